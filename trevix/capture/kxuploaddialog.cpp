@@ -61,7 +61,7 @@ QString KXUploadDialog::statusText() const { return m_status->text(); }
 bool KXUploadDialog::isCloseButtonEnabled() const { return m_closeButton->isEnabled(); }
 bool KXUploadDialog::isCloseButtonShown() const { return !m_closeButton->isHidden(); }
 
-void KXUploadDialog::setCurrentDevice(KXDevice *device)
+void KXUploadDialog::setCurrentDevice(DeviceController *device)
 {
     disconnectDevice();
     m_device = device;
@@ -86,12 +86,12 @@ void KXUploadDialog::showEvent(QShowEvent *event)
 void KXUploadDialog::closeEvent(QCloseEvent *event)
 {
     if (!m_softwareRelease && m_device) {
-        KXDevice *device = m_device.data();
+        DeviceController *device = m_device.data();
         // The transfer has not been reported finished: stop it on the device.
         if (m_progress->maximum() > 0 && m_progress->maximum() != m_progress->value()) {
-            device->clearSendQueue();
-            if (Utilities::isSupportDisplayLogoAfterUpload(device->getCurrentDeviceUUID()))
-                device->updateUploadLogoState(false, true);
+            device->dropPendingWrites();
+            if (Utilities::isSupportDisplayLogoAfterUpload(device->modelKey()))
+                device->setUploadingLogo(false, true);
         }
         setCurrentDevice(nullptr);
     }

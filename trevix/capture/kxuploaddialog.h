@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -33,7 +33,7 @@ public:
     };
     static void setFollowUpStage(FollowUpStage stage);
 
-    QPointer<KXDevice> currentDevice() const { return m_device; }
+    QPointer<DeviceController> currentDevice() const { return m_device; }
     int maxProgressSize() const;
     int uploadProgress() const;
     QString statusText() const;
@@ -46,7 +46,7 @@ public:
 public slots:
     // Drops the connections to the bound device's upload signals and binds the new one (null
     // allowed); the connections are made again when the dialog is shown.
-    void setCurrentDevice(KXDevice *device);
+    void setCurrentDevice(DeviceController *device);
     // Shows (true) or hides (false) the Close button.
     void setWindowStyleByProcess(bool showCloseButton);
     // Set once the application shuts down: a close then leaves the device alone.
@@ -71,7 +71,7 @@ private:
     void connectDevice();
     void disconnectDevice();
 
-    QPointer<KXDevice> m_device;
+    QPointer<DeviceController> m_device;
     QLabel *m_status = nullptr;
     QProgressBar *m_progress = nullptr;
     QPushButton *m_closeButton = nullptr;

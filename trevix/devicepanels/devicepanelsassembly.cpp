@@ -5,6 +5,9 @@
 #include "devicepanels/kxreplacewidget.h"
 #include "devicepanels/orvohadrixactionringwidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "devicecontrol/devicecontroller.h"
+// The view's key-event signal still names the device object; a typed connection to it needs
+// the complete type.
 #include "kxlibrary/kxdevice.h"
 #include "settings/kxsetting.h"
 
@@ -67,8 +70,8 @@ HadrixWidget *attachDialPad(KXDeviceDisplayWidget *view, QWidget *mainWindow)
     }
     if (OrvoHadrixActionRingWidget *ring = dialPad->RACtionWidget()) {
         QObject::connect(view, &KXDeviceDisplayWidget::sigHandleKeyEvents, ring,
-                         [ring](const QPointer<KXDevice> &device, int location, int event) {
-                             ring->RotationOfKnob(device.data(), location, event);
+                         [ring](const auto &device, int location, int event) {
+                             ring->RotationOfKnob(!device.isNull(), location, event);
                          });
     }
     return dialPad;
@@ -76,11 +79,11 @@ HadrixWidget *attachDialPad(KXDeviceDisplayWidget *view, QWidget *mainWindow)
 
 KXReplaceWidget *attachKeyReplacementPopup(KXDeviceDisplayWidget *view)
 {
-    auto *popup = new KXReplaceWidget(view->getCurrentDevice().data(), nullptr);
+    auto *popup = new KXReplaceWidget(view->currentController(), nullptr);
     // The view may change its device object (reconnection): the popup writes to the one the
     // view holds at each send.
     const QPointer<KXDeviceDisplayWidget> guarded(view);
-    popup->setDeviceSource([guarded]() -> KXDevice * { return guarded ? guarded->getCurrentDevice().data() : nullptr; });
+    popup->setDeviceSource([guarded]() -> DeviceController * { return guarded ? guarded->currentController() : nullptr; });
     view->setKeyReplacementPopup(popup, [popup] { popup->sorvandSendData(); });
     // A window of its own without parent: it goes with the view.
     QObject::connect(view, &QObject::destroyed, popup, &QObject::deleteLater);

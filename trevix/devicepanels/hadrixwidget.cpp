@@ -6,8 +6,7 @@
 #include "devicepanels/orvohadrixdialpodwidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
@@ -241,10 +240,8 @@ void HadrixWidget::setActionRingShowPos(const QPoint &point)
 
 void HadrixWidget::AskingStatusForDevice()
 {
-    QPointer<KXDevice> device = m_view ? m_view->getCurrentDevice() : QPointer<KXDevice>();
-    if (!device || !device->isHidDeviceOpen())
-        return;
-    device->sendCommandRecord(DeviceProtocol::commandRecord(DeviceProtocol::dialPadStatusRequest()), false);
+    if (DeviceController *controller = m_view ? m_view->currentController() : nullptr)
+        controller->requestDialPadStatus();
 }
 
 void HadrixWidget::dragEnterEvent(QDragEnterEvent *event)

@@ -2,8 +2,7 @@
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
-#include "kxlibrary/kxdevice.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -49,7 +48,7 @@ int KXReplaceWidget::storedChoice(int key)
     return index >= 0 && index < kFunctionCount ? index : -1;
 }
 
-KXReplaceWidget::KXReplaceWidget(KXDevice *device, QWidget *) : QWidget(nullptr), m_device(device)
+KXReplaceWidget::KXReplaceWidget(DeviceController *device, QWidget *) : QWidget(nullptr), m_device(device)
 {
     setFixedSize(556, 426);
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
@@ -90,14 +89,11 @@ KXReplaceWidget::KXReplaceWidget(KXDevice *device, QWidget *) : QWidget(nullptr)
     for (int i = 0; i < kFunctionCount; ++i) {
         m_names << LanguageUtilities::text(kFunctionTexts[i].key,
                                            QString::fromUtf8(kFunctionTexts[i].fallback));
-        m_codes.insert(i, DeviceProtocol::functionKeyCode(i));
     }
     // The table starts from what is stored, so the first send does not erase the keys not
     // opened in this run.
-    QList<QByteArray> table;
     for (int key = 0; key < kKeyCount; ++key)
-        table << m_codes.value(storedChoice(key) < 0 ? kNoFunction : storedChoice(key));
-    m_request = DeviceProtocol::commandRecord(DeviceProtocol::functionKeyTable(table));
+        m_functions << (storedChoice(key) < 0 ? kNoFunction : storedChoice(key));
 
     m_group = new QButtonGroup(this);
     m_group->setExclusive(true);
@@ -196,14 +192,14 @@ void KXReplaceWidget::onFunctionClicked()
         button->setIcon(QIcon(QString::fromLatin1(button == clicked && button->isChecked() ? kChecked : kUnchecked)));
 }
 
-KXDevice *KXReplaceWidget::device() const
+DeviceController *KXReplaceWidget::device() const
 {
     return m_deviceSource ? m_deviceSource() : m_device.data();
 }
 
-QByteArray KXReplaceWidget::packet() const
+QList<int> KXReplaceWidget::functions() const
 {
-    return m_request.payload;
+    return m_functions;
 }
 
 void KXReplaceWidget::sorvandSendData()
@@ -221,14 +217,7 @@ void KXReplaceWidget::sorvandSendData()
     if (m_currentButton)
         m_currentButton->setIcon(QIcon(fKeyImage(m_currentKey, "white")));
     const int stored = storedChoice(m_currentKey);
-    QMutexLocker lock(&m_writeLock);
-    QList<QByteArray> table;
-    for (int key = 0; key < kKeyCount; ++key)
-        table << m_request.payload.mid(DeviceProtocol::kFunctionKeyTableOffset + DeviceProtocol::kFunctionCodeSize * key,
-                                       DeviceProtocol::kFunctionCodeSize);
-    table[m_currentKey] = m_codes.value(stored < 0 ? kNoFunction : stored);
-    m_request.payload = DeviceProtocol::functionKeyTable(table);
-    KXDevice *target = device();
-    if (target && target->isHidDeviceOpen())
-        target->submitRecordList({m_request}, false);
+    m_functions[m_currentKey] = stored < 0 ? kNoFunction : stored;
+    if (DeviceController *target = device())
+        target->setFunctionKeys(m_functions);
 }

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-class KXDevice;
+class DeviceController;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
@@ -31,19 +31,20 @@ public:
     static constexpr int kNoFunction = 12;
 
     // parent is not used: the popup is a window of its own.
-    explicit KXReplaceWidget(KXDevice *device, QWidget *parent = nullptr);
+    explicit KXReplaceWidget(DeviceController *device, QWidget *parent = nullptr);
 
     QLabel *genFButton(QWidget *parent);
     void sorvandSendData();
 
     // The device the popup writes to is asked for at each send, so a view that replaced its
     // device object (reconnection) is followed; by default the device given at construction.
-    void setDeviceSource(std::function<KXDevice *()> source) { m_deviceSource = std::move(source); }
+    void setDeviceSource(std::function<DeviceController *()> source) { m_deviceSource = std::move(source); }
 
     static QString storageKey(int key) { return QStringLiteral("buttonSelectedIndex_%1").arg(key); }
     // The stored function index of an F key; -1 when none or outside the table.
     static int storedChoice(int key);
-    QByteArray packet() const;
+    // The function index of each F key, as the keyboard was last sent them.
+    QList<int> functions() const;
     int currentKey() const { return m_currentKey; }
     QButtonGroup *functionGroup() const { return m_group; }
     QString functionName(int index) const { return m_names.value(index); }
@@ -53,17 +54,15 @@ public:
 private:
     void onFKeyClicked();
     void onFunctionClicked();
-    KXDevice *device() const;
+    DeviceController *device() const;
 
     QButtonGroup *m_group = nullptr;
-    ImageStruct m_request;
-    QMap<int, QByteArray> m_codes;
+    QList<int> m_functions;
     int m_currentKey = 0;
     QPointer<QPushButton> m_currentButton;
-    QPointer<KXDevice> m_device;
-    std::function<KXDevice *()> m_deviceSource;
+    QPointer<DeviceController> m_device;
+    std::function<DeviceController *()> m_deviceSource;
     QStringList m_names;
     QLabel *m_title = nullptr;
     QScrollArea *m_scroll = nullptr;
-    QRecursiveMutex m_writeLock;
 };

@@ -5,8 +5,7 @@
 #include "devicemodels/lightstripmodels.h"
 #include "devicepanels/specialbrightnessprocess.h"
 #include "edition/kxcoreconfiguration.h"
-#include "kxlibrary/kxdevice.h"
-#include "screendevices/devicecommand.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,9 +14,9 @@
 
 namespace {
 
-bool canSend(KXDevice *device)
+bool canSend(DeviceController *device)
 {
-    return device && device->isHidDeviceOpen() && LightStripModels::hasBrightness(device->getCurrentDeviceUUID());
+    return device && device->isOpen() && LightStripModels::hasBrightness(device->modelKey());
 }
 
 } // namespace
@@ -42,21 +41,22 @@ bool LightSpripBrightness::lightSpripBrightnessSupported(quint32 vendorId, quint
     return LightStripModels::hasBrightness(vendorId, productId);
 }
 
-void LightSpripBrightness::switchOffLight(KXDevice *device)
+void LightSpripBrightness::switchOffLight(DeviceController *device)
 {
-    DeviceCommand::sendLedBrightness(device, 0, true);
+    if (device)
+        device->setLedBrightness(0, true);
 }
 
-void LightSpripBrightness::switchonLight(KXDevice *device)
+void LightSpripBrightness::switchonLight(DeviceController *device)
 {
     if (!canSend(device))
         return;
     const int stored = Utilities::getDeviceLightBrightness(KXCoreConfiguration::getSoftwareUUID(),
-                                                           device->getCurrentDeviceUUID(), device->getSerialNumber());
-    DeviceCommand::sendLedBrightness(device, quint8(stored), true);
+                                                           device->modelKey(), device->serialNumber());
+    device->setLedBrightness(stored, true);
 }
 
-LightSpripBrightness::LightSpripBrightness(const QString &sliderStyle, KXDevice *&device, QWidget *parent)
+LightSpripBrightness::LightSpripBrightness(const QString &sliderStyle, DeviceController *&device, QWidget *parent)
     : QWidget(parent), m_device(device)
 {
     if (!parent)
@@ -71,7 +71,7 @@ LightSpripBrightness::LightSpripBrightness(const QString &sliderStyle, KXDevice 
     m_slider->setFixedHeight(30);
     m_slider->setMinimum(0);
     m_slider->setMaximum(SpecialBrightnessProcess::MaximumLedBrightness(
-        m_device ? m_device->getCurrentDeviceUUID() : QStringLiteral("Unknown device")));
+        m_device ? m_device->modelKey() : QStringLiteral("Unknown device")));
     m_slider->setSingleStep(1);
     m_slider->setStyleSheet(sliderStyle);
     {
@@ -90,8 +90,8 @@ int LightSpripBrightness::loadSavedBrightness() const
     // The row's own device: the one it sends to and stores for.
     if (!m_device)
         return 50;
-    return Utilities::getDeviceLightBrightness(KXCoreConfiguration::getSoftwareUUID(), m_device->getCurrentDeviceUUID(),
-                                               m_device->getSerialNumber());
+    return Utilities::getDeviceLightBrightness(KXCoreConfiguration::getSoftwareUUID(), m_device->modelKey(),
+                                               m_device->serialNumber());
 }
 
 void LightSpripBrightness::setSliderValue()
@@ -104,13 +104,13 @@ void LightSpripBrightness::setSliderValue()
 void LightSpripBrightness::setupBrightnessSliderSignals()
 {
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
-        if (m_device && LightStripModels::hasBrightness(m_device->getCurrentDeviceUUID()))
+        if (m_device && LightStripModels::hasBrightness(m_device->modelKey()))
             sendDeviceLightChange(unsigned(value));
     });
     connect(m_slider, &QSlider::sliderReleased, this, [this] {
         if (m_device)
-            Utilities::saveDeviceLightBrightness(m_device->getCurrentDeviceUUID(), m_slider->value(),
-                                                 m_device->getSerialNumber());
+            Utilities::saveDeviceLightBrightness(m_device->modelKey(), m_slider->value(),
+                                                 m_device->serialNumber());
     });
 }
 
@@ -119,13 +119,13 @@ void LightSpripBrightness::sendDeviceLightChange(unsigned value)
     if (!canSend(m_device))
         return;
     emit sigPrintLog(QStringLiteral("led: ") + QString::number(value));
-    DeviceCommand::sendLedBrightness(m_device, quint8(value));
+    m_device->setLedBrightness(int(value));
 }
 
 void LightSpripBrightness::Update()
 {
     const bool shown = m_device && ShowStrategy::shouldShowByFirmwareVersion_QARNFendol(m_device)
-                       && LightStripModels::hasBrightness(m_device->getCurrentDeviceUUID());
+                       && LightStripModels::hasBrightness(m_device->modelKey());
     setVisible(shown);
     if (!m_slider)
         return;
@@ -133,7 +133,7 @@ void LightSpripBrightness::Update()
     // and sent once.
     if (m_device) {
         const QSignalBlocker blocker(m_slider);
-        m_slider->setMaximum(SpecialBrightnessProcess::MaximumLedBrightness(m_device->getCurrentDeviceUUID()));
+        m_slider->setMaximum(SpecialBrightnessProcess::MaximumLedBrightness(m_device->modelKey()));
     }
     if (!shown)
         return;

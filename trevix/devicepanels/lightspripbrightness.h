@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
-class KXDevice;
+class DeviceController;
 class QSlider;
 
 // The LED brightness row of the settings window: a slider from 0 to the model's LED maximum.
@@ -16,7 +16,7 @@ class LightSpripBrightness : public QWidget
     Q_OBJECT
 
 public:
-    LightSpripBrightness(const QString &sliderStyle, KXDevice *&device, QWidget *parent = nullptr);
+    LightSpripBrightness(const QString &sliderStyle, DeviceController *&device, QWidget *parent = nullptr);
 
     void Update();
     int loadSavedBrightness() const;
@@ -29,14 +29,14 @@ public:
     static QList<LightStripModels::VendorProduct> supportedDeviceVpids();
     static bool lightSpripBrightnessSupported(const QString &modelKey);
     static bool lightSpripBrightnessSupported(quint32 vendorId, quint32 productId);
-    static void switchOffLight(KXDevice *device);
-    static void switchonLight(KXDevice *device);
+    static void switchOffLight(DeviceController *device);
+    static void switchonLight(DeviceController *device);
 
 signals:
     void sigPrintLog(const QString &text);
 
 private:
-    KXDevice *&m_device;
+    DeviceController *&m_device;
     QSlider *m_slider = nullptr;
     quint8 m_brightness = 50;
 };

@@ -3,8 +3,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/lightstripmodels.h"
-#include "kxlibrary/kxdevice.h"
-#include "screendevices/devicecommand.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include <QColorDialog>
 #include <QElapsedTimer>
@@ -83,27 +82,28 @@ int LightSpripColor::lightSpripLedCounts(quint32 vendorId, quint32 productId)
     return LightStripModels::ledCount(vendorId, productId);
 }
 
-void LightSpripColor::sendDeviceColorMode(KXDevice *device, LightSpripMode mode)
+void LightSpripColor::sendDeviceColorMode(DeviceController *device, LightSpripMode mode)
 {
-    DeviceCommand::sendLightStripMode(device, quint8(mode));
+    if (device)
+        device->setLightStripMode(int(mode));
 }
 
-void LightSpripColor::setLightSpripFollowSystem(KXDevice *device)
+void LightSpripColor::setLightSpripFollowSystem(DeviceController *device)
 {
     sendDeviceColorMode(device, LightSpripMode::FollowSystem);
 }
 
-void LightSpripColor::setLigthSpripOnAlltime(KXDevice *device)
+void LightSpripColor::setLigthSpripOnAlltime(DeviceController *device)
 {
     sendDeviceColorMode(device, LightSpripMode::OnAllTime);
 }
 
-void LightSpripColor::setLightSpripOffAlltime(KXDevice *device)
+void LightSpripColor::setLightSpripOffAlltime(DeviceController *device)
 {
     sendDeviceColorMode(device, LightSpripMode::OffAllTime);
 }
 
-LightSpripColor::LightSpripColor(KXDevice *&device, QWidget *parent) : QWidget(parent), m_device(device)
+LightSpripColor::LightSpripColor(DeviceController *&device, QWidget *parent) : QWidget(parent), m_device(device)
 {
     m_dialog = [](const QColor &initial, const QString &title) {
         return QColorDialog::getColor(initial, nullptr, title);
@@ -140,9 +140,9 @@ LightSpripColor::LightSpripColor(KXDevice *&device, QWidget *parent) : QWidget(p
     Update();
 }
 
-QString LightSpripColor::storageKey(KXDevice *device)
+QString LightSpripColor::storageKey(DeviceController *device)
 {
-    return QStringLiteral("DeviceColor/") + device->getCurrentDeviceUUID() + device->getSerialNumber();
+    return QStringLiteral("DeviceColor/") + device->modelKey() + device->serialNumber();
 }
 
 QColor LightSpripColor::loadCurrnetDeviceColor() const
@@ -226,18 +226,20 @@ void LightSpripColor::registerResetLightSpripColor(QPushButton *button)
 
 void LightSpripColor::sendResetDeviceColor()
 {
-    DeviceCommand::sendLightStripDeviceColours(m_device);
+    if (m_device)
+        m_device->restoreLightStripColours();
 }
 
 void LightSpripColor::sendDeviceColorChange(const QColor &colour)
 {
-    DeviceCommand::sendLightStripColour(m_device, quint8(colour.red()), quint8(colour.green()), quint8(colour.blue()));
+    if (m_device)
+        m_device->setLightStripColour(colour);
 }
 
 void LightSpripColor::Update()
 {
     const bool shown = m_device && ShowStrategy::shouldShowByFirmwareVersion_QARNFendol(m_device)
-                       && LightStripModels::hasColour(m_device->getCurrentDeviceUUID());
+                       && LightStripModels::hasColour(m_device->modelKey());
     setVisible(shown);
     if (!shown)
         return;

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-class KXDevice;
+class DeviceController;
 class QPushButton;
 
 // The light-strip colour row of the settings window: a colour box that opens the colour
@@ -28,7 +28,7 @@ public:
     using Clock = std::function<qint64()>;
     static constexpr qint64 kRestoreGuardMs = 1000;
 
-    LightSpripColor(KXDevice *&device, QWidget *parent = nullptr);
+    LightSpripColor(DeviceController *&device, QWidget *parent = nullptr);
 
     void Update();
     void setColorBoxValue();
@@ -47,10 +47,10 @@ public:
     static bool lightSpripColorSupported(quint32 vendorId, quint32 productId);
     static int lightSpripLedCounts(const QString &modelKey);
     static int lightSpripLedCounts(quint32 vendorId, quint32 productId);
-    static void sendDeviceColorMode(KXDevice *device, LightSpripMode mode);
-    static void setLightSpripFollowSystem(KXDevice *device);
-    static void setLigthSpripOnAlltime(KXDevice *device);
-    static void setLightSpripOffAlltime(KXDevice *device);
+    static void sendDeviceColorMode(DeviceController *device, LightSpripMode mode);
+    static void setLightSpripFollowSystem(DeviceController *device);
+    static void setLigthSpripOnAlltime(DeviceController *device);
+    static void setLightSpripOffAlltime(DeviceController *device);
 
     void setColourDialog(ColourDialog dialog) { m_dialog = std::move(dialog); }
     static void setClock(Clock clock);
@@ -63,9 +63,9 @@ signals:
     void changeLightSpripColor(const QColor &colour);
 
 private:
-    static QString storageKey(KXDevice *device);
+    static QString storageKey(DeviceController *device);
 
-    KXDevice *&m_device;
+    DeviceController *&m_device;
     QColor m_colour{0, 0, 0};
     int m_red = 0;
     int m_green = 0;

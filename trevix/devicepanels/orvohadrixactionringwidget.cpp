@@ -5,7 +5,7 @@
 #include "devicepanels/rotarywidget.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -34,7 +34,7 @@ OrvoHadrixActionRingWidget::OrvoHadrixActionRingWidget(QList<KXActionCanvasLabel
                                                        KXDeviceDisplayWidget *view, QWidget *parent)
     : OrvoHadrixParent(viewKeys, QStringLiteral(":/images/HadrixDevices/Hadrix_Action-Ring_device.png"), view, parent)
 {
-    KXDevice *device = view ? view->getCurrentDevice().data() : nullptr;
+    KXDevice *device = view ? view->currentDeviceShared().data() : nullptr; // the keys bind to it themselves
     if (!device)
         return;
     const QString ringModel = QStringLiteral("Orvo-Hadrix-ActionRing");
@@ -319,9 +319,9 @@ void OrvoHadrixActionRingWidget::setRingShowPos(const QPoint &point)
     m_ringShowPos = point;
 }
 
-void OrvoHadrixActionRingWidget::RotationOfKnob(KXDevice *tmpDevice, int actionLocation, int)
+void OrvoHadrixActionRingWidget::RotationOfKnob(bool fromDevice, int actionLocation, int)
 {
-    if ((actionLocation != kTurnCounterClockwise && actionLocation != kTurnClockwise) || !tmpDevice || !m_ringMode)
+    if ((actionLocation != kTurnCounterClockwise && actionLocation != kTurnClockwise) || !fromDevice || !m_ringMode)
         return;
     if (actionLocation == kTurnClockwise)
         m_turnCount = m_turnCount < 0 ? 1 : m_turnCount + 1;

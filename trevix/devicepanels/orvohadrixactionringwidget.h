@@ -10,7 +10,7 @@
 #include <QTimer>
 
 class HadrixActionRingActionCanvasLabel;
-class KXDevice;
+class DeviceController;
 class MyHLine;
 class QPropertyAnimation;
 class QPushButton;
@@ -78,7 +78,7 @@ signals:
     void sigShowDialpodPage();
 
 public slots:
-    void RotationOfKnob(KXDevice *tmpDevice, int actionLocation, int keyEvent);
+    void RotationOfKnob(bool fromDevice, int actionLocation, int keyEvent);
     void closeActionRingWidgetAnimation();
     void closeActionRingWidgetSteps();
 

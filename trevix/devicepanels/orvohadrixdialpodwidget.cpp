@@ -5,7 +5,7 @@
 #include "devicepanels/hadrixactionringactioncanvaslabel.h"
 #include "devicepanels/hadrixsettingsedlabel.h"
 #include "deviceview/kxdevicedisplaywidget.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include <QLabel>
 
@@ -36,12 +36,13 @@ OrvoHadrixDialpodWidget::OrvoHadrixDialpodWidget(QList<KXActionCanvasLabel *> &v
     : OrvoHadrixParent(viewKeys, QStringLiteral(":/images/HadrixDevices/Hadrix_Dialpod_Device.png"), view, parent)
 {
     const QString model = QString::fromUtf8(ModelKeys::OrvoHadrixDialpod);
-    KXDevice *device = view ? view->getCurrentDevice().data() : nullptr;
-    if (!device) {
+    DeviceController *controller = view ? view->currentController() : nullptr;
+    if (!controller) {
         hide();
         return;
     }
-    device->setCurrentDeviceUUID(model);
+    controller->setModelKey(model);
+    KXDevice *device = view->currentDeviceShared().data(); // the keys bind to the device object themselves
     for (int i = 0; i < kKeyCount; ++i) {
         auto *key = new HadrixActionRingActionCanvasLabel(device, this);
         key->setIsRingSlot(false);
@@ -85,10 +86,10 @@ void OrvoHadrixDialpodWidget::setCurrentDevice()
 {
     if (!m_view)
         return;
-    KXDevice *device = m_view->getCurrentDevice().data();
-    if (!device)
+    DeviceController *controller = m_view->currentController();
+    if (!controller)
         return;
     const QString model = QString::fromUtf8(ModelKeys::OrvoHadrixDialpod);
     m_view->setCurrentDeviceUUID(model);
-    device->setCurrentDeviceUUID(model);
+    controller->setModelKey(model);
 }

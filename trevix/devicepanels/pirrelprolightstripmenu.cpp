@@ -4,9 +4,7 @@
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "common/customstyleitemdelegate.h"
-#include "kxlibrary/kxdevice.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
-#include "screendevices/devicecommand.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -23,7 +21,7 @@ namespace {
 // every menu for the whole run.
 struct SegmentState
 {
-    QList<DeviceProtocol::Rgb> colours = QList<DeviceProtocol::Rgb>(DeviceProtocol::kSegmentCount);
+    QList<QColor> colours = QList<QColor>(DeviceController::kLightStripSegments);
     QString deviceKey;
     QRecursiveMutex lock;
 };
@@ -34,9 +32,9 @@ SegmentState &segmentState()
     return state;
 }
 
-DeviceProtocol::Rgb rgbOf(const QColor &colour)
+QColor rgbOf(const QColor &colour)
 {
-    return {quint8(colour.red()), quint8(colour.green()), quint8(colour.blue())};
+    return QColor(colour.red(), colour.green(), colour.blue());
 }
 
 QString paint(const QColor &colour)
@@ -56,12 +54,12 @@ QString restoreStyle()
 class PirrelProLightStripMenu::Impl
 {
 public:
-    Impl(KXDevice *&device, PirrelProLightStripMenu *menu) : device(device), menu(menu) {}
+    Impl(DeviceController *&device, PirrelProLightStripMenu *menu) : device(device), menu(menu) {}
 
     bool isDeviceSupport() const
     {
-        return device && device->isHidDeviceOpen()
-               && DeviceDatasheet::getOriginType(device->getCurrentDeviceUUID()) == OriginPirrelPro;
+        return device && device->isOpen()
+               && DeviceDatasheet::getOriginType(device->modelKey()) == OriginPirrelPro;
     }
 
     // The stored colour of a segment for the menu's own device (the one the packet reads).
@@ -69,33 +67,33 @@ public:
     {
         if (!device)
             return QColor(0, 0, 0);
-        const QColor colour(Utilities::getLightColor(device->getCurrentDeviceUUID(), device->getSerialNumber(), segment));
+        const QColor colour(Utilities::getLightColor(device->modelKey(), device->serialNumber(), segment));
         return colour.isValid() ? colour : QColor(0, 0, 0);
     }
 
     void sendDeviceLightChange(int segment, const QColor &colour) const
     {
-        if (!isDeviceSupport() || segment < 0 || segment >= DeviceProtocol::kSegmentCount)
+        if (!isDeviceSupport() || segment < 0 || segment >= DeviceController::kLightStripSegments)
             return;
         SegmentState &state = segmentState();
         QMutexLocker lock(&state.lock);
-        const QString key = device->getCurrentDeviceUUID() + device->getSerialNumber();
+        const QString key = device->modelKey() + device->serialNumber();
         if (state.deviceKey.isEmpty() || state.deviceKey != key) {
             state.deviceKey = key;
-            for (int s = 0; s < DeviceProtocol::kSegmentCount; ++s)
+            for (int s = 0; s < DeviceController::kLightStripSegments; ++s)
                 state.colours[s] = rgbOf(storedColour(s));
         }
         if (!colour.isValid())
             return;
         state.colours[segment] = rgbOf(colour);
-        DeviceCommand::sendLightStripSegments(device, state.colours);
+        device->setLightStripSegments(state.colours);
     }
 
     void apply(int segment, const QColor &colour)
     {
         // Stored for the menu's device, the one the packet reads them back for.
         if (device)
-            Utilities::setLightColor(device->getCurrentDeviceUUID(), device->getSerialNumber(), colour.name(), segment);
+            Utilities::setLightColor(device->modelKey(), device->serialNumber(), colour.name(), segment);
         sendDeviceLightChange(segment, colour);
         emit menu->colorChanged(segment, colour);
     }
@@ -120,7 +118,7 @@ public:
                 return;
             const int index = segments->currentIndex();
             if (index == kAllSegments) {
-                for (int s = 0; s < DeviceProtocol::kSegmentCount; ++s)
+                for (int s = 0; s < DeviceController::kLightStripSegments; ++s)
                     apply(s, colour);
             } else {
                 apply(index, colour);
@@ -128,12 +126,12 @@ public:
         });
         QObject::connect(restore, &QPushButton::clicked, menu, [this] {
             colourButton->setStyleSheet(QStringLiteral("background-color: rgb(0, 0, 0);"));
-            for (int s = 0; s < DeviceProtocol::kSegmentCount; ++s)
+            for (int s = 0; s < DeviceController::kLightStripSegments; ++s)
                 apply(s, QColor(0, 0, 0));
         });
     }
 
-    KXDevice *&device;
+    DeviceController *&device;
     PirrelProLightStripMenu *menu;
     QComboBox *segments = nullptr;
     QPushButton *colourButton = nullptr;
@@ -141,7 +139,7 @@ public:
     ColourDialog dialog = [](const QString &title) { return QColorDialog::getColor(QColor(), nullptr, title); };
 };
 
-PirrelProLightStripMenu::PirrelProLightStripMenu(KXDevice *&device, QWidget *parent)
+PirrelProLightStripMenu::PirrelProLightStripMenu(DeviceController *&device, QWidget *parent)
     : QWidget(parent), m_impl(std::make_unique<Impl>(device, this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-class KXDevice;
+class DeviceController;
 class QComboBox;
 class QPushButton;
 
@@ -21,7 +21,7 @@ public:
     using ColourDialog = std::function<QColor(const QString &title)>;
     static constexpr int kAllSegments = 4;
 
-    PirrelProLightStripMenu(KXDevice *&device, QWidget *parent = nullptr);
+    PirrelProLightStripMenu(DeviceController *&device, QWidget *parent = nullptr);
     ~PirrelProLightStripMenu() override;
 
     void setVisible(bool visible) override;

@@ -6,7 +6,7 @@
 #include "devicepanels/lightspripcolor.h"
 #include "devicepanels/specialbrightnessprocess.h"
 #include "devicepanels/toggleswitch.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -15,12 +15,12 @@
 
 namespace {
 
-QString idOf(KXDevice *device)
+QString idOf(DeviceController *device)
 {
-    return device->getCurrentDeviceUUID() + device->getSerialNumber();
+    return device->modelKey() + device->serialNumber();
 }
 
-bool rowShown(KXDevice *&device, bool listed)
+bool rowShown(DeviceController *&device, bool listed)
 {
     return device && ShowStrategy::shouldShowByFirmwareVersion_QARNFendol(device) && listed;
 }
@@ -54,7 +54,7 @@ bool ScreenOffDisconnectOption::currentChecked(const QString &modelKey, const QS
     return Utilities::settingsValue(QStringLiteral("DisconnectOnScreenOff/") + modelKey + serialNumber, false).toBool();
 }
 
-ScreenOffDisconnectOption::ScreenOffDisconnectOption(KXDevice *&device, QWidget *parent)
+ScreenOffDisconnectOption::ScreenOffDisconnectOption(DeviceController *&device, QWidget *parent)
     : QWidget(parent), m_device(device)
 {
     if (!parent)
@@ -112,7 +112,7 @@ void ScreenOffDisconnectOption::registerToggle()
 
 void ScreenOffDisconnectOption::Update()
 {
-    const bool shown = rowShown(m_device, m_device && LightStripModels::hasSleepFollow(m_device->getCurrentDeviceUUID()));
+    const bool shown = rowShown(m_device, m_device && LightStripModels::hasSleepFollow(m_device->modelKey()));
     setVisible(shown);
     if (!shown)
         return;
@@ -140,7 +140,7 @@ bool LightStripToggleSwitch::LightStripToggleSwitchSupported(quint32 vendorId, q
     return LightStripModels::hasSwitch(vendorId, productId);
 }
 
-LightStripToggleSwitch::LightStripToggleSwitch(KXDevice *&device, QWidget *parent) : QWidget(parent), m_device(device)
+LightStripToggleSwitch::LightStripToggleSwitch(DeviceController *&device, QWidget *parent) : QWidget(parent), m_device(device)
 {
     if (!parent)
         return;
@@ -198,7 +198,7 @@ void LightStripToggleSwitch::switchLightState()
 
 void LightStripToggleSwitch::Update()
 {
-    const bool shown = rowShown(m_device, m_device && LightStripModels::hasSwitch(m_device->getCurrentDeviceUUID()));
+    const bool shown = rowShown(m_device, m_device && LightStripModels::hasSwitch(m_device->modelKey()));
     setVisible(shown);
     if (!shown)
         return;

@@ -5,7 +5,7 @@
 
 #include "devicemodels/lightstripmodels.h"
 
-class KXDevice;
+class DeviceController;
 class QCheckBox;
 
 // The sleep-follow row of the settings window: checked, the light strip sleeps with the
@@ -15,7 +15,7 @@ class ScreenOffDisconnectOption : public QWidget
     Q_OBJECT
 
 public:
-    ScreenOffDisconnectOption(KXDevice *&device, QWidget *parent = nullptr);
+    ScreenOffDisconnectOption(DeviceController *&device, QWidget *parent = nullptr);
 
     void Update();
     bool loadState();
@@ -36,7 +36,7 @@ signals:
     void optionChanged(bool checked);
 
 private:
-    KXDevice *&m_device;
+    DeviceController *&m_device;
     QCheckBox *m_checkBox = nullptr;
 };
 
@@ -48,7 +48,7 @@ class LightStripToggleSwitch : public QWidget
     Q_OBJECT
 
 public:
-    LightStripToggleSwitch(KXDevice *&device, QWidget *parent = nullptr);
+    LightStripToggleSwitch(DeviceController *&device, QWidget *parent = nullptr);
 
     void Update();
     bool loadCurrentDeviceLedSwitchOn() const;
@@ -64,7 +64,7 @@ public:
     static bool LightStripToggleSwitchSupported(quint32 vendorId, quint32 productId);
 
 private:
-    KXDevice *&m_device;
+    DeviceController *&m_device;
     ToggleSwitch *m_switch = nullptr;
     bool m_on = false;
 };

@@ -13,7 +13,7 @@
 namespace {
 
 const bool g_settingsRowsInstalled = [] {
-    SettingsWindowServices::instance().createDeviceRows = [](KXSetting *window, QWidget *page, KXDevice *&device,
+    SettingsWindowServices::instance().createDeviceRows = [](KXSetting *window, QWidget *page, DeviceController *&device,
                                                              const QString &sliderStyle) {
         SettingsWindowServices::DeviceRows rows;
         auto *brightness = new LightSpripBrightness(sliderStyle, device, page);

@@ -3,7 +3,7 @@
 #include "actions/keyboardlayoutsetting.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/lightstripmodels.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
 quint8 SpecialBrightnessProcess::MaximumKeyBrightness(const QString &modelKey)
 {
@@ -15,12 +15,12 @@ quint8 SpecialBrightnessProcess::MaximumLedBrightness(const QString &modelKey)
     return LightStripModels::maximumLedBrightness(modelKey);
 }
 
-bool ShowStrategy::shouldShowByFirmwareVersion_QARNFendol(KXDevice *&device)
+bool ShowStrategy::shouldShowByFirmwareVersion_QARNFendol(DeviceController *&device)
 {
     if (!device)
         return false;
-    const QString model = device->getCurrentDeviceUUID();
+    const QString model = device->modelKey();
     if (!DeviceModelRecords::of(model).hasFirmwareGatedLightControls())
         return true;
-    return LightStripModels::firmwareShowsLightControls(model, device->getFirmwareVersionDotted());
+    return LightStripModels::firmwareShowsLightControls(model, device->firmwareVersionDotted());
 }

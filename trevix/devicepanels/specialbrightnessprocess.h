@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class KXDevice;
+class DeviceController;
 
 // The light mode byte of "QUCMD".
 enum class LightSpripMode : quint8 {
@@ -23,5 +23,5 @@ public:
 class ShowStrategy
 {
 public:
-    static bool shouldShowByFirmwareVersion_QARNFendol(KXDevice *&device);
+    static bool shouldShowByFirmwareVersion_QARNFendol(DeviceController *&device);
 };

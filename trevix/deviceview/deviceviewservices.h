@@ -80,7 +80,7 @@ struct DeviceViewServices
     std::function<QList<QMimeData *> *()> keyCopyList;
 
     // The upload windows of the screen pads, made on first use. Each window has a slot
-    // setCurrentDevice(KXDevice*); the view keeps it and shows it again on later clicks.
+    // setCurrentDevice(DeviceController*); the view keeps it and shows it again on later clicks.
     enum class UploadWindow { Screensaver, BootAnimation, ObrechScreensaver };
     std::function<QWidget *(UploadWindow kind)> createUploadWindow;
 

@@ -3,6 +3,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
 
+#include "devicecontrol/devicecontroller.h"
 #include "deviceview/deviceviewservices.h"
 #include "kxlibrary/kxdevice.h"
 
@@ -50,8 +51,8 @@ QWidget *KXDeviceDisplayWidget::openUploadWindow(int kind)
         QWidget *made = window;
         connect(this, &QObject::destroyed, made, [made] { delete made; });
     }
-    if (window->metaObject()->indexOfMethod("setCurrentDevice(KXDevice*)") >= 0)
-        QMetaObject::invokeMethod(window, "setCurrentDevice", Q_ARG(KXDevice *, d->m_device.data()));
+    if (window->metaObject()->indexOfMethod("setCurrentDevice(DeviceController*)") >= 0)
+        QMetaObject::invokeMethod(window, "setCurrentDevice", Q_ARG(DeviceController *, currentController()));
     window->show();
     window->raise();
     window->activateWindow();

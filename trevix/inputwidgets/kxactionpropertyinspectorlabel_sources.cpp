@@ -9,7 +9,7 @@
 #include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "scenes/kxprofilemanager.h"
 
 #include <QBuffer>
@@ -90,9 +90,9 @@ void KXActionPropertyInspectorLabel::setFileChooser(FileChooser chooser) { fileC
 bool KXActionPropertyInspectorLabel::motionGraphsSupported() const
 {
     KXActionCanvasLabel *key = actionCanvasLabel.data();
-    KXDevice *device = key ? key->getCurrentDevice() : nullptr;
+    DeviceController *device = key ? DeviceController::forDevice(key->getCurrentDevice()) : nullptr;
     return Utilities::isSupportMotionGraphDevices(Utilities::getCurrentDevice(),
-                                                  device ? device->getFirmwareVersion() : QString());
+                                                  device ? device->firmwareVersion() : QString());
 }
 
 void KXActionPropertyInspectorLabel::loadPixmap(const QPixmap &pixmap, const QString &format, bool isIconLibrary)

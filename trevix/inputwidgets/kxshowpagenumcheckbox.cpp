@@ -4,7 +4,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "inputwidgets/inspectedkey.h"
 #include "keys/pagenumbersetting.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include <QSignalBlocker>
 
@@ -42,8 +42,8 @@ void KXShowPageNumCheckBox::paintEvent(QPaintEvent *event)
 void KXShowPageNumCheckBox::onToggled(bool checked)
 {
     KXActionCanvasLabel *key = inspectedKey(m_inspector);
-    KXDevice *device = key ? key->getCurrentDevice() : nullptr;
-    auto *view = device ? qobject_cast<KXDeviceDisplayWidget *>(device->parent()) : nullptr;
+    DeviceController *device = key ? DeviceController::forDevice(key->getCurrentDevice()) : nullptr;
+    auto *view = device ? qobject_cast<KXDeviceDisplayWidget *>(device->deviceOwner()) : nullptr;
     if (!view)
         return;
     for (KXActionCanvasLabel *label : view->getActionCanvasLabelListRef()) {

@@ -5,7 +5,7 @@
 #include "common/languageutilities.h"
 #include "kxlibrary/custommessagebox.h"
 #include "kxlibrary/hidkeymapping.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -77,7 +77,7 @@ const MacroAction kNoAction{};
 
 } // namespace
 
-MacroRecorder::MacroRecorder(int keyIndex, QPointer<KXDevice> device, bool jsonForm, QWidget *parent)
+MacroRecorder::MacroRecorder(int keyIndex, QPointer<DeviceController> device, bool jsonForm, QWidget *parent)
     : QDialog(parent), m_keyIndex(keyIndex), m_device(device), m_mode(jsonForm ? MacroModeJson : MacroModeBinary),
       m_timings(processTimings())
 {
@@ -104,8 +104,8 @@ MacroRecorder::MacroRecorder(int keyIndex, QPointer<KXDevice> device, bool jsonF
     setupUI();
     connectSignals();
     if (m_device) {
-        m_readReportsBefore = m_device->isReadReportEnabled();
-        m_device->setReadReportEnabled(true);
+        m_readReportsBefore = m_device->readsReports();
+        m_device->setReadsReports(true);
     }
     refreshBindArea();
     connect(m_readTimer, &QTimer::timeout, this, &MacroRecorder::readFromDevice);
@@ -294,7 +294,7 @@ void MacroRecorder::connectSignals()
     connect(m_bindButton, &QPushButton::clicked, this, &MacroRecorder::bindMacroToKey);
     connect(m_clearAllButton, &QPushButton::clicked, this, &MacroRecorder::clearAllMacros);
     if (m_device)
-        connect(m_device.data(), &KXDevice::sigReadData, this, &MacroRecorder::onDeviceDataReceived);
+        connect(m_device.data(), &DeviceController::sigReport, this, &MacroRecorder::onDeviceDataReceived);
     connect(m_receiveTimer, &QTimer::timeout, this, &MacroRecorder::onReceiveTimeout);
     connect(m_sendGuardTimer, &QTimer::timeout, this, [this] { m_sending = false; });
     connect(m_deferredRefreshTimer, &QTimer::timeout, this, &MacroRecorder::onDeferredRefresh);

@@ -12,7 +12,7 @@
 #include <functional>
 
 class ActionDelegate;
-class KXDevice;
+class DeviceController;
 class QButtonGroup;
 class QComboBox;
 class QHBoxLayout;
@@ -42,7 +42,7 @@ class MacroRecorder : public QDialog
     Q_OBJECT
 
 public:
-    MacroRecorder(int keyIndex, QPointer<KXDevice> device, bool jsonForm, QWidget *parent = nullptr);
+    MacroRecorder(int keyIndex, QPointer<DeviceController> device, bool jsonForm, QWidget *parent = nullptr);
     ~MacroRecorder() override;
 
     // ---- Waits and clocks (tests) ----
@@ -164,7 +164,7 @@ private:
     void dropReceivedData();
 
     int m_keyIndex = 0;
-    QPointer<KXDevice> m_device;
+    QPointer<DeviceController> m_device;
     MacroMode m_mode = MacroModeBinary;
     MacroRecord m_slots[6];
     int m_currentSlot = 0;

@@ -4,8 +4,7 @@
 
 #include "common/languageutilities.h"
 #include "kxlibrary/custommessagebox.h"
-#include "kxlibrary/kxdevice.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
+#include "devicecontrol/devicecontroller.h"
 #include "kxlibrary/protocol/keyboardmacropackets.h"
 
 #include <QJsonArray>
@@ -64,14 +63,14 @@ bool hasContent(const MacroRecord &record) { return record.bindKeyCount > 0 || r
 
 } // namespace
 
-bool MacroRecorder::deviceOpen() const { return m_device && m_device->isHidDeviceOpen(); }
+bool MacroRecorder::deviceOpen() const { return m_device && m_device->isOpen(); }
 
-int MacroRecorder::packetSize() const { return Packets::packetSize(m_device ? m_device->getMaxPacket() : 0); }
+int MacroRecorder::packetSize() const { return Packets::packetSize(m_device ? m_device->maxPacket() : 0); }
 
 void MacroRecorder::write(const QByteArray &packet)
 {
     if (m_device)
-        m_device->submitRecord(DeviceProtocol::commandRecord(packet), false);
+        m_device->sendMacroPacket(packet);
 }
 
 void MacroRecorder::releaseDevice()
@@ -81,10 +80,10 @@ void MacroRecorder::releaseDevice()
     m_deviceReleased = true;
     if (!m_device)
         return;
-    disconnect(m_device.data(), &KXDevice::sigReadData, this, &MacroRecorder::onDeviceDataReceived);
+    disconnect(m_device.data(), &DeviceController::sigReport, this, &MacroRecorder::onDeviceDataReceived);
     // Only what the editor switched on goes off again: the view reads the same reports.
     if (!m_readReportsBefore)
-        m_device->setReadReportEnabled(false);
+        m_device->setReadsReports(false);
 }
 
 void MacroRecorder::readFromDevice()
@@ -210,7 +209,7 @@ void MacroRecorder::onDeviceDataReceived(const QByteArray &report)
         return;
     case Packets::Reply::TransferStart: {
         const uint32_t size = Packets::transferSize(report);
-        const int payload = Packets::chunkPayload(m_device ? m_device->getMaxPacket() : 0);
+        const int payload = Packets::chunkPayload(m_device ? m_device->maxPacket() : 0);
         const int chunks = int((size + uint32_t(payload) - 1) / uint32_t(payload));
         // A chunk index is one byte, and no record is larger than the send buffer: a bigger
         // announcement is no record of ours.

@@ -17,9 +17,9 @@ const bool g_keycapSkinsInstalled = [] {
         return new KXSKinTransferWidget(view, view);
     };
     services.keycapSkinImagePaths = [] { return VarnokProKeycapSkinWidget::ListCurrSkinImgAbsolutePaths(); };
-    SettingsWindowServices::instance().createKeycapSkinPage = [](KXSetting *window, KXDevice *&device) -> QWidget * {
-        KXDevice **shown = &device;
-        auto *page = new VarnokProKeycapSkinWidget([shown]() -> KXDevice * { return *shown; }, window);
+    SettingsWindowServices::instance().createKeycapSkinPage = [](KXSetting *window, DeviceController *&device) -> QWidget * {
+        DeviceController **shown = &device;
+        auto *page = new VarnokProKeycapSkinWidget([shown]() -> DeviceController * { return *shown; }, window);
         QObject::connect(window, &KXSetting::sigAddKeycapSkin, page, &VarnokProKeycapSkinWidget::onAddKeycapSkin);
         QObject::connect(page, &VarnokProKeycapSkinWidget::sigComboxIdxChanged, window, &KXSetting::sigComboxIdxChanged);
         QObject::connect(window, &KXSetting::sigUpdateKeycapSkinWidget, page,

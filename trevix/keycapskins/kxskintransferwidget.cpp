@@ -10,8 +10,7 @@
 #include "keycapskins/varnokskintransfer.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/custommessagebox.h"
-#include "kxlibrary/kxdevice.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -266,12 +265,10 @@ void KXSKinTransferWidget::applySkinToDevice()
 {
     if (!m_view)
         return;
-    const QPointer<KXDevice> device = m_view->getCurrentDevice();
+    DeviceController *device = m_view->currentController();
     if (!device)
         return;
-    const int slotNumber = m_ttcomboBox->currentIndex() + 1;
-    device->submitRecordList(
-        {DeviceProtocol::commandRecord(DeviceProtocol::keyStyleSelect(quint8(slotNumber)), slotNumber)}, false);
+    device->selectKeyStyle(m_ttcomboBox->currentIndex() + 1);
 }
 
 void KXSKinTransferWidget::onTransButttonCallback()
@@ -300,7 +297,7 @@ KXSKinTransferWidget::Snapshot KXSKinTransferWidget::takeSnapshot()
     Snapshot snapshot;
     const auto take = [this, &snapshot] {
         if (m_view) {
-            snapshot.device = SkinDeviceHandle(m_view->currentDeviceShared());
+            snapshot.device = m_view->currentController() ? m_view->currentController()->transferHandle() : DeviceTransferHandle();
             snapshot.displayMode = m_view->lorvaDisplayMode();
         }
         snapshot.chooserIndex = m_ttcomboBox->currentIndex();
@@ -388,11 +385,7 @@ bool KXSKinTransferWidget::sendBytesToDevice(const QString &path, int a, bool ei
     {
         QMutexLocker locker(&keycapSkinWriteLock());
         const KeyStylePlacer::Placement placement = m_placer.place(path, a, eighteenPerPage, setCode);
-        const QByteArray header = DeviceProtocol::keyStylePictureHeader(quint32(png.size()), setCode,
-                                                                        quint8(slotNumber), placement.page,
-                                                                        placement.position);
-        if (!m_jobDevice.submit({DeviceProtocol::commandRecord(header, slotNumber)})
-            || !m_jobDevice.submit({DeviceProtocol::commandRecord(png, slotNumber)}))
+        if (!m_jobDevice.sendKeyStylePicture(png, setCode, slotNumber, placement.page, placement.position))
             return false;
         pause(100);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "deviceview/lorvakeystylepanel.h"
-#include "keycapskins/skindevicehandle.h"
+#include "devicecontrol/devicetransferhandle.h"
 #include "keycapskins/skinpictures.h"
 
 #include <QMap>
@@ -75,7 +75,7 @@ public slots:
 private:
     struct Snapshot
     {
-        SkinDeviceHandle device;
+        DeviceTransferHandle device;
         int displayMode = 0xAA;
         int chooserIndex = 0;
         QMap<int, QString> slotFolders;
@@ -110,7 +110,7 @@ private:
     QString m_slotKeyPattern;
 
     KeyStylePlacer m_placer; // the running transfer's wide-key state
-    SkinDeviceHandle m_jobDevice; // the running transfer's device
+    DeviceTransferHandle m_jobDevice; // the running transfer's device
     std::atomic<bool> m_transferring{false};
     std::atomic<bool> m_closing{false}; // the GUI thread waits for the job: it must not wait for the GUI
     std::function<void(int ms)> m_sleep;

@@ -8,8 +8,7 @@
 #include "keycapskins/skinpictures.h"
 #include "keycapskins/varnokskintransfer.h"
 #include "kxlibrary/custommessagebox.h"
-#include "kxlibrary/kxdevice.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -66,7 +65,7 @@ QStringList &VarnokProKeycapSkinWidget::ListCurrSkinImgAbsolutePaths()
     return currSkinPaths;
 }
 
-VarnokProKeycapSkinWidget::VarnokProKeycapSkinWidget(std::function<KXDevice *()> currentDevice, QWidget *parent)
+VarnokProKeycapSkinWidget::VarnokProKeycapSkinWidget(std::function<DeviceController *()> currentDevice, QWidget *parent)
     : QWidget(parent), currentDevice_(std::move(currentDevice))
 {
     roamingSkinDir_ = QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/varnokkeycap"));
@@ -202,11 +201,9 @@ void VarnokProKeycapSkinWidget::onSkinChosen(int visibleIndex)
     Utilities::saveSkinCap(visibleIndex);
     ListCurrSkinImgAbsolutePaths() = images;
     emit sigComboxIdxChanged(visibleIndex, Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber());
-    KXDevice *current = device();
     // The keyboard reports the index back as its current style, so it is the visible one.
-    if (current && current->isHidDeviceOpen())
-        current->submitRecordList(
-            {DeviceProtocol::commandRecord(DeviceProtocol::keycapSkinSelect(quint8(visibleIndex & 0xFF)))}, false);
+    if (DeviceController *current = device())
+        current->selectKeycapSkin(visibleIndex);
 }
 
 void VarnokProKeycapSkinWidget::updateKeycapSkinWidget()
@@ -467,8 +464,8 @@ void VarnokProKeycapSkinWidget::onAddKeycapSkin(const QString &skinDirName, cons
 
 void VarnokProKeycapSkinWidget::onTransButttonClicked(bool)
 {
-    KXDevice *current = device();
-    if (!current || !current->isHidDeviceOpen() || !isVarnok(current->getCurrentDeviceUUID())) {
+    DeviceController *current = device();
+    if (!current || !current->isOpen() || !isVarnok(current->modelKey())) {
         alertMessage(text(QStringLiteral("Tips"), QStringLiteral("提示")), notConnectedText());
         return;
     }
@@ -499,7 +496,7 @@ void VarnokProKeycapSkinWidget::transferSpecifyComboxIdxSkin(int visibleIndex)
     emit sigTransferSkinStarted(QString(), QString());
 
     VarnokSkinTransfer transfer;
-    transfer.device = SkinDeviceHandle::forDevice(device());
+    transfer.device = device() ? device()->transferHandle() : DeviceTransferHandle();
     transfer.pictures = images;
     transfer.slotIndex = visibleIndex;
     transfer.keyIndex = skinComboBox_->currentIndex();

@@ -12,7 +12,7 @@
 #include <atomic>
 #include <functional>
 
-class KXDevice;
+class DeviceController;
 class QDialog;
 class QInputDialog;
 class QLabel;
@@ -40,7 +40,7 @@ public:
     static constexpr int kImages = 12;
 
     // currentDevice: the host's current device, read again at every use (may be null).
-    VarnokProKeycapSkinWidget(std::function<KXDevice *()> currentDevice, QWidget *parent = nullptr);
+    VarnokProKeycapSkinWidget(std::function<DeviceController *()> currentDevice, QWidget *parent = nullptr);
     ~VarnokProKeycapSkinWidget() override;
 
     static QStringList &ListCurrSkinImgAbsolutePaths();
@@ -90,9 +90,9 @@ private:
     QDialog *makeConfirmDialog();
     QInputDialog *makeSelectDialog();
     int exec(QDialog *dialog);
-    KXDevice *device() const { return currentDevice_ ? currentDevice_() : nullptr; }
+    DeviceController *device() const { return currentDevice_ ? currentDevice_() : nullptr; }
 
-    std::function<KXDevice *()> currentDevice_;
+    std::function<DeviceController *()> currentDevice_;
     QVBoxLayout *mainLayout_ = nullptr;
     SubCombobox<ComboxItemData> *skinComboBox_ = nullptr;
     QPushButton *applyButton_ = nullptr;

@@ -1,6 +1,5 @@
 #include "keycapskins/varnokskintransfer.h"
 
-#include "kxlibrary/protocol/deviceprotocol.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -43,7 +42,7 @@ VarnokSkinTransfer::Outcome VarnokSkinTransfer::run() const
     const quint8 slotNumber = quint8(slotIndex + 1);
     {
         QMutexLocker locker(&lock);
-        if (!device.submit({DeviceProtocol::commandRecord(DeviceProtocol::keycapSkinBegin(slotNumber))}))
+        if (!device.beginKeycapSkin(slotNumber))
             return Outcome::DeviceGone;
     }
     for (int i = 0; i < kPictures; ++i) {
@@ -53,12 +52,9 @@ VarnokSkinTransfer::Outcome VarnokSkinTransfer::run() const
                                   << ('"' + pictures.at(i) + '"');
             return Outcome::PictureFailed;
         }
-        const QByteArray header = DeviceProtocol::keycapSkinPictureHeader(
-            quint32(jpeg.size()), quint8(i % 6 + 1), quint8(i >= 6 ? 1 : 0), slotNumber);
         {
             QMutexLocker locker(&lock);
-            if (!device.submit({DeviceProtocol::commandRecord(header, keyIndex)})
-                || !device.submit({DeviceProtocol::commandRecord(jpeg, keyIndex)}))
+            if (!device.sendKeycapSkinPicture(jpeg, i % 6 + 1, i >= 6 ? 1 : 0, slotNumber, keyIndex))
                 return Outcome::DeviceGone;
             pause(kPauseMs);
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "keycapskins/skindevicehandle.h"
+#include "devicecontrol/devicetransferhandle.h"
 
 #include <QByteArray>
 #include <QMutex>
@@ -21,7 +21,7 @@ public:
 
     enum class Outcome { Sent, TooFewPictures, PictureFailed, DeviceGone };
 
-    SkinDeviceHandle device;
+    DeviceTransferHandle device;
     QStringList pictures; // at least kPictures; the first kPictures are sent
     int slotIndex = 0;    // the slot number sent is slotIndex + 1
     int keyIndex = 0;     // the picture records' key index

@@ -6,6 +6,8 @@
 #include "devicebar/kxdebugger.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "devicecontrol/devicecontroller.h"
+#include "deviceview/kxdevicedisplaywidget.h"
 #include "kxlibrary/kxdevice.h"
 #include "model/sceneswitchrequests.h"
 #include "mainwindow/trevix.h"
@@ -71,7 +73,10 @@ void CanvasPane::wire()
             });
     connect(canvas, &KXActionCanvasWidget::sigUpdateSettingBrightDisply, setting, &KXSetting::updateDeviceBrightDisplay);
     connect(canvas, &KXActionCanvasWidget::sigShowActionCanvasWidget, window, &Trevix::showActionCanvasWidget);
-    connect(setting, &KXSetting::sigDisplayAngleChanged, canvas, &KXActionCanvasWidget::refreshDisplay);
+    connect(setting, &KXSetting::sigDisplayAngleChanged, canvas, [canvas](DeviceController *device) {
+        if (KXDeviceDisplayWidget *view = device ? canvas->getDeviceWidget(device->modelKey(), device->serialNumber()) : nullptr)
+            view->refreshDisplay();
+    });
     connect(setting, &KXSetting::sigFontStyleGlobalChanged, canvas, &KXActionCanvasWidget::updateAllAndDeviceDisplayWidget);
     connect(setting, &KXSetting::sigUpdateDeviceBrightnessDisplay, canvas,
             &KXActionCanvasWidget::onUpdateDeviceBrightnessDisplay);
@@ -79,7 +84,7 @@ void CanvasPane::wire()
         KXUploadDialog *upload = window->uploadDialog();
         if (!upload)
             return;
-        upload->setCurrentDevice(device);
+        upload->setCurrentDevice(DeviceController::forDevice(device));
         upload->setMaxProgressSize(count);
         upload->updateUploadProgress(0);
         upload->show();

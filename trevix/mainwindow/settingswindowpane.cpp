@@ -4,6 +4,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "capture/kxuploaddialog.h"
 #include "common/utilities.h"
+#include "devicecontrol/devicecontroller.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/modelkeys.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -16,6 +17,7 @@
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxlightknolabel.h"
+#include "kxlibrary/kxdevice.h"
 #include "settings/kxsetting.h"
 #include "settings/settingswindowservices.h"
 
@@ -48,11 +50,11 @@ void SettingsWindowPane::wire()
     // What the window asks of the canvas and of the main window.
     const QPointer<Trevix> guarded = window;
     SettingsWindowServices &services = SettingsWindowServices::instance();
-    services.openCalibrationDialog = [guarded](KXDevice *device) {
+    services.openCalibrationDialog = [guarded](DeviceController *device) {
         KXActionCanvasWidget *canvas = guarded ? guarded->canvas() : nullptr;
         if (!canvas || !device)
             return;
-        if (KXDeviceDisplayWidget *view = canvas->getDeviceWidget(device->getCurrentDeviceUUID(), device->getSerialNumber()))
+        if (KXDeviceDisplayWidget *view = canvas->getDeviceWidget(device->modelKey(), device->serialNumber()))
             view->checkGrelpCalibrationDialog(true, nullptr);
     };
     services.shownLightKnobLabels = [guarded]() {
@@ -104,7 +106,7 @@ void SettingsWindowPane::wire()
                                                                          const QString &serialNumber) {
         if (!shown)
             return;
-        shown->setCurrentDevice(device);
+        shown->setCurrentDevice(DeviceController::forDevice(device));
         shown->updateDisplay(modelKey, serialNumber);
     };
     connect(setting, &KXSetting::sigRestartApplication, window, &Trevix::onRestartApplication);
@@ -117,7 +119,7 @@ void SettingsWindowPane::wire()
                 if (!upload)
                     return;
                 KXActionCanvasWidget *canvas = window->canvas();
-                upload->setCurrentDevice(canvas ? canvas->getDevice(modelKey, serialNumber).data() : nullptr);
+                upload->setCurrentDevice(DeviceController::forDevice(canvas ? canvas->getDevice(modelKey, serialNumber).data() : nullptr));
                 upload->show();
             });
     connect(setting, &KXSetting::sigSetIsMollunUpLoad, window, [window](bool followUp) {

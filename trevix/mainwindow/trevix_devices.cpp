@@ -7,6 +7,7 @@
 #include "canvas/deviceadmission.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
+#include "devicecontrol/devicecontroller.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicebar/kxdeviceconnectlistwidget.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
@@ -54,7 +55,7 @@ void Trevix::onDeviceConnected(KXDevice *device)
     emit sigDeviceListed(device);
     if (settingWindow())
         settingWindow()->checkForUpdaterFirmwaresInBackground(model, firmware, device->getVendorId(), device->getProductId(),
-                                                              device);
+                                                              DeviceController::forDevice(device));
     VarnokProChangeControl(device);
     if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("QARNDovrin")
         && DeviceModelRecords::of(model).refreshesAfterConnect())
@@ -64,7 +65,7 @@ void Trevix::onDeviceConnected(KXDevice *device)
     if (model == Utilities::getCurrentDevice() && serial == Utilities::getCurrentSerialNumber()) {
         updateWindowTiteDeviceStatus(device, true, StatusNone);
         if (settingWindow()) {
-            settingWindow()->setCurrentDevice(device);
+            settingWindow()->setCurrentDevice(DeviceController::forDevice(device));
             settingWindow()->updateDisplay(model, serial);
         }
         sceneBar()->updateDisplayDeviceList(label, serial);
@@ -102,7 +103,7 @@ void Trevix::onDeviceDisconnected(KXDevice *device)
     emit sigDeviceUnlisted(device);
     if (model == Utilities::getCurrentDevice() && serial == Utilities::getCurrentSerialNumber()) {
         if (settingWindow()) {
-            settingWindow()->setCurrentDevice(device);
+            settingWindow()->setCurrentDevice(DeviceController::forDevice(device));
             settingWindow()->updateDisplay(model, serial);
         }
         updateTitleDisplay(device);
@@ -182,7 +183,7 @@ void Trevix::onUsbDeviceChanged(const QString &deviceName, const QString &serial
     if (device)
         updateWindowTiteDeviceStatus(device, true, StatusNone);
     if (settingWindow()) {
-        settingWindow()->setCurrentDevice(device);
+        settingWindow()->setCurrentDevice(DeviceController::forDevice(device));
         settingWindow()->updateDisplay(model, serialNumber);
     }
     // The new device's hidden actions and plug-in order, also when its action panel keeps the

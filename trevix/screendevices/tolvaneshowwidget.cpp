@@ -2,7 +2,7 @@
 #include "screendevices/tolvaneshowwidget.h"
 
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "model/sceneswitchrequests.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginserver/kxpluginserver.h"
@@ -68,7 +68,9 @@ void clearLayout(QLayout *layout)
 
 } // namespace
 
-TolvaneShowWidget::TolvaneShowWidget(KXDevice *device_, QWidget *parent) : QWidget(parent), device(device_)
+// The view hands its device object; the strip speaks to its controller.
+TolvaneShowWidget::TolvaneShowWidget(KXDevice *device_, QWidget *parent)
+    : QWidget(parent), device(DeviceController::forDevice(device_)), keyDevice(device_)
 {
     copyMimeData = new QMimeData;
     setFixedSize(740, 320);
@@ -123,9 +125,9 @@ TolvaneShowWidget::TolvaneShowWidget(KXDevice *device_, QWidget *parent) : QWidg
 
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
-    // The worker driver writes to the device from its thread: it ends before the device goes.
-    if (device_)
-        connect(device_, &QObject::destroyed, this, &TolvaneShowWidget::stopSendImageLoop, Qt::DirectConnection);
+    // The worker driver writes to the device from its thread: it ends before the controller goes.
+    if (device)
+        connect(device.data(), &QObject::destroyed, this, &TolvaneShowWidget::stopSendImageLoop, Qt::DirectConnection);
 }
 
 TolvaneShowWidget::~TolvaneShowWidget()
@@ -137,7 +139,7 @@ TolvaneShowWidget::~TolvaneShowWidget()
     delete copyMimeData;
 }
 
-KXDevice *TolvaneShowWidget::currentDevice() const { return device.data(); }
+DeviceController *TolvaneShowWidget::currentDevice() const { return device.data(); }
 
 void TolvaneShowWidget::schedule(int ms, std::function<void()> step)
 {
@@ -150,7 +152,7 @@ void TolvaneShowWidget::schedule(int ms, std::function<void()> step)
 
 KXActionCanvasLabel *TolvaneShowWidget::createBtn(const ActionData &record, int location, int widthUnits)
 {
-    auto *item = new KXActionCanvasLabel(device.data(), this);
+    auto *item = new KXActionCanvasLabel(device ? keyDevice : nullptr, this);
     item->setStyleSheet(QStringLiteral("QLabel{border:none;border-radius:6px;color:white;font-size:14px;}"));
     item->setMouseTracking(true);
 
@@ -244,7 +246,6 @@ void TolvaneShowWidget::connectItem(KXActionCanvasLabel *item)
     connect(item, &L::doubleClickedMultiAction, this, &W::doubleClickedMultiAction);
     connect(item, &L::sigDoubleClickedMultiActionLunBo, this, &W::sigDoubleClickedMultiActionLunBo);
     connect(item, &L::sigDoubleClickedMultiActionToggle, this, &W::sigDoubleClickedMultiActionToggle);
-    connect(item, &L::sigUpdateActionProgressDisplay, this, &W::sigUpdateActionProgressDisplay);
     connect(item, &QObject::destroyed, this, [this, item] { m_cardSettingsSent.remove(item); });
 }
 

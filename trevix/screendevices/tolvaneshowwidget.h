@@ -19,6 +19,7 @@
 
 class BackgroundWidget;
 class KXActionCanvasLabel;
+class DeviceController;
 class KXDevice;
 class QLabel;
 class QMimeData;
@@ -69,7 +70,7 @@ public:
     QWidget *pageWidget(int page) const { return pageWidgets.value(page); }
     QWidget *stripContent() const { return contentWidget; }
     BackgroundWidget *stripArea() const { return backgroundWidget; }
-    KXDevice *currentDevice() const;
+    DeviceController *currentDevice() const;
 
     // ---- Frames ----
     QImage getSendDeviceImage();
@@ -171,7 +172,6 @@ signals:
     void doubleClickedMultiAction(KXActionCanvasLabel *sigSender);
     void sigDoubleClickedMultiActionLunBo(KXActionCanvasLabel *sigSender);
     void sigDoubleClickedMultiActionToggle(KXActionCanvasLabel *sigSender);
-    void sigUpdateActionProgressDisplay(KXDevice *tmpDevice);
     void sigSendDeviceImage(const QImage &image);
     void sigSendTouchbarImage(QImage image);
     void sigSendTouchbarBackgroundImage(QImage backgroundImage);
@@ -208,7 +208,8 @@ private:
     void requestWorkerFrame();
 
     // ---- Model and layout ----
-    QPointer<KXDevice> device;
+    QPointer<DeviceController> device;
+    KXDevice *keyDevice = nullptr; // what the key labels bind to
     QString currentProfileName, currentProfilePath;
     QString currentMainProfileName, currentMainProfilePath;
     bool isTheme = false;
@@ -245,7 +246,7 @@ private:
     QMutex loopMutex;
     QWaitCondition loopWake;
     QImage m_workerFrame;
-    KXDevice *m_workerDevice = nullptr;
+    DeviceController *m_workerDevice = nullptr;
     bool m_workerFrameRequested = false;
     QLabel *previewLabel = nullptr;
 

@@ -5,7 +5,7 @@
 
 #include "deviceview/tolvanestripframe.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "screendevices/backgroundwidget.h"
 
 #include <QDebug>
@@ -63,7 +63,7 @@ void TolvaneShowWidget::sendFrameTick()
 {
     if (!backgroundWidget || sendPaused)
         return;
-    if (!device || !device->isHidDeviceOpen())
+    if (!device || !device->isOpen())
         return;
     bool noBackground;
     {
@@ -192,11 +192,8 @@ void TolvaneShowWidget::sendDeviceImage(const QImage &frame)
         return;
     const QList<QByteArray> parts = TolvaneStripFrame::encodeParts(frame);
     const quint8 counter = quint8(g_frameCounter.fetch_add(1) + 1);
-    KXDevice *target = device.data();
-    if (!target || !target->isHidDeviceOpen())
-        return;
-    for (const ImageStruct &record : TolvaneStripFrame::records(parts, counter))
-        target->submitImageStruct(record, false);
+    if (DeviceController *target = device.data())
+        target->sendStripFrame(TolvaneStripFrame::records(parts, counter));
 }
 
 void TolvaneShowWidget::setBackgroundImage(const QImage &image)
@@ -260,7 +257,7 @@ void TolvaneShowWidget::requestWorkerFrame()
 {
     // Runs on the GUI thread.
     QImage frame;
-    if (!sendPaused && device && device->isHidDeviceOpen())
+    if (!sendPaused && device && device->isOpen())
         frame = getSendDeviceImage();
     QMutexLocker lock(&loopMutex);
     m_workerFrameRequested = false;
@@ -278,7 +275,7 @@ void TolvaneShowWidget::sendImageLoop()
     for (;;) {
         const auto started = Clock::now();
         QImage frame;
-        KXDevice *target = nullptr;
+        DeviceController *target = nullptr;
         {
             QMutexLocker lock(&loopMutex);
             if (!loopRunning)
@@ -301,11 +298,10 @@ void TolvaneShowWidget::sendImageLoop()
         if (!frame.isNull()) {
             const QList<QByteArray> parts = TolvaneStripFrame::encodeParts(frame);
             const quint8 counter = quint8(g_frameCounter.fetch_add(1) + 1);
-            // The device pointer was read on the GUI thread with the frame; a device that goes
+            // The controller was read on the GUI thread with the frame; a controller that goes
             // away stops this loop first (see the constructor), so it cannot dangle here.
-            if (target && target->isHidDeviceOpen())
-                for (const ImageStruct &record : TolvaneStripFrame::records(parts, counter))
-                    target->submitImageStruct(record, false);
+            if (target)
+                target->sendStripFrame(TolvaneStripFrame::records(parts, counter));
         }
         const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
         if (spent < kFrameIntervalMs)

@@ -5,7 +5,7 @@
 
 #include "devicemodels/utilities_devicemodels.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "model/profiledata.h"
 #include "model/utilities_actions.h"
 #include "scenes/kxprofilemanager.h"
@@ -162,7 +162,7 @@ void TolvaneShowWidget::saveAllProfile()
     // The key position of location 100 depends on the device's model; without a device there
     // is no model to look it up with, and nothing is removed.
     if (device) {
-        const QPoint place = Utilities::getCoordinatesByLocation(device->getCurrentDeviceUUID(), kStripLocation);
+        const QPoint place = Utilities::getCoordinatesByLocation(device->modelKey(), kStripLocation);
         store->onRemoveAction(currentProfileName, currentProfilePath, place.x(), place.y());
     }
     store->onInsertAction(currentProfileName, currentProfilePath, strip);

@@ -4,7 +4,7 @@
 #include "screendevices/tolvaneshowwidget.h"
 
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "pluginserver/kxpluginserver.h"
 
 #include <cmath>
@@ -169,13 +169,13 @@ void TolvaneShowWidget::touchCancel(QPoint)
 void TolvaneShowWidget::switchToNextScene()
 {
     if (device)
-        emit sigSwitchToNextProfile(device->getCurrentDeviceUUID(), device->getSerialNumber());
+        emit sigSwitchToNextProfile(device->modelKey(), device->serialNumber());
 }
 
 void TolvaneShowWidget::switchToPreviousScene()
 {
     if (device)
-        emit sigSwitchToPreviousProfile(device->getCurrentDeviceUUID(), device->getSerialNumber());
+        emit sigSwitchToPreviousProfile(device->modelKey(), device->serialNumber());
 }
 
 void TolvaneShowWidget::sendKeyboardAreaEvent(int area)

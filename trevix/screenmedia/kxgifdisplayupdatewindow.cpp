@@ -7,9 +7,8 @@
 #include "devicemodels/devicemodelrecord.h"
 #include "kxlibrary/custommessagebox.h"
 #include "kxlibrary/dataformatconversion.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "kxlibrary/kxgiftool.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
 #include "screenmedia/engine/mediaconversion.h"
 #include "screenmedia/uploadrecord.h"
 
@@ -163,7 +162,7 @@ bool KXGifDisplayUpdateWindow::videoSizeAllowed(const QString &modelKey, qint64 
     return !isTurnedVideoModel(modelKey) || float(bytes) / 1024.0f <= float(kMaxVideoKiB);
 }
 
-void KXGifDisplayUpdateWindow::setCurrentDevice(KXDevice *device)
+void KXGifDisplayUpdateWindow::setCurrentDevice(DeviceController *device)
 {
     m_currentDevice = device;
 }
@@ -192,16 +191,16 @@ void KXGifDisplayUpdateWindow::startUpload()
         showError(LanguageUtilities::text("Error", "错误"), LanguageUtilities::text("EnterGifPathToolTips", "请输入需要更新的动图路径"));
         return;
     }
-    KXDevice *device = m_currentDevice.data();
+    DeviceController *device = m_currentDevice.data();
     if (!device) {
         showError(LanguageUtilities::text("Tips", "提示"), LanguageUtilities::text("MakeSureDeviceConnedted", "请确保设备已连接！"));
         return;
     }
     // The device this window writes to decides the form, with its own firmware flag.
-    const QString model = device->getCurrentDeviceUUID();
-    const bool newFirmware = DeviceFirmwareFlags::instance().isNewFirmware(model, device->getSerialNumber());
+    const QString model = device->modelKey();
+    const bool newFirmware = DeviceFirmwareFlags::instance().isNewFirmware(model, device->serialNumber());
     Form form = formFor(model, newFirmware);
-    if (!device->isHidDeviceOpen() || form == Form::None) {
+    if (!device->isOpen() || form == Form::None) {
         showError(LanguageUtilities::text("Tips", "提示"), LanguageUtilities::text("MakeSureDeviceConnedted", "请确保设备已连接！"));
         return;
     }
@@ -257,7 +256,7 @@ void KXGifDisplayUpdateWindow::convertAndSubmit(Form form, const QString &path, 
         if (m_conversionDialog)
             m_conversionDialog->deleteLater();
         const bool cancelled = cancel->load();
-        KXDevice *device = m_currentDevice.data();
+        DeviceController *device = m_currentDevice.data();
         bool submitted = false;
         if (cancelled) {
             // the user stopped it: nothing is written
@@ -265,7 +264,7 @@ void KXGifDisplayUpdateWindow::convertAndSubmit(Form form, const QString &path, 
             showError(LanguageUtilities::text("Error", "Error"), QStringLiteral("movData Size is Err.!"));
         } else if (form == Form::Video && !videoSizeAllowed(modelKey, result->data.size())) {
             showError(LanguageUtilities::text("Error", "Error"), QStringLiteral("movData Size Bigger then 5MB.!"));
-        } else if (!device || !device->isHidDeviceOpen()) {
+        } else if (!device || !device->isOpen()) {
             showError(LanguageUtilities::text("Tips", "提示"), LanguageUtilities::text("MakeSureDeviceConnedted", "请确保设备已连接！"));
         } else if (form == Form::Video) {
             submitVideo(result->data, device);
@@ -284,37 +283,33 @@ void KXGifDisplayUpdateWindow::convertAndSubmit(Form form, const QString &path, 
     worker->start();
 }
 
-void KXGifDisplayUpdateWindow::submitVideo(const QByteArray &video, KXDevice *device)
+void KXGifDisplayUpdateWindow::submitVideo(const QByteArray &video, DeviceController *device)
 {
-    ImageStruct start = uploadRecord(ImageStructCommand::CommandPacket, true, DeviceProtocol::bootVideoStart());
     ImageStruct body = uploadRecord(ImageStructCommand::UploadEnd, true, video);
     body.sendParameters = {3000, 20000, 7000, 20000, 163840, 10000, 20000, 3000, 5000};
     QMutexLocker locker(&writeMutex());
     // The device needs a second between the start record and the video; the gap is in its
     // send queue, so nothing waits here.
-    device->submitImageStructList({start}, false);
-    device->queuePause(kVideoStartGapMs);
-    device->submitImageStructList({body, device->getTrailingRecord()}, false);
+    device->uploadBootVideo(body, kVideoStartGapMs);
     m_uploading = true;
 }
 
-void KXGifDisplayUpdateWindow::submitFrames(const QByteArray &frames, KXDevice *device)
+void KXGifDisplayUpdateWindow::submitFrames(const QByteArray &frames, DeviceController *device)
 {
     ImageStruct body = uploadRecord(ImageStructCommand::Animation, false, frames);
     body.keyIndex = 1;
     QMutexLocker locker(&writeMutex());
-    device->submitImageStructList({body, device->getTrailingRecord()}, false);
+    device->uploadMedia({body});
     m_uploading = true;
 }
 
 void KXGifDisplayUpdateWindow::interruptVideoUpload()
 {
-    KXDevice *device = m_currentDevice.data();
+    DeviceController *device = m_currentDevice.data();
     if (!device)
         return;
     QMutexLocker locker(&writeMutex());
-    device->writeImageStruct(uploadRecord(ImageStructCommand::CommandPacket, false, DeviceProtocol::interruptVideo()),
-                             false);
+    device->stopVideoUpload();
 }
 
 void KXGifDisplayUpdateWindow::setInputsEnabled(bool enabled)
@@ -370,7 +365,7 @@ void KXGifDisplayUpdateWindow::connectDeviceSignals(bool on)
         disconnect(m_connectedDevice, nullptr, this, nullptr);
         m_connectedDevice = nullptr;
     }
-    KXDevice *device = m_currentDevice.data();
+    DeviceController *device = m_currentDevice.data();
     if (!on || !device)
         return;
     m_connectedDevice = device;
@@ -395,12 +390,12 @@ void KXGifDisplayUpdateWindow::closeEvent(QCloseEvent *event)
 {
     if (m_cancel)
         m_cancel->store(true);
-    KXDevice *device = m_currentDevice.data();
+    DeviceController *device = m_currentDevice.data();
     // Only an upload of this window is stopped; closing an idle window leaves the device's
     // other transfers alone.
     if (device && m_uploading) {
-        device->cancelTransfer();
-        if (isTurnedVideoModel(device->getCurrentDeviceUUID()))
+        device->cancelUpload();
+        if (isTurnedVideoModel(device->modelKey()))
             interruptVideoUpload();
     }
     m_uploading = false;

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <memory>
 
-class KXDevice;
+class DeviceController;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -48,7 +48,7 @@ public:
     QLabel *statusLabel() const { return m_statusLabel; }
 
 public slots:
-    void setCurrentDevice(KXDevice *device);
+    void setCurrentDevice(DeviceController *device);
     void selectGif();
     void startUpload();
     void exceededLogoSizeLimit();
@@ -69,13 +69,13 @@ protected:
 
 private:
     void convertAndSubmit(Form form, const QString &path, const QString &modelKey);
-    void submitVideo(const QByteArray &video, KXDevice *device);
-    void submitFrames(const QByteArray &frames, KXDevice *device);
+    void submitVideo(const QByteArray &video, DeviceController *device);
+    void submitFrames(const QByteArray &frames, DeviceController *device);
     void connectDeviceSignals(bool connect);
     void setInputsEnabled(bool enabled);
 
-    QPointer<KXDevice> m_currentDevice;
-    QPointer<KXDevice> m_connectedDevice;
+    QPointer<DeviceController> m_currentDevice;
+    QPointer<DeviceController> m_connectedDevice;
     QLineEdit *m_gifPathEdit = nullptr;
     QProgressBar *m_uploadProgressBar = nullptr;
     QLabel *m_statusLabel = nullptr;

@@ -6,8 +6,7 @@
 #include "devicemodels/devicedatasheet.h"
 #include "kxlibrary/custommessagebox.h"
 #include "kxlibrary/dataformatconversion.h"
-#include "kxlibrary/kxdevice.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
+#include "devicecontrol/devicecontroller.h"
 #include "screenmedia/screensaverconversion.h"
 
 #include <QFileDialog>
@@ -58,7 +57,7 @@ QProgressDialog *makeProgressDialog(QWidget *parent, const QString &label)
 
 } // namespace
 
-KXGifOrPictureLabel::KXGifOrPictureLabel(QWidget *parent, KXDevice *device)
+KXGifOrPictureLabel::KXGifOrPictureLabel(QWidget *parent, DeviceController *device)
     : QLabel(parent), m_currentDevice(device), m_uploadDialog(std::make_unique<KXUploadDialog>())
 {
     setFixedSize(360, 230);
@@ -197,9 +196,9 @@ bool KXGifOrPictureLabel::startUpload(const QString &path, int slot)
     };
     if (path.isEmpty())
         return error(screenText("Error", "错误"), screenText("ScreensaverPathPlaceholderText", "请输入需要更新的屏保路径"));
-    KXDevice *device = m_currentDevice.data();
+    DeviceController *device = m_currentDevice.data();
     // The panel's own device decides, not the one selected in the main window.
-    if (!device || !device->isHidDeviceOpen() || DeviceDatasheet::getOriginType(device->getCurrentDeviceUUID()) != OriginObrech)
+    if (!device || !device->isOpen() || DeviceDatasheet::getOriginType(device->modelKey()) != OriginObrech)
         return error(screenText("Tips", "提示"), screenText("MakeSureDeviceConnedted", "请确保设备已连接！"));
 
     if (!isVideoSource(path)) {
@@ -219,8 +218,7 @@ bool KXGifOrPictureLabel::startUpload(const QString &path, int slot)
         still.keyIndex = slot;
         still.payload = jpeg;
         QMutexLocker locker(&writeMutex());
-        device->wakeScreen();
-        device->submitImageStructList({still, device->getTrailingRecord()}, false);
+        device->uploadMedia({still}, true);
         return true;
     }
 
@@ -230,10 +228,6 @@ bool KXGifOrPictureLabel::startUpload(const QString &path, int slot)
     if (!self || video.isEmpty() || !m_currentDevice)
         return false;
     device = m_currentDevice.data();
-    ImageStruct start;
-    start.command = ImageStructCommand::CommandPacket;
-    start.flag = true;
-    start.payload = DeviceProtocol::bootVideoStart();
     ImageStruct body;
     body.command = ImageStructCommand::UploadEnd;
     body.flag = true;
@@ -244,9 +238,6 @@ bool KXGifOrPictureLabel::startUpload(const QString &path, int slot)
     // The video follows its start record two seconds later: gaps in the device's send queue,
     // queued together under the lock so no other write of this panel comes between.
     QMutexLocker locker(&writeMutex());
-    device->submitImageStructList({start}, false);
-    for (int gap = kVideoStartGapMs; gap > 0; gap -= 1000)
-        device->queuePause(qMin(gap, 1000));
-    device->submitImageStruct(body, false);
+    device->uploadBootVideo(body, kVideoStartGapMs, false);
     return true;
 }

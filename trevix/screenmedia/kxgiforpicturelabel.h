@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class KXDevice;
+class DeviceController;
 class KXUploadDialog;
 class QListWidget;
 class QListWidgetItem;
@@ -25,7 +25,7 @@ public:
     static constexpr int kSlots = 4;
     static constexpr int kVideoStartGapMs = 2000;
 
-    KXGifOrPictureLabel(QWidget *parent, KXDevice *device);
+    KXGifOrPictureLabel(QWidget *parent, DeviceController *device);
     ~KXGifOrPictureLabel() override;
 
     void initializeListView();
@@ -43,7 +43,7 @@ private:
     void onUpOrDelete(QListWidgetItem *item);
 
     QListWidget *m_slotList = nullptr;
-    QPointer<KXDevice> m_currentDevice;
+    QPointer<DeviceController> m_currentDevice;
     std::unique_ptr<KXUploadDialog> m_uploadDialog;
     QProgressDialog *m_transcodeProgressDialog = nullptr;
     QProgressDialog *m_decodeProgressDialog = nullptr;

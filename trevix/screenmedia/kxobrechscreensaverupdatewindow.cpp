@@ -6,8 +6,7 @@
 #include "devicemodels/devicedatasheet.h"
 #include "kxlibrary/custommessagebox.h"
 #include "kxlibrary/dataformatconversion.h"
-#include "kxlibrary/kxdevice.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
+#include "devicecontrol/devicecontroller.h"
 #include "screenmedia/engine/mediaconversion.h"
 #include "screenmedia/screensaverconversion.h"
 #include "screenmedia/uploadrecord.h"
@@ -69,7 +68,7 @@ void KXObrechScreensaverUpdateWindow::setStepScheduler(StepScheduler scheduler)
     m_scheduler = std::move(scheduler);
 }
 
-void KXObrechScreensaverUpdateWindow::setCurrentDevice(KXDevice *device)
+void KXObrechScreensaverUpdateWindow::setCurrentDevice(DeviceController *device)
 {
     invalidateUpload();
     disconnect(m_deviceDestroyed);
@@ -91,7 +90,7 @@ void KXObrechScreensaverUpdateWindow::invalidateUpload()
 {
     ++m_generation;
     // A device that took the start command of a video would wait for it in vain.
-    if (KXDevice *waiting = m_awaitingVideo.data(); waiting && waiting->isHidDeviceOpen())
+    if (DeviceController *waiting = m_awaitingVideo.data(); waiting && waiting->isOpen())
         sendInterrupt(waiting);
     m_awaitingVideo = nullptr;
     for (QProgressDialog *dialog : {m_transcodeDialog, m_decodeDialog}) {
@@ -101,11 +100,11 @@ void KXObrechScreensaverUpdateWindow::invalidateUpload()
     m_uploadDialog->hide();
 }
 
-bool KXObrechScreensaverUpdateWindow::isUploadCurrent(quint64 generation, const QPointer<KXDevice> &device,
+bool KXObrechScreensaverUpdateWindow::isUploadCurrent(quint64 generation, const QPointer<DeviceController> &device,
                                                       const QString &modelKey) const
 {
     return generation == m_generation && device && m_device.data() == device.data()
-           && device->getCurrentDeviceUUID() == modelKey && device->isHidDeviceOpen();
+           && device->modelKey() == modelKey && device->isOpen();
 }
 
 void KXObrechScreensaverUpdateWindow::connectUploadSignals()
@@ -125,12 +124,10 @@ void KXObrechScreensaverUpdateWindow::disconnectUploadSignals()
         UploadSignals::unfollow(m_device.data(), this);
 }
 
-void KXObrechScreensaverUpdateWindow::sendInterrupt(KXDevice *device)
+void KXObrechScreensaverUpdateWindow::sendInterrupt(DeviceController *device)
 {
-    const ImageStruct packet =
-        uploadRecord(ImageStructCommand::CommandPacket, false, DeviceProtocol::interruptVideoControl());
     QMutexLocker locker(&writeMutex());
-    device->sendControlPacket(packet, false);
+    device->stopVideoUpload(true);
 }
 
 void KXObrechScreensaverUpdateWindow::interruptVideoUpload()
@@ -160,7 +157,7 @@ void KXObrechScreensaverUpdateWindow::ClickStartUpload()
 bool KXObrechScreensaverUpdateWindow::startUpload(const QString &path, int screensaverLocation)
 {
     invalidateUpload();
-    UploadContext context{m_generation, m_device, m_device ? m_device->getCurrentDeviceUUID() : QString()};
+    UploadContext context{m_generation, m_device, m_device ? m_device->modelKey() : QString()};
     if (path.isEmpty()) {
         ScreensaverWindowForm::refuseEmptyPath();
         return false;
@@ -181,7 +178,7 @@ bool KXObrechScreensaverUpdateWindow::startStill(const UploadContext &context, c
         ScreensaverWindowForm::refuseResolution(QSize(kScreenWidth, kScreenHeight));
         return false;
     }
-    KXDevice *device = context.device.data();
+    DeviceController *device = context.device.data();
     m_uploadDialog->setCurrentDevice(device);
     m_uploadDialog->show();
     QMutexLocker locker(&writeMutex());
@@ -190,8 +187,7 @@ bool KXObrechScreensaverUpdateWindow::startStill(const UploadContext &context, c
                                      DataFormatConversion::QImageToQByteArray(QImage(path), "JPG", 100, false, 0.0,
                                                                               true, true));
     still.keyIndex = position;
-    device->wakeScreen();
-    device->sendImageStructs({still, device->getTrailingRecord()}, false);
+    device->uploadMedia({still}, true);
     return true;
 }
 
@@ -222,11 +218,10 @@ bool KXObrechScreensaverUpdateWindow::startVideo(const UploadContext &context, c
                                     QStringLiteral("Video wrong, video is empty"));
         return false;
     }
-    KXDevice *device = context.device.data();
+    DeviceController *device = context.device.data();
     {
         QMutexLocker locker(&writeMutex());
-        device->sendImageStructs({uploadRecord(ImageStructCommand::CommandPacket, true, DeviceProtocol::bootVideoStart())},
-                                 false);
+        device->startBootVideo();
     }
     m_awaitingVideo = device;
     auto video = std::make_shared<ImageStruct>(uploadRecord(ImageStructCommand::UploadEnd, true, bytes));
@@ -254,7 +249,7 @@ void KXObrechScreensaverUpdateWindow::stepSendVideo(const UploadContext &context
         return;
     m_awaitingVideo = nullptr;
     QMutexLocker locker(&writeMutex());
-    context.device->sendCommandRecord(*video, false);
+    context.device->uploadBootVideo(*video, 0, false);
 }
 
 void KXObrechScreensaverUpdateWindow::schedule(std::function<void()> step)
@@ -289,12 +284,12 @@ void KXObrechScreensaverUpdateWindow::closeEvent(QCloseEvent *event)
     // The transfer is stopped before the upload is invalidated: the "INTVID" a waiting device
     // gets must not be dropped with the rest of its queue.
     if (m_form.transferUnfinished() && m_device)
-        m_device->clearSendQueue();
-    const bool interrupted = m_awaitingVideo && m_awaitingVideo == m_device && m_device->isHidDeviceOpen();
+        m_device->dropPendingWrites();
+    const bool interrupted = m_awaitingVideo && m_awaitingVideo == m_device && m_device->isOpen();
     invalidateUpload();
     disconnect(m_deviceDestroyed);
     if (m_device && !interrupted && !m_form.uploadButton->isEnabled()
-        && DeviceDatasheet::getOriginType(m_device->getCurrentDeviceUUID()) == OriginObrech)
+        && DeviceDatasheet::getOriginType(m_device->modelKey()) == OriginObrech)
         interruptVideoUpload();
     disconnectUploadSignals();
     m_device = nullptr;

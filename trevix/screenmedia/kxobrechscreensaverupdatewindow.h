@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kxlibrary/imagestruct.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "screenmedia/screensaverwindowform.h"
 
 #include <QByteArray>
@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-class KXDevice;
+class DeviceController;
 class KXUploadDialog;
 class QProgressDialog;
 struct AVFrame;
@@ -43,7 +43,7 @@ public:
 
     void setStepScheduler(StepScheduler scheduler);
 
-    KXDevice *currentDevice() const { return m_device.data(); }
+    DeviceController *currentDevice() const { return m_device.data(); }
     quint64 uploadGeneration() const { return m_generation; }
     bool uploadSignalsConnected() const { return m_signalsConnected; }
     KXUploadDialog *uploadDialog() const { return m_uploadDialog.get(); }
@@ -55,7 +55,7 @@ public:
 
     // Ends whatever upload is under way.
     void invalidateUpload();
-    bool isUploadCurrent(quint64 generation, const QPointer<KXDevice> &device, const QString &modelKey) const;
+    bool isUploadCurrent(quint64 generation, const QPointer<DeviceController> &device, const QString &modelKey) const;
     void connectUploadSignals();
     // The "INTVID" control packet to the bound device.
     void interruptVideoUpload();
@@ -78,7 +78,7 @@ public:
     static bool imagesToMov(const QList<QImage> &images, const QString &target, int frameRate);
 
 public slots:
-    void setCurrentDevice(KXDevice *device);
+    void setCurrentDevice(DeviceController *device);
     void selectScreensaver();
     void ClickStartUpload();
     // True once a still was handed over or a video's steps were scheduled.
@@ -100,7 +100,7 @@ private:
     struct UploadContext
     {
         quint64 generation = 0;
-        QPointer<KXDevice> device;
+        QPointer<DeviceController> device;
         QString modelKey;
     };
     bool startStill(const UploadContext &context, const QString &path, int position);
@@ -109,14 +109,14 @@ private:
     void stepSendVideo(const UploadContext &context, std::shared_ptr<const ImageStruct> video);
     void schedule(std::function<void()> step);
     void disconnectUploadSignals();
-    static void sendInterrupt(KXDevice *device);
+    static void sendInterrupt(DeviceController *device);
 
-    QPointer<KXDevice> m_device;
+    QPointer<DeviceController> m_device;
     quint64 m_generation = 0;
     QMetaObject::Connection m_deviceDestroyed;
     bool m_signalsConnected = false;
     // The device that took a video's start command and still waits for the video.
-    QPointer<KXDevice> m_awaitingVideo;
+    QPointer<DeviceController> m_awaitingVideo;
     ScreensaverWindowForm m_form;
     std::unique_ptr<KXUploadDialog> m_uploadDialog;
     QProgressDialog *m_transcodeDialog = nullptr;

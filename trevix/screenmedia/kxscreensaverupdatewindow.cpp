@@ -7,7 +7,7 @@
 #include "devicemodels/devicefirmwareflags.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "kxlibrary/dataformatconversion.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -55,7 +55,7 @@ KXScreensaverUpdateWindow::KXScreensaverUpdateWindow(QWidget *parent)
     connect(m_form.uploadButton, &QPushButton::clicked, this, &KXScreensaverUpdateWindow::startUpload);
 }
 
-void KXScreensaverUpdateWindow::setCurrentDevice(KXDevice *device)
+void KXScreensaverUpdateWindow::setCurrentDevice(DeviceController *device)
 {
     m_device = device;
 }
@@ -83,18 +83,17 @@ bool KXScreensaverUpdateWindow::startUpload()
         ScreensaverWindowForm::refuseEmptyPath();
         return false;
     }
-    KXDevice *device = m_device.data();
+    DeviceController *device = m_device.data();
     if (!device) {
         ScreensaverWindowForm::refuseDevice();
         return false;
     }
     // The device that receives the picture decides its rules, not the model selected in the
     // main window.
-    const QString model = device->getCurrentDeviceUUID();
+    const QString model = device->modelKey();
     const ModelRule rule = ruleFor(model);
-    const bool newFirmware = qobject_cast<KXDeviceDisplayWidget *>(device->parent())
-                             && DeviceFirmwareFlags::instance().isNewFirmware(model, device->getSerialNumber());
-    if (!device->isHidDeviceOpen() || !rule.known) {
+    const bool newFirmware = DeviceFirmwareFlags::instance().isNewFirmware(model, device->serialNumber());
+    if (!device->isOpen() || !rule.known) {
         ScreensaverWindowForm::refuseDevice();
         return false;
     }
@@ -124,7 +123,7 @@ bool KXScreensaverUpdateWindow::startUpload()
     picture.keyIndex = position;
     picture.payload = payload;
     QMutexLocker locker(&writeMutex());
-    device->sendImageStructs({picture, device->getTrailingRecord()}, false);
+    device->uploadMedia({picture});
     return true;
 }
 
@@ -134,7 +133,7 @@ void KXScreensaverUpdateWindow::updateUploadProgress(int progress) { m_form.upda
 void KXScreensaverUpdateWindow::uploadFinished() { m_form.uploadFinished(); }
 void KXScreensaverUpdateWindow::uploadError(const QString &errorString) { m_form.uploadError(errorString); }
 
-void KXScreensaverUpdateWindow::connectSignals(KXDevice *device)
+void KXScreensaverUpdateWindow::connectSignals(DeviceController *device)
 {
     if (m_connectedDevice == device)
         return;
@@ -164,7 +163,7 @@ void KXScreensaverUpdateWindow::showEvent(QShowEvent *event)
 void KXScreensaverUpdateWindow::closeEvent(QCloseEvent *event)
 {
     if (m_form.transferUnfinished() && m_device)
-        m_device->clearSendQueue();
+        m_device->dropPendingWrites();
     disconnectSignals();
     m_device = nullptr;
     QWidget::closeEvent(event);

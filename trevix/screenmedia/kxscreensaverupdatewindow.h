@@ -1,13 +1,13 @@
 #pragma once
 
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "screenmedia/screensaverwindowform.h"
 
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 
-class KXDevice;
+class DeviceController;
 
 // The image turned by angle degrees about the Z axis, unsmoothed; a null image stays null.
 // Nothing is saved.
@@ -34,14 +34,14 @@ public:
 
     explicit KXScreensaverUpdateWindow(QWidget *parent = nullptr);
 
-    KXDevice *currentDevice() const { return m_device.data(); }
+    DeviceController *currentDevice() const { return m_device.data(); }
     bool uploadSignalsConnected() const { return m_connectedDevice != nullptr; }
     const ScreensaverWindowForm &form() const { return m_form; }
     void setScreensaverPath(const QString &path);
     void setPosition(int index);
 
 public slots:
-    void setCurrentDevice(KXDevice *device);
+    void setCurrentDevice(DeviceController *device);
     void selectScreensaver();
     // True when the picture was handed to the device.
     bool startUpload();
@@ -59,12 +59,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void connectSignals(KXDevice *device);
+    void connectSignals(DeviceController *device);
     void disconnectSignals();
 
     // Guarded: the view's device may go away while the window is open.
-    QPointer<KXDevice> m_device;
+    QPointer<DeviceController> m_device;
     // The device whose upload signals reach the window (null: none connected).
-    QPointer<KXDevice> m_connectedDevice;
+    QPointer<DeviceController> m_connectedDevice;
     ScreensaverWindowForm m_form;
 };

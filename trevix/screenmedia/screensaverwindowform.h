@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QStringList>
 
-class KXDevice;
+class DeviceController;
 class QComboBox;
 class QSize;
 class QLabel;

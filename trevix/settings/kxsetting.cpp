@@ -7,7 +7,7 @@
 #include "common/languageutilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "settings/settingswindowservices.h"
 #include "store/updates/kxupdatecheckversion.h"
 #include "store/updates/updater.h"

@@ -16,7 +16,7 @@
 struct BootLogoConversion;
 struct BootLogoEncoder;
 class CoordinatesInfoWidget;
-class KXDevice;
+class DeviceController;
 class KXProfileConfigurator;
 class KXProfileEditor;
 class QButtonGroup;
@@ -71,7 +71,7 @@ public:
     QWidget *mainWindow() const { return m_mainWindow; }
 
     // ---- The current device ----
-    QPointer<KXDevice> currentDevice() const;
+    QPointer<DeviceController> currentDevice() const;
     QString currentModelKey() const { return m_currentModelKey; }
     QString currentSerialNumber() const { return m_currentSerialNumber; }
     bool isCurrentDeviceConnected() const { return m_connected; }
@@ -138,7 +138,7 @@ public:
     int getDefaultScreenOffTimeIndex() const;
     int getRotateIndex() const;
     static int getRotateAngle(int index);
-    void calibrateFunction(KXDevice *device);
+    void calibrateFunction(DeviceController *device);
     void updateForgetDeviceButtonVisibility() {}
     void OpenUserGuiDance() {}
     void ResetCurrentDev();
@@ -190,12 +190,12 @@ public:
     static void traverseDirectoryAndCutFile(const QDir &folder);
 
 public slots:
-    void setCurrentDevice(KXDevice *device);
+    void setCurrentDevice(DeviceController *device);
     void setHasMultipleRememberedDevices(bool multiple) { m_multipleDevices = multiple; }
     void updateDisplay(const QString &modelKey, const QString &serialNumber);
     // device: the connected device itself, whose writes an upgrade it leads to holds.
     void checkForUpdaterFirmwaresInBackground(const QString &modelKey, const QString &firmwareVersion, int vendorId,
-                                              int productId, KXDevice *device = nullptr);
+                                              int productId, DeviceController *device = nullptr);
     void checkForUpdatesInBackground();
     void checkForUpdatesInBackground2(int mode);
     void onUpdateLanguageCombox();
@@ -268,7 +268,7 @@ signals:
     void sigCloseUploadProgressDialog();
     void sigUpdateActionList(const QString &kxPluginName, const QString &kxPluginPath, bool enabled);
     void sigUpdateDeviceBrightnessDisplay();
-    void sigDisplayAngleChanged(KXDevice *device);
+    void sigDisplayAngleChanged(DeviceController *device);
     void sigFontStyleGlobalChanged();
     void sigLoadPlugin(const QString &name, const QString &pluginsFolder);
     void sigOSComboxIndexChanged(int index, bool fromUser);
@@ -331,7 +331,6 @@ private:
     void onCalibrateClicked();
     void onDeviceRotateChanged(int index);
     void onFixedPositionClicked(bool checked);
-    void sendCommandPacket(KXDevice *device, const QByteArray &packet);
     void onCurrentDeviceDestroyed(QObject *device);
     // The end of a plug-in import: an installed plug-in is recorded and loaded, a failure shown.
     void onPluginImportDone(const PackageImportResult &result);
@@ -341,13 +340,13 @@ private:
     static void installLogoFollowUp();
     void refreshBootLogoButton(const QString &modelKey);
     void applyBootLogoFirmwareGate(const QString &modelKey);
-    void uploadStillLogo(KXDevice *device, const QString &path, const QSize &pictureSize, const QSize &target,
+    void uploadStillLogo(DeviceController *device, const QString &path, const QSize &pictureSize, const QSize &target,
                          const QString &model, const QString &serial);
-    void uploadAnimatedLogo(KXDevice *device, const QString &path, const QSize &pictureSize, const QSize &target,
+    void uploadAnimatedLogo(DeviceController *device, const QString &path, const QSize &pictureSize, const QSize &target,
                             const QString &model, const QString &serial);
 
     QWidget *m_mainWindow = nullptr;
-    KXDevice *m_currentDevice = nullptr; // the rows hold a reference to this pointer
+    DeviceController *m_currentDevice = nullptr; // the rows hold a reference to this pointer
     QString m_currentModelKey;
     QString m_currentSerialNumber;
     bool m_connected = false;
@@ -363,7 +362,7 @@ private:
     UpdaterFirmware *m_updaterFirmware = nullptr;
     // The device each pending firmware check is for, by upgrade-tool name: the upgrade
     // holds that device's writes, not whichever device the window shows by then.
-    QHash<QString, QPointer<KXDevice>> m_firmwareCheckDevices;
+    QHash<QString, QPointer<DeviceController>> m_firmwareCheckDevices;
 
     // Tabs and pages.
     QToolButton *m_generalButton = nullptr;

@@ -7,7 +7,7 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/custommessagebox.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "settings/settingswindowservices.h"
 #include "store/updates/kxupdatecheckversion.h"
 #include "store/updates/updater.h"
@@ -45,7 +45,7 @@ void KXSetting::updateFirmware()
         cannotUpdate("UnKnowDevice", QStringLiteral("未知的设备"));
         return;
     }
-    const QString version = m_currentDevice->getFirmwareVersion();
+    const QString version = m_currentDevice->firmwareVersion();
     const QString modelKey = Utilities::getCurrentDevice();
     const QString toolName = KXCoreConfiguration::GetDevNameFromUpdateTool(modelKey);
     if (toolName == QLatin1String("UnKnow")) {

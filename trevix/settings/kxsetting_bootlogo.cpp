@@ -11,7 +11,7 @@
 #include "devicemodels/bootlogomodels.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "kxlibrary/custommessagebox.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "kxlibrary/kxgiftool.h"
 
 #include <QCoreApplication>
@@ -149,7 +149,7 @@ void KXSetting::applyBootLogoFirmwareGate(const QString &modelKey)
     // A button without a size would name none and lead to an upload every picture fails.
     if (!m_bootLogoHasSize || !isCurrentDeviceOpen())
         return;
-    m_bootLogoButton->setVisible(BootLogoModels::firmwareGateOpens(m_currentDevice->getFirmwareVersion()));
+    m_bootLogoButton->setVisible(BootLogoModels::firmwareGateOpens(m_currentDevice->firmwareVersion()));
 }
 
 // ---- Shared steps of both uploads ----
@@ -159,9 +159,9 @@ namespace {
 using LogoLock = QMutexLocker<QRecursiveMutex>;
 
 // Whether the device is there to take a logo; tells the user when it is not.
-bool deviceConnectedOrSaid(const QPointer<KXDevice> &device)
+bool deviceConnectedOrSaid(const QPointer<DeviceController> &device)
 {
-    if (device && device->isHidDeviceOpen())
+    if (device && device->isOpen())
         return true;
     CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, tips(),
                                 text("MakeSureDeviceConnedted", "请确保设备已连接！"), QMessageBox::Ok,
@@ -239,14 +239,9 @@ bool writeLogoCopy(KXSetting *window, const QString &source)
 }
 
 // The records, then the device's trailing record, as one upload batch.
-void sendLogoBatch(KXDevice *device, QList<ImageStruct> records, bool wakeFirst)
+void sendLogoBatch(DeviceController *device, const QList<ImageStruct> &records, bool wakeFirst)
 {
-    records.append(device->getTrailingRecord());
-    if (wakeFirst)
-        device->wakeScreen();
-    else
-        device->prepareForWrite();
-    device->sendImageStructs(records, true);
+    device->uploadBootLogo(records, wakeFirst);
 }
 
 } // namespace
@@ -256,14 +251,14 @@ void sendLogoBatch(KXDevice *device, QList<ImageStruct> records, bool wakeFirst)
 void KXSetting::changedLogo()
 {
     emit sigSetIsMollunUpLoad(false);
-    const QPointer<KXDevice> device = m_currentDevice;
+    const QPointer<DeviceController> device = m_currentDevice;
     if (!deviceConnectedOrSaid(device))
         return;
     const QString caption = text("SelectFile", "选择文件");
     const QString folder = Utilities::getOpenFilePath();
     const QString model = Utilities::getCurrentDevice();
     const QString serial = Utilities::getCurrentSerialNumber();
-    const QString firmware = device->getFirmwareVersion();
+    const QString firmware = device->firmwareVersion();
     const QString filter = QString::fromLatin1(BootLogoModels::canUploadGif(model, firmware)
                                                    ? "%1 ( *.jpg *.jpeg *.png *.gif )"
                                                    : "%1 ( *.jpg *.jpeg *.png )")
@@ -275,27 +270,27 @@ void KXSetting::changedLogo()
         return;
     Utilities::saveOpenFilePath(QFileInfo(path).absolutePath());
     if (Utilities::isSupportDisplayLogoAfterUpload(model))
-        device->updateUploadLogoState(true, true);
+        device->setUploadingLogo(true, true);
     device->resetDisplay();
 
     const QSize target = BootLogoModels::uploadSize(model);
     // Read afresh (not through the pixmap cache, which may still hold an earlier file of that name).
     const QImage picture(path);
     const bool animated = QFileInfo(path).suffix() == QLatin1String("gif")
-                       && BootLogoModels::canUploadGif(model, device->getFirmwareVersion());
+                       && BootLogoModels::canUploadGif(model, device->firmwareVersion());
     if (animated)
         uploadAnimatedLogo(device, path, picture.size(), target, model, serial);
     else
         uploadStillLogo(device, path, picture.size(), target, model, serial);
 }
 
-void KXSetting::uploadStillLogo(KXDevice *device, const QString &path, const QSize &pictureSize, const QSize &target,
+void KXSetting::uploadStillLogo(DeviceController *device, const QString &path, const QSize &pictureSize, const QSize &target,
                                 const QString &model, const QString &serial)
 {
     if (pictureSize != target) {
         showResolutionMessage("MakeSureImageResolutionIs", "请确保图像分辨率为%1*%2！", target);
         if (m_currentDevice == device)
-            device->updateUploadLogoState(false, false);
+            device->setUploadingLogo(false, false);
         return;
     }
     emit sigShowUploadProgressDialog(model, serial);
@@ -304,7 +299,7 @@ void KXSetting::uploadStillLogo(KXDevice *device, const QString &path, const QSi
     const QByteArray payload = convertStillOrRefuse(this, lock, conversion, path);
     if (payload.isEmpty())
         return;
-    if (conversion->keepsCopy && BootLogoModels::keepsLogoCopy(device->getCurrentDeviceUUID())
+    if (conversion->keepsCopy && BootLogoModels::keepsLogoCopy(device->modelKey())
         && !(prepareLogoFolder(this) && writeLogoCopy(this, path))) {
         lock.unlock();
         emit sigCloseUploadProgressDialog();
@@ -313,14 +308,14 @@ void KXSetting::uploadStillLogo(KXDevice *device, const QString &path, const QSi
     sendLogoBatch(device, {BootLogoEncoding::stillRecord(*conversion, payload)}, false);
 }
 
-void KXSetting::uploadAnimatedLogo(KXDevice *device, const QString &path, const QSize &pictureSize,
+void KXSetting::uploadAnimatedLogo(DeviceController *device, const QString &path, const QSize &pictureSize,
                                    const QSize &target, const QString &model, const QString &serial)
 {
-    const QPointer<KXDevice> guard = device;
+    const QPointer<DeviceController> guard = device;
     const auto refuse = [&](const QString &message) {
         showInformation(nullptr, tips(), message);
         if (guard)
-            guard->updateUploadLogoState(false, false);
+            guard->setUploadingLogo(false, false);
     };
     if (pictureSize.width() > target.width() || pictureSize.height() > target.height()) {
         refuse(text("MakeSureImageResolutionLessThanOrEqualTo", "请确保动图分辨率小于等于%1*%2！")
@@ -328,7 +323,7 @@ void KXSetting::uploadAnimatedLogo(KXDevice *device, const QString &path, const 
                    .arg(target.height()));
         return;
     }
-    const bool perFrame = BootLogoModels::takesFramesOneByOne(device->getFirmwareVersion());
+    const bool perFrame = BootLogoModels::takesFramesOneByOne(device->firmwareVersion());
     if (perFrame && QFileInfo(path).size() > BootLogoModels::kFrameGifFileLimit) {
         // The size named is the one checked.
         refuse(text("FileSizeExceededLimitSize", "文件大小已超过限制大小！") + QStringLiteral("3MB"));
@@ -364,7 +359,7 @@ void KXSetting::uploadAnimatedLogo(KXDevice *device, const QString &path, const 
         if (!records.isEmpty())
             records.last().flag = true; // the last frame read, should the file hold fewer
         if (!empty)
-            emit device->sigSetUploadProgressMaxSize(total);
+            emit device->sigUploadSteps(total);
     } else {
         QList<QImage> decoded;
         KXGIFTool::forEachFrame(path, frames, [&](const QImage &frame, int) {
@@ -375,7 +370,7 @@ void KXSetting::uploadAnimatedLogo(KXDevice *device, const QString &path, const 
         const QByteArray payload = BootLogoEncoding::animationPayload(decoded, count, encoder());
         empty = empty || payload.isEmpty();
         records.append(BootLogoEncoding::animationRecord(payload));
-        if (!empty && BootLogoModels::keepsLogoCopy(device->getCurrentDeviceUUID()))
+        if (!empty && BootLogoModels::keepsLogoCopy(device->modelKey()))
             emit sigSetIsMollunUpLoad(true);
     }
     if (empty) {
@@ -390,7 +385,7 @@ void KXSetting::uploadAnimatedLogo(KXDevice *device, const QString &path, const 
 void KXSetting::changedLogoMollun()
 {
     emit sigSetIsMollunUpLoad(false);
-    const QPointer<KXDevice> device = m_currentDevice;
+    const QPointer<DeviceController> device = m_currentDevice;
     if (!deviceConnectedOrSaid(device))
         return;
     // The shipped picture is copied afresh each time: an earlier still upload may have left
@@ -402,14 +397,14 @@ void KXSetting::changedLogoMollun()
     const QString serial = Utilities::getCurrentSerialNumber();
     Utilities::saveOpenFilePath(mollunLogoFolder());
     if (Utilities::isSupportDisplayLogoAfterUpload(model))
-        device->updateUploadLogoState(true, true);
+        device->setUploadingLogo(true, true);
     device->resetDisplay();
 
     const QSize target = BootLogoModels::secondStageSize(model);
     if (QImage(copy).size() != target) {
         showResolutionMessage("MakeSureImageResolutionIs", "请确保图像分辨率为%1*%2！", target);
         if (device)
-            device->updateUploadLogoState(false, false);
+            device->setUploadingLogo(false, false);
         return;
     }
     emit sigShowUploadProgressDialog(model, serial);

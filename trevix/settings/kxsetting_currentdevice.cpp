@@ -6,7 +6,7 @@
 #include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "settings/settingswindowservices.h"
 #include "store/updates/updater.h"
 #include "store/updates/updaterfirmware.h"
@@ -16,9 +16,9 @@
 #include <QLabel>
 #include <QTreeWidgetItem>
 
-QPointer<KXDevice> KXSetting::currentDevice() const { return QPointer<KXDevice>(m_currentDevice); }
+QPointer<DeviceController> KXSetting::currentDevice() const { return QPointer<DeviceController>(m_currentDevice); }
 
-void KXSetting::setCurrentDevice(KXDevice *device)
+void KXSetting::setCurrentDevice(DeviceController *device)
 {
     if (m_currentDevice && m_currentDevice != device)
         disconnect(m_currentDevice, &QObject::destroyed, this, &KXSetting::onCurrentDeviceDestroyed);
@@ -28,13 +28,13 @@ void KXSetting::setCurrentDevice(KXDevice *device)
     if (device)
         connect(device, &QObject::destroyed, this, &KXSetting::onCurrentDeviceDestroyed, Qt::UniqueConnection);
     if (device) {
-        m_currentModelKey = device->getCurrentDeviceUUID();
-        m_currentSerialNumber = device->getSerialNumber();
+        m_currentModelKey = device->modelKey();
+        m_currentSerialNumber = device->serialNumber();
     } else {
         m_currentModelKey = Utilities::getCurrentDevice();
         m_currentSerialNumber = Utilities::getCurrentSerialNumber();
     }
-    m_connected = device && device->isHidDeviceOpen();
+    m_connected = device && device->isOpen();
     refreshDeviceNameRow();
     const DeviceOriginType family = DeviceDatasheet::getOriginType(m_currentModelKey);
     if (family != DeviceOriginType::OriginVarnok && family != DeviceOriginType::OriginTolvane)
@@ -98,7 +98,7 @@ void KXSetting::checkForUpdatesInBackground2(int mode)
 }
 
 void KXSetting::checkForUpdaterFirmwaresInBackground(const QString &modelKey, const QString &firmwareVersion,
-                                                     int vendorId, int productId, KXDevice *device)
+                                                     int vendorId, int productId, DeviceController *device)
 {
     if (!m_updaterFirmware)
         return;

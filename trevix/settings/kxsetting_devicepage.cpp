@@ -9,8 +9,7 @@
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/utilities_devicemodels.h"
-#include "kxlibrary/kxdevice.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
+#include "devicecontrol/devicecontroller.h"
 #include "os/displaysleep.h"
 #include "settings/coordinatesinfowidget.h"
 #include "settings/settingswindowservices.h"
@@ -52,8 +51,8 @@ int KXSetting::getDefaultScreenOffTimeIndex() const
     QString modelKey = Utilities::getCurrentDevice();
     QString serialNumber = Utilities::getCurrentSerialNumber();
     if (m_currentDevice) {
-        modelKey = m_currentDevice->getCurrentDeviceUUID();
-        serialNumber = m_currentDevice->getSerialNumber();
+        modelKey = m_currentDevice->modelKey();
+        serialNumber = m_currentDevice->serialNumber();
     }
     const qint64 time = Utilities::getScreenOffTime(modelKey, serialNumber);
     for (int i = 0; i < int(std::size(kScreenOffTimes)); ++i) {
@@ -272,7 +271,7 @@ void KXSetting::buildDevicePage()
     connect(m_coordinatesWidget, &CoordinatesInfoWidget::sigPoint, this, &KXSetting::sigActionRingShowPos);
     connect(this, &KXSetting::sigActionRingShowPos, this, [this](QPoint point) {
         if (m_currentDevice)
-            Utilities::saveDevicePoint(m_currentDevice->getCurrentDeviceUUID(), m_currentDevice->getSerialNumber(), point);
+            Utilities::saveDevicePoint(m_currentDevice->modelKey(), m_currentDevice->serialNumber(), point);
     });
 
     m_largeIconsCheckBox = new QCheckBox(LanguageUtilities::text("LargeIcons", QStringLiteral("大图标")), page);
@@ -322,12 +321,6 @@ void KXSetting::buildDevicePage()
     setPageFrame(page, content);
 }
 
-void KXSetting::sendCommandPacket(KXDevice *device, const QByteArray &packet)
-{
-    if (device)
-        device->sendCommandRecord(DeviceProtocol::commandRecord(packet), false);
-}
-
 void KXSetting::onScreenOffIndexChanged(int index)
 {
     if (index == -1)
@@ -340,71 +333,71 @@ void KXSetting::onScreenOffIndexChanged(int index)
 
 void KXSetting::onScreenOffTimeChanged(qint64 ms)
 {
-    if (!m_currentDevice || sleepsByItself(m_currentDevice->getCurrentDeviceUUID()))
+    if (!m_currentDevice || sleepsByItself(m_currentDevice->modelKey()))
         return;
-    m_currentDevice->applyScreenOffTime(ms);
+    m_currentDevice->setScreenOffTime(ms);
 }
 
 void KXSetting::onBrightnessChanged(int value)
 {
     emit sigPrintLog(QLatin1String(kBrightnessLogPrefix) + QString::number(value));
     if (m_currentDevice) {
-        m_currentDevice->applyBrightness(value, false);
-        Utilities::saveDeviceBrightness(m_currentDevice->getCurrentDeviceUUID(), value, m_currentDevice->getSerialNumber());
+        m_currentDevice->applyBrightness(value);
+        Utilities::saveDeviceBrightness(m_currentDevice->modelKey(), value, m_currentDevice->serialNumber());
     }
     emit sigUpdateDeviceBrightnessDisplay();
 }
 
 void KXSetting::onLightBrightnessChanged(int value)
 {
-    const QByteArray packet = DeviceProtocol::ledStripBrightness(quint8(value & 0xFF), 64);
     emit sigPrintLog(QLatin1String(kBrightnessLogPrefix) + QString::number(value));
     if (!m_currentDevice)
         return;
-    sendCommandPacket(m_currentDevice, packet);
-    Utilities::saveDeviceLightBrightness(m_currentDevice->getCurrentDeviceUUID(), value, m_currentDevice->getSerialNumber());
+    m_currentDevice->setLightBrightness(value);
+    Utilities::saveDeviceLightBrightness(m_currentDevice->modelKey(), value, m_currentDevice->serialNumber());
 }
 
 void KXSetting::onLightControlChanged(int mode)
 {
-    const QByteArray packet = DeviceProtocol::lightControlAndVibration(mode != 0, Utilities::getEnableVibration());
     if (!m_currentDevice
-        || DeviceDatasheet::getOriginType(m_currentDevice->getCurrentDeviceUUID()) != DeviceOriginType::OriginPirrelPro)
+        || DeviceDatasheet::getOriginType(m_currentDevice->modelKey()) != DeviceOriginType::OriginPirrelPro)
         return;
-    sendCommandPacket(m_currentDevice, packet);
+    m_currentDevice->setLightControlAndVibration(mode != 0, Utilities::getEnableVibration());
     Utilities::setLightControlMode(mode);
 }
 
 void KXSetting::onVibrationToggled(bool on)
 {
-    const QByteArray packet = DeviceProtocol::lightControlAndVibration(Utilities::getLightControlMode() != 0, on);
     if (!m_currentDevice
-        || DeviceDatasheet::getOriginType(m_currentDevice->getCurrentDeviceUUID()) != DeviceOriginType::OriginPirrelPro)
+        || DeviceDatasheet::getOriginType(m_currentDevice->modelKey()) != DeviceOriginType::OriginPirrelPro)
         return;
-    sendCommandPacket(m_currentDevice, packet);
+    m_currentDevice->setLightControlAndVibration(Utilities::getLightControlMode() != 0, on);
     Utilities::setEnableVibration(on);
 }
 
 void KXSetting::onKeySensitivityChanged(int index)
 {
-    const QByteArray packet = DeviceProtocol::keySensitivity(index);
     if (!m_currentDevice)
         return;
-    sendCommandPacket(m_currentDevice, packet);
-    Utilities::setSensitivityValue(m_currentDevice->getCurrentDeviceUUID(), m_currentDevice->getSerialNumber(), index);
+    m_currentDevice->setKeySensitivity(index);
+    Utilities::setSensitivityValue(m_currentDevice->modelKey(), m_currentDevice->serialNumber(), index);
 }
 
 void KXSetting::onCalibrateClicked()
 {
     // The canvas's part: without it (no main window yet) nothing happens.
     const auto &openDialog = SettingsWindowServices::instance().openCalibrationDialog;
-    if (!m_currentDevice || !m_currentDevice->isHidDeviceOpen() || !openDialog)
+    if (!m_currentDevice || !m_currentDevice->isOpen() || !openDialog)
         return;
     openDialog(m_currentDevice);
     calibrateFunction(m_currentDevice);
 }
 
-void KXSetting::calibrateFunction(KXDevice *device) { sendCommandPacket(device, DeviceProtocol::calibrationStart()); }
+void KXSetting::calibrateFunction(DeviceController *device)
+{
+    if (device)
+        device->startCalibration();
+}
 
 void KXSetting::onDeviceRotateChanged(int index)
 {
@@ -438,7 +431,7 @@ void KXSetting::onFixedPositionClicked(bool checked)
     if (!m_currentDevice)
         return;
     m_coordinatesWidget->SetPoint(
-        Utilities::getDevicePoint(m_currentDevice->getCurrentDeviceUUID(), m_currentDevice->getSerialNumber()));
+        Utilities::getDevicePoint(m_currentDevice->modelKey(), m_currentDevice->serialNumber()));
     m_coordinatesWidget->show();
 }
 
@@ -447,12 +440,11 @@ void KXSetting::setDeviceRotaSensitivity(int value, int RotaIndex)
     // Knob numbers are one byte: negative ones are refused as well as those past 255.
     if (value < 1 || value > 40 || RotaIndex < 0 || RotaIndex > 255)
         return;
-    const QByteArray packet = DeviceProtocol::knobSensitivity(quint8(RotaIndex), quint8(value));
     if (!m_currentDevice)
         return;
-    sendCommandPacket(m_currentDevice, packet);
-    Utilities::saveDeviceRotaSensitivity(m_currentDevice->getCurrentDeviceUUID(), value,
-                                         m_currentDevice->getSerialNumber(), RotaIndex);
+    m_currentDevice->setKnobSensitivity(RotaIndex, value);
+    Utilities::saveDeviceRotaSensitivity(m_currentDevice->modelKey(), value,
+                                         m_currentDevice->serialNumber(), RotaIndex);
 }
 
 int KXSetting::getRotateIndex() const
@@ -490,5 +482,5 @@ void KXSetting::clickLargeIconCheckBox(bool checked)
     if (!m_currentDevice)
         return;
     m_currentDevice->resetDisplay();
-    emit m_currentDevice->sigRefreshDisplay();
+    m_currentDevice->requestRedraw();
 }

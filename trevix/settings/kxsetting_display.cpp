@@ -10,8 +10,7 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "actions/keyboardlayoutsetting.h"
-#include "kxlibrary/kxdevice.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
+#include "devicecontrol/devicecontroller.h"
 #include "settings/coordinatesinfowidget.h"
 #include "store/kxstorecachehandler.h"
 #include "store/updates/updaterfirmware.h"
@@ -50,7 +49,7 @@ bool missingVersion(const QString &version) { return version.isEmpty() || versio
 
 } // namespace
 
-bool KXSetting::isCurrentDeviceOpen() const { return m_currentDevice && m_currentDevice->isHidDeviceOpen(); }
+bool KXSetting::isCurrentDeviceOpen() const { return m_currentDevice && m_currentDevice->isOpen(); }
 
 bool KXSetting::refreshIsForSelectedDevice(const QString &modelKey, const QString &serialNumber) const
 {
@@ -149,8 +148,8 @@ void KXSetting::updateDisplay(const QString &modelKey, const QString &serialNumb
     QString serialText = LanguageUtilities::text("DeviceNotDetected", QStringLiteral("未检测到设备！"));
     QString firmware;
     if (isCurrentDeviceOpen()) {
-        serialText = m_currentDevice->getSerialNumber();
-        firmware = m_currentDevice->getFirmwareVersion();
+        serialText = m_currentDevice->serialNumber();
+        firmware = m_currentDevice->firmwareVersion();
     }
     updateSerialNumberDisplay(serialText);
     updateFirmwareVersionDisplay(firmware);
@@ -164,7 +163,7 @@ void KXSetting::updateDisplay(const QString &modelKey, const QString &serialNumb
              isFamily(model, {DeviceOriginType::OriginPirrelPro}));
 
     if (isCurrentDeviceOpen()) {
-        const QString version = m_currentDevice->getFirmwareVersion();
+        const QString version = m_currentDevice->firmwareVersion();
         const QString selected = Utilities::getCurrentDevice();
         m_updateFirmwareButton->setVisible(KXCoreConfiguration::GetDevNameFromUpdateTool(selected)
                                                != QLatin1String("UnKnow")
@@ -226,7 +225,7 @@ void KXSetting::updateDeviceBrightDisplay(QString modelKey, QString serialNumber
             // This edition's pads without a brightness row always run at full brightness.
             m_brightnessSlider->setValue(100);
             if (m_currentDevice)
-                m_currentDevice->applyBrightness(100, false);
+                m_currentDevice->applyBrightness(100);
         }
         setShown({m_brightnessLabel, m_brightnessSlider}, false);
     }
@@ -250,9 +249,9 @@ void KXSetting::updateDeviceLightBrightDisplay(QString modelKey, QString serialN
     setShown({m_lightBrightnessLabel, m_lightBrightnessSlider}, true);
     if (!m_currentDevice)
         return;
-    sendCommandPacket(m_currentDevice, DeviceProtocol::ledStripBrightness(quint8(value & 0xFF), 64));
-    Utilities::saveDeviceLightBrightness(m_currentDevice->getCurrentDeviceUUID(), value,
-                                         m_currentDevice->getSerialNumber());
+    m_currentDevice->setLightBrightness(value);
+    Utilities::saveDeviceLightBrightness(m_currentDevice->modelKey(), value,
+                                         m_currentDevice->serialNumber());
 }
 
 void KXSetting::updataDeviceRotaSensitivity(QString modelKey, QString serialNumber)
@@ -279,7 +278,7 @@ void KXSetting::updataDeviceActionRingPoint(QString modelKey, QString serialNumb
     if (!SettingsWindowModels::isDialPadModel(modelKey) || !m_currentDevice)
         return;
     const QPoint point =
-        Utilities::getDevicePoint(m_currentDevice->getCurrentDeviceUUID(), m_currentDevice->getSerialNumber());
+        Utilities::getDevicePoint(m_currentDevice->modelKey(), m_currentDevice->serialNumber());
     if (point == QPoint(-1, -1) || point == QPoint(0, 0)) {
         m_followMouseRadio->click();
         return;
@@ -309,9 +308,9 @@ void KXSetting::updateFirmwareVersionDisplay(const QString &firmwareVersion)
         m_firmwareLabel->setText(notFound);
         setShown({m_updateFirmwareButton, m_tutorialButton}, false);
     } else if (SettingsWindowModels::showsFirmwareWithoutUpgrade(selected)) {
-        if (m_currentDevice->isHidDeviceOpen()) {
+        if (m_currentDevice->isOpen()) {
             if (missingVersion(m_firmwareVersion))
-                m_firmwareVersion = m_currentDevice->getDeviceVersion();
+                m_firmwareVersion = m_currentDevice->deviceVersion();
             if (missingVersion(m_firmwareVersion))
                 m_firmwareVersion = QStringLiteral("1.0.0.0");
             m_firmwareLabel->setText(m_firmwareVersion);
@@ -319,16 +318,16 @@ void KXSetting::updateFirmwareVersionDisplay(const QString &firmwareVersion)
         setShown({m_updateFirmwareButton, m_tutorialButton}, false);
     } else {
         m_updateFirmwareButton->show();
-        if (!m_currentDevice->isHidDeviceOpen()) {
+        if (!m_currentDevice->isOpen()) {
             m_firmwareLabel->setText(notFound);
         } else {
             if (missingVersion(m_firmwareVersion))
-                m_firmwareVersion = m_currentDevice->getFirmwareVersion();
+                m_firmwareVersion = m_currentDevice->firmwareVersion();
             if (missingVersion(m_firmwareVersion))
                 m_firmwareVersion = QStringLiteral("1.0.0.0");
         }
         // The label keeps "not found" for a closed device; an open one shows its version.
-        if (m_currentDevice->isHidDeviceOpen()) {
+        if (m_currentDevice->isOpen()) {
             const QString prefix = edition == QLatin1String("QUEMO") ? edition.left(1) : QString();
             m_firmwareLabel->setText(prefix + m_firmwareVersion);
         }

@@ -9,7 +9,7 @@
 #include <functional>
 
 class QObject;
-class KXDevice;
+class DeviceController;
 class KXSetting;
 class QWidget;
 
@@ -38,19 +38,19 @@ struct SettingsWindowServices
             onLightStripColourPicked;
         std::function<void()> update;
     };
-    std::function<DeviceRows(KXSetting *window, QWidget *page, KXDevice *&device, const QString &sliderStyle)>
+    std::function<DeviceRows(KXSetting *window, QWidget *page, DeviceController *&device, const QString &sliderStyle)>
         createDeviceRows;
 
     // The key-cap skin page of the Varnok keyboards (a child of the window, hidden), wired to
     // the window's skin signals by its maker.
-    std::function<QWidget *(KXSetting *window, KXDevice *&device)> createKeycapSkinPage;
+    std::function<QWidget *(KXSetting *window, DeviceController *&device)> createKeycapSkinPage;
 
     // The network device address form of the Device address page; unset: the page is empty.
     std::function<QWidget *(QWidget *page)> createDeviceAddressForm;
 
     // The calibration dialog of the device's view on the canvas (opened ready to start);
     // unset or without a view nothing opens, the calibration command still goes out.
-    std::function<void(KXDevice *device)> openCalibrationDialog;
+    std::function<void(DeviceController *device)> openCalibrationDialog;
 
     // The light-segment swatches of the device view the canvas shows now, in segment order.
     std::function<QList<QWidget *>()> shownLightKnobLabels;

@@ -2,6 +2,7 @@
 // what a close stops on the device, the keyboard logo's follow-up, and a device that goes away
 // while the dialog is bound to it.
 #include "capture/kxuploaddialog.h"
+#include "devicecontrol/devicecontroller.h"
 #include "common/languageutilities.h"
 #include "deviceview/simulateddevicestartup.h"
 #include "edition/kxcoreconfiguration.h"
@@ -33,6 +34,14 @@ public:
     QList<QPair<bool, bool>> logoStates;
 };
 
+// A counting device and its controller, as a view makes them.
+struct CountedController
+{
+    QSharedPointer<CountingDevice> counted = QSharedPointer<CountingDevice>::create();
+    CountingDevice &device = *counted;
+    DeviceController controller{counted};
+};
+
 QString text(const char *key) { return LanguageUtilities::text(key, QString()); }
 
 class UploadDialogTest : public ::testing::Test
@@ -54,13 +63,14 @@ protected:
 
 TEST_F(UploadDialogTest, EachUploadSignalSetsTheLabelTheBarAndTheCloseButton)
 {
-    CountingDevice device;
+    CountedController bound;
+    CountingDevice &device = bound.device;
     KXUploadDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), text("UploadProfile"));
     EXPECT_EQ(dialog.size(), QSize(400, 120));
     EXPECT_TRUE(dialog.isModal());
     EXPECT_EQ(dialog.maxProgressSize(), 100) << "the bar's own maximum until a run sets one";
-    dialog.setCurrentDevice(&device);
+    dialog.setCurrentDevice(&bound.controller);
     dialog.show();
     EXPECT_EQ(dialog.statusText(), text("StartUpload"));
     EXPECT_FALSE(dialog.isCloseButtonEnabled());
@@ -105,9 +115,10 @@ TEST_F(UploadDialogTest, EachUploadSignalSetsTheLabelTheBarAndTheCloseButton)
 
 TEST_F(UploadDialogTest, TheHiddenCloseButtonComesBackAfterAnEndButNotAfterTheSizeRefusal)
 {
-    CountingDevice device;
+    CountedController bound;
+    CountingDevice &device = bound.device;
     KXUploadDialog dialog;
-    dialog.setCurrentDevice(&device);
+    dialog.setCurrentDevice(&bound.controller);
     dialog.setWindowStyleByProcess(false);
     dialog.show();
     EXPECT_FALSE(dialog.isCloseButtonShown());
@@ -137,10 +148,11 @@ TEST_F(UploadDialogTest, AClosingStopsOnlyAnUnfinishedTransferAndUnbinds)
     };
     for (const Case &c : cases) {
         for (const char *model : {"Tazmer", "NoSuchModel"}) {
-            CountingDevice device;
+            CountedController bound;
+    CountingDevice &device = bound.device;
             device.setCurrentDeviceUUID(model);
             KXUploadDialog dialog;
-            dialog.setCurrentDevice(&device);
+            dialog.setCurrentDevice(&bound.controller);
             dialog.show();
             c.before(device);
             dialog.close();
@@ -157,23 +169,25 @@ TEST_F(UploadDialogTest, AClosingStopsOnlyAnUnfinishedTransferAndUnbinds)
     }
 
     // Unbound, or shutting down: a close makes no device call.
-    CountingDevice device;
+    CountedController bound;
+    CountingDevice &device = bound.device;
     KXUploadDialog dialog;
     dialog.show();
     dialog.close();
-    dialog.setCurrentDevice(&device);
+    dialog.setCurrentDevice(&bound.controller);
     dialog.show();
     dialog.setSoftwareRelease(true);
     dialog.close();
     EXPECT_EQ(device.clears, 0);
-    EXPECT_EQ(dialog.currentDevice().data(), &device) << "shutting down touches no connection either";
+    EXPECT_EQ(dialog.currentDevice().data(), &bound.controller) << "shutting down touches no connection either";
 }
 
 TEST_F(UploadDialogTest, AFinishedUploadWithTheFollowUpFlagHandsOverToTheNextStage)
 {
-    CountingDevice device;
+    CountedController bound;
+    CountingDevice &device = bound.device;
     KXUploadDialog dialog;
-    dialog.setCurrentDevice(&device);
+    dialog.setCurrentDevice(&bound.controller);
     dialog.show();
     dialog.setIsMollunUpLoad(true);
 
@@ -192,7 +206,7 @@ TEST_F(UploadDialogTest, AFinishedUploadWithTheFollowUpFlagHandsOverToTheNextSta
     EXPECT_EQ(started, 1);
     EXPECT_FALSE(visibleWhenStarted) << "hidden before the next stage starts";
     EXPECT_FALSE(dialog.isMollunUpLoad());
-    EXPECT_EQ(dialog.currentDevice().data(), &device) << "hidden, not closed: the device stays bound";
+    EXPECT_EQ(dialog.currentDevice().data(), &bound.controller) << "hidden, not closed: the device stays bound";
     EXPECT_EQ(device.clears, 0);
     emit device.sigLogoUploaded();
     EXPECT_EQ(started, 1) << "the flag is spent";
@@ -200,9 +214,10 @@ TEST_F(UploadDialogTest, AFinishedUploadWithTheFollowUpFlagHandsOverToTheNextSta
 
 TEST_F(UploadDialogTest, SignalsFromAnotherThreadReachTheDialogOnItsOwnThread)
 {
-    CountingDevice device;
+    CountedController bound;
+    CountingDevice &device = bound.device;
     KXUploadDialog dialog;
-    dialog.setCurrentDevice(&device);
+    dialog.setCurrentDevice(&bound.controller);
     dialog.show();
     QThread *gui = QThread::currentThread();
     QThread *ranOn = nullptr;
@@ -226,7 +241,7 @@ TEST_F(UploadDialogTest, EarlyCloseStopsARealTransferAndAnUnpluggedDeviceIsLetGo
     KXSimulatedDeviceModel model = SimulatedDeviceStartup::descriptionForModel(QStringLiteral("Tazmer")).value();
     model.serialNumber = QStringLiteral("UPLOAD-1");
     auto simulated = KXSimulatedDeviceHub::instance().attach(model);
-    auto device = std::make_unique<KXDevice>();
+    auto device = QSharedPointer<KXDevice>::create();
     device->setCurrentDeviceUUID(QStringLiteral("Tazmer"));
     ASSERT_TRUE(device->open(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0));
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !device->isBusy(); }, 10000));
@@ -239,13 +254,14 @@ TEST_F(UploadDialogTest, EarlyCloseStopsARealTransferAndAnUnpluggedDeviceIsLetGo
         device->sendImageStructs({picture, device->getTrailingRecord()}, true);
     };
 
+    auto controller = std::make_unique<DeviceController>(device);
     KXUploadDialog dialog;
     QSignalSpy errors(device.get(), &KXDevice::sigLogoUploadError);
     // The dialog bound and shown, an upload under way and its writes held on the device.
     auto startHeldUpload = [&] {
         simulated->clearRequests();
         simulated->holdWrites(true);
-        dialog.setCurrentDevice(device.get());
+        dialog.setCurrentDevice(controller.get());
         dialog.show();
         upload();
         return simulated->waitUntilWriteHeld(10000);
@@ -262,7 +278,9 @@ TEST_F(UploadDialogTest, EarlyCloseStopsARealTransferAndAnUnpluggedDeviceIsLetGo
     ASSERT_TRUE(startHeldUpload());
     simulated->unplug();
     simulated->holdWrites(false);
-    device.reset(); // the view deletes its device object when the device goes
+    // The view lets go of the device and its controller when the device goes.
+    controller.reset();
+    device.reset();
     EXPECT_TRUE(dialog.currentDevice().isNull());
     dialog.close(); // under ASan: would touch the freed device through a raw pointer
     EXPECT_FALSE(dialog.isVisible());

@@ -1,5 +1,6 @@
 // The LED model table and the LED rows of the settings window on simulated devices: what each
 // row loads, shows and sends, byte for byte, and what it stores.
+#include "devicecontrol/devicecontroller.h"
 #include "devicemodels/lightstripmodels.h"
 #include "common/customstyleitemdelegate.h"
 #include "devicepanels/lightspripbrightness.h"
@@ -118,7 +119,7 @@ TEST(LightStripModelTable, OnlyQarnFendolNeedsItsFirmwareForTheLedRows)
                                                                QString::fromLatin1(row.version)),
                   row.shown)
             << row.model << " " << row.version;
-    KXDevice *none = nullptr;
+    DeviceController *none = nullptr;
     EXPECT_FALSE(ShowStrategy::shouldShowByFirmwareVersion_QARNFendol(none));
 }
 
@@ -128,7 +129,7 @@ protected:
     void open(const QString &model)
     {
         openView(model);
-        device = view->getCurrentDevice().data();
+        device = view->currentController();
         simulated->clearRequests();
     }
 
@@ -147,10 +148,10 @@ protected:
         return out;
     }
 
-    QString id() const { return device->getCurrentDeviceUUID() + device->getSerialNumber(); }
+    QString id() const { return device->modelKey() + device->serialNumber(); }
 
     QWidget page;
-    KXDevice *device = nullptr;
+    DeviceController *device = nullptr;
 };
 
 TEST_F(LedRowsTest, AFreshTazmerShowsTheDefaultsAndSendsThem)
@@ -176,14 +177,14 @@ TEST_F(LedRowsTest, AFreshTazmerShowsTheDefaultsAndSendsThem)
     LightStripToggleSwitch ledSwitch(device, &page);
     EXPECT_TRUE(ledSwitch.isHidden());
     EXPECT_TRUE(sent().isEmpty());
-    EXPECT_FALSE(ScreenOffDisconnectOption::currentChecked(QStringLiteral("Tazmer"), device->getSerialNumber()));
+    EXPECT_FALSE(ScreenOffDisconnectOption::currentChecked(QStringLiteral("Tazmer"), device->serialNumber()));
     EXPECT_FALSE(ScreenOffDisconnectOption::currentChecked(QStringLiteral("Elsewhere"), QString()));
 }
 
 TEST_F(LedRowsTest, AStoredBrightnessAboveTheMaximumIsClampedBeforeItIsSentOnce)
 {
     open(QStringLiteral("Tazmer"));
-    Utilities::saveDeviceLightBrightness(QStringLiteral("Tazmer"), 100, device->getSerialNumber());
+    Utilities::saveDeviceLightBrightness(QStringLiteral("Tazmer"), 100, device->serialNumber());
     LightSpripBrightness brightness(QString(), device, &page);
     EXPECT_EQ(brightness.slider()->value(), 75);
     EXPECT_EQ(sent(), QList<QByteArray>{DeviceProtocol::ledStripBrightness(75)});
@@ -194,7 +195,7 @@ TEST_F(LedRowsTest, AStoredBrightnessAboveTheMaximumIsClampedBeforeItIsSentOnce)
 TEST_F(LedRowsTest, TheBrightnessRowLoadsTheValueOfItsOwnDeviceNotTheSelectedOne)
 {
     open(QStringLiteral("Tazmer"));
-    Utilities::saveDeviceLightBrightness(QStringLiteral("Tazmer"), 30, device->getSerialNumber());
+    Utilities::saveDeviceLightBrightness(QStringLiteral("Tazmer"), 30, device->serialNumber());
     // The UI has another device selected, with a value of its own.
     storeValue(QStringLiteral("TrevixCurrentDevice/Device"), QStringLiteral("Sepper"));
     storeValue(QStringLiteral("TrevixCurrentDevice/Sepper/SerialNumber"), QStringLiteral("S1"));
@@ -206,9 +207,9 @@ TEST_F(LedRowsTest, TheBrightnessRowLoadsTheValueOfItsOwnDeviceNotTheSelectedOne
     brightness.slider()->setValue(40);
     brightness.slider()->setValue(41);
     EXPECT_EQ(sent(), (QList<QByteArray>{DeviceProtocol::ledStripBrightness(40), DeviceProtocol::ledStripBrightness(41)}));
-    EXPECT_EQ(Utilities::getDeviceLightBrightness(QString(), QStringLiteral("Tazmer"), device->getSerialNumber()), 30);
+    EXPECT_EQ(Utilities::getDeviceLightBrightness(QString(), QStringLiteral("Tazmer"), device->serialNumber()), 30);
     emit brightness.slider()->sliderReleased();
-    EXPECT_EQ(Utilities::getDeviceLightBrightness(QString(), QStringLiteral("Tazmer"), device->getSerialNumber()), 41);
+    EXPECT_EQ(Utilities::getDeviceLightBrightness(QString(), QStringLiteral("Tazmer"), device->serialNumber()), 41);
 }
 
 TEST_F(LedRowsTest, AChosenColourIsCappedForEveryLedAndACancelledDialogChangesNothing)
@@ -282,7 +283,7 @@ TEST_F(LedRowsTest, LightModesGoOutUnchangedAndModeZeroSendsNothing)
     EXPECT_EQ(sent(), (QList<QByteArray>{DeviceProtocol::lightStripMode(0x1F), DeviceProtocol::lightStripMode(0x11),
                                          DeviceProtocol::lightStripMode(0xFF)}));
     // Light on sends the stored LED brightness in the long packet, light off zero.
-    Utilities::saveDeviceLightBrightness(QStringLiteral("Tazmer"), 33, device->getSerialNumber());
+    Utilities::saveDeviceLightBrightness(QStringLiteral("Tazmer"), 33, device->serialNumber());
     LightSpripBrightness::switchonLight(device);
     LightSpripBrightness::switchOffLight(device);
     EXPECT_EQ(sent(), (QList<QByteArray>{DeviceProtocol::ledStripBrightness(33, 1024),

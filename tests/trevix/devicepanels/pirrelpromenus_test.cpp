@@ -1,6 +1,7 @@
 // The Pirrel Pro background and light-strip menus on a simulated Pirrel Pro: always hidden,
 // the four-segment packet carries the strip's whole state, and a cancelled dialog changes
 // nothing.
+#include "devicecontrol/devicecontroller.h"
 #include "devicepanels/pirrelprobackgroundmenu.h"
 #include "devicepanels/pirrelprolightstripmenu.h"
 #include "common/utilities.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         openView(QStringLiteral("PirrelPro"));
-        device = view->getCurrentDevice().data();
+        device = view->currentController();
         simulated->clearRequests();
     }
 
@@ -40,7 +41,7 @@ protected:
     }
 
     QWidget page;
-    KXDevice *device = nullptr;
+    DeviceController *device = nullptr;
 };
 
 TEST_F(PirrelProMenusTest, BothMenusStayHiddenWhateverIsAsked)
@@ -73,7 +74,7 @@ TEST_F(PirrelProMenusTest, EverySegmentPacketCarriesTheOthersAndAllAppliesFourTi
     ASSERT_EQ(two.size(), 2);
     EXPECT_EQ(two.at(1), DeviceProtocol::lightStripSegments({{10, 20, 30}, {0, 0, 0}, {40, 50, 60}, {0, 0, 0}}));
     // Stored for the menu's own device, where the packet reads them back.
-    EXPECT_EQ(Utilities::getLightColor(QStringLiteral("PirrelPro"), device->getSerialNumber(), 2), "#28323c");
+    EXPECT_EQ(Utilities::getLightColor(QStringLiteral("PirrelPro"), device->serialNumber(), 2), "#28323c");
 
     answer = QColor(1, 2, 3);
     strip.segmentBox()->setCurrentIndex(4);
@@ -87,12 +88,12 @@ TEST_F(PirrelProMenusTest, EverySegmentPacketCarriesTheOthersAndAllAppliesFourTi
     const QList<QByteArray> restored = sent();
     ASSERT_EQ(restored.size(), 4);
     EXPECT_EQ(restored.at(3), DeviceProtocol::lightStripSegments({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}));
-    EXPECT_EQ(Utilities::getLightColor(QStringLiteral("PirrelPro"), device->getSerialNumber(), 1), "#000000");
+    EXPECT_EQ(Utilities::getLightColor(QStringLiteral("PirrelPro"), device->serialNumber(), 1), "#000000");
 }
 
 TEST_F(PirrelProMenusTest, ACancelledDialogStoresAndSendsNothing)
 {
-    Utilities::setLightColor(QStringLiteral("PirrelPro"), device->getSerialNumber(), QStringLiteral("#ff0000"), 1);
+    Utilities::setLightColor(QStringLiteral("PirrelPro"), device->serialNumber(), QStringLiteral("#ff0000"), 1);
     PirrelProLightStripMenu strip(device, &page);
     QSignalSpy changes(&strip, &PirrelProLightStripMenu::colorChanged);
     strip.setColourDialog([](const QString &) { return QColor(); });
@@ -101,7 +102,7 @@ TEST_F(PirrelProMenusTest, ACancelledDialogStoresAndSendsNothing)
     strip.colourButton()->click();
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_TRUE(changes.isEmpty());
-    EXPECT_EQ(Utilities::getLightColor(QStringLiteral("PirrelPro"), device->getSerialNumber(), 1), "#ff0000");
+    EXPECT_EQ(Utilities::getLightColor(QStringLiteral("PirrelPro"), device->serialNumber(), 1), "#ff0000");
     // "all" shows black whatever is stored; an invalid colour to the packet sends nothing.
     strip.segmentBox()->setCurrentIndex(4);
     EXPECT_EQ(strip.colourButton()->styleSheet(), "background-color: rgb(0, 0, 0);");
@@ -142,7 +143,7 @@ TEST_F(PirrelProMenusTest, AnotherDeviceReloadsItsOwnStoredSegmentsIntoThePacket
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !secondView.getCurrentDevice()->isBusy(); }, 10000));
     other->clearRequests();
     Utilities::setLightColor(QStringLiteral("PirrelPro"), QStringLiteral("SECOND"), QStringLiteral("#010203"), 3);
-    KXDevice *secondDevice = secondView.getCurrentDevice().data();
+    DeviceController *secondDevice = secondView.currentController();
     PirrelProLightStripMenu secondStrip(secondDevice, &page);
     secondStrip.sendDeviceLightChange(1, QColor(4, 5, 6));
     // The freshly opened pad is still sent packets of its own; wait for the strip's one.

@@ -1,5 +1,6 @@
 // Controls of the device view that open other windows: the error box, the upload windows
 // of the screen pads (made once, re-bound to the device of the moment) and the web page size.
+#include "devicecontrol/devicecontroller.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/simulateddevicestartup.h"
@@ -26,10 +27,10 @@ class FakeUploadWindow : public QWidget
     Q_OBJECT
 
 public:
-    QList<KXDevice *> devices;
+    QList<DeviceController *> devices;
 
 public slots:
-    void setCurrentDevice(KXDevice *device) { devices.append(device); }
+    void setCurrentDevice(DeviceController *device) { devices.append(device); }
 };
 
 class ViewControls : public SimulatedViewTest<>
@@ -94,7 +95,7 @@ TEST_F(ViewControls, AnUploadWindowIsMadeOnceAndReboundToTheDeviceOfTheMoment)
     button("EditScreensaver")->click();
     ASSERT_FALSE(window.isNull());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->devices, QList<KXDevice *>{view->getCurrentDevice().data()});
+    EXPECT_EQ(window->devices, QList<DeviceController *>{view->currentController()});
 
     window->hide();
     KXDevice *second = view->createDevicePtr().data();
@@ -103,7 +104,7 @@ TEST_F(ViewControls, AnUploadWindowIsMadeOnceAndReboundToTheDeviceOfTheMoment)
     EXPECT_EQ(made, QList<DeviceViewServices::UploadWindow>{DeviceViewServices::UploadWindow::Screensaver});
     EXPECT_TRUE(window->isVisible());
     ASSERT_EQ(window->devices.size(), 2);
-    EXPECT_EQ(window->devices.last(), second);
+    EXPECT_EQ(window->devices.last(), DeviceController::forDevice(second));
 
     button("EditGif")->click();
     EXPECT_EQ(made.last(), DeviceViewServices::UploadWindow::BootAnimation);

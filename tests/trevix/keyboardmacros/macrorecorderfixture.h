@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicecontrol/devicecontroller.h"
 #include "keyboardmacros/macrorecorder.h"
 #include "kxlibrary/custommessagebox.h"
 #include "kxlibrary/kxdevice.h"
@@ -38,12 +39,13 @@ protected:
         model.reportSize = packetSize;
         simulated = KXSimulatedDeviceHub::instance().attach(model);
         macros = simulated->enableMacroKeyboard(mode);
-        device = std::make_unique<KXDevice>();
+        device = QSharedPointer<KXDevice>::create();
         device->setSoftwareUUID(QStringLiteral("Quenby"));
         device->setOpenFlag(false);
         ASSERT_TRUE(device->openHidDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage,
                                           model.usage, 0, 1))
             << device->getLastError().toStdString();
+        controller = std::make_unique<DeviceController>(device);
         CustomMessageBox::setAnswerer([this](const CustomMessageBox::Request &request) {
             boxes << request.title + QStringLiteral(": ") + request.text;
             return answer;
@@ -59,7 +61,7 @@ protected:
         timings.sendGuardMs = sendGuardMs;
         timings.deferredRefreshMs = 0;
         MacroRecorder::setDefaultTimings(timings);
-        recorder = std::make_unique<MacroRecorder>(kKey, QPointer<KXDevice>(device.get()),
+        recorder = std::make_unique<MacroRecorder>(kKey, QPointer<DeviceController>(controller.get()),
                                                    macros->mode() == MacroModeJson);
         recorder->setSleeper([this](int ms) { pauses << ms; });
         recorder->setClock([this] { return now; });
@@ -102,6 +104,7 @@ protected:
     QMessageBox::StandardButton answer = QMessageBox::Yes;
     std::shared_ptr<KXSimulatedDevice> simulated;
     std::shared_ptr<KXSimulatedMacroKeyboard> macros;
-    std::unique_ptr<KXDevice> device;
+    QSharedPointer<KXDevice> device;
+    std::unique_ptr<DeviceController> controller;
     std::unique_ptr<MacroRecorder> recorder;
 };

@@ -1,6 +1,8 @@
 // The Lorva key-style panel on a simulated Orvo-Lorva: slots from skin.plist, the slot
 // select packet, the board mode kept from the last run, and the reload of a slot's pictures
 // (sets, pages, positions, refusals, a device unplugged in the middle).
+#include "devicecontrol/devicecontroller.h"
+#include "devicecontrol/devicetransferhandle.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/deviceviewservices.h"
@@ -404,7 +406,7 @@ TEST_F(KeyStylePanelTest, InstallingASetWritesAllThreeSetsAndAnUnplugEndsTheTran
     simulated->clearRequests();
     errors.clear();
     std::atomic<int> pictures{0};
-    const SkinDeviceHandle handle(view->currentDeviceShared());
+    const DeviceTransferHandle handle = view->currentController()->transferHandle();
     panel()->setSleeper([&](int ms) {
         if (ms != 100 || ++pictures != 5)
             return;

@@ -1,6 +1,8 @@
 // Varnok key-cap skins on a simulated VarnokPro: the skin slots from built-in and user
 // folders, hostile manifests, natural picture order, the "STYL" select, and the transfer of
 // twelve turned JPEGs behind their "LOG" headers.
+#include "devicecontrol/devicecontroller.h"
+#include "devicecontrol/devicetransferhandle.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -102,7 +104,7 @@ protected:
     void makePage()
     {
         page = std::make_unique<VarnokProKeycapSkinWidget>(
-            [this]() -> KXDevice * { return view ? view->getCurrentDevice().data() : nullptr; });
+            [this]() -> DeviceController * { return view ? view->currentController() : nullptr; });
         page->setSleeper([this](int ms) { pauses.append(ms); });
     }
 
@@ -133,7 +135,7 @@ TEST_F(VarnokSkins, TransferSendsTheBeginCommandAndTwelveTurnedPicturesUnderTheL
     simulated->clearRequests();
     QList<int> progress;
     VarnokSkinTransfer transfer;
-    transfer.device = SkinDeviceHandle(view->currentDeviceShared());
+    transfer.device = view->currentController()->transferHandle();
     transfer.pictures = pictures;
     transfer.slotIndex = 2;
     transfer.keyIndex = 1;
@@ -178,7 +180,7 @@ TEST_F(VarnokSkins, AnUnreadablePictureOrAGoneDeviceEndsTheTransfer)
     }
     simulated->clearRequests();
     VarnokSkinTransfer transfer;
-    transfer.device = SkinDeviceHandle(view->currentDeviceShared());
+    transfer.device = view->currentController()->transferHandle();
     transfer.pictures = pictures;
     transfer.sleep = [](int) {};
     EXPECT_EQ(transfer.run(), VarnokSkinTransfer::Outcome::PictureFailed);
@@ -187,7 +189,7 @@ TEST_F(VarnokSkins, AnUnreadablePictureOrAGoneDeviceEndsTheTransfer)
 
     pictures[7] = pictures[6];
     transfer.pictures = pictures;
-    const SkinDeviceHandle handle = transfer.device;
+    const DeviceTransferHandle handle = transfer.device;
     transfer.sleep = [this, handle](int) {
         QMetaObject::invokeMethod(qApp, [this] { simulated->unplug(); }, Qt::BlockingQueuedConnection);
         // The device layer reports the loss on the GUI thread; wait until it did.
@@ -346,8 +348,7 @@ TEST_F(VarnokSkins, ApplyTransfersTheChosenSkinAndFinishesAtTheEnd)
     // Another family's device: the not-connected box, nothing sent.
     boxes.clear();
     simulated->clearRequests();
-    KXDevice *device = view->getCurrentDevice().data();
-    device->setCurrentDeviceUUID(QStringLiteral("Orvo-Lorva"));
+    view->currentController()->setModelKey(QStringLiteral("Orvo-Lorva"));
     page->onTransButttonClicked(false);
     ASSERT_EQ(boxes.size(), 1);
     settle();

@@ -1,5 +1,6 @@
 // The settings window inside Trevix: opened from the tool bar for a connected simulated device,
 // its controls reach that device; the keyboard's layout choice reaches the keyboard.
+#include "devicecontrol/devicecontroller.h"
 #include "mainwindowfixture.h"
 
 #include "actions/keyboardlayoutsetting.h"
@@ -51,7 +52,7 @@ TEST_F(MainWindowTest, TheToolBarsSettingsWindowDrivesAConnectedPirrelPro)
 
     window->toolbar()->settingButton()->click();
     ASSERT_TRUE(settings->isVisible());
-    KXDevice *device = settings->currentDevice().data();
+    KXDevice *device = settings->currentDevice() ? settings->currentDevice()->sharedDevice().data() : nullptr;
     ASSERT_TRUE(TestEnvironment::processEventsUntil([device] { return !device->isBusy(); }, kWaitMs));
     simulated->clearRequests();
 

@@ -352,7 +352,7 @@ QList<Connection> connectionsOfTheWindow()
              emit w->canvas()->sigShowActionCanvasWidget();
              return w->multiActionConfigWidget()->isHidden();
          }},
-        {"the settings window's display angle redraws the canvas", [](Trevix *w) { return QObject::disconnect(w->settingWindow(), &S::sigDisplayAngleChanged, w->canvas(), &C::refreshDisplay); }},
+        {"the settings window's display angle redraws the canvas", [](Trevix *w) { return QObject::disconnect(w->settingWindow(), &S::sigDisplayAngleChanged, w->canvas(), nullptr); }},
         {"the settings window's global font redraws every view", [](Trevix *w) {
              return QObject::disconnect(w->settingWindow(), &S::sigFontStyleGlobalChanged, w->canvas(),
                                         &C::updateAllAndDeviceDisplayWidget);

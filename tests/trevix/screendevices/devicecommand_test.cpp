@@ -4,6 +4,7 @@
 #include "deviceview/deviceviewservices.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "screendevices/devicecommand.h"
 #include "simulatedviewtest.h"
 
@@ -18,11 +19,11 @@ protected:
     {
         // No strip widget (its frames would mix into the transcript), no installed answers.
         DeviceViewServices::instance() = DeviceViewServices();
-        DeviceCommand::setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)); });
+        DeviceController::setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)); });
     }
     void TearDown() override
     {
-        DeviceCommand::setClock({});
+        DeviceController::setClock({});
         SimulatedViewTest<>::TearDown();
     }
 
@@ -35,11 +36,11 @@ protected:
     }
     bool silentConnect = false;
 
-    KXDevice *open(const QString &model)
+    DeviceController *open(const QString &model)
     {
         openView(model);
         simulated->clearRequests();
-        return view->getCurrentDevice().data();
+        return view->currentController();
     }
 
     // The payloads of the command records the device received, in order.
@@ -68,13 +69,12 @@ protected:
 
 TEST_F(DeviceCommands, TheTolvaneTakesItsPageConnectAndClock)
 {
-    KXDevice *device = open(QStringLiteral("Tolvane"));
-    DeviceCommand::sendTolvaneDeviceChangePage(device, 260);
-    DeviceCommand::sendTolvaneDeviceConnect(device);
-    DeviceCommand::sendTolvaneDeviceTimeUpdate(device);
+    DeviceController *device = open(QStringLiteral("Tolvane"));
+    device->selectTolvanePage(260);
+    device->connectTolvane();
+    device->sendTolvaneClock();
     // Not of its family: nothing.
-    DeviceCommand::sendDefaultLightControlAndVibration(device);
-    DeviceCommand::sendElbrinSensitivity(device);
+    device->setLightControlAndVibration(true, true);
     const QList<QByteArray> packets = sent();
     ASSERT_EQ(packets.size(), 3);
     EXPECT_EQ(packets.at(0), packet("43525400004c41594552" "04", 128));
@@ -87,8 +87,8 @@ TEST_F(DeviceCommands, TheConnectAcknowledgementIsAnsweredWithTheClockOnly)
 {
     DeviceCommand::installDeviceViewServices();
     silentConnect = true;
-    KXDevice *device = open(QStringLiteral("Tolvane"));
-    DeviceCommand::sendTolvaneDeviceConnect(device);
+    DeviceController *device = open(QStringLiteral("Tolvane"));
+    device->connectTolvane();
     const auto count = [this](const char *tag) {
         int n = 0;
         for (const QByteArray &payload : sent())
@@ -123,56 +123,54 @@ TEST_F(DeviceCommands, OpeningADeviceSendsItsFamilysDefaultsOnly)
     Utilities::setLightControlMode(1);
     Utilities::setEnableVibration(true);
     simulated->clearRequests();
-    DeviceCommand::sendDefaultLightControlAndVibration(view->getCurrentDevice().data());
+    view->currentController()->setLightControlAndVibration(Utilities::getLightControlMode() != 0, Utilities::getEnableVibration());
     EXPECT_EQ(sent(), QList<QByteArray>{packet("43525400005155434d44" "1f" "11" "00" "11" "00" "11", 64)});
 }
 
 TEST_F(DeviceCommands, AGrelpPadTakesItsStoredSensitivityPlusOne)
 {
-    KXDevice *device = open(QStringLiteral("Grelp"));
-    Utilities::setSensitivityValue(device->getCurrentDeviceUUID(), device->getSerialNumber(), 255);
-    DeviceCommand::sendElbrinSensitivity(device);
-    DeviceCommand::sendTolvaneDeviceTimeUpdate(device);
-    DeviceCommand::calibrateFunction(device);
+    DeviceController *device = open(QStringLiteral("Grelp"));
+    Utilities::setSensitivityValue(device->modelKey(), device->serialNumber(), 255);
+    device->sendOpenDefaults();
+    device->sendTolvaneClock();
+    device->startCalibration();
     EXPECT_EQ(sent(), (QList<QByteArray>{packet("435254000053454e53" "00" "00", 64),
                                          packet("4352540000434845434b", 64)}));
 }
 
 TEST_F(DeviceCommands, TheScreenSwitchGoesToTheZebrunOnlyByItsExactModelKey)
 {
-    KXDevice *device = open(QStringLiteral("Zebrun"));
-    EXPECT_TRUE(DeviceCommand::sendZebrunScreenSwitch(device, false));
+    DeviceController *device = open(QStringLiteral("Zebrun"));
+    EXPECT_TRUE(device->switchScreen(false));
     EXPECT_EQ(sent(), QList<QByteArray>{packet("4352540000534c494445" "01", 1024)});
 
     simulated->clearRequests();
-    device->setCurrentDeviceUUID(QStringLiteral("zebrun"));
-    EXPECT_FALSE(DeviceCommand::sendZebrunScreenSwitch(device, true));
-    EXPECT_FALSE(DeviceCommand::sendZebrunScreenSwitch(nullptr, true));
+    device->setModelKey(QStringLiteral("zebrun"));
+    EXPECT_FALSE(device->switchScreen(true));
     EXPECT_TRUE(sent().isEmpty());
 }
 
 TEST_F(DeviceCommands, AClosedDeviceTakesNothing)
 {
-    KXDevice *device = open(QStringLiteral("Tolvane"));
+    DeviceController *device = open(QStringLiteral("Tolvane"));
     view->closeDevice();
     settle();
     simulated->clearRequests();
-    DeviceCommand::sendTolvaneDeviceChangePage(device, 1);
-    DeviceCommand::sendTolvaneDeviceConnect(device);
-    DeviceCommand::sendTolvaneDeviceTimeUpdate(device);
-    DeviceCommand::calibrateFunction(device);
-    DeviceCommand::sendTolvaneDeviceConnect(nullptr);
+    device->selectTolvanePage(1);
+    device->connectTolvane();
+    device->sendTolvaneClock();
+    device->startCalibration();
     EXPECT_TRUE(simulated->requests().isEmpty());
 }
 
 TEST(DeviceCommandReplies, OnlyTheCalibrationAcknowledgementCounts)
 {
     const QByteArray prefix("ACK\0ARXCHECK", 12);
-    EXPECT_EQ(DeviceCommand::isCalibrationAckCommand(prefix + "OK"), 0);
-    EXPECT_EQ(DeviceCommand::isCalibrationAckCommand(prefix + QByteArray::fromHex("0503")), 5);
-    EXPECT_EQ(DeviceCommand::isCalibrationAckCommand(prefix + QByteArray::fromHex("0502")), -1);
-    EXPECT_EQ(DeviceCommand::isCalibrationAckCommand(prefix.left(13)), -1);
-    EXPECT_EQ(DeviceCommand::isCalibrationAckCommand(QByteArray("ACK\0\0CONSUC", 11)), -1);
+    EXPECT_EQ(DeviceController::calibrationStatus(prefix + "OK"), 0);
+    EXPECT_EQ(DeviceController::calibrationStatus(prefix + QByteArray::fromHex("0503")), 5);
+    EXPECT_EQ(DeviceController::calibrationStatus(prefix + QByteArray::fromHex("0502")), -1);
+    EXPECT_EQ(DeviceController::calibrationStatus(prefix.left(13)), -1);
+    EXPECT_EQ(DeviceController::calibrationStatus(QByteArray("ACK\0\0CONSUC", 11)), -1);
 }
 
 } // namespace

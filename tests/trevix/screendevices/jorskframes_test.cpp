@@ -1,6 +1,7 @@
 // Frames of the Jorsk screen on a simulated device: composed on a manual tick, handed over
 // only when something changed (and every hundredth unchanged tick), written as one JPEG
 // turned a quarter turn, through a one-slot mailbox that always sends the newest frame.
+#include "devicecontrol/devicecontroller.h"
 #include "jorskscreen_fixture.h"
 
 #include "screendevices/jorsk/jorskdeviceframesendthread.h"
@@ -95,7 +96,7 @@ TEST_F(JorskScreenTest, TheSenderWritesTheNewestOfTheWaitingFrames)
 {
     openScreen();
     QSemaphore entered, release;
-    JorskDeviceFrameSendThread sender(view->getCurrentDevice().data());
+    JorskDeviceFrameSendThread sender(view->currentController());
     sender.setEncoder([&](const QImage &frame) {
         const QByteArray name = frame.text(QStringLiteral("n")).toLatin1();
         if (name == "first") {

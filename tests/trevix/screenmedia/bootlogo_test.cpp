@@ -1,6 +1,7 @@
 // The boot logo window on simulated devices: the frame form with its size and frame-count
 // rules, the video form with its start record and gap, the 5 MiB limit, and what closing
 // the window stops.
+#include "devicecontrol/devicecontroller.h"
 #include "mediafixtures.h"
 
 #include "devicemodels/devicefirmwareflags.h"
@@ -58,7 +59,7 @@ protected:
         window.reset(qobject_cast<KXGifDisplayUpdateWindow *>(
             DeviceViewServices::instance().createUploadWindow(DeviceViewServices::UploadWindow::BootAnimation)));
         ASSERT_TRUE(window);
-        window->setCurrentDevice(device());
+        window->setCurrentDevice(DeviceController::forDevice(device()));
         window->show();
     }
 
@@ -150,7 +151,7 @@ TEST_F(BootLogoTest, ClosingStopsOnlyTheWindowsOwnUpload)
     window->close();
     EXPECT_EQ(interrupts(), 0);
 
-    window->setCurrentDevice(device());
+    window->setCurrentDevice(DeviceController::forDevice(device()));
     window->show();
     DeviceFirmwareFlags::instance().setNewFirmware("DunvelV3", "SER0001", true);
     ASSERT_TRUE(upload(gif("any", 320, 240, 4)));

@@ -2,6 +2,7 @@
 // route, the video route's three steps a second apart (driven by the test), what overtakes
 // an upload in each wait, the "INTVID" a device left waiting is told, and the window the
 // view's button opens sending a GIF two seconds after its start command.
+#include "devicecontrol/devicecontroller.h"
 #include "mediafixtures.h"
 #include "recordedboxes.h"
 #include "mediatools.h"
@@ -69,7 +70,7 @@ protected:
         view = openView(QStringLiteral("KeldrunDevice"), QStringLiteral("SER0001"), &simulated);
         window = std::make_unique<KXObrechScreensaverUpdateWindow>();
         window->setStepScheduler([this](int ms, std::function<void()> step) { steps.push_back({ms, std::move(step)}); });
-        window->setCurrentDevice(device());
+        window->setCurrentDevice(DeviceController::forDevice(device()));
         window->show();
     }
 
@@ -148,7 +149,7 @@ TEST_F(ObrechScreensaverTest, AStillGoesOutTurnedWithItsPositionAndTheTrailingRe
     ASSERT_TRUE(image.save(still));
     ASSERT_TRUE(window->startUpload(still, 3));
     EXPECT_TRUE(window->uploadDialog()->isVisible());
-    EXPECT_EQ(window->uploadDialog()->currentDevice().data(), device());
+    EXPECT_EQ(window->uploadDialog()->currentDevice().data(), DeviceController::forDevice(device()));
     settle(device());
     const QList<KXSimulatedRequest> sent = requests(simulated);
     const auto at = std::find_if(sent.cbegin(), sent.cend(), [](const KXSimulatedRequest &r) {
@@ -194,7 +195,7 @@ TEST_F(ObrechScreensaverTest, RefusalsSendNothing)
     // A device of another family, or none.
     messages.clear();
     other = openView(QStringLiteral("Gravlo"), QStringLiteral("SER0002"), &otherSimulated);
-    window->setCurrentDevice(other->getCurrentDevice().data());
+    window->setCurrentDevice(DeviceController::forDevice(other->getCurrentDevice().data()));
     EXPECT_FALSE(window->startUpload(screenGif(), 0));
     window->setCurrentDevice(nullptr);
     EXPECT_FALSE(window->startUpload(screenGif(), 0));
@@ -219,7 +220,7 @@ TEST_F(ObrechScreensaverTest, AGifGoesOutAsAnMjpegMovInThreeStepsASecondApart)
 
     runStep(); // the upload dialog
     EXPECT_TRUE(window->uploadDialog()->isVisible());
-    EXPECT_EQ(window->uploadDialog()->currentDevice().data(), device());
+    EXPECT_EQ(window->uploadDialog()->currentDevice().data(), DeviceController::forDevice(device()));
     settle(device());
     EXPECT_EQ(requests(simulated).size(), 1);
 
@@ -275,7 +276,7 @@ TEST_F(ObrechScreensaverTest, AnUploadOvertakenInEitherWaitSendsNoVideo)
             window = std::make_unique<KXObrechScreensaverUpdateWindow>();
             steps.clear();
             window->setStepScheduler([this](int ms, std::function<void()> step) { steps.push_back({ms, std::move(step)}); });
-            window->setCurrentDevice(device());
+            window->setCurrentDevice(DeviceController::forDevice(device()));
             window->show();
             simulated->clearRequests();
             ASSERT_TRUE(window->startUpload(screenGif(), 0));
@@ -286,11 +287,11 @@ TEST_F(ObrechScreensaverTest, AnUploadOvertakenInEitherWaitSendsNoVideo)
             KXDevice *target = device();
             switch (row.overtaker) {
             case Overtaker::RebindSame:
-                window->setCurrentDevice(target);
+                window->setCurrentDevice(DeviceController::forDevice(target));
                 break;
             case Overtaker::RebindOther:
                 other = openView(QStringLiteral("KeldrunDevice"), QStringLiteral("SER0003"), &otherSimulated);
-                window->setCurrentDevice(other->getCurrentDevice().data());
+                window->setCurrentDevice(DeviceController::forDevice(other->getCurrentDevice().data()));
                 break;
             case Overtaker::Close:
                 window->close();
@@ -377,7 +378,7 @@ TEST_F(ObrechScreensaverTest, ClosingWhileTheVideoIsSentStopsItAndSendsIntvid)
 
     // Closing an idle window right after showing it stops nothing it did not start, and
     // tells the device nothing.
-    window->setCurrentDevice(target);
+    window->setCurrentDevice(DeviceController::forDevice(target));
     window->show();
     simulated->clearRequests();
     window->close();
@@ -425,7 +426,7 @@ TEST_F(ObrechScreensaverTest, AWindowGoneOrReboundDuringTheMp4ConversionSendsNot
     QTimer during;
     QObject::connect(&during, &QTimer::timeout, [this] {
         if (window && window->transcodeDialog()->isVisible())
-            window->setCurrentDevice(device());
+            window->setCurrentDevice(DeviceController::forDevice(device()));
     });
     during.start(1);
     EXPECT_FALSE(window->startUpload(mp4, 0));
@@ -466,7 +467,7 @@ TEST_F(ObrechScreensaverTest, TheWindowOffersFourPositionsAndTheFilesEachTakes)
     EXPECT_EQ(window->parentWidget(), nullptr);
     // Every show starts from the first position with an empty path.
     window->close();
-    window->setCurrentDevice(device());
+    window->setCurrentDevice(DeviceController::forDevice(device()));
     window->show();
     EXPECT_EQ(positions->currentIndex(), 0);
 }
@@ -487,7 +488,7 @@ TEST_F(ObrechScreensaverTest, TheUploadSignalsAreConnectedOncePerBindingAndShowi
     EXPECT_FALSE(window->uploadSignalsConnected());
     emit device()->sigSetUploadProgressMaxSize(8);
     EXPECT_TRUE(form.uploadButton->isEnabled());
-    window->setCurrentDevice(device());
+    window->setCurrentDevice(DeviceController::forDevice(device()));
     EXPECT_FALSE(window->uploadSignalsConnected());
     window->show();
     EXPECT_TRUE(window->uploadSignalsConnected());
@@ -533,7 +534,7 @@ TEST_F(ObrechScreensaverTest, TheViewsButtonOpensTheWindowThatSendsTheGifTwoSeco
                 opened = candidate;
     }
     ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->currentDevice(), device());
+    EXPECT_EQ(opened->currentDevice(), DeviceController::forDevice(device()));
     auto *path = opened->findChild<QLineEdit *>();
     ASSERT_NE(path, nullptr);
     path->setText(screenGif());

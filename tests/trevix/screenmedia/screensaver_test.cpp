@@ -108,7 +108,7 @@ protected:
         ASSERT_TRUE(view->isDeviceOpen());
         settle();
         simulated->clearRequests();
-        panel = std::make_unique<KXGifOrPictureLabel>(nullptr, view->getCurrentDevice().data());
+        panel = std::make_unique<KXGifOrPictureLabel>(nullptr, view->currentController());
     }
 
     void TearDown() override
@@ -152,7 +152,7 @@ TEST_F(ScreensaverPanelTest, SlotsAreRememberedAndAStillPictureIsOneJpegRecord)
     ASSERT_TRUE(image.save(picture));
     panel->setSlotPath(2, picture);
     // A new panel finds the slot again.
-    panel = std::make_unique<KXGifOrPictureLabel>(nullptr, view->getCurrentDevice().data());
+    panel = std::make_unique<KXGifOrPictureLabel>(nullptr, view->currentController());
     EXPECT_EQ(panel->slotPath(2), picture);
     EXPECT_TRUE(panel->slotPath(0).isEmpty());
 

@@ -1,6 +1,7 @@
 // The screensaver picture window of the screen pads on simulated devices: the model groups
 // and their sizes and forms, the bound device's own model and firmware deciding, the upload
 // signals followed once per showing, and what a close stops.
+#include "devicecontrol/devicecontroller.h"
 #include "mediafixtures.h"
 #include "recordedboxes.h"
 
@@ -89,7 +90,7 @@ protected:
 
     bool upload(KXDevice *device, const QString &path, int index = 0)
     {
-        window->setCurrentDevice(device);
+        window->setCurrentDevice(DeviceController::forDevice(device));
         window->show();
         window->setScreensaverPath(path);
         window->setPosition(index);
@@ -202,7 +203,7 @@ TEST_F(ScreensaverWindowTest, ProgressFollowsTheBoundDeviceOnceAndAnEarlyCloseSt
     EXPECT_FALSE(window->uploadSignalsConnected());
     window->hide();
     KXDevice *device = open(QStringLiteral("Gravlo"));
-    window->setCurrentDevice(device);
+    window->setCurrentDevice(DeviceController::forDevice(device));
     window->show();
     EXPECT_TRUE(window->uploadSignalsConnected());
     window->show(); // a second show does not connect twice

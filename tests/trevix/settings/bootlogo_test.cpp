@@ -3,6 +3,7 @@
 // limit with an injected encoder, the quality ladders, GIFs on both firmware kinds (frame count,
 // the 3 MiB file limit and per-frame budget, padding), the records as the device received them,
 // the Mollun keyboard's two stages through a real upload dialog, and the lock after every path.
+#include "devicecontrol/devicecontroller.h"
 #include "settingsfixture.h"
 
 #include "capture/kxuploaddialog.h"
@@ -104,7 +105,7 @@ protected:
         description.serialNumber = QStringLiteral("LOGO-%1").arg(devices.size());
         description.firmwareVersion = firmware;
         simulated = KXSimulatedDeviceHub::instance().attach(description);
-        auto device = std::make_unique<KXDevice>();
+        auto device = QSharedPointer<KXDevice>::create();
         device->setCurrentDeviceUUID(deviceModel);
         device->setSupportGetDeviceVersion(true);
         EXPECT_TRUE(device->open(description.vendorId, description.productId, description.serialNumber,
@@ -114,10 +115,11 @@ protected:
         simulated->clearRequests();
         Utilities::saveCurrentDevice(selectedModel);
         Utilities::saveCurrentSerialNumber(description.serialNumber);
-        devices.push_back(std::move(device));
+        devices.push_back(device);
+        controllers.push_back(std::make_unique<DeviceController>(device));
         if (!window)
             makeWindow();
-        window->setCurrentDevice(devices.back().get());
+        window->setCurrentDevice(DeviceController::forDevice(devices.back().get()));
         wireDialog();
         return devices.back().get();
     }
@@ -131,7 +133,7 @@ protected:
         KXUploadDialog *shown = dialog.get();
         KXSetting *settings = window.get();
         QObject::connect(settings, &KXSetting::sigShowUploadProgressDialog, shown, [this, shown] {
-            shown->setCurrentDevice(devices.back().get());
+            shown->setCurrentDevice(DeviceController::forDevice(devices.back().get()));
             shown->show();
         });
         QObject::connect(settings, &KXSetting::sigSetIsMollunUpLoad, shown, &KXUploadDialog::setIsMollunUpLoad);
@@ -522,7 +524,7 @@ TEST_F(BootLogoTest, PerFrameFirmwareTakesEachFrameWithinItsBudgetAndTheLastOneF
         return QByteArray(int(quality < 0 ? 100 : budget + (quality - 60) * 10), char('a' + qualities.size() % 26));
     };
     KXSetting::setBootLogoEncoder(fake);
-    QSignalSpy maximum(device, &KXDevice::sigSetUploadProgressMaxSize);
+    QSignalSpy maximum(DeviceController::forDevice(device), &DeviceController::sigUploadSteps);
 
     budget = 3145728 / 3;
     upload(gif(QStringLiteral("three.gif"), {480, 854}, 3));

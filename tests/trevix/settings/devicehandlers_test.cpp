@@ -1,5 +1,6 @@
 // The Device page's controls on simulated devices: the packets each sends, byte for byte, what
 // it stores for the device, and what it refuses.
+#include "devicecontrol/devicecontroller.h"
 #include "settingsfixture.h"
 
 #include <QComboBox>
@@ -54,14 +55,14 @@ TEST_F(DeviceHandlersTest, LightModeAndVibrationGoToAPirrelProOnly)
     QCheckBox *vibration = childNamed<QCheckBox>(window.get(), LanguageUtilities::text("EnableVibration", QString()));
     ASSERT_TRUE(mode && vibration);
 
-    window->setCurrentDevice(other);
+    window->setCurrentDevice(DeviceController::forDevice(other));
     Utilities::setEnableVibration(true);
     mode->setCurrentIndex(0);
     settle(other);
     EXPECT_TRUE(packets(tazmer, "QUCMD").isEmpty());
     EXPECT_EQ(Utilities::getLightControlMode(), 1); // the stored mode is kept
 
-    window->setCurrentDevice(device);
+    window->setCurrentDevice(DeviceController::forDevice(device));
     mode->setCurrentIndex(1); // follow the software, vibration on
     Utilities::setEnableVibration(true);
     vibration->setChecked(false);
@@ -85,7 +86,7 @@ TEST_F(DeviceHandlersTest, BrightnessSensitivityAndKnobsReachTheDeviceByteExact)
     std::shared_ptr<KXSimulatedDevice> simulated;
     KXDevice *device = open(QStringLiteral("PirrelPro"), &simulated);
     makeWindow();
-    window->setCurrentDevice(device);
+    window->setCurrentDevice(DeviceController::forDevice(device));
     QSignalSpy logged(window.get(), &KXSetting::sigPrintLog);
     QSignalSpy brightnessShown(window.get(), &KXSetting::sigUpdateDeviceBrightnessDisplay);
 
@@ -143,7 +144,7 @@ TEST_F(DeviceHandlersTest, CalibrationNeedsAnOpenDeviceAndTheCanvas)
     std::shared_ptr<KXSimulatedDevice> simulated;
     KXDevice *device = open(QStringLiteral("PirrelPro"), &simulated);
     makeWindow();
-    window->setCurrentDevice(device);
+    window->setCurrentDevice(DeviceController::forDevice(device));
     QPushButton *calibrate = childNamed<QPushButton>(window.get(), LanguageUtilities::text("CalibrateButton", QString()));
     ASSERT_NE(calibrate, nullptr);
 
@@ -152,11 +153,11 @@ TEST_F(DeviceHandlersTest, CalibrationNeedsAnOpenDeviceAndTheCanvas)
     settle(device);
     EXPECT_TRUE(packets(simulated, "CHECK").isEmpty());
 
-    QList<KXDevice *> dialogs;
-    SettingsWindowServices::instance().openCalibrationDialog = [&dialogs](KXDevice *d) { dialogs << d; };
+    QList<DeviceController *> dialogs;
+    SettingsWindowServices::instance().openCalibrationDialog = [&dialogs](DeviceController *d) { dialogs << d; };
     calibrate->click(); // with the canvas, whether or not it has a view
     settle(device);
-    EXPECT_EQ(dialogs, QList<KXDevice *>{device});
+    EXPECT_EQ(dialogs, QList<DeviceController *>{DeviceController::forDevice(device)});
     EXPECT_EQ(packets(simulated, "CHECK"), QList<QByteArray>{packet64(QByteArray("CRT\0\0CHECK", 10))});
 
     device->close();
@@ -173,7 +174,7 @@ TEST_F(DeviceHandlersTest, ScreenOffIsStoredForTheSelectionAndSentUnlessTheDevic
     makeWindow();
     QComboBox *screenOff = combo("screenOffComboBox");
     ASSERT_NE(screenOff, nullptr);
-    window->setCurrentDevice(pad);
+    window->setCurrentDevice(DeviceController::forDevice(pad));
     screenOff->setCurrentIndex(7);
     EXPECT_EQ(Utilities::settingsValue(QStringLiteral("ScreenOffTime/PirrelProPirrelPro-1")).toLongLong(), -10087);
     EXPECT_EQ(pad->getScreenOffTime(), -10087);
@@ -181,7 +182,7 @@ TEST_F(DeviceHandlersTest, ScreenOffIsStoredForTheSelectionAndSentUnlessTheDevic
     EXPECT_EQ(pad->getScreenOffTime(), 0);
 
     const qint64 before = keyboard->getScreenOffTime();
-    window->setCurrentDevice(keyboard);
+    window->setCurrentDevice(DeviceController::forDevice(keyboard));
     EXPECT_EQ(screenOff->currentIndex(), 6); // a keyboard leaves the entry as it was
     screenOff->setCurrentIndex(0);
     EXPECT_EQ(keyboard->getScreenOffTime(), before);
@@ -207,7 +208,7 @@ TEST_F(DeviceHandlersTest, RotationLargeIconsAndTheRingPointFollowTheDevice)
         EXPECT_EQ(Utilities::settingsValue(QStringLiteral("RotationAngle/angle")).toInt(), stored) << index;
     }
 
-    window->setCurrentDevice(device);
+    window->setCurrentDevice(DeviceController::forDevice(device));
     QSignalSpy redraw(device, &KXDevice::sigRefreshDisplay);
     window->clickLargeIconCheckBox(true);
     EXPECT_EQ(redraw.count(), 1);
@@ -238,11 +239,13 @@ TEST_F(DeviceHandlersTest, TheLightStripColourPaintsTheShownViewsSwatch)
 TEST_F(DeviceHandlersTest, ADeviceThatGoesLeavesNoDanglingBinding)
 {
     makeWindow();
-    auto device = std::make_unique<KXDevice>();
+    auto device = QSharedPointer<KXDevice>::create();
     device->setCurrentDeviceUUID(QStringLiteral("Tazmer"));
-    window->setCurrentDevice(device.get());
-    EXPECT_EQ(window->currentDevice().data(), device.get());
+    auto controller = std::make_unique<DeviceController>(device);
+    window->setCurrentDevice(controller.get());
+    EXPECT_EQ(window->currentDevice().data(), controller.get());
     EXPECT_EQ(window->currentModelKey(), QStringLiteral("Tazmer"));
+    controller.reset();
     device.reset();
     EXPECT_EQ(window->currentDevice().data(), nullptr);
     // The handlers now act as without a device.

@@ -1,5 +1,6 @@
 // The per-model refresh on simulated devices: which rows and tabs each model shows, the values
 // the rows load and the packets the refresh sends again, and the firmware row's rule.
+#include "devicecontrol/devicecontroller.h"
 #include "settingsfixture.h"
 #include "simulatedcommandtags.h"
 
@@ -158,7 +159,7 @@ TEST_F(PerDeviceRefreshTest, EachModelShowsItsOwnRowsAndTabs)
             const QString serial = model + QStringLiteral("-1");
             select(model, serial);
             makeWindow();
-            window->setCurrentDevice(device);
+            window->setCurrentDevice(DeviceController::forDevice(device));
             if (simulated) {
                 settle(device);
                 simulated->clearRequests();
@@ -239,7 +240,7 @@ TEST_F(PerDeviceRefreshTest, TheFirmwareRowShowsTheDevicesVersion)
     EXPECT_FALSE(title->isHidden());
     EXPECT_TRUE(childWithText<QPushButton>(window.get(), "UpdateFirmware")->isHidden());
 
-    window->setCurrentDevice(device);
+    window->setCurrentDevice(DeviceController::forDevice(device));
     window->updateFirmwareVersionDisplay(QString());
     const QString read = window->firmwareVersion();
     EXPECT_EQ(read, device->getFirmwareVersion().isEmpty() || device->getFirmwareVersion() == "0"
@@ -258,7 +259,7 @@ TEST_F(PerDeviceRefreshTest, QuemoShowsItsInitialBeforeTheVersion)
     KXDevice *device = open(QStringLiteral("PirrelPro"));
     select("PirrelPro", "PirrelPro-1");
     makeWindow();
-    window->setCurrentDevice(device);
+    window->setCurrentDevice(DeviceController::forDevice(device));
     window->updateFirmwareVersionDisplay("V4.Pirrel Pro.01.009");
     bool found = false;
     for (QLabel *label : window->findChildren<QLabel *>())
@@ -275,7 +276,7 @@ TEST_F(PerDeviceRefreshTest, TheRefreshLoadsAndResendsTheStoredValues)
     Utilities::saveDeviceLightBrightness("PirrelPro", 33, "PirrelPro-1");
     Utilities::saveRotationAngleDevice("PirrelPro", "PirrelPro-1", 270);
     makeWindow();
-    window->setCurrentDevice(device);
+    window->setCurrentDevice(DeviceController::forDevice(device));
     pirrel->clearRequests();
     window->updateDisplay("PirrelPro", "PirrelPro-1");
     settle(device);
@@ -300,7 +301,7 @@ TEST_F(PerDeviceRefreshTest, TheDialPadLoadsItsKnobsAndRingPoint)
     Utilities::saveDeviceRotaSensitivity("Orvo-Hadrix-Dialpod", 30, "Orvo-Hadrix-Dialpod-1", 2);
     Utilities::saveDeviceRotaSensitivity("Orvo-Hadrix-Dialpod", 20, "Orvo-Hadrix-Dialpod-1", 1);
     makeWindow();
-    window->setCurrentDevice(device);
+    window->setCurrentDevice(DeviceController::forDevice(device));
     QRadioButton *follow = childWithText<QRadioButton>(window.get(), "FollowingTheMouse_");
     QRadioButton *fixed = childWithText<QRadioButton>(window.get(), "FixedCoordinates_");
     ASSERT_TRUE(follow && fixed);
@@ -348,13 +349,13 @@ TEST_F(PerDeviceRefreshTest, GravosDeckRunsPadsWithoutABrightnessRowAtFullBright
         KXDevice *device = open(QStringLiteral("Orvo-Hadrix-Dialpod"), &simulated);
         select("Orvo-Hadrix-Dialpod", "Orvo-Hadrix-Dialpod-1");
         makeWindow();
-        window->setCurrentDevice(device);
+        window->setCurrentDevice(DeviceController::forDevice(device));
         named<QSlider>("brightnessSlider")->setValue(40);
         window->setCurrentDevice(nullptr); // the refresh alone may send brightness
         window->updateDisplay("Orvo-Hadrix-Dialpod", "Orvo-Hadrix-Dialpod-1");
         EXPECT_TRUE(named<QSlider>("brightnessSlider")->isHidden());
         EXPECT_EQ(named<QSlider>("brightnessSlider")->value(), *edition ? 100 : 40);
-        window->setCurrentDevice(device);
+        window->setCurrentDevice(DeviceController::forDevice(device));
         settle(device);
         simulated->clearRequests();
         window->updateDisplay("Orvo-Hadrix-Dialpod", "Orvo-Hadrix-Dialpod-1");
@@ -378,7 +379,7 @@ TEST_F(PerDeviceRefreshTest, LeavingADeviceAddressTabLandsOnGeneral)
     KXDevice *device = open(QStringLiteral("Trevix[Fesko]"));
     select("Trevix[Fesko]", "Trevix[Fesko]-1");
     makeWindow();
-    window->setCurrentDevice(device);
+    window->setCurrentDevice(DeviceController::forDevice(device));
     window->updateDisplay("Trevix[Fesko]", "Trevix[Fesko]-1");
     QToolButton *address = window->tabButtons().at(5);
     address->click();
@@ -550,7 +551,7 @@ TEST_F(PerDeviceRefreshTest, AClosedVarnokKeyboardLeavesTheKeyCapSkinTab)
     KXDevice *device = open(QStringLiteral("VarnokPro"), &simulated);
     select("VarnokPro", "VarnokPro-1");
     makeWindow();
-    window->setCurrentDevice(device);
+    window->setCurrentDevice(DeviceController::forDevice(device));
     window->updateDisplay("VarnokPro", "VarnokPro-1");
     QToolButton *skins = window->tabButtons().at(6);
     ASSERT_FALSE(skins->isHidden());
@@ -571,7 +572,7 @@ TEST_F(PerDeviceRefreshTest, TheVirtualDeviceNeverOffersTheUpgradeTool)
     KXDevice *device = open(QStringLiteral("Grelp"));
     select("Grelp", "Grelp-1");
     makeWindow();
-    window->setCurrentDevice(device);
+    window->setCurrentDevice(DeviceController::forDevice(device));
     QPushButton *upgrade = childWithText<QPushButton>(window.get(), "UpdateFirmware");
     ASSERT_TRUE(upgrade);
     window->updateDisplay("Grelp", "Grelp-1");
@@ -609,12 +610,13 @@ TEST_F(PerDeviceRefreshTest, TheBrightnessRowLoadsOnlyForTheSelectedDeviceAndEnd
 TEST_F(PerDeviceRefreshTest, TheKeyPadSetsItsHiddenRingButtonsFromTheStoredPoint)
 {
     // A device object of the model (unopened: no serial); the point is stored under its key.
-    auto device = std::make_unique<KXDevice>();
+    auto device = QSharedPointer<KXDevice>::create();
     device->setCurrentDeviceUUID(QStringLiteral("Orvo-Hadrix-KeyPad"));
+    DeviceController controller(device);
     select("Orvo-Hadrix-KeyPad", "Orvo-Hadrix-KeyPad-1");
     Utilities::saveDevicePoint("Orvo-Hadrix-KeyPad", device->getSerialNumber(), QPoint(50, 60));
     makeWindow();
-    window->setCurrentDevice(device.get());
+    window->setCurrentDevice(DeviceController::forDevice(device.get()));
     QRadioButton *fixed = childWithText<QRadioButton>(window.get(), "FixedCoordinates_");
     ASSERT_TRUE(fixed);
     QSignalSpy told(window.get(), &KXSetting::sigActionRingShowPos);
@@ -645,7 +647,7 @@ TEST_F(PerDeviceRefreshTest, TrevixVelkorShowsItsDeviceVersionAndNeverTheUpgrade
     EXPECT_EQ(LanguageUtilities::text("DeviceNotFound", QString()), QStringLiteral("Device not found"));
     EXPECT_EQ(window->firmwareVersion(), QStringLiteral("2.0.0.1"));
 
-    window->setCurrentDevice(device);
+    window->setCurrentDevice(DeviceController::forDevice(device));
     window->updateFirmwareVersionDisplay(QString());
     const QString own = device->getDeviceVersion();
     const QString shown = own.isEmpty() || own == "0" ? QStringLiteral("1.0.0.0") : own;

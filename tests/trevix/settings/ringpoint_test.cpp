@@ -1,5 +1,6 @@
 // The action ring's point on the Device page: the coordinate form (what it takes, what it
 // tells) and the two radio buttons, with and without a bound device.
+#include "devicecontrol/devicecontroller.h"
 #include "settingsfixture.h"
 
 #include "settings/coordinatesinfowidget.h"
@@ -100,7 +101,7 @@ TEST_F(RingPointTest, TheRadioButtonsStoreForTheBoundDeviceOnly)
     // Bound, nothing stored yet and the form at 0 and 0 already: shown, nothing stored.
     form->SetPoint(QPoint(0, 0));
     EXPECT_FALSE(Utilities::containsSettingsValue(kPointKey));
-    window->setCurrentDevice(pod);
+    window->setCurrentDevice(DeviceController::forDevice(pod));
     told.clear();
     fixed->click();
     EXPECT_FALSE(form->isHidden());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicecontrol/devicecontroller.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "deviceview/simulateddevicestartup.h"
@@ -40,6 +41,7 @@ protected:
         window.reset();
         for (auto &device : devices)
             device->close();
+        controllers.clear();
         devices.clear();
         KXSimulatedDeviceHub::instance().detachAll();
         CustomMessageBox::setAnswerer({});
@@ -64,14 +66,16 @@ protected:
         KXSimulatedDeviceModel model = SimulatedDeviceStartup::descriptionForModel(modelKey).value();
         model.serialNumber = modelKey + QStringLiteral("-1");
         auto simulated = KXSimulatedDeviceHub::instance().attach(model);
-        auto device = std::make_unique<KXDevice>();
+        auto device = QSharedPointer<KXDevice>::create();
         device->setCurrentDeviceUUID(modelKey);
         EXPECT_TRUE(device->open(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0));
         settle(device.get());
         simulated->clearRequests();
         if (simulatedOut)
             *simulatedOut = simulated;
-        devices.push_back(std::move(device));
+        devices.push_back(device);
+        // The window speaks to the device's controller, as the view makes one for its device.
+        controllers.push_back(std::make_unique<DeviceController>(device));
         return devices.back().get();
     }
 
@@ -100,7 +104,8 @@ protected:
     }
 
     std::unique_ptr<KXSetting> window;
-    std::vector<std::unique_ptr<KXDevice>> devices;
+    std::vector<QSharedPointer<KXDevice>> devices;
+    std::vector<std::unique_ptr<DeviceController>> controllers;
     QStringList boxes;
     QMessageBox::StandardButton answer = QMessageBox::Ok;
 

@@ -2,12 +2,12 @@
 
 #include "kxlibrary/dataformatconversion.h"
 #include "kxlibrary/imagestruct.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include <QElapsedTimer>
 #include <QMutexLocker>
 
-JorskDeviceFrameSendThread::JorskDeviceFrameSendThread(KXDevice *device, QObject *parent)
+JorskDeviceFrameSendThread::JorskDeviceFrameSendThread(DeviceController *device, QObject *parent)
     : QThread(parent), device(device)
 {
     connect(this, &JorskDeviceFrameSendThread::frameEncoded, this, &JorskDeviceFrameSendThread::writeFrame,
@@ -19,16 +19,12 @@ void JorskDeviceFrameSendThread::writeFrame(const QImage &frame, qint64 composeM
 {
     qint64 sendMicros = 0;
     bool sent = false;
-    KXDevice *target = device.data();
-    if (target && target->isHidDeviceOpen() && !jpeg.isEmpty()) {
-        ImageStruct record;
-        record.command = ImageStructCommand::CompositeFrame;
-        record.payload = jpeg;
+    if (DeviceController *target = device.data()) {
         QElapsedTimer timer;
         timer.start();
-        target->submitImageStruct(record, false);
-        sendMicros = timer.nsecsElapsed() / 1000;
-        sent = true;
+        sent = target->sendScreenFrame(jpeg);
+        if (sent)
+            sendMicros = timer.nsecsElapsed() / 1000;
     }
     emit frameSent(frame, composeMicros, encodeMicros, sendMicros, int(jpeg.size()), reconnect, sent, pending);
 }

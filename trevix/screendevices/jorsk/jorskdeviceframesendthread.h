@@ -9,7 +9,7 @@
 #include <atomic>
 #include <functional>
 
-class KXDevice;
+class DeviceController;
 
 // Writes the Jorsk device frames: the GUI thread hands over the newest frame, this thread
 // turns it a quarter turn and encodes it as JPEG, and the record is handed to the device as
@@ -21,7 +21,7 @@ class JorskDeviceFrameSendThread : public QThread
 {
     Q_OBJECT
 public:
-    explicit JorskDeviceFrameSendThread(KXDevice *device, QObject *parent = nullptr);
+    explicit JorskDeviceFrameSendThread(DeviceController *device, QObject *parent = nullptr);
     ~JorskDeviceFrameSendThread() override;
 
     // The encoding of a frame (the JPEG of the frame turned a quarter turn); tests give a
@@ -50,7 +50,7 @@ private:
                     bool reconnect, bool pending);
 
     // Read on the GUI thread only.
-    QPointer<KXDevice> device;
+    QPointer<DeviceController> device;
     QMutex mutex;
     QWaitCondition wakeCondition;
     QImage pendingFrame;

@@ -7,7 +7,7 @@
 #include "common/languageutilities.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "model/sceneswitchrequests.h"
 #include "screendevices/jorsk/jorskdeviceframesendthread.h"
 #include "screendevices/jorsk/jorskdeviceimagedisplaywidget.h"
@@ -92,16 +92,22 @@ bool JorskShowWidget::supportsPullDown() const
     return DeviceModelRecords::of(modelKey).hasPullDownPanel();
 }
 
-KXDevice *JorskShowWidget::liveDevice() const
+DeviceController *JorskShowWidget::liveDevice() const
 {
     return device.data();
 }
 
-JorskShowWidget::JorskShowWidget(KXDevice *device, const QString &modelKey, QWidget *parent)
-    : QWidget(parent), device(device), modelKey(modelKey)
+KXDevice *JorskShowWidget::keyBinding() const
+{
+    return device ? keyDevice : nullptr;
+}
+
+// The view hands its device object; the screen speaks to its controller.
+JorskShowWidget::JorskShowWidget(KXDevice *deviceObject, const QString &modelKey, QWidget *parent)
+    : QWidget(parent), device(DeviceController::forDevice(deviceObject)), keyDevice(deviceObject), modelKey(modelKey)
 {
     if (device)
-        serialNumber = device->getSerialNumber();
+        serialNumber = device->serialNumber();
     setObjectName(QStringLiteral("jorskV2ShowWidget"));
     setProperty("jorskV2SelectionScope", true);
     setFixedSize(surfaceWidth() + 40, surfaceHeight() + 40);
@@ -118,7 +124,7 @@ JorskShowWidget::JorskShowWidget(KXDevice *device, const QString &modelKey, QWid
             qOverload<const QString &, const QString &, const QString &>(&SceneSwitchRequests::sigSwitchProfile));
 
     if (device && onboardScreenLabel) {
-        connect(device, &KXDevice::sigSuccessfullyConnectedToHidDevice, this, [this] {
+        connect(device, &DeviceController::sigConnected, this, [this] {
             onboardTouchActive = false;
             if (onboardScreenLabel)
                 onboardScreenLabel->hide();
@@ -127,7 +133,7 @@ JorskShowWidget::JorskShowWidget(KXDevice *device, const QString &modelKey, QWid
     setSerialNumber(serialNumber);
     syncPullDownControlValues();
 
-    frameSender = new JorskDeviceFrameSendThread(device, this);
+    frameSender = new JorskDeviceFrameSendThread(device.data(), this);
     connect(frameSender, &JorskDeviceFrameSendThread::frameSent, this, &JorskShowWidget::onFrameSent,
             Qt::QueuedConnection);
     frameSender->start(QThread::InheritPriority);
@@ -278,7 +284,7 @@ void JorskShowWidget::createUi()
     backgroundLabel->lower();
     frameLabel->lower();
 
-    backgroundActionLabel = new KXActionCanvasLabel(liveDevice(), this);
+    backgroundActionLabel = new KXActionCanvasLabel(keyBinding(), this);
     backgroundActionLabel->hide();
 
     rebuildCards();

@@ -19,6 +19,7 @@ class JorskDeviceImageDisplayWidget;
 class JorskPullDownPanel;
 class JorskSceneOverviewPanel;
 class KXActionCanvasLabel;
+class DeviceController;
 class KXDevice;
 class KXDeviceDisplayWidget;
 class QFrame;
@@ -223,7 +224,9 @@ private:
     };
 
     void createUi();
-    KXDevice *liveDevice() const;
+    DeviceController *liveDevice() const;
+    // The device object the key labels bind to (null once the controller is gone).
+    KXDevice *keyBinding() const;
     void configureActionLabel(KXActionCanvasLabel *label, const QString &controller, const QString &coordinates,
                               int index);
     void applyProfileToLabel(KXActionCanvasLabel *label);
@@ -240,7 +243,8 @@ private:
     bool touchInProgress() const;
     void undoSliderDrags(bool &undone);
 
-    QPointer<KXDevice> device;
+    QPointer<DeviceController> device;
+    KXDevice *keyDevice = nullptr;
     QString modelKey;
     QString serialNumber;
     QString mainProfileName;

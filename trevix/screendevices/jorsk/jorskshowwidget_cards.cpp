@@ -107,14 +107,14 @@ void JorskShowWidget::rebuildCards()
         weights = cardWeights;
     }
     while (cardLabels.size() < 6) {
-        auto *label = new KXActionCanvasLabel(liveDevice(), cardRow);
+        auto *label = new KXActionCanvasLabel(keyBinding(), cardRow);
         const int index = int(cardLabels.size());
         configureActionLabel(label, QStringLiteral("Card"), coordinatesOf("jorskV2CardSubitems", index), index);
         label->hide();
         cardLabels.append(label);
     }
     while (quickLabels.size() < 6) {
-        auto *label = new KXActionCanvasLabel(liveDevice(), cardRow);
+        auto *label = new KXActionCanvasLabel(keyBinding(), cardRow);
         const int index = int(quickLabels.size());
         configureActionLabel(label, QStringLiteral("Keypad"), coordinatesOf("jorskV2QuickSubitems", index),
                              index + kQuickLocation);
@@ -124,7 +124,7 @@ void JorskShowWidget::rebuildCards()
         quickLabels.append(label);
     }
     if (focusLabels.isEmpty()) {
-        auto *label = new KXActionCanvasLabel(liveDevice(), cardRow);
+        auto *label = new KXActionCanvasLabel(keyBinding(), cardRow);
         configureActionLabel(label, QStringLiteral("Card"), coordinatesOf("jorskV2FocusSubitems", 0), kFocusLocation);
         label->hide();
         focusLabels.append(label);
@@ -180,7 +180,7 @@ void JorskShowWidget::rebuildKeys()
 {
     const QString keySheet = panelStyleSheet(QStringLiteral("KXActionCanvasLabel"), 5, 0.38);
     while (keyLabels.size() < 9) {
-        auto *key = new JorskBottomActionLabel(liveDevice(), keyRow);
+        auto *key = new JorskBottomActionLabel(keyBinding(), keyRow);
         const int index = int(keyLabels.size());
         key->setProperty("jorskV2BottomKey", true);
         key->setProperty("jorskV2SuppressImageTitle", true);

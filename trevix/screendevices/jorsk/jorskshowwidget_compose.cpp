@@ -5,7 +5,7 @@
 #include "screendevices/jorsk/jorskshowwidget.h"
 
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "screendevices/jorsk/jorskbottomactionlabel.h"
 #include "screendevices/jorsk/jorskdeviceframesendthread.h"
 #include "screendevices/jorsk/jorskdeviceimagedisplaywidget.h"
@@ -328,8 +328,8 @@ QImage JorskShowWidget::getDeviceImage()
 
 void JorskShowWidget::refreshDeviceFrame()
 {
-    KXDevice *target = liveDevice();
-    if (!target || !target->isHidDeviceOpen()) {
+    DeviceController *target = liveDevice();
+    if (!target || !target->isOpen()) {
         onboardTouchActive = false;
         if (onboardScreenLabel)
             onboardScreenLabel->hide();

@@ -5,7 +5,7 @@
 
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "kxlibrary/volumecontroller.h"
 #include "screendevices/jorsk/jorskpulldownpanel.h"
 
@@ -100,10 +100,10 @@ void JorskShowWidget::syncPullDownControlValues()
             }
         }
     }
-    KXDevice *target = liveDevice();
+    DeviceController *target = liveDevice();
     if (!brightnessDrag && target) {
         const int b = Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(),
-                                                     target->getCurrentDeviceUUID(), target->getSerialNumber());
+                                                     target->modelKey(), target->serialNumber());
         if (b >= 0 && std::min(b, 100) != screenBrightness) {
             screenBrightness = std::min(b, 100);
             stored = true;
@@ -135,11 +135,11 @@ void JorskShowWidget::setPullDownVolumeFromPosition(const QPoint &point)
 void JorskShowWidget::setPullDownBrightnessFromPosition(const QPoint &point)
 {
     const int b = sliderValue(point.x(), 998, 330);
-    KXDevice *target = liveDevice();
+    DeviceController *target = liveDevice();
     if (b == screenBrightness || !target)
         return;
-    target->setScreenBrightness(b, false);
-    Utilities::saveDeviceBrightness(target->getCurrentDeviceUUID(), b, target->getSerialNumber());
+    target->applyBrightness(b);
+    Utilities::saveDeviceBrightness(target->modelKey(), b, target->serialNumber());
     screenBrightness = b;
     updatePullDownPanel();
     markOverlayChanged();

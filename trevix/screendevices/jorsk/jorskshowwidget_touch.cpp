@@ -6,11 +6,10 @@
 #include "screendevices/jorsk/jorskshowwidget.h"
 
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "kxlibrary/volumecontroller.h"
 #include "common/utilities.h"
 #include "pluginserver/kxpluginserver.h"
-#include "screendevices/devicecommand.h"
 #include "screendevices/jorsk/jorsksceneoverviewpanel.h"
 
 #include <QLabel>
@@ -259,7 +258,7 @@ void JorskShowWidget::touchJorskReleased(const QPoint &point)
         if (onboardTouchActive && std::abs(moved.y()) > 81 && std::abs(moved.y()) > std::abs(moved.x())) {
             touchJorskCanceled();
             const bool hidden = onboardScreenLabel->isHidden();
-            if (DeviceCommand::sendZebrunScreenSwitch(liveDevice(), hidden)) {
+            if (liveDevice() && liveDevice()->switchScreen(hidden)) {
                 if (hidden)
                     onboardScreenLabel->raise();
                 onboardScreenLabel->setVisible(hidden);
@@ -341,9 +340,9 @@ void JorskShowWidget::undoSliderDrags(bool &undone)
     }
     if (brightnessDrag) {
         screenBrightness = brightnessAtPress;
-        if (KXDevice *target = liveDevice()) {
-            target->setScreenBrightness(screenBrightness, false);
-            Utilities::saveDeviceBrightness(target->getCurrentDeviceUUID(), screenBrightness, target->getSerialNumber());
+        if (DeviceController *target = liveDevice()) {
+            target->applyBrightness(screenBrightness);
+            Utilities::saveDeviceBrightness(target->modelKey(), screenBrightness, target->serialNumber());
         }
         brightnessDrag = false;
         undone = true;

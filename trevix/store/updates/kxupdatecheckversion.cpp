@@ -4,7 +4,6 @@
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/custommessagebox.h"
-#include "kxlibrary/kxdevice.h"
 #include "store/loadingbox.h"
 #include "store/updates/firmwareinformation.h"
 #include "store/updates/updatedocumentfetch.h"
@@ -64,7 +63,7 @@ kxUpdateCheckVersion::~kxUpdateCheckVersion()
         m_process = nullptr;
     }
     if (m_heldDevice)
-        m_heldDevice->setWritesHeld(false);
+        m_heldDevice->holdWrites(false);
 }
 
 QString kxUpdateCheckVersion::programPath()
@@ -113,7 +112,7 @@ void kxUpdateCheckVersion::runUpgradeFirmware(const QString &devName)
     connect(m_process, &QProcess::finished, this, [this] { endUpgrade(true); });
     if (m_device) {
         m_heldDevice = m_device;
-        m_heldDevice->setWritesHeld(true);
+        m_heldDevice->holdWrites(true);
     }
     emit sigUpgradeStarted(devName);
     m_process->start();
@@ -128,9 +127,9 @@ void kxUpdateCheckVersion::endUpgrade(bool started)
     process->disconnect(this);
     process->deleteLater();
     if (m_heldDevice) {
-        m_heldDevice->setWritesHeld(false);
+        m_heldDevice->holdWrites(false);
         // The view writes its keys again from scratch (the upgrade may have cleared them).
-        emit m_heldDevice->sigRefreshDisplay();
+        m_heldDevice->requestRedraw();
     }
     m_heldDevice = nullptr;
     emit sigUpgradeEnded(m_runningName, started);

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "store/loadingbox.h"
 class QProcess;
 class UpdateDocumentFetch;
@@ -15,7 +15,7 @@ class UpdateDocumentFetch;
 // Flashwright runs as a process of its own with exactly the arguments "TrevixUpDate", the
 // device's upgrade-tool name and the language; it is started without waiting, its output
 // and exit code are not read. While it runs, the writes of the device it upgrades are held
-// (KXDevice::setWritesHeld), so no key image reaches a device whose firmware is being
+// (DeviceController::holdWrites), so no key image reaches a device whose firmware is being
 // replaced; the hold ends when the process ends or fails to start.
 class kxUpdateCheckVersion : public QObject
 {
@@ -32,7 +32,7 @@ public:
     void runUpgradeFirmware(const QString &devName);
 
     // The device whose writes the next upgrade holds.
-    void setDevice(KXDevice *device) { m_device = device; }
+    void setDevice(DeviceController *device) { m_device = device; }
     // Flashwright beside Trevix's executable; the setting "Flashwright/Program" names
     // another one (tests, installations that keep it elsewhere).
     static QString programPath();
@@ -58,8 +58,8 @@ private:
     QPointer<LoadingBox> m_loading;
     QString m_checkedName;
     QString m_checkedVersion;
-    QPointer<KXDevice> m_device;
-    QPointer<KXDevice> m_heldDevice;
+    QPointer<DeviceController> m_device;
+    QPointer<DeviceController> m_heldDevice;
     QProcess *m_process = nullptr;
     QString m_runningName;
 };

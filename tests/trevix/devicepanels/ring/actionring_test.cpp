@@ -1,6 +1,7 @@
 // The on-screen action ring of a simulated dial pod under a real X server: it opens at the
 // cursor or a fixed point, knob turns step the highlight, a press runs the highlighted slot
 // and the close steps return everything to the ring page.
+#include "devicecontrol/devicecontroller.h"
 #include "../dialpadfixture.h"
 
 #include "devicemodels/utilities_devicemodels.h"
@@ -261,12 +262,12 @@ protected:
 
 TEST_F(ActionRingWithSettingsTest, APointPickedInTheSettingsIsStoredAndTheRingOpensThere)
 {
-    KXDevice *device = view->getCurrentDevice().data();
+    DeviceController *device = view->currentController();
     ASSERT_TRUE(device);
-    Utilities::saveCurrentDevice(device->getCurrentDeviceUUID());
-    Utilities::saveCurrentSerialNumber(device->getSerialNumber());
+    Utilities::saveCurrentDevice(device->modelKey());
+    Utilities::saveCurrentSerialNumber(device->serialNumber());
     settings->setCurrentDevice(device);
-    settings->updateDisplay(device->getCurrentDeviceUUID(), device->getSerialNumber());
+    settings->updateDisplay(device->modelKey(), device->serialNumber());
     auto *form = settings->findChild<CoordinatesInfoWidget *>();
     ASSERT_TRUE(form);
 
@@ -277,7 +278,7 @@ TEST_F(ActionRingWithSettingsTest, APointPickedInTheSettingsIsStoredAndTheRingOp
     QMouseEvent click(QEvent::MouseButtonDblClick, picker->mapFromGlobal(QPointF(global)), QPointF(global),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(picker, &click);
-    EXPECT_EQ(Utilities::getDevicePoint(device->getCurrentDeviceUUID(), device->getSerialNumber()), global);
+    EXPECT_EQ(Utilities::getDevicePoint(device->modelKey(), device->serialNumber()), global);
 
     openRing();
     EXPECT_EQ(ring->rotaryWidget()->pos(), global - QPoint(135, 135));

@@ -1,5 +1,6 @@
 // The action ring's point picked on screen (under Xvfb): the overlay paints the screen it
 // covered, dimmed, and a double-click stores the point for the dial pad.
+#include "devicecontrol/devicecontroller.h"
 #include "../settingsfixture.h"
 
 #include "settings/coordinatesinfowidget.h"
@@ -31,7 +32,7 @@ TEST_F(RingPointPickerTest, ADoubleClickStoresTwiceEndingOnThePoint)
     screen.fill(Qt::white);
     GetScreenCoordinatesWidget::setScreenGrabber([screen] { return screen; });
     makeWindow();
-    window->setCurrentDevice(device);
+    window->setCurrentDevice(DeviceController::forDevice(device));
     window->updateDisplay("Orvo-Hadrix-Dialpod", "Orvo-Hadrix-Dialpod-1");
     auto *form = window->findChild<CoordinatesInfoWidget *>();
     ASSERT_TRUE(form);

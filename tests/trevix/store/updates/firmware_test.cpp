@@ -1,6 +1,7 @@
 // The firmware check and the start of the firmware upgrader: the version rule, the
 // document's entries by tool name, one check per device, and a stub Flashwright that records
 // its arguments, fails to start or hangs, with the device's writes held while it runs.
+#include "devicecontrol/devicecontroller.h"
 #include "store/updates/firmwareinformation.h"
 #include "store/updates/kxupdatecheckversion.h"
 #include "store/updates/updaterfirmware.h"
@@ -130,10 +131,12 @@ TEST(RunUpgradeFirmware, AFailedStartIsToldAndReleasesTheDevice)
         if (notExecutable)
             TestEnvironment::writeFile(path, "#!/bin/sh\n");
         Utilities::setSettingsValue("Flashwright/Program", path);
-        KXDevice device;
+        auto shared = QSharedPointer<KXDevice>::create();
+        KXDevice &device = *shared;
+        DeviceController controller(shared);
         MessageLog messages;
         kxUpdateCheckVersion checker;
-        checker.setDevice(&device);
+        checker.setDevice(&controller);
         QSignalSpy ended(&checker, &kxUpdateCheckVersion::sigUpgradeEnded);
         checker.runUpgradeFirmware("Tazmer");
         ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !ended.isEmpty(); }, 20000));
@@ -149,9 +152,11 @@ TEST(RunUpgradeFirmware, AHangingUpgraderNeitherBlocksNorStartsTwiceAndHoldsTheD
 {
     StubFlashwright stub;
     stub.hang();
-    KXDevice device;
+    auto shared = QSharedPointer<KXDevice>::create();
+    KXDevice &device = *shared;
+    DeviceController controller(shared);
     kxUpdateCheckVersion checker;
-    checker.setDevice(&device);
+    checker.setDevice(&controller);
     QSignalSpy ended(&checker, &kxUpdateCheckVersion::sigUpgradeEnded);
     checker.runUpgradeFirmware("Tazmer");
     // Returned without waiting for the start; the device is held from the start on.
@@ -172,11 +177,13 @@ TEST(RunUpgradeFirmware, ARunningUpgraderOutlivesTheProgramsEnd)
 {
     StubFlashwright stub;
     stub.hang();
-    KXDevice device;
+    auto shared = QSharedPointer<KXDevice>::create();
+    KXDevice &device = *shared;
+    DeviceController controller(shared);
     qint64 pid = 0;
     {
         kxUpdateCheckVersion checker;
-        checker.setDevice(&device);
+        checker.setDevice(&controller);
         checker.runUpgradeFirmware("Tazmer");
         ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return stub.started(); }, 20000));
         pid = checker.process()->processId();
@@ -281,7 +288,7 @@ TEST_F(FirmwareCheck, ConnectingOffersTheUpgradeAndTheDeviceGetsNoImageUntilFlas
     setting.updaterFirmware()->setInformationUrl(server->url("/update.json"));
     QSignalSpy ended(setting.updateCheckVersion(), &kxUpdateCheckVersion::sigUpgradeEnded);
     setting.checkForUpdaterFirmwaresInBackground("Tazmer", device->getFirmwareVersion(), device->getVendorId(),
-                                                 device->getProductId(), device);
+                                                 device->getProductId(), DeviceController::forDevice(device));
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return setting.updaterFirmware()->isVisible(); }, 20000));
     EXPECT_EQ(setting.updaterFirmware()->offeredVersion(), "V3.0.2.0");
 
