@@ -67,8 +67,8 @@ HadrixWidget *attachDialPad(KXDeviceDisplayWidget *view, QWidget *mainWindow)
     }
     if (OrvoHadrixActionRingWidget *ring = dialPad->RACtionWidget()) {
         QObject::connect(view, &KXDeviceDisplayWidget::sigHandleKeyEvents, ring,
-                         [ring](const QPointer<KXDevice> &device, int location, int event) {
-                             ring->RotationOfKnob(device.data(), location, event);
+                         [ring](const QPointer<DeviceController> &device, int location, int event) {
+                             ring->RotationOfKnob(KXDeviceDisplayWidget::deviceObject(device), location, event);
                          });
     }
     return dialPad;

@@ -1,5 +1,7 @@
 #include "deviceview/deviceviewkeys.h"
 
+#include "devicecontrol/devicecontroller.h"
+
 #include "keys/deviceviewkey.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -52,9 +54,20 @@ QWidget *widgetOf(KXActionCanvasLabel *label)
     return label;
 }
 
-KXActionCanvasLabel *create(KXDevice *device, QWidget *parent)
+KXDevice *deviceObjectOf(DeviceController *controller)
 {
-    return new KXActionCanvasLabel(device, parent);
+    return controller ? controller->device() : nullptr;
+}
+
+KXActionCanvasLabel *create(DeviceController *controller, QWidget *parent)
+{
+    return new KXActionCanvasLabel(deviceObjectOf(controller), parent);
+}
+
+void bind(DeviceViewKey *key, DeviceController *controller)
+{
+    if (key)
+        key->setCurrentDevice(deviceObjectOf(controller));
 }
 
 void connectNavigation(DeviceViewSceneKey *key, KXDeviceDisplayWidget *view, std::function<void()> gotoFirstPage)

@@ -4,7 +4,6 @@
 #include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "deviceview/deviceviewservices.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,8 +49,7 @@ QWidget *KXDeviceDisplayWidget::openUploadWindow(int kind)
         QWidget *made = window;
         connect(this, &QObject::destroyed, made, [made] { delete made; });
     }
-    if (window->metaObject()->indexOfMethod("setCurrentDevice(KXDevice*)") >= 0)
-        QMetaObject::invokeMethod(window, "setCurrentDevice", Q_ARG(KXDevice *, d->m_device.data()));
+    handOverCurrentDevice(window);
     window->show();
     window->raise();
     window->activateWindow();
