@@ -1,6 +1,7 @@
 #pragma once
 
 #include "deviceview/backgroundframesender.h"
+#include "devicecontrol/devicecontroller.h"
 #include "devicemodels/backgroundmediarecords.h"
 #include "deviceview/deviceviewfamilies.h"
 #include "deviceview/touchbarkeycodes.h"
@@ -50,7 +51,6 @@ class TouchGestureRecognizer;
 struct TouchGestureEvent;
 struct StripTouchInput;
 class StripTouchReports;
-class DeviceController;
 class KXDevice;
 class KXDeviceBackGroundDisplayWidget;
 class BackgroundRecordSet;

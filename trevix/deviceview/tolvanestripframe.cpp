@@ -1,6 +1,7 @@
 #include "deviceview/tolvanestripframe.h"
 
 #include "common/utilities.h"
+#include "devicecontrol/devicecontroller.h"
 
 namespace TolvaneStripFrame {
 
@@ -12,6 +13,11 @@ QList<QByteArray> encodeParts(const QImage &frame)
         parts.append(Utilities::QImageToQByteArray(cut, "JPG", -1, true, 270, false, false));
     }
     return parts;
+}
+
+QList<ImageStruct> records(const QList<QByteArray> &parts, quint8 counter)
+{
+    return DeviceController::tolvaneStripRecords(parts, counter);
 }
 
 } // namespace TolvaneStripFrame
