@@ -1,7 +1,6 @@
 #include "screenmedia/videodecoderthread.h"
 
 #include "deviceview/kxdevicedisplaywidget.h"
-#include "devicecontrol/devicecontroller.h"
 #include "kxlibrary/kxdevice.h"
 #include "screenmedia/engine/backgroundvideokeys.h"
 #include "screenmedia/engine/kxengineclock.h"
