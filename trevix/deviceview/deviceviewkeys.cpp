@@ -1,7 +1,5 @@
 #include "deviceview/deviceviewkeys.h"
 
-#include "devicecontrol/devicecontroller.h"
-
 #include "keys/deviceviewkey.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -56,7 +54,7 @@ QWidget *widgetOf(KXActionCanvasLabel *label)
 
 KXDevice *deviceObjectOf(DeviceController *controller)
 {
-    return controller ? controller->device() : nullptr;
+    return KXDeviceDisplayWidget::deviceObject(controller);
 }
 
 KXActionCanvasLabel *create(DeviceController *controller, QWidget *parent)
