@@ -90,7 +90,8 @@ public:
     // view's frame threads may call the picture and frame operations directly.
     // Screen brightness in percent; store: the device returns to it after waking.
     void setBrightness(int percent, bool store = true);
-    // Clears a background area (0 top, 1 bottom, 2 and above the whole screen); open devices only.
+    // Clears a background area (1 the upper strip, 0 the lower, 2 and above the whole screen);
+    // open devices only.
     void clearBackground(int area);
     // The encoded picture and the header announcing it, as the model takes a background picture
     // on a layer (PNG for the touch strip, else the model's JPEG).

@@ -200,8 +200,8 @@ public:
     QWidget *viewWidget() override { return this; }
     KXActionCanvasLabel *interactiveBackgroundKey() const override;
     void startInteractiveBackground() override;
-    // The clear-background command of an area (0 top, 1 bottom, 2 and above the whole
-    // screen), only to an open device.
+    // The clear-background command of an area (1 the upper strip, 0 the lower, 2 and above the
+    // whole screen), only to an open device.
     void SendClear_BackGround(int area, DeviceController *controller);
 
     // ---- Widgets made by the view's assembly (null until then) ----
