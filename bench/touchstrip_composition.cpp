@@ -7,6 +7,9 @@
 #include "kxlibrary/kxdevice.h"
 #include "support/benchmain.h"
 
+#include "devicecontrol/devicecontroller.h"
+#include "kxlibrary/kxdevice.h"
+
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -15,7 +18,7 @@
 
 namespace {
 
-std::unique_ptr<KXActionTouchBarWidget> stripWithItems(KXDevice &device, int count)
+std::unique_ptr<KXActionTouchBarWidget> stripWithItems(DeviceController &device, int count)
 {
     auto strip = std::make_unique<KXActionTouchBarWidget>(&device);
     KXDeviceDisplayWidget::configurePirrelProTouchStrip(strip.get());
@@ -34,8 +37,8 @@ std::unique_ptr<KXActionTouchBarWidget> stripWithItems(KXDevice &device, int cou
 
 void BM_ComposeStrip20(benchmark::State &state)
 {
-    KXDevice device;
-    device.setCurrentDeviceUUID(QStringLiteral("PirrelPro"));
+    DeviceController device(QSharedPointer<KXDevice>(new KXDevice));
+    device.device()->setCurrentDeviceUUID(QStringLiteral("PirrelPro"));
     auto strip = stripWithItems(device, 20);
     for (auto _ : state)
         benchmark::DoNotOptimize(strip->getSendDeviceImage());
@@ -43,8 +46,8 @@ void BM_ComposeStrip20(benchmark::State &state)
 
 void BM_ComposeStrip20FirstTime(benchmark::State &state)
 {
-    KXDevice device;
-    device.setCurrentDeviceUUID(QStringLiteral("PirrelPro"));
+    DeviceController device(QSharedPointer<KXDevice>(new KXDevice));
+    device.device()->setCurrentDeviceUUID(QStringLiteral("PirrelPro"));
     for (auto _ : state) {
         state.PauseTiming();
         auto strip = stripWithItems(device, 20);
@@ -59,8 +62,8 @@ void BM_ComposeStrip20FirstTime(benchmark::State &state)
 // The items' own pictures alone, the part of the composition the keys' image code owns.
 void BM_ItemPictures20(benchmark::State &state)
 {
-    KXDevice device;
-    device.setCurrentDeviceUUID(QStringLiteral("PirrelPro"));
+    DeviceController device(QSharedPointer<KXDevice>(new KXDevice));
+    device.device()->setCurrentDeviceUUID(QStringLiteral("PirrelPro"));
     auto strip = stripWithItems(device, 20);
     for (auto _ : state) {
         for (KXActionCanvasLabel *label : strip->getListLable())
@@ -70,8 +73,8 @@ void BM_ItemPictures20(benchmark::State &state)
 
 void BM_CachedStrip20(benchmark::State &state)
 {
-    KXDevice device;
-    device.setCurrentDeviceUUID(QStringLiteral("PirrelPro"));
+    DeviceController device(QSharedPointer<KXDevice>(new KXDevice));
+    device.device()->setCurrentDeviceUUID(QStringLiteral("PirrelPro"));
     auto strip = stripWithItems(device, 20);
     strip->getTouchBarImage();
     for (auto _ : state)

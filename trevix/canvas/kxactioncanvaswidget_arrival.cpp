@@ -103,7 +103,7 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(int vid, int pid, con
             senddisCommand(device);
         announceReturnedDevice(view, device, model);
     } else {
-        device = view->openDevice(vid, pid, serialNumber, usagePage, usage, reportId);
+        device = KXDeviceDisplayWidget::deviceObject(view->openDevice(vid, pid, serialNumber, usagePage, usage, reportId));
         if (!device)
             return nullptr;
         if (device->isUnsupportedDevice()) {

@@ -69,7 +69,7 @@ void KXActionCanvasWidget::onLockScreen()
                 if (label && label->getActionUUID() == kCarouselAction)
                     label->tryToStopDisplayLunbo();
             }
-            view->SendClear_BackGround(2, device);
+            view->SendClear_BackGround(2, view->controllerFor(device));
             device->stopScreenOffTimer();
             emit sigDeviceScreenLocked(model, device->readSerialNumber());
         } else {

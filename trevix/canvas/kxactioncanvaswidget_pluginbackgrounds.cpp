@@ -61,7 +61,7 @@ void KXActionCanvasWidget::onSetBackGround(const QString &device, const QString 
         view->StopVideoDecoderThreadAndDelete(true);
         view->StopVideoDecoderThreadAndDelete(false);
         view->StopVideoDecoderThreadAndDeleteFull();
-        emit view->sigSendData2Dev_Vedio(picture.copy(), 0, 0, view->getCurrentDevice().data(), 0);
+        emit view->sigSendData2Dev_Vedio(picture.copy(), 0, 0, view->currentController(), 0);
         view->setPluginBackGroundDisplayWidget(picture);
         emit sigPluginBackgroundShown(view, picture);
         return;

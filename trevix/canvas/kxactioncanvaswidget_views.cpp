@@ -152,22 +152,26 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
     // Leaving key-image mode silences every sound player; the card screen switches scenes.
     connect(view, &KXDeviceDisplayWidget::sigStopAudioPlay, this, [this] { stopAudioPlay(QString()); });
     connectTolvaneStrip(view);
+    using Controller = QPointer<DeviceController>;
+    const auto object = [](const Controller &controller) { return KXDeviceDisplayWidget::deviceObject(controller); };
     connect(view, &KXDeviceDisplayWidget::sigSoftwareNotification, this,
-            [this](const QPointer<KXDevice> &device, const QString &text) {
+            [this, object](const Controller &controller, const QString &text) {
+                const QPointer<KXDevice> device(object(controller));
                 if (m_currentView && m_currentView->getCurrentDevice().data() == device.data())
                     emit sigDeviceDisconnectNotification(device, text);
             });
     connect(view, &KXDeviceDisplayWidget::sigDeviceDisconnectNotification, this,
-            &KXActionCanvasWidget::sigDeviceDisconnectNotification);
-    connect(view, &KXDeviceDisplayWidget::sigWriteThreadHasStarted, this, &KXActionCanvasWidget::onUsbDeviceConnected);
+            [this, object](const Controller &c, const QString &text) { emit sigDeviceDisconnectNotification(object(c), text); });
+    connect(view, &KXDeviceDisplayWidget::sigWriteThreadHasStarted, this,
+            [this, object](const Controller &c) { onUsbDeviceConnected(object(c)); });
     connect(view, &KXDeviceDisplayWidget::sigClosedHidDeviceConnection, this,
-            &KXActionCanvasWidget::onUsbDeviceDisconnected);
+            [this, object](const Controller &c) { onUsbDeviceDisconnected(object(c)); });
     connect(view, &KXDeviceDisplayWidget::sigHandleKeyEvents, this,
-            [this](const QPointer<KXDevice> &device, int code, int value) { handleKeyEvents(device.data(), code, value); });
+            [this, object](const Controller &c, int code, int value) { handleKeyEvents(object(c), code, value); });
     connect(view, &KXDeviceDisplayWidget::sigUpdateKeycapSkinWidget, this,
             &KXActionCanvasWidget::sigUpdateKeycapSkinWidget);
     connect(view, &KXDeviceDisplayWidget::sigVarnokProChangeControl, this,
-            &KXActionCanvasWidget::sigVarnokProChangeControl);
+            [this, object](const Controller &c) { emit sigVarnokProChangeControl(object(c)); });
     // The keyboard operating-system choice of the settings window reaches every view, which
     // sends the layout to its keyboard.
     connect(this, &KXActionCanvasWidget::sigOSComboxIndexChanged, view, &KXDeviceDisplayWidget::onOSComboxIndexChanged);

@@ -89,7 +89,7 @@ void KXUploadDialog::closeEvent(QCloseEvent *event)
         DeviceController *device = m_device.data();
         // The transfer has not been reported finished: stop it on the device.
         if (m_progress->maximum() > 0 && m_progress->maximum() != m_progress->value()) {
-            device->dropPendingWrites();
+            device->dropQueuedWrites();
             if (Utilities::isSupportDisplayLogoAfterUpload(device->modelKey()))
                 device->setUploadingLogo(false, true);
         }

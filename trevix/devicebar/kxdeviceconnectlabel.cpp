@@ -2,13 +2,13 @@
 
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
-KXDeviceConnectLabel::KXDeviceConnectLabel(KXDevice *device, QWidget *parent) : QPushButton(parent), m_device(device)
+KXDeviceConnectLabel::KXDeviceConnectLabel(DeviceController *device, QWidget *parent) : QPushButton(parent), m_device(device)
 {
     if (device) {
-        m_modelKey = device->getCurrentDeviceUUID();
-        m_serialNumber = device->getSerialNumber();
+        m_modelKey = device->modelKey();
+        m_serialNumber = device->serialNumber();
         m_deviceName = KXCoreConfiguration::getDeviceInfoName(m_modelKey);
         if (!m_serialNumber.isEmpty())
             m_deviceName += QLatin1Char('_') + m_serialNumber.right(4);
@@ -30,4 +30,4 @@ void KXDeviceConnectLabel::refreshDisplayName()
     setToolTip(text);
 }
 
-KXDevice *KXDeviceConnectLabel::getCurrDevice() const { return m_device; }
+DeviceController *KXDeviceConnectLabel::getCurrDevice() const { return m_device; }

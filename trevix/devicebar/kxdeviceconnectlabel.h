@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-class KXDevice;
+class DeviceController;
 
 // One connected device as a button of the device chooser: its model key, its device name
 // (the model's display name, "_" and the last four characters of the serial number) and its
@@ -14,9 +14,9 @@ class KXDeviceConnectLabel : public QPushButton
     Q_OBJECT
 
 public:
-    explicit KXDeviceConnectLabel(KXDevice *device, QWidget *parent = nullptr);
+    explicit KXDeviceConnectLabel(DeviceController *device, QWidget *parent = nullptr);
 
-    KXDevice *getCurrDevice() const;
+    DeviceController *getCurrDevice() const;
     QString modelKey() const { return m_modelKey; }
     QString deviceName() const { return m_deviceName; }
     QString serialNumber() const { return m_serialNumber; }
@@ -32,5 +32,5 @@ private:
     QString m_deviceName;
     QString m_serialNumber;
     // Guarded: a device that goes away leaves a null pointer, never a dangling one.
-    QPointer<KXDevice> m_device;
+    QPointer<DeviceController> m_device;
 };

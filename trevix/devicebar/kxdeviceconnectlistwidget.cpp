@@ -4,7 +4,7 @@
 #include "devicebar/kxdeviceconnectlabel.h"
 #include "devicebar/kxdevicelistwidget.h"
 
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include <QHBoxLayout>
 #include <QMap>
@@ -52,7 +52,7 @@ KXDeviceConnectListWidget::KXDeviceConnectListWidget(QWidget *parent) : QWidget(
 
 KXDeviceConnectListWidget::~KXDeviceConnectListWidget() = default;
 
-KXDeviceConnectLabel *KXDeviceConnectListWidget::makeStripLabel(KXDevice *device)
+KXDeviceConnectLabel *KXDeviceConnectListWidget::makeStripLabel(DeviceController *device)
 {
     auto *label = new KXDeviceConnectLabel(device, this);
     // Restyled first, then announced.
@@ -64,9 +64,9 @@ KXDeviceConnectLabel *KXDeviceConnectListWidget::makeStripLabel(KXDevice *device
     return label;
 }
 
-void KXDeviceConnectListWidget::appendDevice(KXDevice *device)
+void KXDeviceConnectListWidget::appendDevice(DeviceController *device)
 {
-    for (const QPointer<KXDevice> &listed : std::as_const(m_devices)) {
+    for (const QPointer<DeviceController> &listed : std::as_const(m_devices)) {
         if (listed == device)
             return;
     }
@@ -83,7 +83,7 @@ void KXDeviceConnectListWidget::appendDevice(KXDevice *device)
     showLabel();
 }
 
-void KXDeviceConnectListWidget::removeDevice(KXDevice *device)
+void KXDeviceConnectListWidget::removeDevice(DeviceController *device)
 {
     for (int i = 0; i < m_devices.size(); ++i) {
         if (m_devices.at(i).data() == device) {

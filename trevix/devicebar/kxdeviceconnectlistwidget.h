@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class KXDevice;
+class DeviceController;
 class KXDeviceConnectLabel;
 class KXDeviceListWidget;
 class QHBoxLayout;
@@ -22,9 +22,9 @@ public:
     explicit KXDeviceConnectListWidget(QWidget *parent = nullptr);
     ~KXDeviceConnectListWidget() override;
 
-    void appendDevice(KXDevice *device);
-    void removeDevice(KXDevice *device);
-    QList<QPointer<KXDevice>> &getDeviceconnectlist() { return m_devices; }
+    void appendDevice(DeviceController *device);
+    void removeDevice(DeviceController *device);
+    QList<QPointer<DeviceController>> &getDeviceconnectlist() { return m_devices; }
     void updateCurrentDeviceStyle(const QString &deviceName);
     void refreshDeviceDisplayName(const QString &modelKey, const QString &serialNumber);
     void appenddeviceLabelList(KXDeviceConnectLabel *label);
@@ -47,11 +47,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    KXDeviceConnectLabel *makeStripLabel(KXDevice *device);
+    KXDeviceConnectLabel *makeStripLabel(DeviceController *device);
 
     QList<KXDeviceConnectLabel *> m_labels;
     QPushButton *m_arrow = nullptr;
-    QList<QPointer<KXDevice>> m_devices;
+    QList<QPointer<DeviceController>> m_devices;
     KXDeviceListWidget *m_dropDown = nullptr;
     QHBoxLayout *m_layout = nullptr;
 };

@@ -3,7 +3,7 @@
 #include "devicebar/kxdeviceconnectlabel.h"
 #include "devicebar/kxdeviceconnectlistwidget.h"
 
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include <QCursor>
 #include <QGridLayout>
@@ -15,7 +15,7 @@ KXDeviceListWidget::KXDeviceListWidget(QWidget *parent, KXDeviceConnectListWidge
     setLayout(m_grid);
 }
 
-void KXDeviceListWidget::appendDevice(KXDevice *device)
+void KXDeviceListWidget::appendDevice(DeviceController *device)
 {
     m_devices.append(device);
     auto *label = new KXDeviceConnectLabel(device, this);
@@ -34,7 +34,7 @@ void KXDeviceListWidget::appendDevice(KXDevice *device)
     showDeviceListWidget();
 }
 
-void KXDeviceListWidget::removeDevice(KXDevice *device)
+void KXDeviceListWidget::removeDevice(DeviceController *device)
 {
     m_devices.removeOne(device);
     for (int i = 0; i < m_labels.size(); ++i) {

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QWidget>
 
-class KXDevice;
+class DeviceController;
 class KXDeviceConnectLabel;
 class KXDeviceConnectListWidget;
 class QGridLayout;
@@ -17,8 +17,8 @@ class KXDeviceListWidget : public QWidget
 public:
     KXDeviceListWidget(QWidget *parent, KXDeviceConnectListWidget *owner);
 
-    void appendDevice(KXDevice *device);
-    void removeDevice(KXDevice *device);
+    void appendDevice(DeviceController *device);
+    void removeDevice(DeviceController *device);
     void showDeviceListWidget();
     const QList<KXDeviceConnectLabel *> &labels() const { return m_labels; }
     int selectedCount() const { return m_selectedCount; }
@@ -31,7 +31,7 @@ protected:
 
 private:
     KXDeviceConnectListWidget *m_owner = nullptr;
-    QList<KXDevice *> m_devices;
+    QList<DeviceController *> m_devices;
     QList<KXDeviceConnectLabel *> m_labels;
     QGridLayout *m_grid = nullptr;
     int m_selectedCount = 0;

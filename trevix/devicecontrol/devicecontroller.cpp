@@ -21,6 +21,7 @@ DeviceController::DeviceController(const QSharedPointer<KXDevice> &device, QObje
     if (m_device)
         controllers().insert(m_device.data(), this);
     forwardPanelSignals();
+    forwardDisplaySignals();
 }
 
 DeviceController::~DeviceController()

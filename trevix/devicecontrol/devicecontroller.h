@@ -3,9 +3,13 @@
 #include "devicecontrol/devicekeyevent.h"
 #include "kxlibrary/imagestruct.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QDateTime>
+#include <QImage>
+#include <QJsonObject>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
@@ -51,12 +55,106 @@ public:
     // Output report size in bytes, 0 when closed.
     int maxPacket() const;
     QString lastError() const;
+    // Setting up and opening the device object (the view's part of the identity: which model it
+    // is, how it is reached). A new controller with its own device object; parent is the device
+    // object's Qt parent (keys find their view as that parent).
+    struct Setup {
+        QString modelKey;
+        QString softwareUuid;
+        bool adjustableBrightness = false;
+        bool logoAfterUpload = false;
+        bool askVersion = false;
+    };
+    static QSharedPointer<DeviceController> create(const Setup &setup, QObject *deviceParent);
+    // Bytes of every output report the device reserves (no payload).
+    void setReservedReportBytes(uint bytes);
+    // Before opening: whether opening wakes the screen, the screen-off time, the first brightness.
+    void prepareOpen(bool wakeOnOpen, qint64 screenOffMs, bool setScreenOffTime, int initialBrightness);
+    // Opens an interface; wireless: through the wireless receiver.
+    bool open(int vendorId, int productId, const QString &serialNumber, int usagePage, int usage, int reportId,
+              bool wireless);
+    // Stops the screen-off timer, turns the screen off and closes; true when closed afterwards.
+    bool close();
+    void setKeyEventsEnabled(bool enabled);
+    // The serial number the device itself reports.
+    QString reportedSerialNumber() const;
+    // Every HID interface present (see KXDevice::getAllConnectedDevices); blocks while the
+    // system is asked.
+    static QList<QJsonObject> connectedInterfaces();
+    // The device object stops being its parent's child (before the parent deletes its
+    // children: the controller is its owner).
+    void releaseDeviceParent();
 
     // ---- Input
 
     // ---- Key images
 
     // ---- Background, touch strip, display and brightness
+    // Every operation here only queues (the device's writer thread orders the writes), so the
+    // view's frame threads may call the picture and frame operations directly.
+    // Screen brightness in percent; store: the device returns to it after waking.
+    void setBrightness(int percent, bool store = true);
+    // Clears a background area (1 the upper strip, 0 the lower, 2 and above the whole screen);
+    // open devices only.
+    void clearBackground(int area);
+    // The encoded picture and the header announcing it, as the model takes a background picture
+    // on a layer (PNG for the touch strip, else the model's JPEG).
+    QByteArray backgroundPicturePacket(const QImage &image, int x, int y, QByteArray &encoded, int layer,
+                                       bool png) const;
+    // A still picture on layer 1 (upper) or 2, with the gap the device needs before the payload.
+    // False when the picture does not encode (nothing is sent then).
+    bool setBackgroundPicture(const QImage &image, int x, int y, bool upper, int payloadGapMs);
+    // One video or whole-screen frame on layer 0; open devices only.
+    bool setBackgroundFrame(const QImage &image, int x, int y);
+    // The touch strip's picture (PNG) and its clearing; open devices only.
+    void setTouchStripImage(const QImage &image, int x, int y);
+    void clearTouchStrip();
+    // The Tolvane keyboard's strip, as its three encoded parts; open devices only.
+    void setTolvaneStripImage(const QList<QByteArray> &parts, quint8 counter);
+    // Those parts as the records the keyboard takes: each part's header, then the part.
+    static QList<ImageStruct> tolvaneStripRecords(const QList<QByteArray> &parts, quint8 counter);
+    // The display mode of a device whose modes are characters (a Lorva's "MOD").
+    void setDisplayMode(quint8 mode);
+    // The key pads' device mode (screensaver, key images, GIF) as the device names it.
+    void setDeviceMode(quint8 command);
+    // Transfer mode on (mode != 0) or off.
+    void setTransferMode(int mode);
+    // Turns the screen off, or sleeps / wakes a keyboard ahead of everything queued.
+    void turnScreenOff();
+    void sleepKeyboard();
+    void wakeKeyboard();
+    // The screen's orientation.
+    void setDirection(quint8 first, quint8 second);
+    // Starts the Grelp family's touch calibration; what an acknowledgement report says of it
+    // (0 finished, 1..15 the keys done so far, -1 anything else).
+    void startCalibration();
+    static int calibrationProgress(const QByteArray &report);
+    // The keyboard's web page mode and its layer; the keyboard's status report; its light strip
+    // (at most the strip's payload) and light swatches.
+    void setKeyboardWebMode(bool on);
+    void setKeyboardLayer(quint8 page);
+    void requestKeyboardInformation();
+    void setLightStrip(const QList<quint8> &bytes);
+    // One light swatch's colour (an invalid colour sends the swatches as they are); the
+    // packet the swatches last sent.
+    void setLightSwatch(int position, const QColor &colour);
+    QByteArray lightSwatchPacket() const;
+    // The wireless receiver's link, its flag command.
+    void requestLinkState();
+    void sendLinkFlag();
+    // A gap of ms in the send queue; dropping what is queued; a fresh send state.
+    void pauseWrites(int ms);
+    void dropPendingWrites();
+    void resetSendState();
+    // The refresh's key clearing, writing and showing, and the changed-keys submission.
+    void clearAllKeys();
+    void writeKeyImage(const ImageStruct &record);
+    void showWrittenKeys();
+    void clearKeyImages();
+    bool knowsShownKeys() const;
+    int submitChangedKeyImages(const QList<ImageStruct> &images, const QList<int> &blankKeys);
+    // After the device restarted on its own: the sleep timer starts again.
+    void restartSleepTimer();
 
     // ---- Panels, screens and keyboards
     // Each sends only to an open device, and the family-bound ones only to their family; none
@@ -115,10 +213,6 @@ public:
     static void setClock(Clock clock);
     // The Zebrun's screen on or off: true when the device took the command.
     bool switchScreen(bool on);
-    // Starts a calibration; the device acknowledges each step (calibrationStatus).
-    void startCalibration();
-    // 0 the calibration finished, 1 to 15 a step while it runs, -1 not an acknowledgement.
-    static int calibrationStatus(const QByteArray &report);
     // A keyboard macro's packet, as the macro editor builds it.
     void sendMacroPacket(const QByteArray &packet);
     // Whether the device's reports reach the readers (the macro editor reads its answers).
@@ -155,14 +249,28 @@ public:
     void setUploadingLogo(bool uploading, bool showAfterUpload);
     // Abandons a running or queued upload batch only.
     void cancelUpload();
-    // Drops what waits in the send queue (a window closing during a transfer).
-    void dropPendingWrites();
+    // Drops what waits in the send queue, the running transfer goes on (a window closing
+    // during a transfer).
+    void dropQueuedWrites();
     bool isBusy() const;
 
     // ---- Arrival
 
 signals:
     void keyEvent(const DeviceKeyEvent &event);
+    // ---- Background, touch strip, display and brightness (the device's signals the view needs)
+    void sigTurnOffTheScreen();
+    void sigPrintLog(const QString &text);
+    void sigSoftwareNotification(const QString &text);
+    void sigWriteThreadHasStarted();
+    void sigClosedHidDeviceConnection(const QString &serialNumber);
+    void sigClosedHidDeviceConnectionOnError(const QString &serialNumber, const QString &error);
+    void sigRefreshDisplay();
+    void sigHandleKeyEvents(int location, int event);
+    void sigReadData(const QByteArray &report);
+    void sigNearLinkConnectStatus(int status);
+    void sigTooMuchDataWaitingToBeSent();
+    void sigErrorIOPending(const QString &text);
 
     // Panels, screens and keyboards: an upload's progress and outcome, the device's reports.
     void sigUploadSteps(int steps);
@@ -178,4 +286,11 @@ private:
     void forwardPanelSignals();
 
     QSharedPointer<KXDevice> m_device;
+    // Background, touch strip, display and brightness: the device's signals re-emitted here;
+    // and a picture's header, gap and payload leave in one piece though the view's frame
+    // threads write pictures too (the queue orders single writes, not sequences of them).
+    void forwardDisplaySignals();
+    QMutex m_pictureLock;
+    // The light swatches' packet: every swatch change resends all of them.
+    QByteArray m_lightSwatches;
 };

@@ -109,14 +109,6 @@ bool DeviceController::switchScreen(bool on)
     return true;
 }
 
-void DeviceController::startCalibration()
-{
-    if (deviceOpen(m_device.data()))
-        send(m_device.data(), DeviceProtocol::calibrationStart());
-}
-
-int DeviceController::calibrationStatus(const QByteArray &report) { return DeviceProtocol::calibrationAckStatus(report); }
-
 void DeviceController::sendMacroPacket(const QByteArray &packet)
 {
     if (m_device)

@@ -114,7 +114,7 @@ void DeviceController::cancelUpload()
         m_device->cancelTransfer();
 }
 
-void DeviceController::dropPendingWrites()
+void DeviceController::dropQueuedWrites()
 {
     if (m_device)
         m_device->clearSendQueue();

@@ -1,10 +1,11 @@
 #include "deviceview/deviceinterfacesmanage.h"
 
+#include "devicecontrol/devicecontroller.h"
 #include "devicemodels/devicemodelrecord.h"
+#include "deviceview/deviceviewkeys.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QMutex>
 #include <QPointer>
@@ -55,21 +56,21 @@ DeviceInterfacesManage::DeviceInterfacesManage()
     }
 }
 
-bool DeviceInterfacesManage::openDirect(KXDevice *device, int vendorId, int productId, const QString &serialNumber)
+bool DeviceInterfacesManage::openDirect(DeviceController *device, int vendorId, int productId,
+                                        const QString &serialNumber)
 {
-    const QString model = device->getCurrentDeviceUUID();
+    const QString model = device->modelKey();
     const bool reportZero = DeviceModelRecords::of(model).opensCableWithReportZero();
-    return device->open(vendorId, productId, serialNumber, kUsagePage, kUsage, reportZero ? 0 : 4,
-                        KXDevice::ModeWired);
+    return device->open(vendorId, productId, serialNumber, kUsagePage, kUsage, reportZero ? 0 : 4, false);
 }
 
-bool DeviceInterfacesManage::openSecond(KXDevice *device, int vendorId, int productId, const QString &serialNumber,
-                                        bool switchOver)
+bool DeviceInterfacesManage::openSecond(DeviceController *device, int vendorId, int productId,
+                                        const QString &serialNumber, bool switchOver)
 {
-    const bool dialpod = DeviceModelRecords::of(device->getCurrentDeviceUUID()).isDialPad();
+    const bool dialpod = DeviceModelRecords::of(device->modelKey()).isDialPad();
     if (!switchOver && dialpod)
-        return device->open(vendorId, productId, serialNumber, kUsagePage, kUsage, 0, KXDevice::ModeWired);
-    return device->open(vendorId, productId, serialNumber, kUsagePage, kUsage, 4, KXDevice::ModeWireless);
+        return device->open(vendorId, productId, serialNumber, kUsagePage, kUsage, 0, false);
+    return device->open(vendorId, productId, serialNumber, kUsagePage, kUsage, 4, true);
 }
 
 bool DeviceInterfacesManage::InsertDeviceInterfaces(int productId, int vendorId, const QString &serialNumber,
@@ -81,31 +82,31 @@ bool DeviceInterfacesManage::InsertDeviceInterfaces(int productId, int vendorId,
         m_devices.insert(serialNumber, m_templates.value(modelKey));
     DeviceBasicsInfo &info = m_devices[serialNumber];
     if (!info.direct.device)
-        info.setCurrentKXDevice(view->currentDeviceShared());
+        info.setCurrentController(view->currentControllerShared());
 
     if (matches(info.direct, productId, vendorId)) {
         if (info.direct.connected)
             return true;
         info.direct.connected = true;
         if (!info.direct.device)
-            info.setCurrentKXDevice(view->createDevicePtr());
-        KXDevice *device = info.direct.device.data();
-        if (device && !device->isHidDeviceOpen()) {
+            info.setCurrentController(view->createController());
+        DeviceController *device = info.direct.device.data();
+        if (device && !device->isOpen()) {
             openDirect(device, vendorId, productId, serialNumber);
-            view->setCurrentDevice(device);
+            view->setCurrentController(device);
         }
         return true;
     }
     if (matches(info.second, productId, vendorId)) {
         info.second.connected = true;
         if (!info.second.device)
-            info.second.device = view->createDevicePtr();
+            info.second.device = view->createController();
         if (info.direct.connected)
             return true;
-        KXDevice *device = info.second.device.data();
+        DeviceController *device = info.second.device.data();
         openSecond(device, vendorId, productId, serialNumber, false);
-        device->sendBLEFCommand();
-        view->setCurrentDevice(device);
+        device->sendLinkFlag();
+        view->setCurrentController(device);
         return true;
     }
     return false;
@@ -120,7 +121,7 @@ bool DeviceInterfacesManage::DeleteDeviceInterfaces(int productId, int vendorId,
     if (!matches(info.direct, productId, vendorId)) {
         info.second.connected = false;
         // The second interface was driving the view: its device has gone with it.
-        if (info.second.device && view->getCurrentDevice() == info.second.device.data())
+        if (info.second.device && view->currentController() == info.second.device.data())
             view->closeDevice();
         return true;
     }
@@ -133,19 +134,19 @@ bool DeviceInterfacesManage::DeleteDeviceInterfaces(int productId, int vendorId,
     }
 
     const QPointer<KXDeviceDisplayWidget> guardedView(view);
-    const QSharedPointer<KXDevice> second = info.second.device;
+    const QSharedPointer<DeviceController> second = info.second.device;
     const DeviceBasicsInfo current = m_devices.value(serialNumber);
     if (!guardedView || current.direct.connected || !current.second.connected || current.second.device != second)
         return false;
-    if (!second->isHidDeviceOpen()
+    if (!second->isOpen()
         && !openSecond(second.data(), info.second.vendorId, info.second.productId, serialNumber, true)) {
         return false;
     }
-    view->setCurrentDevice(second.data());
-    second->sendBLEFCommand();
+    view->setCurrentController(second.data());
+    second->sendLinkFlag();
     if (DeviceViewServices::instance().settingsWindowDeviceChanged) {
-        DeviceViewServices::instance().settingsWindowDeviceChanged(second.data(), second->getCurrentDeviceUUID(),
-                                                                   second->getSerialNumber());
+        DeviceViewServices::instance().settingsWindowDeviceChanged(DeviceViewKeys::deviceObjectOf(second.data()),
+                                                                   second->modelKey(), second->serialNumber());
     }
     return true;
 }
@@ -172,7 +173,8 @@ bool DeviceInterfacesManage::ResetDevsDirectConnectState(bool connected)
     return true;
 }
 
-KXDevice *DeviceInterfacesManage::RKXDeviceFromSerialNumber(const QString &modelKey, const QString &serialNumber) const
+DeviceController *DeviceInterfacesManage::controllerFromSerialNumber(const QString &modelKey,
+                                                                   const QString &serialNumber) const
 {
     Q_UNUSED(modelKey);
     const auto it = m_devices.constFind(serialNumber);

@@ -5,10 +5,10 @@
 #include <QSharedPointer>
 #include <QString>
 
-class KXDevice;
+class DeviceController;
 class KXDeviceDisplayWidget;
 
-// The two USB interfaces of one device and the device object of each.
+// The two USB interfaces of one device and the controller of each.
 struct DeviceBasicsInfo
 {
     struct Interface
@@ -16,12 +16,12 @@ struct DeviceBasicsInfo
         int productId = -1;
         int vendorId = -1;
         bool connected = false;
-        QSharedPointer<KXDevice> device;
+        QSharedPointer<DeviceController> device;
     };
     Interface direct;
     Interface second;
 
-    void setCurrentKXDevice(const QSharedPointer<KXDevice> &device) { direct.device = device; }
+    void setCurrentController(const QSharedPointer<DeviceController> &controller) { direct.device = controller; }
 };
 
 // The devices that reach the computer through two USB interfaces of their own, paired by
@@ -43,15 +43,16 @@ public:
     bool isSupportDevices(const QString &modelKey) const;
     DeviceBasicsInfo RDeviceBasicsInfos(const QString &serialNumber) const;
     bool ResetDevsDirectConnectState(bool connected);
-    // The device that serves the serial number now (not an owning reference), or null.
-    KXDevice *RKXDeviceFromSerialNumber(const QString &modelKey, const QString &serialNumber) const;
+    // The controller of the interface that serves the serial number now (not an owning
+    // reference), or null.
+    DeviceController *controllerFromSerialNumber(const QString &modelKey, const QString &serialNumber) const;
 
     // A registry of its own (tests); the program uses getInstance().
     DeviceInterfacesManage();
 
 private:
-    static bool openDirect(KXDevice *device, int vendorId, int productId, const QString &serialNumber);
-    static bool openSecond(KXDevice *device, int vendorId, int productId, const QString &serialNumber,
+    static bool openDirect(DeviceController *device, int vendorId, int productId, const QString &serialNumber);
+    static bool openSecond(DeviceController *device, int vendorId, int productId, const QString &serialNumber,
                            bool switchOver);
 
     QMap<QString, DeviceBasicsInfo> m_devices;

@@ -52,9 +52,20 @@ QWidget *widgetOf(KXActionCanvasLabel *label)
     return label;
 }
 
-KXActionCanvasLabel *create(KXDevice *device, QWidget *parent)
+KXDevice *deviceObjectOf(DeviceController *controller)
 {
-    return new KXActionCanvasLabel(device, parent);
+    return KXDeviceDisplayWidget::deviceObject(controller);
+}
+
+KXActionCanvasLabel *create(DeviceController *controller, QWidget *parent)
+{
+    return new KXActionCanvasLabel(deviceObjectOf(controller), parent);
+}
+
+void bind(DeviceViewKey *key, DeviceController *controller)
+{
+    if (key)
+        key->setCurrentDevice(deviceObjectOf(controller));
 }
 
 void connectNavigation(DeviceViewSceneKey *key, KXDeviceDisplayWidget *view, std::function<void()> gotoFirstPage)

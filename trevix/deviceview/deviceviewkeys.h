@@ -8,8 +8,10 @@
 class DeviceViewKey;
 class DeviceViewSceneKey;
 class KXActionCanvasLabel;
+class DeviceController;
 class KXDevice;
 class KXDeviceDisplayWidget;
+class QObject;
 class QWidget;
 
 // A key as the view holds it: its key side (->) and its widget side (widget(), or the
@@ -49,8 +51,16 @@ KXActionCanvasLabel *labelOf(DeviceViewKey *key);
 QWidget *widgetOf(DeviceViewSceneKey *key);
 QWidget *widgetOf(KXActionCanvasLabel *label);
 
-// A new key object bound to the device (null: unbound until setCurrentDevice), child of parent.
-KXActionCanvasLabel *create(KXDevice *device, QWidget *parent);
+// A new key object bound to the controller's device (null: unbound until bind), child of parent.
+KXActionCanvasLabel *create(DeviceController *controller, QWidget *parent);
+// Binds a key to the controller's device (null: unbound).
+void bind(DeviceViewKey *key, DeviceController *controller);
+// Keys, and the service hooks of other areas, still take the device object itself; this is
+// the one place the view hands it over (null for null).
+KXDevice *deviceObjectOf(DeviceController *controller);
+// A key's progress-display request (brightness and level keys), with its device's controller.
+// (kxdevicedisplaywidget_deviceobjects.cpp: the key's signal carries the device object.)
+void connectProgressDisplay(KXActionCanvasLabel *label, QObject *context, std::function<void(DeviceController *)> run);
 // The key's page and folder requests go to the view's slots (gotoPreviousPage, gotoNextPage,
 // gotoPage, displayChildWidget, displayParentWidget); its "first page" request runs
 // gotoFirstPage at once, on the thread that asks.

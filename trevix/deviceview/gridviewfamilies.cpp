@@ -8,7 +8,6 @@
 #include "deviceview/immediatetooltipbutton.h"
 #include "deviceview/keyslicegaps.h"
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -9,7 +9,6 @@
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
 
-#include "kxlibrary/kxdevice.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -236,20 +235,20 @@ void HiddenKeyViewFamily::build()
 {
     // The composite widget draws the screen; the one hidden key keeps the key list from
     // being empty, so every walk over it binds the device.
-    const DeviceViewKeyRef key = DeviceViewKeys::create(d->m_device.data(), q);
+    const DeviceViewKeyRef key = DeviceViewKeys::create(d->m_controller.data(), q);
     key.widget()->installEventFilter(q);
     key.widget()->hide();
     d->m_labels.append(key.label());
     DeviceViewServices &services = DeviceViewServices::instance();
     if (DeviceModelRecords::of(d->m_modelKey).hasCardStrip() && services.createTolvaneShowWidget) {
-        if (QWidget *strip = services.createTolvaneShowWidget(q, d->m_device.data())) {
+        if (QWidget *strip = services.createTolvaneShowWidget(q, DeviceViewKeys::deviceObjectOf(d->m_controller))) {
             d->m_mainRow->addStretch();
             d->m_mainRow->addWidget(strip);
             d->m_mainRow->addStretch();
             q->setTolvaneShowWidget(strip);
         }
     } else if (DeviceDatasheet::getOriginType(d->m_modelKey) == OriginJorsk && services.createJorskShowWidget) {
-        if (QWidget *screen = services.createJorskShowWidget(q, d->m_device.data(), d->m_modelKey)) {
+        if (QWidget *screen = services.createJorskShowWidget(q, DeviceViewKeys::deviceObjectOf(d->m_controller), d->m_modelKey)) {
             d->m_mainRow->addStretch();
             d->m_mainRow->addWidget(screen);
             d->m_mainRow->addStretch();

@@ -11,7 +11,6 @@
 #include "deviceview/keyslicegaps.h"
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"
 #include "deviceview/kxfunctionbutton.h"
-#include "kxlibrary/kxdevice.h"
 #include "scenes/kxprofilemanager.h"
 
 #include <QGridLayout>
@@ -27,7 +26,7 @@ void GrelpViewFamily::createInteractiveBackgroundKey()
         return;
     // Never shown and never written by a full refresh: it only carries the action at "10,10"
     // of the main scene, whose plug-in paints the device background.
-    const DeviceViewKeyRef key = DeviceViewKeys::create(d->m_device.data(), q);
+    const DeviceViewKeyRef key = DeviceViewKeys::create(d->m_controller.data(), q);
     key.widget()->setObjectName(QStringLiteral("InteractiveBackgroundLabel"));
     key->setFallbackDeviceIdentity(d->m_modelKey, d->m_serialNumber);
     key->setColumn(10);

@@ -1,4 +1,5 @@
 #include "kxactiontouchbarwidget.h"
+#include "deviceview/deviceviewkeys.h"
 
 #include "common/utilities.h"
 #include "model/utilities_actions.h"
@@ -51,8 +52,8 @@ void KXActionTouchBarWidget::applyItemSizing(ActionData &action)
     action.Width = nearest;
 }
 
-KXActionTouchBarWidget::KXActionTouchBarWidget(KXDevice *device, QWidget *parent)
-    : QWidget(parent), device(device)
+KXActionTouchBarWidget::KXActionTouchBarWidget(DeviceController *controller, QWidget *parent)
+    : QWidget(parent), controller(controller)
 {
     itemArea = new QWidget(this);
     auto *inner = new QHBoxLayout;
@@ -66,9 +67,9 @@ KXActionTouchBarWidget::KXActionTouchBarWidget(KXDevice *device, QWidget *parent
     outer->setAlignment(Qt::AlignCenter);
     outer->addLayout(inner);
 
-    if (!device) {
-        qCritical().noquote() << "KXActionTouchBarWidget::KXActionTouchBarWidget(KXDevice *, QWidget *)"
-                              << "cannot initialize without an KXDevice";
+    if (!controller) {
+        qCritical().noquote() << "KXActionTouchBarWidget::KXActionTouchBarWidget(DeviceController *, QWidget *)"
+                              << "cannot initialize without a device";
         setEnabled(false);
         return;
     }
@@ -140,7 +141,7 @@ KXActionCanvasLabel *KXActionTouchBarWidget::createItem(const ActionData &source
 {
     ActionData record = source;
     applyItemSizing(record);
-    auto *label = new KXActionCanvasLabel(device, itemArea);
+    auto *label = DeviceViewKeys::create(controller, itemArea);
     label->setThisSerialNumber(serialNumber);
     label->setController(QStringLiteral("Keypad"));
     label->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
@@ -198,8 +199,9 @@ void KXActionTouchBarWidget::connectItem(KXActionCanvasLabel *label)
             this, [this](const QString &device, const QString &profile, int page, const QString &serial) {
                 emit sigSwitchProfile(device, profile, page, serial);
             });
-    connect(label, &KXActionCanvasLabel::sigUpdateActionProgressDisplay, this,
-            &KXActionTouchBarWidget::sigUpdateActionProgressDisplay);
+    DeviceViewKeys::connectProgressDisplay(label, this, [this](DeviceController *controller) {
+        emit sigUpdateActionProgressDisplay(controller);
+    });
     connect(label, &KXActionCanvasLabel::sigDeleteThisAction, this, [this, label] { deleteAndReloadItem(label); });
     connect(label, &KXActionCanvasLabel::doubleClickedFolderTouchbarAction, this,
             &KXActionTouchBarWidget::openTouchbarSecondaryMenu);

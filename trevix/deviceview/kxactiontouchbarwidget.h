@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/actiondata.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QHash>
 #include <QImage>
@@ -27,12 +26,14 @@ class QMimeData;
 //
 // Units: an item's record holds device pixels, its widget is half that size; scrollX and item
 // positions are widget pixels.
+class DeviceController;
+
 class KXActionTouchBarWidget : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit KXActionTouchBarWidget(KXDevice *device, QWidget *parent = nullptr);
+    explicit KXActionTouchBarWidget(DeviceController *controller, QWidget *parent = nullptr);
     ~KXActionTouchBarWidget() override;
 
     // ---- Model and persistence
@@ -171,7 +172,7 @@ signals:
     void sigControllerChanged(const QString &controller);
     void sigSwitchProfile(const QString &deviceUUID, const QString &ProfileUUID, QString serialNumber);
     void sigSwitchProfile(const QString &deviceUUID, const QString &ProfileUUID, int page, QString serialNumber);
-    void sigUpdateActionProgressDisplay(KXDevice *tmpDevice);
+    void sigUpdateActionProgressDisplay(DeviceController *controller);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -223,7 +224,7 @@ private:
     int lastCoreX = 0;
     QList<KXActionCanvasLabel *> itemLabels;
     QWidget *itemArea = nullptr;
-    KXDevice *device = nullptr;
+    DeviceController *controller = nullptr;
     QPoint pressOffset;
     int scrollX = 0;
     QImage fullStripImage;

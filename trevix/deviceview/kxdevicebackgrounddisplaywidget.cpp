@@ -8,7 +8,6 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keyimages/devicebackgroundentries.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -190,7 +189,7 @@ void KXDeviceBackGroundDisplayWidget::ClearLoactionImage()
     QPointer<KXDeviceDisplayWidget> view = m_view;
     QTimer::singleShot(s_resetClearDelayMs.load(), m_view, [view] {
         if (view)
-            view->SendClear_BackGround(2, view->getCurrentDevice().data());
+            view->SendClear_BackGround(2, view->currentController());
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "deviceview/backgroundframesender.h"
+#include "devicecontrol/devicecontroller.h"
 #include "devicemodels/backgroundmediarecords.h"
 #include "deviceview/deviceviewfamilies.h"
 #include "deviceview/touchbarkeycodes.h"
@@ -50,7 +51,6 @@ class TouchGestureRecognizer;
 struct TouchGestureEvent;
 struct StripTouchInput;
 class StripTouchReports;
-class DeviceController;
 class KXDevice;
 class KXDeviceBackGroundDisplayWidget;
 class BackgroundRecordSet;
@@ -81,10 +81,11 @@ class QVBoxLayout;
 // streams background frames to it and follows it through unplugging and, for devices with
 // two USB interfaces, through the switch from one interface to the other.
 //
-// Ownership of device objects: every KXDevice of a view is owned by shared pointers only
-// (the view's own, and the two-interface registry's), so each is deleted exactly once, by
-// whichever holder lets go last. The view is also each device's Qt parent, for lookups, and
-// releases them from that role before Qt would delete its children.
+// Ownership of device objects: each device of a view is owned by its DeviceController, and the
+// controllers by shared pointers only (the view's own, and the two-interface registry's), so
+// each is deleted exactly once, by whichever holder lets go last. The view is also each device
+// object's Qt parent, for lookups, and releases them from that role before Qt would delete its
+// children. The view speaks to its devices through their controllers only.
 //
 // The implementation is split by concern: _lifecycle (construction, teardown), _device
 // (device objects, opening, the signal relays), _frames (background frames), _refresh (the
@@ -122,25 +123,34 @@ public:
     void setCurrentDeviceUUID(const QString &modelKey);
     void setCurrentDeviceSerialNumber(const QString &serialNumber);
 
-    // ---- Device objects ----
-    // A new device object wired to this view, for the second interface of a two-interface
-    // device; the view's current device stays as it is. The view keeps one reference for
-    // its own lifetime, the caller shares it.
-    QSharedPointer<KXDevice> createDevicePtr();
-    // False for a null pointer; otherwise the view and all its keys switch to the device.
-    bool setCurrentDevice(const QPointer<KXDevice> &device);
-    QPointer<KXDevice> getCurrentDevice() const;
-    // The controller of the current device, and of any device object of this view (null for
-    // one the view did not make).
+    // ---- Devices, through their controllers ----
+    // A new controller with its device object wired to this view, for the second interface of
+    // a two-interface device; the view's current device stays as it is. The view keeps one
+    // reference for its own lifetime, the caller shares it.
+    QSharedPointer<DeviceController> createController();
+    // False for null; otherwise the view and all its keys switch to the controller's device.
+    bool setCurrentController(DeviceController *controller);
+    // The controller of the current device (null when it is gone).
     DeviceController *currentController() const;
-    DeviceController *controllerFor(const KXDevice *device) const;
+    // The shared reference behind the current controller (null when it is gone or not the view's).
+    QSharedPointer<DeviceController> currentControllerShared() const;
     // The current device still exists and its HID connection is open.
     bool isDeviceOpen() const override;
-    // The shared reference behind the current device (null when it is gone).
+    // Opens the current device; its controller (null when there is none).
+    DeviceController *openDevice(int vendorId, int productId, const QString &serialNumber, int usagePage,
+                                 int usage, int reportId);
+
+    // For the areas that still hold the device object (kxdevicedisplaywidget_deviceobjects.cpp):
+    // the current device object, its shared reference, the switch by device object and the
+    // controller of a device object (null for one no controller owns).
+    QPointer<KXDevice> getCurrentDevice() const;
     QSharedPointer<KXDevice> currentDeviceShared() const;
-    // Opens the current device; its guarded pointer (null when there is none).
-    QPointer<KXDevice> openDevice(int vendorId, int productId, const QString &serialNumber, int usagePage,
-                                  int usage, int reportId);
+    bool setCurrentDevice(const QPointer<KXDevice> &device);
+    DeviceController *controllerFor(const KXDevice *device) const;
+    // The device object of a controller the view's signals carry (null for null).
+    static KXDevice *deviceObject(const DeviceController *controller);
+    // Gives an upload window (slot setCurrentDevice(KXDevice*)) the current device object.
+    void handOverCurrentDevice(QWidget *window) const;
     // True when the device is closed afterwards or was already gone.
     bool closeDevice();
 
@@ -183,16 +193,16 @@ public:
     void clearWidgetBackgrounds(bool jorsk) override;
     QString viewSerialNumber() const override;
     void deleteInteractiveBackground() override;
-    void sendClearBackground(int area, KXDevice *device) override { SendClear_BackGround(area, device); }
+    void sendClearBackground(int area, KXDevice *device) override;
     QObject *backgroundContext() override { return this; }
     void replaceBackgroundEditor(QWidget *editor) override;
     QWidget *backgroundEditor() const override;
     QWidget *viewWidget() override { return this; }
     KXActionCanvasLabel *interactiveBackgroundKey() const override;
     void startInteractiveBackground() override;
-    // The clear-background command of an area (0 top, 1 bottom, 2 and above the whole
-    // screen), only to an open device.
-    void SendClear_BackGround(int area, KXDevice *device);
+    // The clear-background command of an area (1 the upper strip, 0 the lower, 2 and above the
+    // whole screen), only to an open device.
+    void SendClear_BackGround(int area, DeviceController *controller);
 
     // ---- Widgets made by the view's assembly (null until then) ----
     void setKeyImageModeButton(QAbstractButton *button);
@@ -209,9 +219,9 @@ public:
     TouchStripSendThrottle *touchStripThrottle() const;
     void schedulePirrelProTouchBarImageSend();
     void sendPirrelProTouchBarImageNow();
-    void SendTouchbarData(const QImage &image, int x, int y, bool png, KXDevice *device);
+    void SendTouchbarData(const QImage &image, int x, int y, bool png, DeviceController *controller);
     void changePirrelProTouchbarMode(bool controlBar);
-    void sendClearTouchData(KXDevice *device);
+    void sendClearTouchData(DeviceController *controller);
     // A recognised gesture on the Pirrel Pro strip: strip touches or knob taps and swipes.
     void routePirrelProStripGesture(const TouchGestureEvent &event);
     // A strip touch report ("TP") of a Pirrel Pro with the new firmware, for the recogniser.
@@ -293,8 +303,8 @@ public:
     // A still picture on layer 1 (upper) or 2; the payload follows the header after a gap in
     // the device's send queue, so the calling thread never waits.
     static constexpr int kBackgroundPayloadGapMs = 50;
-    void SendData2Dev_BackGround(const QImage &image, float x, float y, bool upper, KXDevice *device);
-    void onAddImageBackGroundTread(const QImage &image, float x, float y, KXDevice *device);
+    void SendData2Dev_BackGround(const QImage &image, float x, float y, bool upper, DeviceController *controller);
+    void onAddImageBackGroundTread(const QImage &image, float x, float y, DeviceController *controller);
     // The still background from the records: previews behind the keys and in the screen
     // widgets, the device pictures (or a blank frame and the clear command).
     Q_INVOKABLE void UpDateBackGroundUI_Send2Dev();
@@ -522,7 +532,7 @@ public:
     // ---- Device replies (_replies) ----
     // Every report of the view's device: keyboard status and web replies, and the strip codes
     // of a device in touch-bar mode (sigHandleKeyEvents with 121 and 151..153).
-    void onDeviceReport(KXDevice *device, const QByteArray &report);
+    void onDeviceReport(DeviceController *controller, const QByteArray &report);
     // Replaces the delays of the strip codes and of the calibration's end (tests).
     void setTouchBarSchedule(TouchBarKeyCodes::Schedule schedule);
     // A Grelp calibration acknowledgement ("ACK\0ARXCHECK" and two status bytes): 0 finished
@@ -625,9 +635,6 @@ public:
     void setStripTouchInputSink(std::function<void(const StripTouchInput &)> sink);
     quint16 lastStripTouchIdentifier() const;
 
-    // The recursive lock that serialises every device write of the view code.
-    static QRecursiveMutex &deviceWriteMutex();
-
 public slots:
     void refreshDisplay();
     // After a scene or page change: writes only the keys whose image changed, as one
@@ -635,7 +642,9 @@ public slots:
     void refreshSceneKeys();
     void onTurnOffTheScreen();
     // Writes one background frame; frames of a stale background generation are dropped.
-    void onSendData2Dev_Vedio(const QImage &image, float x, float y, KXDevice *device, quint64 generation);
+    // Runs on the decoders' and the sender's threads: it calls only the controller's queued writes.
+    void onSendData2Dev_Vedio(const QImage &image, float x, float y, DeviceController *controller,
+                              quint64 generation);
     // The Tolvane keyboard's strip picture: three 560 x 176 parts, each with its header.
     void onSendTolvaneStripImage(const QImage &picture);
     // Tells a network client to clear its keys.
@@ -656,15 +665,16 @@ public slots:
 
 signals:
     void sigPrintLog(const QString &text);
-    void sigSoftwareNotification(const QPointer<KXDevice> &device, const QString &text);
-    void sigWriteThreadHasStarted(const QPointer<KXDevice> &device);
-    void sigClosedHidDeviceConnection(const QPointer<KXDevice> &device);
-    void sigHandleKeyEvents(const QPointer<KXDevice> &device, int location, int event);
+    void sigSoftwareNotification(const QPointer<DeviceController> &controller, const QString &text);
+    void sigWriteThreadHasStarted(const QPointer<DeviceController> &controller);
+    void sigClosedHidDeviceConnection(const QPointer<DeviceController> &controller);
+    void sigHandleKeyEvents(const QPointer<DeviceController> &controller, int location, int event);
     // Frames from the video decoders (direct connection: runs on the decoder's thread).
-    void sigSendData2Dev_Vedio(const QImage &image, float x, float y, KXDevice *device, quint64 generation);
-    void sigVarnokProChangeControl(const QPointer<KXDevice> &device);
+    void sigSendData2Dev_Vedio(const QImage &image, float x, float y, DeviceController *controller,
+                               quint64 generation);
+    void sigVarnokProChangeControl(const QPointer<DeviceController> &controller);
     // Forwarded by the canvas to the main window, which logs it and updates its title.
-    void sigDeviceDisconnectNotification(const QPointer<KXDevice> &device, const QString &text);
+    void sigDeviceDisconnectNotification(const QPointer<DeviceController> &controller, const QString &text);
     void sigUpdateKeycapSkinWidget();
     void sigDeviceToWebsocket(const QByteArray &report, const QPointer<KXDeviceDisplayWidget> &view);
     void sigClearClickStateOfAllKeys();
@@ -697,28 +707,28 @@ private:
 
     // _device
     void printLog(QtMsgType type, const QString &text);
-    QSharedPointer<KXDevice> makeDevice();
-    void connectDeviceSignals(KXDevice *device, bool secondInterface);
+    QSharedPointer<DeviceController> makeController();
+    void connectDeviceSignals(DeviceController *controller, bool secondInterface);
     void onTooMuchDataWaitingToBeSent();
     // _status
-    void onNearLinkConnectStatus(KXDevice *device, int status);
+    void onNearLinkConnectStatus(DeviceController *controller, int status);
     // Keyboards (Varnok, Tolvane) report their configuration; a Pirrel Pro from firmware 16
     // does not.
-    static bool isConfigurationReporter(const KXDevice *device);
-    void onKeyboardStatusReport(KXDevice *device, const QByteArray &report);
+    static bool isConfigurationReporter(const DeviceController *controller);
+    void onKeyboardStatusReport(DeviceController *controller, const QByteArray &report);
     void applyKeyboardConfiguration(const QByteArray &report);
     // _frames
-    void onGrelpBackgroundFrame(const QImage &image, float x, float y, KXDevice *device, quint64 generation);
+    void onGrelpBackgroundFrame(const QImage &image, float x, float y, DeviceController *controller,
+                                quint64 generation);
     void writeQueuedFrame(const sendVedio_IMAGEInfo &frame);
-    void onShowWidgetBackgroundFrame(const QImage &image, float x, float y, KXDevice *device, quint64 generation);
+    void onShowWidgetBackgroundFrame(const QImage &image, float x, float y, DeviceController *controller,
+                                     quint64 generation);
     // _refresh
-    bool passModeGate(KXDevice *device);
+    bool passModeGate(DeviceController *controller);
     // The touch strip (in touch-bar mode) shows itself again shortly after a refresh or a
     // page change redrew the keys under it.
     void scheduleTouchStripReshow();
-    void clearDeviceKeys(KXDevice *device);
-    // _sleep
-    void submitDirectPacket(const QByteArray &packet);
+    void clearDeviceKeys(DeviceController *controller);
     // _lifecycle
     void applyFirstUseBackground();
     // _scenedata, _pages
@@ -750,16 +760,15 @@ private:
     void writeTouchStripImage();
     void applyTouchStripSending(bool controlBar);
 
-    void submitKeyboardPacket(const QByteArray &packet);
     QList<DeviceViewSceneKey *> layoutKeys() const;
 
     void onCalibrationStartRequested();
 
 
-    void connectKeyEventRelay(KXDevice *device);
+    void connectKeyEventRelay(DeviceController *controller);
     void showLorvaBoardPicture(int mode);
 
-    void onKeyboardStripReport(KXDevice *device, const QByteArray &report, bool newFirmwarePirrelPro);
+    void onKeyboardStripReport(DeviceController *controller, const QByteArray &report, bool newFirmwarePirrelPro);
     void connectTolvaneStripGestures(class TolvaneStripTarget *target);
     void onFullScreenClickReport(const QString &model, const QByteArray &report);
 

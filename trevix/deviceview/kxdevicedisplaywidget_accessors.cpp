@@ -3,7 +3,6 @@
 #include "devicecontrol/devicecontroller.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
 #include "deviceview/tolvanestriptarget.h"
-#include "kxlibrary/kxdevice.h"
 
 QString KXDeviceDisplayWidget::getCurrentDeviceUUID() const
 {
@@ -23,21 +22,6 @@ void KXDeviceDisplayWidget::setCurrentDeviceUUID(const QString &modelKey)
 void KXDeviceDisplayWidget::setCurrentDeviceSerialNumber(const QString &serialNumber)
 {
     d->m_serialNumber = serialNumber;
-}
-
-QPointer<KXDevice> KXDeviceDisplayWidget::getCurrentDevice() const
-{
-    return d->m_device;
-}
-
-DeviceController *KXDeviceDisplayWidget::currentController() const
-{
-    return DeviceController::forDevice(d->m_device.data());
-}
-
-DeviceController *KXDeviceDisplayWidget::controllerFor(const KXDevice *device) const
-{
-    return DeviceController::forDevice(device);
 }
 
 void KXDeviceDisplayWidget::setDeviceViewKeys(const QList<DeviceViewKey *> &keys)

@@ -16,7 +16,6 @@
 #include "deviceview/deviceviewstyles.h"
 #include "deviceview/kxknobbackground.h"
 #include "edition/kxcoreconfiguration.h"
-#include "kxlibrary/kxdevice.h"
 #include "sceneeditor/kxpages.h"
 #include "scenes/kxprofilemanager.h"
 
@@ -167,7 +166,7 @@ void KXDeviceDisplayWidget::onHelpButtonClicked()
     }
     openDevice(int(ids.first), int(ids.second), d->m_serialNumber, usagePage, usage, reportId);
     DeviceViewServices &services = DeviceViewServices::instance();
-    if (d->m_device && !d->m_device->isHidDeviceOpen()) {
+    if (d->m_controller && !d->m_controller->isOpen()) {
         if (services.showConnectionHelp)
             services.showConnectionHelp(this);
     } else {
@@ -177,10 +176,10 @@ void KXDeviceDisplayWidget::onHelpButtonClicked()
 
 void KXDeviceDisplayWidget::onDeviceCheckTimeout()
 {
-    if (d->m_device && !d->m_device->isHidDeviceOpen() && !DeviceModelRecords::of(d->m_modelKey).isVirtualDevice()) {
+    if (d->m_controller && !d->m_controller->isOpen() && !DeviceModelRecords::of(d->m_modelKey).isVirtualDevice()) {
         d->m_helpButton->show();
         d->m_helpButton->raise();
-    } else if (DeviceModelRecords::of(d->m_modelKey).isVirtualDevice() || (d->m_device && d->m_device->isHidDeviceOpen())) {
+    } else if (DeviceModelRecords::of(d->m_modelKey).isVirtualDevice() || (d->m_controller && d->m_controller->isOpen())) {
         // An open device needs no help button: the check rests until the device closes.
         d->m_deviceCheckTimer->stop();
     }

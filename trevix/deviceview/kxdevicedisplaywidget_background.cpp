@@ -14,8 +14,6 @@
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -62,28 +60,19 @@ std::pair<QPixmap, QPixmap> cutFullPreview(const QPixmap &full, bool remainingRo
 
 // ---- Sending ----
 
-void KXDeviceDisplayWidget::SendData2Dev_BackGround(const QImage &image, float x, float y, bool upper, KXDevice *device)
+void KXDeviceDisplayWidget::SendData2Dev_BackGround(const QImage &image, float x, float y, bool upper,
+                                                    DeviceController *controller)
 {
-    if (!device)
+    if (!controller)
         return;
-    QMutexLocker locker(&deviceWriteMutex());
-    QByteArray encoded;
-    const QByteArray header = constructImageData_BackGround(image, int(x), int(y), encoded, upper ? 1 : 2, false);
-    if (encoded.isEmpty()) {
-        // A header announcing no picture would leave the layer in an unknown state.
+    if (!controller->setBackgroundPicture(image, int(x), int(y), upper, kBackgroundPayloadGapMs))
         qWarning() << "SendData2Dev_BackGround: the picture could not be encoded; nothing sent";
-        return;
-    }
-    device->submitRecord(DeviceProtocol::commandRecord(header), false);
-    device->queuePause(kBackgroundPayloadGapMs);
-    ImageStruct payload = DeviceProtocol::commandRecord(encoded);
-    payload.flag = true;
-    device->submitRecord(payload, false);
 }
 
-void KXDeviceDisplayWidget::onAddImageBackGroundTread(const QImage &image, float x, float y, KXDevice *device)
+void KXDeviceDisplayWidget::onAddImageBackGroundTread(const QImage &image, float x, float y,
+                                                      DeviceController *controller)
 {
-    Q_UNUSED(device);
+    Q_UNUSED(controller);
     if (!d->m_frameSender)
         return;
     sendVedio_IMAGEInfo frame;
@@ -97,8 +86,8 @@ void KXDeviceDisplayWidget::onAddImageBackGroundTread(const QImage &image, float
 void KXDeviceDisplayWidget::updatePirrelProTouchBarBackground()
 {
     KXActionTouchBarWidget *strip = touchStrip();
-    KXDevice *device = d->m_device.data();
-    if (!strip || !device || !device->isHidDeviceOpen())
+    DeviceController *device = d->m_controller.data();
+    if (!strip || !device || !device->isOpen())
         return;
     const QImage background = strip->getTouchbarBackgroundImage();
     if (background.isNull()) {
@@ -144,7 +133,7 @@ void KXDeviceDisplayWidget::UpDateBackGroundUI_Send2Dev()
         invokeWithImage(d->m_jorskShowWidget, "setSoftwareBackgroundFrame", topDevice.toImage());
         return;
     }
-    KXDevice *device = d->m_device.data();
+    DeviceController *device = d->m_controller.data();
     if (DeviceViewModelGroups::isGrelpFamilyView(d->m_modelKey)) {
         if (d->m_backgroundWidget)
             d->m_backgroundWidget->setBackgroundImage(topPreview.toImage());
@@ -186,11 +175,9 @@ void KXDeviceDisplayWidget::UpdateBackground()
     if (!d->m_pages)
         return;
     const BackgroundRecordSet records = currentBackgroundRecords();
-    {
-        QMutexLocker locker(&deviceWriteMutex());
-        if (raiseBackgroundGeneration() == 0)
-            raiseBackgroundGeneration();
-    }
+    // The generation is an atomic: the decoder threads read it without a lock.
+    if (raiseBackgroundGeneration() == 0)
+        raiseBackgroundGeneration();
     StopVideoDecoderThreadAndDelete(true);
     StopVideoDecoderThreadAndDelete(false);
     StopVideoDecoderThreadAndDeleteFull();
@@ -199,8 +186,8 @@ void KXDeviceDisplayWidget::UpdateBackground()
     updateBackgroundPreview(records);
     applyDeviceBackgroundImage(records);
 
-    KXDevice *device = d->m_device.data();
-    if (!device || !device->isHidDeviceOpen())
+    DeviceController *device = d->m_controller.data();
+    if (!device || !device->isOpen())
         return;
     const auto restore = [&](const QString &area, int code) {
         if (records.text(area + QStringLiteral("PixMap_VEDIO_DEV")).isEmpty())
@@ -264,7 +251,7 @@ void KXDeviceDisplayWidget::applyDeviceBackgroundImage(const BackgroundRecordSet
         invokeWithImage(d->m_jorskShowWidget, "setSoftwareBackgroundFrame", topDevice);
         return;
     }
-    KXDevice *device = d->m_device.data();
+    DeviceController *device = d->m_controller.data();
     const auto position = [&](const QString &axis, const QString &area) {
         return float(records.number(QStringLiteral("constructImageData_") + axis + QLatin1Char('_') + area));
     };
@@ -293,8 +280,8 @@ void KXDeviceDisplayWidget::applyDeviceBackgroundImage(const BackgroundRecordSet
 
 void KXDeviceDisplayWidget::UpDateBackGroundVedio_Send2Dev()
 {
-    KXDevice *device = d->m_device.data();
-    if (!device || !device->isHidDeviceOpen())
+    DeviceController *device = d->m_controller.data();
+    if (!device || !device->isOpen())
         return;
     const BackgroundRecordSet records = currentBackgroundRecords();
     const auto video = [&](const QString &area) { return records.fileOf(area + QStringLiteral("PixMap_VEDIO_DEV")); };
@@ -324,7 +311,7 @@ void KXDeviceDisplayWidget::UpDateBackGroundVedio_Send2Dev()
 void KXDeviceDisplayWidget::startBackgroundDecoder(const QString &path, int area, const VedioFloatPair &placement)
 {
     const auto &create = DeviceViewServices::instance().createBackgroundDecoder;
-    FrameDecoderThread *decoder = create ? create(path, area, d->m_device.data(), placement) : nullptr;
+    FrameDecoderThread *decoder = create ? create(path, area, DeviceViewKeys::deviceObjectOf(d->m_controller), placement) : nullptr;
     if (!decoder)
         return;
     if (area == 2)
@@ -353,7 +340,7 @@ FrameDecoderThread *KXDeviceDisplayWidget::fullScreenDecoder() const
 
 void KXDeviceDisplayWidget::ClearVedioAndStaticBackGroundJsonAndUI(bool top)
 {
-    KXDevice *device = d->m_device.data();
+    DeviceController *device = d->m_controller.data();
     if (top) {
         clearBackgroundRecords({QStringLiteral("TopPixMap_UI"), QStringLiteral("TopPixMap_DEV"),
                                 QStringLiteral("TopPixMap_VEDIO_DEV")});
@@ -377,7 +364,7 @@ void KXDeviceDisplayWidget::ClearVedioAndStaticBackGroundFullData()
 {
     clearBackgroundRecords({QStringLiteral("TopPixMap_UI"), QStringLiteral("BottomPixMap_UI"),
                             QStringLiteral("FullPixMap_VEDIO_DEV")});
-    KXDevice *device = d->m_device.data();
+    DeviceController *device = d->m_controller.data();
     SendClear_BackGround(1, device);
     SendClear_BackGround(0, device);
     for (KXActionCanvasLabel *key : backgroundKeys()) {

@@ -6,20 +6,14 @@
 #include "devicemodels/devicemodelrecord.h"
 #include "deviceview/deviceviewmodelgroups.h"
 
-#include "kxlibrary/protocol/deviceprotocol.h"
 
 QByteArray KXDeviceDisplayWidget::constructImageData_BackGround(const QImage &image, int x, int y,
                                                                 QByteArray &encoded, int layer, bool png) const
 {
-    if (png) {
-        encoded = Utilities::QImageToQByteArray(image, "PNG", -1, false, 0, false, false);
-    } else if (DeviceViewModelGroups::isGrelpFamilyView(d->m_modelKey)) {
-        encoded = Utilities::QImageToQByteArray(image, "JPG", 60, true, 270, false, false);
-    } else if (DeviceModelRecords::of(d->m_modelKey).hasLowQualityBackgrounds()) {
-        encoded = Utilities::QImageToQByteArray(image, "JPG", 40, true, 180, false, false);
-    } else {
-        encoded = Utilities::QImageToQByteArray(image, "JPG", 60, true, 180, false, false);
+    // The encoding is the model's: the controller knows it.
+    if (!d->m_controller) {
+        encoded.clear();
+        return {};
     }
-    return DeviceProtocol::backgroundPictureHeader(quint32(encoded.size()), x, y, image.width(), image.height(),
-                                                   layer, png);
+    return d->m_controller->backgroundPicturePacket(image, x, y, encoded, layer, png);
 }

@@ -6,10 +6,8 @@
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/elbrincalibrationdialog.h"
-#include "kxlibrary/kxdevice.h"
 
 QString KXDeviceDisplayWidget::calibratedFirmwareKey(const QString &modelKey, const QString &serialNumber)
 {
@@ -24,7 +22,7 @@ void KXDeviceDisplayWidget::checkGrelpCalibrationDialog(bool openReady, QWidget 
         return;
     const bool first = Utilities::isFirstConnection(d->m_modelKey, d->m_serialNumber);
     const QString stored = Utilities::settingsValue(calibratedFirmwareKey(d->m_modelKey, d->m_serialNumber)).toString();
-    const QString firmware = d->m_device ? d->m_device->getFirmwareVersion() : QString();
+    const QString firmware = d->m_controller ? d->m_controller->firmwareVersion() : QString();
     const bool changed = !stored.isEmpty() && stored != firmware;
     if (!openReady && !first && !changed)
         return;
@@ -67,6 +65,5 @@ void KXDeviceDisplayWidget::onCalibrationStartRequested()
     if (!d->m_calibrationDialog || !isDeviceOpen())
         return;
     d->m_calibrationDialog->showCalibrating();
-    QMutexLocker locker(&deviceWriteMutex());
-    d->m_device->submitRecord(DeviceProtocol::commandRecord(DeviceProtocol::calibrationStart()), false);
+    d->m_controller->startCalibration();
 }

@@ -5,7 +5,6 @@
 
 #include "devicecontrol/devicecontroller.h"
 #include "deviceview/deviceviewservices.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -51,8 +50,7 @@ QWidget *KXDeviceDisplayWidget::openUploadWindow(int kind)
         QWidget *made = window;
         connect(this, &QObject::destroyed, made, [made] { delete made; });
     }
-    if (window->metaObject()->indexOfMethod("setCurrentDevice(DeviceController*)") >= 0)
-        QMetaObject::invokeMethod(window, "setCurrentDevice", Q_ARG(DeviceController *, currentController()));
+    handOverCurrentDevice(window);
     window->show();
     window->raise();
     window->activateWindow();

@@ -11,7 +11,7 @@
 #include "devicemodels/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 #include "devicecontrol/devicecontroller.h"
-#include "kxlibrary/kxdevice.h"
+#include "deviceview/deviceviewkeys.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -42,143 +42,132 @@ void KXDeviceDisplayWidget::printLog(QtMsgType type, const QString &text)
     emit sigPrintLog(text);
 }
 
-QSharedPointer<KXDevice> KXDeviceDisplayWidget::makeDevice()
+QSharedPointer<DeviceController> KXDeviceDisplayWidget::makeController()
 {
-    // The view is the device's parent (keys find their view through it), but the shared
-    // pointers are its one owner: the view lets go of its children before Qt would delete them.
-    QSharedPointer<KXDevice> device(new KXDevice(LanguageUtilities::instance(), this));
-    // The view answers sigTurnOffTheScreen with what the model needs (screen-off command or
-    // sleep packet), so the layer must not send its own as well.
-    device->setAutoSleepEnabled(false);
-    device->setSoftwareUUID(KXCoreConfiguration::getSoftwareUUID());
-    device->setCurrentDeviceUUID(d->m_modelKey);
-    device->setSupportAdjustBrightness(Utilities::getSupportAdjustBrightnessDevices().contains(d->m_modelKey));
-    device->setSupportDisplayLogoAfterUpload(Utilities::isSupportDisplayLogoAfterUpload(d->m_modelKey), 3000);
-    device->setSupportGetDeviceVersion(Utilities::getSupportGetDeviceVersionDevices().contains(d->m_modelKey));
-    device->setIsLampControlDevice(false);
-    return device;
+    // The view is the device object's parent (keys find their view through it), but the
+    // controller is its one owner: the view lets go of its children before Qt would delete them.
+    DeviceController::Setup setup;
+    setup.modelKey = d->m_modelKey;
+    setup.softwareUuid = KXCoreConfiguration::getSoftwareUUID();
+    setup.adjustableBrightness = Utilities::getSupportAdjustBrightnessDevices().contains(d->m_modelKey);
+    setup.logoAfterUpload = Utilities::isSupportDisplayLogoAfterUpload(d->m_modelKey);
+    setup.askVersion = Utilities::getSupportGetDeviceVersionDevices().contains(d->m_modelKey);
+    return DeviceController::create(setup, this);
 }
 
-QSharedPointer<KXDevice> KXDeviceDisplayWidget::createDevicePtr()
+QSharedPointer<DeviceController> KXDeviceDisplayWidget::createController()
 {
-    const QSharedPointer<KXDevice> device = makeDevice();
-    device->setMaxPacketSubtractLenght(263);
-    connectDeviceSignals(device.data(), true);
-    d->m_devices.append(device);
-    d->m_controllers.append(QSharedPointer<DeviceController>::create(device));
-    return device;
+    const QSharedPointer<DeviceController> controller = makeController();
+    controller->setReservedReportBytes(263);
+    connectDeviceSignals(controller.data(), true);
+    d->m_controllers.append(controller);
+    return controller;
 }
 
-QSharedPointer<KXDevice> KXDeviceDisplayWidget::currentDeviceShared() const
+QSharedPointer<DeviceController> KXDeviceDisplayWidget::currentControllerShared() const
 {
-    for (const QSharedPointer<KXDevice> &device : d->m_devices) {
-        if (device.data() == d->m_device.data() && d->m_device)
-            return device;
+    for (const QSharedPointer<DeviceController> &controller : d->m_controllers) {
+        if (d->m_controller && controller.data() == d->m_controller.data())
+            return controller;
     }
     return {};
 }
 
-bool KXDeviceDisplayWidget::isDeviceOpen() const
+DeviceController *KXDeviceDisplayWidget::currentController() const
 {
-    return d->m_device && d->m_device->isHidDeviceOpen();
+    return d->m_controller.data();
 }
 
-bool KXDeviceDisplayWidget::setCurrentDevice(const QPointer<KXDevice> &device)
+bool KXDeviceDisplayWidget::isDeviceOpen() const
 {
-    if (!device)
+    return d->m_controller && d->m_controller->isOpen();
+}
+
+bool KXDeviceDisplayWidget::setCurrentController(DeviceController *controller)
+{
+    if (!controller)
         return false;
-    // A device that came from elsewhere is kept alive by its shared owner; the view only
+    // A controller that came from elsewhere is kept alive by its shared owner; the view only
     // needs to know it.
-    d->m_device = device;
-    {
-        QMutexLocker locker(&deviceWriteMutex());
-        d->m_frameDevice = device.data();
-    }
-    for (DeviceViewKey *key : std::as_const(d->m_keys)) {
-        if (key)
-            key->setCurrentDevice(device.data());
-    }
-    if (d->m_transferLabel)
-        d->m_transferLabel->setCurrentDevice(device.data());
+    d->m_controller = controller;
+    d->m_frameController = controller;
+    for (DeviceViewKey *key : std::as_const(d->m_keys))
+        DeviceViewKeys::bind(key, controller);
+    DeviceViewKeys::bind(d->m_transferLabel, controller);
     return true;
 }
 
-QPointer<KXDevice> KXDeviceDisplayWidget::openDevice(int vendorId, int productId, const QString &serialNumber,
-                                                     int usagePage, int usage, int reportId)
+DeviceController *KXDeviceDisplayWidget::openDevice(int vendorId, int productId, const QString &serialNumber,
+                                                    int usagePage, int usage, int reportId)
 {
     printLog(QtInfoMsg, QStringLiteral("%1\tvid: %2\tpid: %3\tserialNumber: %4\tusagePage: %5\tusage: %6\treportId: %7")
                             .arg(QStringLiteral("openDevice"), hex(vendorId, 4), hex(productId, 4), serialNumber,
                                  QString::number(usagePage), QString::number(usage), hex(reportId, 2)));
-    KXDevice *device = d->m_device.data();
-    if (!device) {
+    DeviceController *controller = d->m_controller.data();
+    if (!controller) {
         printLog(QtInfoMsg, QStringLiteral("openDevice : Exception situation, kxCurrentDevice data null"));
-        return {};
+        return nullptr;
     }
-    device->setOpenFlag(!(vendorId == 0x5548 && productId == 0x6667));
-    if (DeviceDatasheet::getOriginType(d->m_modelKey) != OriginVarnok)
-        device->setScreenOffTime(Utilities::getScreenOffTime(d->m_modelKey, d->m_serialNumber));
-    device->setInitialBrightness(
-        Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(), d->m_modelKey, d->m_serialNumber));
+    const bool screenOffTime = DeviceDatasheet::getOriginType(d->m_modelKey) != OriginVarnok;
+    controller->prepareOpen(!(vendorId == 0x5548 && productId == 0x6667),
+                            screenOffTime ? Utilities::getScreenOffTime(d->m_modelKey, d->m_serialNumber) : 0,
+                            screenOffTime,
+                            Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(), d->m_modelKey,
+                                                           d->m_serialNumber));
     const bool receiverMode = (vendorId == 0x6603 && productId == 0x1021) || (vendorId == 0x5548 && productId == 0x1037);
-    device->openHidDevice(vendorId, productId, serialNumber, usagePage, usage, quint8(reportId),
-                          receiverMode ? KXDevice::ModeWireless : KXDevice::ModeWired);
-    if (device->isHidDeviceOpen()) {
+    if (controller->open(vendorId, productId, serialNumber, usagePage, usage, reportId, receiverMode)) {
         printLog(QtInfoMsg, QStringLiteral("openDevice Open USB device successfully."));
         if (DeviceViewServices::instance().afterDeviceOpened)
-            DeviceViewServices::instance().afterDeviceOpened(device);
+            DeviceViewServices::instance().afterDeviceOpened(DeviceViewKeys::deviceObjectOf(controller));
     } else {
         printLog(QtWarningMsg, QStringLiteral("openDevice Open USB device failed."));
     }
-    return d->m_device;
+    return d->m_controller.data();
 }
 
 bool KXDeviceDisplayWidget::closeDevice()
 {
-    KXDevice *device = d->m_device.data();
-    if (!device) {
+    DeviceController *controller = d->m_controller.data();
+    if (!controller) {
         printLog(QtInfoMsg, QStringLiteral("closeDevice : kxCurrentDevice 已经被释放"));
         return true;
     }
-    if (device->isHidDeviceOpen()) {
-        device->stopScreenOffTimer();
-        device->sendScreenOffCommand();
-        device->closeHidDevice();
-    }
-    return !device->isHidDeviceOpen();
+    return controller->close();
 }
 
-void KXDeviceDisplayWidget::connectDeviceSignals(KXDevice *device, bool secondInterface)
+void KXDeviceDisplayWidget::connectDeviceSignals(DeviceController *controller, bool secondInterface)
 {
-    const QPointer<KXDevice> guarded(device);
-    connect(device, &KXDevice::sigTurnOffTheScreen, this, &KXDeviceDisplayWidget::onTurnOffTheScreen);
-    connect(device, &KXDevice::sigPrintLog, this, &KXDeviceDisplayWidget::sigPrintLog);
-    connect(device, &KXDevice::sigSoftwareNotification, this,
+    const QPointer<DeviceController> guarded(controller);
+    using C = DeviceController;
+    connect(controller, &C::sigTurnOffTheScreen, this, &KXDeviceDisplayWidget::onTurnOffTheScreen);
+    connect(controller, &C::sigPrintLog, this, &KXDeviceDisplayWidget::sigPrintLog);
+    connect(controller, &C::sigSoftwareNotification, this,
             [this, guarded](const QString &text) { emit sigSoftwareNotification(guarded, text); });
-    connect(device, &KXDevice::sigWriteThreadHasStarted, this,
+    connect(controller, &C::sigWriteThreadHasStarted, this,
             [this, guarded] { emit sigWriteThreadHasStarted(guarded); });
-    connect(device, &KXDevice::sigClosedHidDeviceConnection, this, [this, guarded](const QString &) {
+    connect(controller, &C::sigClosedHidDeviceConnection, this, [this, guarded](const QString &) {
         LinkLossLogger::instance().logNormalDisconnect(guarded.data());
         emit sigClosedHidDeviceConnection(guarded);
     });
-    connect(device, &KXDevice::sigClosedHidDeviceConnectionOnError, this,
+    connect(controller, &C::sigClosedHidDeviceConnectionOnError, this,
             [this, guarded](const QString &, const QString &error) {
                 LinkLossLogger::instance().logUnexpectedDisconnect(guarded.data(), error);
                 emit sigClosedHidDeviceConnection(guarded);
             });
-    connect(device, &KXDevice::sigRefreshDisplay, this, &KXDeviceDisplayWidget::refreshDisplay);
-    connectKeyEventRelay(device);
-    device->setKeyEventsEnabled(true);
-    connect(device, &KXDevice::sigReadData, this,
+    connect(controller, &C::sigRefreshDisplay, this, &KXDeviceDisplayWidget::refreshDisplay);
+    connectKeyEventRelay(controller);
+    controller->setKeyEventsEnabled(true);
+    connect(controller, &C::sigReadData, this,
             [this, guarded](const QByteArray &report) { onDeviceReport(guarded.data(), report); });
     if (secondInterface) {
-        connect(device, &KXDevice::sigNearLinkConnectStatus, this,
+        connect(controller, &C::sigNearLinkConnectStatus, this,
                 [this, guarded](int status) { onNearLinkConnectStatus(guarded.data(), status); },
                 Qt::QueuedConnection);
         return;
     }
-    connect(device, &KXDevice::sigTooMuchDataWaitingToBeSent, this,
+    connect(controller, &C::sigTooMuchDataWaitingToBeSent, this,
             &KXDeviceDisplayWidget::onTooMuchDataWaitingToBeSent);
-    connect(device, &KXDevice::sigErrorIOPending, this,
+    connect(controller, &C::sigErrorIOPending, this,
             [this](const QString &text) { printLog(QtCriticalMsg, QStringLiteral("ErrorIOPending ") + text); });
 }
 
@@ -186,14 +175,14 @@ void KXDeviceDisplayWidget::onTooMuchDataWaitingToBeSent()
 {
     printLog(QtCriticalMsg, QStringLiteral("TooMuchDataWaitingToBeSent 出现了这个问题  sigTooMuchDataWaitingToBeSent"));
     QTimer::singleShot(kTooMuchDataClearDelayMs, this, [this] {
-        if (d->m_device)
-            d->m_device->clearPendingWrites();
+        if (d->m_controller)
+            d->m_controller->dropPendingWrites();
     });
 }
 
-void KXDeviceDisplayWidget::connectKeyEventRelay(KXDevice *device)
+void KXDeviceDisplayWidget::connectKeyEventRelay(DeviceController *controller)
 {
-    const QPointer<KXDevice> guarded = device;
-    connect(device, &KXDevice::sigHandleKeyEvents, this,
+    const QPointer<DeviceController> guarded = controller;
+    connect(controller, &DeviceController::sigHandleKeyEvents, this,
             [this, guarded](int location, int event) { emit sigHandleKeyEvents(guarded, location, event); });
 }

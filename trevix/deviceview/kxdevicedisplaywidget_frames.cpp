@@ -4,10 +4,8 @@
 
 #include "capture/imagecoloradjuster.h"
 #include "common/utilities.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/framedecoderthread.h"
 #include "devicemodels/devicedatasheet.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QTime>
 
@@ -28,30 +26,25 @@ void stopDecoder(QPointer<FrameDecoderThread> &decoder, bool onlyWhenRunning)
 
 } // namespace
 
-void KXDeviceDisplayWidget::onSendData2Dev_Vedio(const QImage &image, float x, float y, KXDevice *device,
+void KXDeviceDisplayWidget::onSendData2Dev_Vedio(const QImage &image, float x, float y, DeviceController *controller,
                                                  quint64 generation)
 {
-    // Runs on the decoder's or the sender's thread: the device pointer comes with the frame
-    // and outlives every such thread (they are joined before the view lets its devices go).
-    if (!device || image.isNull())
+    // Runs on the decoder's or the sender's thread: the controller comes with the frame and
+    // outlives every such thread (they are joined before the view lets its controllers go).
+    // setBackgroundFrame only queues to the device's writer thread, so no lock is needed here.
+    if (!controller || image.isNull())
         return;
-    QMutexLocker locker(&deviceWriteMutex());
-    // Generation 0 (the sender's frames, the still apply) is always current, but a closed
-    // device is never written to.
-    if (!device->isHidDeviceOpen() || (generation != 0 && generation != d->m_backgroundGeneration.load()))
+    // Generation 0 (the sender's frames, the still apply) is always current; a closed device
+    // is never written to (the controller checks).
+    if (generation != 0 && generation != d->m_backgroundGeneration.load())
         return;
-    QByteArray encoded;
-    const QByteArray header = constructImageData_BackGround(image, int(x), int(y), encoded, 0, false);
-    if (encoded.isEmpty())
-        return;
-    device->submitRecord(DeviceProtocol::commandRecord(header), false);
-    device->submitRecord(DeviceProtocol::commandRecord(encoded), false);
+    controller->setBackgroundFrame(image, int(x), int(y));
 }
 
-void KXDeviceDisplayWidget::onGrelpBackgroundFrame(const QImage &image, float x, float y, KXDevice *device,
+void KXDeviceDisplayWidget::onGrelpBackgroundFrame(const QImage &image, float x, float y, DeviceController *controller,
                                                    quint64 generation)
 {
-    Q_UNUSED(device);
+    Q_UNUSED(controller);
     if (image.isNull() || (generation != 0 && generation != d->m_backgroundGeneration.load()))
         return;
     sendVedio_IMAGEInfo frame;
@@ -64,12 +57,12 @@ void KXDeviceDisplayWidget::onGrelpBackgroundFrame(const QImage &image, float x,
     d->m_frameSender->addFrame(frame);
 }
 
-void KXDeviceDisplayWidget::onShowWidgetBackgroundFrame(const QImage &image, float x, float y, KXDevice *device,
-                                                        quint64 generation)
+void KXDeviceDisplayWidget::onShowWidgetBackgroundFrame(const QImage &image, float x, float y,
+                                                        DeviceController *controller, quint64 generation)
 {
     Q_UNUSED(x);
     Q_UNUSED(y);
-    Q_UNUSED(device);
+    Q_UNUSED(controller);
     if (image.isNull() || (generation != 0 && generation != d->m_backgroundGeneration.load()))
         return;
     // The show widgets live on the GUI thread: the frame is handed over there, where the
@@ -88,10 +81,11 @@ void KXDeviceDisplayWidget::writeQueuedFrame(const sendVedio_IMAGEInfo &frame)
 {
     // Press effects are drawn into the whole-screen frame just before it goes out; without a
     // device nothing is drawn (the sender shows the scene's picture from its start on).
-    KXDevice *device = d->m_frameDevice.load();
-    if (!device)
+    // The sender's thread: the atomic controller pointer, never the GUI thread's QPointer.
+    DeviceController *controller = d->m_frameController.load();
+    if (!controller)
         return;
-    onSendData2Dev_Vedio(specialEffectFunction(frame.image), frame.x, frame.y, device, 0);
+    onSendData2Dev_Vedio(specialEffectFunction(frame.image), frame.x, frame.y, controller, 0);
 }
 
 void KXDeviceDisplayWidget::setBackgroundFrameClock(const BackgroundFrameSender::Clock &clock)

@@ -11,9 +11,7 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/deviceviewservices.h"
-#include "kxlibrary/kxdevice.h"
 #include "sceneeditor/kxpages.h"
 #include "scenes/kxprofilemanager.h"
 #include "model/profiledata.h"
@@ -52,15 +50,6 @@ int KXDeviceDisplayWidget::tolvaneWebPage(const QString &nameTag)
     return index < 0 ? int(pages.size()) : int(index);
 }
 
-void KXDeviceDisplayWidget::submitKeyboardPacket(const QByteArray &packet)
-{
-    if (!isDeviceOpen())
-        return;
-    // Held so that the packet does not interleave with the module's other command writers.
-    QMutexLocker locker(&deviceWriteMutex());
-    d->m_device->submitRecord(DeviceProtocol::commandRecord(packet), false);
-}
-
 void KXDeviceDisplayWidget::updateVarnokproWebMode(const ProfileInformation &scene)
 {
     const DeviceOriginType family = DeviceDatasheet::getOriginType(d->m_modelKey);
@@ -83,19 +72,22 @@ void KXDeviceDisplayWidget::updateVarnokproWebMode(const ProfileInformation &sce
             schedule(kWebOnDelayMs, [this, generation] {
                 if (generation != d->m_webModeGeneration || !d->m_keyboardWebMode)
                     return;
-                submitKeyboardPacket(DeviceProtocol::keyboardWebMode(true));
-                submitKeyboardPacket(DeviceProtocol::keyboardLayer(0));
+                if (!isDeviceOpen())
+                    return;
+                d->m_controller->setKeyboardWebMode(true);
+                d->m_controller->setKeyboardLayer(0);
             });
         } else {
             for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels))) {
                 if (key && key->getController() == QLatin1String("Keypad"))
                     DeviceViewKeys::setSentByRefresh(key, true);
             }
-            submitKeyboardPacket(DeviceProtocol::keyboardWebMode(false));
             // The keyboard needs a moment to leave its web mode: the gap sits in the device's
             // send queue, so what is sent next follows it and the GUI thread does not wait.
-            if (isDeviceOpen())
-                d->m_device->queuePause(kWebOffSettleMs);
+            if (isDeviceOpen()) {
+                d->m_controller->setKeyboardWebMode(false);
+                d->m_controller->pauseWrites(kWebOffSettleMs);
+            }
         }
         return;
     }
@@ -118,9 +110,9 @@ void KXDeviceDisplayWidget::updateVarnokproWebMode(const ProfileInformation &sce
         if (services.changeKeyboardWebPage)
             services.changeKeyboardWebPage(this, page);
         if (services.sendTolvaneChangePage && isDeviceOpen())
-            services.sendTolvaneChangePage(d->m_device, page);
+            services.sendTolvaneChangePage(DeviceViewKeys::deviceObjectOf(d->m_controller), page);
     } else if (isDeviceOpen() && services.sendTolvaneConnect && !d->m_answeringConnectAck) {
-        services.sendTolvaneConnect(d->m_device);
+        services.sendTolvaneConnect(DeviceViewKeys::deviceObjectOf(d->m_controller));
     }
 }
 
@@ -236,10 +228,8 @@ void KXDeviceDisplayWidget::UpDateKeyBoardSkinLabel()
 
 void KXDeviceDisplayWidget::addLampControlCommand_SETLB(const QList<unsigned char> &bytes)
 {
-    if (!isDeviceOpen())
-        return;
-    const QList<quint8> fitted = bytes.mid(0, DeviceProtocol::kLightStripPayload);
-    d->m_device->submitRecord(DeviceProtocol::commandRecord(DeviceProtocol::lightStrip(fitted)), false);
+    if (isDeviceOpen())
+        d->m_controller->setLightStrip(bytes);
 }
 
 void KXDeviceDisplayWidget::onKeyboardToggleClicked()
@@ -260,7 +250,7 @@ void KXDeviceDisplayWidget::onKeyboardToggleClicked()
         d->m_keyboardPictureExpanded = true;
         d->m_keyboardToggleButton->setIcon(QIcon(QStringLiteral(":/images/Telvo_btn2.png")));
         d->m_keyboardPicture->setFixedSize(1024, 384);
-        const QString model = d->m_device ? d->m_device->getCurrentDeviceUUID() : d->m_modelKey;
+        const QString model = d->m_controller ? d->m_controller->modelKey() : d->m_modelKey;
         if (d->m_layoutIndex <= 2) {
             static const QStringList standard = DeviceModelRecords::keysListed(ModelList::StandardLayoutKeyboards);
             if (standard.contains(model))

@@ -7,9 +7,7 @@
 
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "deviceview/deviceviewframetimer.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/framedecoderthread.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QMetaObject>
 
@@ -138,12 +136,8 @@ void KXDeviceDisplayWidget::replaceBackgroundEditor(QWidget *editor)
         connect(this, &QObject::destroyed, editor, &QObject::deleteLater);
 }
 
-void KXDeviceDisplayWidget::SendClear_BackGround(int area, KXDevice *device)
+void KXDeviceDisplayWidget::SendClear_BackGround(int area, DeviceController *controller)
 {
-    if (!device || !device->isHidDeviceOpen())
-        return;
-    QMutexLocker locker(&deviceWriteMutex());
-    ImageStruct record = DeviceProtocol::commandRecord(DeviceProtocol::clearBackground(area));
-    record.flag = true;
-    device->submitRecord(record, false);
+    if (controller)
+        controller->clearBackground(area);
 }

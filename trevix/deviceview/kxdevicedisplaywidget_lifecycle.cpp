@@ -9,7 +9,6 @@
 #include "deviceview/framedecoderthread.h"
 #include "deviceview/presseffectcomposer.h"
 #include "devicemodels/devicedatasheet.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -20,34 +19,27 @@ DeviceViewServices &DeviceViewServices::instance()
     return services;
 }
 
-QRecursiveMutex &KXDeviceDisplayWidget::deviceWriteMutex()
-{
-    static QRecursiveMutex mutex;
-    return mutex;
-}
-
 KXDeviceDisplayWidget::KXDeviceDisplayWidget(const QString &modelKey, const QString &serialNumber,
                                              QWidget *parent)
     : QWidget(parent), d(std::make_unique<KXDeviceDisplayWidgetPrivate>(this))
 {
     d->m_modelKey = modelKey;
     d->m_serialNumber = serialNumber;
-    // Relays carry guarded devices, also across threads.
-    qRegisterMetaType<QPointer<KXDevice>>();
+    // Relays carry guarded controllers, also across threads.
+    qRegisterMetaType<QPointer<DeviceController>>();
     qRegisterMetaType<QPointer<KXDeviceDisplayWidget>>();
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(45, 45, 45));
     setPalette(colours);
 
-    const QSharedPointer<KXDevice> device = makeDevice();
-    d->m_devices.append(device);
-    d->m_controllers.append(QSharedPointer<DeviceController>::create(device));
-    d->m_device = device.data();
-    d->m_frameDevice = device.data();
+    const QSharedPointer<DeviceController> controller = makeController();
+    d->m_controllers.append(controller);
+    d->m_controller = controller.data();
+    d->m_frameController = controller.data();
 
     if (DeviceModelRecords::of(modelKey).isKeyboard())
-        device->setMaxPacketSubtractLenght(2);
+        controller->setReservedReportBytes(2);
 
     // Decoder frames: the Grelp family queues them for its sender thread, the others write
     // them at once. Both connections are direct, so the work runs on the decoder's thread.
@@ -65,7 +57,7 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(const QString &modelKey, const QStr
                 &KXDeviceDisplayWidget::onSendData2Dev_Vedio, Qt::DirectConnection);
     }
 
-    connectDeviceSignals(device.data(), false);
+    connectDeviceSignals(controller.data(), false);
     applyFirstUseBackground();
     // The sender takes the scene's picture with the first re-apply of the background (when
     // the device connects), so a view without its device writes nothing.
@@ -83,13 +75,12 @@ KXDeviceDisplayWidget::~KXDeviceDisplayWidget()
     StopVideoDecoderThreadAndDelete(false);
     StopVideoDecoderThreadAndDeleteFull();
     stopBackgroundThread();
-    d->m_frameDevice = nullptr;
-    for (const QSharedPointer<KXDevice> &device : std::as_const(d->m_devices)) {
-        device->disconnect(this);
-        device->setParent(nullptr);
+    d->m_frameController = nullptr;
+    for (const QSharedPointer<DeviceController> &controller : std::as_const(d->m_controllers)) {
+        controller->disconnect(this);
+        controller->releaseDeviceParent();
     }
     d->m_controllers.clear();
-    d->m_devices.clear();
 }
 
 void KXDeviceDisplayWidget::applyFirstUseBackground()

@@ -10,12 +10,10 @@
 #include "common/utilities.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "deviceview/deviceviewfamilies.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/lorvadialogs.h"
 #include "deviceview/lorvakeystylepanel.h"
 #include "kxlibrary/digitruns.h"
-#include "kxlibrary/kxdevice.h"
 #include "sceneeditor/kxpages.h"
 
 #include <QAbstractButton>
@@ -83,10 +81,8 @@ void KXDeviceDisplayWidget::instructModeAfterConnected(int mode)
             mode = kLorvaNormalKeys; // an unreadable value counts as never set
     }
     const char character = lorvaModeCharacter(mode);
-    const ImageStruct record =
-        DeviceProtocol::commandRecord(DeviceProtocol::displayMode(quint8(character)), quint8(character));
-    if (d->m_device)
-        d->m_device->submitRecordList({record}, false);
+    if (d->m_controller)
+        d->m_controller->setDisplayMode(quint8(character));
 }
 
 void KXDeviceDisplayWidget::changeDisplayMode(int mode, int)
@@ -256,7 +252,7 @@ void KXDeviceDisplayWidget::startLorvaSkinTransfer(const QString &styleFolder, i
                                                    QDialog *okDialog)
 {
     LorvaKeyStylePanel *panel = d->m_keyStylePanel;
-    const QPointer<KXDevice> device = d->m_device;
+    const QPointer<DeviceController> device = d->m_controller;
     if (!panel || !device) {
         delete okDialog;
         return;
@@ -267,7 +263,7 @@ void KXDeviceDisplayWidget::startLorvaSkinTransfer(const QString &styleFolder, i
     QThreadPool::globalInstance()->start([=] {
         // Key presses on the device are dropped, not queued, while its skin is written.
         if (device)
-            QObject::disconnect(device.data(), &KXDevice::sigHandleKeyEvents, nullptr, nullptr);
+            QObject::disconnect(device.data(), &DeviceController::sigHandleKeyEvents, nullptr, nullptr);
         if (!view)
             return;
         onGuiThread(view.data(), [panel] {

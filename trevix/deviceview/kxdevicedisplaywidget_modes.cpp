@@ -9,8 +9,6 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "kxlibrary/kxdevice.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -86,9 +84,9 @@ void KXDeviceDisplayWidget::changeMode(int code)
 
 bool KXDeviceDisplayWidget::isKeldrunKeyMode() const
 {
-    if (!d->m_device)
+    if (!d->m_controller)
         return false;
-    return isObrech(d->m_device->getCurrentDeviceUUID()) && d->m_keyImageModeButton && d->m_keyImageModeButton->isChecked();
+    return isObrech(d->m_controller->modelKey()) && d->m_keyImageModeButton && d->m_keyImageModeButton->isChecked();
 }
 
 void KXDeviceDisplayWidget::onModeChanged(bool clicked)
@@ -110,9 +108,9 @@ void KXDeviceDisplayWidget::onModeChanged(bool clicked)
 
 void KXDeviceDisplayWidget::applyModeAnimationGate(QAbstractButton *button)
 {
-    if (!d->m_device)
+    if (!d->m_controller)
         return;
-    const QString model = d->m_device->getCurrentDeviceUUID();
+    const QString model = d->m_controller->modelKey();
     QSet<QString> gate = DeviceDatasheet::getCustomUUIDsForType(OriginDunvel);
     gate.unite(fixedGateModels());
     const bool open = (gate.contains(model) && Utilities::Dev_firmware_Ver.forDevice(model, d->m_serialNumber))
@@ -131,8 +129,8 @@ void KXDeviceDisplayWidget::applyModeAnimationGate(QAbstractButton *button)
 void KXDeviceDisplayWidget::sendModeCommand(quint8 command)
 {
     if (d->m_modeCommandFlag) {
-        if (d->m_device)
-            d->m_device->addModeChangedCommand(command);
+        if (d->m_controller)
+            d->m_controller->setDeviceMode(command);
     } else {
         // A mode the device reported is not sent back; the next change is sent again.
         d->m_modeCommandFlag = true;
@@ -144,8 +142,8 @@ void KXDeviceDisplayWidget::enterPassiveMode(int deviceMode, quint8 command)
     resetActionCanvasLabelClickState();
     d->m_imagesMaySend = false;
     emit sigStopAudioPlay();
-    if (d->m_device)
-        d->m_device->resetSendState();
+    if (d->m_controller)
+        d->m_controller->resetSendState();
     sendModeCommand(command);
     d->m_deviceMode = deviceMode;
     const bool obrech = isObrech(d->m_modelKey);
@@ -183,8 +181,8 @@ void KXDeviceDisplayWidget::enterKeyImageMode()
         d->m_keyArea->show();
     if (d->m_keyImageModeButton && d->m_keyImageModeButton->isChecked()) {
         // Key-image mode always announces itself once, also when the device reported it.
-        if (d->m_device && !announced)
-            d->m_device->addModeChangedCommand(kKeyImageCommand);
+        if (d->m_controller && !announced)
+            d->m_controller->setDeviceMode(kKeyImageCommand);
         QTimer::singleShot(0, this, &KXDeviceDisplayWidget::refreshDisplay);
     } else if (d->m_keyImageModeButton) {
         d->m_modeCommandFlag = true;
@@ -202,14 +200,13 @@ void KXDeviceDisplayWidget::onShowTransferMode(int mode)
     } else {
         startPlayImages(false);
     }
-    const ImageStruct record = DeviceProtocol::commandRecord(DeviceProtocol::transferMode(mode != 0), mode);
-    if (send && d->m_device)
-        d->m_device->submitRecordList({record}, false);
+    if (send && d->m_controller)
+        d->m_controller->setTransferMode(mode);
 }
 
 void KXDeviceDisplayWidget::startPlayImages(bool play)
 {
-    if (!d->m_device || DeviceDatasheet::getOriginType(d->m_device->getCurrentDeviceUUID()) != OriginVarnok)
+    if (!d->m_controller || DeviceDatasheet::getOriginType(d->m_controller->modelKey()) != OriginVarnok)
         return;
     if (d->m_keyboardOverlay)
         d->m_keyboardOverlay->setVisible(play);

@@ -8,7 +8,6 @@
 #include "deviceview/deviceviewfamily.h"
 #include "deviceview/deviceviewstyles.h"
 #include "deviceview/kxknobbackground.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,7 +20,7 @@ DeviceViewKeyRef KXDeviceDisplayWidgetPrivate::createKey(int index, QWidget *par
                                                       const QString &controller, bool rawLocation)
 {
     // A key made while the device is gone starts unbound; setCurrentDevice binds it later.
-    const DeviceViewKeyRef key = DeviceViewKeys::create(m_device.data(), parent ? parent : q);
+    const DeviceViewKeyRef key = DeviceViewKeys::create(m_controller.data(), parent ? parent : q);
     key->setLocation(rawLocation ? index : Utilities::mapToDeviceLocation(m_modelKey, index));
     key->setFallbackDeviceIdentity(m_modelKey, m_serialNumber);
     // Where the scene stores the key's action.

@@ -12,7 +12,6 @@
 #include <QHash>
 #include <QMap>
 #include <QPointer>
-#include <QRecursiveMutex>
 
 #include <array>
 #include <atomic>
@@ -46,13 +45,14 @@ public:
 
     QString m_modelKey;
     QString m_serialNumber;
-    QPointer<KXDevice> m_device;
-    // Every device object the view made; they live at least as long as the view.
-    QList<QSharedPointer<KXDevice>> m_devices;
-    // One controller per device object, in the order of m_devices.
+    // The controller of the current device (one of m_controllers, or one shared from elsewhere).
+    QPointer<DeviceController> m_controller;
+    // Every controller the view made, each owning its device object; they live at least as
+    // long as the view.
     QList<QSharedPointer<DeviceController>> m_controllers;
-    // The device the frame writers use off the GUI thread (never a QPointer there).
-    std::atomic<KXDevice *> m_frameDevice{nullptr};
+    // The controller the frame writers use off the GUI thread (never a QPointer there): an
+    // atomic, since the GUI thread switches it while a frame thread reads it.
+    std::atomic<DeviceController *> m_frameController{nullptr};
     QList<DeviceViewKey *> m_keys;
     DeviceViewKey *m_transferLabel = nullptr;
     QPointer<QAbstractButton> m_keyImageModeButton;
@@ -84,7 +84,7 @@ public:
     std::atomic<quint64> m_backgroundGeneration{1};
     QPointer<FrameDecoderThread> m_areaDecoders[2];
     QPointer<FrameDecoderThread> m_fullScreenDecoder;
-    QHash<KXDevice *, int> m_nearLinkStatus;
+    QHash<DeviceController *, int> m_nearLinkStatus;
     int m_ledBrightness = 0;
     int m_ledMode = 0;
     int m_ledSpeed = 0;

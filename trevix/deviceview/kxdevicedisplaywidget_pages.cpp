@@ -11,7 +11,6 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
-#include "kxlibrary/kxdevice.h"
 #include "sceneeditor/kxpages.h"
 #include "scenes/kxprofilemanager.h"
 #include "model/profiledata.h"
@@ -269,8 +268,8 @@ void KXDeviceDisplayWidget::showScene(const ProfileData &scene)
 
 void KXDeviceDisplayWidget::refreshAfterSceneChange(bool withStrip)
 {
-    if (d->m_device)
-        d->m_device->clearPendingWrites();
+    if (d->m_controller)
+        d->m_controller->dropPendingWrites();
     QTimer::singleShot(0, this, &KXDeviceDisplayWidget::refreshSceneKeys);
     if (withStrip)
         scheduleTouchStripReshow();

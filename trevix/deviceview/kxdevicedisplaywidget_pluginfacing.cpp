@@ -15,7 +15,6 @@
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/elbrincalibrationdialog.h"
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"
-#include "kxlibrary/kxdevice.h"
 #include "sceneeditor/kxpages.h"
 #include "scenes/kxprofilemanager.h"
 #include "scenes/scenefolders.h"

@@ -6,7 +6,6 @@
 #include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewmodelgroups.h"
 #include "devicemodels/devicedatasheet.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QAbstractButton>
 #include <QTcpSocket>
@@ -19,7 +18,7 @@ constexpr quint8 kKeyImageModeCommand = 0x32;
 
 } // namespace
 
-bool KXDeviceDisplayWidget::passModeGate(KXDevice *device)
+bool KXDeviceDisplayWidget::passModeGate(DeviceController *controller)
 {
     if (!DeviceViewModelGroups::isModeDriven(d->m_modelKey))
         return true;
@@ -29,28 +28,28 @@ bool KXDeviceDisplayWidget::passModeGate(KXDevice *device)
         d->m_keyImageModeButton->setChecked(true);
         return false;
     }
-    if (device && d->m_deviceMode != kDeviceModeKeyImages) {
-        device->addModeChangedCommand(kKeyImageModeCommand);
+    if (controller && d->m_deviceMode != kDeviceModeKeyImages) {
+        controller->setDeviceMode(kKeyImageModeCommand);
         d->m_deviceMode = kDeviceModeKeyImages;
     }
     d->m_imagesMaySend = true;
     return true;
 }
 
-void KXDeviceDisplayWidget::clearDeviceKeys(KXDevice *device)
+void KXDeviceDisplayWidget::clearDeviceKeys(DeviceController *controller)
 {
     if (DeviceDatasheet::getOriginType(d->m_modelKey) == OriginVarnok) {
-        if (device && !d->m_keyboardWebMode) {
-            device->sendClearAllCommand();
-            device->sendRefreshCommand();
+        if (controller && !d->m_keyboardWebMode) {
+            controller->clearAllKeys();
+            controller->showWrittenKeys();
         }
         return;
     }
-    if (device) {
-        device->sendClearAllCommand();
+    if (controller) {
+        controller->clearAllKeys();
         // The pause is a gap in the device's own queue: the GUI thread does not wait.
-        device->queuePause(kRefreshClearPauseMs);
-        device->sendClearAllCommand();
+        controller->pauseWrites(kRefreshClearPauseMs);
+        controller->clearAllKeys();
     }
     clearAllDisplay();
 }
@@ -63,16 +62,17 @@ void KXDeviceDisplayWidget::refreshDisplay()
         refreshVirtualDevice();
         return;
     }
-    QMutexLocker locker(&deviceWriteMutex());
-    KXDevice *device = d->m_device.data();
-    if (!passModeGate(device))
+    // No lock: this runs on the GUI thread, and the device's writer thread keeps the order of
+    // what is queued here.
+    DeviceController *controller = d->m_controller.data();
+    if (!passModeGate(controller))
         return;
     emit sigPrintLog(QStringLiteral("refreshDisplay"));
 
-    const bool deviceOpen = device && device->isHidDeviceOpen();
+    const bool deviceOpen = controller && controller->isOpen();
     const int origin = DeviceDatasheet::getOriginType(d->m_modelKey);
     if (deviceOpen || d->m_tcpClient) {
-        KXDevice *target = deviceOpen ? device : nullptr;
+        DeviceController *target = deviceOpen ? controller : nullptr;
         clearDeviceKeys(target);
 
         const qsizetype count = DeviceViewModelGroups::isSixKeyModel(d->m_modelKey)
@@ -87,7 +87,7 @@ void KXDeviceDisplayWidget::refreshDisplay()
                 key->tryToStartMotionGraphMovie();
                 const ImageStruct record = key->getThisImageDataStruct(nullptr);
                 if (target && !record.payload.isEmpty()) {
-                    target->submitRecord(record, false);
+                    target->writeKeyImage(record);
                     sent = true;
                 }
             } else if (d->m_tolvaneShowWidget && key->haveAction()) {
@@ -101,7 +101,7 @@ void KXDeviceDisplayWidget::refreshDisplay()
             }
         }
         if (target && (sent || DeviceViewModelGroups::isAlwaysRefresh(d->m_modelKey)))
-            target->sendRefreshCommand();
+            target->showWrittenKeys();
     }
 
     emit sigPrintLog(QStringLiteral("beginOut"));
@@ -115,16 +115,15 @@ void KXDeviceDisplayWidget::refreshSceneKeys()
     // device's keys are known (a full refresh cleared them since it opened, and nothing of
     // unknown effect was queued after). Otherwise, and on the devices whose refresh does more
     // than write key images, it is the full refresh.
-    KXDevice *device = d->m_device.data();
+    DeviceController *controller = d->m_controller.data();
     const int origin = DeviceDatasheet::getOriginType(d->m_modelKey);
     if (!d->m_virtualTrevix.isNull() || d->m_tcpClient || d->m_tolvaneShowWidget || origin == OriginVarnok
-        || origin == OriginPirrelPro || !device || !device->knowsShownKeys()) {
+        || origin == OriginPirrelPro || !controller || !controller->knowsShownKeys()) {
         refreshDisplay();
         return;
     }
     emit sigPrintLog(QStringLiteral("beginIN"));
-    QMutexLocker locker(&deviceWriteMutex());
-    if (!passModeGate(device))
+    if (!passModeGate(controller))
         return;
     emit sigPrintLog(QStringLiteral("refreshDisplay"));
     const qsizetype count = DeviceViewModelGroups::isSixKeyModel(d->m_modelKey)
@@ -142,7 +141,6 @@ void KXDeviceDisplayWidget::refreshSceneKeys()
             if (record.payload.isEmpty()) {
                 blank << key->getLocation();
             } else if (record.command != ImageStructCommand::KeyImage) {
-                locker.unlock();
                 refreshDisplay(); // a secondary screen's picture: placed, not per key
                 return;
             } else {
@@ -153,9 +151,9 @@ void KXDeviceDisplayWidget::refreshSceneKeys()
             blank << key->getLocation();
         }
     }
-    const int written = device->submitChangedKeyImages(images, blank);
+    const int written = controller->submitChangedKeyImages(images, blank);
     if (written > 0 || DeviceViewModelGroups::isAlwaysRefresh(d->m_modelKey))
-        device->sendRefreshCommand();
+        controller->showWrittenKeys();
     emit sigPrintLog(QStringLiteral("beginOut"));
 }
 

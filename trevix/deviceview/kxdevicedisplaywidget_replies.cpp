@@ -1,7 +1,6 @@
 // KXDeviceDisplayWidget: what the view does with the reports of its device besides key events.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
 
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
@@ -13,17 +12,16 @@
 #include "deviceview/striptouchreports.h"
 #include "deviceview/tolvanestripgestures.h"
 #include "model/profiledata.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QDebug>
 #include <QtEndian>
 #include <QTimer>
 
-bool KXDeviceDisplayWidget::isConfigurationReporter(const KXDevice *device)
+bool KXDeviceDisplayWidget::isConfigurationReporter(const DeviceController *device)
 {
     if (!device)
         return false;
-    const QString model = device->getCurrentDeviceUUID();
+    const QString model = device->modelKey();
     return DeviceModelRecords::of(model).isKeyboard()
            && !PirrelProTouchReports::isNewFirmware(device);
 }
@@ -46,10 +44,10 @@ quint16 KXDeviceDisplayWidget::lastStripTouchIdentifier() const
     return d->m_stripTouches ? d->m_stripTouches->lastTouchIdentifier() : 0;
 }
 
-void KXDeviceDisplayWidget::onKeyboardStripReport(KXDevice *device, const QByteArray &report,
+void KXDeviceDisplayWidget::onKeyboardStripReport(DeviceController *device, const QByteArray &report,
                                                   bool newFirmwarePirrelPro)
 {
-    const bool tolvane = DeviceModelRecords::of(device->getCurrentDeviceUUID()).hasCardStrip();
+    const bool tolvane = DeviceModelRecords::of(device->modelKey()).hasCardStrip();
     if (!tolvane && !newFirmwarePirrelPro)
         return;
     static const QByteArray connected("ACK\0\0CONSUC", 11);
@@ -62,7 +60,7 @@ void KXDeviceDisplayWidget::onKeyboardStripReport(KXDevice *device, const QByteA
         d->m_answeringConnectAck = false;
         DeviceViewServices &services = DeviceViewServices::instance();
         if (services.sendTolvaneTimeUpdate)
-            services.sendTolvaneTimeUpdate(device);
+            services.sendTolvaneTimeUpdate(DeviceViewKeys::deviceObjectOf(device));
         return;
     }
     if (!d->m_stripTouches)
@@ -92,12 +90,12 @@ void KXDeviceDisplayWidget::setTouchBarSchedule(TouchBarKeyCodes::Schedule sched
     d->m_touchBarCodes.reset();
 }
 
-void KXDeviceDisplayWidget::onDeviceReport(KXDevice *device, const QByteArray &report)
+void KXDeviceDisplayWidget::onDeviceReport(DeviceController *device, const QByteArray &report)
 {
     onKeyboardStatusReport(device, report);
     if (!device)
         return;
-    const QString model = device->getCurrentDeviceUUID();
+    const QString model = device->modelKey();
     const DeviceOriginType family = DeviceDatasheet::getOriginType(model);
     onFullScreenClickReport(model, report);
     if (family == OriginJorsk) {
@@ -126,7 +124,7 @@ void KXDeviceDisplayWidget::onDeviceReport(KXDevice *device, const QByteArray &r
             this->schedule(ms, std::move(run));
         };
         d->m_touchBarCodes = std::make_unique<TouchBarKeyCodes>(
-            [this](int event, int code) { emit sigHandleKeyEvents(d->m_device, event, code); }, schedule);
+            [this](int event, int code) { emit sigHandleKeyEvents(d->m_controller, event, code); }, schedule);
     }
     d->m_touchBarCodes->handleReport(report);
 }
@@ -141,7 +139,7 @@ void KXDeviceDisplayWidget::schedule(int ms, std::function<void()> run)
 
 int KXDeviceDisplayWidget::calibrationAck(const QByteArray &report)
 {
-    return DeviceProtocol::calibrationAckStatus(report);
+    return DeviceController::calibrationProgress(report);
 }
 
 void KXDeviceDisplayWidget::onCalibrationReport(const QByteArray &report)
@@ -156,15 +154,15 @@ void KXDeviceDisplayWidget::onCalibrationReport(const QByteArray &report)
         return;
     // Only the finishing acknowledgement sets the pad up again.
     schedule(kCalibrationEndDelayMs, [this] {
-        if (!d->m_device)
+        if (!d->m_controller)
             return;
-        d->m_device->clearAllImages();
+        d->m_controller->clearKeyImages();
         refreshDisplay();
-        d->m_device->resetSleepTimer(-1);
-        d->m_device->setBrightness(Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(),
-                                                               d->m_device->getCurrentDeviceUUID(),
-                                                               d->m_device->getSerialNumber()),
-                                true);
+        d->m_controller->restartSleepTimer();
+        d->m_controller->setBrightness(Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(),
+                                                                   d->m_controller->modelKey(),
+                                                                   d->m_controller->serialNumber()),
+                                       true);
         UpDateBackGroundUI_Send2Dev();
         if (d->m_calibrationProgress)
             emit sigUpdateDialog();

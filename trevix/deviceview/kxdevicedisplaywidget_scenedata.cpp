@@ -6,7 +6,6 @@
 
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "kxlibrary/kxdevice.h"
 #include "kxlibrary/volumecontroller.h"
 #include "scenes/kxprofilemanager.h"
 #include "model/profiledata.h"
@@ -109,7 +108,7 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profile, bool re
     const QList<KXActionCanvasLabel *> keySet = keys ? *keys : allKeyLabels();
     const QList<ActionData> actions = profile.getActionDataList();
 
-    const int brightness = d->m_device ? d->m_device->getBrightness() : 0;
+    const int brightness = d->m_controller ? d->m_controller->brightness() : 0;
     // The sound server is asked only when a key shows the level.
     std::optional<int> microphone;
 
@@ -140,9 +139,9 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profile, bool re
                 timer->start();
         }
         emit sigUpdateActionStatus(DeviceViewKeys::labelOf(key));
-        KXDevice *keyDevice = key->getCurrentDevice();
+        const DeviceController *keyController = controllerFor(key->getCurrentDevice());
         const DeviceOriginType keyFamily =
-            keyDevice ? DeviceDatasheet::getOriginType(keyDevice->getCurrentDeviceUUID()) : family;
+            keyController ? DeviceDatasheet::getOriginType(keyController->modelKey()) : family;
         if (key->getController() == QLatin1String("Knob") && keyFamily != OriginPirrel && keyFamily != OriginPirrelPro) {
             const QString type = key->getActionUUID();
             if (type == QLatin1String("com.quenby.trevix.device.brightness")) {

@@ -3,25 +3,23 @@
 #include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "deviceview/deviceviewmodelgroups.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
-#include "kxlibrary/kxdevice.h"
 
 bool KXDeviceDisplayWidget::isCurrentSendWakeSleep() const
 {
-    return d->m_device && DeviceViewModelGroups::isSleepWakeModel(d->m_device->getCurrentDeviceUUID());
+    return d->m_controller && DeviceViewModelGroups::isSleepWakeModel(d->m_controller->modelKey());
 }
 
-void KXDeviceDisplayWidget::submitDirectPacket(const QByteArray &packet)
+void KXDeviceDisplayWidget::sendKeyBoardSleep()
 {
-    if (!d->m_device || !d->m_device->isHidDeviceOpen() || !isCurrentSendWakeSleep())
-        return;
-    const ImageStruct record = DeviceProtocol::commandRecord(packet);
-    QMutexLocker locker(&deviceWriteMutex());
-    d->m_device->submitRecordDirect(record, false);
+    if (isCurrentSendWakeSleep())
+        d->m_controller->sleepKeyboard();
 }
 
-void KXDeviceDisplayWidget::sendKeyBoardSleep() { submitDirectPacket(DeviceProtocol::keyboardSleep()); }
-void KXDeviceDisplayWidget::sendKeyBoardWakeUp() { submitDirectPacket(DeviceProtocol::keyboardWake()); }
+void KXDeviceDisplayWidget::sendKeyBoardWakeUp()
+{
+    if (isCurrentSendWakeSleep())
+        d->m_controller->wakeKeyboard();
+}
 
 void KXDeviceDisplayWidget::onTurnOffTheScreen()
 {
@@ -29,6 +27,6 @@ void KXDeviceDisplayWidget::onTurnOffTheScreen()
         sendKeyBoardSleep();
         return;
     }
-    if (d->m_device)
-        d->m_device->sendScreenOffCommand();
+    if (d->m_controller)
+        d->m_controller->turnScreenOff();
 }

@@ -5,10 +5,8 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/tolvanestripframe.h"
 #include "edition/kxcoreconfiguration.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,11 +25,11 @@ qint8 nextStripFrameCounter()
 
 } // namespace
 
-void KXDeviceDisplayWidget::onNearLinkConnectStatus(KXDevice *device, int status)
+void KXDeviceDisplayWidget::onNearLinkConnectStatus(DeviceController *device, int status)
 {
     if (!device)
         return;
-    const QPointer<KXDevice> guarded(device);
+    const QPointer<DeviceController> guarded(device);
     emit sigVarnokProChangeControl(guarded);
     // Asking the receiver for its link (notifyNearLinkConnected) is answered with the
     // status again: only a change to "connected" sets the keyboard up, once.
@@ -43,17 +41,17 @@ void KXDeviceDisplayWidget::onNearLinkConnectStatus(KXDevice *device, int status
     }
     if (previous == kConnected)
         return;
-    device->notifyNearLinkConnected();
+    device->requestLinkState();
     device->setBrightness(Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(),
-                                                         device->getCurrentDeviceUUID(), device->getSerialNumber()),
+                                                         device->modelKey(), device->serialNumber()),
                           true);
     if (DeviceModelRecords::of(d->m_modelKey).asksInformationWithBrightness())
-        device->writeCommand(DeviceProtocol::commandRecord(DeviceProtocol::keyboardInformationRequest()), false);
+        device->requestKeyboardInformation();
     if (!d->m_keyboardWebMode)
         refreshDisplay();
 }
 
-void KXDeviceDisplayWidget::onKeyboardStatusReport(KXDevice *device, const QByteArray &report)
+void KXDeviceDisplayWidget::onKeyboardStatusReport(DeviceController *device, const QByteArray &report)
 {
     if (!isConfigurationReporter(device))
         return;
@@ -92,10 +90,8 @@ void KXDeviceDisplayWidget::onSendTolvaneStripImage(const QImage &picture)
         return;
     const QList<QByteArray> parts = TolvaneStripFrame::encodeParts(picture);
     const qint8 counter = nextStripFrameCounter();
-    KXDevice *device = d->m_device.data();
-    if (!device || !device->isHidDeviceOpen())
+    DeviceController *device = d->m_controller.data();
+    if (!device || !device->isOpen())
         return;
-    QMutexLocker locker(&deviceWriteMutex());
-    for (const ImageStruct &record : TolvaneStripFrame::records(parts, quint8(counter)))
-        device->writeCommand(record, false);
+    device->setTolvaneStripImage(parts, quint8(counter));
 }

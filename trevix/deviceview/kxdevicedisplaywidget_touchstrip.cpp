@@ -9,13 +9,11 @@
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/pirrelprostripgestures.h"
 #include "deviceview/pirrelprotouchreports.h"
 #include "deviceview/touchstripsendthrottle.h"
 #include "devicemodels/devicedatasheet.h"
 #include "capture/touchgesturerecognizer.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -68,7 +66,7 @@ void KXDeviceDisplayWidget::configurePirrelProTouchStrip(KXActionTouchBarWidget 
 
 KXActionTouchBarWidget *KXDeviceDisplayWidget::createPirrelProTouchStrip()
 {
-    auto *strip = new KXActionTouchBarWidget(d->m_device.data(), this);
+    auto *strip = new KXActionTouchBarWidget(d->m_controller.data(), this);
     strip->setDeviceUUID(d->m_modelKey);
     strip->setSerialNumber(d->m_serialNumber);
     configurePirrelProTouchStrip(strip);
@@ -94,7 +92,7 @@ KXActionTouchBarWidget *KXDeviceDisplayWidget::createPirrelProTouchStrip()
     PirrelProStripGestures::Hooks hooks;
     hooks.controlBarMode = [this] { return Utilities::isTouchBarMode(d->m_modelKey, d->m_serialNumber); };
     hooks.knobTap = [this](QPoint point, bool hold) { sendPirrelProTouchTapEvent(point, hold); };
-    hooks.keyEvent = [this](int code, int value) { emit sigHandleKeyEvents(d->m_device, code, value); };
+    hooks.keyEvent = [this](int code, int value) { emit sigHandleKeyEvents(d->m_controller, code, value); };
     d->m_touchReports = std::make_shared<PirrelProTouchReports>();
     hooks.touchBaseLost = [reports = d->m_touchReports] { reports->invalidateTouchBase(); };
     d->m_stripGestures = std::make_shared<PirrelProStripGestures>(hooks);
@@ -130,7 +128,7 @@ void KXDeviceDisplayWidget::loadTouchStripCurrentScene()
 
 bool KXDeviceDisplayWidget::touchStripReady() const
 {
-    return d->m_touchStrip && d->m_touchStrip->isSendImage() && d->m_device && d->m_device->isHidDeviceOpen();
+    return d->m_touchStrip && d->m_touchStrip->isSendImage() && d->m_controller && d->m_controller->isOpen();
 }
 
 void KXDeviceDisplayWidget::schedulePirrelProTouchBarImageSend()
@@ -148,26 +146,25 @@ void KXDeviceDisplayWidget::sendPirrelProTouchBarImageNow()
 void KXDeviceDisplayWidget::writeTouchStripImage()
 {
     const QImage image = d->m_touchStrip->getTouchBarImage().transformed(QTransform().rotate(180));
-    SendTouchbarData(image, 0, 0, true, d->m_device.data());
+    SendTouchbarData(image, 0, 0, true, d->m_controller.data());
 }
 
-void KXDeviceDisplayWidget::SendTouchbarData(const QImage &image, int x, int y, bool png, KXDevice *device)
+void KXDeviceDisplayWidget::SendTouchbarData(const QImage &image, int x, int y, bool png, DeviceController *controller)
 {
-    if (!device || image.isNull() || !device->isHidDeviceOpen())
+    if (!controller)
         return;
-    QMutexLocker locker(&deviceWriteMutex());
-    QByteArray encoded;
-    const QByteArray header = constructImageData_BackGround(image, x, y, encoded, 0, png);
-    device->submitRecord(DeviceProtocol::commandRecord(header), false);
-    device->submitRecord(DeviceProtocol::commandRecord(encoded), false);
+    if (png) {
+        controller->setTouchStripImage(image, x, y);
+        return;
+    }
+    // A JPEG strip picture is a background frame on layer 0.
+    controller->setBackgroundFrame(image, x, y);
 }
 
-void KXDeviceDisplayWidget::sendClearTouchData(KXDevice *device)
+void KXDeviceDisplayWidget::sendClearTouchData(DeviceController *controller)
 {
-    if (!device || !device->isHidDeviceOpen())
-        return;
-    QMutexLocker locker(&deviceWriteMutex());
-    device->submitRecord(DeviceProtocol::commandRecord(DeviceProtocol::clearTouchStrip()), false);
+    if (controller)
+        controller->clearTouchStrip();
 }
 
 void KXDeviceDisplayWidget::applyTouchStripSending(bool controlBar)
@@ -177,7 +174,7 @@ void KXDeviceDisplayWidget::applyTouchStripSending(bool controlBar)
     d->m_touchStrip->resetActionCanvasLabelClickState();
     d->m_touchStrip->setSendImage(controlBar);
     if (!controlBar) {
-        QTimer::singleShot(kStripClearDelayMs, this, [this] { sendClearTouchData(d->m_device.data()); });
+        QTimer::singleShot(kStripClearDelayMs, this, [this] { sendClearTouchData(d->m_controller.data()); });
     }
 }
 

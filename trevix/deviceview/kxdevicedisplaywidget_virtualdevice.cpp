@@ -10,13 +10,12 @@
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/virtualdevicewidget.h"
 #include "deviceview/virtualtrevix.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QHBoxLayout>
 
 void VirtualDeviceViewFamily::build()
 {
-    auto *grid = new VirtualTrevix(q, d->m_device.data());
+    auto *grid = new VirtualTrevix(q, d->m_controller.data());
     d->m_virtualTrevix = grid;
     if (const auto &settings = DeviceViewServices::instance().settingsWindow)
         grid->connectSettingsWindow(settings());

@@ -1,45 +1,15 @@
 #include "deviceview/kxlightknolabel.h"
 
 #include "common/utilities.h"
-#include "kxlibrary/imagestruct.h"
-#include "kxlibrary/kxdevice.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
+#include "devicecontrol/devicecontroller.h"
 
-#include <QHash>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRecursiveMutex>
 #include <QStyleOption>
 
-namespace {
-
-// The light swatches' own device-write lock and their packets, one per device.
-QRecursiveMutex &lightWriteMutex()
+KXLightKnoLabel::KXLightKnoLabel(DeviceController *controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
 {
-    static QRecursiveMutex mutex;
-    return mutex;
-}
-
-QHash<const KXDevice *, QByteArray> &lightPackets()
-{
-    static QHash<const KXDevice *, QByteArray> packets;
-    return packets;
-}
-
-} // namespace
-
-KXLightKnoLabel::KXLightKnoLabel(KXDevice *device, QWidget *parent) : QWidget(parent), m_device(device)
-{
-    if (m_device) {
-        // A device that goes takes its packet with it, so a new device at the same address
-        // starts from a clean packet.
-        const KXDevice *key = device;
-        connect(device, &QObject::destroyed, [key] {
-            QMutexLocker lock(&lightWriteMutex());
-            lightPackets().remove(key);
-        });
-    }
 }
 
 bool KXLightKnoLabel::setLoaction(int position)
@@ -59,7 +29,7 @@ void KXLightKnoLabel::setLightColor(const QColor &colour)
         return;
     showColour(colour);
     sendDeviceLightChange(colour);
-    if (m_device)
+    if (m_controller)
         Utilities::setLightColor(m_modelKey, m_serialNumber, colour.name(), m_position);
 }
 
@@ -68,26 +38,17 @@ QColor KXLightKnoLabel::getbackgroundColor() const
     return QColor(Utilities::getLightColor(m_modelKey, m_serialNumber, m_position));
 }
 
-QByteArray KXLightKnoLabel::lightPacketOf(const KXDevice *device)
+QByteArray KXLightKnoLabel::lightPacketOf(const DeviceController *controller)
 {
-    QMutexLocker lock(&lightWriteMutex());
-    return lightPackets().value(device);
+    return controller ? controller->lightSwatchPacket() : QByteArray();
 }
 
 void KXLightKnoLabel::sendDeviceLightChange(const QColor &colour)
 {
-    QMutexLocker lock(&lightWriteMutex());
-    QByteArray &packet = lightPackets()[m_device.data()];
-    packet = DeviceProtocol::lightSwatches(packet);
-    if (colour.isValid())
-        packet = DeviceProtocol::withSwatchColour(packet, m_position, quint8(colour.red()), quint8(colour.green()),
-                                                  quint8(colour.blue()));
-    if (!m_device) {
-        // Without a device nothing is sent and no packet is kept.
-        lightPackets().remove(nullptr);
-        return;
-    }
-    m_device->writeCommand(DeviceProtocol::commandRecord(packet), false);
+    // Without a device nothing is sent and no packet is kept; the packet lives with the
+    // controller, so a new device starts from a clean one.
+    if (m_controller)
+        m_controller->setLightSwatch(m_position, colour);
 }
 
 void KXLightKnoLabel::mousePressEvent(QMouseEvent *)

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-class KXDevice;
+class DeviceController;
 
 // A round colour swatch of one light of a Pirrel Pro device. Its colour goes to the device
 // in the 64-byte "SETLB" light packet and is stored per device and light position.
@@ -23,7 +23,7 @@ public:
     // Positions 0 to 17 have a colour triple inside the packet.
     static constexpr int kHighestPosition = 17;
 
-    explicit KXLightKnoLabel(KXDevice *device, QWidget *parent = nullptr);
+    explicit KXLightKnoLabel(DeviceController *controller, QWidget *parent = nullptr);
 
     void setDeviceUUID(const QString &modelKey) { m_modelKey = modelKey; }
     void setSerialNumber(const QString &serialNumber) { m_serialNumber = serialNumber; }
@@ -34,8 +34,8 @@ public:
     // Shows, sends and (with a device) stores a valid colour; an invalid one is ignored.
     void setLightColor(const QColor &colour);
     QColor getbackgroundColor() const;
-    // The packet this swatch's device last received (tests, diagnostics).
-    static QByteArray lightPacketOf(const KXDevice *device);
+    // The packet this swatch's device last received (tests, diagnostics); empty for null.
+    static QByteArray lightPacketOf(const DeviceController *controller);
 
 signals:
     void sigShowLightSettingWidget(KXLightKnoLabel *swatch);
@@ -53,7 +53,7 @@ private:
 
     int m_position = 0;
     // Guarded: a swatch outliving its device neither writes to it nor stores colours.
-    QPointer<KXDevice> m_device;
+    QPointer<DeviceController> m_controller;
     QString m_modelKey;
     QString m_serialNumber;
 };

@@ -1,7 +1,7 @@
 #include "deviceview/linklosslogger.h"
 
 #include "common/utilities.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,18 +57,18 @@ qint64 LinkLossLogger::lineCount() const
     return m_lineCount;
 }
 
-void LinkLossLogger::logNormalDisconnect(KXDevice *device)
+void LinkLossLogger::logNormalDisconnect(const DeviceController *controller)
 {
-    if (!device)
+    if (!controller)
         return;
-    writeLog(kNormal, device->getCurrentDeviceUUID(), device->readSerialNumber(), QString());
+    writeLog(kNormal, controller->modelKey(), controller->reportedSerialNumber(), QString());
 }
 
-void LinkLossLogger::logUnexpectedDisconnect(KXDevice *device, const QString &error)
+void LinkLossLogger::logUnexpectedDisconnect(const DeviceController *controller, const QString &error)
 {
-    if (!device)
+    if (!controller)
         return;
-    writeLog(kUnexpected, device->getCurrentDeviceUUID(), device->readSerialNumber(), error);
+    writeLog(kUnexpected, controller->modelKey(), controller->reportedSerialNumber(), error);
 }
 
 QString LinkLossLogger::formatLine(const QDateTime &time, const QString &kind, const QString &modelKey,

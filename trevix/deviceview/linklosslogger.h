@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class KXDevice;
+class DeviceController;
 
 // Writes every loss of a device's HID connection as one line into its own text file
 // (application data, "linkloss/loss.txt"), apart from the program log: an orderly close as
@@ -31,8 +31,8 @@ public:
     LinkLossLogger(const QString &path, Clock clock);
 
     // A null device writes nothing.
-    void logNormalDisconnect(KXDevice *device);
-    void logUnexpectedDisconnect(KXDevice *device, const QString &error);
+    void logNormalDisconnect(const DeviceController *controller);
+    void logUnexpectedDisconnect(const DeviceController *controller, const QString &error);
 
     QString path() const { return m_path; }
     qint64 lineCount() const;

@@ -1,8 +1,8 @@
 #include "pirrelprotouchreports.h"
 
+#include "devicecontrol/devicecontroller.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/deviceorigintype.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QRegularExpression>
 #include <QtDebug>
@@ -31,13 +31,13 @@ int PirrelProTouchReports::firmwareNumber(const QString &text)
     return ok ? number : -1;
 }
 
-bool PirrelProTouchReports::isNewFirmware(const KXDevice *device)
+bool PirrelProTouchReports::isNewFirmware(const DeviceController *device)
 {
-    if (!device || DeviceDatasheet::getOriginType(device->getCurrentDeviceUUID()) != OriginPirrelPro)
+    if (!device || DeviceDatasheet::getOriginType(device->modelKey()) != OriginPirrelPro)
         return false;
-    int number = firmwareNumber(device->getFirmwareVersion());
+    int number = firmwareNumber(device->firmwareVersion());
     if (number < 0)
-        number = firmwareNumber(device->getFirmwareVersionDotted());
+        number = firmwareNumber(device->firmwareVersionDotted());
     return number >= 16;
 }
 

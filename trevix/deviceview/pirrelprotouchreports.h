@@ -7,7 +7,7 @@
 
 #include <optional>
 
-class KXDevice;
+class DeviceController;
 
 // The strip touch reports ("TP") of a Pirrel Pro with the new firmware, turned into the
 // recogniser's input: times count from the press of the touch (the touch base).
@@ -18,7 +18,7 @@ public:
     static constexpr int kMaximumY = 129;
 
     // Pirrel Pro family and firmware number 16 or above.
-    static bool isNewFirmware(const KXDevice *device);
+    static bool isNewFirmware(const DeviceController *device);
     // The last run of decimal digits of the trimmed text; -1 without one.
     static int firmwareNumber(const QString &text);
 

@@ -12,7 +12,6 @@
 #include "devicemodels/devicemodelrecord.h"
 #include "deviceview/keyslicegaps.h"
 #include "deviceview/kxlightknolabel.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QButtonGroup>
 #include <QDragEnterEvent>
@@ -188,7 +187,7 @@ void PirrelViewFamily::build()
             knobRow->addWidget(circle);
             continue;
         }
-        auto *swatch = new KXLightKnoLabel(d->m_device.data(), q);
+        auto *swatch = new KXLightKnoLabel(d->m_controller.data(), q);
         swatch->setDeviceUUID(d->m_modelKey);
         swatch->setSerialNumber(d->m_serialNumber);
         swatch->setLoaction(position);

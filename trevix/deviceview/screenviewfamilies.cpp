@@ -12,7 +12,6 @@
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -125,8 +124,8 @@ void DunvelViewFamily::build()
             d->m_rightButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
         else if (stored.toInt() == 0)
             d->m_leftButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
-    } else if (d->m_device && d->m_device->isHidDeviceOpen()) {
-        d->m_device->sendChangeDirectionCommand(0, 1);
+    } else if (d->m_controller && d->m_controller->isOpen()) {
+        d->m_controller->setDirection(0, 1);
         Utilities::setSettingsValue(QStringLiteral("Direction"), 0);
         d->m_leftButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
     }
@@ -179,8 +178,8 @@ void DunvelViewFamily::onDirectionClicked(bool right)
 {
     if (d->m_directionClock.isValid() && d->m_directionClock.elapsed() < d->m_directionClickIntervalMs)
         return;
-    if (d->m_device && d->m_device->isHidDeviceOpen()) {
-        d->m_device->sendChangeDirectionCommand(0, right ? 0 : 1);
+    if (d->m_controller && d->m_controller->isOpen()) {
+        d->m_controller->setDirection(0, right ? 0 : 1);
         (right ? d->m_rightButton : d->m_leftButton)->setStyleSheet(QString::fromLatin1(kSelectedDirection));
         (right ? d->m_leftButton : d->m_rightButton)->setStyleSheet(QString());
     }

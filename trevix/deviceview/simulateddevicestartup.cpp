@@ -1,10 +1,11 @@
 #include "deviceview/simulateddevicestartup.h"
 
+#include "devicecontrol/devicecontroller.h"
+
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -125,7 +126,7 @@ QList<std::shared_ptr<KXSimulatedDevice>> SimulatedDeviceStartup::attachAllReque
         arguments, Utilities::settingsValue(KXSimulatedDeviceHub::settingKey()).toString());
     if (models.isEmpty()) {
         const QString fallback = KXSimulatedDeviceHub::optionValue(arguments, fallbackOption());
-        if (fallback.isEmpty() || anySupportedDevice(KXDevice::getAllConnectedDevices()))
+        if (fallback.isEmpty() || anySupportedDevice(DeviceController::connectedInterfaces()))
             return {};
         models.append(fallback);
     }

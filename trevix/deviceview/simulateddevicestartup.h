@@ -14,7 +14,7 @@
 // Lets Trevix run without hardware: each model named by "--simulate-device <model>" (the
 // option may be given more than once: one simulated device each) or by the settings key
 // "Device/SimulateDevice" is attached as a simulated device, which the device list and
-// KXDevice then treat like a connected one. "--simulate-device-if-absent <model>" (what
+// device layer then treats like a connected one. "--simulate-device-if-absent <model>" (what
 // scripts/run.sh passes) attaches it only when no supported device is there.
 class SimulatedDeviceStartup
 {
@@ -41,7 +41,7 @@ public:
     // device of this edition nor one with a view. The text names the offered models.
     static QString refusal(const QString &modelKey);
 
-    // True when one of the listed HID interfaces (KXDevice::getAllConnectedDevices) is a
+    // True when one of the listed HID interfaces (DeviceController::connectedInterfaces) is a
     // real device of a model this edition supports.
     static bool anySupportedDevice(const QList<QJsonObject> &devices);
 

@@ -1,7 +1,7 @@
 #include "deviceview/tolvanestripframe.h"
 
 #include "common/utilities.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
+#include "devicecontrol/devicecontroller.h"
 
 namespace TolvaneStripFrame {
 
@@ -17,13 +17,7 @@ QList<QByteArray> encodeParts(const QImage &frame)
 
 QList<ImageStruct> records(const QList<QByteArray> &parts, quint8 counter)
 {
-    QList<ImageStruct> out;
-    for (int part = 0; part < parts.size(); ++part) {
-        out.append(DeviceProtocol::commandRecord(
-            DeviceProtocol::tolvaneStripHeader(qint8(part), qint8(counter), quint32(parts.at(part).size()))));
-        out.append(DeviceProtocol::commandRecord(parts.at(part)));
-    }
-    return out;
+    return DeviceController::tolvaneStripRecords(parts, counter);
 }
 
 } // namespace TolvaneStripFrame

@@ -5,10 +5,11 @@
 #include "common/virtualtrevixconfig.h"
 #include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/deviceviewkeys.h"
+#include "devicecontrol/devicecontroller.h"
 #include "deviceview/virtualdevicelabel.h"
 #include "deviceview/virtualdevicewidget.h"
 #include "deviceview/kxactioncanvasvirtualdevicelabel.h"
-#include "kxlibrary/kxdevice.h"
 #include "sceneeditor/kxpages.h"
 #include "scenes/kxprofilemanager.h"
 #include "settings/kxsetting.h"
@@ -22,8 +23,8 @@ const QString kModel = QString::fromUtf8(ModelKeys::VirtualTrevix);
 
 } // namespace
 
-VirtualTrevix::VirtualTrevix(KXDeviceDisplayWidget *view, KXDevice *device)
-    : QWidget(nullptr), m_view(view), m_device(device)
+VirtualTrevix::VirtualTrevix(KXDeviceDisplayWidget *view, DeviceController *controller)
+    : QWidget(nullptr), m_view(view), m_controller(controller)
 {
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(0, 0, 0, 0);
@@ -70,7 +71,7 @@ bool VirtualTrevix::ConnectKXLabelToFunc(KXActionCanvasLabel *key)
 
 KXActionCanvasLabel *VirtualTrevix::createKey(int row, int column, int index)
 {
-    auto *key = new KXActionCanvasVirtualDeviceLabel(m_device.data());
+    auto *key = new KXActionCanvasVirtualDeviceLabel(DeviceViewKeys::deviceObjectOf(m_controller.data()));
     const QString serial = m_view ? m_view->getCurrentDeviceSerialNumber() : QString();
     ConnectKXLabelToFunc(key);
     key->setFallbackDeviceIdentity(kModel, serial);

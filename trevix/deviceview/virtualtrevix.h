@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class KXActionCanvasLabel;
-class KXDevice;
+class DeviceController;
 class KXDeviceDisplayWidget;
 class KXSetting;
 class QGridLayout;
@@ -22,7 +22,7 @@ class VirtualTrevix : public QWidget
 public:
     static constexpr int kMaxCount = 8;
 
-    VirtualTrevix(KXDeviceDisplayWidget *view, KXDevice *device);
+    VirtualTrevix(KXDeviceDisplayWidget *view, DeviceController *controller);
     ~VirtualTrevix() override;
 
     // Changes the grid to rows x columns (each 1..8); false, with nothing changed, for other
@@ -59,7 +59,7 @@ private:
     void reloadScene();
 
     QPointer<KXDeviceDisplayWidget> m_view;
-    QPointer<KXDevice> m_device;
+    QPointer<DeviceController> m_controller;
     QList<KXActionCanvasLabel *> m_keys;
     QGridLayout *m_grid = nullptr;
     VirtualDeviceWidget *m_window = nullptr;

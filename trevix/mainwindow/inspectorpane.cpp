@@ -5,7 +5,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "inspector/kxpropertyinspectorwidget.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "mainwindow/trevix.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
 
@@ -25,8 +25,8 @@ void InspectorPane::wire()
     inspector->setConnectedDevicesSource([canvas] {
         QList<QPair<QString, QString>> devices;
         for (KXDeviceDisplayWidget *view : canvas->deviceWidgets())
-            if (const QPointer<KXDevice> device = view->getCurrentDevice())
-                devices.append({device->getCurrentDeviceUUID(), device->getSerialNumber()});
+            if (const DeviceController *device = view->currentController())
+                devices.append({device->modelKey(), device->serialNumber()});
         return devices;
     });
     inspector->setMinimumHeight(288);

@@ -3,7 +3,7 @@
 #include "account/kxuser.h"
 #include "devicebar/kxdebugger.h"
 #include "devicebar/kxdeviceconnectlistwidget.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "kxlibrary/kxwebsocketserver.h"
 #include "mainwindow/kxnotificationwidget.h"
 #include "mainwindow/kxtoolbarwidget.h"

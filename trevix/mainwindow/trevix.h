@@ -38,6 +38,7 @@ struct ProfileInformation;
 class KXActionCanvasWidget;
 class KXActionTreeWidget;
 class KXDebugger;
+class DeviceController;
 class KXDevice;
 class KXDeviceConnectListWidget;
 class KXDeviceProfileManageWidget;
@@ -174,8 +175,8 @@ public slots:
 signals:
     void sigWindowShow();
     // A device of a view came (for the connected-device chooser) or went.
-    void sigDeviceListed(KXDevice *device);
-    void sigDeviceUnlisted(KXDevice *device);
+    void sigDeviceListed(DeviceController *device);
+    void sigDeviceUnlisted(DeviceController *device);
     // Every pane has switched to the device chosen.
     void sigCurrentDeviceChanged(const QString &modelKey, const QString &serialNumber);
 

@@ -52,7 +52,7 @@ void Trevix::onDeviceConnected(KXDevice *device)
     KXUserInfoAndDeviceInfoUpload::instance()->upLoadDeviceInfo(
         {model, device->getVendorId(), device->getProductId(), firmware, serial});
 
-    emit sigDeviceListed(device);
+    emit sigDeviceListed(DeviceController::forDevice(device));
     if (settingWindow())
         settingWindow()->checkForUpdaterFirmwaresInBackground(model, firmware, device->getVendorId(), device->getProductId(),
                                                               DeviceController::forDevice(device));
@@ -100,7 +100,7 @@ void Trevix::onDeviceDisconnected(KXDevice *device)
         return;
     const QString model = device->getCurrentDeviceUUID();
     const QString serial = device->getSerialNumber();
-    emit sigDeviceUnlisted(device);
+    emit sigDeviceUnlisted(DeviceController::forDevice(device));
     if (model == Utilities::getCurrentDevice() && serial == Utilities::getCurrentSerialNumber()) {
         if (settingWindow()) {
             settingWindow()->setCurrentDevice(DeviceController::forDevice(device));

@@ -11,7 +11,6 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/hardwareeventkey.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
 #include "mainwindow/jorskscenelayoutdialog.h"
 #include "pluginserver/kxpluginserver.h"
 #include "sceneeditor/kxpages.h"
@@ -78,8 +77,8 @@ void Trevix::switchScene(const ProfileInformation &scene, int page, bool leaveOl
     const QString recordedDevice = Utilities::getCurrentDevice();
     const QString recordedSerial = Utilities::getCurrentSerialNumber();
     if (KXDeviceDisplayWidget *shown = canvas() ? canvas()->getCurrentDisplayWidget().data() : nullptr) {
-        KXDevice *device = shown->getCurrentDevice().data();
-        const bool oldScene = device ? isShownScene(scene, device->getCurrentDeviceUUID(), device->getSerialNumber(), testScenesCount)
+        const DeviceController *device = shown->currentController();
+        const bool oldScene = device ? isShownScene(scene, device->modelKey(), device->serialNumber(), testScenesCount)
                                            || isShownScene(scene, recordedDevice, recordedSerial, testScenesCount)
                                      : isShownScene(scene, recordedDevice, recordedSerial, testScenesCount);
         if (leaveOldScene && oldScene)

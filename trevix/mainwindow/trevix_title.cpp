@@ -43,7 +43,7 @@ QString Trevix::deviceStateText(KXDevice *device) const
     const QString model = device->getCurrentDeviceUUID();
     DeviceInterfacesManage *interfaces = DeviceInterfacesManage::getInstance();
     if (interfaces && interfaces->isSupportDevices(model)) {
-        if (!interfaces->RKXDeviceFromSerialNumber(model, device->getSerialNumber()))
+        if (!interfaces->controllerFromSerialNumber(model, device->getSerialNumber()))
             state = notDetectedText();
         else if (device->getCurrentConnectStatus() == 1)
             state = connectedText();

@@ -284,7 +284,7 @@ void KXObrechScreensaverUpdateWindow::closeEvent(QCloseEvent *event)
     // The transfer is stopped before the upload is invalidated: the "INTVID" a waiting device
     // gets must not be dropped with the rest of its queue.
     if (m_form.transferUnfinished() && m_device)
-        m_device->dropPendingWrites();
+        m_device->dropQueuedWrites();
     const bool interrupted = m_awaitingVideo && m_awaitingVideo == m_device && m_device->isOpen();
     invalidateUpload();
     disconnect(m_deviceDestroyed);

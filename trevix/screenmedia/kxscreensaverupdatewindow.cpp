@@ -163,7 +163,7 @@ void KXScreensaverUpdateWindow::showEvent(QShowEvent *event)
 void KXScreensaverUpdateWindow::closeEvent(QCloseEvent *event)
 {
     if (m_form.transferUnfinished() && m_device)
-        m_device->dropPendingWrites();
+        m_device->dropQueuedWrites();
     disconnectSignals();
     m_device = nullptr;
     QWidget::closeEvent(event);

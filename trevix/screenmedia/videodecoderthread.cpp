@@ -27,7 +27,7 @@ int roundHalfAway(double value)
 
 VideoDecoderThread::VideoDecoderThread(const QString &videoPath, int area, KXDevice *device,
                                        const VedioFloatPair &placement, QObject *parent)
-    : FrameDecoderThread(parent), m_videoPath(videoPath), m_area(area), m_device(device), m_frameDevice(device),
+    : FrameDecoderThread(parent), m_videoPath(videoPath), m_area(area), m_device(device), m_frameDevice(DeviceController::forDevice(device)),
       m_placement(placement), m_clock(KxEngineClock::steady())
 {
     if (KXDeviceDisplayWidget *view = viewOf(device))
@@ -114,7 +114,7 @@ void VideoDecoderThread::run()
     auto lastTick = std::make_shared<int64_t>(-1);
     const float x = float(placement.devPosX);
     const float y = float(placement.devPosY);
-    KXDevice *device = m_frameDevice;
+    DeviceController *device = m_frameDevice;
     const quint64 generation = m_generation;
     decoder.setFrameHandler([this, view, throttle, startedMs, lastTick, x, y, device, generation](KxFramePtr frame) {
         if (m_done.load() || !frame || frame->isEmpty())

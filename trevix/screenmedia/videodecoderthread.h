@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 
+class DeviceController;
 class KXDevice;
 class KxEngineClock;
 
@@ -53,7 +54,7 @@ private:
     QString m_videoPath;
     int m_area;
     QPointer<KXDevice> m_device;
-    KXDevice *m_frameDevice;
+    DeviceController *m_frameDevice;
     quint64 m_generation = 0;
     VedioFloatPair m_placement;
     mutable QMutex m_placementMutex;

@@ -3,7 +3,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "support/filedebugstream.h"
 
 #include <QCheckBox>
@@ -327,6 +327,6 @@ void KXConnectHelpTipsWidget::openFolder() { Utilities::openFileUrl(FileDebugStr
 void KXConnectHelpTipsWidget::inspectionReport()
 {
     ++m_pageIndex;
-    InspectionReport::write(KXDevice::getAllConnectedDevices);
+    InspectionReport::write(DeviceController::connectedInterfaces);
     updatePage();
 }

@@ -223,9 +223,9 @@ TEST_F(CanvasDevicesTest, OnlyTheCurrentViewsDeviceNotificationsReachTheMainWind
     ASSERT_TRUE(first && second);
     ASSERT_EQ(canvas->currentDeviceWidget(), first);
     QSignalSpy notices(canvas.get(), &KXActionCanvasWidget::sigDeviceDisconnectNotification);
-    emit second->sigSoftwareNotification(second->getCurrentDevice(), "second");
+    emit second->sigSoftwareNotification(second->currentController(), "second");
     EXPECT_EQ(notices.count(), 0);
-    emit first->sigSoftwareNotification(first->getCurrentDevice(), "first");
+    emit first->sigSoftwareNotification(first->currentController(), "first");
     ASSERT_EQ(notices.count(), 1);
     EXPECT_EQ(notices.at(0).at(1).toString(), "first");
 }

@@ -5,6 +5,7 @@
 #include "devicebar/kxdevicelistwidget.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "devicecontrol/devicecontroller.h"
 #include "kxlibrary/kxdevice.h"
 #include "testenvironment.h"
 
@@ -18,14 +19,24 @@
 
 namespace {
 
-class NamedDevice : public KXDevice
+class NamedObject : public KXDevice
 {
 public:
-    NamedDevice(const QString &model, const QString &serial) : m_serial(serial) { setCurrentDeviceUUID(model); }
+    NamedObject(const QString &model, const QString &serial) : m_serial(serial) { setCurrentDeviceUUID(model); }
     QString getSerialNumber() const override { return m_serial; }
 
 private:
     QString m_serial;
+};
+
+// A device as the windows hold it: its controller, which owns the device object.
+class NamedDevice : public DeviceController
+{
+public:
+    NamedDevice(const QString &model, const QString &serial)
+        : DeviceController(QSharedPointer<KXDevice>(new NamedObject(model, serial)))
+    {
+    }
 };
 
 class ChooserTest : public ::testing::Test

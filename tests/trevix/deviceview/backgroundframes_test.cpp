@@ -272,14 +272,14 @@ TEST_F(DeviceViewTest, AFrameIsWrittenAsItsBackgroundPacketUnlessItIsStale)
     const quint64 generation = view->backgroundGeneration();
     EXPECT_EQ(generation, 1u);
 
-    view->onSendData2Dev_Vedio(picture, 16.7f, 32.2f, device(), generation + 1); // stale
-    view->onSendData2Dev_Vedio(QImage(), 0, 0, device(), 0);
+    view->onSendData2Dev_Vedio(picture, 16.7f, 32.2f, controller(), generation + 1); // stale
+    view->onSendData2Dev_Vedio(QImage(), 0, 0, controller(), 0);
     view->onSendData2Dev_Vedio(picture, 0, 0, nullptr, 0);
     settle();
     EXPECT_TRUE(simulated->requests().isEmpty());
 
-    view->onSendData2Dev_Vedio(picture, 16.7f, 32.2f, device(), generation);
-    view->onSendData2Dev_Vedio(picture, 1, 2, device(), 0);
+    view->onSendData2Dev_Vedio(picture, 16.7f, 32.2f, controller(), generation);
+    view->onSendData2Dev_Vedio(picture, 1, 2, controller(), 0);
     settle();
     const QList<KXSimulatedRequest> requests = simulated->requests();
     ASSERT_EQ(requests.size(), 4);
@@ -301,7 +301,7 @@ TEST_F(DeviceViewTest, AFrameIsWrittenAsItsBackgroundPacketUnlessItIsStale)
     // The pipeline restarts the backgrounds: frames of the old run are dropped.
     simulated->clearRequests();
     view->raiseBackgroundGeneration();
-    view->onSendData2Dev_Vedio(picture, 0, 0, device(), generation);
+    view->onSendData2Dev_Vedio(picture, 0, 0, controller(), generation);
     settle();
     EXPECT_TRUE(simulated->requests().isEmpty());
 }
@@ -317,8 +317,8 @@ TEST_F(DeviceViewTest, GrelpFramesTravelThroughTheQueueTurnedForTheirScreen)
     QImage picture(200, 100, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     std::thread decoder([&] {
-        emit view->sigSendData2Dev_Vedio(picture, 0, 0, device(), view->backgroundGeneration() + 5); // stale
-        emit view->sigSendData2Dev_Vedio(picture, 0, 0, device(), view->backgroundGeneration());
+        emit view->sigSendData2Dev_Vedio(picture, 0, 0, controller(), view->backgroundGeneration() + 5); // stale
+        emit view->sigSendData2Dev_Vedio(picture, 0, 0, controller(), view->backgroundGeneration());
     });
     decoder.join();
     ASSERT_TRUE(simulated->waitForRequests(2, kWaitMs));
@@ -344,8 +344,8 @@ TEST_F(DeviceViewTest, ShowWidgetFamiliesTakeTheirFramesOnTheGuiThread)
         QImage picture(30, 20, QImage::Format_RGB32);
         picture.fill(Qt::magenta);
         std::thread decoder([&] {
-            emit view->sigSendData2Dev_Vedio(picture, 0, 0, device(), view->backgroundGeneration() + 1); // stale
-            emit view->sigSendData2Dev_Vedio(picture, 0, 0, device(), 0);
+            emit view->sigSendData2Dev_Vedio(picture, 0, 0, controller(), view->backgroundGeneration() + 1); // stale
+            emit view->sigSendData2Dev_Vedio(picture, 0, 0, controller(), 0);
         });
         decoder.join();
         ASSERT_TRUE(processUntil([&] { return widget.frames.size() == 1; }));

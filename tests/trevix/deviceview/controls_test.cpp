@@ -98,8 +98,9 @@ TEST_F(ViewControls, AnUploadWindowIsMadeOnceAndReboundToTheDeviceOfTheMoment)
     EXPECT_EQ(window->devices, QList<DeviceController *>{view->currentController()});
 
     window->hide();
-    KXDevice *second = view->createDevicePtr().data();
-    view->setCurrentDevice(second);
+    const QSharedPointer<DeviceController> secondController = view->createController();
+    KXDevice *second = secondController->device();
+    view->setCurrentController(secondController.data());
     button("EditScreensaver")->click();
     EXPECT_EQ(made, QList<DeviceViewServices::UploadWindow>{DeviceViewServices::UploadWindow::Screensaver});
     EXPECT_TRUE(window->isVisible());

@@ -40,8 +40,8 @@ protected:
     bool insert(int productId) { return registry.InsertDeviceInterfaces(productId, kVendor, serial, kModel, view.get()); }
     bool remove(int productId) { return registry.DeleteDeviceInterfaces(productId, kVendor, serial, kModel, view.get()); }
 
-    KXDevice *directDevice() const { return registry.RDeviceBasicsInfos(serial).direct.device.data(); }
-    KXDevice *secondDevice() const { return registry.RDeviceBasicsInfos(serial).second.device.data(); }
+    KXDevice *directDevice() const { return KXDeviceDisplayWidget::deviceObject(registry.RDeviceBasicsInfos(serial).direct.device.data()); }
+    KXDevice *secondDevice() const { return KXDeviceDisplayWidget::deviceObject(registry.RDeviceBasicsInfos(serial).second.device.data()); }
 
     QString serial = QStringLiteral("TWOFACE1");
     DeviceInterfacesManage registry;
@@ -57,7 +57,7 @@ TEST_F(DeviceInterfacesTest, TheSecondInterfaceDrivesUntilTheDirectOneArrives)
     EXPECT_EQ(device(), secondDevice());
     EXPECT_TRUE(secondDevice()->isHidDeviceOpen());
     EXPECT_EQ(secondDevice()->getCurrentConnectMethod(), 2);
-    EXPECT_EQ(registry.RKXDeviceFromSerialNumber(kModel, serial), secondDevice());
+    EXPECT_EQ(KXDeviceDisplayWidget::deviceObject(registry.controllerFromSerialNumber(kModel, serial)), secondDevice());
     ASSERT_TRUE(processUntil([&] { return second->requests().size() >= 2; }));
     EXPECT_TRUE(second->transcript().contains(QByteArray("BLEF").toHex()));
 
@@ -67,7 +67,7 @@ TEST_F(DeviceInterfacesTest, TheSecondInterfaceDrivesUntilTheDirectOneArrives)
     EXPECT_NE(directDevice(), secondDevice());
     EXPECT_TRUE(directDevice()->isHidDeviceOpen());
     EXPECT_EQ(directDevice()->getCurrentConnectMethod(), 1);
-    EXPECT_EQ(registry.RKXDeviceFromSerialNumber(kModel, serial), directDevice());
+    EXPECT_EQ(KXDeviceDisplayWidget::deviceObject(registry.controllerFromSerialNumber(kModel, serial)), directDevice());
 }
 
 TEST_F(DeviceInterfacesTest, UnpluggingTheDirectInterfaceHandsTheViewToTheSecond)
@@ -116,7 +116,7 @@ TEST_F(DeviceInterfacesTest, TheSecondInterfaceLeavingWhileItDrivesClosesTheView
     KXSimulatedDeviceHub::instance().detach(second);
     EXPECT_TRUE(remove(kSecond));
     EXPECT_FALSE(secondDevice()->isHidDeviceOpen());
-    EXPECT_EQ(registry.RKXDeviceFromSerialNumber(kModel, serial), nullptr);
+    EXPECT_EQ(KXDeviceDisplayWidget::deviceObject(registry.controllerFromSerialNumber(kModel, serial)), nullptr);
 }
 
 TEST_F(DeviceInterfacesTest, RepeatsUnknownIdsAndFailedSwitchOversChangeNothing)
@@ -134,7 +134,7 @@ TEST_F(DeviceInterfacesTest, RepeatsUnknownIdsAndFailedSwitchOversChangeNothing)
     EXPECT_FALSE(registry.InsertDeviceInterfaces(kDirect, kVendor, serial, QStringLiteral("Tazmer"), view.get()));
     EXPECT_FALSE(registry.InsertDeviceInterfaces(kDirect, kVendor, serial, kModel, nullptr));
     EXPECT_FALSE(registry.DeleteDeviceInterfaces(kDirect, kVendor, QStringLiteral("NOPE"), kModel, view.get()));
-    EXPECT_EQ(registry.RKXDeviceFromSerialNumber(kModel, QStringLiteral("NOPE")), nullptr);
+    EXPECT_EQ(KXDeviceDisplayWidget::deviceObject(registry.controllerFromSerialNumber(kModel, QStringLiteral("NOPE"))), nullptr);
     const DeviceBasicsInfo unknown = registry.RDeviceBasicsInfos(QStringLiteral("NOPE"));
     EXPECT_EQ(unknown.direct.productId, -1);
     EXPECT_EQ(unknown.second.vendorId, -1);
@@ -192,10 +192,10 @@ TEST(DeviceInterfacesModes, EachModelOpensItsInterfacesInItsOwnMode)
         ASSERT_TRUE(registry.InsertDeviceInterfaces(c.direct, c.vendor, serial, c.model, &view));
         KXDevice *directDevice = view.getCurrentDevice().data();
         EXPECT_EQ(directDevice->getCurrentConnectMethod(), 1);
-        EXPECT_EQ(registry.RKXDeviceFromSerialNumber(c.model, serial), directDevice);
+        EXPECT_EQ(KXDeviceDisplayWidget::deviceObject(registry.controllerFromSerialNumber(c.model, serial)), directDevice);
 
         // The second device is closed and the direct one leaves: the switch-over reopens it in mode 2.
-        KXDevice *secondDevice = registry.RDeviceBasicsInfos(serial).second.device.data();
+        KXDevice *secondDevice = KXDeviceDisplayWidget::deviceObject(registry.RDeviceBasicsInfos(serial).second.device.data());
         secondDevice->closeHidDevice();
         KXSimulatedDeviceHub::instance().detach(directInterface);
         ASSERT_TRUE(registry.DeleteDeviceInterfaces(c.direct, c.vendor, serial, c.model, &view));

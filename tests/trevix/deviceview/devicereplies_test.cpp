@@ -136,13 +136,13 @@ TEST(JorskTouches, TouchesReachTheCardScreenTurnedUpright)
         GTEST_SKIP() << "no Jorsk model of that name";
     const QByteArray touch("ACK\0\0touch", 10);
     const QByteArray ok("ACK\0\0OK", 7);
-    view.onDeviceReport(device, jorskTouch(touch, 2, 0, 100));
-    view.onDeviceReport(device, jorskTouch(ok, 3, 61, 1919));
-    view.onDeviceReport(device, jorskTouch(touch, 1, 461, 0));
-    view.onDeviceReport(device, jorskTouch(touch, 2, 462, 10));   // below the screen
-    view.onDeviceReport(device, jorskTouch(touch, 2, 10, 1920));  // right of it
-    view.onDeviceReport(device, jorskTouch(touch, 4, 10, 10));    // no such kind
-    view.onDeviceReport(device, jorskTouch(touch, 2, 10, 10).left(15));
+    view.onDeviceReport(view.currentController(), jorskTouch(touch, 2, 0, 100));
+    view.onDeviceReport(view.currentController(), jorskTouch(ok, 3, 61, 1919));
+    view.onDeviceReport(view.currentController(), jorskTouch(touch, 1, 461, 0));
+    view.onDeviceReport(view.currentController(), jorskTouch(touch, 2, 462, 10));   // below the screen
+    view.onDeviceReport(view.currentController(), jorskTouch(touch, 2, 10, 1920));  // right of it
+    view.onDeviceReport(view.currentController(), jorskTouch(touch, 4, 10, 10));    // no such kind
+    view.onDeviceReport(view.currentController(), jorskTouch(touch, 2, 10, 10).left(15));
     EXPECT_EQ(screen.touches.join(", ").toStdString(), "down 100,461, move 1919,400, up 0,0");
 }
 

@@ -67,9 +67,10 @@ TEST_F(DeviceViewTest, AWirelessKeyboardIsSetUpWhenItsLinkComesAndReportedWhenIt
     model.productId = 0x1021;
     simulated = KXSimulatedDeviceHub::instance().attach(model);
     view = std::make_unique<KXDeviceDisplayWidget>(QStringLiteral("VarnokProWUS"), model.serialNumber);
-    QSharedPointer<KXDevice> second = view->createDevicePtr();
+    const QSharedPointer<DeviceController> secondController = view->createController();
+    KXDevice *second = secondController->device();
     ASSERT_TRUE(second->open(model.vendorId, model.productId, model.serialNumber, 0xFFA0, 1, 4, 2));
-    view->setCurrentDevice(second.data());
+    view->setCurrentController(secondController.data());
     setKeys(imageKeys(2));
     ASSERT_TRUE(processUntil([&] { return !second->isBusy(); }));
     simulated->clearRequests();
@@ -89,7 +90,7 @@ TEST_F(DeviceViewTest, AWirelessKeyboardIsSetUpWhenItsLinkComesAndReportedWhenIt
 
     simulated->injectLinkStatus(0);
     ASSERT_TRUE(processUntil([&] { return lost.count() == 1; }));
-    EXPECT_EQ(lost.at(0).at(0).value<QPointer<KXDevice>>().data(), second.data());
+    EXPECT_EQ(lost.at(0).at(0).value<QPointer<DeviceController>>().data(), secondController.data());
     EXPECT_EQ(lost.at(0).at(1).toString(), QStringLiteral("无线设备断开连接"));
 }
 

@@ -87,6 +87,7 @@ protected:
     }
 
     KXDevice *device() const { return view ? view->getCurrentDevice().data() : nullptr; }
+    DeviceController *controller() const { return view ? view->currentController() : nullptr; }
 
     // Lets the device's threads send everything queued.
     void settle()

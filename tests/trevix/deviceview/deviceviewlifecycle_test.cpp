@@ -20,7 +20,7 @@ namespace {
 class StreamingDecoder : public FrameDecoderThread
 {
 public:
-    StreamingDecoder(KXDeviceDisplayWidget *view, KXDevice *device) : m_view(view), m_device(device) {}
+    StreamingDecoder(KXDeviceDisplayWidget *view, DeviceController *device) : m_view(view), m_device(device) {}
     void SetDone(bool done) override { m_done = done; }
     std::atomic<int> frames{0};
 
@@ -38,7 +38,7 @@ protected:
 
 private:
     KXDeviceDisplayWidget *m_view;
-    KXDevice *m_device;
+    DeviceController *m_device;
     std::atomic<bool> m_done{false};
 };
 
@@ -97,7 +97,7 @@ TEST_F(DeviceViewTest, OpeningWakesAndLightsTheScreenExactly)
     TearDown();
     view = std::make_unique<KXDeviceDisplayWidget>(QStringLiteral("Tazmer"), QStringLiteral("GONE"));
     DeviceViewServices::instance().afterDeviceOpened = [&](KXDevice *) { ++opened; };
-    EXPECT_FALSE(view->openDevice(0x5548, 0x1028, QStringLiteral("GONE"), 0xFFA0, 1, 0)->isHidDeviceOpen());
+    EXPECT_FALSE(view->openDevice(0x5548, 0x1028, QStringLiteral("GONE"), 0xFFA0, 1, 0)->isOpen());
     DeviceViewServices::instance().afterDeviceOpened = nullptr;
     EXPECT_EQ(opened, 1);
 }
@@ -111,7 +111,7 @@ TEST_F(DeviceViewTest, ClosingSendsScreenOffOnlyToAnOpenDevice)
     EXPECT_FALSE(view->isDeviceOpen());
     EXPECT_EQ(received(), QList<QByteArray>{crt("HAN")});
     ASSERT_TRUE(processUntil([&] { return closed.count() == 1; }));
-    EXPECT_EQ(closed.at(0).at(0).value<QPointer<KXDevice>>().data(), device());
+    EXPECT_EQ(closed.at(0).at(0).value<QPointer<DeviceController>>().data(), controller());
 
     simulated->clearRequests();
     EXPECT_TRUE(view->closeDevice());
@@ -121,17 +121,19 @@ TEST_F(DeviceViewTest, ClosingSendsScreenOffOnlyToAnOpenDevice)
 TEST_F(DeviceViewTest, AViewWhoseDeviceIsGoneToleratesEveryOperation)
 {
     openView(QStringLiteral("DunvelV3"));
-    QSharedPointer<KXDevice> other = view->createDevicePtr();
-    ASSERT_TRUE(view->setCurrentDevice(other.data()));
-    EXPECT_FALSE(view->setCurrentDevice(QPointer<KXDevice>()));
+    QSharedPointer<DeviceController> other = view->createController();
+    ASSERT_TRUE(view->setCurrentController(other.data()));
+    EXPECT_FALSE(view->setCurrentController(nullptr));
     other.reset(); // the view still holds it
-    EXPECT_TRUE(view->getCurrentDevice());
+    EXPECT_TRUE(view->currentController());
 
-    KXDevice *loose = new KXDevice;
-    view->setCurrentDevice(loose);
-    delete loose;
+    // A controller from elsewhere that goes while the view shows it.
+    auto loose = QSharedPointer<DeviceController>::create(QSharedPointer<KXDevice>(new KXDevice));
+    view->setCurrentController(loose.data());
+    loose.reset();
+    EXPECT_FALSE(view->currentController());
     EXPECT_FALSE(view->getCurrentDevice());
-    EXPECT_TRUE(view->openDevice(1, 2, QStringLiteral("x"), 0, 0, 0).isNull());
+    EXPECT_EQ(view->openDevice(1, 2, QStringLiteral("x"), 0, 0, 0), nullptr);
     EXPECT_TRUE(view->closeDevice());
     EXPECT_FALSE(view->isCurrentSendWakeSleep());
     view->sendKeyBoardSleep();
@@ -145,16 +147,17 @@ TEST_F(DeviceViewTest, AViewWhoseDeviceIsGoneToleratesEveryOperation)
 TEST_F(DeviceViewTest, ACreatedDeviceIsDeletedOnceByItsLastHolder)
 {
     openView(QStringLiteral("VarnokProWUS"));
-    QSharedPointer<KXDevice> second = view->createDevicePtr();
-    EXPECT_EQ(second->parent(), view.get());
-    EXPECT_EQ(view->getCurrentDevice().data(), device()); // unchanged
+    QSharedPointer<DeviceController> second = view->createController();
+    EXPECT_EQ(second->device()->parent(), view.get());
+    EXPECT_EQ(view->currentController(), controller()); // unchanged
+    EXPECT_NE(view->currentController(), second.data());
     int destroyed = 0;
-    QObject::connect(second.data(), &QObject::destroyed, [&] { ++destroyed; });
-    QPointer<KXDevice> watch(second.data());
+    QObject::connect(second->device(), &QObject::destroyed, [&] { ++destroyed; });
+    QPointer<KXDevice> watch(second->device());
     view.reset();
     EXPECT_TRUE(watch);
     EXPECT_EQ(destroyed, 0);
-    EXPECT_EQ(second->parent(), nullptr);
+    EXPECT_EQ(second->device()->parent(), nullptr);
     second.reset();
     EXPECT_FALSE(watch);
     EXPECT_EQ(destroyed, 1);
@@ -166,19 +169,20 @@ TEST_F(DeviceViewTest, SwitchingTheDeviceRebindsEveryKey)
     setKeys(imageKeys(4));
     FakeKey transfer(0, false, 0, {});
     view->setTransferActionLabel(&transfer);
-    QSharedPointer<KXDevice> second = view->createDevicePtr();
-    ASSERT_TRUE(view->setCurrentDevice(second.data()));
+    QSharedPointer<DeviceController> second = view->createController();
+    ASSERT_TRUE(view->setCurrentController(second.data()));
     for (const auto &key : keys)
-        EXPECT_EQ(key->device, second.data());
-    EXPECT_EQ(transfer.device, second.data());
-    EXPECT_EQ(view->currentDeviceShared(), second);
+        EXPECT_EQ(key->device, second->device());
+    EXPECT_EQ(transfer.device, second->device());
+    EXPECT_EQ(view->currentControllerShared(), second);
+    EXPECT_EQ(view->currentDeviceShared(), second->sharedDevice());
 }
 
 // Decoders write from their own threads: they are stopped and joined before the device goes.
 TEST_F(DeviceViewTest, TeardownJoinsTheDecodersBeforeTheDeviceGoes)
 {
     openView(QStringLiteral("Tazmer"));
-    auto *decoder = new StreamingDecoder(view.get(), device());
+    auto *decoder = new StreamingDecoder(view.get(), controller());
     view->setFullScreenDecoder(decoder);
     decoder->start();
     ASSERT_TRUE(processUntil([&] { return decoder->frames.load() > 20; }));
@@ -198,7 +202,7 @@ TEST_F(DeviceViewTest, DeviceSignalsReachTheViewWithTheirDevice)
     QSignalSpy started(view.get(), &KXDeviceDisplayWidget::sigWriteThreadHasStarted);
     simulated->injectKeyEvent(7, 1);
     ASSERT_TRUE(processUntil([&] { return keysSpy.count() == 1; }));
-    EXPECT_EQ(keysSpy.at(0).at(0).value<QPointer<KXDevice>>().data(), device());
+    EXPECT_EQ(keysSpy.at(0).at(0).value<QPointer<DeviceController>>().data(), controller());
     EXPECT_EQ(keysSpy.at(0).at(1).toInt(), 7);
     EXPECT_EQ(keysSpy.at(0).at(2).toInt(), 1);
 
@@ -332,7 +336,7 @@ TEST_F(DeviceViewTest, UnpluggingMidStreamDropsTheFramesQuietly)
         openView(QString::fromLatin1(model));
         ASSERT_FALSE(HasFatalFailure());
         QSignalSpy closed(view.get(), &KXDeviceDisplayWidget::sigClosedHidDeviceConnection);
-        auto *decoder = new StreamingDecoder(view.get(), device());
+        auto *decoder = new StreamingDecoder(view.get(), controller());
         view->setAreaDecoder(true, decoder);
         decoder->start();
         ASSERT_TRUE(simulated->waitForRequests(4, kWaitMs));

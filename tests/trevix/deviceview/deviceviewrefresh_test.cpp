@@ -116,8 +116,8 @@ TEST_F(DeviceViewTest, SixKeyModelsWriteOnlyTheFirstSixKeys)
     settle();
     const QByteArray clear = crt("CLE", QByteArray(1, char(0xFF)));
     EXPECT_EQ(received(), (QList<QByteArray>{clear, clear, "key:1", "key:2", "key:3", "key:4", "key:5", crt("STP")}));
-    QSharedPointer<KXDevice> other = view->createDevicePtr();
-    EXPECT_TRUE(view->setCurrentDevice(other.data()));
+    QSharedPointer<DeviceController> other = view->createController();
+    EXPECT_TRUE(view->setCurrentController(other.data()));
 }
 
 TEST_F(DeviceViewTest, ModeDrivenDevicesAreSwitchedToKeyImagesFirst)

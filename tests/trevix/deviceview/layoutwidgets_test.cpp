@@ -94,8 +94,8 @@ TEST_F(LightSwatchTest, EachDeviceGetsOnlyItsOwnColoursByteForByte)
         simulated[device]->clearRequests();
     }
     auto swatches = [](KXDeviceDisplayWidget *view) {
-        auto *swatch0 = new KXLightKnoLabel(view->getCurrentDevice().data(), view);
-        auto *swatch1 = new KXLightKnoLabel(view->getCurrentDevice().data(), view);
+        auto *swatch0 = new KXLightKnoLabel(view->currentController(), view);
+        auto *swatch1 = new KXLightKnoLabel(view->currentController(), view);
         swatch0->setDeviceUUID(view->getCurrentDeviceUUID());
         swatch0->setSerialNumber(view->getCurrentDeviceSerialNumber());
         swatch1->setDeviceUUID(view->getCurrentDeviceUUID());
@@ -130,7 +130,7 @@ TEST_F(LightSwatchTest, InvalidColoursAndPositionsBeyondThePacketChangeNothing)
     KXDeviceDisplayWidget *a = openView(QStringLiteral("SERA"));
     TestEnvironment::processEventsUntil([a] { return !a->getCurrentDevice()->isBusy(); }, 10000);
     simulated[0]->clearRequests();
-    KXLightKnoLabel swatch(a->getCurrentDevice().data());
+    KXLightKnoLabel swatch(a->currentController());
     swatch.setDeviceUUID(QStringLiteral("PirrelPro"));
     swatch.setSerialNumber(QStringLiteral("SERA"));
     EXPECT_FALSE(swatch.setLoaction(18));
@@ -167,15 +167,16 @@ TEST(LightSwatch, OneSwatchCanColourAllLightsOfItsView)
 
 TEST(LightSwatch, ASwatchOutlivingItsDeviceKeepsQuiet)
 {
-    auto device = std::make_unique<KXDevice>();
+    auto device = std::make_unique<DeviceController>(QSharedPointer<KXDevice>(new KXDevice));
     KXLightKnoLabel swatch(device.get());
     swatch.setDeviceUUID(QStringLiteral("PirrelPro"));
     swatch.setSerialNumber(QStringLiteral("SERGONE"));
     swatch.setLoaction(0);
     EXPECT_FALSE(KXLightKnoLabel::lightPacketOf(device.get()).isEmpty());
-    const KXDevice *gone = device.get();
     device.reset();
-    EXPECT_TRUE(KXLightKnoLabel::lightPacketOf(gone).isEmpty());
+    // A new device starts from a clean packet.
+    device = std::make_unique<DeviceController>(QSharedPointer<KXDevice>(new KXDevice));
+    EXPECT_TRUE(KXLightKnoLabel::lightPacketOf(device.get()).isEmpty());
     swatch.setLightColor(QColor(1, 1, 1));
     EXPECT_EQ(Utilities::getLightColor(QStringLiteral("PirrelPro"), QStringLiteral("SERGONE"), 0), QStringLiteral("#000000"));
 }

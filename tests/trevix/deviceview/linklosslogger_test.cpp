@@ -1,6 +1,8 @@
 // The link-loss log on real files with a clock the test moves.
 #include "deviceview/linklosslogger.h"
 
+#include "devicecontrol/devicecontroller.h"
+
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
 #include "testenvironment.h"
@@ -28,16 +30,16 @@ protected:
     }
 
     // An open device whose model key and serial number the lines carry.
-    std::unique_ptr<KXDevice> device(const QString &serial = QStringLiteral("SN%1"))
+    std::unique_ptr<DeviceController> device(const QString &serial = QStringLiteral("SN%1"))
     {
         KXSimulatedDeviceModel model;
         model.serialNumber = serial;
         simulated = KXSimulatedDeviceHub::instance().attach(model);
-        auto d = std::make_unique<KXDevice>();
+        QSharedPointer<KXDevice> d(new KXDevice);
         d->setCurrentDeviceUUID(QStringLiteral("Tazmer"));
         d->setOpenFlag(false);
         d->openHidDevice(model.vendorId, model.productId, model.serialNumber, -1, -1, 0);
-        return d;
+        return std::make_unique<DeviceController>(d);
     }
 
     QList<QByteArray> lines() const

@@ -35,7 +35,7 @@ TEST_F(DeviceViewTest, APressedKeysEffectReachesTheDeviceInTheFrame)
 
     auto sendFrame = [this] {
         simulated->clearRequests();
-        emit view->sigSendData2Dev_Vedio(blackFrame(), 0, 0, device(), view->backgroundGeneration());
+        emit view->sigSendData2Dev_Vedio(blackFrame(), 0, 0, controller(), view->backgroundGeneration());
         EXPECT_TRUE(simulated->waitForRequests(2, kWaitMs));
         settle();
         const QList<KXSimulatedRequest> requests = simulated->requests();

@@ -310,7 +310,7 @@ TEST_F(ScreenBackgroundTest, SceneSwitchStopsTheOldVideoAndRestoresTheNewSceneBa
     simulated->clearRequests();
     QImage frame(64, 64, QImage::Format_RGB32);
     frame.fill(Qt::white);
-    emit view->sigSendData2Dev_Vedio(frame, 0, 0, view->getCurrentDevice().data(), before + 1);
+    emit view->sigSendData2Dev_Vedio(frame, 0, 0, view->currentController(), before + 1);
     EXPECT_EQ(describe(sent()), "");
 }
 
@@ -606,12 +606,12 @@ TEST_F(ScreenBackgroundTest, BackgroundPacketHeadersAndClearBytes)
     EXPECT_EQ(qFromBigEndian<quint16>(wide.constData() + 14), 4464);
 
     for (int area : {0, 1, 2, 7})
-        view->SendClear_BackGround(area, view->getCurrentDevice().data());
+        view->SendClear_BackGround(area, view->currentController());
     EXPECT_EQ(describe(sent()), "BGCLE 2; BGCLE 1; BGCLE 3; BGCLE 3");
     // A null device or a null picture sends nothing.
     view->SendData2Dev_BackGround(image, 0, 0, true, nullptr);
     simulated->clearRequests();
-    view->SendData2Dev_BackGround(QImage(), 0, 0, true, view->getCurrentDevice().data());
+    view->SendData2Dev_BackGround(QImage(), 0, 0, true, view->currentController());
     EXPECT_EQ(describe(sent()), "");
 }
 

@@ -135,7 +135,7 @@ TEST(StripCodesOfViews, TwoDevicesInTouchBarModeKeepTheirTouchesApart)
         Utilities::setTouchBarMode(model, view->getCurrentDeviceSerialNumber(), true);
         view->setTouchBarSchedule([&clock](int ms, std::function<void()> run) { clock.schedule(ms, std::move(run)); });
         QObject::connect(view, &KXDeviceDisplayWidget::sigHandleKeyEvents, view,
-                         [&events, view](const QPointer<KXDevice> &, int event, int code) {
+                         [&events, view](const QPointer<DeviceController> &, int event, int code) {
                              events << QStringLiteral("%1 %2:%3").arg(view->getCurrentDeviceSerialNumber()).arg(event).arg(code);
                          });
     }
@@ -144,17 +144,17 @@ TEST(StripCodesOfViews, TwoDevicesInTouchBarModeKeepTheirTouchesApart)
     ASSERT_TRUE(firstDevice && secondDevice);
     firstDevice->setCurrentDeviceUUID(model);
     secondDevice->setCurrentDeviceUUID(model);
-    first.onDeviceReport(firstDevice, touch(1, 5));
-    second.onDeviceReport(secondDevice, touch(1, 5));
-    second.onDeviceReport(secondDevice, touch(0, 5));
-    first.onDeviceReport(firstDevice, touch(0, 5));
+    first.onDeviceReport(first.currentController(), touch(1, 5));
+    second.onDeviceReport(second.currentController(), touch(1, 5));
+    second.onDeviceReport(second.currentController(), touch(0, 5));
+    first.onDeviceReport(first.currentController(), touch(0, 5));
     clock.advance(50);
     EXPECT_EQ(events.join(", ").toStdString(),
               "SER0001 151:5, SER0002 151:5, SER0002 152:5, SER0001 152:5, SER0002 153:5, SER0001 153:5");
     // Outside touch-bar mode the view leaves strip reports alone.
     events.clear();
     Utilities::setTouchBarMode(model, QStringLiteral("SER0001"), false);
-    first.onDeviceReport(firstDevice, arx(3));
+    first.onDeviceReport(first.currentController(), arx(3));
     EXPECT_TRUE(events.isEmpty());
     Utilities::setTouchBarMode(model, QStringLiteral("SER0002"), false);
 }

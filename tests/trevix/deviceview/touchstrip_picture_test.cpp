@@ -127,7 +127,7 @@ TEST_F(TouchStripPicture, ARecomposedStripEqualsAFreshOneAfterItsItemsChange)
     const QImage after = strip->getSendDeviceImage();
     EXPECT_NE(after, before);
 
-    KXActionTouchBarWidget fresh(device.get());
+    KXActionTouchBarWidget fresh(stripController.get());
     KXDeviceDisplayWidget::configurePirrelProTouchStrip(&fresh);
     for (KXActionCanvasLabel *item : strip->getListLable())
         fresh.appendItem(item->getActionData());

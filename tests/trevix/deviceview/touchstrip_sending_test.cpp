@@ -117,7 +117,7 @@ TEST_F(TouchStripSending, GesturesInControlBarModeRunAndScrollTheStripAndSwipesI
 {
     QList<int> keyCodes;
     QObject::connect(view.get(), &KXDeviceDisplayWidget::sigHandleKeyEvents,
-                     [&](const QPointer<KXDevice> &, int code, int) { keyCodes << code; });
+                     [&](const QPointer<DeviceController> &, int code, int) { keyCodes << code; });
     TouchGestureEvent swipe;
     swipe.type = TouchGestureEvent::GestureType::Swipe;
     swipe.direction = TouchGestureEvent::SwipeDirection::Left;

@@ -2,6 +2,7 @@
 
 #include "executiontestsupport.h"
 
+#include "devicecontrol/devicecontroller.h"
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 
@@ -25,7 +26,9 @@ protected:
     {
         ExecutionFixture::SetUp();
         useModel(QStringLiteral("PirrelPro"));
-        strip = std::make_unique<KXActionTouchBarWidget>(device.get());
+        // The fixture owns the device object; the controller only borrows it.
+        stripController = std::make_unique<DeviceController>(QSharedPointer<KXDevice>(device.get(), [](KXDevice *) {}));
+        strip = std::make_unique<KXActionTouchBarWidget>(stripController.get());
         strip->setSerialNumber(QStringLiteral("SN1"));
         KXDeviceDisplayWidget::configurePirrelProTouchStrip(strip.get());
         strip->setCurrentMainProfileName(sceneName);
@@ -35,6 +38,7 @@ protected:
     void TearDown() override
     {
         strip.reset();
+        stripController.reset();
         ExecutionFixture::TearDown();
     }
 
@@ -52,6 +56,8 @@ protected:
     }
 
     QJsonObject storedStrip() const { return storedAction(QStringLiteral("touchbar")); }
+
+    std::unique_ptr<DeviceController> stripController;
 
     std::unique_ptr<KXActionTouchBarWidget> strip;
 };

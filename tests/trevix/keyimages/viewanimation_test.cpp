@@ -202,7 +202,7 @@ TEST_F(ViewAnimation, RemovingTheBackgroundOfAViewsKeySendsTheClearCommand)
     // A closed device is sent nothing.
     ASSERT_TRUE(view->closeDevice());
     simulated->clearRequests();
-    view->SendClear_BackGround(2, device());
+    view->SendClear_BackGround(2, view->currentController());
     EXPECT_TRUE(simulated->requests().isEmpty());
 }
 

@@ -22,6 +22,7 @@
 #include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "inputwidgets/kxbaseselectbutton.h"
 #include "kxlibrary/kxcontroller.h"
+#include "devicecontrol/devicecontroller.h"
 #include "kxlibrary/kxdevice.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "model/actiondata.h"
@@ -51,14 +52,24 @@ namespace {
 constexpr int kConnectionWaitMs = 10000;
 
 // A connected device as the chooser sees it: a model key and a serial number.
-class NamedDevice : public KXDevice
+class NamedObject : public KXDevice
 {
 public:
-    NamedDevice(const QString &model, const QString &serial) : m_serial(serial) { setCurrentDeviceUUID(model); }
+    NamedObject(const QString &model, const QString &serial) : m_serial(serial) { setCurrentDeviceUUID(model); }
     QString getSerialNumber() const override { return m_serial; }
 
 private:
     QString m_serial;
+};
+
+// A device as the windows hold it: its controller, which owns the device object.
+class NamedDevice : public DeviceController
+{
+public:
+    NamedDevice(const QString &model, const QString &serial)
+        : DeviceController(QSharedPointer<KXDevice>(new NamedObject(model, serial)))
+    {
+    }
 };
 
 struct Connection

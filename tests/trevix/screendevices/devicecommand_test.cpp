@@ -166,11 +166,11 @@ TEST_F(DeviceCommands, AClosedDeviceTakesNothing)
 TEST(DeviceCommandReplies, OnlyTheCalibrationAcknowledgementCounts)
 {
     const QByteArray prefix("ACK\0ARXCHECK", 12);
-    EXPECT_EQ(DeviceController::calibrationStatus(prefix + "OK"), 0);
-    EXPECT_EQ(DeviceController::calibrationStatus(prefix + QByteArray::fromHex("0503")), 5);
-    EXPECT_EQ(DeviceController::calibrationStatus(prefix + QByteArray::fromHex("0502")), -1);
-    EXPECT_EQ(DeviceController::calibrationStatus(prefix.left(13)), -1);
-    EXPECT_EQ(DeviceController::calibrationStatus(QByteArray("ACK\0\0CONSUC", 11)), -1);
+    EXPECT_EQ(DeviceController::calibrationProgress(prefix + "OK"), 0);
+    EXPECT_EQ(DeviceController::calibrationProgress(prefix + QByteArray::fromHex("0503")), 5);
+    EXPECT_EQ(DeviceController::calibrationProgress(prefix + QByteArray::fromHex("0502")), -1);
+    EXPECT_EQ(DeviceController::calibrationProgress(prefix.left(13)), -1);
+    EXPECT_EQ(DeviceController::calibrationProgress(QByteArray("ACK\0\0CONSUC", 11)), -1);
 }
 
 } // namespace

@@ -46,7 +46,7 @@ protected:
         view->openDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
         ASSERT_TRUE(view->isDeviceOpen());
         QObject::connect(view.get(), &KXDeviceDisplayWidget::sigSendData2Dev_Vedio, view.get(),
-                         [this](const QImage &image, float x, float y, KXDevice *, quint64 generation) {
+                         [this](const QImage &image, float x, float y, DeviceController *, quint64 generation) {
                              QMutexLocker locker(&mutex);
                              emitted.append({clock->nowMs(), image.size(), x, y, generation,
                                              qGray(image.pixel(image.width() / 2, image.height() / 2))});

@@ -149,7 +149,7 @@ void KXTolbrinBackGroundStyle::applyStill(KXDeviceDisplayWidget *view, const App
         view->StopVideoDecoderThreadAndDeleteFull();
         view->ClearVedioBackGroundFull();
     }
-    view->SendData2Dev_BackGround(deviceImage, 0, float(geometry.areaOffset), m_keyArea, m_device.data());
+    view->SendData2Dev_BackGround(deviceImage, 0, float(geometry.areaOffset), m_keyArea, view->controllerFor(m_device.data()));
 }
 
 void KXTolbrinBackGroundStyle::applySharingRule(KXDeviceDisplayWidget *view, int strip)

@@ -151,7 +151,7 @@ bool KXTolbrinBackGroundStyle::recordVideo(KXDeviceDisplayWidget *view, const Ap
     // The strip's still pictures go; its video record is the one just made.
     const QString area = m_keyArea ? QStringLiteral("Top") : QStringLiteral("Bottom");
     view->clearBackgroundRecords({area + QStringLiteral("PixMap_UI"), area + QStringLiteral("PixMap_DEV")});
-    view->SendClear_BackGround(m_keyArea ? 1 : 0, m_device.data());
+    view->SendClear_BackGround(m_keyArea ? 1 : 0, view->controllerFor(m_device.data()));
     view->StopVideoDecoderThreadAndDelete(m_keyArea);
     applySharingRule(view, m_keyArea ? 1 : 0);
     view->startBackgroundDecoder(saved, m_keyArea ? 1 : 0, placement);

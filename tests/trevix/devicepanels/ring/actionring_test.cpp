@@ -61,7 +61,7 @@ protected:
     {
         DialPadTest::SetUp();
         connect = QObject::connect(view.get(), &KXDeviceDisplayWidget::sigHandleKeyEvents, view.get(),
-                                   [this](const QPointer<KXDevice> &, int location, int) {
+                                   [this](const QPointer<DeviceController> &, int location, int) {
                                        if (location == 96 || location == 97)
                                            ++handled;
                                    });
