@@ -4,6 +4,7 @@
 
 #include "canvas/deviceviewgrid.h"
 #include "common/utilities.h"
+#include "devicecontrol/devicecontroller.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/modelkeys.h"
@@ -163,8 +164,17 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
     connect(view, &KXDeviceDisplayWidget::sigWriteThreadHasStarted, this, &KXActionCanvasWidget::onUsbDeviceConnected);
     connect(view, &KXDeviceDisplayWidget::sigClosedHidDeviceConnection, this,
             &KXActionCanvasWidget::onUsbDeviceDisconnected);
+    // The view relays its device's reports and the ones it makes of touches and replies; the
+    // device's controller decodes them and hands each event back as keyEvent.
     connect(view, &KXDeviceDisplayWidget::sigHandleKeyEvents, this,
-            [this](const QPointer<KXDevice> &device, int code, int value) { handleKeyEvents(device.data(), code, value); });
+            [this, view](const QPointer<KXDevice> &device, int code, int value) {
+                DeviceController *controller = view->controllerFor(device.data());
+                if (!controller)
+                    return;
+                connect(controller, &DeviceController::keyEvent, this, &KXActionCanvasWidget::onControllerKeyEvent,
+                        Qt::UniqueConnection);
+                controller->handleReport(code, value);
+            });
     connect(view, &KXDeviceDisplayWidget::sigUpdateKeycapSkinWidget, this,
             &KXActionCanvasWidget::sigUpdateKeycapSkinWidget);
     connect(view, &KXDeviceDisplayWidget::sigVarnokProChangeControl, this,

@@ -46,6 +46,15 @@ public:
     QString lastError() const;
 
     // ---- Input
+    // A report of the device, or one its view made of touches and replies: the family's
+    // driver decodes it and each event goes out as keyEvent, on the GUI thread.
+    void handleReport(int code, int value);
+    // What the family's driver makes of a report (nothing for a model no driver decodes).
+    DeviceKeyEvents decodeReport(int code, int value) const;
+    // The key location a reported key code stands for.
+    int keyLocation(int code) const;
+    // The user acted on the device: its screen counts the activity (e.g. to stay awake).
+    void noteUserActivity();
 
     // ---- Key images
 
