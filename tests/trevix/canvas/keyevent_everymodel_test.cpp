@@ -3,6 +3,7 @@
 #include "canvastestsupport.h"
 
 #include "common/utilities.h"
+#include "devicemodels/devicefirmwareflags.h"
 #include "devicemodels/drivers/devicedrivers.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -58,7 +59,8 @@ TEST_F(EveryModelTest, APressOnTheFirstKeyReachesItsActionThroughTheController)
                 << log.join(", ").toStdString();
             reached << model;
         }
-        Utilities::Dev_firmware_Ver.recordDevice(model, QStringLiteral("SER0001"), false);
+        DeviceFirmwareFlags::instance().forgetDevice(model, QStringLiteral("SER0001"));
+        DeviceFirmwareFlags::instance().setModelFlag(DeviceFirmwareFlags::lineEntryKey(), false);
         TearDown();
         SetUp();
     }

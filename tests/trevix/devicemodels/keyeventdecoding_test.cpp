@@ -1,6 +1,7 @@
 // Raw reports of every simulated model through its family's driver: where the event lands,
 // what happened and how much.
 #include "common/utilities.h"
+#include "devicemodels/devicefirmwareflags.h"
 #include "deviceview/simulateddevicestartup.h"
 #include "devicemodels/drivers/devicedrivers.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -173,7 +174,8 @@ TEST_F(KeyEventDecoding, EverySimulatedModelDecodesAKeyPress)
         Utilities::Dev_firmware_Ver.recordDevice(model, QStringLiteral("SER0001"),
                                                  row->family == std::string("Dunvel screens"));
         const DeviceKeyEvents events = decode(model, row->code, row->value);
-        Utilities::Dev_firmware_Ver.recordDevice(model, QStringLiteral("SER0001"), false);
+        DeviceFirmwareFlags::instance().forgetDevice(model, QStringLiteral("SER0001"));
+        DeviceFirmwareFlags::instance().setModelFlag(DeviceFirmwareFlags::lineEntryKey(), false);
         ASSERT_FALSE(events.isEmpty());
         const DeviceKeyEvent &event = events.first();
         if (row->family == std::string("Key pads")) {
