@@ -156,12 +156,7 @@ public:
     QPointer<KXDevice> getDevice(const QString &modelKey, const QString &serialNumber) const;
     bool isDeviceConnected(const QString &modelKey, const QString &serialNumber) const;
     bool isDeviceConnected(int vid, int pid, const QString &serialNumber) const;
-    // The display command of the screen-display family ("DIS", with the flag set).
-    static ImageStruct displayCommandRecord();
-    void senddisCommand(KXDevice *device);
     void closeScreenSaverMode(const QString &modelKey, const QString &serialNumber);
-    // Shared by the canvas's device writes.
-    static QRecursiveMutex s_deviceWriteLock;
 
     // ---- Screen lock, sleep and screensaver mode (_lock)
     void onLockScreen();

@@ -9,7 +9,6 @@
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 
-#include <QMutexLocker>
 
 namespace {
 
@@ -117,11 +116,8 @@ void KXActionCanvasWidget::enterScreenSaverMode(const QString &modelKey, const Q
             label->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
     }
     view->StopVideoDecoderThreadAndDeleteFull();
-    {
-        // No key image of another canvas write may land between the clear and the refresh.
-        QMutexLocker lock(&s_deviceWriteLock);
-        device->sendClearAllCommand();
-        device->sendRefreshCommand();
-    }
+    // Both go from this thread, one after the other: the device's writer keeps their order.
+    device->sendClearAllCommand();
+    device->sendRefreshCommand();
     view->screenSaverMode = true;
 }

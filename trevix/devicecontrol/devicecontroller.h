@@ -1,6 +1,8 @@
 #pragma once
 
 #include "devicecontrol/devicekeyevent.h"
+#include "devicemodels/drivers/devicedriver.h"
+#include "kxlibrary/imagestruct.h"
 
 #include <QObject>
 #include <QSharedPointer>
@@ -63,6 +65,16 @@ public:
     // ---- Panels, screens and keyboards
 
     // ---- Arrival
+    // The commands the family's drivers send an open device once its connection was announced.
+    void sendArrival(const DeviceArrival &arrival);
+    // A device that came back while open: its screen wakes, and a screen-display pad gets its
+    // display command.
+    void sendReturnPackets();
+    // The firmware generation of the devices that tell it by their hardware version: recorded
+    // for the device (and the line entry), and an older one is no longer asked its version.
+    void recordFirmwareGeneration();
+    // The display command of the screen-display family (the flag set).
+    static ImageStruct displayCommandRecord();
 
 signals:
     void keyEvent(const DeviceKeyEvent &event);
