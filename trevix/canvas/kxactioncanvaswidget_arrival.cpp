@@ -6,7 +6,6 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
-#include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/modelkeys.h"
 #include "devicecontrol/devicecontroller.h"

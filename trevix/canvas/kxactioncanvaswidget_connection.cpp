@@ -2,8 +2,7 @@
 // keyboards, the first full refresh, animations, and the plug-ins' connection events.
 #include "canvas/kxactioncanvaswidget.h"
 
-#include "devicemodels/devicedatasheet.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/drivers/familytraits.h"
 #include "deviceview/deviceinterfacesmanage.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -20,7 +19,7 @@ namespace {
 
 bool isKeyboard(const QString &modelKey)
 {
-    return DeviceDatasheet::getOriginType(modelKey) == OriginVarnok || modelKey == QLatin1String(ModelKeys::Tolvane);
+    return FamilyTraits::isKeyboard(modelKey);
 }
 
 QList<KXActionCanvasLabel *> labelsOf(KXDeviceDisplayWidget *view)
