@@ -508,6 +508,8 @@ private:
         int reportId = 0;
     };
     // _keyevents
+    // The controller's keyEvent reaches onDeviceKeyEvent (once, however often asked).
+    void listenToController(DeviceController *controller);
     void onControllerKeyEvent(const DeviceKeyEvent &event);
     bool passesGate(const DeviceKeyEvent &event) const;
     void runKeyEvent(const Event &event, const DeviceKeyEvent &input);

@@ -41,6 +41,9 @@ void KXActionCanvasWidget::onUsbDeviceConnected(const QPointer<KXDevice> &device
     if (!device)
         return;
     KXDeviceDisplayWidget *view = getDeviceWidget(device.data());
+    // The device's input reaches the canvas from its controller from now on.
+    if (view)
+        listenToController(view->controllerFor(device.data()));
     const QString model = device->getCurrentDeviceUUID();
     if (!isKeyboard(model)) {
         emit sigDeviceConnected(device.data());

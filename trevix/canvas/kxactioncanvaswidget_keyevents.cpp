@@ -66,6 +66,13 @@ void KXActionCanvasWidget::rememberTransitionKeyPress(const Event &event, Hardwa
     }
 }
 
+void KXActionCanvasWidget::listenToController(DeviceController *controller)
+{
+    if (controller)
+        connect(controller, &DeviceController::keyEvent, this, &KXActionCanvasWidget::onControllerKeyEvent,
+                Qt::UniqueConnection);
+}
+
 void KXActionCanvasWidget::onControllerKeyEvent(const DeviceKeyEvent &event)
 {
     onDeviceKeyEvent(qobject_cast<DeviceController *>(sender()), event);

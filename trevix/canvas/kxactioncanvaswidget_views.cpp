@@ -133,8 +133,7 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
                 DeviceController *controller = view->controllerFor(device.data());
                 if (!controller)
                     return;
-                connect(controller, &DeviceController::keyEvent, this, &KXActionCanvasWidget::onControllerKeyEvent,
-                        Qt::UniqueConnection);
+                listenToController(controller);
                 controller->handleReport(code, value);
             });
     connect(view, &KXDeviceDisplayWidget::sigUpdateKeycapSkinWidget, this,

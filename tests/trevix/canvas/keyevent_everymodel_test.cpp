@@ -9,6 +9,9 @@
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QSignalSpy>
+#include <QThread>
+
+#include <thread>
 
 class EveryModelTest : public CanvasFixture
 {
@@ -67,4 +70,26 @@ TEST_F(EveryModelTest, APressOnTheFirstKeyReachesItsActionThroughTheController)
     // Every model with reported keys reaches one.
     EXPECT_TRUE(missed.isEmpty()) << missed.join(", ").toStdString();
     EXPECT_GT(reached.size(), 20);
+}
+
+// A report handed in on another thread is decoded and delivered on the controller's (GUI)
+// thread, where the key runs.
+TEST_F(EveryModelTest, AReportFromAnotherThreadArrivesOnTheGuiThread)
+{
+    ASSERT_TRUE(show("Tazmer"));
+    addKey("K", Utilities::mapToSoftwareLocation("Tazmer", 5));
+    DeviceController *deviceController = controller();
+    ASSERT_TRUE(deviceController);
+    QList<QThread *> threads;
+    QObject::connect(deviceController, &DeviceController::keyEvent, deviceController,
+                     [&](const DeviceKeyEvent &) { threads << QThread::currentThread(); });
+    std::thread reporter([deviceController] {
+        deviceController->handleReport(5, 1);
+        deviceController->handleReport(5, 0);
+    });
+    reporter.join();
+    EXPECT_TRUE(log.isEmpty()); // nothing ran on the reporting thread
+    ASSERT_TRUE(processUntil([&] { return log.size() == 4; }));
+    EXPECT_EQ(log, (QStringList{"K down", "K look+", "K look-", "K up"}));
+    EXPECT_EQ(threads, (QList<QThread *>{qApp->thread(), qApp->thread()}));
 }
