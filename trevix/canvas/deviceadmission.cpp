@@ -4,8 +4,8 @@
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
+#include "devicemodels/drivers/familytraits.h"
 #include "devicemodels/utilities_devicemodels.h"
-#include "devicemodels/devicedatasheet.h"
 #include "devicemodels/drivers/devicedrivers.h"
 #include "devicemodels/drivers/devicescan.h"
 #include "devicemodels/devicemodelrecord.h"
@@ -238,7 +238,7 @@ void DeviceAdmission::runConnectionWorker(int vendorId, int productId, const QSt
     }
     KXDeviceDisplayWidget *view = m_canvas->openConnectedDevice(model, vendorId, productId, serialNumber, usagePage,
                                                                 usage, quint8(reportId));
-    if (view && !view->isDeviceOpen() && DeviceDatasheet::getOriginType(model) == OriginVarnok)
+    if (view && !view->isDeviceOpen() && FamilyTraits::isWebPageKeyboard(model))
         emit sigAccessDenied(model);
     // A model without a view, or whose family has no layout yet (the view then shows only a
     // plain grid), is said so rather than left as an empty window.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicecontrol/devicekeyevent.h"
 #include "pluginserver/plugincontextlookup.h"
 #include "keys/pluginkeyview.h"
 
@@ -27,6 +28,7 @@ struct ImageStruct;
 struct PluginData;
 class HardwareEventKey;
 class KXActionCanvasLabel;
+class DeviceController;
 class KXDevice;
 class KXDeviceDisplayWidget;
 class DeviceInterfacesManage;
@@ -53,15 +55,14 @@ public:
 
 // The action canvas: the central pane of the main window. It holds one device view per
 // device Trevix shows, wires each view, its keys and its special widgets, reacts to devices
-// connecting and disconnecting, and turns every family's raw key, knob, touch and status
-// reports into the execution of the right key.
+// connecting and disconnecting, and runs the key each decoded input event of a device names
+// (the family drivers decode the reports; the canvas knows no family).
 //
 // The implementation is split by concern: kxactioncanvaswidget.cpp (construction,
 // destruction, closing all devices, sound-board state, the scene preview), _views (view
 // creation per model and the lookups), _connection (device connect and disconnect),
-// _keyevents (the dispatch entry, standard handlers, transition-key memory), _keypads (key
-// pad families), _knobpads (three-knob, knob and touch-strip families), _keyboards
-// (keyboards and the dial pad) and _plugins (what the plug-in server reads of the canvas).
+// _keyevents (the one handler of decoded input events, the standard behaviours, the
+// transition-key memory) and _plugins (what the plug-in server reads of the canvas).
 // The firmware generation test of the dispatch: the firmware version begins with "V2.".
 bool hasV2Firmware(KXDevice *device);
 
@@ -155,12 +156,7 @@ public:
     QPointer<KXDevice> getDevice(const QString &modelKey, const QString &serialNumber) const;
     bool isDeviceConnected(const QString &modelKey, const QString &serialNumber) const;
     bool isDeviceConnected(int vid, int pid, const QString &serialNumber) const;
-    // The display command of the screen-display family ("DIS", with the flag set).
-    static ImageStruct displayCommandRecord();
-    void senddisCommand(KXDevice *device);
     void closeScreenSaverMode(const QString &modelKey, const QString &serialNumber);
-    // Shared by the canvas's device writes.
-    static QRecursiveMutex s_deviceWriteLock;
 
     // ---- Screen lock, sleep and screensaver mode (_lock)
     void onLockScreen();
@@ -237,9 +233,11 @@ public:
     static QPixmap getCurrShowImage();
 
     // ---- Hardware events (_keyevents)
-    // "<model>:<serial>:<code>", empty for a null device.
-    static QString physicalKeyEventId(KXDevice *device, int keyCode);
-    void rememberTransitionKeyPress(KXDevice *device, int keyCode, HardwareEventKey *key);
+    // "<model>:<serial>:<code>", empty for a null controller.
+    static QString physicalKeyEventId(const DeviceController *controller, int keyCode);
+    // One event of a device's input, as its driver decoded it: finds the key and runs the
+    // standard behaviour the event names (GUI thread).
+    void onDeviceKeyEvent(DeviceController *controller, const DeviceKeyEvent &event);
     bool isRememberedKeyPress(const QString &eventId) const { return m_rememberedKeyPresses.contains(eventId); }
     // Whether the screen is locked (Grelp pads ignore events then); the D-Bus screen-lock
     // state by default, replaceable for tests.
@@ -321,7 +319,6 @@ public:
     static bool isGatedModel(const QString &modelKey);
 
 public slots:
-    void handleKeyEvents(KXDevice *device, int keyCode, int eventValue);
     void onUsbDeviceConnected(const QPointer<KXDevice> &device);
     void onUsbDeviceDisconnected(const QPointer<KXDevice> &device);
     void startPlaying(const QString &actionId);
@@ -511,6 +508,15 @@ private:
         int reportId = 0;
     };
     // _keyevents
+    // The controller's keyEvent reaches onDeviceKeyEvent (once, however often asked).
+    void listenToController(DeviceController *controller);
+    void onControllerKeyEvent(const DeviceKeyEvent &event);
+    bool passesGate(const DeviceKeyEvent &event) const;
+    void runKeyEvent(const Event &event, const DeviceKeyEvent &input);
+    void runKnobEvent(const Event &event, const DeviceKeyEvent &input);
+    void runSideButton(const Event &event, const DeviceKeyEvent &input);
+    void runViewReport(const Event &event, const DeviceKeyEvent &input);
+    void rememberTransitionKeyPress(const Event &event, HardwareEventKey *key);
     HardwareEventKey *keyAtLocation(const Event &event, int location) const;
     HardwareEventKey *keyAtPosition(const Event &event, int position) const;
     void noteDropped(const Event &event, int index) const;
@@ -522,46 +528,8 @@ private:
     bool runOncePerPress(const Event &event, HardwareEventKey *key);
     void runPressAndRelease(const Event &event, HardwareEventKey *key, bool imageBeforeAction);
     void runKnobTurn(HardwareEventKey *key, int kind);
-    enum class KnobPressVariant { Single, WithEffect, PressAndLift, NavigationOnLift, NavigationOnPress };
-    void runKnobPress(const Event &event, HardwareEventKey *key, KnobPressVariant variant);
+    void runKnobPress(const Event &event, HardwareEventKey *key, DeviceKeyEvent::KnobPress variant);
     void emitSceneSignal(const Event &event, int which);
-    // A knob code of a family table: its log text, its knob (by coordinate) and the kind
-    // of its turn (-1 for a press).
-    struct KnobCode
-    {
-        int code;
-        const char *log;
-        int column;
-        int row;
-        int kind;
-    };
-    HardwareEventKey *knobAtCoordinate(const Event &event, int column, int row) const;
-    bool runKnobCode(const Event &event, const QList<KnobCode> &table, KnobPressVariant press);
-    // The knob codes of the three-knob pads and keyboards: presses (the codes logged as
-    // "0x33", "0x34", "0x35"), and the turns 80, 81, 96, 97, 144 and 145.
-    bool runThreeKnobCode(const Event &event, HardwareEventKey *key, const std::array<int, 3> &pressCodes,
-                          KnobPressVariant press);
-    // A key code of a knob pad: press and release on keys, one step on anything else.
-    void runKeypadOrOneShot(const Event &event);
-    // _keypads
-    bool handleFifteenKeyPad(const Event &event);
-    bool handleDirectCodePad(const Event &event);
-    bool handleSorvandPad(const Event &event);
-    bool handleRavlinPad(const Event &event);
-    bool handleLorvaPad(const Event &event);
-    bool handleMundrikPad(const Event &event);
-    bool handleObrechPad(const Event &event);
-    void changeModeOfDeviceView(const Event &event, int code);
-    // _knobpads
-    bool handleTebbinPad(const Event &event, bool v25);
-    bool handleGrelpPad(const Event &event);
-    bool handlePirrelPad(const Event &event, bool pro);
-    bool handleNevrokPad(const Event &event);
-    bool handleDreskPad(const Event &event);
-    // _keyboards
-    bool handleVarnokKeyboard(const Event &event);
-    bool handleHadrixDialPad(const Event &event);
-    bool handleTolvaneKeyboard(const Event &event);
 
     DeviceInterfacesManage *m_interfaces = nullptr;
     QWidget *m_mainWindow = nullptr;
@@ -576,7 +544,6 @@ private:
     mutable QRecursiveMutex m_viewsLock;
     // The view createDeviceWidget is making: its scene's keys appear before it joins the list.
     QPointer<KXDeviceDisplayWidget> m_viewBeingMade;
-    QRecursiveMutex m_keyEventLock;
     QSet<QString> m_rememberedKeyPresses;
     // Reports that found no key, each logged once.
     mutable QSet<QString> m_droppedReports;

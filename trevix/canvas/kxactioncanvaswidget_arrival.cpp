@@ -6,8 +6,9 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
-#include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
+#include "devicecontrol/devicecontroller.h"
+#include "devicemodels/modelkeys.h"
 #include "deviceview/deviceinterfacesmanage.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -15,28 +16,12 @@
 #include "kxlibrary/custommessagebox.h"
 #include "kxlibrary/imagestruct.h"
 #include "kxlibrary/kxdevice.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
 #include "scenes/kxprofilemanager.h"
 
 #include <QDebug>
 #include <QMutexLocker>
 #include <QSet>
 #include <QTimer>
-
-QRecursiveMutex KXActionCanvasWidget::s_deviceWriteLock;
-
-namespace {
-
-bool isFirmwareProbeDevice(int vendorId, int productId)
-{
-    static const QSet<QPair<int, int>> devices = {
-        {0x5548, 0x6667}, {0x5548, 0x6676}, {0x5548, 0x1009}, {0x5548, 0x1010}, {0x5548, 0x1024},
-        {0x5548, 0x1030}, {0x5548, 0x1033}, {0x0600, 0x3002}, {0x0300, 0x3015}, {0x1200, 0x2006},
-        {0x1200, 0x2009}};
-    return devices.contains({vendorId, productId});
-}
-
-} // namespace
 
 bool KXActionCanvasWidget::isScreenDisplayModel(const QString &modelKey)
 {
@@ -46,21 +31,6 @@ bool KXActionCanvasWidget::isScreenDisplayModel(const QString &modelKey)
 bool KXActionCanvasWidget::isDeferredRefreshModel(const QString &modelKey)
 {
     return DeviceModelRecords::of(modelKey).isLorvaScreen();
-}
-
-ImageStruct KXActionCanvasWidget::displayCommandRecord()
-{
-    // The screen-display family takes its display command with the flag set.
-    ImageStruct record = DeviceProtocol::commandRecord(DeviceProtocol::wakeScreen());
-    record.flag = true;
-    return record;
-}
-
-void KXActionCanvasWidget::senddisCommand(KXDevice *device)
-{
-    QMutexLocker lock(&s_deviceWriteLock);
-    if (device)
-        device->submitRecord(displayCommandRecord(), false);
 }
 
 QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(int vid, int pid, const QString &serialNumber,
@@ -98,9 +68,8 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(int vid, int pid, con
         closeScreenSaverMode(model, serialNumber);
 
     if (device && device->isHidDeviceOpen()) {
-        device->wakeScreen();
-        if (isScreenDisplayModel(model))
-            senddisCommand(device);
+        if (DeviceController *controller = view->controllerFor(device.data()))
+            controller->sendReturnPackets();
         announceReturnedDevice(view, device, model);
     } else {
         device = KXDeviceDisplayWidget::deviceObject(view->openDevice(vid, pid, serialNumber, usagePage, usage, reportId));
@@ -119,14 +88,9 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(int vid, int pid, con
         }
     }
 
-    if (device && device->isHidDeviceOpen() && isFirmwareProbeDevice(vid, pid)) {
-        const QString hardware = device->getHardwareFirmwareVersion();
-        const bool newer = hardware.contains(QLatin1String("V25"), Qt::CaseInsensitive)
-                        || hardware.contains(QLatin1String("V3"), Qt::CaseInsensitive);
-        // The device's own entry, and the line entry callers without a device read.
-        Utilities::Dev_firmware_Ver.recordDevice(model, serialNumber, newer);
-        if (!newer)
-            device->setSupportGetDeviceVersion(false);
+    if (device && view) {
+        if (DeviceController *controller = view->controllerFor(device.data()))
+            controller->recordFirmwareGeneration();
     }
 
     if (view) {

@@ -2,8 +2,7 @@
 // keyboards, the first full refresh, animations, and the plug-ins' connection events.
 #include "canvas/kxactioncanvaswidget.h"
 
-#include "devicemodels/devicedatasheet.h"
-#include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/drivers/familytraits.h"
 #include "deviceview/deviceinterfacesmanage.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -20,7 +19,7 @@ namespace {
 
 bool isKeyboard(const QString &modelKey)
 {
-    return DeviceModelRecords::of(modelKey).isKeyboard();
+    return FamilyTraits::isKeyboard(modelKey);
 }
 
 QList<KXActionCanvasLabel *> labelsOf(KXDeviceDisplayWidget *view)
@@ -42,6 +41,9 @@ void KXActionCanvasWidget::onUsbDeviceConnected(const QPointer<KXDevice> &device
     if (!device)
         return;
     KXDeviceDisplayWidget *view = getDeviceWidget(device.data());
+    // The device's input reaches the canvas from its controller from now on.
+    if (view)
+        listenToController(view->controllerFor(device.data()));
     const QString model = device->getCurrentDeviceUUID();
     if (!isKeyboard(model)) {
         emit sigDeviceConnected(device.data());

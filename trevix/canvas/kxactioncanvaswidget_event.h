@@ -6,11 +6,15 @@
 #include <QList>
 #include <QString>
 
+class DeviceController;
 class KXDevice;
 
-// One hardware report as the family handlers of the canvas see it.
+// One decoded input event as the canvas's behaviours see it: the device it came from and the
+// keys of its view.
 struct KXActionCanvasWidget::Event
 {
+    DeviceController *controller = nullptr;
+    // For the page requests, which still name the device.
     KXDevice *device = nullptr;
     QString modelKey;
     QString serialNumber;

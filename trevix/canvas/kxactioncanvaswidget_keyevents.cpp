@@ -1,17 +1,17 @@
-// The entry of every hardware report: locking, the memory of presses that change the page
-// or scene, the family order, the key-event log line and the standard key and knob handlers.
+// The entry of every decoded input event: the memory of presses that change the page or
+// scene, the key-event log line and the standard key and knob behaviours.
 #include "canvas/kxactioncanvaswidget.h"
 
 #include "actions/builtinactiontypes.h"
 #include "canvas/kxactioncanvaswidget_event.h"
 
-#include "devicemodels/devicedatasheet.h"
+#include "devicecontrol/devicecontroller.h"
+#include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
 
+#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QMutexLocker>
 #include <QSet>
 #include <QtDebug>
 
@@ -44,44 +44,69 @@ bool isNavigationKnob(const QString &uuid)
 
 } // namespace
 
-QString KXActionCanvasWidget::physicalKeyEventId(KXDevice *device, int keyCode)
+QString KXActionCanvasWidget::physicalKeyEventId(const DeviceController *controller, int keyCode)
 {
-    if (!device)
+    if (!controller)
         return QString();
-    return QStringLiteral("%1:%2:%3").arg(device->getCurrentDeviceUUID(), device->getSerialNumber()).arg(keyCode);
+    return QStringLiteral("%1:%2:%3").arg(controller->modelKey(), controller->serialNumber()).arg(keyCode);
 }
 
-void KXActionCanvasWidget::rememberTransitionKeyPress(KXDevice *device, int keyCode, HardwareEventKey *key)
+void KXActionCanvasWidget::rememberTransitionKeyPress(const Event &event, HardwareEventKey *key)
 {
-    if (!device || !key)
+    if (!key)
         return;
     const ActionData action = key->getActionData();
     if (action.UUID != kRoutine || action.Settings.value(QStringLiteral("cycleMode")).toInt(0) != 0)
         return;
     for (const QJsonValue &item : action.Actions) {
         if (changesPageOrScene(item.toObject().value(QStringLiteral("UUID")).toString())) {
-            m_rememberedKeyPresses.insert(physicalKeyEventId(device, keyCode));
+            m_rememberedKeyPresses.insert(event.eventId);
             return;
         }
     }
 }
 
-void KXActionCanvasWidget::handleKeyEvents(KXDevice *device, int keyCode, int eventValue)
+void KXActionCanvasWidget::listenToController(DeviceController *controller)
 {
-    QMutexLocker lock(&m_keyEventLock);
-    if (!device)
+    if (controller)
+        connect(controller, &DeviceController::keyEvent, this, &KXActionCanvasWidget::onControllerKeyEvent,
+                Qt::UniqueConnection);
+}
+
+void KXActionCanvasWidget::onControllerKeyEvent(const DeviceKeyEvent &event)
+{
+    onDeviceKeyEvent(qobject_cast<DeviceController *>(sender()), event);
+}
+
+// Settings of this window some events wait for.
+bool KXActionCanvasWidget::passesGate(const DeviceKeyEvent &event) const
+{
+    switch (event.gate) {
+    case DeviceKeyEvent::Always: return true;
+    case DeviceKeyEvent::TouchSlideOn: return m_touchSlideEnabled;
+    case DeviceKeyEvent::TouchSlideOff: return !m_touchSlideEnabled;
+    case DeviceKeyEvent::TouchClickOn: return m_touchClickEnabled;
+    case DeviceKeyEvent::ScreenUnlocked: return !(m_screenLockQuery && m_screenLockQuery());
+    }
+    return true;
+}
+
+void KXActionCanvasWidget::onDeviceKeyEvent(DeviceController *controller, const DeviceKeyEvent &input)
+{
+    if (!controller || !passesGate(input))
         return;
     Event event;
-    event.device = device;
-    event.modelKey = device->getCurrentDeviceUUID();
-    event.serialNumber = device->getSerialNumber();
-    event.eventId = physicalKeyEventId(device, keyCode);
-    event.code = keyCode;
-    event.value = eventValue;
-    if (eventValue == 1) {
+    event.controller = controller;
+    event.device = controller->device();
+    event.modelKey = controller->modelKey();
+    event.serialNumber = controller->serialNumber();
+    event.eventId = physicalKeyEventId(controller, input.code);
+    event.code = input.code;
+    event.value = input.reportedValue;
+    if (event.value == 1) {
         m_rememberedKeyPresses.remove(event.eventId);
         event.pressed = true;
-    } else if (eventValue == 0) {
+    } else if (event.value == 0) {
         // The press changed the page or the scene: this release belongs to a key that is
         // no longer there.
         if (m_rememberedKeyPresses.remove(event.eventId))
@@ -90,31 +115,167 @@ void KXActionCanvasWidget::handleKeyEvents(KXDevice *device, int keyCode, int ev
     event.keys = getDeviceActionCanvasLabel(event.modelKey, event.serialNumber);
     if (event.keys.isEmpty())
         return;
+    if (input.activity)
+        controller->noteUserActivity();
 
-    const DeviceOriginType origin = DeviceDatasheet::getOriginType(event.modelKey);
-    if (handleFifteenKeyPad(event))
+    switch (input.target) {
+    case DeviceKeyEvent::Key:
+    case DeviceKeyEvent::KeyAtPosition: runKeyEvent(event, input); break;
+    case DeviceKeyEvent::Knob: runKnobEvent(event, input); break;
+    case DeviceKeyEvent::SideButton: runSideButton(event, input); break;
+    case DeviceKeyEvent::SceneStep:
+        if (!input.note.isEmpty())
+            logText(input.note);
+        emitSceneSignal(event, input.step);
+        break;
+    case DeviceKeyEvent::PageStep:
+        if (!input.note.isEmpty())
+            logText(input.note);
+        if (input.step < 0)
+            gotoPreviousPage(event.device);
+        else if (input.step == 0)
+            gotoPage(event.device, 1);
+        else
+            gotoNextPage(event.device);
+        break;
+    case DeviceKeyEvent::KeyPageStep:
+        if (HardwareEventKey *first = keyAtPosition(event, 0)) {
+            if (input.step < 0)
+                first->requestPreviousPage();
+            else
+                first->requestNextPage();
+        }
+        break;
+    case DeviceKeyEvent::Note: logText(input.note); break;
+    case DeviceKeyEvent::ModeReport:
+    case DeviceKeyEvent::StripReport:
+    case DeviceKeyEvent::KeyboardArea:
+    case DeviceKeyEvent::LinkState: runViewReport(event, input); break;
+    case DeviceKeyEvent::SystemChoice:
+        if (m_settingsChoiceBox)
+            m_settingsChoiceBox->setCurrentIndex(input.value);
+        break;
+    }
+}
+
+void KXActionCanvasWidget::runKeyEvent(const Event &event, const DeviceKeyEvent &input)
+{
+    if (!input.note.isEmpty())
+        logText(input.note);
+    HardwareEventKey *key = input.target == DeviceKeyEvent::KeyAtPosition ? keyAtPosition(event, input.location)
+                                                                          : keyAtLocation(event, input.location);
+    if (!key)
         return;
-    if (origin == OriginGrelp) {
-        handleGrelpPad(event);
+    if (input.note.isEmpty())
+        logKey(event, key, input.shownLocation < 0 ? key->getLocation() : input.shownLocation);
+    switch (input.behaviour) {
+    case DeviceKeyEvent::OncePerPress: runOncePerPress(event, key); break;
+    case DeviceKeyEvent::OncePerPressShowsNext:
+    case DeviceKeyEvent::TriggerShowsNext:
+        if (runOncePerPress(event, key)
+            && (input.behaviour == DeviceKeyEvent::OncePerPressShowsNext || key->getActionUUID() == kActionTrigger)) {
+            key->updateThisPixmap();
+            key->sendThisPixmap();
+        }
+        break;
+    case DeviceKeyEvent::PressAndRelease: runPressAndRelease(event, key, false); break;
+    case DeviceKeyEvent::PressAndReleaseLookFirst: runPressAndRelease(event, key, true); break;
+    case DeviceKeyEvent::KeypadOrOncePerPress:
+        // Keys get press and release; knobs and strip items one step per report.
+        if (key->getController() == QLatin1String("Keypad"))
+            runPressAndRelease(event, key, true);
+        else
+            runOncePerPress(event, key);
+        break;
+    case DeviceKeyEvent::RunsOnRelease:
+        if (!key->haveAction())
+            return;
+        if (event.value == 1 || event.value == 2) {
+            key->onKeyDown(event.value == 1);
+            key->sendThisPixmap();
+        } else if (event.value == 0) {
+            key->onKeyDown(false);
+            runOneShot(key);
+            key->updateThisPixmap();
+            key->sendThisPixmap();
+        }
+        break;
+    case DeviceKeyEvent::DownAndUp:
+        if (event.value == 1)
+            key->performActionKeyDown();
+        else if (event.value == 0)
+            key->performActionKeyUp();
+        break;
+    }
+}
+
+void KXActionCanvasWidget::runKnobEvent(const Event &event, const DeviceKeyEvent &input)
+{
+    HardwareEventKey *knob = keyAtLocation(event, input.location);
+    if (input.note.isEmpty()) {
+        if (!knob)
+            return;
+        logKey(event, knob, input.shownLocation < 0 ? knob->getLocation() : input.shownLocation);
+    } else {
+        logText(input.note);
+    }
+    if (input.kind == DeviceKeyEvent::TurnLeft || input.kind == DeviceKeyEvent::TurnRight) {
+        runKnobTurn(knob, input.kind == DeviceKeyEvent::TurnLeft ? ::KnobRotateLeft : ::KnobRotateRight);
         return;
     }
-    if (handleDirectCodePad(event) || handleTebbinPad(event, false) || handleTebbinPad(event, true))
+    runKnobPress(event, knob, input.knobPress);
+}
+
+// A button beside the screen keys: the button's key runs when the screen key at the button's
+// place has an action; without one, the press steps the scene.
+void KXActionCanvasWidget::runSideButton(const Event &event, const DeviceKeyEvent &input)
+{
+    HardwareEventKey *key = keyAtLocation(event, input.location);
+    if (!key)
         return;
-    if (origin == OriginVarnok) {
-        handleVarnokKeyboard(event);
-        return;
+    logKey(event, key, key->getLocation());
+    HardwareEventKey *buttonKey = keyAtPosition(event, input.position);
+    if (event.value == 1) {
+        if (key->haveAction()) {
+            logText(input.note);
+            if (buttonKey)
+                buttonKey->performActionKeyDown();
+        } else {
+            emitSceneSignal(event, input.step);
+        }
+    } else if (event.value == 0) {
+        logText(input.note);
+        if (buttonKey)
+            buttonKey->performActionKeyUp();
     }
-    if (handlePirrelPad(event, false))
-        return;
-    if (origin == OriginPirrelPro) {
-        handlePirrelPad(event, true);
-        return;
+}
+
+// Reports the device's view follows: its mode, its touch strip, its keyboard areas, and the
+// link state the window title shows.
+void KXActionCanvasWidget::runViewReport(const Event &event, const DeviceKeyEvent &input)
+{
+    KXDeviceDisplayWidget *view = getDeviceWidget(event.modelKey, event.serialNumber);
+    switch (input.target) {
+    case DeviceKeyEvent::ModeReport:
+        if (view)
+            emit sigDeviceModeReport(view, input.code, input.reportedValue);
+        break;
+    case DeviceKeyEvent::StripReport:
+        if (view && view->getTouchBarWidget())
+            emit sigTouchStripEvent(view, input.code, input.value);
+        break;
+    case DeviceKeyEvent::KeyboardArea:
+        if (view && view->getTolvaneShowWidget())
+            emit sigKeyboardAreaEvent(view, input.value);
+        break;
+    case DeviceKeyEvent::LinkState:
+        if (m_mainWindow) {
+            const bool shown = m_currentView && m_currentView->getCurrentDeviceUUID() == event.modelKey;
+            emit sigUpdateWindowTitleDeviceStatus(event.device, shown, input.value);
+        }
+        break;
+    default: break;
     }
-    if (handleNevrokPad(event) || handleSorvandPad(event) || handleDreskPad(event) || handleRavlinPad(event)
-        || handleLorvaPad(event) || handleMundrikPad(event) || handleObrechPad(event) || handleHadrixDialPad(event))
-        return;
-    if (origin == OriginTolvane)
-        handleTolvaneKeyboard(event);
 }
 
 // ---- Finding keys
@@ -189,7 +350,7 @@ void KXActionCanvasWidget::runPressAndRelease(const Event &event, HardwareEventK
     if (event.value == 1 && !uuid.isEmpty() && !BuiltinActionTypes::isBuiltin(uuid) && !runsOnRelease(uuid)) {
         // A plug-in's key: its keyDown leaves first, the press look is composed after it
         // (composing and sending the picture takes milliseconds the plug-in would wait).
-        rememberTransitionKeyPress(event.device, event.code, key);
+        rememberTransitionKeyPress(event, key);
         key->performActionKeyDown();
         key->onKeyDown(true);
         key->sendThisPixmap();
@@ -198,7 +359,7 @@ void KXActionCanvasWidget::runPressAndRelease(const Event &event, HardwareEventK
         if (imageBeforeAction)
             key->sendThisPixmap();
         if (!runsOnRelease(uuid)) {
-            rememberTransitionKeyPress(event.device, event.code, key);
+            rememberTransitionKeyPress(event, key);
             key->performActionKeyDown();
         }
         if (!imageBeforeAction)
@@ -221,18 +382,18 @@ void KXActionCanvasWidget::runKnobTurn(HardwareEventKey *key, int kind)
         key->performActionKnob(kind, false, QString());
 }
 
-void KXActionCanvasWidget::runKnobPress(const Event &event, HardwareEventKey *key, KnobPressVariant variant)
+void KXActionCanvasWidget::runKnobPress(const Event &event, HardwareEventKey *key, DeviceKeyEvent::KnobPress variant)
 {
     if (!key)
         return;
     const bool navigation = isNavigationKnob(key->getThisActionUUID());
     switch (variant) {
-    case KnobPressVariant::Single:
+    case DeviceKeyEvent::Single:
         // One press of the knob, however many reports it makes.
         if (event.value != 0)
             key->performActionKnob(::KnobPress, false, QString());
         break;
-    case KnobPressVariant::WithEffect:
+    case DeviceKeyEvent::WithEffect:
         if (event.value == 1) {
             key->onKeyDown(true);
             key->performActionKnob(::KnobPress, false, QString());
@@ -240,13 +401,13 @@ void KXActionCanvasWidget::runKnobPress(const Event &event, HardwareEventKey *ke
             key->onKeyDown(false);
         }
         break;
-    case KnobPressVariant::PressAndLift:
+    case DeviceKeyEvent::PressAndLift:
         if (event.value == 1)
             key->performActionKnob(::KnobPress, true, QString());
         else if (event.value == 0)
             key->dialUp();
         break;
-    case KnobPressVariant::NavigationOnLift:
+    case DeviceKeyEvent::NavigationOnLift:
         if (event.value == 1) {
             if (!navigation)
                 key->performActionKnob(::KnobPress, true, QString());
@@ -257,7 +418,7 @@ void KXActionCanvasWidget::runKnobPress(const Event &event, HardwareEventKey *ke
                 key->dialUp();
         }
         break;
-    case KnobPressVariant::NavigationOnPress:
+    case DeviceKeyEvent::NavigationOnPress:
         if (event.value == 1) {
             if (navigation) {
                 key->performActionKnob(::KnobPress, false, QString());
@@ -267,6 +428,17 @@ void KXActionCanvasWidget::runKnobPress(const Event &event, HardwareEventKey *ke
             }
         } else if (event.value == 0 && !navigation) {
             key->dialUp();
+        }
+        break;
+    case DeviceKeyEvent::LookThenLift:
+        // The press runs when the knob is lifted.
+        if (event.value == 1 || event.value == 2) {
+            key->onKeyDown(event.value == 1);
+            key->sendThisPixmap();
+        } else if (event.value == 0) {
+            key->onKeyDown(false);
+            key->sendThisPixmap();
+            key->performActionKnob(::KnobPress, false, QString());
         }
         break;
     }

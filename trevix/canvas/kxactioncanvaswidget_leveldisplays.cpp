@@ -3,7 +3,7 @@
 // themselves, so their keys are only redrawn and resent.
 #include "canvas/kxactioncanvaswidget.h"
 
-#include "devicemodels/devicedatasheet.h"
+#include "devicemodels/drivers/familytraits.h"
 #include "devicemodels/deviceorigintype.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -29,8 +29,7 @@ bool isGroupKind(const QString &kind)
 
 bool drawsItsOwnLevel(const QString &modelKey)
 {
-    const int family = DeviceDatasheet::getOriginType(modelKey);
-    return family == OriginPirrel || family == OriginPirrelPro;
+    return FamilyTraits::drawsOwnKnobLevel(modelKey);
 }
 
 QList<KXActionCanvasLabel *> keysOf(const KXDeviceDisplayWidget *view)

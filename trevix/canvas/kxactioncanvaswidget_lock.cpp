@@ -3,13 +3,12 @@
 #include "canvas/kxactioncanvaswidget.h"
 
 #include "common/utilities.h"
+#include "devicemodels/drivers/familytraits.h"
 #include "devicemodels/utilities_devicemodels.h"
-#include "devicemodels/devicedatasheet.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 
-#include <QMutexLocker>
 
 namespace {
 
@@ -48,7 +47,7 @@ void KXActionCanvasWidget::onLockScreen()
 {
     for (const auto &[view, device] : openViews()) {
         const QString model = device->getCurrentDeviceUUID();
-        if (DeviceDatasheet::getOriginType(model) == OriginVarnok) {
+        if (FamilyTraits::isWebPageKeyboard(model)) {
             // Closed so that its web page lets go of it; the unlock opens it again.
             ClosedKeyboard closed;
             closed.view = view;
@@ -75,7 +74,7 @@ void KXActionCanvasWidget::onLockScreen()
         } else {
             device->clearPendingWrites();
             // An Obrech pad in key mode leaves it, so it does not light up with stale keys.
-            if (DeviceDatasheet::getOriginType(model) == OriginObrech && view->isKeldrunKeyMode())
+            if (FamilyTraits::hasKeyMode(model) && view->isKeldrunKeyMode())
                 device->addModeChangedCommand(0x31);
             device->stopScreenOffTimer();
             device->sendScreenOffCommand();
@@ -117,11 +116,8 @@ void KXActionCanvasWidget::enterScreenSaverMode(const QString &modelKey, const Q
             label->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
     }
     view->StopVideoDecoderThreadAndDeleteFull();
-    {
-        // No key image of another canvas write may land between the clear and the refresh.
-        QMutexLocker lock(&s_deviceWriteLock);
-        device->sendClearAllCommand();
-        device->sendRefreshCommand();
-    }
+    // Both go from this thread, one after the other: the device's writer keeps their order.
+    device->sendClearAllCommand();
+    device->sendRefreshCommand();
     view->screenSaverMode = true;
 }

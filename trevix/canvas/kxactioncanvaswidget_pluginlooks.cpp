@@ -2,14 +2,13 @@
 // warning and OK marks, and the rule by which a changed key is redrawn and written.
 #include "canvas/kxactioncanvaswidget.h"
 
+#include "devicemodels/drivers/familytraits.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "keys/keymarkscheduler.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
-#include "devicemodels/devicedatasheet.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,8 +53,7 @@ bool KXActionCanvasWidget::isNeverRedrawnKind(const QString &actionUUID)
 
 bool KXActionCanvasWidget::isGatedModel(const QString &modelKey)
 {
-    static const QSet<QString> models = DeviceModelRecords::keySet(ModelList::PluginLookGatedScreens);
-    return models.contains(modelKey) || DeviceDatasheet::getOriginType(modelKey) == DeviceOriginType::OriginObrech;
+    return FamilyTraits::writesKeysOnlyWhileViewSends(modelKey);
 }
 
 QString KXActionCanvasWidget::fullScreenDeviceKey(const QString &modelKey, const QString &serialNumber)

@@ -4,8 +4,8 @@
 #include "canvas/kxactioncanvaswidget.h"
 
 #include "common/utilities.h"
+#include "devicemodels/drivers/familytraits.h"
 #include "devicemodels/utilities_devicemodels.h"
-#include "devicemodels/devicedatasheet.h"
 #include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -193,21 +193,16 @@ void KXActionCanvasWidget::beforeExitApps()
 {
     shutdownAllMultiActions(this);
     for (KXDeviceDisplayWidget *view : deviceWidgets()) {
-        switch (DeviceDatasheet::getOriginType(view->getCurrentDeviceUUID())) {
-        case OriginPirrelPro:
+        const QString model = view->getCurrentDeviceUUID();
+        if (FamilyTraits::playsStripVideo(model)) {
             view->StopVideoDecoderThreadAndDelete(true);
             view->StopVideoDecoderThreadAndDelete(false);
             view->StopVideoDecoderThreadAndDeleteFull();
-            break;
-        case OriginGrelp:
+        } else if (FamilyTraits::drawsBackgroundInThread(model)) {
             view->stopBackgroundThread();
-            break;
-        case OriginObrech:
+        } else if (FamilyTraits::hasKeyMode(model)) {
             if (KXDevice *device = view->getCurrentDevice().data())
                 device->addModeChangedCommand(0x31);
-            break;
-        default:
-            break;
         }
     }
 }

@@ -11,7 +11,6 @@
 #include "kxlibrary/kxdevice.h"
 #include "scenes/kxprofilemanager.h"
 
-#include <QMutexLocker>
 
 void KXActionCanvasWidget::showTip(const QString &key, const QString &builtIn)
 {
@@ -33,7 +32,6 @@ void KXActionCanvasWidget::sendSettingsToDevice()
     KXDevice *device = m_currentView->getCurrentDevice().data();
     if (!device || !device->isHidDeviceOpen())
         return;
-    QMutexLocker lock(&s_deviceWriteLock);
     KXProfileManager *scenes = KXProfileManager::instance();
     const QString scenePath = KXProfileManager::getCurrentMainKXProfilePath();
     const ProfileData scene = scenes->getProfileData(KXProfileManager::getCurrentMainKXProfileName(), scenePath);

@@ -4,6 +4,8 @@
 
 #include "canvas/deviceviewgrid.h"
 #include "common/utilities.h"
+#include "devicecontrol/devicecontroller.h"
+#include "devicemodels/drivers/familytraits.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "devicepanels/devicepanelsassembly.h"
@@ -18,55 +20,17 @@
 #include <QSet>
 #include <QVBoxLayout>
 
-namespace {
-
-// The models of the view group built with direction 2. Two keys end with a blank.
-const QSet<QString> &groupAModels()
-{
-    static const QSet<QString> keys = DeviceModelRecords::keySet(ModelList::CanvasViewGroupA);
-    return keys;
-}
-
-// Group A models whose page arrows are shown.
-const QSet<QString> &shownArrowModels()
-{
-    static const QSet<QString> keys = DeviceModelRecords::keySet(ModelList::PageArrowScreens);
-    return keys;
-}
-
-const QSet<QString> &groupBModels()
-{
-    static const QSet<QString> keys = DeviceModelRecords::keySet(ModelList::CanvasViewGroupB);
-    return keys;
-}
-
-// Group B models built with direction 0.
-const QSet<QString> &directionZeroModels()
-{
-    static const QSet<QString> keys = DeviceModelRecords::keySet(ModelList::DirectionZeroViews);
-    return keys;
-}
-
-} // namespace
-
 KXActionCanvasWidget::ViewClassification KXActionCanvasWidget::classifyModel(const QString &modelKey)
 {
+    const FamilyTraits::CanvasView view = FamilyTraits::canvasViewOf(modelKey);
     ViewClassification result;
-    const DeviceOriginType origin = DeviceDatasheet::getOriginType(modelKey);
-    if (groupAModels().contains(modelKey) || origin == OriginJorsk || origin == OriginTazmer
-        || origin == OriginVarnok || origin == OriginObrech) {
-        result.group = ViewGroup::GroupA;
-        result.direction = 2;
-        if (shownArrowModels().contains(modelKey))
-            result.arrows = PageArrows::Shown;
-        else if (DeviceModelRecords::of(modelKey).hidesPageArrows())
-            result.arrows = PageArrows::Hidden;
-        return result;
-    }
-    if (origin == OriginVelkorS || groupBModels().contains(modelKey)) {
-        result.group = ViewGroup::GroupB;
-        result.direction = (origin == OriginVelkorS || directionZeroModels().contains(modelKey)) ? 0 : 3;
-    }
+    result.group = view.group == FamilyTraits::CanvasView::GroupA ? ViewGroup::GroupA
+        : view.group == FamilyTraits::CanvasView::GroupB            ? ViewGroup::GroupB
+                                                                     : ViewGroup::Unsupported;
+    result.direction = view.direction;
+    result.arrows = view.arrows == FamilyTraits::CanvasView::Shown    ? PageArrows::Shown
+        : view.arrows == FamilyTraits::CanvasView::Hidden             ? PageArrows::Hidden
+                                                                       : PageArrows::AsBuilt;
     return result;
 }
 
@@ -166,8 +130,14 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
             [this, object](const Controller &c) { onUsbDeviceConnected(object(c)); });
     connect(view, &KXDeviceDisplayWidget::sigClosedHidDeviceConnection, this,
             [this, object](const Controller &c) { onUsbDeviceDisconnected(object(c)); });
-    connect(view, &KXDeviceDisplayWidget::sigHandleKeyEvents, this,
-            [this, object](const Controller &c, int code, int value) { handleKeyEvents(object(c), code, value); });
+    // The view relays its device's reports and the ones it makes of touches and replies; the
+    // device's controller decodes them and hands each event back as keyEvent.
+    connect(view, &KXDeviceDisplayWidget::sigHandleKeyEvents, this, [this](const Controller &c, int code, int value) {
+        if (!c)
+            return;
+        listenToController(c.data());
+        c->handleReport(code, value);
+    });
     connect(view, &KXDeviceDisplayWidget::sigUpdateKeycapSkinWidget, this,
             &KXActionCanvasWidget::sigUpdateKeycapSkinWidget);
     connect(view, &KXDeviceDisplayWidget::sigVarnokProChangeControl, this,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devicecontrol/devicekeyevent.h"
+#include "devicemodels/drivers/devicedriver.h"
 #include "kxlibrary/imagestruct.h"
 
 #include <QByteArray>
@@ -86,6 +87,15 @@ public:
     void releaseDeviceParent();
 
     // ---- Input
+    // A report of the device, or one its view made of touches and replies: the family's
+    // driver decodes it and each event goes out as keyEvent, on the GUI thread.
+    void handleReport(int code, int value);
+    // What the family's driver makes of a report (nothing for a model no driver decodes).
+    DeviceKeyEvents decodeReport(int code, int value) const;
+    // The key location a reported key code stands for.
+    int keyLocation(int code) const;
+    // The user acted on the device: its screen counts the activity (e.g. to stay awake).
+    void noteUserActivity();
 
     // ---- Key images
 
@@ -255,6 +265,16 @@ public:
     bool isBusy() const;
 
     // ---- Arrival
+    // The commands the family's drivers send an open device once its connection was announced.
+    void sendArrival(const DeviceArrival &arrival);
+    // A device that came back while open: its screen wakes, and a screen-display pad gets its
+    // display command.
+    void sendReturnPackets();
+    // The firmware generation of the devices that tell it by their hardware version: recorded
+    // for the device (and the line entry), and an older one is no longer asked its version.
+    void recordFirmwareGeneration();
+    // The display command of the screen-display family (the flag set).
+    static ImageStruct displayCommandRecord();
 
 signals:
     void keyEvent(const DeviceKeyEvent &event);

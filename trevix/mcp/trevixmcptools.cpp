@@ -2,11 +2,13 @@
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
+#include "devicecontrol/devicecontroller.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
+// The key constructor still takes the device object.
+#include "kxlibrary/kxdevice.h"
 #include "model/actiondata.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
 #include "mcp/guithreadcall.h"
 #include "scenes/kxprofilemanager.h"
 #include "scenes/scenefolders.h"
@@ -49,7 +51,7 @@ std::optional<ToolDevice> takeToolDevice()
     device.modelKey = Utilities::getCurrentDevice();
     device.serialNumber = Utilities::getCurrentSerialNumber();
     KXDeviceDisplayWidget *view = currentView(device.modelKey, device.serialNumber);
-    if (!view || !view->getCurrentDevice() || !view->getCurrentDevice()->isHidDeviceOpen())
+    if (!view || !view->currentController() || !view->currentController()->isOpen())
         return std::nullopt;
     device.scenes = KXProfileManager::instance()->getDeviceSerialNumberProfileNameList(device.modelKey,
                                                                                         device.serialNumber);
@@ -98,7 +100,7 @@ bool runOnTransferKey(const QString &modelKey, const QString &serialNumber, cons
 {
     QMutexLocker lock(&KXActionCanvasWidget::s_interfaceMutex);
     KXDeviceDisplayWidget *view = currentView(modelKey, serialNumber);
-    if (!view || !view->getCurrentDevice())
+    if (!view || !view->currentController())
         return false;
     auto *key = dynamic_cast<KXActionCanvasLabel *>(view->getTransferActionLabel());
     if (!key) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/kxactioncanvaswidget.h"
+#include "devicecontrol/devicecontroller.h"
 #include "keys/deviceviewkey.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/simulateddevicestartup.h"
@@ -156,7 +157,11 @@ public:
         key->action.Actions = QJsonArray{QJsonObject{{"UUID", "com.quenby.trevix.page.next"}}};
     }
 
-    void press(int code, int value) { canvas->handleKeyEvents(device(), code, value); }
+    DeviceController *controller() const { return view ? view->currentController() : nullptr; }
+
+    // A report as the view relays it from its device: through the device's controller and
+    // its driver to the canvas.
+    void press(int code, int value) { emit view->sigHandleKeyEvents(view->getCurrentDevice(), code, value); }
 
     static bool processUntil(const std::function<bool()> &condition, int timeoutMs = kWaitMs)
     {

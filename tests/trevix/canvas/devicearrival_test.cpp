@@ -237,7 +237,7 @@ TEST_F(DeviceArrivalTest, AReturningScreenDisplayPadGetsTheDisplayCommandByteFor
     EXPECT_TRUE(record.flag);
     EXPECT_EQ(record.sendParameters, ImageStruct::kDefaultSendParameters);
     EXPECT_FALSE(dis.last().flag);
-    EXPECT_EQ(record, KXActionCanvasWidget::displayCommandRecord());
+    EXPECT_EQ(record, DeviceController::displayCommandRecord());
 }
 
 TEST_F(DeviceArrivalTest, TheFirmwareProbeSetsTheMundrikFlagIgnoringCase)

@@ -38,14 +38,14 @@ TEST_F(DispatchTest, AReleaseAfterAPageChangeIsSwallowed)
     RecordingKey *key = addKey("K", Utilities::mapToSoftwareLocation("Tazmer", 5));
     makePageRoutine(key);
     press(5, 1);
-    EXPECT_TRUE(canvas->isRememberedKeyPress(KXActionCanvasWidget::physicalKeyEventId(device(), 5)));
+    EXPECT_TRUE(canvas->isRememberedKeyPress(KXActionCanvasWidget::physicalKeyEventId(controller(), 5)));
     const int sendsAfterPress = key->sends;
     const int linesAfterPress = int(lines.size());
     press(5, 0); // whatever key holds the position now: no key-up, no image, no line
     EXPECT_EQ(log, (QStringList{"K look+", "K down"}));
     EXPECT_EQ(key->sends, sendsAfterPress);
     EXPECT_EQ(lines.size(), linesAfterPress);
-    EXPECT_FALSE(canvas->isRememberedKeyPress(KXActionCanvasWidget::physicalKeyEventId(device(), 5)));
+    EXPECT_FALSE(canvas->isRememberedKeyPress(KXActionCanvasWidget::physicalKeyEventId(controller(), 5)));
 
     // The next press and release of the same key work normally; a plain routine is not remembered.
     key->action.Actions = QJsonArray{QJsonObject{{"UUID", "com.quenby.trevix.system.text"}}};
@@ -84,7 +84,7 @@ TEST_F(DispatchTest, SwallowedReleasesBelongToOneDeviceAndOneCode)
     press(6, 1);
     press(6, 0); // another code: not swallowed
     EXPECT_EQ(log, (QStringList{"K look+", "K down", "L down", "L look+", "L look-", "L up"}));
-    EXPECT_EQ(KXActionCanvasWidget::physicalKeyEventId(device(), 5), QStringLiteral("Tazmer:SER0001:5"));
+    EXPECT_EQ(KXActionCanvasWidget::physicalKeyEventId(controller(), 5), QStringLiteral("Tazmer:SER0001:5"));
     EXPECT_TRUE(KXActionCanvasWidget::physicalKeyEventId(nullptr, 5).isEmpty());
 }
 

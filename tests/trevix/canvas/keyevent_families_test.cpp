@@ -252,7 +252,7 @@ TEST_F(FamilyTest, CodesWithoutAKeyAreDroppedAndLoggedOnce)
         press(5, 1);
     }
     press(1, 1);
-    canvas->handleKeyEvents(nullptr, 5, 1);
+    canvas->onDeviceKeyEvent(nullptr, DeviceKeyEvent{});
     qInstallMessageHandler(previous);
     capturedMessages = nullptr;
     EXPECT_EQ(log, QStringList{"K once"});

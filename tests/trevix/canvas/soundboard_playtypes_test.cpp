@@ -62,8 +62,8 @@ TEST_F(SoundPlayTypes, ASoundKeyPressedOnTheDevicePlaysIntoTheNullSinkAndFadesOu
             key = soundKey(i, "P-1", soundSettings(tone, 0, 2, 80));
     ASSERT_TRUE(key);
     const auto pressOnDevice = [&] {
-        canvas->handleKeyEvents(device(), code, 1);
-        canvas->handleKeyEvents(device(), code, 0);
+        press(code, 1);
+        press(code, 0);
     };
     // The sink inputs on the sound server's "trevix_speakers" sink.
     const auto streamsOnTheNullSink = [] {

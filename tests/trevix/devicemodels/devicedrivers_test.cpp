@@ -81,10 +81,10 @@ TEST(DeviceDriverTable, EachFamilyHasItsDriver)
         {"Tazmer", "Tazmer pads"},          {"Orvo-Tebbin", "Tebbin pads"},   {"Orvo-Tebbin ", "Tebbin pads"},
         {"Orvo-Pirrel", "Pirrel strips"},   {"PirrelPro", "Pirrel strips"},   {"Orvo-Lorva", "Lorva pads"},
         {"DunvelV3", "Dunvel screens"},     {"Trevix[Mundrik]", "Dunvel screens"}, {"GryndelUrmask", "Dunvel screens"},
-        {"Orvo-Hadrix-Dialpod", "Hadrix dial pad"}, {"VarnokPro", "Varnok keyboards"}, {"Trevix[Velkor]", ""},
+        {"Orvo-Hadrix-Dialpod", "Hadrix dial pad"}, {"VarnokPro", "Varnok keyboards"}, {"Trevix[Velkor]", "Key pads"},
         {"Grelp", "Grelp pads"},            {"ElbrinE", "Grelp pads"},        {"Nevrok", "Nevrok pad"},
         {"Orvo-Dresk", "Dresk pad"},        {"Obrech", "Obrech pads"},        {"Tolvane", "Tolvane keyboards"},
-        {"FendolV25", "Fendol pads"},       {"Sepper", "Fendol pads"},
+        {"FendolV25", "Fendol pads"},       {"Sepper", "Fendol pads"},      {"Jorsk", ""},
     };
     for (const auto &c : cases) {
         const DeviceDriver *driver = DeviceDrivers::forModel(QString::fromUtf8(c.model));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicemodels/drivers/devicekeyevent.h"
 #include "devicemodels/drivers/knobcodes.h"
 
 #include <QList>
@@ -22,7 +23,8 @@ struct DeviceArrival
 };
 
 // One device family: which models it drives, what they get once they are open, and how their
-// reports read. The bytes come from DeviceProtocol; the table is DeviceDrivers.
+// reports read (decodeReport: report to DeviceKeyEvent; the window runs the standard behaviour
+// the event names and needs no family knowledge). The bytes come from DeviceProtocol; the table is DeviceDrivers.
 class DeviceDriver
 {
 public:
@@ -39,4 +41,7 @@ public:
     // The codes of the family's knobs, numbered from 1 in this order as the log names them
     // ("Knob 1"); none for families without knobs.
     virtual QList<KnobCodes> knobs() const { return {}; }
+    // What a report of the family's device stands for, by the family's rules; nothing for a
+    // report the family drops.
+    virtual DeviceKeyEvents decodeReport(const DeviceReport &report) const;
 };

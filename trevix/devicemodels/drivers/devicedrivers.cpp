@@ -5,6 +5,7 @@
 #include "devicemodels/drivers/fendolpaddriver.h"
 #include "devicemodels/drivers/grelppaddriver.h"
 #include "devicemodels/drivers/hadrixdialpaddriver.h"
+#include "devicemodels/drivers/keypaddriver.h"
 #include "devicemodels/drivers/lorvapaddriver.h"
 #include "devicemodels/drivers/nevrokpaddriver.h"
 #include "devicemodels/drivers/obrechpaddriver.h"
@@ -15,6 +16,11 @@
 #include "devicemodels/drivers/varnokkeyboarddriver.h"
 
 void DeviceDriver::sendArrival(KXDevice *, const QString &, const DeviceArrival &) const {}
+
+DeviceKeyEvents DeviceDriver::decodeReport(const DeviceReport &) const
+{
+    return {};
+}
 
 namespace DeviceDrivers {
 
@@ -35,8 +41,10 @@ const QList<const DeviceDriver *> &all()
     static const ObrechPadDriver obrech;
     static const TolvaneKeyboardDriver tolvane;
     static const FendolPadDriver fendol;
-    static const QList<const DeviceDriver *> drivers = {&tazmer, &tebbin, &pirrel,  &lorva,   &dunvel, &hadrix, &varnok,
-                                                        &grelp,  &nevrok, &dresk,   &obrech, &tolvane, &fendol};
+    // Last: it takes the key pads no family above drives.
+    static const KeyPadDriver keyPads;
+    static const QList<const DeviceDriver *> drivers = {&tazmer, &tebbin, &pirrel,  &lorva,   &dunvel,  &hadrix, &varnok,
+                                                        &grelp,  &nevrok, &dresk,   &obrech, &tolvane, &fendol, &keyPads};
     return drivers;
 }
 

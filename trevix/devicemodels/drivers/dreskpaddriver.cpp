@@ -1,5 +1,7 @@
 #include "devicemodels/drivers/dreskpaddriver.h"
 
+#include "devicemodels/drivers/keyeventrules.h"
+
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 
@@ -19,4 +21,18 @@ int DreskPadDriver::keyLocation(int code) const
             return Utilities::getLocationByCoordinates(QLatin1String(kDreskModel), knob.column, knob.row);
     }
     return code;
+}
+
+DeviceKeyEvents DreskPadDriver::decodeReport(const DeviceReport &report) const
+{
+    using namespace KeyEventRules;
+    DeviceKeyEvents out;
+    // The knobs are named after their places on the board, J5 to J10.
+    if (numberedKnobEvent(report, knobs(), keyLocation(report.code), DeviceKeyEvent::Single,
+                          QStringLiteral("J%1 knob pressed"), QStringLiteral("J%1 knob"), 5, out))
+        return out;
+    const int location = Utilities::mapToSoftwareLocation(report.modelKey, report.code);
+    out << key(report, location,
+               actsOncePerPress(location) ? DeviceKeyEvent::OncePerPress : DeviceKeyEvent::PressAndReleaseLookFirst);
+    return out;
 }

@@ -25,6 +25,7 @@ public:
 
     QString familyName() const override { return QStringLiteral("Dresk pad"); }
     bool drives(const QString &modelKey) const override;
+    DeviceKeyEvents decodeReport(const DeviceReport &report) const override;
     QList<KnobCodes> knobs() const override { return {kKnobJ5.codes, kKnobJ6.codes, kKnobJ7.codes, kKnobJ8.codes, kKnobJ9.codes, kKnobJ10.codes}; }
     // The knob's key (by its place in the pad's grid) for its codes, else the code itself.
     int keyLocation(int code) const override;

@@ -1,5 +1,7 @@
 #include "devicemodels/drivers/dunveldriver.h"
 
+#include "devicemodels/drivers/obrechpaddriver.h"
+
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicemodelrecord.h"
@@ -67,4 +69,13 @@ void DunvelDriver::sendArrival(KXDevice *device, const QString &modelKey, const 
         device->sendChangeDirectionCommand(0, 1);
         device->sendChangeDirectionCommand(0, 0);
     }
+}
+
+DeviceKeyEvents DunvelDriver::decodeReport(const DeviceReport &report) const
+{
+    // The screens of the Mundrik group decode as the Obrech pads once their firmware is current.
+    DeviceKeyEvents out;
+    if (!ObrechPadDriver::decodeMundrikPad(report, out))
+        ObrechPadDriver::decodeObrechPad(report, out);
+    return out;
 }

@@ -14,6 +14,7 @@ public:
 
     QString familyName() const override { return QStringLiteral("Dunvel screens"); }
     bool drives(const QString &modelKey) const override;
+    DeviceKeyEvents decodeReport(const DeviceReport &report) const override;
     void sendArrival(KXDevice *device, const QString &modelKey, const DeviceArrival &arrival) const override;
 
     // The stored screen direction ("Direction" of the settings store), sent as soon as a

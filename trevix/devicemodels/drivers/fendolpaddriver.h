@@ -13,6 +13,7 @@ public:
 
     QString familyName() const override { return QStringLiteral("Fendol pads"); }
     bool drives(const QString &modelKey) const override;
+    DeviceKeyEvents decodeReport(const DeviceReport &report) const override;
 
     // The button (1 to 3) a code reports; 0 for other codes.
     static int buttonOf(int code)

@@ -17,6 +17,7 @@ public:
 
     QString familyName() const override { return QStringLiteral("Grelp pads"); }
     bool drives(const QString &modelKey) const override;
+    DeviceKeyEvents decodeReport(const DeviceReport &report) const override;
     QList<KnobCodes> knobs() const override { return {kKnob1, kKnob2, kKnob3}; }
     // A knob's key for its codes, else the code itself.
     int keyLocation(int code) const override;

@@ -1,5 +1,7 @@
 #include "devicemodels/drivers/hadrixdialpaddriver.h"
 
+#include "devicemodels/drivers/keyeventrules.h"
+
 #include "devicemodels/modelkeys.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
@@ -34,4 +36,26 @@ void HadrixDialPadDriver::sendArrival(KXDevice *device, const QString &modelKey,
         return;
     device->submitRecord(DeviceProtocol::commandRecord(DeviceProtocol::dialPadStatusRequest(), DeviceProtocol::kNoKey),
                          false);
+}
+
+DeviceKeyEvents HadrixDialPadDriver::decodeReport(const DeviceReport &report) const
+{
+    using namespace KeyEventRules;
+    const int code = report.code;
+    if (isKnobCode(code)) {
+        const int location = knobOrKeyLocation(code);
+        DeviceKeyEvent event = isLeftTurn(code) || isRightTurn(code) ? knobTurn(report, location, isLeftTurn(code))
+                                                                      : knobPress(report, location, DeviceKeyEvent::Single);
+        event.shownLocation = code;
+        return {event};
+    }
+    if (code == kStatusCode) {
+        const int status = linkStateOf(report.value);
+        if (status == 0)
+            return {};
+        DeviceKeyEvent event = KeyEventRules::event(report, DeviceKeyEvent::LinkState);
+        event.value = status;
+        return {event};
+    }
+    return {key(report, code, DeviceKeyEvent::OncePerPress, code)};
 }

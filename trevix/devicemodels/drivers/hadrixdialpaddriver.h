@@ -22,6 +22,7 @@ public:
 
     QString familyName() const override { return QStringLiteral("Hadrix dial pad"); }
     bool drives(const QString &modelKey) const override;
+    DeviceKeyEvents decodeReport(const DeviceReport &report) const override;
     void sendArrival(KXDevice *device, const QString &modelKey, const DeviceArrival &arrival) const override;
     int keyLocation(int code) const override { return knobOrKeyLocation(code); }
 

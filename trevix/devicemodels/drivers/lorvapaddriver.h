@@ -32,4 +32,9 @@ public:
     static int keyLocationOf(int code);
     static bool isKeyLocation(int location) { return location >= kFirstKeyLocation && location <= kLastKeyLocation; }
     static bool isKnobCode(int code) { return code == kKnobPress || code == kKnobLeft || code == kKnobRight; }
+
+    DeviceKeyEvents decodeReport(const DeviceReport &report) const override;
+    // The Lorva screen pads (false: not one of them); the key pads listed with them decode
+    // with it too.
+    static bool decodeLorvaPad(const DeviceReport &report, DeviceKeyEvents &out);
 };

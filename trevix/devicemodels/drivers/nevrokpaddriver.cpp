@@ -1,5 +1,7 @@
 #include "devicemodels/drivers/nevrokpaddriver.h"
 
+#include "devicemodels/drivers/keyeventrules.h"
+
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 
@@ -24,4 +26,16 @@ int NevrokPadDriver::keyLocation(int code) const
             return Utilities::getLocationByCoordinates(QLatin1String(kNevrokModel), knob.column, kKnobRow);
     }
     return code;
+}
+
+DeviceKeyEvents NevrokPadDriver::decodeReport(const DeviceReport &report) const
+{
+    using namespace KeyEventRules;
+    DeviceKeyEvents out;
+    if (!numberedKnobEvent(report, knobs(), keyLocation(report.code), DeviceKeyEvent::Single,
+                           QStringLiteral("Knob %1 pressed"), QStringLiteral("Knob %1"), 1, out)) {
+        out << key(report, Utilities::mapToSoftwareLocation(report.modelKey, report.code),
+                   DeviceKeyEvent::KeypadOrOncePerPress);
+    }
+    return out;
 }

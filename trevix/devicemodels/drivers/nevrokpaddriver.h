@@ -20,6 +20,7 @@ public:
 
     QString familyName() const override { return QStringLiteral("Nevrok pad"); }
     bool drives(const QString &modelKey) const override;
+    DeviceKeyEvents decodeReport(const DeviceReport &report) const override;
     QList<KnobCodes> knobs() const override { return {kKnob1, kKnob2, kKnob3, kKnob4}; }
     // The knob's key (by its place in the pad's grid) for its codes, else the code itself.
     int keyLocation(int code) const override;

@@ -26,4 +26,11 @@ public:
     static bool isModeCode(int code) { return code == kFirstModeCode || code == kSecondModeCode; }
     static bool isPageCode(int code) { return code == kPreviousPageCode || code == kNextPageCode; }
     static bool isMundrikModeCode(int code) { return code >= kFirstModeCode && code <= kLastMundrikModeCode; }
+
+    DeviceKeyEvents decodeReport(const DeviceReport &report) const override;
+    // The Mundrik group (keys by position, mode buttons, one step per report) and the Obrech
+    // pads with the current firmware's Mundrik and Dunvel screens (the press look, the
+    // action on release, mode and page buttons); false: not one of them.
+    static bool decodeMundrikPad(const DeviceReport &report, DeviceKeyEvents &out);
+    static bool decodeObrechPad(const DeviceReport &report, DeviceKeyEvents &out);
 };

@@ -29,6 +29,7 @@ public:
 
     QString familyName() const override { return QStringLiteral("Pirrel strips"); }
     bool drives(const QString &modelKey) const override;
+    DeviceKeyEvents decodeReport(const DeviceReport &report) const override;
     QList<KnobCodes> knobs() const override { return {kKnob1, kKnob2, kKnob3, kKnob4}; }
 
     static bool isSlide(int code) { return code == kSlideLeft || code == kSlideRight; }

@@ -18,6 +18,7 @@ public:
 
     QString familyName() const override { return QStringLiteral("Tazmer pads"); }
     bool drives(const QString &modelKey) const override;
+    DeviceKeyEvents decodeReport(const DeviceReport &report) const override;
 
     static bool isSideButton(int code) { return code >= kFirstSideButton; }
     // The side button a code stands for, with the rows swapped when the toggle is on.

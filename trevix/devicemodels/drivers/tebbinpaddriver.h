@@ -3,6 +3,8 @@
 #include "devicemodels/drivers/devicedriver.h"
 #include "devicemodels/drivers/knobcodes.h"
 
+#include <array>
+
 // The Tebbin three-knob pads: six keys, three buttons and three knobs. A knob reports its
 // press and its two turn directions with codes of its own; all three stand for the knob's key.
 class TebbinPadDriver : public DeviceDriver
@@ -41,4 +43,13 @@ public:
     static int knobOrKeyLocation(int code);
     // The button (1 to 3) a code reports; 0 for other codes.
     static int buttonOf(int code);
+
+    DeviceKeyEvents decodeReport(const DeviceReport &report) const override;
+    // The three-knob pads of either generation (false: not one of them). The key pads whose
+    // records list them as Tebbin pads decode with it too.
+    static bool decodeTebbinPad(const DeviceReport &report, bool v25, DeviceKeyEvents &out);
+    // The knobs of the three-knob pads and keyboards at `location`: the press codes (logged as
+    // "0x33", "0x34", "0x35") and the turn codes 80, 81, 96, 97, 144 and 145.
+    static bool threeKnobEvent(const DeviceReport &report, int location, const std::array<int, 3> &pressCodes,
+                               DeviceKeyEvent::KnobPress press, DeviceKeyEvents &out);
 };

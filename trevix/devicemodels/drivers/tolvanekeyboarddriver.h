@@ -16,6 +16,7 @@ public:
 
     QString familyName() const override { return QStringLiteral("Tolvane keyboards"); }
     bool drives(const QString &modelKey) const override;
+    DeviceKeyEvents decodeReport(const DeviceReport &report) const override;
 
     static bool isSceneButton(int code)
     {

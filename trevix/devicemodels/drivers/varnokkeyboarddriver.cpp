@@ -1,5 +1,8 @@
 #include "devicemodels/drivers/varnokkeyboarddriver.h"
 
+#include "devicemodels/drivers/keyeventrules.h"
+#include "devicemodels/drivers/tebbinpaddriver.h"
+
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/drivers/knobcodes.h"
 #include "kxlibrary/kxdevice.h"
@@ -45,4 +48,22 @@ void VarnokKeyboardDriver::sendArrival(KXDevice *device, const QString &modelKey
         if (asked)
             asked();
     });
+}
+
+DeviceKeyEvents VarnokKeyboardDriver::decodeReport(const DeviceReport &report) const
+{
+    using namespace KeyEventRules;
+    DeviceKeyEvents out;
+    const OsSwitch os = osSwitchOf(report.code, report.value);
+    if (os != NoSwitch) {
+        DeviceKeyEvent choice = event(report, DeviceKeyEvent::SystemChoice);
+        choice.value = os;
+        out << choice;
+    }
+    const int location = knobOrKeyLocation(report.code);
+    // The same knobs as the Tebbin pads, with press codes of their own.
+    if (!TebbinPadDriver::threeKnobEvent(report, location, {kSecondKnobPress, kThirdKnobPress, kFirstKnobPress},
+                                         DeviceKeyEvent::NavigationOnLift, out))
+        out << key(report, location, DeviceKeyEvent::PressAndReleaseLookFirst, report.code);
+    return out;
 }

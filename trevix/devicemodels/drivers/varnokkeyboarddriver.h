@@ -29,6 +29,7 @@ public:
 
     QString familyName() const override { return QStringLiteral("Varnok keyboards"); }
     bool drives(const QString &modelKey) const override;
+    DeviceKeyEvents decodeReport(const DeviceReport &report) const override;
     QList<KnobCodes> knobs() const override
     {
         return {{kFirstKnobPress, kFirstKnobLeft, kFirstKnobRight},

@@ -1,0 +1,61 @@
+// The arrival packets: what an open device gets when its connection is announced or when it
+// comes back.
+#include "devicecontrol/devicecontroller.h"
+
+#include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/drivers/devicedrivers.h"
+#include "devicemodels/utilities_devicemodels.h"
+#include "kxlibrary/kxdevice.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
+
+#include <QPair>
+#include <QSet>
+
+namespace {
+
+// Devices whose hardware version tells their firmware generation.
+bool isFirmwareProbeDevice(int vendorId, int productId)
+{
+    static const QSet<QPair<int, int>> devices = {
+        {0x5548, 0x6667}, {0x5548, 0x6676}, {0x5548, 0x1009}, {0x5548, 0x1010}, {0x5548, 0x1024},
+        {0x5548, 0x1030}, {0x5548, 0x1033}, {0x0600, 0x3002}, {0x0300, 0x3015}, {0x1200, 0x2006},
+        {0x1200, 0x2009}};
+    return devices.contains({vendorId, productId});
+}
+
+} // namespace
+
+void DeviceController::sendArrival(const DeviceArrival &arrival)
+{
+    if (m_device)
+        DeviceDrivers::sendArrival(m_device.data(), modelKey(), arrival);
+}
+
+void DeviceController::sendReturnPackets()
+{
+    if (!isOpen())
+        return;
+    m_device->wakeScreen();
+    if (DeviceModelRecords::of(modelKey()).isGrelpScreen())
+        m_device->submitRecord(displayCommandRecord(), false);
+}
+
+void DeviceController::recordFirmwareGeneration()
+{
+    if (!isOpen() || !isFirmwareProbeDevice(vendorId(), productId()))
+        return;
+    const QString hardware = hardwareFirmwareVersion();
+    const bool newer = hardware.contains(QLatin1String("V25"), Qt::CaseInsensitive)
+        || hardware.contains(QLatin1String("V3"), Qt::CaseInsensitive);
+    // The device's own entry, and the line entry callers without a device read.
+    Utilities::Dev_firmware_Ver.recordDevice(modelKey(), serialNumber(), newer);
+    if (!newer)
+        m_device->setSupportGetDeviceVersion(false);
+}
+
+ImageStruct DeviceController::displayCommandRecord()
+{
+    ImageStruct record = DeviceProtocol::commandRecord(DeviceProtocol::wakeScreen());
+    record.flag = true;
+    return record;
+}

@@ -1,0 +1,66 @@
+// The input road: the device's reports (and the ones its view makes) through the family's
+// driver to keyEvent.
+#include "devicecontrol/devicecontroller.h"
+
+#include "devicemodels/drivers/devicedrivers.h"
+#include "kxlibrary/kxdevice.h"
+
+#include <QHash>
+#include <QMetaObject>
+#include <QMutex>
+#include <QThread>
+
+namespace {
+
+// The driver of a model, looked up once: every report asks.
+const DeviceDriver *driverOf(const QString &modelKey)
+{
+    static QMutex lock;
+    static QHash<QString, const DeviceDriver *> drivers;
+    const QMutexLocker locker(&lock);
+    const auto it = drivers.constFind(modelKey);
+    if (it != drivers.constEnd())
+        return it.value();
+    const DeviceDriver *driver = DeviceDrivers::forModel(modelKey);
+    drivers.insert(modelKey, driver);
+    return driver;
+}
+
+} // namespace
+
+void DeviceController::handleReport(int code, int value)
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, code, value] { handleReport(code, value); }, Qt::QueuedConnection);
+        return;
+    }
+    const DeviceKeyEvents events = decodeReport(code, value);
+    for (const DeviceKeyEvent &event : events)
+        emit keyEvent(event);
+}
+
+DeviceKeyEvents DeviceController::decodeReport(int code, int value) const
+{
+    if (!m_device)
+        return {};
+    DeviceReport report;
+    report.modelKey = m_device->getCurrentDeviceUUID();
+    report.serialNumber = m_device->getSerialNumber();
+    report.firmwareVersion = m_device->getFirmwareVersion();
+    report.code = code;
+    report.value = value;
+    const DeviceDriver *driver = driverOf(report.modelKey);
+    return driver ? driver->decodeReport(report) : DeviceKeyEvents();
+}
+
+int DeviceController::keyLocation(int code) const
+{
+    const DeviceDriver *driver = m_device ? driverOf(m_device->getCurrentDeviceUUID()) : nullptr;
+    return driver ? driver->keyLocation(code) : code;
+}
+
+void DeviceController::noteUserActivity()
+{
+    if (m_device)
+        m_device->noteUserActivity(-1);
+}
