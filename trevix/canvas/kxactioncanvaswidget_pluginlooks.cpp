@@ -1,6 +1,7 @@
 // What plug-ins change of a key's look: titles, images, full-screen pictures and the
 // warning and OK marks, and the rule by which a changed key is redrawn and written.
 #include "canvas/kxactioncanvaswidget.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "devicemodels/devicemodelrecord.h"
 #include "keys/keymarkscheduler.h"
@@ -96,7 +97,7 @@ void KXActionCanvasWidget::redrawAfterPluginChange(KXActionCanvasLabel *key)
         if (!isGatedModel(model)) {
             key->sendThisPixmap();
         } else {
-            KXDeviceDisplayWidget *view = getDeviceWidget(key->getCurrentDevice());
+            KXDeviceDisplayWidget *view = getDeviceWidget(key->getCurrentDevice() ? key->getCurrentDevice()->device() : nullptr);
             if (view && view->isDeviceOpen() && view->imagesMaySend())
                 key->sendThisPixmap();
         }

@@ -20,6 +20,7 @@ DeviceController::DeviceController(const QSharedPointer<KXDevice> &device, QObje
     qRegisterMetaType<DeviceKeyEvent>();
     if (m_device)
         controllers().insert(m_device.data(), this);
+    connectKeyImageSignals();
 }
 
 DeviceController::~DeviceController()

@@ -1,4 +1,5 @@
 #include "deviceview/deviceviewkeys.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "keys/deviceviewkey.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -54,7 +55,7 @@ QWidget *widgetOf(KXActionCanvasLabel *label)
 
 KXActionCanvasLabel *create(KXDevice *device, QWidget *parent)
 {
-    return new KXActionCanvasLabel(device, parent);
+    return new KXActionCanvasLabel(DeviceController::forDevice(device), parent);
 }
 
 void connectNavigation(DeviceViewSceneKey *key, KXDeviceDisplayWidget *view, std::function<void()> gotoFirstPage)

@@ -1,4 +1,5 @@
 #include "kxactiontouchbarwidget.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "common/utilities.h"
 #include "model/utilities_actions.h"
@@ -140,7 +141,7 @@ KXActionCanvasLabel *KXActionTouchBarWidget::createItem(const ActionData &source
 {
     ActionData record = source;
     applyItemSizing(record);
-    auto *label = new KXActionCanvasLabel(device, itemArea);
+    auto *label = new KXActionCanvasLabel(DeviceController::forDevice(device), itemArea);
     label->setThisSerialNumber(serialNumber);
     label->setController(QStringLiteral("Keypad"));
     label->setSendImageState(KXActionCanvasLabel::DoNotSendImage);

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class DeviceController;
 class KXActionCanvasLabel;
 class QDragEnterEvent;
 class QDragMoveEvent;
@@ -171,7 +172,7 @@ signals:
     void sigControllerChanged(const QString &controller);
     void sigSwitchProfile(const QString &deviceUUID, const QString &ProfileUUID, QString serialNumber);
     void sigSwitchProfile(const QString &deviceUUID, const QString &ProfileUUID, int page, QString serialNumber);
-    void sigUpdateActionProgressDisplay(KXDevice *tmpDevice);
+    void sigUpdateActionProgressDisplay(DeviceController *controller);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

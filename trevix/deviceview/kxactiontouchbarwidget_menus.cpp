@@ -1,6 +1,7 @@
 // Plug-ins changing what the strip shows: a secondary menu of sub-items in place of the row,
 // and a gathering that widens one item behind a return button. Also the deletion of an item.
 #include "kxactiontouchbarwidget.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "keys/kxactioncanvaslabel.h"
 
@@ -41,7 +42,7 @@ KXActionCanvasLabel *KXActionTouchBarWidget::createSubItem(const ActionData &sou
 {
     ActionData record = source;
     applyItemSizing(record);
-    auto *label = new KXActionCanvasLabel(device, itemArea);
+    auto *label = new KXActionCanvasLabel(DeviceController::forDevice(device), itemArea);
     label->setThisSerialNumber(serialNumber);
     label->setFixedSize(record.Width / 2, record.Height / 2);
     label->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
@@ -113,7 +114,7 @@ void KXActionTouchBarWidget::openTouchbarGathering(KXActionCanvasLabel *item)
     item->updateThisPixmap();
     notifySettings(item);
 
-    auto *back = new KXActionCanvasLabel(device, itemArea);
+    auto *back = new KXActionCanvasLabel(DeviceController::forDevice(device), itemArea);
     back->setThisSerialNumber(serialNumber);
     back->setController(QStringLiteral("Keypad"));
     back->setSendImageState(KXActionCanvasLabel::DoNotSendImage);

@@ -96,10 +96,10 @@ bool KXDeviceDisplayWidget::setCurrentDevice(const QPointer<KXDevice> &device)
     }
     for (DeviceViewKey *key : std::as_const(d->m_keys)) {
         if (key)
-            key->setCurrentDevice(device.data());
+            key->setCurrentDevice(DeviceController::forDevice(device.data()));
     }
     if (d->m_transferLabel)
-        d->m_transferLabel->setCurrentDevice(device.data());
+        d->m_transferLabel->setCurrentDevice(DeviceController::forDevice(device.data()));
     return true;
 }
 

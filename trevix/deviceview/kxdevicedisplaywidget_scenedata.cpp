@@ -1,5 +1,6 @@
 // KXDeviceDisplayWidget: loading a scene page into the view's keys (updateActionData).
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "devicecontrol/devicecontroller.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
 #include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
@@ -140,9 +141,9 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profile, bool re
                 timer->start();
         }
         emit sigUpdateActionStatus(DeviceViewKeys::labelOf(key));
-        KXDevice *keyDevice = key->getCurrentDevice();
+        DeviceController *keyDevice = key->getCurrentDevice();
         const DeviceOriginType keyFamily =
-            keyDevice ? DeviceDatasheet::getOriginType(keyDevice->getCurrentDeviceUUID()) : family;
+            keyDevice ? DeviceDatasheet::getOriginType(keyDevice->modelKey()) : family;
         if (key->getController() == QLatin1String("Knob") && keyFamily != OriginPirrel && keyFamily != OriginPirrelPro) {
             const QString type = key->getActionUUID();
             if (type == QLatin1String("com.quenby.trevix.device.brightness")) {

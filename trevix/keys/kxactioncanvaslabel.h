@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QList>
+#include <QPair>
 #include <QMutex>
 #include <QPixmap>
 #include <QRect>
@@ -19,14 +20,13 @@
 #include "model/actiondata.h"
 #include "keys/keyhost.h"
 #include "kxlibrary/imagestruct.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
 
 #include <functional>
 #include <memory>
 #include <mutex>
 
 class KXActionCanvasLabelPrivate;
-class KXDevice;
+class DeviceController;
 class KeyHost;
 class MultiActionPluginMessages;
 class QDrag;
@@ -78,15 +78,15 @@ struct DeviceImageFrameCache
 // stored in the key's scene at once (KXProfileManager::onInsertAction).
 //
 // Making a key without a canvas or device view:
-//     KXActionCanvasLabel key(device, parent);  // device may be null (previews, virtual keys)
+//     KXActionCanvasLabel key(controller, parent);  // controller may be null (previews, virtual keys)
 //     key.setLocation(location);                // 1-based key index of the model's grid
 //     key.setCurrentProfileName(sceneFolderName);
 //     key.setCurrentProfilePath(sceneFolderPath);
 //     key.setCurrentMainProfileName(...); key.setCurrentMainProfilePath(...);
 //     key.setThisSerialNumber(serial);
 //     key.setActionData(record);                // installs; the caller stores it if wanted
-// The model key comes from the device (KXDevice::getCurrentDeviceUUID); a key without a
-// live device may be given one with setFallbackDeviceIdentity.
+// The model key comes from the device's controller (DeviceController::modelKey); a key without
+// a live device may be given one with setFallbackDeviceIdentity.
 //
 // Threads: the key lives on the GUI thread and its ActionData is changed there only. Other
 // threads read copies (actionSnapshot); a settings or item write from another thread is
@@ -97,7 +97,7 @@ struct DeviceImageFrameCache
 // by parts that own it with their locks: KeyActionSettings (the action record),
 // KeyImageComposer (pushed pictures, animation, press effect, caches), KeyActionRunner
 // (repeats, rate limits, carousel, multi-action runs, knob state) and KeyDeviceOutput (the
-// device and the write lock). The members are split by concern over
+// device's controller, which the key's images and commands go through). The members are split by concern over
 // kxactioncanvaslabel*.cpp (docs/keys.md).
 class KXActionCanvasLabel : public QLabel, public DeviceViewSceneKey, public PluginEventKey, public HardwareEventKey
 {
@@ -122,12 +122,12 @@ public:
     static QImage warnImg;
     static QImage OKImg;
 
-    explicit KXActionCanvasLabel(KXDevice *device = nullptr, QWidget *parent = nullptr);
+    explicit KXActionCanvasLabel(DeviceController *controller = nullptr, QWidget *parent = nullptr);
     ~KXActionCanvasLabel() override;
 
     // ---- Binding and identity
-    void setCurrentDevice(KXDevice *device);
-    KXDevice *getCurrentDevice() const;
+    void setCurrentDevice(DeviceController *controller) override;
+    DeviceController *getCurrentDevice() const override;
     // The device's model key; the fallback identity when the key has no live device.
     QString getCurrentDeviceUUID() const;
     // The live device's serial number; the fallback identity's without a device.
@@ -619,8 +619,8 @@ public:
     void SendLEDSpeedADD();
     void SendLEDSpeedSUB();
     void SendLEDSpeed(int speed);
-    void sendKeyboardDownCommand(DeviceProtocol::KeyPairs keys);
-    void sendKeyboardUpCommand(DeviceProtocol::KeyPairs keys);
+    void sendKeyboardDownCommand(QList<QPair<quint8, bool>> keys);
+    void sendKeyboardUpCommand(QList<QPair<quint8, bool>> keys);
     void sendVolumeControlActionCommand(quint8 code);
     void addLampControlCommand_SETLB(QList<quint8> bytes);
     void sendToDevice(const QString &command);
@@ -648,9 +648,6 @@ public:
     void tryToRemoveOldBackGroundImage();
     bool canResetImage();
     void resetImage();
-    // The one process-wide lock around every hand-over of a key image or a command record
-    // to a device (taken before the key's image mutex, never after).
-    static QRecursiveMutex &deviceWriteMutex();
 
     enum BorderStyle : int {
         BorderNone = 0, BorderSolid = 1, BorderDashed = 2, BorderDots = 3, BorderDouble = 4,
@@ -865,10 +862,10 @@ signals:
     void openTrevixIconLibrary();
     void tryToUpdateChoosingLabelPixmap(KXActionCanvasLabel *key);
     void updateSinglePixmap();
-    void sigUpdateDeviceBrightnessDisplay(KXDevice *device);
-    void sigUpdateActionProgressDisplay(KXDevice *device);
-    void sigUpdateActionMicrophoneDisplay(KXDevice *device);
-    void sigUpdateKnobPressedDisplay(KXDevice *device);
+    void sigUpdateDeviceBrightnessDisplay(DeviceController *controller);
+    void sigUpdateActionProgressDisplay(DeviceController *controller);
+    void sigUpdateActionMicrophoneDisplay(DeviceController *controller);
+    void sigUpdateKnobPressedDisplay(DeviceController *controller);
     void sigPrintLog(const QString &text);
     // The key shows its warning mark for a while: what it was pressed for cannot be done.
     void sigShowAlert();
@@ -972,7 +969,7 @@ private:
     void startHotkeyRepeat(int firstDelayMs);
     void runHotkeySwitch();
     void runSuperHotkey(Dispatch dispatch);
-    DeviceProtocol::KeyPairs superHotkeyPairs(const QList<quint16> &keys) const;
+    QList<QPair<quint8, bool>> superHotkeyPairs(const QList<quint16> &keys) const;
     void runOpen(bool ownSettings);
     void runOpenApps();
     void runClose(bool ownSettings);
@@ -986,7 +983,6 @@ private:
     void runCarousel();
     bool runKeyboardLighting(const QString &uuid);
     bool runStreamingIntegration(const QString &uuid);
-    void sendCommandPacket(const QByteArray &packet);
     // One step of a lighting value of the device view, sent and stored when it stays within
     // lowest and highest.
     void stepLedValue(int KeyHost::LedState::*field, int delta, int lowest, int highest,

@@ -23,7 +23,7 @@
 #include "keyimages/keyimagemodellists.h"
 #include "keyimages/pluginimagedecoder.h"
 #include "keyimages/pluginremovedimage.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
 namespace {
 
@@ -200,7 +200,7 @@ SizeMemo &sizeMemo()
 
 QSize KXActionCanvasLabel::getDeviceSize() const
 {
-    const QString model = d->output->device ? d->output->device->getCurrentDeviceUUID() : QString();
+    const QString model = d->output->deviceController ? d->output->deviceController->modelKey() : QString();
     SizeMemo &memo = sizeMemo();
     if (model == memo.model)
         return memo.size;
@@ -211,7 +211,7 @@ QSize KXActionCanvasLabel::getDeviceSize() const
 
 bool KXActionCanvasLabel::isLargeButtonDevice() const
 {
-    return KeyImageModelLists::isLargeButtonModel(d->output->device ? d->output->device->getCurrentDeviceUUID() : QString());
+    return KeyImageModelLists::isLargeButtonModel(d->output->deviceController ? d->output->deviceController->modelKey() : QString());
 }
 
 QString KXActionCanvasLabel::generateCacheKey(bool forDevice) const

@@ -17,7 +17,7 @@
 
 #include "common/languageutilities.h"
 #include "devicemodels/devicedatasheet.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ void KXActionCanvasLabel::showMenu()
         addCommand(menuText("Delete", QStringLiteral("删除")), &KXActionCanvasLabel::requestDeleteAction);
     }
 
-    const QString model = d->output->device ? d->output->device->getCurrentDeviceUUID() : QString();
+    const QString model = d->output->deviceController ? d->output->deviceController->modelKey() : QString();
     const int family = DeviceDatasheet::getOriginType(model);
     QWidget *parent = parentWidget();
     const bool triggerSlot = parent && parent->inherits("KXMultiActionTriggerQLabel");

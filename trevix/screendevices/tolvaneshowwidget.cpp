@@ -1,5 +1,6 @@
 // TolvaneShowWidget: construction, the strip's items and their layout on pages, page steps.
 #include "screendevices/tolvaneshowwidget.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -150,7 +151,7 @@ void TolvaneShowWidget::schedule(int ms, std::function<void()> step)
 
 KXActionCanvasLabel *TolvaneShowWidget::createBtn(const ActionData &record, int location, int widthUnits)
 {
-    auto *item = new KXActionCanvasLabel(device.data(), this);
+    auto *item = new KXActionCanvasLabel(DeviceController::forDevice(device.data()), this);
     item->setStyleSheet(QStringLiteral("QLabel{border:none;border-radius:6px;color:white;font-size:14px;}"));
     item->setMouseTracking(true);
 

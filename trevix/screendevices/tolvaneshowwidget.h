@@ -19,6 +19,7 @@
 
 class BackgroundWidget;
 class KXActionCanvasLabel;
+class DeviceController;
 class KXDevice;
 class QLabel;
 class QMimeData;
@@ -171,7 +172,7 @@ signals:
     void doubleClickedMultiAction(KXActionCanvasLabel *sigSender);
     void sigDoubleClickedMultiActionLunBo(KXActionCanvasLabel *sigSender);
     void sigDoubleClickedMultiActionToggle(KXActionCanvasLabel *sigSender);
-    void sigUpdateActionProgressDisplay(KXDevice *tmpDevice);
+    void sigUpdateActionProgressDisplay(DeviceController *controller);
     void sigSendDeviceImage(const QImage &image);
     void sigSendTouchbarImage(QImage image);
     void sigSendTouchbarBackgroundImage(QImage backgroundImage);

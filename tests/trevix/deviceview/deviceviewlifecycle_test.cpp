@@ -169,8 +169,8 @@ TEST_F(DeviceViewTest, SwitchingTheDeviceRebindsEveryKey)
     QSharedPointer<KXDevice> second = view->createDevicePtr();
     ASSERT_TRUE(view->setCurrentDevice(second.data()));
     for (const auto &key : keys)
-        EXPECT_EQ(key->device, second.data());
-    EXPECT_EQ(transfer.device, second.data());
+        EXPECT_EQ(key->controller, view->controllerFor(second.data()));
+    EXPECT_EQ(transfer.controller, view->controllerFor(second.data()));
     EXPECT_EQ(view->currentDeviceShared(), second);
 }
 

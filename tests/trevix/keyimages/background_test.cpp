@@ -2,6 +2,7 @@
 // and the settings form, never a file outside where background files belong; the device is
 // told to clear after the delay.
 #include "keyimagetestsupport.h"
+#include "devicecontrollertestsupport.h"
 
 #include "keyimages/backgroundtoolservices.h"
 #include "keyimages/devicebackgroundentries.h"
@@ -133,7 +134,7 @@ protected:
     {
         bgDevice = std::make_unique<KXDevice>(nullptr, &view);
         bgDevice->setCurrentDeviceUUID(model);
-        bgKey = std::make_unique<KXActionCanvasLabel>(bgDevice.get());
+        bgKey = std::make_unique<KXActionCanvasLabel>(ControllerTest::controllerOf(bgDevice.get()));
         bgKey->setThisSerialNumber(serial);
         bgKey->setBackgroundPreviews(QPixmap(4, 4), QPixmap(4, 4));
         view.keys = {bgKey.get()};
@@ -216,7 +217,7 @@ TEST_F(Background, WithoutAViewTheCapResetIsSilent)
     const QString serial = QStringLiteral("SN-L");
     KXDevice loose;
     loose.setCurrentDeviceUUID(model);
-    KXActionCanvasLabel lonely(&loose);
+    KXActionCanvasLabel lonely(ControllerTest::controllerOf(&loose));
     lonely.setThisSerialNumber(serial);
     lonely.setBackgroundPreviews(QPixmap(4, 4), QPixmap(4, 4));
     ASSERT_TRUE(Utilities::saveDeviceConfig(model, sceneName, sceneFolder, serial, QString()));
@@ -264,7 +265,7 @@ TEST_F(Background, TheLibraryOfAGrelpKeyLoadsFilesAndInstallsInteractiveBackgrou
     FakeTools tools;
     keyOn(QStringLiteral("Grelp"), QStringLiteral("SN-G"));
     bgKey->setController(QStringLiteral("Knob"));
-    KXActionCanvasLabel interactive(bgDevice.get());
+    KXActionCanvasLabel interactive(ControllerTest::controllerOf(bgDevice.get()));
     interactive.setCurrentMainProfileName(sceneName);
     interactive.setCurrentMainProfilePath(sceneFolder);
 
@@ -353,7 +354,7 @@ TEST_F(Background, WithoutAViewTheToolsOpenNothing)
     FakeTools tools;
     auto device = std::make_unique<KXDevice>();
     device->setCurrentDeviceUUID(QStringLiteral("PirrelPro"));
-    KXActionCanvasLabel lone(device.get());
+    KXActionCanvasLabel lone(ControllerTest::controllerOf(device.get()));
     lone.ShowCapShotScreen();
     lone.ShowReCordVedio();
     lone.DovrinCapVedio();

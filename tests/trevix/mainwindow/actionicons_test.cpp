@@ -96,7 +96,7 @@ TEST_F(MainWindowTest, AKeyImageComposedFromABuiltinIconKeepsTheDeviceSizeAndBud
             }
         }
         ASSERT_NE(key, nullptr);
-        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return key->getCurrentDevice() && key->getCurrentDevice()->isHidDeviceOpen(); },
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return key->getCurrentDevice() && key->getCurrentDevice()->isOpen(); },
                                                         kWaitMs));
         simulated->clearRequests();
         key->AddAction(ActionData(brightness));

@@ -1,6 +1,7 @@
 // JorskShowWidget: construction, the top bar and its controls, the middle-view switch, the
 // panel styles, the background and card-opacity menu, destruction.
 #include "screendevices/jorsk/jorskshowwidget.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "common/languageutilities.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -276,7 +277,7 @@ void JorskShowWidget::createUi()
     backgroundLabel->lower();
     frameLabel->lower();
 
-    backgroundActionLabel = new KXActionCanvasLabel(liveDevice(), this);
+    backgroundActionLabel = new KXActionCanvasLabel(DeviceController::forDevice(liveDevice()), this);
     backgroundActionLabel->hide();
 
     rebuildCards();

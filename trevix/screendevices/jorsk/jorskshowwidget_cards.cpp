@@ -2,6 +2,7 @@
 // the key row of three modules, each slot's size in device pixels, and the daily cards'
 // reordering by drag and drop.
 #include "screendevices/jorsk/jorskshowwidget.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "keys/kxactioncanvaslabel.h"
 #include "pluginserver/kxpluginserver.h"
@@ -107,14 +108,14 @@ void JorskShowWidget::rebuildCards()
         weights = cardWeights;
     }
     while (cardLabels.size() < 6) {
-        auto *label = new KXActionCanvasLabel(liveDevice(), cardRow);
+        auto *label = new KXActionCanvasLabel(DeviceController::forDevice(liveDevice()), cardRow);
         const int index = int(cardLabels.size());
         configureActionLabel(label, QStringLiteral("Card"), coordinatesOf("jorskV2CardSubitems", index), index);
         label->hide();
         cardLabels.append(label);
     }
     while (quickLabels.size() < 6) {
-        auto *label = new KXActionCanvasLabel(liveDevice(), cardRow);
+        auto *label = new KXActionCanvasLabel(DeviceController::forDevice(liveDevice()), cardRow);
         const int index = int(quickLabels.size());
         configureActionLabel(label, QStringLiteral("Keypad"), coordinatesOf("jorskV2QuickSubitems", index),
                              index + kQuickLocation);
@@ -124,7 +125,7 @@ void JorskShowWidget::rebuildCards()
         quickLabels.append(label);
     }
     if (focusLabels.isEmpty()) {
-        auto *label = new KXActionCanvasLabel(liveDevice(), cardRow);
+        auto *label = new KXActionCanvasLabel(DeviceController::forDevice(liveDevice()), cardRow);
         configureActionLabel(label, QStringLiteral("Card"), coordinatesOf("jorskV2FocusSubitems", 0), kFocusLocation);
         label->hide();
         focusLabels.append(label);
