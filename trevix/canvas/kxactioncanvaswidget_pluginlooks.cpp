@@ -91,17 +91,17 @@ void KXActionCanvasWidget::redrawAfterPluginChange(KXActionCanvasLabel *key)
 {
     if (isNeverRedrawnKind(key->getThisActionUUID()))
         return;
-    key->updateThisPixmap();
     const QString model = key->getCurrentDeviceUUID();
-    if (Utilities::isSoftwareSupportDevice(model)) {
-        if (!isGatedModel(model)) {
-            key->sendThisPixmap();
-        } else {
-            KXDeviceDisplayWidget *view = getDeviceWidget(key->getCurrentDevice() ? key->getCurrentDevice()->device() : nullptr);
-            if (view && view->isDeviceOpen() && view->imagesMaySend())
-                key->sendThisPixmap();
-        }
+    bool send = Utilities::isSoftwareSupportDevice(model);
+    if (send && isGatedModel(model)) {
+        KXDeviceDisplayWidget *view = getDeviceWidget(key->getCurrentDevice() ? key->getCurrentDevice()->device() : nullptr);
+        send = view && view->isDeviceOpen() && view->imagesMaySend();
     }
+    // One composition of the picture serves the editor and the device.
+    if (send)
+        key->updateAndSendThisPixmap();
+    else
+        key->updateThisPixmap();
     emit key->tryToUpdateChoosingLabelPixmap(key);
 }
 

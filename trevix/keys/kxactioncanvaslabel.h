@@ -635,6 +635,8 @@ public:
     virtual QImage getThisImage(bool forDevice = false);
     virtual void updateThisPixmap();
     virtual void sendThisPixmap();
+    // Both of the above from one composition of the key's picture.
+    void updateAndSendThisPixmap();
     // The record with the key's current image for its device (image: null, the key's own);
     // an empty payload when there is nothing to send.
     ImageStruct getThisImageDataStruct(QImage *unused = nullptr) override;
@@ -941,6 +943,8 @@ protected:
     void refreshFromManifest(ActionData &action);
 
 private:
+    // Whether the editor and the device show the same composed picture of the key.
+    bool composesAlikeForEditorAndDevice() const;
     void applyManifestFlags();
     // The point a Grelp-family key reports on its 854 x 480 screen; false on other models.
     bool screenTouchPoint(int &x, int &y) const;

@@ -294,6 +294,10 @@ void KXActionCanvasLabel::applyTouchbarBorder(QImage &image, int item) const
 
 QImage KXActionCanvasLabel::getThisImage(bool forDevice)
 {
+    // While one change is shown and sent, the editor and the device take the same picture.
+    if (d->image->holdsComposition())
+        return d->image->heldComposition();
+    KeyImageComposer::noteComposition();
     const QString uuid = d->settings->action.UUID;
     const QImage pushed = getBaseImage(forDevice);
     if (!pushed.isNull())

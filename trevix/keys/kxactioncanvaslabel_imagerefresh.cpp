@@ -87,6 +87,34 @@ void KXActionCanvasLabel::updateThisPixmap()
         emit sigUpdateTouchbarWidget();
 }
 
+bool KXActionCanvasLabel::composesAlikeForEditorAndDevice() const
+{
+    // Kinds whose device picture shows the current item or step, and a running animation
+    // frame, differ between the two; an editor showing an item shows that item.
+    static const QStringList differing = {
+        QStringLiteral("com.quenby.trevix.multiactions.routine"), QStringLiteral("com.quenby.trevix.multiactions.toggle"),
+        QStringLiteral("com.quenby.trevix.multiactions.LunBo"), QStringLiteral("com.quenby.trevix.multiactions.ActionTrigger"),
+        QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup")};
+    if (d->settings->selectedItem != -1 || differing.contains(d->settings->action.UUID))
+        return false;
+    QMutexLocker lock(&d->image->imageMutex);
+    return d->image->tmpMotionGraphImage.isNull() && d->image->motionFrameIndex < 0;
+}
+
+void KXActionCanvasLabel::updateAndSendThisPixmap()
+{
+    if (!composesAlikeForEditorAndDevice()) {
+        updateThisPixmap();
+        sendThisPixmap();
+        return;
+    }
+    // One composition for both; each side then sizes and encodes it its own way.
+    d->image->holdComposition(getThisImage(true));
+    updateThisPixmap();
+    sendThisPixmap();
+    d->image->releaseComposition();
+}
+
 void KXActionCanvasLabel::updateThisPixmap(QPixmap &given)
 {
     showEditorPixmap(given, true);
