@@ -8,7 +8,7 @@
 // A page of 32 different keys (each with a new title); the cached variant of the key image,
 // hit against miss; and the title alone (also known glyphs in a colour never drawn).
 #include "keyimages/keyimagefilecache.h"
-#include "devicecontrollertestsupport.h"
+#include "../tests/support/devicecontrollertestsupport.h"
 #include "keyimages/keytitlepainter.h"
 #include "keyimages/pluginimagedecoder.h"
 #include "keys/kxactioncanvaslabel.h"

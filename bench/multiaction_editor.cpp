@@ -3,7 +3,7 @@
 // a key whose scene is loaded in the scene store and written to disk. The built-in plug-ins of
 // the source tree answer the manifest lookups.
 #include "keys/kxactioncanvaslabel.h"
-#include "devicecontrollertestsupport.h"
+#include "../tests/support/devicecontrollertestsupport.h"
 #include "kxlibrary/kxdevice.h"
 #include "model/actiondata.h"
 #include "multiaction/kxmultiactionconfigwidget.h"

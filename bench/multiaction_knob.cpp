@@ -3,7 +3,7 @@
 // waiting worker in under 1 ms). A knob turned fast sends about 100 detents per second; the
 // gathering into turns must cost next to nothing on the GUI thread.
 #include "actions/actionclock.h"
-#include "devicecontrollertestsupport.h"
+#include "../tests/support/devicecontrollertestsupport.h"
 #include "actions/knobcoalescer.h"
 #include "actions/multiactiontasks.h"
 #include "common/utilities.h"

@@ -102,7 +102,7 @@ protected:
         build();
         list->resize(260, 700);
         list->show();
-        list->setCurrentDevice(QStringLiteral("Keypad"));
+        list->setCurrentController(QStringLiteral("Keypad"));
         return list.get();
     }
 

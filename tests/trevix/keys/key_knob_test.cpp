@@ -1,3 +1,4 @@
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "executiontestsupport.h"
 #include "devicecontrollertestsupport.h"
 
