@@ -47,7 +47,7 @@ public:
         return record;
     }
     QString getActionUUID() const override { return QStringLiteral("com.quenby.trevix.system.hotkey"); }
-    void setCurrentDevice(KXDevice *) override {}
+    void setCurrentDevice(DeviceController *) override {}
 
 private:
     int m_location;

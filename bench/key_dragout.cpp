@@ -1,6 +1,7 @@
 // The start of a key drag: the ".KXAction" archive of a folder key with 32 keys in its
 // folder and 3 state images, ready before the drag is offered (goal: under 50 ms).
 #include "common/utilities.h"
+#include "../tests/support/devicecontrollertestsupport.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "scenes/kxprofilemanager.h"
@@ -67,7 +68,7 @@ void BM_FolderKeyDragStart(benchmark::State &state)
 
     KXDevice device;
     device.setCurrentDeviceUUID(QStringLiteral("Orvo-Lorva"));
-    KXActionCanvasLabel key(&device);
+    KXActionCanvasLabel key(ControllerTest::controllerOf(&device));
     key.setLocation(1);
     key.setCurrentProfileName(kMain);
     key.setCurrentProfilePath(QDir::toNativeSeparators(main));

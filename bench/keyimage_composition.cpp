@@ -8,6 +8,7 @@
 // A page of 32 different keys (each with a new title); the cached variant of the key image,
 // hit against miss; and the title alone (also known glyphs in a colour never drawn).
 #include "keyimages/keyimagefilecache.h"
+#include "../tests/support/devicecontrollertestsupport.h"
 #include "keyimages/keytitlepainter.h"
 #include "keyimages/pluginimagedecoder.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -100,7 +101,7 @@ public:
     {
         const QString name = QStringLiteral("key%1.png").arg(location);
         picture.save(m_folder + QStringLiteral("/Images/") + name, "PNG");
-        auto key = std::make_unique<KXActionCanvasLabel>(&m_device);
+        auto key = std::make_unique<KXActionCanvasLabel>(ControllerTest::controllerOf(&m_device));
         key->setLocation(location);
         key->setCurrentProfilePath(m_folder);
         ActionData action;

@@ -3,6 +3,7 @@
 // a key whose scene is loaded in the scene store and written to disk. The built-in plug-ins of
 // the source tree answer the manifest lookups.
 #include "keys/kxactioncanvaslabel.h"
+#include "../tests/support/devicecontrollertestsupport.h"
 #include "kxlibrary/kxdevice.h"
 #include "model/actiondata.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
@@ -58,7 +59,7 @@ void BM_OpenEditorOnRoutineOf100(benchmark::State &state)
 
     KXDevice device;
     device.setCurrentDeviceUUID(QStringLiteral("Tazmer"));
-    KXActionCanvasLabel key(&device);
+    KXActionCanvasLabel key(ControllerTest::controllerOf(&device));
     key.setLocation(1);
     key.setCurrentProfileName(kSceneName);
     key.setCurrentProfilePath(folder);

@@ -3,6 +3,7 @@
 // waiting worker in under 1 ms). A knob turned fast sends about 100 detents per second; the
 // gathering into turns must cost next to nothing on the GUI thread.
 #include "actions/actionclock.h"
+#include "../tests/support/devicecontrollertestsupport.h"
 #include "actions/knobcoalescer.h"
 #include "actions/multiactiontasks.h"
 #include "common/utilities.h"
@@ -81,7 +82,7 @@ void BM_KnobAt100DetentsPerSecond(benchmark::State &state)
     ActionClock::setManual(true);
     KXDevice device;
     device.setCurrentDeviceUUID(QStringLiteral("Orvo-Lorva"));
-    KXActionCanvasLabel key(&device);
+    KXActionCanvasLabel key(ControllerTest::controllerOf(&device));
     key.setController(QStringLiteral("Knob"));
     ActionData action;
     action.UUID = QStringLiteral("com.example.bench.dial");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keytestsupport.h"
+#include "devicecontrollertestsupport.h"
 
 #include "actions/actionclock.h"
 #include "actions/desktopactions.h"
@@ -47,8 +48,8 @@ public:
                          [add](const QString &device, const QString &scene, int page, const QString &serial) {
                              add(QStringLiteral("switchProfile %1 %2 %3 %4").arg(device, scene).arg(page).arg(serial));
                          });
-        QObject::connect(key, &KXActionCanvasLabel::sigUpdateActionProgressDisplay, [add](KXDevice *) { add("progress"); });
-        QObject::connect(key, &KXActionCanvasLabel::sigUpdateKnobPressedDisplay, [add](KXDevice *) { add("knobPressed"); });
+        QObject::connect(key, &KXActionCanvasLabel::sigUpdateActionProgressDisplay, [add](DeviceController *) { add("progress"); });
+        QObject::connect(key, &KXActionCanvasLabel::sigUpdateKnobPressedDisplay, [add](DeviceController *) { add("knobPressed"); });
         QObject::connect(key, &KXActionCanvasLabel::sigHotkeySwitchRadio, [add](KXActionCanvasLabel *, int index) { add(QStringLiteral("hotkeySwitch %1").arg(index)); });
         QObject::connect(key, &KXActionCanvasLabel::sigStartAudioPlay, [add](KXActionCanvasLabel *, int index) { add(QStringLiteral("playAudio %1").arg(index)); });
         QObject::connect(key, &KXActionCanvasLabel::sigStopAudioPlay, [add](const QString &id) { add(QStringLiteral("stopAudio ") + id); });
@@ -98,7 +99,7 @@ protected:
         device->setOpenFlag(false);
         ASSERT_TRUE(device->openHidDevice(description.vendorId, description.productId, description.serialNumber,
                                           description.usagePage, description.usage, 0, 1));
-        key = std::make_unique<KXActionCanvasLabel>(device.get());
+        key = std::make_unique<KXActionCanvasLabel>(ControllerTest::controllerOf(device.get()));
         key->setLocation(5);
         key->setCurrentProfileName(sceneName);
         key->setCurrentProfilePath(sceneFolder);

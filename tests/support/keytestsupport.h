@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scenetestsupport.h"
+#include "devicecontrollertestsupport.h"
 
 #include "actions/pluginactionlookup.h"
 #include "recordingplugineventsender.h"
@@ -93,7 +94,7 @@ protected:
             device->setCurrentDeviceUUID(model);
             keyDevice = device.get();
         }
-        auto made = std::make_unique<KXActionCanvasLabel>(keyDevice);
+        auto made = std::make_unique<KXActionCanvasLabel>(ControllerTest::controllerOf(keyDevice));
         made->setLocation(location);
         made->setCurrentProfileName(sceneName);
         made->setCurrentProfilePath(sceneFolder);

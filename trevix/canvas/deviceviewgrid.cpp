@@ -23,7 +23,7 @@ QList<KXActionCanvasLabel *> DeviceViewGrid::initWidget(KXDeviceDisplayWidget *v
         const QPoint at = Utilities::getCoordinatesByLocation(modelKey, location);
         if (at.x() < 0 || at.y() < 0)
             continue;
-        auto *key = new KXActionCanvasLabel(view->getCurrentDevice(), view);
+        auto *key = new KXActionCanvasLabel(view->currentController(), view);
         key->setObjectName(QStringLiteral("ActionCanvasLabel_%1").arg(location));
         key->setFallbackDeviceIdentity(modelKey, serial);
         key->setLocation(location);

@@ -2,6 +2,7 @@
 // level as a short text over the key's picture; the Pirrel families draw it into the picture
 // themselves, so their keys are only redrawn and resent.
 #include "canvas/kxactioncanvaswidget.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "devicemodels/drivers/familytraits.h"
 #include "devicemodels/deviceorigintype.h"
@@ -154,8 +155,8 @@ void KXActionCanvasWidget::updateVolumeProgressbar2(KXDevice *device)
 void KXActionCanvasWidget::wireKeyLevels(KXActionCanvasLabel *key)
 {
     connect(key, &KXActionCanvasLabel::sigUpdateDeviceBrightnessDisplay, this,
-            &KXActionCanvasWidget::onUpdateTmpDeviceBrightnessDisplay);
+            [this](DeviceController *c) { onUpdateTmpDeviceBrightnessDisplay(c ? c->device() : nullptr); });
     connect(key, &KXActionCanvasLabel::sigUpdateActionMicrophoneDisplay, this,
-            &KXActionCanvasWidget::onUpdateActionMicrophoneDisplay);
-    connect(key, &KXActionCanvasLabel::sigUpdateKnobPressedDisplay, this, &KXActionCanvasWidget::onUpdateKnobPressedDisplay);
+            [this](DeviceController *c) { onUpdateActionMicrophoneDisplay(c ? c->device() : nullptr); });
+    connect(key, &KXActionCanvasLabel::sigUpdateKnobPressedDisplay, this, [this](DeviceController *c) { onUpdateKnobPressedDisplay(c ? c->device() : nullptr); });
 }

@@ -1,6 +1,7 @@
 // Backgrounds a plug-in paints over the whole screen of a big-screen pad, and the way back
 // to the scene's own background.
 #include "canvas/kxactioncanvaswidget.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -43,7 +44,7 @@ bool KXActionCanvasWidget::deviceHoldsAnyAction(const QString &device, const QSt
 void KXActionCanvasWidget::onSetBackGround(const QString &device, const QString &image, bool clearIcon)
 {
     for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
-        KXDeviceDisplayWidget *view = getDeviceWidget(key->getCurrentDevice());
+        KXDeviceDisplayWidget *view = getDeviceWidget(key->getCurrentDevice() ? key->getCurrentDevice()->device() : nullptr);
         if (!view)
             continue;
         const QString model = key->getCurrentDeviceUUID();
@@ -74,7 +75,7 @@ void KXActionCanvasWidget::onStopBackGround(const QString &device, bool clearIco
     for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
         if (pluginDeviceId(key) != device)
             continue;
-        KXDeviceDisplayWidget *view = getDeviceWidget(key->getCurrentDevice());
+        KXDeviceDisplayWidget *view = getDeviceWidget(key->getCurrentDevice() ? key->getCurrentDevice()->device() : nullptr);
         if (!view)
             return;
         const QString model = key->getCurrentDeviceUUID();

@@ -1,6 +1,7 @@
 // What plug-ins change of a key's look: titles, images, full-screen pictures and the
 // warning and OK marks, and the rule by which a changed key is redrawn and written.
 #include "canvas/kxactioncanvaswidget.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "devicemodels/drivers/familytraits.h"
 #include "devicemodels/devicemodelrecord.h"
@@ -88,17 +89,17 @@ void KXActionCanvasWidget::redrawAfterPluginChange(KXActionCanvasLabel *key)
 {
     if (isNeverRedrawnKind(key->getThisActionUUID()))
         return;
-    key->updateThisPixmap();
     const QString model = key->getCurrentDeviceUUID();
-    if (Utilities::isSoftwareSupportDevice(model)) {
-        if (!isGatedModel(model)) {
-            key->sendThisPixmap();
-        } else {
-            KXDeviceDisplayWidget *view = getDeviceWidget(key->getCurrentDevice());
-            if (view && view->isDeviceOpen() && view->imagesMaySend())
-                key->sendThisPixmap();
-        }
+    bool send = Utilities::isSoftwareSupportDevice(model);
+    if (send && isGatedModel(model)) {
+        KXDeviceDisplayWidget *view = getDeviceWidget(key->getCurrentDevice() ? key->getCurrentDevice()->device() : nullptr);
+        send = view && view->isDeviceOpen() && view->imagesMaySend();
     }
+    // One composition of the picture serves the editor and the device.
+    if (send)
+        key->updateAndSendThisPixmap();
+    else
+        key->updateThisPixmap();
     emit key->tryToUpdateChoosingLabelPixmap(key);
 }
 

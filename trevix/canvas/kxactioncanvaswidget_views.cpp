@@ -1,6 +1,7 @@
 // Device views: which models the canvas shows and how, creation and wiring of a view, its
 // keys and its widgets, and the lookups from a device to its view and keys.
 #include "canvas/kxactioncanvaswidget.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "canvas/deviceviewgrid.h"
 #include "common/utilities.h"
@@ -171,7 +172,7 @@ void KXActionCanvasWidget::wireKey(KXActionCanvasLabel *key)
     connect(key, &KXActionCanvasLabel::sigSwitchToPreviousProfile, this,
             &KXActionCanvasWidget::sigSwitchToPreviousProfile);
     connect(key, &KXActionCanvasLabel::sigSwitchToNextProfile, this, &KXActionCanvasWidget::sigSwitchToNextProfile);
-    connect(key, &KXActionCanvasLabel::sigUpdateActionProgressDisplay, this, &KXActionCanvasWidget::onBrightnessProgress);
+    connect(key, &KXActionCanvasLabel::sigUpdateActionProgressDisplay, this, [this](DeviceController *c) { onBrightnessProgress(c ? c->device() : nullptr); });
     connect(key, &KXActionCanvasLabel::sigControllerChanged, this, &KXActionCanvasWidget::sigControllerChanged);
     connect(key, &KXActionCanvasLabel::sigPrintLog, this, &KXActionCanvasWidget::sigPrintLog);
     connect(key, &KXActionCanvasLabel::sigShowAlert, this, [this, key] { sendwarnning(key); });
@@ -179,11 +180,11 @@ void KXActionCanvasWidget::wireKey(KXActionCanvasLabel *key)
     // keys are wired to it as it makes them): here the request is only announced, or one
     // press would turn the page twice.
     connect(key, &KXActionCanvasLabel::sigPreviousPage, this,
-            [this, key] { emit sigPageRequested(key->getCurrentDevice(), -1, 0); });
+            [this, key] { emit sigPageRequested(key->getCurrentDevice() ? key->getCurrentDevice()->device() : nullptr, -1, 0); });
     connect(key, &KXActionCanvasLabel::sigNextPage, this,
-            [this, key] { emit sigPageRequested(key->getCurrentDevice(), 1, 0); });
+            [this, key] { emit sigPageRequested(key->getCurrentDevice() ? key->getCurrentDevice()->device() : nullptr, 1, 0); });
     connect(key, &KXActionCanvasLabel::sigGotoPage, this,
-            [this, key](int page) { emit sigPageRequested(key->getCurrentDevice(), 0, page); });
+            [this, key](int page) { emit sigPageRequested(key->getCurrentDevice() ? key->getCurrentDevice()->device() : nullptr, 0, page); });
 }
 
 void KXActionCanvasWidget::onBrightnessProgress(KXDevice *device)

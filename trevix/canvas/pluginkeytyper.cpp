@@ -1,4 +1,5 @@
 #include "canvas/pluginkeytyper.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include <QHash>
 #include <QTimer>
@@ -35,7 +36,7 @@ PluginKeyTyper::DeviceOfContext PluginKeyTyper::canvasKeys(KXActionCanvasWidget 
             return nullptr;
         for (KXActionCanvasLabel *key : guarded->getAllActionCanvasLabel()) {
             if (key && key->haveAction() && key->getContext() == context)
-                return key->getCurrentDevice();
+                return (key->getCurrentDevice() ? key->getCurrentDevice()->device() : nullptr);
         }
         return nullptr;
     };

@@ -1,4 +1,5 @@
 #include "canvas/settingsuploadbatch.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -59,7 +60,7 @@ QList<ImageStruct> SettingsUploadBatch::keyRecords(KXDevice *device, const QStri
 {
     QList<ImageStruct> records;
     // A hidden key of its own renders the images, so no key on screen changes.
-    KXActionCanvasLabel renderer(device, nullptr);
+    KXActionCanvasLabel renderer(DeviceController::forDevice(device), nullptr);
     renderer.setLocation(-10086);
     renderer.hide();
     for (const ActionData &action : scene.getActionDataList()) {

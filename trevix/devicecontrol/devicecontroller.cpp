@@ -22,6 +22,7 @@ DeviceController::DeviceController(const QSharedPointer<KXDevice> &device, QObje
         controllers().insert(m_device.data(), this);
     forwardPanelSignals();
     forwardDisplaySignals();
+    connectKeyImageSignals();
 }
 
 DeviceController::~DeviceController()

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QPair>
 #include <QSharedPointer>
 #include <QString>
 
@@ -94,10 +95,44 @@ public:
     DeviceKeyEvents decodeReport(int code, int value) const;
     // The key location a reported key code stands for.
     int keyLocation(int code) const;
-    // The user acted on the device: its screen counts the activity (e.g. to stay awake).
-    void noteUserActivity();
 
     // ---- Key images
+    // The pairs of a key report (key code, modifier) as the keyboard families take them.
+    using KeyPairs = QList<QPair<quint8, bool>>;
+    // The brightness the device shows now (the stored setting may differ while dimmed).
+    int currentBrightness() const;
+    // How the device is attached (2: through its wireless receiver).
+    int connectionMethod() const;
+    // One key's encoded image; with followUp the record that makes the device show it goes in
+    // the same submission (a secondary screen takes none).
+    void setKeyImage(const ImageStruct &record, bool followUp = true);
+    // Several keys' images in one submission, so the device redraws them together.
+    void setKeyImages(const QList<ImageStruct> &records, bool followUp = true);
+    void clearKeyImage(int location);
+    void clearAllKeyImages();
+    // Asks the device to show what it was sent (the families that wait for it).
+    void refreshKeyImages();
+    // What key actions ask of the device itself.
+    void stepBrightness(int delta);
+    void enterSleep();
+    // The sleep command of the keyboard families, sent as a record of its own.
+    void sendSleepCommand();
+    // Restarts the screen-off timer; with a value, also the wake of the dimmed families.
+    void noteUserActivity();
+    void noteUserActivity(qint64 value);
+    void setKeyboardLayout(bool windows);
+    void setLedMode(int mode);
+    // A keyboard's LED brightness (the key lighting, not a light strip's).
+    void setKeyboardLedBrightness(int level);
+    void setLedSpeed(int speed);
+    // False when the report cannot hold the combination (nothing is sent then).
+    bool pressKeyboardKeys(const KeyPairs &keys);
+    void releaseKeyboardKeys();
+    void sendConsumerCode(quint8 code);
+    // False when the colours do not fit one light-strip packet (nothing is sent then).
+    bool sendLightStripColours(const QList<quint8> &colours);
+    void sendTextCommand(const QString &command);
+    void sendByteCommand(const QByteArray &bytes);
 
     // ---- Background, touch strip, display and brightness
     // Every operation here only queues (the device's writer thread orders the writes), so the
@@ -301,7 +336,11 @@ signals:
     void sigReport(const QByteArray &report);
     void sigConnected();
 
+    // Key images: the device's connection closed (on its own or on an error).
+    void deviceClosed();
+
 private:
+    void connectKeyImageSignals();
     // Panels, screens and keyboards: the device's upload signals and reports, re-emitted.
     void forwardPanelSignals();
 

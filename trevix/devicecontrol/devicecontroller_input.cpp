@@ -59,8 +59,3 @@ int DeviceController::keyLocation(int code) const
     return driver ? driver->keyLocation(code) : code;
 }
 
-void DeviceController::noteUserActivity()
-{
-    if (m_device)
-        m_device->noteUserActivity(-1);
-}

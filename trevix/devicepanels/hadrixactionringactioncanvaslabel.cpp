@@ -1,4 +1,5 @@
 #include "devicepanels/hadrixactionringactioncanvaslabel.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPropertyAnimation>
@@ -12,7 +13,7 @@ const QSize kNoMaximum(16777215, 16777215);
 } // namespace
 
 HadrixActionRingActionCanvasLabel::HadrixActionRingActionCanvasLabel(KXDevice *device, QWidget *parent)
-    : KXActionCanvasLabel(device, parent)
+    : KXActionCanvasLabel(DeviceController::forDevice(device), parent)
 {
     // Children of the label, so they go with it.
     m_restoreAnimation = new QPropertyAnimation(this, "geometry", this);

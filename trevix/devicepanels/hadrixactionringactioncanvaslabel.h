@@ -2,6 +2,8 @@
 
 #include "keys/kxactioncanvaslabel.h"
 
+class KXDevice;
+
 #include <QPoint>
 #include <QSize>
 

@@ -1,4 +1,5 @@
 #include "deviceview/deviceviewkeys.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "keys/deviceviewkey.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -59,13 +60,13 @@ KXDevice *deviceObjectOf(DeviceController *controller)
 
 KXActionCanvasLabel *create(DeviceController *controller, QWidget *parent)
 {
-    return new KXActionCanvasLabel(deviceObjectOf(controller), parent);
+    return new KXActionCanvasLabel(controller, parent);
 }
 
 void bind(DeviceViewKey *key, DeviceController *controller)
 {
     if (key)
-        key->setCurrentDevice(deviceObjectOf(controller));
+        key->setCurrentDevice(controller);
 }
 
 void connectNavigation(DeviceViewSceneKey *key, KXDeviceDisplayWidget *view, std::function<void()> gotoFirstPage)

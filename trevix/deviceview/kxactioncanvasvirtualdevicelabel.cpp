@@ -1,10 +1,11 @@
 #include "deviceview/kxactioncanvasvirtualdevicelabel.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 KXActionCanvasVirtualDeviceLabel::KXActionCanvasVirtualDeviceLabel(KXDevice *device)
-    : KXActionCanvasLabel(device, nullptr)
+    : KXActionCanvasLabel(DeviceController::forDevice(device), nullptr)
 {
 }
 

@@ -2,6 +2,8 @@
 
 #include "keys/kxactioncanvaslabel.h"
 
+class KXDevice;
+
 // A key of the on-screen virtual device: composes like any key, but its device output is
 // the finished picture (rounded with radius H / 4) handed to the virtual device window
 // through sigIconChanged; it never writes to a device. Its animation runs on a timer of its

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class DeviceController;
 class KXActionCanvasLabel;
 class QDragEnterEvent;
 class QDragMoveEvent;

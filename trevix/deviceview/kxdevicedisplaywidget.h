@@ -193,7 +193,7 @@ public:
     void clearWidgetBackgrounds(bool jorsk) override;
     QString viewSerialNumber() const override;
     void deleteInteractiveBackground() override;
-    void sendClearBackground(int area, KXDevice *device) override;
+    void sendClearBackground(int area, DeviceController *controller) override;
     QObject *backgroundContext() override { return this; }
     void replaceBackgroundEditor(QWidget *editor) override;
     QWidget *backgroundEditor() const override;

@@ -1,6 +1,7 @@
 // KXDeviceDisplayWidget: what animated keys (KeyAnimationHost) and the removal of a device
 // background (KeyBackgroundHost) need of the view that holds them.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "devicecontrol/devicecontroller.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
 #include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
@@ -134,6 +135,11 @@ void KXDeviceDisplayWidget::replaceBackgroundEditor(QWidget *editor)
     // The editor is a window of its own; it goes with the view.
     if (editor)
         connect(this, &QObject::destroyed, editor, &QObject::deleteLater);
+}
+
+void KXDeviceDisplayWidget::sendClearBackground(int area, DeviceController *controller)
+{
+    SendClear_BackGround(area, controller);
 }
 
 void KXDeviceDisplayWidget::SendClear_BackGround(int area, DeviceController *controller)

@@ -1,5 +1,6 @@
 // KXDeviceDisplayWidget: loading a scene page into the view's keys (updateActionData).
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "devicecontrol/devicecontroller.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
 #include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
@@ -139,9 +140,9 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profile, bool re
                 timer->start();
         }
         emit sigUpdateActionStatus(DeviceViewKeys::labelOf(key));
-        const DeviceController *keyController = controllerFor(key->getCurrentDevice());
+        DeviceController *keyDevice = key->getCurrentDevice();
         const DeviceOriginType keyFamily =
-            keyController ? DeviceDatasheet::getOriginType(keyController->modelKey()) : family;
+            keyDevice ? DeviceDatasheet::getOriginType(keyDevice->modelKey()) : family;
         if (key->getController() == QLatin1String("Knob") && keyFamily != OriginPirrel && keyFamily != OriginPirrelPro) {
             const QString type = key->getActionUUID();
             if (type == QLatin1String("com.quenby.trevix.device.brightness")) {

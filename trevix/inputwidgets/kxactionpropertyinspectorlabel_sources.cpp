@@ -1,6 +1,7 @@
 // The icon preview's picture sources: the file dialog, drops, the primary screen grab, files
 // by suffix, animated pictures, and loadPixmap, where every still picture ends.
 #include "inputwidgets/kxactionpropertyinspectorlabel.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "appearance/imagecropperdialog.h"
 #include "common/languageutilities.h"
@@ -90,9 +91,9 @@ void KXActionPropertyInspectorLabel::setFileChooser(FileChooser chooser) { fileC
 bool KXActionPropertyInspectorLabel::motionGraphsSupported() const
 {
     KXActionCanvasLabel *key = actionCanvasLabel.data();
-    DeviceController *device = key ? DeviceController::forDevice(key->getCurrentDevice()) : nullptr;
+    DeviceController *controller = key ? key->getCurrentDevice() : nullptr;
     return Utilities::isSupportMotionGraphDevices(Utilities::getCurrentDevice(),
-                                                  device ? device->firmwareVersion() : QString());
+                                                  controller ? controller->firmwareVersion() : QString());
 }
 
 void KXActionPropertyInspectorLabel::loadPixmap(const QPixmap &pixmap, const QString &format, bool isIconLibrary)

@@ -1,4 +1,5 @@
 #include "inputwidgets/kxshowpagenumcheckbox.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "common/utilities.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -42,8 +43,8 @@ void KXShowPageNumCheckBox::paintEvent(QPaintEvent *event)
 void KXShowPageNumCheckBox::onToggled(bool checked)
 {
     KXActionCanvasLabel *key = inspectedKey(m_inspector);
-    DeviceController *device = key ? DeviceController::forDevice(key->getCurrentDevice()) : nullptr;
-    auto *view = device ? qobject_cast<KXDeviceDisplayWidget *>(device->deviceOwner()) : nullptr;
+    DeviceController *controller = key ? key->getCurrentDevice() : nullptr;
+    auto *view = controller ? qobject_cast<KXDeviceDisplayWidget *>(controller->deviceOwner()) : nullptr;
     if (!view)
         return;
     for (KXActionCanvasLabel *label : view->getActionCanvasLabelListRef()) {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-class KXDevice;
+class DeviceController;
 class QWidget;
 
 // The windows that a key's background menu opens for its device, made by the screen media
@@ -20,7 +20,7 @@ struct BackgroundToolServices
 
     // A hidden background editor for the device (slots setSelectArea(int), 0 the key area and
     // 1 the knob area, and InitImage(QString), which loads a file). The caller owns it.
-    std::function<QWidget *(KXDevice *device)> createBackgroundEditor;
+    std::function<QWidget *(DeviceController *controller)> createBackgroundEditor;
     // Opens and shows the library window (grelp: the one that also lists interactive
     // backgrounds, which reports kinds 0 and 1; the other one reports kind 0). The window
     // deletes itself when closed; every choice made while it is open runs the handler.

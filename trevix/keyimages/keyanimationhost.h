@@ -5,7 +5,7 @@ class QTimer;
 
 // What an animated key needs of the device view that holds it: the view's shared precise
 // 10 ms frame timer, whether a full-screen background video plays, and how many of its keys
-// animate. The device view implements it and is the parent object of the key's KXDevice; a
+// animate. The device view implements it and owns the key's device (DeviceController::owner); a
 // key without such a view (no device, or a device without a view) animates on no shared
 // timer.
 class KeyAnimationHost

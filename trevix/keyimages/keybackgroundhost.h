@@ -4,12 +4,12 @@
 #include <QString>
 
 class KXActionCanvasLabel;
-class KXDevice;
+class DeviceController;
 class QObject;
 class QWidget;
 
 // What removing or choosing a device's background needs of the device view that holds the
-// key (the view is the parent object of the key's KXDevice and implements this).
+// key (the view owns the key's device, DeviceController::owner, and implements this).
 class KeyBackgroundHost
 {
 public:
@@ -23,8 +23,8 @@ public:
     virtual void clearWidgetBackgrounds(bool jorsk) = 0;
     virtual QString viewSerialNumber() const = 0;
     virtual void deleteInteractiveBackground() = 0;
-    // The clear-background command for an area (2: the whole screen), under the view's lock.
-    virtual void sendClearBackground(int area, KXDevice *device) = 0;
+    // The clear-background command for an area (2: the whole screen) on that device.
+    virtual void sendClearBackground(int area, DeviceController *controller) = 0;
     // The object whose life bounds the delayed clear command.
     virtual QObject *backgroundContext() = 0;
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-class KXDevice;
+class DeviceController;
 class QImage;
 class QJsonObject;
 class QMimeData;
@@ -35,7 +35,7 @@ public:
     // The action type id of the key (of its selected multi-action item when one is chosen).
     virtual QString getActionUUID() const = 0;
     // Rebinds the key to another device of the same view (two-interface devices).
-    virtual void setCurrentDevice(KXDevice *device) = 0;
+    virtual void setCurrentDevice(DeviceController *controller) = 0;
 };
 
 // The rest of what the view does to the key objects it makes and shows: place, scene, action,
@@ -56,7 +56,7 @@ public:
     virtual void setFallbackDeviceIdentity(const QString &modelKey, const QString &serialNumber) = 0;
     virtual void setThisSerialNumber(const QString &serialNumber) = 0;
     virtual QString getCurrentDeviceUUID() const = 0;
-    virtual KXDevice *getCurrentDevice() const = 0;
+    virtual DeviceController *getCurrentDevice() const = 0;
     virtual void setController(const QString &controller) = 0;
     virtual QString getController() const = 0;
     // The controller a dragged key came from.

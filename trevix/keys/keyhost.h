@@ -6,7 +6,7 @@ class KXActionCanvasLabel;
 class QMimeData;
 
 // What a key needs of the view that holds it. The device view implements it and is the
-// parent object of the key's KXDevice; a key finds its host as that parent, so a key
+// owner of the key's device (DeviceController::owner); a key finds its host there, so a key
 // without a device (previews, the virtual device) or on a device without a view has none
 // and skips these steps.
 class KeyHost

@@ -2,6 +2,34 @@
 
 #include <mutex>
 
+namespace {
+
+std::atomic<quint64> s_compositions{0};
+
+} // namespace
+
+quint64 KeyImageComposer::compositions()
+{
+    return s_compositions.load();
+}
+
+void KeyImageComposer::noteComposition()
+{
+    s_compositions.fetch_add(1);
+}
+
+void KeyImageComposer::holdComposition(const QImage &image)
+{
+    m_heldComposition = image;
+    m_compositionHeld = true;
+}
+
+void KeyImageComposer::releaseComposition()
+{
+    m_compositionHeld = false;
+    m_heldComposition = QImage();
+}
+
 QByteArray KeyImageComposer::displayImageData() const
 {
     std::shared_lock<std::shared_mutex> lock(tmpDataLock);

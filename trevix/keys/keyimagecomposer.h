@@ -30,6 +30,18 @@
 class KeyImageComposer
 {
 public:
+    // Compositions of key pictures in this process (any key, any thread): how often a key's
+    // picture was actually composed, for checking that one change composes once.
+    static quint64 compositions();
+    static void noteComposition();
+
+    // The picture composed once for both the editor and the device while one change is shown
+    // and sent (GUI thread only); held only for that call.
+    void holdComposition(const QImage &image);
+    void releaseComposition();
+    bool holdsComposition() const { return m_compositionHeld; }
+    QImage heldComposition() const { return m_heldComposition; }
+
     // The picture bytes a plug-in pushed for the key, and those of its items by item context
     // (any thread, under the temporary data lock).
     QByteArray displayImageData() const;
@@ -96,4 +108,6 @@ private:
     // std primitives (pthread underneath), so the ThreadSanitizer build sees them. Not
     // recursive: no holder calls another taker.
     mutable std::shared_mutex tmpDataLock;
+    bool m_compositionHeld = false;
+    QImage m_heldComposition;
 };

@@ -3,11 +3,9 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
-#include "kxlibrary/kxsimulateddevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "scenes/kxprofilemanager.h"
 
-#include <QDebug>
 #include <QJsonObject>
 
 namespace {
@@ -17,32 +15,20 @@ constexpr int kHighestLocation = 128;
 
 } // namespace
 
-KeyImageStartupPage::KeyImageStartupPage(KXDevice *device)
-    : m_device(device)
+KeyImageStartupPage::KeyImageStartupPage(DeviceController *controller)
+    : m_device(controller)
 {
 }
 
 KeyImageStartupPage::~KeyImageStartupPage() = default;
-
-std::unique_ptr<KXDevice> KeyImageStartupPage::openSimulated(const KXSimulatedDeviceModel &model, const QString &edition)
-{
-    auto device = std::make_unique<KXDevice>();
-    device->setSoftwareUUID(edition);
-    device->setCurrentDeviceUUID(model.modelKey);
-    if (!device->openHidDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0)) {
-        qWarning().noquote() << "The simulated device" << model.modelKey << "did not open:" << device->getLastError();
-        return nullptr;
-    }
-    return device;
-}
 
 int KeyImageStartupPage::showCurrentScene()
 {
     m_keys.clear();
     if (!m_device)
         return 0;
-    const QString model = m_device->getCurrentDeviceUUID();
-    const QString serial = m_device->getSerialNumber();
+    const QString model = m_device->modelKey();
+    const QString serial = m_device->serialNumber();
     Utilities::getDeviceConfig(model, m_sceneName, m_sceneFolder, serial);
     QJsonObject actions;
     if (!m_sceneName.isEmpty()) {

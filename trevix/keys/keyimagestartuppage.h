@@ -6,8 +6,7 @@
 #include <vector>
 
 class KXActionCanvasLabel;
-class KXDevice;
-struct KXSimulatedDeviceModel;
+class DeviceController;
 
 // The keys of one device showing its current scene, each key's image written once. This
 // stands in for the device view's first refresh until the view builds its own keys: it
@@ -17,12 +16,8 @@ struct KXSimulatedDeviceModel;
 class KeyImageStartupPage
 {
 public:
-    explicit KeyImageStartupPage(KXDevice *device);
+    explicit KeyImageStartupPage(DeviceController *controller);
     ~KeyImageStartupPage();
-
-    // A device object opened on the simulated device of that description; null (and a
-    // warning) when it does not open.
-    static std::unique_ptr<KXDevice> openSimulated(const KXSimulatedDeviceModel &model, const QString &edition);
 
     // Builds the keys and writes the image of every key with an action; returns how many
     // keys were sent.
@@ -31,7 +26,7 @@ public:
     QString sceneFolder() const { return m_sceneFolder; }
 
 private:
-    KXDevice *m_device = nullptr;
+    DeviceController *m_device = nullptr;
     QString m_sceneName;
     QString m_sceneFolder;
     std::vector<std::unique_ptr<KXActionCanvasLabel>> m_keys;

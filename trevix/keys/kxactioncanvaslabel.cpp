@@ -17,7 +17,7 @@
 #include "keys/pagenumbersetting.h"
 #include "keys/actionsecrets.h"
 #include "keys/keyhost.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "scenes/kxprofilemanager.h"
 
 QImage KXActionCanvasLabel::warnImg;
@@ -50,11 +50,11 @@ KXActionCanvasLabelPrivate::KXActionCanvasLabelPrivate()
 
 KXActionCanvasLabelPrivate::~KXActionCanvasLabelPrivate() = default;
 
-KXActionCanvasLabel::KXActionCanvasLabel(KXDevice *device, QWidget *parent)
+KXActionCanvasLabel::KXActionCanvasLabel(DeviceController *controller, QWidget *parent)
     : QLabel(parent)
     , d(std::make_unique<KXActionCanvasLabelPrivate>())
 {
-    d->output->device = device;
+    d->output->deviceController = controller;
     d->settings->pageGotoChecked = PageNumberSetting::shownForCurrentDevice();
     if (warnImg.isNull())
         warnImg.load(QStringLiteral(":/images/568_1.png"));
@@ -97,29 +97,29 @@ KXActionCanvasLabel::~KXActionCanvasLabel()
 
 // ---- Binding and identity
 
-void KXActionCanvasLabel::setCurrentDevice(KXDevice *device)
+void KXActionCanvasLabel::setCurrentDevice(DeviceController *controller)
 {
     stopAllRepeats();
-    d->output->device = device;
+    d->output->deviceController = controller;
     watchDevice();
 }
 
-KXDevice *KXActionCanvasLabel::getCurrentDevice() const
+DeviceController *KXActionCanvasLabel::getCurrentDevice() const
 {
-    return d->output->device.data();
+    return d->output->deviceController.data();
 }
 
 QString KXActionCanvasLabel::getCurrentDeviceUUID() const
 {
-    if (d->output->device)
-        return d->output->device->getCurrentDeviceUUID();
+    if (d->output->deviceController)
+        return d->output->deviceController->modelKey();
     return d->fallbackModelKey;
 }
 
 QString KXActionCanvasLabel::getSerialNumber() const
 {
-    if (d->output->device)
-        return d->output->device->getSerialNumber();
+    if (d->output->deviceController)
+        return d->output->deviceController->serialNumber();
     return d->fallbackSerialNumber;
 }
 
@@ -136,9 +136,9 @@ QString KXActionCanvasLabel::deviceModelOrEmpty() const
 
 KeyHost *KXActionCanvasLabel::keyHost() const
 {
-    if (!d->output->device)
+    if (!d->output->deviceController)
         return nullptr;
-    return dynamic_cast<KeyHost *>(d->output->device->parent());
+    return dynamic_cast<KeyHost *>(d->output->deviceController->deviceOwner());
 }
 
 int KXActionCanvasLabel::getCurrentPags() const

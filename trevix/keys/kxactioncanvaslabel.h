@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QList>
+#include <QPair>
 #include <QMutex>
 #include <QPixmap>
 #include <QRect>
@@ -19,14 +20,13 @@
 #include "model/actiondata.h"
 #include "keys/keyhost.h"
 #include "kxlibrary/imagestruct.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
 
 #include <functional>
 #include <memory>
 #include <mutex>
 
 class KXActionCanvasLabelPrivate;
-class KXDevice;
+class DeviceController;
 class KeyHost;
 class MultiActionPluginMessages;
 class QDrag;
@@ -78,15 +78,15 @@ struct DeviceImageFrameCache
 // stored in the key's scene at once (KXProfileManager::onInsertAction).
 //
 // Making a key without a canvas or device view:
-//     KXActionCanvasLabel key(device, parent);  // device may be null (previews, virtual keys)
+//     KXActionCanvasLabel key(controller, parent);  // controller may be null (previews, virtual keys)
 //     key.setLocation(location);                // 1-based key index of the model's grid
 //     key.setCurrentProfileName(sceneFolderName);
 //     key.setCurrentProfilePath(sceneFolderPath);
 //     key.setCurrentMainProfileName(...); key.setCurrentMainProfilePath(...);
 //     key.setThisSerialNumber(serial);
 //     key.setActionData(record);                // installs; the caller stores it if wanted
-// The model key comes from the device (KXDevice::getCurrentDeviceUUID); a key without a
-// live device may be given one with setFallbackDeviceIdentity.
+// The model key comes from the device's controller (DeviceController::modelKey); a key without
+// a live device may be given one with setFallbackDeviceIdentity.
 //
 // Threads: the key lives on the GUI thread and its ActionData is changed there only. Other
 // threads read copies (actionSnapshot); a settings or item write from another thread is
@@ -97,7 +97,7 @@ struct DeviceImageFrameCache
 // by parts that own it with their locks: KeyActionSettings (the action record),
 // KeyImageComposer (pushed pictures, animation, press effect, caches), KeyActionRunner
 // (repeats, rate limits, carousel, multi-action runs, knob state) and KeyDeviceOutput (the
-// device and the write lock). The members are split by concern over
+// device's controller, which the key's images and commands go through). The members are split by concern over
 // kxactioncanvaslabel*.cpp (docs/keys.md).
 class KXActionCanvasLabel : public QLabel, public DeviceViewSceneKey, public PluginEventKey, public HardwareEventKey
 {
@@ -119,15 +119,13 @@ public:
     static constexpr int kNotAGridKey = -10086;
     static constexpr int kNoLocation = -1;
 
-    static QImage warnImg;
-    static QImage OKImg;
 
-    explicit KXActionCanvasLabel(KXDevice *device = nullptr, QWidget *parent = nullptr);
+    explicit KXActionCanvasLabel(DeviceController *controller = nullptr, QWidget *parent = nullptr);
     ~KXActionCanvasLabel() override;
 
     // ---- Binding and identity
-    void setCurrentDevice(KXDevice *device);
-    KXDevice *getCurrentDevice() const;
+    void setCurrentDevice(DeviceController *controller) override;
+    DeviceController *getCurrentDevice() const override;
     // The device's model key; the fallback identity when the key has no live device.
     QString getCurrentDeviceUUID() const;
     // The live device's serial number; the fallback identity's without a device.
@@ -135,8 +133,6 @@ public:
     void setFallbackDeviceIdentity(const QString &modelKey, const QString &serialNumber);
     QString getThisSerialNumber() const;
     void setThisSerialNumber(const QString &serialNumber);
-    // The view that holds the key: the device's parent object when it is a KeyHost.
-    KeyHost *keyHost() const;
 
     void setCurrentProfileName(const QString &name);
     QString getCurrentProfileName() const;
@@ -173,7 +169,6 @@ public:
     void markDeviceImageDirty();
     bool takeDeviceImageDirty();
     void setKnobLabelisMask(bool mask);
-    bool isLargeButton() const;
     void setLargeButton(bool large);
 
     // ---- Position
@@ -198,7 +193,6 @@ public:
     void setGreyLocked(bool locked);
     // On: a mouse move starts no drag of the key's action (its holder drags the key itself).
     void setSuppressOwnDrag(bool suppress);
-    bool suppressesOwnDrag() const;
     bool isDragLocked() const;
     bool isClickLocked() const;
     bool dropReplacesSilently() const;
@@ -211,9 +205,6 @@ public:
     // ---- Lifecycle
     void resetActionData(bool unused = false);
     void tryToStopMotionGraphMovie();
-    // The delete question, modal; true when the user chose Delete. Its "ask no more" box
-    // switches the question off only when the user deletes.
-    virtual bool showQueryDeleteActionDialog();
 
     // ---- Custom image files in the scene's "Images" folder
     QString getCustomImagesAbsolutePath(const QString &fileName);
@@ -246,12 +237,6 @@ public:
     bool placeActionListPayload(const QMimeData *mime);
 
     // ---- Drags in and drops (kxactioncanvaslabel_drop.cpp, _actiondrop.cpp, _keymove.cpp,
-    // _filedrop.cpp): containers that own keys route drags and drops to one of them.
-    void dragEnterEventPublic(QDragEnterEvent *event);
-    void dropEventPublic(QDropEvent *event);
-    // The replace question before a drop retires the key's action: true when the user chose
-    // Replace. Its "ask no more" box switches the question off when the user replaces.
-    static bool showQueryReplaceActionDialog();
     struct ReplaceAnswer
     {
         bool replace = false;
@@ -264,9 +249,6 @@ public:
     // the source device's model key and the state image files.
     // True when the system clipboard holds a copy this key accepts.
     bool havePasteData() const;
-    // One copy of this key on the system clipboard (the action-trigger editor's slots).
-    void myCopy();
-    void myPaste();
     // Appends a copy of this key to list (nothing for an empty key).
     void MultiMyCopy(QList<QMimeData *> *list);
     // Pastes the copy onto this key: new ids, its own image copies and folder sub-scene,
@@ -278,9 +260,6 @@ public:
     static void setMenuRunner(std::function<void(QMenu *menu)> runner);
     // The same for the delete question ("replace" then means Delete).
     static void setDeleteQuestionAnswerer(std::function<ReplaceAnswer()> answerer);
-    // True when the key's own view shows a keyboard scene (its main scene's manifest has
-    // "IsKeyBoard"); false without a live device or a view.
-    bool CheckCurrentMainProfileHasKeyBoardField() const;
     // A sound file a sound action can play: one of the player's file names and no video in
     // it. The video probe runs a nested event loop for up to about a second: callers keep
     // guarded pointers across it.
@@ -293,8 +272,6 @@ public:
     // Runs the key's drag (QDrag::exec by default); tests answer without the modal loop.
     using KeyDragRunner = std::function<Qt::DropAction(QDrag *drag)>;
     static void setKeyDragRunner(KeyDragRunner runner);
-    // How long the drag start waits for the ".KXAction" archive to be packed (2000 ms).
-    static void setArchiveWaitLimit(int ms);
 
     // ---- Canvas look (kxactioncanvaslabel_styles.cpp)
     // The frame the key's painting draws its selection with, as changeStyles left it; -1.0
@@ -322,10 +299,8 @@ public:
     QJsonArray getStates(int item = -2) const;
     void setState(int state);
     void setState(int state, bool noRefresh);
-    void setStates(const QJsonArray &states, int item = -2);
     void setThisStates(const QJsonArray &states);
     static QList<StatesData> StatesJsonArrayToStatesData(const QJsonArray &states);
-    QString getName(int state = -1) const;
     QString getTitle(int state = -1, int item = -2) const;
     void setTitle(const QString &title);
     bool userTitleEnabled() const;
@@ -354,8 +329,6 @@ public:
     void setbackgroundTransparency(int transparency);
     QColor getbackgroundColor(int state = -1) const;
     int getbackgroundTransparency(int state = -1) const;
-    // The title size a state without one draws with on the key's model.
-    int modelDefaultFontSize() const;
 
     // ---- Settings accessors
     QJsonObject getSettings(int item = -2) const;
@@ -384,27 +357,19 @@ public:
     QString getWebActionUrl() const;
     QString getOpenActionUrl() const;
     QString getOpenActionArguments() const;
-    QString getCloseActionUrl() const;
     // The plain text: a sealed password opened, an older plain one as stored.
     QString getTextActionText() const;
     bool getTextActionIsSendingEnter() const;
     bool getTextActionUseCopyAndPaste() const;
-    int getMouseEventActionOpenModifier() const;
     int getSoundboardActionType() const;
     int getSoundboardFadeType() const;
     int getSoundboardFadeDuration() const;
     QString getSoundboardActionOutputType() const;
     QString getSoundboardActionFileUrl() const;
     int getSoundboardActionVolume() const;
-    int getvMixShortcutActionIndex() const;
-    QString getYouTubeChatMessage() const;
     QString getNetworkIPAddress() const;
     QString getNetworkPort() const;
     QString getNetworkPacket() const;
-    // One value of the addressed settings (selected item or own), with a default.
-    int settingsInt(const QString &key, int fallback) const;
-    bool settingsBool(const QString &key, bool fallback) const;
-    QString settingsString(const QString &key) const;
 
     // ---- Multi-action items
     QJsonArray getMultiActionData() const;
@@ -449,17 +414,9 @@ public:
     void setTarget(int target);
     int getTarget() const;
     void setTmpBackgroundImageRect(const QRect &rect);
-    QRect getTmpBackgroundImageRect() const;
     void setTmpBackgroundImage(const QImage &image);
     QByteArray getTmpBackgroundImage() const;
-    void setTmpTopPictureImage(const QImage &image);
-    QByteArray getTmpTopPictureImage() const;
-    void setTmpTransparentBackgroundImage(const QImage &image);
-    QByteArray getTmpTransparentBackgroundImage() const;
     void setTmpMotionGraphImage(const QImage &image);
-    QImage getTmpMotionGraphImage() const;
-    QString temporaryImageFormat() const;
-    void setTemporaryImageFormat(const QString &format);
 
     // ---- Plug-in events (the key's action, and its items)
     // The plug-in context: the action id without hyphens, made on first use; the selected
@@ -476,7 +433,6 @@ public:
     QString getPropertyInspectorContext() const;
     void willAppear();
     void willDisappear();
-    void pluginDeleteAction();
     void titleParametersDidChange();
     void keyDown();
     void keyUp();
@@ -508,11 +464,6 @@ public:
     // sent at once.
     void shutdownMultiActions();
     int getmultiactionCycleIndex() const;
-    int getmultiactionCycleModeIndex() const;
-    int getmultiactionCycleNumberIndex() const;
-    int getmultiactionCycleDelayIndex() const;
-    // One run on the worker thread the runner made for it (index -1: as the kind demands).
-    void runMultiAction(int index, const MultiActionToken &token, const MultiActionRunIdentity &identity);
     // Runs not reaped yet.
     int multiActionRunCount() const;
     std::shared_ptr<MultiActionPluginMessages> multiActionPluginMessages() const;
@@ -541,7 +492,6 @@ public:
     void requestNextPage() override { emit sigNextPage(); }
     void startHoldRepeat(HoldRepeatAction kind);
     void stopHoldRepeat();
-    void performHoldRepeatAction();
     // Stops the held-hotkey repeat (and a hold-to-repeat); true when the hotkey repeat was
     // running. The device view calls it when its page changes.
     bool stopHotkeyTimer();
@@ -559,29 +509,12 @@ public:
     // A knob event: a press or one detent of a turn; detents within 65 ms become one turn
     // with a step count. actionUUID, when given, stands for the key's type id for the event.
     void performActionKnob(KnobActionType type, bool pressed = false, const QString &actionUUID = QString());
-    int getMouseEventActionEventIndex() const;
-    int getMouseEventActionButtonIndex() const;
-    int getMouseRadioButtonIndex() const;
-    int getMouseEventActionXCoordinate() const;
-    int getMouseEventActionYCoordinate() const;
-    int getMouseEventActionDestXCoordinate() const;
-    int getMouseEventActionDestYCoordinate() const;
-    int getMouseEventActionAmountOfWheelMovement() const;
-    int getMouseEventActionEventIndexKnob() const;
-    int getMouseEventActionButtonIndexKnob() const;
-    int getMouseEventActionXCoordinateKnob() const;
-    int getMouseEventActionYCoordinateKnob() const;
-    int getMouseEventActionAmountOfWheelMovementknob() const;
-    static bool isMacModifier(qint64 code);
     int getKnobOperatingGroupActionIndex() const;
     // The key's image with the press or turn marker over it, sent to the device; the plain
     // image follows 400 ms after this key's last overlay.
     void sendRotationImage(KnobActionType type);
     bool isRotationRestorePending() const;
     // ---- The action wheel's strip (kxactioncanvaslabel_wheelstrip.cpp)
-    // The slide by one item (finished: the end of a running slide); a slide in progress
-    // holds the item images and drives paintImages with its two values.
-    void playImages(int direction, bool finished);
     bool isWheelAnimationIdle() const;
     // Draws the 176 x 112 strip of up to five item images with page dots for the slide's
     // state; at a slide's end "Index" moves one item. Shown and sent on a wheel key only.
@@ -595,8 +528,6 @@ public:
     // directions of the strip's left and right half (5 degrees down from the centre).
     static const double scales[5];
     static const double lengths[5];
-    static const QPointF vecl;
-    static const QPointF vecr;
     // The slide's state as painting reads it: its value (0 at rest, towards +1.0 right and
     // -1.0 left), its fade (1 to 0), the item images, and the last strip drawn.
     double wheelSlideValue() const;
@@ -608,19 +539,12 @@ public:
     bool isKeyboardCommandBusy() const;
 
     // ---- Keyboard and device commands (kxactioncanvaslabel_devicecommands.cpp)
-    void UpDateVarnokProDevData();
     void SendChangeWincMacMode(bool windows);
-    void ChangeWincMac();
-    int GetLEDModeSpeedMax(int unused = 0) const;
     void LEDModeChange();
     void LEDLightADD();
     void LEDLightSUB();
-    void SendLEDLight(int level);
     void SendLEDSpeedADD();
     void SendLEDSpeedSUB();
-    void SendLEDSpeed(int speed);
-    void sendKeyboardDownCommand(DeviceProtocol::KeyPairs keys);
-    void sendKeyboardUpCommand(DeviceProtocol::KeyPairs keys);
     void sendVolumeControlActionCommand(quint8 code);
     void addLampControlCommand_SETLB(QList<quint8> bytes);
     void sendToDevice(const QString &command);
@@ -635,6 +559,8 @@ public:
     virtual QImage getThisImage(bool forDevice = false);
     virtual void updateThisPixmap();
     virtual void sendThisPixmap();
+    // Both of the above from one composition of the key's picture.
+    void updateAndSendThisPixmap();
     // The record with the key's current image for its device (image: null, the key's own);
     // an empty payload when there is nothing to send.
     ImageStruct getThisImageDataStruct(QImage *unused = nullptr) override;
@@ -644,13 +570,9 @@ public:
     // files are deleted only when they are bare names inside the scene's Images folder.
     void setImage(const QString &fileName);
     void setbackGroundImage(const QString &image);
-    void tryToRemoveOldImage();
     void tryToRemoveOldBackGroundImage();
     bool canResetImage();
     void resetImage();
-    // The one process-wide lock around every hand-over of a key image or a command record
-    // to a device (taken before the key's image mutex, never after).
-    static QRecursiveMutex &deviceWriteMutex();
 
     enum BorderStyle : int {
         BorderNone = 0, BorderSolid = 1, BorderDashed = 2, BorderDots = 3, BorderDouble = 4,
@@ -659,62 +581,40 @@ public:
 
     // Image names of states (own action, items, the current item of toggles and groups).
     QString getImage(int index, bool current, int item) const;
-    QString getThisImageString(int state) const;
     QString changeDeviceImage(QString &name, const QString &uuid) const;
     QString getProcessImage(QString &name, const QString &uuid, int item) const;
     // The built-in images that follow a built-in action's settings and the device model
     // (kxactioncanvaslabel_imagechoosers.cpp).
     QString getMultimediaActionImage(int index) const;
-    QString getDeviceBrightnessActionImage(int index) const;
     QString getDevicePageChangeActionImage() const;
-    QString getSystemvolumeActionImage() const;
-    QString getSwitchProfileActionImage(int item) const;
     bool isReturnGrey() const;
     // The keys the device view shows greyed, as coordinates texts ("column,row").
     void setGreyKeyList(const QStringList &keys);
 
-    // Plug-in supplied images, fitted to the key's image size for its device.
-    QImage getTmpDisplayImage(const QByteArray &bytes, int item);
-    QImage getTmpDisplayImage(const QImage &image);
-    QPixmap getTmpDisplayPixmap(const QByteArray &bytes);
-    static void getFixedProportionImage(QImage &image, const QSize &size, const QImage &background);
-    // The key image size of plug-in and item images (model catalogue, controller, widget).
-    QSize pluginImageSize() const;
 
     // Multi-action item images and the removed-plug-in picture.
     QImage getMultiActionSendItemImage(int index);
     QImage getMultiActionItemImage_DontSet(int index);
-    QImage getMultiActionItemImage(int index);
     QPixmap getMultiActionItemPixmap(int index);
-    QPixmap getPluginRemovedPixmap() const;
     QImage getPluginRemovedImage() const;
-    QImage getActionWheelImage(bool unused = false);
-    QImage getActionTriggerImage(bool unused = false);
-    QImage getSpecialActionImage(bool forDevice);
     // The slot keys of the action-trigger editor that follow this key's trigger picture; each
     // key is listed once, the editor removes its slots when it leaves the key.
     void addTriggerItemKey(KXActionCanvasLabel *itemKey);
     void removeTriggerItemKey(KXActionCanvasLabel *itemKey);
     int triggerItemKeyCount() const;
-    void clearTriggerItemKeys();
 
     // Title, border, corners and level bar.
     void drawTextToImage(QImage &image, bool outline, int item);
     void drawTextToPixmap(QPixmap &pixmap, bool outline);
-    void drawSpecifyTextToImage(QImage &image, const QString &text, bool outline, int item);
     QPainterPath addPathText(const QRect &rect, QFont font, const QString &text, const QString &alignment) const;
     static void addRoundedCorners(QPixmap &pixmap, double xRadius, double yRadius);
     static void addRoundedCorners(QImage &image, double xRadius, double yRadius);
-    static QImage addBorderToImage(QImage image, int width, const QColor &color, BorderStyle style);
     void progressBar(QImage &image, const QString &uuid, int item);
 
     // Cached variant (not used by the program's own paths) and its size rule.
     QImage getOptimizedImage(bool forDevice);
     QString generateCacheKey(bool forDevice) const;
-    QImage getCachedImage(const QString &cacheKey) const;
-    void cacheImage(const QString &cacheKey, const QImage &image);
     QImage getBaseImage(bool forDevice);
-    QImage adjustImageSize(const QImage &image) const;
     QSize getDeviceSize() const;
     bool isLargeButtonDevice() const;
 
@@ -722,13 +622,11 @@ public:
     QPixmap getThisPixmap();
     void updateThisPixmap(QPixmap &pixmap);
     QImage loadImageFromPath(const QString &reference) const;
-    static QImage loadEncryptedImage(const QString &path);
 
     // Output to the device.
     ImageStruct getThisImageDataStruct(QImage &image);
     ImageStruct getThisScaledImageDataStruct(QImage *unused = nullptr);
     int getImageMaxDataSize(int fallback) const;
-    QImage changeDeviceScaledImage();
     void sendThisPixmap(QImage &image);
     void setActionFullScreen(QString dataUri);
     void setIsOnKeyDown(bool pressed);
@@ -741,10 +639,6 @@ public:
     QMovie *getBackgroundMotionGraphMovie() const;
     QRecursiveMutex &effectMutex() const;
     int effectMode() const;
-    // Choosing and resetting the key's motion effect (kxactioncanvaslabel_imageeffects.cpp):
-    // the chosen animation is copied into the scene's Images folder and the copy it replaces
-    // is deleted, so exactly one copy is kept.
-    void onSelectMotionEffects();
     void onSelectMotionEffectsLib();
     void onResetMotionEffectsAction();
     // The step after the file dialog; false when the file is no accepted animation.
@@ -756,8 +650,6 @@ public:
     // The effect libraries searched, in order: the data location's and the resources'.
     static QStringList effectLibraries();
 
-    // Warning and OK marks, clearing the device's key images.
-    ImageStruct SendWarnOrOk(bool warning, bool scaled);
     static double GetScaleDistance(double scale, double length);
     void setWarningMark(bool on);
     bool isWarningMark() const;
@@ -779,10 +671,7 @@ public:
     // the card steps on the strip's shared timer and is encoded, not sent.
     void TolvaneTryToStartMotionGraphMovie();
     bool isMotionGraph() const;
-    static void showQueryMotionGraphTipsDialog();
     void tryToStartDisplayLunbo();
-    // The process-wide pacing level of device keys (3 to 5 ticks at least between frames).
-    static int pacingLevel();
     static void setPacingLevel(int level);
     int frameCountdown() const;
     int currentFrameIndex() const;
@@ -793,7 +682,6 @@ public:
     // Frame steps: of a device key on its view's shared timer, and of an explicit source on
     // the key's own timer.
     void onViewFrameTick();
-    void onStripFrameTick();
     void onOwnFrameTimer();
     // Removing the device's background (kxactioncanvaslabel_imagebackground.cpp): entries,
     // files and copies, then the device's clear command after a delay.
@@ -811,9 +699,6 @@ public:
     void ShowCapShotScreen();
     void ShowReCordVedio();
     void DovrinCapVedio();
-    // The library's choice for this key's view (kind 0 a file, 1 an interactive plug-in
-    // background with its manifest entry).
-    void applyBackgroundLibraryChoice(const QString &path, int kind, const QJsonObject &action);
     void setBackgroundPreviews(const QPixmap &top, const QPixmap &bottom);
     QPixmap topBackgroundPreview() const;
     QPixmap bottomBackgroundPreview() const;
@@ -865,10 +750,10 @@ signals:
     void openTrevixIconLibrary();
     void tryToUpdateChoosingLabelPixmap(KXActionCanvasLabel *key);
     void updateSinglePixmap();
-    void sigUpdateDeviceBrightnessDisplay(KXDevice *device);
-    void sigUpdateActionProgressDisplay(KXDevice *device);
-    void sigUpdateActionMicrophoneDisplay(KXDevice *device);
-    void sigUpdateKnobPressedDisplay(KXDevice *device);
+    void sigUpdateDeviceBrightnessDisplay(DeviceController *controller);
+    void sigUpdateActionProgressDisplay(DeviceController *controller);
+    void sigUpdateActionMicrophoneDisplay(DeviceController *controller);
+    void sigUpdateKnobPressedDisplay(DeviceController *controller);
     void sigPrintLog(const QString &text);
     // The key shows its warning mark for a while: what it was pressed for cannot be done.
     void sigShowAlert();
@@ -894,12 +779,6 @@ signals:
     void sigWillAppear();
 
 public slots:
-    // Refreshes the shown image after a run changed the current item.
-    void updateMultiActionThisSendImage();
-    // Types the text on this computer (then Return when asked).
-    void onSendString(const QString &text, bool sendEnterKey);
-    // Pastes the text through the clipboard; password text is marked sensitive there.
-    void onCopyPasteTextData(const QString &text, bool sendEnterKey);
     void requestDeleteAction();
     // The key's Copy and Paste commands (the context menu's entries).
     void copyAction();
@@ -943,7 +822,132 @@ protected:
     bool onOwnThread() const;
     void refreshFromManifest(ActionData &action);
 
+private slots:
+    // Refreshes the shown image after a run changed the current item.
+    void updateMultiActionThisSendImage();
+    // Types the text on this computer (then Return when asked).
+    void onSendString(const QString &text, bool sendEnterKey);
+    // Pastes the text through the clipboard; password text is marked sensitive there.
+    void onCopyPasteTextData(const QString &text, bool sendEnterKey);
+
 private:
+    // What only the key's own files use.
+    static QImage warnImg;
+    static QImage OKImg;
+    // The view that holds the key: the owner of its device when that is a KeyHost.
+    KeyHost *keyHost() const;
+    bool isLargeButton() const;
+    bool suppressesOwnDrag() const;
+    // The delete question, modal; true when the user chose Delete. Its "ask no more" box
+    // switches the question off only when the user deletes.
+    virtual bool showQueryDeleteActionDialog();
+    // _filedrop.cpp): containers that own keys route drags and drops to one of them.
+    void dragEnterEventPublic(QDragEnterEvent *event);
+    void dropEventPublic(QDropEvent *event);
+    // The replace question before a drop retires the key's action: true when the user chose
+    // Replace. Its "ask no more" box switches the question off when the user replaces.
+    static bool showQueryReplaceActionDialog();
+    // One copy of this key on the system clipboard (the action-trigger editor's slots).
+    void myCopy();
+    void myPaste();
+    // True when the key's own view shows a keyboard scene (its main scene's manifest has
+    // "IsKeyBoard"); false without a live device or a view.
+    bool CheckCurrentMainProfileHasKeyBoardField() const;
+    // How long the drag start waits for the ".KXAction" archive to be packed (2000 ms).
+    static void setArchiveWaitLimit(int ms);
+    void setStates(const QJsonArray &states, int item = -2);
+    QString getName(int state = -1) const;
+    // The title size a state without one draws with on the key's model.
+    int modelDefaultFontSize() const;
+    QString getCloseActionUrl() const;
+    int getMouseEventActionOpenModifier() const;
+    int getvMixShortcutActionIndex() const;
+    QString getYouTubeChatMessage() const;
+    // One value of the addressed settings (selected item or own), with a default.
+    int settingsInt(const QString &key, int fallback) const;
+    bool settingsBool(const QString &key, bool fallback) const;
+    QString settingsString(const QString &key) const;
+    QRect getTmpBackgroundImageRect() const;
+    void setTmpTopPictureImage(const QImage &image);
+    QByteArray getTmpTopPictureImage() const;
+    void setTmpTransparentBackgroundImage(const QImage &image);
+    QByteArray getTmpTransparentBackgroundImage() const;
+    QImage getTmpMotionGraphImage() const;
+    QString temporaryImageFormat() const;
+    void setTemporaryImageFormat(const QString &format);
+    void pluginDeleteAction();
+    int getmultiactionCycleModeIndex() const;
+    int getmultiactionCycleNumberIndex() const;
+    int getmultiactionCycleDelayIndex() const;
+    // One run on the worker thread the runner made for it (index -1: as the kind demands).
+    void runMultiAction(int index, const MultiActionToken &token, const MultiActionRunIdentity &identity);
+    void performHoldRepeatAction();
+    int getMouseEventActionEventIndex() const;
+    int getMouseEventActionButtonIndex() const;
+    int getMouseRadioButtonIndex() const;
+    int getMouseEventActionXCoordinate() const;
+    int getMouseEventActionYCoordinate() const;
+    int getMouseEventActionDestXCoordinate() const;
+    int getMouseEventActionDestYCoordinate() const;
+    int getMouseEventActionAmountOfWheelMovement() const;
+    int getMouseEventActionEventIndexKnob() const;
+    int getMouseEventActionButtonIndexKnob() const;
+    int getMouseEventActionXCoordinateKnob() const;
+    int getMouseEventActionYCoordinateKnob() const;
+    int getMouseEventActionAmountOfWheelMovementknob() const;
+    static bool isMacModifier(qint64 code);
+    // The slide by one item (finished: the end of a running slide); a slide in progress
+    // holds the item images and drives paintImages with its two values.
+    void playImages(int direction, bool finished);
+    static const QPointF vecl;
+    static const QPointF vecr;
+    void UpDateVarnokProDevData();
+    void ChangeWincMac();
+    int GetLEDModeSpeedMax(int unused = 0) const;
+    void SendLEDLight(int level);
+    void SendLEDSpeed(int speed);
+    void sendKeyboardDownCommand(QList<QPair<quint8, bool>> keys);
+    void sendKeyboardUpCommand(QList<QPair<quint8, bool>> keys);
+    void tryToRemoveOldImage();
+    QString getThisImageString(int state) const;
+    QString getDeviceBrightnessActionImage(int index) const;
+    QString getSystemvolumeActionImage() const;
+    QString getSwitchProfileActionImage(int item) const;
+    // Plug-in supplied images, fitted to the key's image size for its device.
+    QImage getTmpDisplayImage(const QByteArray &bytes, int item);
+    QImage getTmpDisplayImage(const QImage &image);
+    QPixmap getTmpDisplayPixmap(const QByteArray &bytes);
+    static void getFixedProportionImage(QImage &image, const QSize &size, const QImage &background);
+    // The key image size of plug-in and item images (model catalogue, controller, widget).
+    QSize pluginImageSize() const;
+    QImage getMultiActionItemImage(int index);
+    QPixmap getPluginRemovedPixmap() const;
+    QImage getActionWheelImage(bool unused = false);
+    QImage getActionTriggerImage(bool unused = false);
+    QImage getSpecialActionImage(bool forDevice);
+    void clearTriggerItemKeys();
+    void drawSpecifyTextToImage(QImage &image, const QString &text, bool outline, int item);
+    static QImage addBorderToImage(QImage image, int width, const QColor &color, BorderStyle style);
+    QImage getCachedImage(const QString &cacheKey) const;
+    void cacheImage(const QString &cacheKey, const QImage &image);
+    QImage adjustImageSize(const QImage &image) const;
+    static QImage loadEncryptedImage(const QString &path);
+    QImage changeDeviceScaledImage();
+    // Choosing and resetting the key's motion effect (kxactioncanvaslabel_imageeffects.cpp):
+    // the chosen animation is copied into the scene's Images folder and the copy it replaces
+    // is deleted, so exactly one copy is kept.
+    void onSelectMotionEffects();
+    // Warning and OK marks, clearing the device's key images.
+    ImageStruct SendWarnOrOk(bool warning, bool scaled);
+    static void showQueryMotionGraphTipsDialog();
+    // The process-wide pacing level of device keys (3 to 5 ticks at least between frames).
+    static int pacingLevel();
+    void onStripFrameTick();
+    // The library's choice for this key's view (kind 0 a file, 1 an interactive plug-in
+    // background with its manifest entry).
+    void applyBackgroundLibraryChoice(const QString &path, int kind, const QJsonObject &action);
+    // Whether the editor and the device show the same composed picture of the key.
+    bool composesAlikeForEditorAndDevice() const;
     void applyManifestFlags();
     // The point a Grelp-family key reports on its 854 x 480 screen; false on other models.
     bool screenTouchPoint(int &x, int &y) const;
@@ -972,7 +976,7 @@ private:
     void startHotkeyRepeat(int firstDelayMs);
     void runHotkeySwitch();
     void runSuperHotkey(Dispatch dispatch);
-    DeviceProtocol::KeyPairs superHotkeyPairs(const QList<quint16> &keys) const;
+    QList<QPair<quint8, bool>> superHotkeyPairs(const QList<quint16> &keys) const;
     void runOpen(bool ownSettings);
     void runOpenApps();
     void runClose(bool ownSettings);
@@ -986,7 +990,6 @@ private:
     void runCarousel();
     bool runKeyboardLighting(const QString &uuid);
     bool runStreamingIntegration(const QString &uuid);
-    void sendCommandPacket(const QByteArray &packet);
     // One step of a lighting value of the device view, sent and stored when it stays within
     // lowest and highest.
     void stepLedValue(int KeyHost::LedState::*field, int delta, int lowest, int highest,

@@ -18,7 +18,7 @@
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "scenes/kxprofilemanager.h"
 
 namespace {
@@ -83,10 +83,10 @@ const QHash<QString, QString> &touchBarFunctions()
 
 bool KXActionCanvasLabel::runBrightnessStep(bool up, Dispatch dispatch)
 {
-    if (!d->output->device)
+    if (!d->output->deviceController)
         return false;
     const QString model = getCurrentDeviceUUID();
-    const int current = d->output->device->currentBrightness();
+    const int current = d->output->deviceController->currentBrightness();
     const bool halvu = KeyBrightnessLimits::isHalvuFamily(model);
     bool step = true;
     if (up && halvu)
@@ -99,10 +99,10 @@ bool KXActionCanvasLabel::runBrightnessStep(bool up, Dispatch dispatch)
     if (!step)
         return false;
     if (up)
-        d->output->device->increaseBrightness(5);
+        d->output->deviceController->stepBrightness(5);
     else
-        d->output->device->decreaseBrightness(5);
-    emit sigUpdateActionProgressDisplay(d->output->device.data());
+        d->output->deviceController->stepBrightness(-(5));
+    emit sigUpdateActionProgressDisplay(d->output->deviceController.data());
     return true;
 }
 
@@ -121,10 +121,10 @@ void KXActionCanvasLabel::runSceneRotation(Dispatch dispatch)
     QString device = settings.value(QStringLiteral("deviceUUID")).toString();
     QString serial = settings.value(QStringLiteral("serialNumber")).toString();
     if (device.isEmpty()) {
-        if (!d->output->device)
+        if (!d->output->deviceController)
             return;
         device = getCurrentDeviceUUID();
-        serial = d->output->device->currentSerialNumber();
+        serial = d->output->deviceController->serialNumber();
     }
     const QString profile = settings.value(QStringLiteral("ProfileUUID")).toString();
     const bool deferred = dispatch == Dispatch::Release;
@@ -173,20 +173,19 @@ bool KXActionCanvasLabel::sceneShowsPage(const QString &name, const QString &pat
 
 void KXActionCanvasLabel::runDeviceSleep(Dispatch dispatch)
 {
-    if (!d->output->device)
+    if (!d->output->deviceController)
         return;
     const DeviceOriginType origin = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
     if (dispatch == Dispatch::Release
         && (origin == DeviceOriginType::OriginVarnok || origin == DeviceOriginType::OriginTolvane)) {
         ActionClock::after(this, 0, [this] {
-            if (!d->output->device)
+            if (!d->output->deviceController)
                 return;
-            QMutexLocker lock(&deviceWriteMutex());
-            d->output->device->submitRequests({DeviceProtocol::commandRecord(DeviceProtocol::deviceSleepAction(), DeviceProtocol::kNoKey)}, false);
+            d->output->deviceController->sendSleepCommand();
         });
         return;
     }
-    KXDevice *device = d->output->device.data();
+    DeviceController *device = d->output->deviceController.data();
     ActionClock::after(device, 1, [device] { device->enterSleep(); });
 }
 
@@ -302,10 +301,10 @@ void KXActionCanvasLabel::runHotkeySwitch()
     sendThisPixmap();
 }
 
-DeviceProtocol::KeyPairs KXActionCanvasLabel::superHotkeyPairs(const QList<quint16> &keys) const
+DeviceController::KeyPairs KXActionCanvasLabel::superHotkeyPairs(const QList<quint16> &keys) const
 {
     HotkeyKeyValueHandler *table = HotkeyKeyValueHandler::instance();
-    DeviceProtocol::KeyPairs pairs;
+    DeviceController::KeyPairs pairs;
     quint8 modifiers = 0;
     for (quint16 key : keys) {
         if (table->isModifiers(key)) {
@@ -329,10 +328,10 @@ void KXActionCanvasLabel::runSuperHotkey(Dispatch dispatch)
             desktop()->keyCombination(keys);
         return;
     }
-    if (!d->output->device || !d->output->device->isHidDeviceOpen())
+    if (!d->output->deviceController || !d->output->deviceController->isOpen())
         return;
-    const DeviceProtocol::KeyPairs pairs = superHotkeyPairs(keys);
-    const DeviceProtocol::KeyPairs releaseOrder = DeviceHotkeys::releaseOrder(pairs);
+    const DeviceController::KeyPairs pairs = superHotkeyPairs(keys);
+    const DeviceController::KeyPairs releaseOrder = DeviceHotkeys::releaseOrder(pairs);
     switch (dispatch) {
     case Dispatch::Press:
         sendKeyboardDownCommand(pairs);
@@ -413,9 +412,9 @@ bool KXActionCanvasLabel::runMultimedia(Dispatch dispatch)
         desktop()->sendKey(key.host, false);
     }
     if (volume)
-        emit sigUpdateActionProgressDisplay(d->output->device.data());
+        emit sigUpdateActionProgressDisplay(d->output->deviceController.data());
     if (volume || index == 4)
-        emit sigUpdateKnobPressedDisplay(d->output->device.data());
+        emit sigUpdateKnobPressedDisplay(d->output->deviceController.data());
     if (dispatch == Dispatch::Press && !deviceRoute && volume)
         startHoldRepeat(index == 5 ? HoldVolumeUp : HoldVolumeDown);
     return true;

@@ -1,40 +1,27 @@
 // Commands that key actions send to the device itself (keyboard lighting and layout, key
-// reports, media codes, light strips) and the text they type on this computer. Every command
-// record goes to the device under the process-wide device-write lock.
+// reports, media codes, light strips) and the text they type on this computer. The device's
+// controller builds the records; its writer thread orders them with every other write.
 #include "keys/kxactioncanvaslabel.h"
 
 #include "keys/keydeviceoutput.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
-#include <QMutexLocker>
-
 #include "actions/desktopactions.h"
 #include "actions/keyboardlayoutsetting.h"
 #include "keys/actionsecrets.h"
 #include "keys/keyhost.h"
-#include "kxlibrary/kxdevice.h"
-
-QRecursiveMutex &KXActionCanvasLabel::deviceWriteMutex()
-{
-    return KeyDeviceOutput::writeMutex();
-}
-
-void KXActionCanvasLabel::sendCommandPacket(const QByteArray &packet)
-{
-    if (!d->output->device)
-        return;
-    QMutexLocker lock(&deviceWriteMutex());
-    d->output->device->submitRequest(DeviceProtocol::commandRecord(packet, DeviceProtocol::kNoKey), false);
-}
+#include "devicecontrol/devicecontroller.h"
 
 void KXActionCanvasLabel::UpDateVarnokProDevData()
 {
-    sendCommandPacket(DeviceProtocol::keyboardInformationRequest());
+    if (d->output->deviceController)
+        d->output->deviceController->requestKeyboardInformation();
 }
 
 void KXActionCanvasLabel::SendChangeWincMacMode(bool windows)
 {
-    sendCommandPacket(DeviceProtocol::keyLayout(windows));
+    if (d->output->deviceController)
+        d->output->deviceController->setKeyboardLayout(windows);
 }
 
 void KXActionCanvasLabel::ChangeWincMac()
@@ -59,24 +46,25 @@ int KXActionCanvasLabel::GetLEDModeSpeedMax(int) const
 void KXActionCanvasLabel::LEDModeChange()
 {
     KeyHost *host = keyHost();
-    if (!d->output->device || !host)
+    if (!d->output->deviceController || !host)
         return;
     KeyHost::LedState state = host->ledState();
     state.mode = (state.mode + 1) % 10;
     host->setLedState(state);
-    sendCommandPacket(DeviceProtocol::ledMode(state.mode));
+    d->output->deviceController->setLedMode(state.mode);
 }
 
 void KXActionCanvasLabel::SendLEDLight(int level)
 {
-    sendCommandPacket(DeviceProtocol::ledBrightness(level));
+    if (d->output->deviceController)
+        d->output->deviceController->setKeyboardLedBrightness(level);
 }
 
 void KXActionCanvasLabel::stepLedValue(int KeyHost::LedState::*field, int delta, int lowest, int highest,
                                        void (KXActionCanvasLabel::*send)(int))
 {
     KeyHost *host = keyHost();
-    if (!d->output->device || !host)
+    if (!d->output->deviceController || !host)
         return;
     KeyHost::LedState state = host->ledState();
     const int next = state.*field + delta;
@@ -99,7 +87,8 @@ void KXActionCanvasLabel::LEDLightSUB()
 
 void KXActionCanvasLabel::SendLEDSpeed(int speed)
 {
-    sendCommandPacket(DeviceProtocol::ledSpeed(speed));
+    if (d->output->deviceController)
+        d->output->deviceController->setLedSpeed(speed);
 }
 
 void KXActionCanvasLabel::SendLEDSpeedADD()
@@ -112,64 +101,44 @@ void KXActionCanvasLabel::SendLEDSpeedSUB()
     stepLedValue(&KeyHost::LedState::speed, -1, 1, GetLEDModeSpeedMax(), &KXActionCanvasLabel::SendLEDSpeed);
 }
 
-void KXActionCanvasLabel::sendKeyboardDownCommand(DeviceProtocol::KeyPairs keys)
+void KXActionCanvasLabel::sendKeyboardDownCommand(DeviceController::KeyPairs keys)
 {
-    QMutexLocker lock(&deviceWriteMutex());
-    if (!d->output->device || !d->output->device->isHidDeviceOpen() || keys.isEmpty())
-        return;
-    const QByteArray report = DeviceProtocol::keyReport(keys);
-    if (report.isEmpty()) {
-        qWarning("A key report holds at most %d keys besides modifiers; the combination is not sent",
-                 DeviceProtocol::kKeyReportSlots);
-        return;
-    }
-    d->output->device->submitRequest(DeviceProtocol::commandRecord(report, DeviceProtocol::kNoKey), false);
+    if (d->output->deviceController)
+        d->output->deviceController->pressKeyboardKeys(keys);
 }
 
-void KXActionCanvasLabel::sendKeyboardUpCommand(DeviceProtocol::KeyPairs keys)
+void KXActionCanvasLabel::sendKeyboardUpCommand(DeviceController::KeyPairs keys)
 {
-    QMutexLocker lock(&deviceWriteMutex());
-    if (!d->output->device || !d->output->device->isHidDeviceOpen() || keys.isEmpty())
-        return;
-    d->output->device->submitRequest(DeviceProtocol::commandRecord(DeviceProtocol::keyReleaseAll(), DeviceProtocol::kNoKey), false);
+    if (d->output->deviceController && !keys.isEmpty())
+        d->output->deviceController->releaseKeyboardKeys();
 }
 
 void KXActionCanvasLabel::sendVolumeControlActionCommand(quint8 code)
 {
-    QMutexLocker lock(&deviceWriteMutex());
-    if (!d->output->device || !d->output->device->isHidDeviceOpen())
-        return;
-    d->output->device->submitRequest(DeviceProtocol::commandRecord(DeviceProtocol::consumerCode(code), DeviceProtocol::kNoKey), false);
+    if (d->output->deviceController)
+        d->output->deviceController->sendConsumerCode(code);
 }
 
 void KXActionCanvasLabel::addLampControlCommand_SETLB(QList<quint8> bytes)
 {
-    if (!d->output->device || !d->output->device->isHidDeviceOpen())
-        return;
-    const QByteArray packet = DeviceProtocol::lightStrip(bytes);
-    if (packet.isEmpty()) {
-        qWarning("A light-strip packet holds at most %d colour bytes; %lld were given and none is sent",
-                 DeviceProtocol::kLightStripPayload, qlonglong(bytes.size()));
-        return;
-    }
-    if (d->output->device)
-        d->output->device->submitRequest(DeviceProtocol::commandRecord(packet, DeviceProtocol::kNoKey), false);
+    if (d->output->deviceController)
+        d->output->deviceController->sendLightStripColours(bytes);
 }
 
 void KXActionCanvasLabel::sendToDevice(const QString &command)
 {
-    if (d->output->device && d->output->device->isHidDeviceOpen())
-        d->output->device->sendTextCommand(command, true);
+    if (d->output->deviceController)
+        d->output->deviceController->sendTextCommand(command);
 }
 
 void KXActionCanvasLabel::sendToDevice(const QList<quint8> &bytes)
 {
-    if (!d->output->device || !d->output->device->isHidDeviceOpen())
+    if (!d->output->deviceController)
         return;
     QByteArray data;
     for (quint8 byte : bytes)
         data.append(char(byte));
-    d->output->device->sendByteCommand(data, true);
+    d->output->deviceController->sendByteCommand(data);
 }
 
 void KXActionCanvasLabel::onSendString(const QString &text, bool sendEnterKey)

@@ -29,7 +29,7 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "keys/actionsecrets.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "scenes/kxprofilemanager.h"
 
 namespace {
@@ -224,8 +224,8 @@ void KXActionCanvasLabel::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
-    if (KXDevice *device = d->output->device.data(); device && device->isHidDeviceOpen()) {
-        if (DeviceDatasheet::getOriginType(device->getCurrentDeviceUUID()) != DeviceOriginType::OriginVarnok)
+    if (DeviceController *device = d->output->deviceController.data(); device && device->isOpen()) {
+        if (DeviceDatasheet::getOriginType(device->modelKey()) != DeviceOriginType::OriginVarnok)
             device->noteUserActivity(-1);
         device->noteUserActivity();
     }

@@ -14,7 +14,7 @@
 #include "keys/routinehotkeygate.h"
 #include "keys/keyhost.h"
 #include "devicemodels/devicedatasheet.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
 namespace {
 
@@ -61,13 +61,11 @@ void KXActionCanvasLabel::watchDevice()
                 DesktopActions::instance()->keyDown(keys.last());
         });
     }
-    if (d->output->device) {
+    if (d->output->deviceController) {
         // A repeat never outlives the device: the release would never come.
-        connect(d->output->device.data(), &KXDevice::sigClosedHidDeviceConnection, this, &KXActionCanvasLabel::stopAllRepeats,
-                Qt::UniqueConnection);
-        connect(d->output->device.data(), &KXDevice::sigClosedHidDeviceConnectionOnError, this,
+        connect(d->output->deviceController.data(), &DeviceController::deviceClosed, this,
                 &KXActionCanvasLabel::stopAllRepeats, Qt::UniqueConnection);
-        connect(d->output->device.data(), &QObject::destroyed, this, &KXActionCanvasLabel::stopAllRepeats, Qt::UniqueConnection);
+        connect(d->output->deviceController.data(), &QObject::destroyed, this, &KXActionCanvasLabel::stopAllRepeats, Qt::UniqueConnection);
     }
 }
 
@@ -119,7 +117,7 @@ void KXActionCanvasLabel::performHoldRepeatAction()
 {
     if (!d->runner->holdRepeatActive || d->runner->holdRepeatKind == NoHoldRepeat)
         return;
-    if (!d->output->device) {
+    if (!d->output->deviceController) {
         stopHoldRepeat();
         return;
     }
@@ -132,8 +130,8 @@ void KXActionCanvasLabel::performHoldRepeatAction()
     case HoldVolumeUp:
     case HoldVolumeDown:
         DesktopActions::instance()->sendKey(d->runner->holdRepeatKind == HoldVolumeUp ? 175 : 174, false);
-        emit sigUpdateActionProgressDisplay(d->output->device.data());
-        emit sigUpdateKnobPressedDisplay(d->output->device.data());
+        emit sigUpdateActionProgressDisplay(d->output->deviceController.data());
+        emit sigUpdateKnobPressedDisplay(d->output->deviceController.data());
         next = 10;
         break;
     default:
@@ -181,7 +179,7 @@ bool KXActionCanvasLabel::startHardwareDispatch(const char *name, bool &runActio
 {
     const QString &uuid = d->settings->action.UUID;
     // A removed plug-in and a key without a device end the event silently.
-    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), uuid) || !d->output->device)
+    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), uuid) || !d->output->deviceController)
         return false;
     emit sigPrintLog(QStringLiteral("KXActionCanvasLabel::%1() ").arg(QLatin1String(name)) + uuid);
     KeyHost *host = keyHost();
@@ -310,7 +308,7 @@ void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, 
     } else if (is(uuid, "device.devsleep")) {
         runDeviceSleep(Dispatch::OneShot);
     } else if (uuid.startsWith(kPrefix + QLatin1String("device.varnokpro"))) {
-        if (d->output->device)
+        if (d->output->deviceController)
             runKeyboardLighting(uuid);
     } else if (is(uuid, "multiactions.LunBo")) {
         runCarousel();

@@ -7,7 +7,7 @@
 
 #include "actions/builtinactiontypes.h"
 #include "actions/pluginactionlookup.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
 void KXActionCanvasLabel::performActionKnob(int kind, bool liftFollows, const QString &text)
 {

@@ -25,7 +25,7 @@
 #include "keyimages/keyimagefiles.h"
 #include "keyimages/pluginimagedecoder.h"
 #include "keyimages/pluginremovedimage.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
 namespace {
 
@@ -159,7 +159,7 @@ bool KXActionCanvasLabel::acceptPushedBytes(const QByteArray &bytes)
 
 QString KXActionCanvasLabel::deviceFirmwareText() const
 {
-    return d->output->device ? d->output->device->getFirmwareVersion() : QString();
+    return d->output->deviceController ? d->output->deviceController->firmwareVersion() : QString();
 }
 
 QImage KXActionCanvasLabel::loadStateImageFile(const QString &name, bool motionGraphDevice) const
@@ -294,6 +294,10 @@ void KXActionCanvasLabel::applyTouchbarBorder(QImage &image, int item) const
 
 QImage KXActionCanvasLabel::getThisImage(bool forDevice)
 {
+    // While one change is shown and sent, the editor and the device take the same picture.
+    if (d->image->holdsComposition())
+        return d->image->heldComposition();
+    KeyImageComposer::noteComposition();
     const QString uuid = d->settings->action.UUID;
     const QImage pushed = getBaseImage(forDevice);
     if (!pushed.isNull())

@@ -38,7 +38,7 @@
 #include "keyimages/keyimagemodellists.h"
 #include "keyimages/keypacketcounter.h"
 #include "keyimages/keystripanimationhost.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
 namespace {
 
@@ -59,9 +59,9 @@ bool isAnimatedName(const QString &name)
         || name.endsWith(QLatin1String(".mbg")) || name.endsWith(QLatin1String(".webp"));
 }
 
-KeyAnimationHost *animationHostOf(KXDevice *device)
+KeyAnimationHost *animationHostOf(DeviceController *device)
 {
-    return device ? dynamic_cast<KeyAnimationHost *>(device->parent()) : nullptr;
+    return device ? dynamic_cast<KeyAnimationHost *>(device->deviceOwner()) : nullptr;
 }
 
 QPointer<QDialog> &tipsDialog()
@@ -242,13 +242,13 @@ void KXActionCanvasLabel::startAnimation(bool cardStrip)
             uuid = item;
     }
     const QString model = getCurrentDeviceUUID();
-    if (!d->output->device || !d->output->device->isHidDeviceOpen() || uuid == kWheel || uuid == kTrigger
+    if (!d->output->deviceController || !d->output->deviceController->isOpen() || uuid == kWheel || uuid == kTrigger
         || !Utilities::isSupportMotionGraphDevices(model, deviceFirmwareText(), getSerialNumber()))
         return;
     const AnimationSource source = resolveAnimationSource(uuid, false);
     if (!source.ok)
         return;
-    KeyAnimationHost *host = cardStrip ? nullptr : animationHostOf(d->output->device.data());
+    KeyAnimationHost *host = cardStrip ? nullptr : animationHostOf(d->output->deviceController.data());
     auto *strip = cardStrip ? dynamic_cast<KeyStripAnimationHost *>(d->managementWidget.data()) : nullptr;
     QTimer *shared = host ? host->sharedFrameTimer() : strip ? strip->stripFrameTimer() : nullptr;
     if (shared) {
@@ -279,7 +279,7 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovieFrom(const QString &source)
     }
     tryToStopMotionGraphMovie();
     QMutexLocker lock(&d->image->imageMutex);
-    if (!d->output->device || !d->output->device->isHidDeviceOpen() || d->settings->action.UUID == kWheel || d->settings->action.UUID == kTrigger
+    if (!d->output->deviceController || !d->output->deviceController->isOpen() || d->settings->action.UUID == kWheel || d->settings->action.UUID == kTrigger
         || !Utilities::isSupportMotionGraphDevices(getCurrentDeviceUUID(), deviceFirmwareText(), getSerialNumber()))
         return;
     const bool dataUri = source.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive);
@@ -386,7 +386,7 @@ int KXActionCanvasLabel::stepFrame(QMutexLocker<QRecursiveMutex> &lock)
     // A one-frame animation is sent once, not at every step.
     const int count = int(d->image->frameCache.frameImages.size());
     const bool send = count > 1 || !d->image->singleFrameSent;
-    if (send && d->output->device && d->output->device->isHidDeviceOpen()) {
+    if (send && d->output->deviceController && d->output->deviceController->isOpen()) {
         d->image->singleFrameSent = true;
         lock.unlock();
         sendThisPixmap();
@@ -419,7 +419,7 @@ void KXActionCanvasLabel::onViewFrameTick()
         return;
     const QString model = getCurrentDeviceUUID();
     const bool tazmer = KeyImageModelLists::isTazmerList(model);
-    KeyAnimationHost *host = animationHostOf(d->output->device.data());
+    KeyAnimationHost *host = animationHostOf(d->output->deviceController.data());
     if (tazmer && host && host->playsFullScreenVideo() && !host->isAmongFirstAnimatedKeys(this))
         return;
     const int index = stepFrame(lock);

@@ -15,7 +15,7 @@
 #include "keyimages/devicebackgroundentries.h"
 #include "keyimages/keybackgroundhost.h"
 #include "keyimages/keyimagemodellists.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include <atomic>
 
@@ -50,9 +50,9 @@ void KXActionCanvasLabel::setBackgroundPreviews(const QPixmap &top, const QPixma
 
 QString KXActionCanvasLabel::getDeviceUUIDAndSerialNumber() const
 {
-    if (!d->output->device)
+    if (!d->output->deviceController)
         return QString();
-    return d->output->device->getCurrentDeviceUUID() + d->thisSerialNumber;
+    return d->output->deviceController->modelKey() + d->thisSerialNumber;
 }
 
 void KXActionCanvasLabel::ClearLoactionImage() { clearBackground(false); }
@@ -61,7 +61,7 @@ void KXActionCanvasLabel::ClearCapImage() { clearBackground(true); }
 
 void KXActionCanvasLabel::clearBackground(bool cap)
 {
-    KeyBackgroundHost *host = d->output->device ? dynamic_cast<KeyBackgroundHost *>(d->output->device->parent()) : nullptr;
+    KeyBackgroundHost *host = d->output->deviceController ? dynamic_cast<KeyBackgroundHost *>(d->output->deviceController->deviceOwner()) : nullptr;
     if (!host) {
         if (!cap)
             QMessageBox::information(this, QStringLiteral("ERROR"), QStringLiteral("Cant not Create CapWindow"),
@@ -96,7 +96,7 @@ void KXActionCanvasLabel::clearBackground(bool cap)
     if (cap && KeyImageModelLists::isGrelpScreen(model))
         host->deleteInteractiveBackground();
 
-    QPointer<KXDevice> device = d->output->device;
+    QPointer<DeviceController> device = d->output->deviceController;
     QObject *context = host->backgroundContext();
     QTimer::singleShot(cap ? s_capDelayMs.load() : s_locationDelayMs.load(), Qt::PreciseTimer, context,
                        [host, device] { host->sendClearBackground(2, device.data()); });

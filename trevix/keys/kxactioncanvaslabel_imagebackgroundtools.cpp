@@ -15,14 +15,14 @@
 #include "keyimages/backgroundtoolservices.h"
 #include "keyimages/keybackgroundhost.h"
 #include "keyimages/keyimagemodellists.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "scenes/kxprofilemanager.h"
 
 namespace {
 
-KeyBackgroundHost *backgroundHostOf(KXDevice *device)
+KeyBackgroundHost *backgroundHostOf(DeviceController *device)
 {
-    return device ? dynamic_cast<KeyBackgroundHost *>(device->parent()) : nullptr;
+    return device ? dynamic_cast<KeyBackgroundHost *>(device->deviceOwner()) : nullptr;
 }
 
 // The editor's target area: 0 the key area, 1 the knob area, -1 its own default.
@@ -47,7 +47,7 @@ void informNoView(QWidget *key)
 }
 
 // A new hidden background editor for the device replaces the view's; null without the tool.
-QWidget *newBackgroundEditor(KeyBackgroundHost *host, KXDevice *device, int area)
+QWidget *newBackgroundEditor(KeyBackgroundHost *host, DeviceController *device, int area)
 {
     const auto &create = BackgroundToolServices::instance().createBackgroundEditor;
     QWidget *editor = create ? create(device) : nullptr;
@@ -61,7 +61,7 @@ QWidget *newBackgroundEditor(KeyBackgroundHost *host, KXDevice *device, int area
 }
 
 // The selection overlay of the key's view: mode 0 a screenshot, 1 a recording.
-void openSelectionOverlay(KXDevice *device, const QString &controller, int mode)
+void openSelectionOverlay(DeviceController *device, const QString &controller, int mode)
 {
     KeyBackgroundHost *host = backgroundHostOf(device);
     if (const auto &open = BackgroundToolServices::instance().openSelectionWindow; host && open)
@@ -72,14 +72,14 @@ void openSelectionOverlay(KXDevice *device, const QString &controller, int mode)
 
 void KXActionCanvasLabel::onSelectBackgroundLib()
 {
-    KeyBackgroundHost *host = backgroundHostOf(d->output->device.data());
+    KeyBackgroundHost *host = backgroundHostOf(d->output->deviceController.data());
     if (!host) {
         informNoView(this);
         return;
     }
     const bool grelp = KeyImageModelLists::isGrelpScreen(getCurrentDeviceUUID());
     const auto &open = BackgroundToolServices::instance().openBackgroundLibrary;
-    newBackgroundEditor(host, d->output->device.data(), grelp ? 0 : editorArea(d->controller));
+    newBackgroundEditor(host, d->output->deviceController.data(), grelp ? 0 : editorArea(d->controller));
     if (!open)
         return;
     QPointer<KXActionCanvasLabel> key(this);
@@ -92,7 +92,7 @@ void KXActionCanvasLabel::onSelectBackgroundLib()
 
 void KXActionCanvasLabel::applyBackgroundLibraryChoice(const QString &path, int kind, const QJsonObject &action)
 {
-    KeyBackgroundHost *host = backgroundHostOf(d->output->device.data());
+    KeyBackgroundHost *host = backgroundHostOf(d->output->deviceController.data());
     if (!host)
         return;
     if (kind == 0) {
@@ -121,22 +121,22 @@ void KXActionCanvasLabel::applyBackgroundLibraryChoice(const QString &path, int 
 
 void KXActionCanvasLabel::ShowCapImage()
 {
-    KeyBackgroundHost *host = backgroundHostOf(d->output->device.data());
+    KeyBackgroundHost *host = backgroundHostOf(d->output->deviceController.data());
     if (!host) {
         informNoView(this);
         return;
     }
-    if (QWidget *editor = newBackgroundEditor(host, d->output->device.data(), editorArea(d->controller)))
+    if (QWidget *editor = newBackgroundEditor(host, d->output->deviceController.data(), editorArea(d->controller)))
         editor->show();
 }
 
-void KXActionCanvasLabel::ShowCapShotScreen() { openSelectionOverlay(d->output->device.data(), d->controller, 0); }
+void KXActionCanvasLabel::ShowCapShotScreen() { openSelectionOverlay(d->output->deviceController.data(), d->controller, 0); }
 
-void KXActionCanvasLabel::ShowReCordVedio() { openSelectionOverlay(d->output->device.data(), d->controller, 1); }
+void KXActionCanvasLabel::ShowReCordVedio() { openSelectionOverlay(d->output->deviceController.data(), d->controller, 1); }
 
 void KXActionCanvasLabel::DovrinCapVedio()
 {
-    KeyBackgroundHost *host = backgroundHostOf(d->output->device.data());
+    KeyBackgroundHost *host = backgroundHostOf(d->output->deviceController.data());
     if (const auto &open = BackgroundToolServices::instance().openDovrinCaptureTool; host && open)
         open(host->viewWidget(), overlayKeyArea(d->controller));
 }

@@ -27,7 +27,7 @@
 #include "keyimages/keyanimationhost.h"
 #include "keyimages/keyimagefiles.h"
 #include "keyimages/keyimagemodellists.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "scenes/kxprofilemanager.h"
 
 namespace {
@@ -66,11 +66,11 @@ QString KXActionCanvasLabel::effectFile() const
 void KXActionCanvasLabel::onKeyDown(bool down)
 {
     d->image->pressed = down;
-    if (!d->output->device) {
+    if (!d->output->deviceController) {
         qWarning() << "KXActionCanvasLabel-  kxCurrentDevice is null!";
         return;
     }
-    KeyAnimationHost *host = dynamic_cast<KeyAnimationHost *>(d->output->device->parent());
+    KeyAnimationHost *host = dynamic_cast<KeyAnimationHost *>(d->output->deviceController->deviceOwner());
     if (!host || d->output->sendImageState != SendImage || !KeyImageModelLists::isGrelpScreen(getCurrentDeviceUUID()))
         return;
     if (!down) {

@@ -1,7 +1,8 @@
 // The key's image on its device: request records (command 5, or 19 on secondary screens
 // of two models), the byte limit of stills and animation frames, the pressed look, the
 // warning and OK marks, the full-screen picture of a plug-in and clearing key images.
-// Every write takes the device-send lock first and the key's image mutex after it.
+// Writes go through the device's controller; the key's image mutex guards only the key's own
+// image data, which the view's refresh also reads from its worker.
 #include "keys/kxactioncanvaslabel.h"
 
 #include "keys/keymarkscheduler.h"
@@ -28,7 +29,7 @@
 #include "keyimages/keyimagemodellists.h"
 #include "keyimages/keyjpegwriter.h"
 #include "keyimages/keypacketcounter.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ bool KXActionCanvasLabel::isStillImage() const
 int KXActionCanvasLabel::getImageMaxDataSize(int fallback) const
 {
     const QString model = getCurrentDeviceUUID();
-    if (DeviceModelRecords::of(model).hasSmallWirelessImages() && d->output->device
-        && d->output->device->getCurrentConnectMethod() == 2)
+    if (DeviceModelRecords::of(model).hasSmallWirelessImages() && d->output->deviceController
+        && d->output->deviceController->connectionMethod() == 2)
         return 2560;
     return fallback;
 }
@@ -114,7 +115,7 @@ ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
     }
     if (DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) == OriginPirrelPro)
         addRoundedCorners(image, 10, 10);
-    if (!d->output->device)
+    if (!d->output->deviceController)
         return record;
     record = newKeyRecord();
     if (image.isNull()) {
@@ -137,7 +138,7 @@ ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
 ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage &image)
 {
     ImageStruct record;
-    if (image.isNull() || !d->output->device)
+    if (image.isNull() || !d->output->deviceController)
         return record;
     record = newKeyRecord();
     encodeInto(record, image, isStillImage() ? kStillLimit : kFrameLimit);
@@ -175,7 +176,7 @@ ImageStruct KXActionCanvasLabel::getThisScaledImageDataStruct(QImage *)
     if (family == OriginPirrelPro)
         addRoundedCorners(image, 10, 10);
     ImageStruct record;
-    if (!d->output->device || image.isNull())
+    if (!d->output->deviceController || image.isNull())
         return record;
     image = pressedLook(image);
     record = newKeyRecord();
@@ -207,14 +208,12 @@ QImage KXActionCanvasLabel::changeDeviceScaledImage()
 
 void KXActionCanvasLabel::writeRecord(const ImageStruct &record, bool countPackets)
 {
-    if (record.payload.isEmpty() || !d->output->device || !d->output->device->isHidDeviceOpen())
+    if (record.payload.isEmpty() || !d->output->deviceController || !d->output->deviceController->isOpen())
         return;
-    QList<ImageStruct> list{record};
-    if (d->controller != kSecondaryScreen)
-        list.append(d->output->device->imageFollowUpRecord());
-    d->output->device->submitRecordList(list, false);
+    const bool followUp = d->controller != kSecondaryScreen;
+    d->output->deviceController->setKeyImage(record, followUp);
     if (countPackets)
-        KeyPacketCounter::add(int(list.size()) / 1024 + 3);
+        KeyPacketCounter::add(3);
 }
 
 void KXActionCanvasLabel::sendThisPixmap()
@@ -222,7 +221,6 @@ void KXActionCanvasLabel::sendThisPixmap()
     markDeviceImageDirty();
     if (DeviceModelRecords::of(getCurrentDeviceUUID()).hasPicturelessKeys())
         return;
-    QMutexLocker lock(&deviceWriteMutex());
     if (d->output->sendImageState != SendImage)
         return;
     const ImageStruct record = d->image->pressed ? getThisScaledImageDataStruct(nullptr) : getThisImageDataStruct(nullptr);
@@ -231,9 +229,8 @@ void KXActionCanvasLabel::sendThisPixmap()
 
 void KXActionCanvasLabel::sendThisPixmap(QImage &image)
 {
-    if (!d->output->device || d->output->device->isBusy() || DeviceModelRecords::of(getCurrentDeviceUUID()).hasPicturelessKeys())
+    if (!d->output->deviceController || d->output->deviceController->isBusy() || DeviceModelRecords::of(getCurrentDeviceUUID()).hasPicturelessKeys())
         return;
-    QMutexLocker lock(&deviceWriteMutex());
     if (d->output->sendImageState != SendImage)
         return;
     const ImageStruct record = d->image->pressed ? getThisScaledImageDataStruct(nullptr) : getThisImageDataStruct(image);
@@ -244,14 +241,13 @@ void KXActionCanvasLabel::sendThisPixmap(QImage &image)
 
 void KXActionCanvasLabel::setActionFullScreen(QString dataUri)
 {
-    if (!d->output->device)
+    if (!d->output->deviceController)
         return;
     ImageStruct record;
     record.command = ImageStructCommand::KeyImage;
     record.keyIndex = kFullScreenKeyIndex;
     record.payload = rotateAndConvertQByteArray(Utilities::getImageFromDataURIScheme(dataUri));
-    // The same lock as every key write, so the picture never interleaves with key images.
-    QMutexLocker lock(&deviceWriteMutex());
+    // The device's writer thread queues it with the key images, so it never interleaves.
     writeRecord(record, false);
 }
 
@@ -285,7 +281,7 @@ ImageStruct KXActionCanvasLabel::SendWarnOrOk(bool warning, bool scaled)
         painter.end();
         key = canvas.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
-    if (!d->output->device)
+    if (!d->output->deviceController)
         return record;
     record = newKeyRecord();
     encodeInto(record, key, isStillImage() ? kStillLimit : kFrameLimit);
@@ -300,8 +296,8 @@ void KXActionCanvasLabel::clearAllPixmap()
         sendThisPixmap();
         return;
     }
-    if (d->output->device && d->output->device->isHidDeviceOpen())
-        d->output->device->clearAllImages();
+    if (d->output->deviceController && d->output->deviceController->isOpen())
+        d->output->deviceController->clearAllKeyImages();
 }
 
 void KXActionCanvasLabel::clearThisPixmap()
@@ -310,21 +306,21 @@ void KXActionCanvasLabel::clearThisPixmap()
         sendThisPixmap();
         return;
     }
-    if (!d->output->device || !d->output->device->isHidDeviceOpen())
+    if (!d->output->deviceController || !d->output->deviceController->isOpen())
         return;
     const int family = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
     const quint8 index = quint8(d->location & 0xFF);
     if (family == OriginVarnok) {
-        d->output->device->clearKeyImage(index);
-        d->output->device->sendRefreshCommand();
+        d->output->deviceController->clearKeyImage(index);
+        d->output->deviceController->refreshKeyImages();
     } else if (family == OriginTazmer) {
         // Context object: the key; destroyed first, the clear never runs.
         QTimer::singleShot(100, Qt::PreciseTimer, this, [this, index] {
-            if (d->output->device)
-                d->output->device->clearKeyImage(index);
+            if (d->output->deviceController)
+                d->output->deviceController->clearKeyImage(index);
         });
     } else {
-        d->output->device->clearKeyImage(index);
+        d->output->deviceController->clearKeyImage(index);
     }
 }
 

@@ -13,7 +13,7 @@
 #include "devicemodels/devicedatasheet.h"
 #include "keyimages/keyimagedecorations.h"
 #include "keyimages/pluginimagedecoder.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
 namespace {
 
@@ -30,13 +30,13 @@ void roundOnPirrelPro(QImage &image, const QString &model)
 
 } // namespace
 
-bool isExtendedKnobImageDevice(const KXDevice *device)
+bool isExtendedKnobImageDevice(const DeviceController *device)
 {
-    if (!device || DeviceDatasheet::getOriginType(device->getCurrentDeviceUUID()) != OriginPirrelPro)
+    if (!device || DeviceDatasheet::getOriginType(device->modelKey()) != OriginPirrelPro)
         return false;
-    int number = lastNumberInString(device->getFirmwareVersion().trimmed());
+    int number = lastNumberInString(device->firmwareVersion().trimmed());
     if (number < 0)
-        number = lastNumberInString(device->getHardwareFirmwareVersion().trimmed());
+        number = lastNumberInString(device->hardwareFirmwareVersion().trimmed());
     return number >= 16;
 }
 
@@ -44,7 +44,7 @@ QSize KXActionCanvasLabel::pluginImageSize() const
 {
     // A touch-strip item's picture has the item's own shape (twice its widget): a square key
     // picture would be stretched across the wide item when the strip is composed.
-    const bool flag = d->controller == QLatin1String("Knob") ? isExtendedKnobImageDevice(d->output->device.data())
+    const bool flag = d->controller == QLatin1String("Knob") ? isExtendedKnobImageDevice(d->output->deviceController.data())
                                                              : d->largeButton || d->isTouchbarItem;
     return Utilities::getDeviceSize(getCurrentDeviceUUID(), d->controller, size(), flag ? 1 : 0, getSerialNumber());
 }

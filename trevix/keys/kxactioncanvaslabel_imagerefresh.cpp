@@ -23,7 +23,7 @@
 #include "keyimages/keyimagemodellists.h"
 #include "keyimages/pluginimagedecoder.h"
 #include "keyimages/pluginremovedimage.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
 namespace {
 
@@ -85,6 +85,34 @@ void KXActionCanvasLabel::updateThisPixmap()
     if (showEditorPixmap(QPixmap::fromImage(picture), false) && d->largeButton
         && !isTolvaneStrip(d->managementWidget))
         emit sigUpdateTouchbarWidget();
+}
+
+bool KXActionCanvasLabel::composesAlikeForEditorAndDevice() const
+{
+    // Kinds whose device picture shows the current item or step, and a running animation
+    // frame, differ between the two; an editor showing an item shows that item.
+    static const QStringList differing = {
+        QStringLiteral("com.quenby.trevix.multiactions.routine"), QStringLiteral("com.quenby.trevix.multiactions.toggle"),
+        QStringLiteral("com.quenby.trevix.multiactions.LunBo"), QStringLiteral("com.quenby.trevix.multiactions.ActionTrigger"),
+        QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup")};
+    if (d->settings->selectedItem != -1 || differing.contains(d->settings->action.UUID))
+        return false;
+    QMutexLocker lock(&d->image->imageMutex);
+    return d->image->tmpMotionGraphImage.isNull() && d->image->motionFrameIndex < 0;
+}
+
+void KXActionCanvasLabel::updateAndSendThisPixmap()
+{
+    if (!composesAlikeForEditorAndDevice()) {
+        updateThisPixmap();
+        sendThisPixmap();
+        return;
+    }
+    // One composition for both; each side then sizes and encodes it its own way.
+    d->image->holdComposition(getThisImage(true));
+    updateThisPixmap();
+    sendThisPixmap();
+    d->image->releaseComposition();
 }
 
 void KXActionCanvasLabel::updateThisPixmap(QPixmap &given)
@@ -200,7 +228,7 @@ SizeMemo &sizeMemo()
 
 QSize KXActionCanvasLabel::getDeviceSize() const
 {
-    const QString model = d->output->device ? d->output->device->getCurrentDeviceUUID() : QString();
+    const QString model = d->output->deviceController ? d->output->deviceController->modelKey() : QString();
     SizeMemo &memo = sizeMemo();
     if (model == memo.model)
         return memo.size;
@@ -211,7 +239,7 @@ QSize KXActionCanvasLabel::getDeviceSize() const
 
 bool KXActionCanvasLabel::isLargeButtonDevice() const
 {
-    return KeyImageModelLists::isLargeButtonModel(d->output->device ? d->output->device->getCurrentDeviceUUID() : QString());
+    return KeyImageModelLists::isLargeButtonModel(d->output->deviceController ? d->output->deviceController->modelKey() : QString());
 }
 
 QString KXActionCanvasLabel::generateCacheKey(bool forDevice) const

@@ -14,7 +14,7 @@
 #include "keyimages/keyimagedecorations.h"
 #include "keyimages/keyimagemodellists.h"
 #include "keyimages/keytitlepainter.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "kxlibrary/volumecontroller.h"
 #include "scenes/kxprofilemanager.h"
 

@@ -18,7 +18,7 @@
 #include "keys/actionsecrets.h"
 #include "keys/keyhost.h"
 #include "keys/storedactionreader.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "scenes/kxprofilemanager.h"
 
 namespace {
@@ -72,7 +72,7 @@ void KXActionCanvasLabel::announceAction()
 void KXActionCanvasLabel::setActionData(const ActionData &record, bool)
 {
     const QString model = getCurrentDeviceUUID();
-    if (endsFullScreenImageMode(Utilities::getCurrentDevice()) && d->output->device)
+    if (endsFullScreenImageMode(Utilities::getCurrentDevice()) && d->output->deviceController)
         if (KeyHost *host = keyHost())
             host->exitFullScreenImageMode();
 

@@ -16,7 +16,7 @@
 #include "actions/pluginactionlookup.h"
 #include "common/utilities.h"
 #include "keys/actionsecrets.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "scenes/kxprofilemanager.h"
 
 void removeStoredAction(KXActionCanvasLabel *key);
@@ -215,15 +215,14 @@ void KXActionCanvasLabel::emptyForDrop()
 // submission, not two.
 void KXActionCanvasLabel::sendImagesInOneSubmission(KXActionCanvasLabel *other)
 {
-    QMutexLocker lock(&deviceWriteMutex());
     markDeviceImageDirty();
     other->markDeviceImageDirty();
-    KXDevice *device = d->output->device.data();
+    DeviceController *device = d->output->deviceController.data();
     // A key that is not to be sent (its view shows another mode) keeps its old image.
     const ImageStruct own = d->output->sendImageState == SendImage ? getThisImageDataStruct(nullptr) : ImageStruct();
     const ImageStruct others =
         other->d->output->sendImageState == SendImage ? other->getThisImageDataStruct(nullptr) : ImageStruct();
-    if (!device || !device->isHidDeviceOpen())
+    if (!device || !device->isOpen())
         return;
     QList<ImageStruct> list;
     if (!own.payload.isEmpty())
@@ -232,7 +231,5 @@ void KXActionCanvasLabel::sendImagesInOneSubmission(KXActionCanvasLabel *other)
         list.append(others);
     if (list.isEmpty())
         return;
-    if (d->controller != QLatin1String("SecondaryScreen"))
-        list.append(device->imageFollowUpRecord());
-    device->submitRecordList(list, false);
+    device->setKeyImages(list, d->controller != QLatin1String("SecondaryScreen"));
 }

@@ -24,7 +24,7 @@
 #include "devicemodels/devicemodelrecord.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"
 #include "kxlibrary/imagestruct.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
 namespace {
 
@@ -159,8 +159,8 @@ void KXActionCanvasLabel::performActionKnob(KnobActionType type, bool pressed, c
         return;
     }
     const int signedSteps = d->runner->knobCoalescer->flushing() ? d->runner->knobCoalescer->stepsInFlight() : 0;
-    if (d->output->device && DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) != DeviceOriginType::OriginVarnok)
-        d->output->device->noteUserActivity(-1);
+    if (d->output->deviceController && DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) != DeviceOriginType::OriginVarnok)
+        d->output->deviceController->noteUserActivity(-1);
     const QString uuid = actionUUID.isEmpty() ? d->settings->action.UUID : actionUUID;
     if (d->controller != QLatin1String("Knob"))
         return;
@@ -216,17 +216,17 @@ void KXActionCanvasLabel::runKnobEvent(KnobActionType type, bool pressed, const 
 
 void KXActionCanvasLabel::runKnobBrightness(KnobActionType type, int steps)
 {
-    if (d->output->device && type != KnobPress) {
+    if (d->output->deviceController && type != KnobPress) {
         const bool halvu = KeyBrightnessLimits::isHalvuFamily(getCurrentDeviceUUID());
-        const int current = d->output->device->currentBrightness();
+        const int current = d->output->deviceController->currentBrightness();
         // The bound is tested once for the whole coalesced turn.
         if (type == KnobRotateRight && !(halvu && current > 69))
-            d->output->device->increaseBrightness(5 * steps);
+            d->output->deviceController->stepBrightness(5 * steps);
         else if (type == KnobRotateLeft && !(halvu && current < 16))
-            d->output->device->decreaseBrightness(5 * steps);
+            d->output->deviceController->stepBrightness(-(5 * steps));
     }
-    emit sigUpdateDeviceBrightnessDisplay(d->output->device.data());
-    emit sigUpdateActionProgressDisplay(d->output->device.data());
+    emit sigUpdateDeviceBrightnessDisplay(d->output->deviceController.data());
+    emit sigUpdateActionProgressDisplay(d->output->deviceController.data());
 }
 
 void KXActionCanvasLabel::runKnobHotkey(KnobActionType type, const QString &uuid)
@@ -253,17 +253,17 @@ void KXActionCanvasLabel::runKnobSuperHotkey(KnobActionType type)
         desktop()->keyCombination(keys);
         return;
     }
-    if (!d->output->device || !d->output->device->isHidDeviceOpen() || d->output->keyboardCommandBusy)
+    if (!d->output->deviceController || !d->output->deviceController->isOpen() || d->output->keyboardCommandBusy)
         return; // dropped: the previous report pair is still going out
     d->output->keyboardCommandBusy = true;
-    const DeviceProtocol::KeyPairs pairs = superHotkeyPairs(keys);
+    const DeviceController::KeyPairs pairs = superHotkeyPairs(keys);
     ActionClock::after(this, 0, [this, pairs] {
         sendKeyboardDownCommand(pairs);
         if (pairs.isEmpty()) {
             d->output->keyboardCommandBusy = false;
             return;
         }
-        const DeviceProtocol::KeyPairs releaseOrder = DeviceHotkeys::releaseOrder(pairs);
+        const DeviceController::KeyPairs releaseOrder = DeviceHotkeys::releaseOrder(pairs);
         ActionClock::after(this, 20, [this, releaseOrder] {
             sendKeyboardUpCommand(releaseOrder);
             ActionClock::after(this, 10, [this] { d->output->keyboardCommandBusy = false; });
@@ -323,9 +323,9 @@ void KXActionCanvasLabel::runKnobMicrophone(KnobActionType type)
         desktop()->toggleMicrophoneMute();
     else
         desktop()->changeMicrophoneVolume(type == KnobRotateRight ? 2 : -2);
-    emit sigUpdateActionProgressDisplay(d->output->device.data());
-    emit sigUpdateKnobPressedDisplay(d->output->device.data());
-    emit sigUpdateActionMicrophoneDisplay(d->output->device.data());
+    emit sigUpdateActionProgressDisplay(d->output->deviceController.data());
+    emit sigUpdateKnobPressedDisplay(d->output->deviceController.data());
+    emit sigUpdateActionMicrophoneDisplay(d->output->deviceController.data());
 }
 
 void KXActionCanvasLabel::runKnobSwitch(KnobActionType type, bool scenes)
@@ -342,9 +342,9 @@ void KXActionCanvasLabel::runKnobSwitch(KnobActionType type, bool scenes)
             emit sigNextPage();
         else
             emit sigGotoPage(1);
-    } else if (d->output->device) {
+    } else if (d->output->deviceController) {
         const QString model = getCurrentDeviceUUID();
-        const QString serial = d->output->device->currentSerialNumber();
+        const QString serial = d->output->deviceController->serialNumber();
         if (type == KnobRotateLeft)
             emit sigSwitchToPreviousProfile(model, serial);
         else if (type == KnobRotateRight)
@@ -470,10 +470,9 @@ void KXActionCanvasLabel::sendRotationImage(KnobActionType type)
     d->runner->rotationRestoreTimer->stop();
     d->runner->rotationRestoreTimer->start(400);
 
-    QMutexLocker lock(&deviceWriteMutex());
     QImage image = getThisImage(true);
     const QImage overlay = knobOverlay(type);
-    if (overlay.isNull() || image.isNull() || !d->output->device)
+    if (overlay.isNull() || image.isNull() || !d->output->deviceController)
         return;
     {
         QPainter painter(&image);
@@ -490,12 +489,9 @@ void KXActionCanvasLabel::sendRotationImage(KnobActionType type)
     const bool still = d->image->motionFrameIndex < 0 && d->image->tmpMotionGraphImage.isNull();
     record.keyIndex = d->location;
     record.payload = Utilities::getImageByteArrayData(getCurrentDeviceUUID(), getSerialNumber(), image, still ? 9000 : 3000);
-    if (record.payload.isEmpty() || !d->output->device->isHidDeviceOpen())
+    if (record.payload.isEmpty() || !d->output->deviceController->isOpen())
         return;
-    QList<ImageStruct> records{record};
-    if (!secondaryScreen)
-        records.append(d->output->device->imageFollowUpRecord());
-    d->output->device->submitRequests(records, false);
+    d->output->deviceController->setKeyImage(record, !secondaryScreen);
 }
 
 bool KXActionCanvasLabel::isRotationRestorePending() const

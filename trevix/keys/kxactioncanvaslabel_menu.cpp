@@ -17,8 +17,8 @@
 
 #include "common/languageutilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicecontrol/devicecontroller.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "kxlibrary/kxdevice.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ void KXActionCanvasLabel::showMenu()
         addCommand(menuText("Delete", QStringLiteral("删除")), &KXActionCanvasLabel::requestDeleteAction);
     }
 
-    const QString model = d->output->device ? d->output->device->getCurrentDeviceUUID() : QString();
+    const QString model = d->output->deviceController ? d->output->deviceController->modelKey() : QString();
     const int family = DeviceDatasheet::getOriginType(model);
     QWidget *parent = parentWidget();
     const bool triggerSlot = parent && parent->inherits("KXMultiActionTriggerQLabel");

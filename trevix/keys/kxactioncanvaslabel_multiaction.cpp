@@ -12,7 +12,7 @@
 #include <QPointer>
 
 #include "devicemodels/utilities_devicemodels.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include <QSet>
 
 namespace {
@@ -131,7 +131,7 @@ void KXActionCanvasLabel::startPerformMultiAction(int index)
     identity.location = d->location;
     identity.mainSceneName = d->mainProfileName;
     identity.mainScenePath = d->mainProfilePath;
-    identity.deviceOpen = d->output->device && d->output->device->isHidDeviceOpen();
+    identity.deviceOpen = d->output->deviceController && d->output->deviceController->isOpen();
     QPointer<KXActionCanvasLabel> self(this);
     d->runner->multiActionTasks.start([self, index, identity](const MultiActionToken &token) {
         // The key joins its runs before it goes away, so a key seen here stays for the run.
@@ -216,7 +216,7 @@ void KXActionCanvasLabel::carouselStep()
     tryToStopMotionGraphMovie();
     QImage image = getMultiActionItemImage_DontSet(d->runner->carouselPosition % count);
     const bool variant = d->controller == QLatin1String("Knob") ? d->isTouchbarItem
-                                                                : isExtendedKnobImageDevice(d->output->device.data());
+                                                                : isExtendedKnobImageDevice(d->output->deviceController.data());
     const QSize deviceSize =
         Utilities::getDeviceSize(getCurrentDeviceUUID(), d->controller, size(), variant ? 1 : 0, getSerialNumber());
     if (!image.isNull() && image.size() != deviceSize)

@@ -20,7 +20,7 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "keys/actionsecrets.h"
 #include "actions/pluginpayload.h"
 #include "scenes/kxprofilemanager.h"
@@ -202,14 +202,14 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionItem(const Q
     if (is(uuid, "device.brightness")) {
         const int direction = intOf(settings, "actionIdx", 0);
         postToKey([this, direction] {
-            if (!d->output->device || (direction != 0 && direction != 1))
+            if (!d->output->deviceController || (direction != 0 && direction != 1))
                 return;
             const bool halvu = KeyBrightnessLimits::isHalvuFamily(getCurrentDeviceUUID());
-            const int current = d->output->device->currentBrightness();
+            const int current = d->output->deviceController->currentBrightness();
             if (direction == 0 && !(halvu && current >= 70))
-                d->output->device->increaseBrightness(5);
+                d->output->deviceController->stepBrightness(5);
             else if (direction == 1 && !(halvu && current <= 15))
-                d->output->device->decreaseBrightness(5);
+                d->output->deviceController->stepBrightness(-(5));
         });
     } else if (is(uuid, "profile.rotate")) {
         QString device = settings.value(QStringLiteral("deviceUUID")).toString();
@@ -240,12 +240,12 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionItem(const Q
         asItem([this] { runWebsite(); });
     } else if (is(uuid, "device.devsleep")) {
         postToKey([this] {
-            if (d->output->device)
-                d->output->device->enterSleep();
+            if (d->output->deviceController)
+                d->output->deviceController->enterSleep();
         });
     } else if (isItemLighting(uuid)) {
         postToKey([this, uuid] {
-            if (d->output->device)
+            if (d->output->deviceController)
                 runKeyboardLighting(uuid);
         });
     } else if (isItemHotkey(uuid)) {
@@ -275,11 +275,11 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionItem(const Q
         }
         if (!identity.deviceOpen)
             return ItemOutcome::Gap;
-        const DeviceProtocol::KeyPairs pairs = superHotkeyPairs(keys);
+        const DeviceController::KeyPairs pairs = superHotkeyPairs(keys);
         postToKey([this, pairs] { sendKeyboardDownCommand(pairs); });
         if (pairs.isEmpty())
             return ItemOutcome::Gap;
-        const DeviceProtocol::KeyPairs releaseOrder = DeviceHotkeys::releaseOrder(pairs);
+        const DeviceController::KeyPairs releaseOrder = DeviceHotkeys::releaseOrder(pairs);
         waitInRun(runLock, token, 50);
         // Sent after a stop too: no key stays held on the device.
         postToKey([this, releaseOrder] { sendKeyboardUpCommand(releaseOrder); });

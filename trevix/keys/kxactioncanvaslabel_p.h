@@ -20,7 +20,7 @@
 #include "keys/kxactioncanvaslabel.h"
 
 class KeyActionSettings;
-class KXDevice;
+class DeviceController;
 
 // The question before a drop replaces or a delete removes an action: the question, an
 // "ask no more" box, the confirming button and Cancel (kxactioncanvaslabel_drop.cpp).
@@ -33,7 +33,7 @@ inline bool isBareFileName(const QString &name)
         && name != QLatin1String(".") && name != QLatin1String("..");
 }
 // The knobs of newer Pirrel Pro firmware (version number 16 and up) take larger images.
-bool isExtendedKnobImageDevice(const KXDevice *device);
+bool isExtendedKnobImageDevice(const DeviceController *device);
 // Whether a page-change action on a knob of the model stands on every page of the scene.
 bool pageChangeOnEveryPage(const QString &model);
 

@@ -8,7 +8,7 @@
 
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ void KXActionCanvasLabel::changeStyles(bool clicked)
                               : QStringLiteral("QLabel{background:transparent;border:1px solid transparent;border-radius:6px;}"));
         return;
     }
-    const QString model = d->output->device ? d->output->device->getCurrentDeviceUUID() : QString();
+    const QString model = d->output->deviceController ? d->output->deviceController->modelKey() : QString();
     const DeviceOriginType family = DeviceDatasheet::getOriginType(model);
     const QRect box = rect();
     const int width = box.right() - box.left() + 1;

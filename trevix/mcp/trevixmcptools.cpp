@@ -105,7 +105,7 @@ bool runOnTransferKey(const QString &modelKey, const QString &serialNumber, cons
     auto *key = dynamic_cast<KXActionCanvasLabel *>(view->getTransferActionLabel());
     if (!key) {
         // A hidden key of the view, made the first time something is handed in.
-        key = new KXActionCanvasLabel(view->getCurrentDevice(), view);
+        key = new KXActionCanvasLabel(view->currentController(), view);
         key->hide();
         view->setTransferActionLabel(key);
     }

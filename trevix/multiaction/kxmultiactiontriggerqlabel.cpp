@@ -30,7 +30,7 @@ KXMultiActionTriggerQLabel::KXMultiActionTriggerQLabel(QWidget *parent) : QLabel
     setFixedSize(80, 124);
     setAcceptDrops(true);
     m_device = std::make_unique<KXDevice>(LanguageUtilities::instance());
-    m_innerKey = new KXActionCanvasLabel(m_device.get(), this);
+    m_innerKey = new KXActionCanvasLabel(nullptr, this);
     m_innerKey->setFixedSize(80, 80);
     m_innerKey->move(0, 0);
     m_innerKey->setLocation(kSlotKeyLocation);

@@ -1,5 +1,6 @@
 // TolvaneShowWidget: construction, the strip's items and their layout on pages, page steps.
 #include "screendevices/tolvaneshowwidget.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "keys/kxactioncanvaslabel.h"
 #include "devicecontrol/devicecontroller.h"
@@ -70,7 +71,7 @@ void clearLayout(QLayout *layout)
 
 // The view hands its device object; the strip speaks to its controller.
 TolvaneShowWidget::TolvaneShowWidget(KXDevice *device_, QWidget *parent)
-    : QWidget(parent), device(DeviceController::forDevice(device_)), keyDevice(device_)
+    : QWidget(parent), device(DeviceController::forDevice(device_))
 {
     copyMimeData = new QMimeData;
     setFixedSize(740, 320);
@@ -152,7 +153,7 @@ void TolvaneShowWidget::schedule(int ms, std::function<void()> step)
 
 KXActionCanvasLabel *TolvaneShowWidget::createBtn(const ActionData &record, int location, int widthUnits)
 {
-    auto *item = new KXActionCanvasLabel(device ? keyDevice : nullptr, this);
+    auto *item = new KXActionCanvasLabel(device, this);
     item->setStyleSheet(QStringLiteral("QLabel{border:none;border-radius:6px;color:white;font-size:14px;}"));
     item->setMouseTracking(true);
 

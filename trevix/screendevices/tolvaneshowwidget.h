@@ -209,7 +209,6 @@ private:
 
     // ---- Model and layout ----
     QPointer<DeviceController> device;
-    KXDevice *keyDevice = nullptr; // what the key labels bind to
     QString currentProfileName, currentProfilePath;
     QString currentMainProfileName, currentMainProfilePath;
     bool isTheme = false;

@@ -2,6 +2,7 @@
 // background video decoders, the boot logo and screensaver windows, the background editor
 // and the region capture overlay when a program starts.
 #include "capture/selectionwindow.h"
+#include "devicecontrol/devicecontroller.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keyimages/backgroundtoolservices.h"
@@ -92,8 +93,8 @@ const bool g_screenMediaInstalled = [] {
     };
 
     BackgroundToolServices &tools = BackgroundToolServices::instance();
-    tools.createBackgroundEditor = [](KXDevice *device) -> QWidget * {
-        return new KXTolbrinBackGroundStyle(QPointer<KXDevice>(device));
+    tools.createBackgroundEditor = [](DeviceController *controller) -> QWidget * {
+        return new KXTolbrinBackGroundStyle(QPointer<KXDevice>(controller ? controller->device() : nullptr));
     };
     tools.openDovrinCaptureTool = openCaptureOverlay;
     tools.openSelectionWindow = openSelectionOverlay;

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 
 #include "actionlisttestsupport.h"
+#include "devicecontrollertestsupport.h"
 #include "scenetestsupport.h"
 
 #include "actionlist/imagebtnbox.h"
@@ -51,7 +52,7 @@ public:
     {
         std::vector<std::unique_ptr<KXActionCanvasLabel>> keys;
         for (int i = 0; i < m_controllers.size(); ++i) {
-            auto key = std::make_unique<KXActionCanvasLabel>(&device);
+            auto key = std::make_unique<KXActionCanvasLabel>(ControllerTest::controllerOf(&device));
             key->setLocation(i + 1);
             key->setController(m_controllers.at(i));
             key->setCurrentProfileName(m_sceneName);

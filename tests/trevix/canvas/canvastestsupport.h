@@ -41,7 +41,7 @@ public:
     bool isSentByRefresh() const override { return false; }
     void tryToStartMotionGraphMovie() override { ++motionStarts; }
     ImageStruct getThisImageDataStruct(QImage *) override { return ImageStruct(); }
-    void setCurrentDevice(KXDevice *) override {}
+    void setCurrentDevice(DeviceController *) override {}
 
     void performActionKeyDown() override { add("down"); }
     void performActionKeyUp() override { add("up"); }

@@ -68,7 +68,7 @@ TEST_F(InteractiveBackgroundTest, TheHiddenKeyIsTheInteractiveKeyAndIsListedOnce
     EXPECT_EQ(view->getActionCanvasLabelListRef().count(key), 1);
     EXPECT_EQ(key->getThisSerialNumber(), "SER-G");
     EXPECT_TRUE(key->isHidden());
-    EXPECT_EQ(key->getCurrentDevice(), view->getCurrentDevice().data());
+    EXPECT_EQ(key->getCurrentDevice(), view->currentController());
 
     showDevice("SER-T");
     KXDeviceDisplayWidget *tazmer = canvas->getDeviceWidget(kModel, "SER-T");

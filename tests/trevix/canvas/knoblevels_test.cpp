@@ -164,7 +164,7 @@ TEST_F(KnobLevels, APirrelBrightnessForwardRedrawsItsLevelKnobs)
     QSignalSpy pirrelRedraws(pirrelKnob, &KXActionCanvasLabel::sigIconChanged);
     QSignalSpy groupRedraws(group, &KXActionCanvasLabel::sigIconChanged);
     QSignalSpy tazmerRedraws(tazmerKnob, &KXActionCanvasLabel::sigIconChanged);
-    emit pirrelKnob->sigUpdateActionProgressDisplay(pirrel->getCurrentDevice().data());
+    emit pirrelKnob->sigUpdateActionProgressDisplay(pirrel->currentController());
     canvas->onUpdateActionProgressDisplay(tazmer->getCurrentDevice().data()); // a text family: nothing
     EXPECT_GE(pirrelRedraws.count(), 1);
     EXPECT_GE(groupRedraws.count(), 1);

@@ -2,6 +2,8 @@
 // a real socket and checked on the simulated device.
 #include "plugincommandstestsupport.h"
 
+#include "keys/keyimagecomposer.h"
+
 #include <QTimer>
 
 TEST_F(PluginCommandCanvasTest, SetTitleWritesTheKeyOnceAndTheSameTitleAgainNothing)
@@ -30,6 +32,27 @@ TEST_F(PluginCommandCanvasTest, SetTitleWritesTheKeyOnceAndTheSameTitleAgainNoth
     ASSERT_TRUE(waitUntil([&] { return barrier->getTmpDisplayString() == "Barrier"; }));
     ASSERT_TRUE(settle(device, barrier));
     EXPECT_EQ(imagesFor(device, key), afterTitle);
+}
+
+// The editor and the device take the same composed picture: one title, one composition.
+TEST_F(PluginCommandCanvasTest, SetTitleComposesTheKeyOnceForTheEditorAndTheDevice)
+{
+    auto device = showDevice("SER-A");
+    KXActionCanvasLabel *key = keyOf("SER-A", 0);
+    KXActionCanvasLabel *barrier = keyOf("SER-A", 1);
+    ASSERT_TRUE(key && barrier);
+    const QString context = place(key);
+    auto client = plugin();
+    ASSERT_TRUE(settle(device, barrier));
+    const int before = imagesFor(device, key);
+    const QImage shownBefore = key->pixmap().toImage();
+
+    const quint64 composed = KeyImageComposer::compositions();
+    client->send(command("setTitle", context, {{"title", "Once"}}));
+    ASSERT_TRUE(waitUntil([&] { return imagesFor(device, key) > before; }));
+    EXPECT_EQ(KeyImageComposer::compositions() - composed, 1u);
+    EXPECT_EQ(imagesFor(device, key), before + 1);
+    EXPECT_NE(key->pixmap().toImage(), shownBefore) << "the editor shows the new title too";
 }
 
 TEST_F(PluginCommandCanvasTest, SetImageShowsPngAndGifDataUrisAndAnEmptyImageReturnsToTheStoredOne)

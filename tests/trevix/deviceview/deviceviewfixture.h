@@ -36,14 +36,14 @@ public:
         return record;
     }
     QString getActionUUID() const override { return action ? QStringLiteral("com.example.action") : QString(); }
-    void setCurrentDevice(KXDevice *newDevice) override { device = newDevice; }
+    void setCurrentDevice(DeviceController *newController) override { controller = newController; }
 
     int location;
     bool action;
     int sendState;
     QByteArray image;
     int motionStarts = 0;
-    KXDevice *device = nullptr;
+    DeviceController *controller = nullptr;
 };
 
 // A simulated device of a model and a device view opened on it.

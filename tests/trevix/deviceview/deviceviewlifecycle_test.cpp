@@ -172,8 +172,8 @@ TEST_F(DeviceViewTest, SwitchingTheDeviceRebindsEveryKey)
     QSharedPointer<DeviceController> second = view->createController();
     ASSERT_TRUE(view->setCurrentController(second.data()));
     for (const auto &key : keys)
-        EXPECT_EQ(key->device, second->device());
-    EXPECT_EQ(transfer.device, second->device());
+        EXPECT_EQ(key->controller, second.data());
+    EXPECT_EQ(transfer.controller, second.data());
     EXPECT_EQ(view->currentControllerShared(), second);
     EXPECT_EQ(view->currentDeviceShared(), second->sharedDevice());
 }

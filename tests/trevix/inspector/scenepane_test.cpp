@@ -1,6 +1,7 @@
 // The scene pane on real scene folders: the devices offered, the target scene matched by its
 // exact folder, the key's own device behind "default", and the pages of the chosen scene.
 #include "inspectortestsupport.h"
+#include "devicecontrollertestsupport.h"
 
 #include "inputwidgets/kxbaseselectbutton.h"
 #include "kxlibrary/kxdevice.h"
@@ -181,7 +182,7 @@ TEST_F(ScenePane, KeySetToAnotherScenesPageTwoAsksForItWhenPressed)
                                      description.usagePage, description.usage, 0, 1));
     scene("SER-A000", 1);
     const ProfileData target = scene("SER-A000", 3);
-    KXActionCanvasLabel key(&device);
+    KXActionCanvasLabel key(ControllerTest::controllerOf(&device));
     key.setController("Keypad");
     ActionData action;
     action.UUID = kRotate;

@@ -3,6 +3,7 @@
 // the animated-key limit of Tazmer screens with a background video, and starts from the
 // key's own thread only.
 #include "keyimagetestsupport.h"
+#include "devicecontrollertestsupport.h"
 
 #include "keyimages/keypacketcounter.h"
 #include "keyimages/keystripanimationhost.h"
@@ -240,7 +241,7 @@ TEST_F(Animation, CardsOfTheCardStripStepOnItsTimerAndAreEncodedNotSent)
     for (const int interval : {10, 25, 40, 100}) {
         FakeCardStrip other;
         other.timer.setInterval(interval);
-        KXActionCanvasLabel card(liveDevice.get());
+        KXActionCanvasLabel card(ControllerTest::controllerOf(liveDevice.get()));
         card.setCurrentProfileName(sceneName);
         card.setCurrentProfilePath(sceneFolder);
         card.setManagementWidget(&other);

@@ -2,6 +2,7 @@
 // and the settings form, never a file outside where background files belong; the device is
 // told to clear after the delay.
 #include "keyimagetestsupport.h"
+#include "devicecontrollertestsupport.h"
 
 #include "keyimages/backgroundtoolservices.h"
 #include "keyimages/devicebackgroundentries.h"
@@ -24,10 +25,10 @@ public:
     void clearWidgetBackgrounds(bool jorsk) override { jorskCleared = jorskCleared || jorsk; ++widgetClears; }
     QString viewSerialNumber() const override { return serial; }
     void deleteInteractiveBackground() override { ++interactiveDeleted; }
-    void sendClearBackground(int area, KXDevice *device) override
+    void sendClearBackground(int area, DeviceController *controller) override
     {
         clears.append(area);
-        clearedDevice = device;
+        clearedDevice = controller;
     }
     QObject *backgroundContext() override { return this; }
     void replaceBackgroundEditor(QWidget *replacement) override
@@ -48,7 +49,7 @@ public:
     bool jorskCleared = false;
     int interactiveDeleted = 0;
     QList<int> clears;
-    KXDevice *clearedDevice = nullptr;
+    DeviceController *clearedDevice = nullptr;
     QPointer<QWidget> editor;
     QWidget widget;
     KXActionCanvasLabel *interactiveKey = nullptr;
@@ -75,7 +76,7 @@ struct FakeTools
     FakeTools()
     {
         BackgroundToolServices &tools = BackgroundToolServices::instance();
-        tools.createBackgroundEditor = [this](KXDevice *device) {
+        tools.createBackgroundEditor = [this](DeviceController *device) {
             devices.append(device);
             auto *editor = new FakeEditor;
             editors.append(editor);
@@ -103,7 +104,7 @@ struct FakeTools
         int mode; // 2: the Dovrin capture tool
         bool keyArea;
     };
-    QList<KXDevice *> devices;
+    QList<DeviceController *> devices;
     QList<QPointer<FakeEditor>> editors;
     QList<bool> libraries;
     BackgroundToolServices::LibraryChoice choose;
@@ -133,7 +134,7 @@ protected:
     {
         bgDevice = std::make_unique<KXDevice>(nullptr, &view);
         bgDevice->setCurrentDeviceUUID(model);
-        bgKey = std::make_unique<KXActionCanvasLabel>(bgDevice.get());
+        bgKey = std::make_unique<KXActionCanvasLabel>(ControllerTest::controllerOf(bgDevice.get()));
         bgKey->setThisSerialNumber(serial);
         bgKey->setBackgroundPreviews(QPixmap(4, 4), QPixmap(4, 4));
         view.keys = {bgKey.get()};
@@ -179,7 +180,7 @@ TEST_F(Background, SceneFormRemovesTheNineMembersAndTheirFiles)
     EXPECT_TRUE(view.clears.isEmpty()) << "the clear command comes after the delay";
     ASSERT_TRUE(processUntil([&] { return !view.clears.isEmpty(); }));
     EXPECT_EQ(view.clears, QList<int>{2});
-    EXPECT_EQ(view.clearedDevice, bgDevice.get());
+    EXPECT_EQ(view.clearedDevice, ControllerTest::controllerOf(bgDevice.get()));
 }
 
 TEST_F(Background, SettingsFormDeletesOnlyFilesOfOurDataFolder)
@@ -216,7 +217,7 @@ TEST_F(Background, WithoutAViewTheCapResetIsSilent)
     const QString serial = QStringLiteral("SN-L");
     KXDevice loose;
     loose.setCurrentDeviceUUID(model);
-    KXActionCanvasLabel lonely(&loose);
+    KXActionCanvasLabel lonely(ControllerTest::controllerOf(&loose));
     lonely.setThisSerialNumber(serial);
     lonely.setBackgroundPreviews(QPixmap(4, 4), QPixmap(4, 4));
     ASSERT_TRUE(Utilities::saveDeviceConfig(model, sceneName, sceneFolder, serial, QString()));
@@ -264,7 +265,7 @@ TEST_F(Background, TheLibraryOfAGrelpKeyLoadsFilesAndInstallsInteractiveBackgrou
     FakeTools tools;
     keyOn(QStringLiteral("Grelp"), QStringLiteral("SN-G"));
     bgKey->setController(QStringLiteral("Knob"));
-    KXActionCanvasLabel interactive(bgDevice.get());
+    KXActionCanvasLabel interactive(ControllerTest::controllerOf(bgDevice.get()));
     interactive.setCurrentMainProfileName(sceneName);
     interactive.setCurrentMainProfilePath(sceneFolder);
 
@@ -272,7 +273,7 @@ TEST_F(Background, TheLibraryOfAGrelpKeyLoadsFilesAndInstallsInteractiveBackgrou
     ASSERT_EQ(tools.libraries, QList<bool>{true}) << "the library that lists interactive backgrounds";
     ASSERT_EQ(tools.editors.size(), 1);
     FakeEditor *editor = tools.editors.at(0);
-    EXPECT_EQ(tools.devices.at(0), bgDevice.get());
+    EXPECT_EQ(tools.devices.at(0), ControllerTest::controllerOf(bgDevice.get()));
     EXPECT_EQ(view.editor, editor);
     EXPECT_EQ(editor->area, 0) << "the key area on Grelp pads, whatever the controller";
     EXPECT_EQ(editor->windowModality(), Qt::ApplicationModal);
@@ -353,7 +354,7 @@ TEST_F(Background, WithoutAViewTheToolsOpenNothing)
     FakeTools tools;
     auto device = std::make_unique<KXDevice>();
     device->setCurrentDeviceUUID(QStringLiteral("PirrelPro"));
-    KXActionCanvasLabel lone(device.get());
+    KXActionCanvasLabel lone(ControllerTest::controllerOf(device.get()));
     lone.ShowCapShotScreen();
     lone.ShowReCordVedio();
     lone.DovrinCapVedio();

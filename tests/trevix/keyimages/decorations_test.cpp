@@ -1,6 +1,7 @@
 // Borders, rounded corners, the level bar, title layout and the wheel composite, probed
 // pixel by pixel.
 #include "keyimagetestsupport.h"
+#include "devicecontrollertestsupport.h"
 
 #include "keyimages/keyimagecomposites.h"
 #include "keyimages/keyimagedecorations.h"
@@ -216,7 +217,7 @@ TEST_F(KeyTitles, LargeTitleKeyOfTebbinDrawsTwiceAsLarge)
     const int large = Utilities::getLocationByCoordinates(model, 0, 3);
     auto normal = makeKey(model, large + 1);
     auto big = makeKey(QString(), large);
-    big->setCurrentDevice(device.get());
+    big->setCurrentDevice(ControllerTest::controllerOf(device.get()));
     setTitle(*big, "Mute", "middle");
     setTitle(*normal, "Mute", "middle");
     const int bigRows = titleRows(titled(*big), 0, 96);

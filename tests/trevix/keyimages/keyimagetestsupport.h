@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keytestsupport.h"
+#include "devicecontrollertestsupport.h"
 
 #include "deviceview/simulateddevicestartup.h"
 #include "keyimages/keyanimationhost.h"
@@ -141,7 +142,7 @@ protected:
             << liveDevice->getLastError().toStdString();
         ASSERT_TRUE(processUntil([&] { return !liveDevice->isBusy(); }));
         simulated->clearRequests();
-        outputKey = std::make_unique<KXActionCanvasLabel>(liveDevice.get());
+        outputKey = std::make_unique<KXActionCanvasLabel>(ControllerTest::controllerOf(liveDevice.get()));
         outputKey->setLocation(location);
         outputKey->setCurrentProfileName(sceneName);
         outputKey->setCurrentProfilePath(sceneFolder);

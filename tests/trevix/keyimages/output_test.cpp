@@ -1,6 +1,7 @@
 // Key images as the simulated device receives them: records, payloads, byte limits,
 // orientation, the pressed look, marks, the full-screen picture and the virtual key.
 #include "keyimagetestsupport.h"
+#include "devicecontrollertestsupport.h"
 
 #include "devicemodels/keyimageencoder.h"
 #include "keys/keymarkscheduler.h"
@@ -285,22 +286,22 @@ TEST(KeySizeMemo, RemembersTheModelAskedLast)
 {
     KXDevice pirrel;
     pirrel.setCurrentDeviceUUID(QStringLiteral("Orvo-Pirrel"));
-    KXActionCanvasLabel pad(&pirrel);
-    KXActionCanvasLabel knob(&pirrel);
+    KXActionCanvasLabel pad(ControllerTest::controllerOf(&pirrel));
+    KXActionCanvasLabel knob(ControllerTest::controllerOf(&pirrel));
     knob.setController(QStringLiteral("Knob"));
     EXPECT_EQ(pad.getDeviceSize(), QSize(112, 112));
     EXPECT_EQ(knob.getDeviceSize(), QSize(112, 112)) << "the memo is keyed by the model alone";
     KXDevice other;
     other.setCurrentDeviceUUID(QStringLiteral("Trevix[VelkorSV3]"));
-    EXPECT_EQ(KXActionCanvasLabel(&other).getDeviceSize(), QSize(96, 96));
+    EXPECT_EQ(KXActionCanvasLabel(ControllerTest::controllerOf(&other)).getDeviceSize(), QSize(96, 96));
     EXPECT_EQ(knob.getDeviceSize(), QSize(176, 112)) << "another model refreshed the memo";
     KXDevice tebbin;
     tebbin.setCurrentDeviceUUID(QStringLiteral("Orvo-Tebbin "));
-    KXActionCanvasLabel large(&tebbin);
+    KXActionCanvasLabel large(ControllerTest::controllerOf(&tebbin));
     EXPECT_TRUE(large.isLargeButtonDevice());
     KXDevice lower;
     lower.setCurrentDeviceUUID(QStringLiteral("orvo-tebbin"));
-    EXPECT_FALSE(KXActionCanvasLabel(&lower).isLargeButtonDevice());
+    EXPECT_FALSE(KXActionCanvasLabel(ControllerTest::controllerOf(&lower)).isLargeButtonDevice());
 }
 
 TEST_F(Output, StartupPageWritesEachKeyOfTheSceneOnce)
@@ -314,7 +315,7 @@ TEST_F(Output, StartupPageWritesEachKeyOfTheSceneOnce)
         store->onInsertAction(sceneName, sceneFolder, action);
     }
     simulated->clearRequests();
-    KeyImageStartupPage page(liveDevice.get());
+    KeyImageStartupPage page(ControllerTest::controllerOf(liveDevice.get()));
     EXPECT_EQ(page.showCurrentScene(), 2);
     EXPECT_GE(page.keys().size(), 6u) << "one key per grid location of the model";
     QList<int> written;

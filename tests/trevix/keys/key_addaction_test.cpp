@@ -1,4 +1,5 @@
 #include "executiontestsupport.h"
+#include "devicecontrollertestsupport.h"
 #include "devicemodels/utilities_devicemodels.h"
 
 #include <QCryptographicHash>
@@ -75,7 +76,7 @@ TEST_F(KeyAddAction, AddingClearsOtherSelectionsAndSelectsTheKey)
     FakeKeyHost host;
     auto view = std::make_unique<KXDevice>(nullptr, &host);
     view->setCurrentDeviceUUID(QStringLiteral("Orvo-Lorva"));
-    KXActionCanvasLabel added(view.get());
+    KXActionCanvasLabel added(ControllerTest::controllerOf(view.get()));
     added.setLocation(5);
     added.setCurrentProfileName(sceneName);
     added.setCurrentProfilePath(sceneFolder);

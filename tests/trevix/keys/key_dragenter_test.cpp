@@ -1,6 +1,7 @@
 // What a key accepts when a drag enters it: action-list entries by controller, pages,
 // scenes and model; desktop files by their decoded path; other keys by controller kind.
 #include "editingtestsupport.h"
+#include "devicecontrollertestsupport.h"
 
 #include "keys/keyhost.h"
 
@@ -166,7 +167,7 @@ TEST_F(KeyDragEnter, AKeyboardSceneOfTheKeysOwnDeviceRefusesEveryDrag)
     KeyboardSceneHost host;
     KXDevice keyboard(nullptr, &host);
     keyboard.setCurrentDeviceUUID(QStringLiteral("VarnokPro"));
-    KXActionCanvasLabel key(&keyboard);
+    KXActionCanvasLabel key(ControllerTest::controllerOf(&keyboard));
     key.setLocation(2);
     key.setCurrentProfileName(sceneName);
     key.setCurrentProfilePath(sceneFolder);
@@ -182,6 +183,6 @@ TEST_F(KeyDragEnter, AKeyboardSceneOfTheKeysOwnDeviceRefusesEveryDrag)
     host.keyboard = true;
     KXDevice pad(nullptr, &host);
     pad.setCurrentDeviceUUID(QStringLiteral("Orvo-Lorva"));
-    key.setCurrentDevice(&pad);
+    key.setCurrentDevice(ControllerTest::controllerOf(&pad));
     EXPECT_TRUE(enter(&key, mime.get()));
 }

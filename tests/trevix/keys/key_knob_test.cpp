@@ -1,4 +1,6 @@
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "executiontestsupport.h"
+#include "devicecontrollertestsupport.h"
 
 #include "actions/knobcoalescer.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"
@@ -355,7 +357,7 @@ TEST_F(KnobEvents, EachKnobRestoresItsOwnOverlay)
 {
     useKnob(QStringLiteral("com.quenby.trevix.system.hotkey"));
     key->setSendImageState(KXActionCanvasLabel::SendImage);
-    KXActionCanvasLabel other(device.get());
+    KXActionCanvasLabel other(ControllerTest::controllerOf(device.get()));
     other.setLocation(6);
     other.setController(QStringLiteral("Knob"));
     // A key without an action sends no image, so the second knob holds one too.

@@ -1,6 +1,7 @@
 // A key dragged onto another key: moves, swaps, grey placeholders, routine steps and the
 // legacy image layout, stored in the scene and drawn on an open simulated device.
 #include "editingtestsupport.h"
+#include "devicecontrollertestsupport.h"
 #include "executiontestsupport.h"
 
 #include <QSignalSpy>
@@ -31,7 +32,7 @@ protected:
 
     std::unique_ptr<KXActionCanvasLabel> makeDeviceKey(int location)
     {
-        auto made = std::make_unique<KXActionCanvasLabel>(device.get());
+        auto made = std::make_unique<KXActionCanvasLabel>(ControllerTest::controllerOf(device.get()));
         made->setLocation(location);
         made->setCurrentProfileName(sceneName);
         made->setCurrentProfilePath(sceneFolder);

@@ -1,3 +1,4 @@
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "multiactiontestsupport.h"
 
 #include "kxlibrary/hotkeykeyvaluehandler.h"

@@ -1,6 +1,7 @@
 // The built-in actions' icons are vector icons of a maintained set, not letter badges, and a
 // key image composed from one keeps the device's key size and byte budget on the device.
 #include "mainwindowfixture.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "devicemodels/keyimagesize.h"
@@ -96,7 +97,7 @@ TEST_F(MainWindowTest, AKeyImageComposedFromABuiltinIconKeepsTheDeviceSizeAndBud
             }
         }
         ASSERT_NE(key, nullptr);
-        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return key->getCurrentDevice() && key->getCurrentDevice()->isHidDeviceOpen(); },
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return key->getCurrentDevice() && key->getCurrentDevice()->isOpen(); },
                                                         kWaitMs));
         simulated->clearRequests();
         key->AddAction(ActionData(brightness));

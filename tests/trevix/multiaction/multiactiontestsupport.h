@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scenetestsupport.h"
+#include "devicecontrollertestsupport.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -84,7 +85,7 @@ public:
     {
         auto device = std::make_unique<KXDevice>();
         device->setCurrentDeviceUUID(model);
-        auto key = std::make_unique<KXActionCanvasLabel>(device.get());
+        auto key = std::make_unique<KXActionCanvasLabel>(ControllerTest::controllerOf(device.get()));
         key->setLocation(location);
         key->setCurrentProfileName(sceneName);
         key->setCurrentProfilePath(sceneFolder);

@@ -1,4 +1,5 @@
 #include "screendevices/jorsk/jorskbottomactionlabel.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -8,7 +9,7 @@
 #include <cmath>
 
 JorskBottomActionLabel::JorskBottomActionLabel(KXDevice *device, QWidget *parent)
-    : KXActionCanvasLabel(device, parent)
+    : KXActionCanvasLabel(DeviceController::forDevice(device), parent)
 {
 }
 

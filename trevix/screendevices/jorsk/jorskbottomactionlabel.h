@@ -2,6 +2,8 @@
 
 #include "keys/kxactioncanvaslabel.h"
 
+class KXDevice;
+
 // A key of the Jorsk key row: an icon followed by its title on one line, the same in the
 // editor and on the device frame.
 class JorskBottomActionLabel : public KXActionCanvasLabel

@@ -1,6 +1,7 @@
 // JorskShowWidget: construction, the top bar and its controls, the middle-view switch, the
 // panel styles, the background and card-opacity menu, destruction.
 #include "screendevices/jorsk/jorskshowwidget.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "devicemodels/devicemodelrecord.h"
 
@@ -97,14 +98,14 @@ DeviceController *JorskShowWidget::liveDevice() const
     return device.data();
 }
 
-KXDevice *JorskShowWidget::keyBinding() const
+DeviceController *JorskShowWidget::keyBinding() const
 {
-    return device ? keyDevice : nullptr;
+    return device;
 }
 
 // The view hands its device object; the screen speaks to its controller.
 JorskShowWidget::JorskShowWidget(KXDevice *deviceObject, const QString &modelKey, QWidget *parent)
-    : QWidget(parent), device(DeviceController::forDevice(deviceObject)), keyDevice(deviceObject), modelKey(modelKey)
+    : QWidget(parent), device(DeviceController::forDevice(deviceObject)), modelKey(modelKey)
 {
     if (device)
         serialNumber = device->serialNumber();

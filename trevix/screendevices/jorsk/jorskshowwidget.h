@@ -226,7 +226,7 @@ private:
     void createUi();
     DeviceController *liveDevice() const;
     // The device object the key labels bind to (null once the controller is gone).
-    KXDevice *keyBinding() const;
+    DeviceController *keyBinding() const;
     void configureActionLabel(KXActionCanvasLabel *label, const QString &controller, const QString &coordinates,
                               int index);
     void applyProfileToLabel(KXActionCanvasLabel *label);
@@ -244,7 +244,6 @@ private:
     void undoSliderDrags(bool &undone);
 
     QPointer<DeviceController> device;
-    KXDevice *keyDevice = nullptr;
     QString modelKey;
     QString serialNumber;
     QString mainProfileName;

@@ -2,6 +2,7 @@
 // the key row of three modules, each slot's size in device pixels, and the daily cards'
 // reordering by drag and drop.
 #include "screendevices/jorsk/jorskshowwidget.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "keys/kxactioncanvaslabel.h"
 #include "pluginserver/kxpluginserver.h"

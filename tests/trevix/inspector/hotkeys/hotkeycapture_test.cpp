@@ -1,6 +1,7 @@
 // Hotkey capture through the global hook with keys typed on the X server (XTest), and the
 // hotkey menus' choices, against the stored "Hotkeys" of the shown key.
 #include "../inspectortestsupport.h"
+#include "devicecontrollertestsupport.h"
 
 #include "common/languageutilities.h"
 #include "inputwidgets/hotkeyselectbutton.h"
@@ -218,7 +219,7 @@ TEST_F(HotkeyCapture, CapturedHotkeyIsSentWhenTheDevicesKeyIsPressed)
     device.setOpenFlag(false);
     ASSERT_TRUE(device.openHidDevice(description.vendorId, description.productId, description.serialNumber,
                                      description.usagePage, description.usage, 0, 1));
-    KXActionCanvasLabel key(&device);
+    KXActionCanvasLabel key(ControllerTest::controllerOf(&device));
     key.setController(QStringLiteral("Keypad"));
     ActionData action;
     action.UUID = kHotkey;

@@ -1,7 +1,0 @@
-#include "keys/keydeviceoutput.h"
-
-QRecursiveMutex &KeyDeviceOutput::writeMutex()
-{
-    static QRecursiveMutex mutex;
-    return mutex;
-}
