@@ -1,6 +1,6 @@
 // What the open, application list, close, text, password, mouse, sound and website panes
 // share: their construction, the fill dispatch, the dialogs and the two ways they write.
-#include "inspector/kxpropertyinspectorwidget.h"
+#include "inspector/kxpropertyinspectorwidget_p.h"
 
 #include "keys/kxactioncanvaslabel.h"
 
@@ -12,10 +12,10 @@ using InspectorDispatch::Pane;
 
 void KXPropertyInspectorWidget::createActionPanes()
 {
-    m_dialogs.chooseFolder = [](const QString &caption, const QString &folder) {
+    d->m_dialogs.chooseFolder = [](const QString &caption, const QString &folder) {
         return QFileDialog::getExistingDirectory(nullptr, caption, folder, QFileDialog::ShowDirsOnly);
     };
-    m_dialogs.chooseFile = [](const QString &caption, const QString &folder, const QStringList &filters) {
+    d->m_dialogs.chooseFile = [](const QString &caption, const QString &folder, const QStringList &filters) {
         QFileDialog dialog(nullptr, caption, folder);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setViewMode(QFileDialog::Detail);
@@ -24,7 +24,7 @@ void KXPropertyInspectorWidget::createActionPanes()
             return QString();
         return dialog.selectedFiles().join(QString());
     };
-    m_dialogs.chooseColor = [](const QColor &initial, const QString &title) {
+    d->m_dialogs.chooseColor = [](const QColor &initial, const QString &title) {
         return QColorDialog::getColor(initial, nullptr, title);
     };
     createOpenPanes();

@@ -1,7 +1,7 @@
 // The knob light pane: the colour of one knob's light ring, of all four knobs of its
 // device, or black again. The colour lives with the knob light (settings store and device),
 // never in a key's action. A cancelled colour dialog keeps the last valid colour.
-#include "inspector/kxpropertyinspectorwidget.h"
+#include "inspector/kxpropertyinspectorwidget_p.h"
 
 #include "common/languageutilities.h"
 #include "deviceview/kxlightknolabel.h"
@@ -32,13 +32,13 @@ const QString kResetBoxSheet = QStringLiteral(
 
 void KXPropertyInspectorWidget::createKnobLightPane()
 {
-    ActionPaneWidgets &w = m_actionPanes;
+    ActionPaneWidgets &w = d->m_actionPanes;
     QWidget *pane = w.knobLightPane;
     QVBoxLayout *column = PaneRows::column(pane);
 
     w.lightColorButton = new QPushButton(pane);
     w.lightColorButton->setFixedSize(40, 24);
-    paintColorButton(w.lightColorButton, m_knobLightColor, true);
+    paintColorButton(w.lightColorButton, d->m_knobLightColor, true);
     w.lightUseAllButton = new QPushButton(LanguageUtilities::text("UseAll", "应用全部"), pane);
     w.lightUseAllButton->setFixedSize(160, 24);
     w.lightUseAllButton->setStyleSheet(kActionButtonSheet);
@@ -70,57 +70,57 @@ void KXPropertyInspectorWidget::createKnobLightPane()
 
 void KXPropertyInspectorWidget::showLightSettingWidget(KXLightKnoLabel *swatch)
 {
-    m_iconLabel->hide();
-    m_deleteButton->hide();
-    m_tutorialButton->hide();
-    if (QWidget *folder = m_panes.value(InspectorDispatch::Pane::Folder))
+    d->m_iconLabel->hide();
+    d->m_deleteButton->hide();
+    d->m_tutorialButton->hide();
+    if (QWidget *folder = d->m_panes.value(InspectorDispatch::Pane::Folder))
         folder->hide();
-    m_lightKnoLabel = swatch;
+    d->m_lightKnoLabel = swatch;
     if (!swatch)
         return;
     initAllActionsConfigWidgetDisplay();
     releasePropertyInspectorWebView();
     clearShownKeyContext();
-    m_iconLabel->setActionCanvasLabel(nullptr);
-    m_iconLabel->setPixmap(QPixmap());
+    d->m_iconLabel->setActionCanvasLabel(nullptr);
+    d->m_iconLabel->setPixmap(QPixmap());
     // No key is shown: the title row stands empty.
-    m_filling = true;
-    m_titleEdit->clear();
-    m_filling = false;
-    m_titleEdit->setEnabled(false);
-    m_actionPanes.knobLightPane->show();
-    m_actionPanes.lightColorButton->show();
-    m_knobLightColor = swatch->getbackgroundColor();
-    paintColorButton(m_actionPanes.lightColorButton, m_knobLightColor, false);
+    d->m_filling = true;
+    d->m_titleEdit->clear();
+    d->m_filling = false;
+    d->m_titleEdit->setEnabled(false);
+    d->m_actionPanes.knobLightPane->show();
+    d->m_actionPanes.lightColorButton->show();
+    d->m_knobLightColor = swatch->getbackgroundColor();
+    paintColorButton(d->m_actionPanes.lightColorButton, d->m_knobLightColor, false);
 }
 
 void KXPropertyInspectorWidget::onLightColorClicked()
 {
-    const QColor chosen = m_dialogs.chooseColor(m_knobLightColor, LanguageUtilities::text("SelectColor", "选择颜色"));
+    const QColor chosen = d->m_dialogs.chooseColor(d->m_knobLightColor, LanguageUtilities::text("SelectColor", "选择颜色"));
     if (!chosen.isValid())
         return;
-    m_knobLightColor = chosen;
-    paintColorButton(m_actionPanes.lightColorButton, chosen, false);
-    if (m_lightKnoLabel)
-        m_lightKnoLabel->setLightColor(chosen);
+    d->m_knobLightColor = chosen;
+    paintColorButton(d->m_actionPanes.lightColorButton, chosen, false);
+    if (d->m_lightKnoLabel)
+        d->m_lightKnoLabel->setLightColor(chosen);
 }
 
 void KXPropertyInspectorWidget::onLightUseAllClicked()
 {
-    if (m_lightKnoLabel && m_knobLightColor.isValid())
-        emit m_lightKnoLabel->sigSetAllColor(m_knobLightColor);
+    if (d->m_lightKnoLabel && d->m_knobLightColor.isValid())
+        emit d->m_lightKnoLabel->sigSetAllColor(d->m_knobLightColor);
 }
 
 void KXPropertyInspectorWidget::onLightResetClicked()
 {
-    m_knobLightColor = QColor(Qt::black);
-    m_actionPanes.lightColorButton->setStyleSheet(QStringLiteral("background-color: rgb(0, 0, 0);"));
-    if (!m_lightKnoLabel)
+    d->m_knobLightColor = QColor(Qt::black);
+    d->m_actionPanes.lightColorButton->setStyleSheet(QStringLiteral("background-color: rgb(0, 0, 0);"));
+    if (!d->m_lightKnoLabel)
         return;
-    if (m_actionPanes.lightResetTarget->currentIndex() == 1)
-        emit m_lightKnoLabel->sigSetAllColor(m_knobLightColor);
+    if (d->m_actionPanes.lightResetTarget->currentIndex() == 1)
+        emit d->m_lightKnoLabel->sigSetAllColor(d->m_knobLightColor);
     else
-        m_lightKnoLabel->setLightColor(m_knobLightColor);
+        d->m_lightKnoLabel->setLightColor(d->m_knobLightColor);
 }
 
-KXLightKnoLabel *KXPropertyInspectorWidget::shownKnobLight() const { return m_lightKnoLabel; }
+KXLightKnoLabel *KXPropertyInspectorWidget::shownKnobLight() const { return d->m_lightKnoLabel; }

@@ -1,5 +1,5 @@
 // The OBS and YouTube panes the panel hosts, and the relays between them and the keys.
-#include "inspector/kxpropertyinspectorwidget.h"
+#include "inspector/kxpropertyinspectorwidget_p.h"
 
 #include "inspector/streamingpanehosts.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -8,26 +8,26 @@
 
 void KXPropertyInspectorWidget::createStreamingPanes()
 {
-    m_obsPane = KXObsPaneHost::factory() ? KXObsPaneHost::factory()(m_content) : new KXObsPaneHost(m_content);
-    connect(this, &KXPropertyInspectorWidget::sigKeyDownForPrivatePluginAction, m_obsPane, &KXObsPaneHost::keyDown);
-    connect(this, &KXPropertyInspectorWidget::sigKeyUpForPrivatePluginAction, m_obsPane, &KXObsPaneHost::keyUp);
-    connect(this, &KXPropertyInspectorWidget::sigWillAppearForPrivatePluginAction, m_obsPane, &KXObsPaneHost::willAppear);
-    connect(this, &KXPropertyInspectorWidget::sigWillDisappearForPrivatePluginAction, m_obsPane,
+    d->m_obsPane = KXObsPaneHost::factory() ? KXObsPaneHost::factory()(d->m_content) : new KXObsPaneHost(d->m_content);
+    connect(this, &KXPropertyInspectorWidget::sigKeyDownForPrivatePluginAction, d->m_obsPane, &KXObsPaneHost::keyDown);
+    connect(this, &KXPropertyInspectorWidget::sigKeyUpForPrivatePluginAction, d->m_obsPane, &KXObsPaneHost::keyUp);
+    connect(this, &KXPropertyInspectorWidget::sigWillAppearForPrivatePluginAction, d->m_obsPane, &KXObsPaneHost::willAppear);
+    connect(this, &KXPropertyInspectorWidget::sigWillDisappearForPrivatePluginAction, d->m_obsPane,
             &KXObsPaneHost::willDisappear);
-    connect(m_obsPane, &KXObsPaneHost::sigSetSettings, this, &KXPropertyInspectorWidget::sigSetSettings);
-    connect(m_obsPane, &KXObsPaneHost::sigSetState, this, &KXPropertyInspectorWidget::sigSetState);
-    connect(m_obsPane, &KXObsPaneHost::sigShowAlert, this, &KXPropertyInspectorWidget::sigShowAlert);
-    m_youTubePane =
-        KXYouTubePaneHost::factory() ? KXYouTubePaneHost::factory()(m_content) : new KXYouTubePaneHost(m_content);
-    connect(m_youTubePane, &KXYouTubePaneHost::chatMessageChanged, this, &KXPropertyInspectorWidget::youtubeChatMessageChanged);
-    connect(m_youTubePane, &KXYouTubePaneHost::viewersCountsChanged, this, &KXPropertyInspectorWidget::viewersCountsChanged);
-    m_youTubePane->doOAuth();
-    for (auto [pane, widget] : {std::pair{InspectorDispatch::Pane::Obs, static_cast<QWidget *>(m_obsPane)},
-                                std::pair{InspectorDispatch::Pane::YouTube, static_cast<QWidget *>(m_youTubePane)}}) {
+    connect(d->m_obsPane, &KXObsPaneHost::sigSetSettings, this, &KXPropertyInspectorWidget::sigSetSettings);
+    connect(d->m_obsPane, &KXObsPaneHost::sigSetState, this, &KXPropertyInspectorWidget::sigSetState);
+    connect(d->m_obsPane, &KXObsPaneHost::sigShowAlert, this, &KXPropertyInspectorWidget::sigShowAlert);
+    d->m_youTubePane =
+        KXYouTubePaneHost::factory() ? KXYouTubePaneHost::factory()(d->m_content) : new KXYouTubePaneHost(d->m_content);
+    connect(d->m_youTubePane, &KXYouTubePaneHost::chatMessageChanged, this, &KXPropertyInspectorWidget::youtubeChatMessageChanged);
+    connect(d->m_youTubePane, &KXYouTubePaneHost::viewersCountsChanged, this, &KXPropertyInspectorWidget::viewersCountsChanged);
+    d->m_youTubePane->doOAuth();
+    for (auto [pane, widget] : {std::pair{InspectorDispatch::Pane::Obs, static_cast<QWidget *>(d->m_obsPane)},
+                                std::pair{InspectorDispatch::Pane::YouTube, static_cast<QWidget *>(d->m_youTubePane)}}) {
         widget->hide();
-        m_panes.insert(pane, widget);
-        m_columnWidgets << widget;
-        m_paneColumn->addWidget(widget);
+        d->m_panes.insert(pane, widget);
+        d->m_columnWidgets << widget;
+        d->m_paneColumn->addWidget(widget);
     }
 }
 
@@ -35,21 +35,21 @@ void KXPropertyInspectorWidget::fillStreamingPane(KXActionCanvasLabel *key, cons
 {
     const QString id = actionUUID.mid(InspectorDispatch::kBuiltInPrefix.size());
     if (id.startsWith(QLatin1String("obsstudio."))) {
-        m_obsPane->updatePropertyInspectorDisplay(actionUUID, key->getContext(), key->getSettings(-2));
-        m_obsPane->show();
-        if (!m_obsPane->alreadySetServerInfo())
-            m_obsPane->showConnectInformation();
+        d->m_obsPane->updatePropertyInspectorDisplay(actionUUID, key->getContext(), key->getSettings(-2));
+        d->m_obsPane->show();
+        if (!d->m_obsPane->alreadySetServerInfo())
+            d->m_obsPane->showConnectInformation();
         return;
     }
-    m_youTubePane->doOAuth();
+    d->m_youTubePane->doOAuth();
     if (id == QLatin1String("youtube.chatmessage")) {
         const QString message = key->getSettings(-2).value(QStringLiteral("chatmessage")).toString();
-        m_youTubePane->setChatMessage(message, message.size());
-        m_youTubePane->showChatMessageWidget();
+        d->m_youTubePane->setChatMessage(message, message.size());
+        d->m_youTubePane->showChatMessageWidget();
     } else {
-        m_youTubePane->showViewersCountsWidget();
+        d->m_youTubePane->showViewersCountsWidget();
     }
-    m_youTubePane->show();
+    d->m_youTubePane->show();
 }
 
 void KXPropertyInspectorWidget::youtubeChatMessageChanged(const QString &message)
@@ -61,17 +61,17 @@ void KXPropertyInspectorWidget::youtubeChatMessageChanged(const QString &message
 
 void KXPropertyInspectorWidget::sendYouTubeChatMessage(const QString &message)
 {
-    if (!m_youTubePane)
+    if (!d->m_youTubePane)
         return;
     if (message.isEmpty()) {
         qCritical().noquote() << QStringLiteral("An empty message cannot be sent to YouTube");
         return;
     }
-    m_youTubePane->sendChatMessage(message);
+    d->m_youTubePane->sendChatMessage(message);
 }
 
 void KXPropertyInspectorWidget::getYouTubeViewersCounts()
 {
-    if (m_youTubePane)
-        m_youTubePane->showViewersCounts();
+    if (d->m_youTubePane)
+        d->m_youTubePane->showViewersCounts();
 }

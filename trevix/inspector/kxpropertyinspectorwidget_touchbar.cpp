@@ -1,6 +1,6 @@
 // The touch-bar system action pane. The shortcuts it names are macOS ones; this system has
 // no keyboard settings pane to open, so the pane shows the shortcut and the note only.
-#include "inspector/kxpropertyinspectorwidget.h"
+#include "inspector/kxpropertyinspectorwidget_p.h"
 
 #include "common/languageutilities.h"
 #include "edition/kxcoreconfiguration.h"
@@ -19,22 +19,22 @@ void KXPropertyInspectorWidget::createTouchbarPane()
     auto *label = new QLabel(texts->getTranslation(QStringLiteral("ShortcutKey_"), QStringLiteral("快捷键：")), pane);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFixedSize(80, 24);
-    m_touchbarShortcut = new QLabel(pane);
-    m_touchbarShortcut->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_touchbarShortcut->setFixedHeight(24);
+    d->m_touchbarShortcut = new QLabel(pane);
+    d->m_touchbarShortcut->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    d->m_touchbarShortcut->setFixedHeight(24);
     shortcut->addWidget(label);
-    shortcut->addWidget(m_touchbarShortcut);
+    shortcut->addWidget(d->m_touchbarShortcut);
     column->addLayout(shortcut);
     auto *note = new QHBoxLayout;
     auto *gap = new QLabel(pane);
     gap->setFixedSize(80, 24);
-    m_touchbarNote = new QLabel(KXCoreConfiguration::getSoftwareName()
+    d->m_touchbarNote = new QLabel(KXCoreConfiguration::getSoftwareName()
                                     + texts->getTranslation(QStringLiteral("AppleScriptsPermissions"),
                                                             QStringLiteral("需要使用AppleScripts才能使用完整的Touch Bar功能。")),
                                 pane);
-    m_touchbarNote->setWordWrap(true);
+    d->m_touchbarNote->setWordWrap(true);
     note->addWidget(gap);
-    note->addWidget(m_touchbarNote);
+    note->addWidget(d->m_touchbarNote);
     column->addLayout(note);
 }
 
@@ -57,7 +57,7 @@ void KXPropertyInspectorWidget::fillTouchbarPane(const QString &actionUUID)
         text = QStringLiteral("F11");
     else if (id == QLatin1String("touchbar.screenlock"))
         text = QStringLiteral("⌃⌘Q");
-    QWidget *pane = m_panes.value(InspectorDispatch::Pane::TouchbarShortcut);
-    m_touchbarShortcut->setText(text);
+    QWidget *pane = d->m_panes.value(InspectorDispatch::Pane::TouchbarShortcut);
+    d->m_touchbarShortcut->setText(text);
     pane->setVisible(!text.isEmpty());
 }

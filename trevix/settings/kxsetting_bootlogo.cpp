@@ -2,7 +2,7 @@
 // gate), the general upload of a still picture or an animated GIF, and the second stage of the
 // Mollun keyboard's logo. The rules per model and the records are the device layer's
 // (BootLogoModels, BootLogoEncoding); this file asks the user, checks, and hands the records over.
-#include "settings/kxsetting.h"
+#include "settings/kxsetting_p.h"
 
 #include "capture/kxuploaddialog.h"
 #include "common/languageutilities.h"
@@ -129,27 +129,27 @@ void KXSetting::installLogoFollowUp()
 void KXSetting::refreshBootLogoButton(const QString &modelKey)
 {
     const BootLogoButton button = BootLogoModels::button(modelKey);
-    m_bootLogoHasSize = button.found;
+    d->m_bootLogoHasSize = button.found;
     if (!button.found)
         return;
     const bool keyLogo = QLatin1String(button.captionKey) == QLatin1String("ReplaceBtnBootLogo");
     const QString caption = text(button.captionKey, keyLogo ? "更换按键logo" : "更换开机logo");
-    m_bootLogoButton->setText(caption
+    d->m_bootLogoButton->setText(caption
                               + text("Resolution", "（分辨率%1*%2）")
                                     .arg(button.size.width())
                                     .arg(button.size.height()));
-    m_bootLogoButton->setVisible(button.shown);
+    d->m_bootLogoButton->setVisible(button.shown);
 }
 
 void KXSetting::applyBootLogoFirmwareGate(const QString &modelKey)
 {
     if (!BootLogoModels::hasFirmwareGate(modelKey))
         return;
-    m_bootLogoButton->hide();
+    d->m_bootLogoButton->hide();
     // A button without a size would name none and lead to an upload every picture fails.
-    if (!m_bootLogoHasSize || !isCurrentDeviceOpen())
+    if (!d->m_bootLogoHasSize || !isCurrentDeviceOpen())
         return;
-    m_bootLogoButton->setVisible(BootLogoModels::firmwareGateOpens(m_currentDevice->getFirmwareVersion()));
+    d->m_bootLogoButton->setVisible(BootLogoModels::firmwareGateOpens(d->m_currentDevice->getFirmwareVersion()));
 }
 
 // ---- Shared steps of both uploads ----
@@ -256,7 +256,7 @@ void sendLogoBatch(KXDevice *device, QList<ImageStruct> records, bool wakeFirst)
 void KXSetting::changedLogo()
 {
     emit sigSetIsMollunUpLoad(false);
-    const QPointer<KXDevice> device = m_currentDevice;
+    const QPointer<KXDevice> device = d->m_currentDevice;
     if (!deviceConnectedOrSaid(device))
         return;
     const QString caption = text("SelectFile", "选择文件");
@@ -294,7 +294,7 @@ void KXSetting::uploadStillLogo(KXDevice *device, const QString &path, const QSi
 {
     if (pictureSize != target) {
         showResolutionMessage("MakeSureImageResolutionIs", "请确保图像分辨率为%1*%2！", target);
-        if (m_currentDevice == device)
+        if (d->m_currentDevice == device)
             device->updateUploadLogoState(false, false);
         return;
     }
@@ -390,7 +390,7 @@ void KXSetting::uploadAnimatedLogo(KXDevice *device, const QString &path, const 
 void KXSetting::changedLogoMollun()
 {
     emit sigSetIsMollunUpLoad(false);
-    const QPointer<KXDevice> device = m_currentDevice;
+    const QPointer<KXDevice> device = d->m_currentDevice;
     if (!deviceConnectedOrSaid(device))
         return;
     // The shipped picture is copied afresh each time: an earlier still upload may have left
