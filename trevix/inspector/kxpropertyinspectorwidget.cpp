@@ -2,6 +2,9 @@
 // the missing plug-in pane, keyboard and mouse handling.
 #include "inspector/kxpropertyinspectorwidget_p.h"
 
+#include "inspector/networkpacketpane.h"
+#include "inspector/touchbarshortcutpane.h"
+
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
@@ -392,10 +395,12 @@ void KXPropertyInspectorWidget::createPaneColumn()
     createPanePlace(Pane::Password, QStringLiteral("passwordPane"));
     d->m_mouseScrollArea = createPanePlace(Pane::Mouse, QStringLiteral("mouseScrollArea"));
     createPanePlace(Pane::Sound, QStringLiteral("soundPane"));
-    createTouchbarPane();
+    d->m_touchbarPane =
+        new TouchbarShortcutPane(this, createPanePlace(Pane::TouchbarShortcut, QStringLiteral("touchbarShortcutPane")));
     createPanePlace(Pane::DelayStep, QStringLiteral("delayStepPane"));
     createStreamingPanes();
-    createNetworkPane();
+    d->m_networkPane = new NetworkPacketPane(this, createPanePlace(Pane::Network, QStringLiteral("networkPane")));
+    d->m_networkPane->wire();
     createPanePlace(Pane::ActionRing, QStringLiteral("actionRingPane"));
 
     d->m_pageContainer = new QWidget(d->m_content);

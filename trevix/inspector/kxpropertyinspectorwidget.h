@@ -284,13 +284,7 @@ public slots:
                           bool underline, const QColor &color);
     void restoreDefaultTitleStyle();
 
-    // Network pane
-    void networkIPChanged(const QString &text);
-    void networkPortChanged(const QString &text);
-    void networkPacketChanged();
-
     // Streaming panes
-    void youtubeChatMessageChanged(const QString &message);
     void sendYouTubeChatMessage(const QString &message);
     void getYouTubeViewersCounts();
 
@@ -325,8 +319,6 @@ private:
     void createPaneColumn();
     QWidget *createPanePlace(InspectorDispatch::Pane pane, const QString &objectName);
     void createTitleRow();
-    void createNetworkPane();
-    void createTouchbarPane();
     void createStreamingPanes();
     void createCarouselFields();
     void createHotkeyPanes();
@@ -380,9 +372,6 @@ private:
                   const QString &pluginRecordUUID, bool subAction);
     void showPluginPagePath(KXActionCanvasLabel *key, const QString &actionUUID);
     void fillTitleRow(const QJsonArray &states, bool enabled);
-    void fillNetworkPane(KXActionCanvasLabel *key);
-    void fillTouchbarPane(const QString &actionUUID);
-    void fillStreamingPane(KXActionCanvasLabel *key, const QString &actionUUID);
     void registerPluginPage(const QString &folderPath);
     void refreshPreviewAfterTitleChange(KXActionCanvasLabel *key);
     bool inSubActionMode() const;

@@ -1,6 +1,10 @@
 // The panel's small accessors and setters over its private state.
 #include "inspector/kxpropertyinspectorwidget_p.h"
 
+#include "inspector/networkpacketpane.h"
+#include "inspector/streamingpanes.h"
+#include "inspector/touchbarshortcutpane.h"
+
 #include <utility>
 
 void KXPropertyInspectorWidget::setKXDeviceProfileManageWidget(KXDeviceProfileManageWidget *bar) { d->m_sceneBar = bar; }
@@ -25,14 +29,14 @@ QString KXPropertyInspectorWidget::missingPluginActionId() const { return d->m_m
 QTextEdit *KXPropertyInspectorWidget::titleEdit() const { return d->m_titleEdit; }
 QPushButton *KXPropertyInspectorWidget::titleStyleButton() const { return d->m_titleStyleButton; }
 FontStyleWidget *KXPropertyInspectorWidget::titleStylePopup() const { return d->m_titleStylePopup; }
-QLineEdit *KXPropertyInspectorWidget::networkIPEdit() const { return d->m_networkIP; }
-QLineEdit *KXPropertyInspectorWidget::networkPortEdit() const { return d->m_networkPort; }
-KXTextEdit *KXPropertyInspectorWidget::networkPacketEdit() const { return d->m_networkPacket; }
-QLabel *KXPropertyInspectorWidget::networkCounter() const { return d->m_networkCounter; }
-QLabel *KXPropertyInspectorWidget::touchbarShortcutLabel() const { return d->m_touchbarShortcut; }
-QLabel *KXPropertyInspectorWidget::touchbarNoteLabel() const { return d->m_touchbarNote; }
-KXObsPaneHost *KXPropertyInspectorWidget::obsPane() const { return d->m_obsPane; }
-KXYouTubePaneHost *KXPropertyInspectorWidget::youTubePane() const { return d->m_youTubePane; }
+QLineEdit *KXPropertyInspectorWidget::networkIPEdit() const { return d->m_networkPane->addressEdit(); }
+QLineEdit *KXPropertyInspectorWidget::networkPortEdit() const { return d->m_networkPane->portEdit(); }
+KXTextEdit *KXPropertyInspectorWidget::networkPacketEdit() const { return d->m_networkPane->packetEdit(); }
+QLabel *KXPropertyInspectorWidget::networkCounter() const { return d->m_networkPane->counter(); }
+QLabel *KXPropertyInspectorWidget::touchbarShortcutLabel() const { return d->m_touchbarPane->shortcutLabel(); }
+QLabel *KXPropertyInspectorWidget::touchbarNoteLabel() const { return d->m_touchbarPane->noteLabel(); }
+KXObsPaneHost *KXPropertyInspectorWidget::obsPane() const { return d->m_streamingPanes->obs(); }
+KXYouTubePaneHost *KXPropertyInspectorWidget::youTubePane() const { return d->m_streamingPanes->youTube(); }
 QWidget *KXPropertyInspectorWidget::pluginPageContainer() const { return d->m_pageContainer; }
 ListenHotKeyInputButton *KXPropertyInspectorWidget::hotkeyCaptureButton(int row) const { return d->m_hotkeyRows[row].capture; }
 HotkeySelectButton *KXPropertyInspectorWidget::hotkeyMenuButton(int row) const { return d->m_hotkeyRows[row].menu; }

@@ -15,6 +15,10 @@
 #include <QPointer>
 #include <QString>
 
+class NetworkPacketPane;
+class StreamingPanes;
+class TouchbarShortcutPane;
+
 class KXPropertyInspectorWidgetPrivate
 {
 public:
@@ -40,7 +44,6 @@ public:
 
     // Values the constructor sets for the panes of this panel.
     int m_textMaxLength = 5000;
-    int m_networkPacketMaxLength = 256;
     QList<int> m_cardWidths{66, 85, 116, 142, 180, 370, 750};
     QList<int> m_cardLabelWidths{33, 42, 58, 71, 90, 185, 375};
     int m_cardWidthIndex = 3;
@@ -82,17 +85,10 @@ public:
     QTextEdit *m_titleEdit = nullptr;
     QPushButton *m_titleStyleButton = nullptr;
     FontStyleWidget *m_titleStylePopup = nullptr;
-    // Network pane
-    QLineEdit *m_networkIP = nullptr;
-    QLineEdit *m_networkPort = nullptr;
-    KXTextEdit *m_networkPacket = nullptr;
-    QLabel *m_networkCounter = nullptr;
-    // Touch-bar pane
-    QLabel *m_touchbarShortcut = nullptr;
-    QLabel *m_touchbarNote = nullptr;
+    NetworkPacketPane *m_networkPane = nullptr;
+    TouchbarShortcutPane *m_touchbarPane = nullptr;
     // Streaming panes
-    KXObsPaneHost *m_obsPane = nullptr;
-    KXYouTubePaneHost *m_youTubePane = nullptr;
+    StreamingPanes *m_streamingPanes = nullptr;
     // Hotkey panes
     struct HotkeyRowWidgets {
         QLabel *label = nullptr;

@@ -2,6 +2,10 @@
 // action, a sub-action of the multi-action editor).
 #include "inspector/kxpropertyinspectorwidget_p.h"
 
+#include "inspector/networkpacketpane.h"
+#include "inspector/streamingpanes.h"
+#include "inspector/touchbarshortcutpane.h"
+
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "model/utilities_actions.h"
@@ -262,14 +266,14 @@ void KXPropertyInspectorWidget::showPane(const InspectorDispatch::Choice &choice
         showPluginPagePath(key, actionUUID);
         return;
     case Pane::Network:
-        fillNetworkPane(key);
+        d->m_networkPane->fill(key);
         return;
     case Pane::TouchbarShortcut:
         if (!subAction) {
             fillHeader(actionUUID, key->getActionData().Name);
             d->m_categoryLabel->setText(headerCaption(QStringLiteral("Touchbar")));
         }
-        fillTouchbarPane(actionUUID);
+        d->m_touchbarPane->fill(actionUUID);
         return;
     case Pane::MultiAction:
         if (!subAction)
@@ -289,7 +293,7 @@ void KXPropertyInspectorWidget::showPane(const InspectorDispatch::Choice &choice
         return;
     case Pane::Obs:
     case Pane::YouTube:
-        fillStreamingPane(key, actionUUID);
+        d->m_streamingPanes->fill(key, actionUUID);
         return;
     default:
         if (fillActionPane(choice.pane, key))
