@@ -2,6 +2,8 @@
 // window's looks per edition and the set-ups the pages share.
 #include "settings/kxsetting_p.h"
 
+#include "settings/screenshotoptionspage.h"
+
 #include "actions/keyboardlayoutsetting.h"
 #include "common/customstyleitemdelegate.h"
 #include "common/languageutilities.h"
@@ -118,13 +120,14 @@ KXSetting::KXSetting(QWidget *parent) : QWidget(parent), d(std::make_unique<KXSe
     buildScenePage();
     buildPluginsPage();
     buildDeviceAddressPage();
-    buildScreenshotPage();
+    d->m_screenshotPage = new ScreenshotOptionsPage(this);
+    d->m_screenshotPage->wire();
     buildStylePage();
 
     auto *pageRow = new QHBoxLayout;
     pageRow->setContentsMargins(0, 0, 0, 0);
     pageRow->setSpacing(0);
-    for (QWidget *page : {d->m_generalPage, d->m_devicePage, d->m_scenePage, d->m_screenshotPage, d->m_pluginsPage,
+    for (QWidget *page : {d->m_generalPage, d->m_devicePage, d->m_scenePage, d->m_screenshotPage->page(), d->m_pluginsPage,
                           d->m_deviceAddressPage, d->m_keycapSkinWidget, d->m_fontStyleWidget}) {
         if (page)
             pageRow->addWidget(page);
@@ -141,7 +144,7 @@ KXSetting::KXSetting(QWidget *parent) : QWidget(parent), d(std::make_unique<KXSe
     const QList<QPair<QToolButton *, QWidget *>> others{
         {d->m_deviceButton, d->m_devicePage},       {d->m_sceneButton, d->m_scenePage},
         {d->m_pluginsButton, d->m_pluginsPage},     {d->m_deviceAddressButton, d->m_deviceAddressPage},
-        {d->m_screenshotButton, d->m_screenshotPage}, {d->m_styleButton, d->m_fontStyleWidget}};
+        {d->m_screenshotButton, d->m_screenshotPage->page()}, {d->m_styleButton, d->m_fontStyleWidget}};
     for (const auto &pair : others) {
         pair.first->setChecked(false);
         if (pair.second)
@@ -243,7 +246,7 @@ QList<QToolButton *> KXSetting::tabButtons() const
 
 QList<QWidget *> KXSetting::pages() const
 {
-    return {d->m_generalPage,       d->m_screenshotPage,   d->m_devicePage,     d->m_scenePage, d->m_pluginsPage,
+    return {d->m_generalPage,       d->m_screenshotPage->page(),   d->m_devicePage,     d->m_scenePage, d->m_pluginsPage,
             d->m_deviceAddressPage, d->m_keycapSkinWidget, d->m_fontStyleWidget};
 }
 
@@ -316,6 +319,8 @@ void KXSetting::setPageFrame(QWidget *page, QVBoxLayout *content)
     frame->addStretch();
     page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
+
+QString KXSetting::plainPageStyle() { return QStringLiteral("QWidget { background-color: rgb(48, 48, 48); }"); }
 
 QString KXSetting::pageStyle() const
 {

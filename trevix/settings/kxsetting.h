@@ -27,7 +27,6 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRecursiveMutex;
 class QRadioButton;
 class QScrollArea;
 class QSlider;
@@ -104,6 +103,11 @@ public:
     QCheckBox *roundedCornersCheckBox() const;
     QCheckBox *circularScreenshotCheckBox() const;
 
+    // The frame of every page: its content column centred within the pages' margins; and the
+    // plain background of the pages that do without a style of their own.
+    static void setPageFrame(QWidget *page, QVBoxLayout *content);
+    static QString plainPageStyle();
+
     // The tab buttons and pages in bar order: General, Screenshot, Device, Scene, Plugins,
     // DeviceAddress, KeyCap Skin, Style.
     QList<QToolButton *> tabButtons() const;
@@ -166,8 +170,6 @@ public:
     // animated logo; the upload dialog starts it when that upload has finished.
     void changedLogoMollun();
     QPushButton *bootLogoButton() const;
-    // The one lock of both boot-logo uploads, held from the conversion to the hand-over.
-    static QRecursiveMutex &logoUploadMutex();
     // The file dialog of the upload (tests answer it; unset: the standard open-file dialog).
     using FileChooser =
         std::function<QString(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)>;
@@ -302,7 +304,6 @@ private:
     void setupSlider(QSlider *slider);
     static void setupCheckBoxLook(QCheckBox *box);
     static QHBoxLayout *makeRow(QLabel *label, QWidget *control);
-    static void setPageFrame(QWidget *page, QVBoxLayout *content);
     QString pageStyle() const;
 
     // The pages, built in this order by the constructor.
@@ -312,7 +313,6 @@ private:
     void buildScenePage();
     void buildPluginsPage();
     void buildDeviceAddressPage();
-    void buildScreenshotPage();
     void buildStylePage();
     void fillLanguageComboBox();
     void connectDeviceHandlers();

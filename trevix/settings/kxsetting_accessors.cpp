@@ -1,6 +1,8 @@
 // The settings window's small accessors and setters over its private state.
 #include "settings/kxsetting_p.h"
 
+#include "settings/screenshotoptionspage.h"
+
 void KXSetting::setMainWindow(QWidget *window) { d->m_mainWindow = window; }
 QWidget *KXSetting::mainWindow() const { return d->m_mainWindow; }
 QString KXSetting::currentModelKey() const { return d->m_currentModelKey; }
@@ -20,9 +22,9 @@ QWidget *KXSetting::keycapSkinWidget() const { return d->m_keycapSkinWidget; }
 QWidget *KXSetting::deviceAddressWidget() const { return d->m_deviceAddressWidget; }
 KXProfileEditor *KXSetting::profileEditor() const { return d->m_profileEditor; }
 KXProfileConfigurator *KXSetting::profileConfigurator() const { return d->m_profileConfigurator; }
-QCheckBox *KXSetting::proportionalScalingCheckBox() const { return d->m_proportionalScalingCheckBox; }
-QCheckBox *KXSetting::roundedCornersCheckBox() const { return d->m_roundedCornersCheckBox; }
-QCheckBox *KXSetting::circularScreenshotCheckBox() const { return d->m_circularCheckBox; }
+QCheckBox *KXSetting::proportionalScalingCheckBox() const { return d->m_screenshotPage->proportionalScaling(); }
+QCheckBox *KXSetting::roundedCornersCheckBox() const { return d->m_screenshotPage->roundedCorners(); }
+QCheckBox *KXSetting::circularScreenshotCheckBox() const { return d->m_screenshotPage->circular(); }
 int KXSetting::languageIndex() const { return d->m_languageIndex; }
 ProfileInformation KXSetting::editedProfile() const { return d->m_editedProfile; }
 bool KXSetting::editedProfileRemoved() const { return d->m_editedProfileRemoved; }

@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QImage>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -94,12 +93,6 @@ void KXSetting::setBootLogoEncoder(const BootLogoEncoder &replacement)
 
 void KXSetting::resetBootLogoEncoder() { encoder() = BootLogoEncoder::standard(); }
 
-QRecursiveMutex &KXSetting::logoUploadMutex()
-{
-    static QRecursiveMutex mutex;
-    return mutex;
-}
-
 QString KXSetting::mollunLogoSource()
 {
     return mollunSource().isEmpty() ? QStringLiteral(":/settings/images/MollunDev.jpg") : mollunSource();
@@ -153,10 +146,10 @@ void KXSetting::applyBootLogoFirmwareGate(const QString &modelKey)
 }
 
 // ---- Shared steps of both uploads ----
+// An upload runs on the GUI thread from the conversion to the hand-over to the device; no
+// other thread takes part in these steps, so they take no lock.
 
 namespace {
-
-using LogoLock = QMutexLocker<QRecursiveMutex>;
 
 // Whether the device is there to take a logo; tells the user when it is not.
 bool deviceConnectedOrSaid(const QPointer<KXDevice> &device)
@@ -176,9 +169,8 @@ void showResolutionMessage(const char *key, const char *defaultText, const QSize
 
 // A conversion that gave nothing: writing an empty record would leave the device without a
 // logo while the dialog reports success.
-void refuseEmptyPayload(KXSetting *window, LogoLock &lock)
+void refuseEmptyPayload(KXSetting *window)
 {
-    lock.unlock();
     emit window->sigCloseUploadProgressDialog();
     CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, tips(),
                                 text("LogoConversionFailed", "图片无法转换为设备所需的格式！"), QMessageBox::Ok,
@@ -186,14 +178,13 @@ void refuseEmptyPayload(KXSetting *window, LogoLock &lock)
 }
 
 // Refuses a payload the conversion cannot carry; true when it was refused.
-bool refusePayload(KXSetting *window, LogoLock &lock, const BootLogoConversion &conversion, const QByteArray &payload)
+bool refusePayload(KXSetting *window, const BootLogoConversion &conversion, const QByteArray &payload)
 {
     if (payload.isEmpty()) {
-        refuseEmptyPayload(window, lock);
+        refuseEmptyPayload(window);
         return true;
     }
     if (conversion.sizeLimit && payload.size() > BootLogoModels::kStillPayloadLimit) {
-        lock.unlock();
         emit window->sigPrintLog(QString::fromUtf8(kTooLargeLog));
         emit window->sigCloseUploadProgressDialog();
         CustomMessageBox::showWarning(LanguageUtilities::instance(), nullptr, QStringLiteral("File Too Large"),
@@ -205,12 +196,12 @@ bool refusePayload(KXSetting *window, LogoLock &lock, const BootLogoConversion &
 }
 
 // The still at path converted by its rule; empty when there is no rule or the payload was
-// refused (the lock released and the user told).
-QByteArray convertStillOrRefuse(KXSetting *window, LogoLock &lock, const std::optional<BootLogoConversion> &conversion,
+// refused (the user told).
+QByteArray convertStillOrRefuse(KXSetting *window, const std::optional<BootLogoConversion> &conversion,
                                 const QString &path)
 {
     const QByteArray payload = conversion ? BootLogoEncoding::convertStill(*conversion, path, encoder()) : QByteArray();
-    return refusePayload(window, lock, conversion.value_or(BootLogoConversion()), payload) ? QByteArray() : payload;
+    return refusePayload(window, conversion.value_or(BootLogoConversion()), payload) ? QByteArray() : payload;
 }
 
 bool prepareLogoFolder(KXSetting *window)
@@ -299,14 +290,12 @@ void KXSetting::uploadStillLogo(KXDevice *device, const QString &path, const QSi
         return;
     }
     emit sigShowUploadProgressDialog(model, serial);
-    LogoLock lock(&logoUploadMutex());
     const std::optional<BootLogoConversion> conversion = BootLogoModels::uploadConversion(model);
-    const QByteArray payload = convertStillOrRefuse(this, lock, conversion, path);
+    const QByteArray payload = convertStillOrRefuse(this, conversion, path);
     if (payload.isEmpty())
         return;
     if (conversion->keepsCopy && BootLogoModels::keepsLogoCopy(device->getCurrentDeviceUUID())
         && !(prepareLogoFolder(this) && writeLogoCopy(this, path))) {
-        lock.unlock();
         emit sigCloseUploadProgressDialog();
         return;
     }
@@ -345,7 +334,6 @@ void KXSetting::uploadAnimatedLogo(KXDevice *device, const QString &path, const 
             return;
     }
     emit sigShowUploadProgressDialog(model, serial);
-    LogoLock lock(&logoUploadMutex());
     const auto shown = [&](const QImage &frame) { return pad ? BootLogoEncoding::padFrame(frame, target) : frame; };
 
     QList<ImageStruct> records;
@@ -379,7 +367,7 @@ void KXSetting::uploadAnimatedLogo(KXDevice *device, const QString &path, const 
             emit sigSetIsMollunUpLoad(true);
     }
     if (empty) {
-        refuseEmptyPayload(this, lock);
+        refuseEmptyPayload(this);
         return;
     }
     sendLogoBatch(device, records, false);
@@ -413,9 +401,8 @@ void KXSetting::changedLogoMollun()
         return;
     }
     emit sigShowUploadProgressDialog(model, serial);
-    LogoLock lock(&logoUploadMutex());
     const std::optional<BootLogoConversion> conversion = BootLogoModels::secondStageConversion(model);
-    const QByteArray payload = convertStillOrRefuse(this, lock, conversion, copy);
+    const QByteArray payload = convertStillOrRefuse(this, conversion, copy);
     if (payload.isEmpty())
         return;
     sendLogoBatch(device, {BootLogoEncoding::stillRecord(*conversion, payload)}, true);

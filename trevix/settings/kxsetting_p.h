@@ -18,6 +18,7 @@
 
 // The Device page's operating-system choice as the keyboard layout setting (kxsetting.cpp).
 class SettingsLayoutChoice;
+class ScreenshotOptionsPage;
 
 class KXSettingPrivate
 {
@@ -54,7 +55,7 @@ public:
     QWidget *m_generalPage = nullptr;
     QWidget *m_devicePage = nullptr;
     QWidget *m_scenePage = nullptr;
-    QWidget *m_screenshotPage = nullptr;
+    ScreenshotOptionsPage *m_screenshotPage = nullptr;
     QWidget *m_pluginsPage = nullptr;
     QWidget *m_deviceAddressPage = nullptr;
     QWidget *m_keycapSkinWidget = nullptr;
@@ -138,9 +139,6 @@ public:
     QCheckBox *m_pluginDebuggingCheckBox = nullptr;
     bool m_pluginDropImport = false;
     QWidget *m_deviceAddressWidget = nullptr;
-    QCheckBox *m_proportionalScalingCheckBox = nullptr;
-    QCheckBox *m_roundedCornersCheckBox = nullptr;
-    QCheckBox *m_circularCheckBox = nullptr;
 
     // What the window was last told.
     QString m_model;

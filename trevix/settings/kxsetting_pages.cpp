@@ -1,4 +1,4 @@
-// The Scene, Plug-ins, Device address, Screenshot and Style pages: frames around the editors
+// The Scene, Plug-ins, Device address and Style pages: frames around the editors
 // of other areas, and the scene editor's forwarding.
 #include "settings/kxsetting_p.h"
 
@@ -31,19 +31,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kPlainPageStyle = QStringLiteral("QWidget { background-color: rgb(48, 48, 48); }");
-
-} // namespace
-
 void KXSetting::buildScenePage()
 {
     d->m_scenePage = new QWidget(this);
     d->m_scenePage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     d->m_scenePage->setStyleSheet(d->m_edition == QLatin1String("GRAVOS_DECK")
                                    ? QStringLiteral("QWidget { background-color:#323338; }")
-                                   : kPlainPageStyle);
+                                   : plainPageStyle());
     d->m_profileEditor = new KXProfileEditor(d->m_scenePage);
     d->m_profileEditor->setFixedWidth(256);
     d->m_profileEditor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -146,7 +140,7 @@ void KXSetting::buildDeviceAddressPage()
 {
     d->m_deviceAddressPage = new QWidget(this);
     d->m_deviceAddressPage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    d->m_deviceAddressPage->setStyleSheet(kPlainPageStyle);
+    d->m_deviceAddressPage->setStyleSheet(plainPageStyle());
     auto *layout = new QHBoxLayout(d->m_deviceAddressPage);
     layout->setContentsMargins(20, 20, 20, 20);
     if (const auto &make = SettingsWindowServices::instance().createDeviceAddressForm) {
@@ -156,38 +150,6 @@ void KXSetting::buildDeviceAddressPage()
             layout->addWidget(d->m_deviceAddressWidget);
         }
     }
-}
-
-void KXSetting::buildScreenshotPage()
-{
-    d->m_screenshotPage = new QWidget(this);
-    d->m_screenshotPage->setStyleSheet(kPlainPageStyle);
-    auto *content = new QVBoxLayout;
-    auto row = [this, content](const char *key, const QString &fallback, const QString &name) {
-        auto *box = new QCheckBox(d->m_screenshotPage);
-        box->setObjectName(name);
-        auto *line = new QHBoxLayout;
-        line->addWidget(new QLabel(LanguageUtilities::text(key, fallback), d->m_screenshotPage));
-        line->addWidget(box);
-        content->addLayout(line);
-        return box;
-    };
-    d->m_proportionalScalingCheckBox =
-        row("Proportional_scaling", QStringLiteral("等比缩放: "), QStringLiteral("Proportional_scaling"));
-    d->m_roundedCornersCheckBox = row("Rounded_corners_screenshot", QStringLiteral("圆角截图: "),
-                                   QStringLiteral("Rounded_corners_screenshot"));
-    d->m_circularCheckBox =
-        row("Circular_screenshots", QStringLiteral("圆形截图: "), QStringLiteral("Circular_screenshots"));
-    connect(d->m_roundedCornersCheckBox, &QCheckBox::stateChanged, this, [this](int state) {
-        if (state == Qt::Checked)
-            d->m_circularCheckBox->setChecked(false);
-    });
-    connect(d->m_circularCheckBox, &QCheckBox::stateChanged, this, [this](int state) {
-        if (state == Qt::Checked)
-            d->m_roundedCornersCheckBox->setChecked(false);
-    });
-    setPageFrame(d->m_screenshotPage, content);
-    d->m_screenshotPage->hide();
 }
 
 // ---- The scene editor's forwarding ----
