@@ -382,7 +382,6 @@ private:
     void createMousePane();
     void createSoundPane();
     void createWebsitePane();
-    void createKnobLightPane();
     void createCardPane();
     // Fills the pane of those; false for another pane.
     bool fillActionPane(InspectorDispatch::Pane pane, KXActionCanvasLabel *key);
@@ -407,10 +406,6 @@ private:
     void stopTargetSound(KXActionCanvasLabel *key);
     void storeIfChanged(KXActionCanvasLabel *key, const QString &name, const QJsonValue &value);
     void writeKeySettings(KXActionCanvasLabel *key, const QJsonObject &values);
-    void paintColorButton(QPushButton *button, const QColor &colour, bool first);
-    void onLightColorClicked();
-    void onLightUseAllClicked();
-    void onLightResetClicked();
     void fillCardPane(KXActionCanvasLabel *key);
     void afterCardChange(KXActionCanvasLabel *key, bool notify);
     void writeCardSetting(const QString &name, const QJsonValue &value);

@@ -1,6 +1,7 @@
 // The panel's small accessors and setters over its private state.
 #include "inspector/kxpropertyinspectorwidget_p.h"
 
+#include "inspector/knoblightcolourpane.h"
 #include "inspector/networkpacketpane.h"
 #include "inspector/streamingpanes.h"
 #include "inspector/touchbarshortcutpane.h"
@@ -86,5 +87,5 @@ QTimer *KXPropertyInspectorWidget::webIconDebounceTimer() const { return d->m_we
 QString KXPropertyInspectorWidget::shownInspectorRegistrationId() const { return d->m_registrationId; }
 const ActionPaneWidgets &KXPropertyInspectorWidget::actionPanes() const { return d->m_actionPanes; }
 ActionPaneDialogs &KXPropertyInspectorWidget::actionPaneDialogs() { return d->m_dialogs; }
-QColor KXPropertyInspectorWidget::knobLightColor() const { return d->m_knobLightColor; }
+QColor KXPropertyInspectorWidget::knobLightColor() const { return d->m_knobLightPane->colour(); }
 bool KXPropertyInspectorWidget::inSubActionMode() const { return d->m_editorOpen && d->m_selectedSubAction != -1; }

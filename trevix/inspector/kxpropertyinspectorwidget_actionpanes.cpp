@@ -2,6 +2,8 @@
 // share: their construction, the fill dispatch, the dialogs and the two ways they write.
 #include "inspector/kxpropertyinspectorwidget_p.h"
 
+#include "inspector/knoblightcolourpane.h"
+
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QColorDialog>
@@ -32,7 +34,8 @@ void KXPropertyInspectorWidget::createActionPanes()
     createMousePane();
     createSoundPane();
     createWebsitePane();
-    createKnobLightPane();
+    d->m_knobLightPane = new KnobLightColourPane(this, d->m_actionPanes, d->m_dialogs);
+    d->m_knobLightPane->wire();
     createCardPane();
 }
 
@@ -83,13 +86,4 @@ void KXPropertyInspectorWidget::storeIfChanged(KXActionCanvasLabel *key, const Q
 {
     if (key->getSettings(-2).value(name) != value)
         writeSetting(name, value);
-}
-
-void KXPropertyInspectorWidget::paintColorButton(QPushButton *button, const QColor &colour, bool first)
-{
-    const QString fill = QStringLiteral("rgb(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
-    if (first)
-        button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: none; }").arg(fill));
-    else
-        button->setStyleSheet(QStringLiteral("background-color: %1;").arg(fill));
 }

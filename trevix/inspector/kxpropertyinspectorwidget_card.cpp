@@ -103,7 +103,7 @@ void KXPropertyInspectorWidget::createCardPane()
 
     w.cardColorButton = new QPushButton(pane);
     w.cardColorButton->setFixedSize(36, 24);
-    paintColorButton(w.cardColorButton, d->m_cardColor, true);
+    PaneRows::paintColorButton(w.cardColorButton, d->m_cardColor, true);
     QHBoxLayout *colour = row("BackgroundColor", "背景色");
     colour->addWidget(w.cardColorButton);
     colour->addStretch();
@@ -131,7 +131,7 @@ void KXPropertyInspectorWidget::createCardPane()
 
     w.cardBorderColorButton = new QPushButton(pane);
     w.cardBorderColorButton->setFixedSize(36, 24);
-    paintColorButton(w.cardBorderColorButton, d->m_cardTextColor, true);
+    PaneRows::paintColorButton(w.cardBorderColorButton, d->m_cardTextColor, true);
     QHBoxLayout *borderColour = row("BorderColor", "边框颜色");
     borderColour->addWidget(w.cardBorderColorButton);
     borderColour->addStretch();
@@ -234,13 +234,13 @@ void KXPropertyInspectorWidget::fillCardPane(KXActionCanvasLabel *key)
     w.cardWidth->setValue(std::max(0, int(d->m_cardWidths.indexOf(width))));
     w.cardTransparency->setValue(key->getbackgroundTransparency());
     d->m_cardColor = key->getbackgroundColor();
-    paintColorButton(w.cardColorButton, d->m_cardColor, false);
+    PaneRows::paintColorButton(w.cardColorButton, d->m_cardColor, false);
     const QJsonObject settings = key->getSettings(-2);
     const QColor border = QColor::fromString(settings.value(QStringLiteral("borderColor")).toString(QStringLiteral("#ffffff")));
     w.cardBorderStyle->setCurrentIndex(settings.value(QStringLiteral("borderStyle")).toInt(0));
     if (border.isValid())
         d->m_cardTextColor = border;
-    paintColorButton(w.cardBorderColorButton, d->m_cardTextColor, false);
+    PaneRows::paintColorButton(w.cardBorderColorButton, d->m_cardTextColor, false);
     w.cardBorderWidth->setValue(settings.value(QStringLiteral("borderWidth")).toInt(0));
 }
 
@@ -278,7 +278,7 @@ void KXPropertyInspectorWidget::onCardColorClicked()
     if (!chosen.isValid())
         return; // the last valid colour stays for the next dialog
     d->m_cardColor = chosen;
-    paintColorButton(d->m_actionPanes.cardColorButton, chosen, false);
+    PaneRows::paintColorButton(d->m_actionPanes.cardColorButton, chosen, false);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key)
         return;
@@ -293,7 +293,7 @@ void KXPropertyInspectorWidget::onCardBorderColorClicked()
     if (!chosen.isValid())
         return;
     d->m_cardTextColor = chosen;
-    paintColorButton(d->m_actionPanes.cardBorderColorButton, chosen, false);
+    PaneRows::paintColorButton(d->m_actionPanes.cardBorderColorButton, chosen, false);
     writeCardSetting(QStringLiteral("borderColor"), chosen.name());
 }
 

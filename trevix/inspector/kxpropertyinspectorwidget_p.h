@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QString>
 
+class KnobLightColourPane;
 class NetworkPacketPane;
 class StreamingPanes;
 class TouchbarShortcutPane;
@@ -49,7 +50,6 @@ public:
     int m_cardWidthIndex = 3;
     QColor m_cardColor{QStringLiteral("#AA00FF")};
     QColor m_cardTextColor{Qt::white};
-    QColor m_knobLightColor{Qt::black};
 
     // Top-level widgets
     QLabel *m_boardLabel = nullptr;
@@ -147,7 +147,7 @@ public:
     // Open, close, text, password, mouse, sound, website, card and knob light panes
     ActionPaneWidgets m_actionPanes;
     ActionPaneDialogs m_dialogs;
-    QPointer<KXLightKnoLabel> m_lightKnoLabel;
+    KnobLightColourPane *m_knobLightPane = nullptr;
     bool m_mousePositionKnown = false;
     bool m_browsersListed = false;
     QTimer *m_webIconDebounce = nullptr;

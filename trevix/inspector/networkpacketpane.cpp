@@ -5,6 +5,7 @@
 #include "common/languageutilities.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "inspector/kxtextedit.h"
+#include "inspector/panerows.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,34 +13,12 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel *rowLabel(QWidget *parent, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setFixedSize(80, 24);
-    return label;
-}
-
-QHBoxLayout *row(QVBoxLayout *column)
-{
-    auto *layout = new QHBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(layout);
-    return layout;
-}
-
-} // namespace
-
 NetworkPacketPane::NetworkPacketPane(KXPropertyInspectorWidget *panel, QWidget *place)
     : QObject(panel), m_panel(panel), m_place(place)
 {
     LanguageUtilities *texts = LanguageUtilities::instance();
     QWidget *pane = m_place;
-    auto *column = new QVBoxLayout(pane);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setAlignment(Qt::AlignTop);
+    QVBoxLayout *column = PaneRows::column(pane);
 
     m_address = new QLineEdit(pane);
     m_address->setPlaceholderText(texts->getTranslation(QStringLiteral("IPPlaceholderText"), QStringLiteral("请输入IP")));
@@ -66,16 +45,16 @@ NetworkPacketPane::NetworkPacketPane(KXPropertyInspectorWidget *panel, QWidget *
     m_counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_counter->setFocusPolicy(Qt::NoFocus);
 
-    QHBoxLayout *address = row(column);
-    address->addWidget(rowLabel(pane, texts->getTranslation(QStringLiteral("IPAddress_"), QStringLiteral("IP地址："))));
+    QHBoxLayout *address = PaneRows::row(column);
+    address->addWidget(PaneRows::caption(pane, texts->getTranslation(QStringLiteral("IPAddress_"), QStringLiteral("IP地址："))));
     address->addWidget(m_address, 1);
-    QHBoxLayout *port = row(column);
-    port->addWidget(rowLabel(pane, texts->getTranslation(QStringLiteral("Port_"), QStringLiteral("端口号："))));
+    QHBoxLayout *port = PaneRows::row(column);
+    port->addWidget(PaneRows::caption(pane, texts->getTranslation(QStringLiteral("Port_"), QStringLiteral("端口号："))));
     port->addWidget(m_port, 1);
-    QHBoxLayout *data = row(column);
-    data->addWidget(rowLabel(pane, texts->getTranslation(QStringLiteral("Data_"), QStringLiteral("数据："))));
+    QHBoxLayout *data = PaneRows::row(column);
+    data->addWidget(PaneRows::caption(pane, texts->getTranslation(QStringLiteral("Data_"), QStringLiteral("数据："))));
     data->addWidget(m_packet, 1);
-    QHBoxLayout *counter = row(column);
+    QHBoxLayout *counter = PaneRows::row(column);
     counter->addStretch();
     counter->addWidget(m_counter);
 

@@ -2,6 +2,7 @@
 // window's looks per edition and the set-ups the pages share.
 #include "settings/kxsetting_p.h"
 
+#include "settings/pluginspage.h"
 #include "settings/screenshotoptionspage.h"
 
 #include "actions/keyboardlayoutsetting.h"
@@ -118,7 +119,9 @@ KXSetting::KXSetting(QWidget *parent) : QWidget(parent), d(std::make_unique<KXSe
     buildGeneralPage();
     buildDevicePage();
     buildScenePage();
-    buildPluginsPage();
+    d->m_pluginsPage =
+        new PluginsPage(this, d->m_edition == QLatin1String("GRAVOS_DECK") ? pageStyle() : QString());
+    d->m_pluginsPage->wire();
     buildDeviceAddressPage();
     d->m_screenshotPage = new ScreenshotOptionsPage(this);
     d->m_screenshotPage->wire();
@@ -127,8 +130,9 @@ KXSetting::KXSetting(QWidget *parent) : QWidget(parent), d(std::make_unique<KXSe
     auto *pageRow = new QHBoxLayout;
     pageRow->setContentsMargins(0, 0, 0, 0);
     pageRow->setSpacing(0);
-    for (QWidget *page : {d->m_generalPage, d->m_devicePage, d->m_scenePage, d->m_screenshotPage->page(), d->m_pluginsPage,
-                          d->m_deviceAddressPage, d->m_keycapSkinWidget, d->m_fontStyleWidget}) {
+    for (QWidget *page : {d->m_generalPage, d->m_devicePage, d->m_scenePage, d->m_screenshotPage->page(),
+                          d->m_pluginsPage->page(), d->m_deviceAddressPage, d->m_keycapSkinWidget,
+                          d->m_fontStyleWidget}) {
         if (page)
             pageRow->addWidget(page);
     }
@@ -142,9 +146,12 @@ KXSetting::KXSetting(QWidget *parent) : QWidget(parent), d(std::make_unique<KXSe
     d->m_generalButton->setChecked(true);
     d->m_generalPage->show();
     const QList<QPair<QToolButton *, QWidget *>> others{
-        {d->m_deviceButton, d->m_devicePage},       {d->m_sceneButton, d->m_scenePage},
-        {d->m_pluginsButton, d->m_pluginsPage},     {d->m_deviceAddressButton, d->m_deviceAddressPage},
-        {d->m_screenshotButton, d->m_screenshotPage->page()}, {d->m_styleButton, d->m_fontStyleWidget}};
+        {d->m_deviceButton, d->m_devicePage},
+        {d->m_sceneButton, d->m_scenePage},
+        {d->m_pluginsButton, d->m_pluginsPage->page()},
+        {d->m_deviceAddressButton, d->m_deviceAddressPage},
+        {d->m_screenshotButton, d->m_screenshotPage->page()},
+        {d->m_styleButton, d->m_fontStyleWidget}};
     for (const auto &pair : others) {
         pair.first->setChecked(false);
         if (pair.second)
@@ -246,8 +253,9 @@ QList<QToolButton *> KXSetting::tabButtons() const
 
 QList<QWidget *> KXSetting::pages() const
 {
-    return {d->m_generalPage,       d->m_screenshotPage->page(),   d->m_devicePage,     d->m_scenePage, d->m_pluginsPage,
-            d->m_deviceAddressPage, d->m_keycapSkinWidget, d->m_fontStyleWidget};
+    return {d->m_generalPage,        d->m_screenshotPage->page(), d->m_devicePage,
+            d->m_scenePage,          d->m_pluginsPage->page(),    d->m_deviceAddressPage,
+            d->m_keycapSkinWidget,   d->m_fontStyleWidget};
 }
 
 void KXSetting::onToolButtonClicked()
@@ -336,11 +344,9 @@ QString KXSetting::pageStyle() const
 
 bool KXSetting::eventFilter(QObject *watched, QEvent *event)
 {
-    // Both watched widgets still get every event.
+    // The version label still gets every event.
     if (watched == d->m_versionLabel && event->type() == QEvent::MouseButtonDblClick)
         emit sigShowDebuggerWindow();
-    if (watched == d->m_pluginsPage)
-        handlePluginPageDrop(event);
     return QWidget::eventFilter(watched, event);
 }
 

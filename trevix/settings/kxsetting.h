@@ -35,7 +35,6 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QVBoxLayout;
 class Updater;
-struct PackageImportResult;
 class UpdaterFirmware;
 class kxUpdateCheckVersion;
 
@@ -311,7 +310,6 @@ private:
     void buildGeneralPage();
     void buildDevicePage();
     void buildScenePage();
-    void buildPluginsPage();
     void buildDeviceAddressPage();
     void buildStylePage();
     void fillLanguageComboBox();
@@ -333,9 +331,6 @@ private:
     void onFixedPositionClicked(bool checked);
     void sendCommandPacket(KXDevice *device, const QByteArray &packet);
     void onCurrentDeviceDestroyed(QObject *device);
-    // The end of a plug-in import: an installed plug-in is recorded and loaded, a failure shown.
-    void onPluginImportDone(const PackageImportResult &result);
-    bool handlePluginPageDrop(QEvent *event);
 
     // Boot logos (kxsetting_bootlogo.cpp).
     static void installLogoFollowUp();

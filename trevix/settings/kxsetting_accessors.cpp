@@ -1,6 +1,7 @@
 // The settings window's small accessors and setters over its private state.
 #include "settings/kxsetting_p.h"
 
+#include "settings/pluginspage.h"
 #include "settings/screenshotoptionspage.h"
 
 void KXSetting::setMainWindow(QWidget *window) { d->m_mainWindow = window; }
@@ -15,8 +16,8 @@ QComboBox *KXSetting::osComboBox() const { return d->m_osComboBox; }
 QComboBox *KXSetting::languageComboBox() const { return d->m_languageComboBox; }
 QCheckBox *KXSetting::touchSlideCheckBox() const { return d->m_touchSlideCheckBox; }
 QCheckBox *KXSetting::touchClickCheckBox() const { return d->m_touchClickCheckBox; }
-QCheckBox *KXSetting::pluginDebuggingCheckBox() const { return d->m_pluginDebuggingCheckBox; }
-QCheckBox *KXSetting::obsPluginCheckBox() const { return d->m_obsPluginCheckBox; }
+QCheckBox *KXSetting::pluginDebuggingCheckBox() const { return d->m_pluginsPage->debuggingBox(); }
+QCheckBox *KXSetting::obsPluginCheckBox() const { return d->m_pluginsPage->obsBox(); }
 QWidget *KXSetting::fontStyleGlobalWidget() const { return d->m_fontStyleWidget; }
 QWidget *KXSetting::keycapSkinWidget() const { return d->m_keycapSkinWidget; }
 QWidget *KXSetting::deviceAddressWidget() const { return d->m_deviceAddressWidget; }
@@ -39,7 +40,7 @@ int KXSetting::osChoice() const { return d->m_osChoice; }
 Updater *KXSetting::updater() const { return d->m_updater; }
 UpdaterFirmware *KXSetting::updaterFirmware() const { return d->m_updaterFirmware; }
 kxUpdateCheckVersion *KXSetting::updateCheckVersion() const { return d->m_updateChecker; }
-void KXSetting::setPluginDropImportEnabled(bool enabled) { d->m_pluginDropImport = enabled; }
-bool KXSetting::isPluginDropImportEnabled() const { return d->m_pluginDropImport; }
+void KXSetting::setPluginDropImportEnabled(bool enabled) { d->m_pluginsPage->setDropImportEnabled(enabled); }
+bool KXSetting::isPluginDropImportEnabled() const { return d->m_pluginsPage->isDropImportEnabled(); }
 QPushButton *KXSetting::bootLogoButton() const { return d->m_bootLogoButton; }
 void KXSetting::setHasMultipleRememberedDevices(bool multiple) { d->m_multipleDevices = multiple; }

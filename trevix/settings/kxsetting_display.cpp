@@ -3,6 +3,8 @@
 // firmware row with the rule that decides when the upgrade tool may take a device.
 #include "settings/kxsetting_p.h"
 
+#include "settings/pluginspage.h"
+
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
@@ -115,20 +117,20 @@ void KXSetting::updateDisplay(const QString &modelKey, const QString &serialNumb
         d->m_deviceButton->hide();
 
     if (SettingsWindowModels::hasPluginPage(model)) {
-        setShown({d->m_pluginTipsLabel}, false);
-        if (d->m_obsPluginCheckBox) {
-            d->m_obsPluginCheckBox->setChecked(
+        setShown({d->m_pluginsPage->tips()}, false);
+        if (d->m_pluginsPage->obsBox()) {
+            d->m_pluginsPage->obsBox()->setChecked(
                 KXStoreCacheHandler::isPluginEnabled(QLatin1String(kObsPluginTitle), QLatin1String(kObsPluginFile)));
-            d->m_obsPluginCheckBox->show();
+            d->m_pluginsPage->obsBox()->show();
         }
         d->m_pluginsButton->show();
     } else {
         // An Obrech pad always runs the OBS plug-in: switched on once, while the model is not
         // yet listed for it (every refresh would rewrite the cache and rebuild the action list).
-        if (d->m_obsPluginCheckBox && isFamily(model, {DeviceOriginType::OriginObrech})
+        if (d->m_pluginsPage->obsBox() && isFamily(model, {DeviceOriginType::OriginObrech})
             && !KXStoreCacheHandler::isPluginEnabled(QLatin1String(kObsPluginTitle), QLatin1String(kObsPluginFile)))
-            emit d->m_obsPluginCheckBox->clicked(true);
-        setShown({d->m_obsPluginCheckBox}, false);
+            emit d->m_pluginsPage->obsBox()->clicked(true);
+        setShown({d->m_pluginsPage->obsBox()}, false);
         d->m_pluginsButton->hide();
     }
 

@@ -18,6 +18,7 @@
 
 // The Device page's operating-system choice as the keyboard layout setting (kxsetting.cpp).
 class SettingsLayoutChoice;
+class PluginsPage;
 class ScreenshotOptionsPage;
 
 class KXSettingPrivate
@@ -56,7 +57,7 @@ public:
     QWidget *m_devicePage = nullptr;
     QWidget *m_scenePage = nullptr;
     ScreenshotOptionsPage *m_screenshotPage = nullptr;
-    QWidget *m_pluginsPage = nullptr;
+    PluginsPage *m_pluginsPage = nullptr;
     QWidget *m_deviceAddressPage = nullptr;
     QWidget *m_keycapSkinWidget = nullptr;
     QWidget *m_fontStyleWidget = nullptr;
@@ -134,10 +135,6 @@ public:
     QScrollArea *m_profileListScroll = nullptr;
     KXProfileConfigurator *m_profileConfigurator = nullptr;
     QScrollArea *m_profileConfiguratorScroll = nullptr;
-    QLabel *m_pluginTipsLabel = nullptr;
-    QCheckBox *m_obsPluginCheckBox = nullptr;
-    QCheckBox *m_pluginDebuggingCheckBox = nullptr;
-    bool m_pluginDropImport = false;
     QWidget *m_deviceAddressWidget = nullptr;
 
     // What the window was last told.

@@ -1,6 +1,8 @@
-// The Scene, Plug-ins, Device address and Style pages: frames around the editors
+// The Scene, Device address and Style pages: frames around the editors
 // of other areas, and the scene editor's forwarding.
 #include "settings/kxsetting_p.h"
+
+#include "settings/pluginspage.h"
 
 #include "common/languageutilities.h"
 #include "common/packagestaging.h"
@@ -97,45 +99,6 @@ void KXSetting::buildScenePage()
     layout->addWidget(d->m_profileConfiguratorScroll, 3);
 }
 
-void KXSetting::buildPluginsPage()
-{
-    d->m_pluginsPage = new QWidget(this);
-    if (d->m_edition == QLatin1String("GRAVOS_DECK"))
-        d->m_pluginsPage->setStyleSheet(pageStyle());
-    d->m_pluginsPage->setAcceptDrops(true);
-    d->m_pluginsPage->installEventFilter(this);
-    d->m_pluginTipsLabel = new QLabel(
-        LanguageUtilities::text("ImportPluginTips",
-                                QStringLiteral("将插件文件夹或者插件压缩包拖放到此界面，程序会自动加载插件")),
-        d->m_pluginsPage);
-    d->m_pluginTipsLabel->setWordWrap(true);
-    const QString boxStyle = QStringLiteral("QCheckBox { color: rgb(255, 255, 255); }QCheckBox::indicator { width: "
-                                            "18px; height: 18px; }QCheckBox:focus { outline: none; }");
-    d->m_obsPluginCheckBox = new QCheckBox(
-        LanguageUtilities::text("EnableOBSStudsioPlugin", QStringLiteral("启用 OBS Studsio 插件")), d->m_pluginsPage);
-    d->m_obsPluginCheckBox->setFixedHeight(30);
-    d->m_obsPluginCheckBox->setStyleSheet(boxStyle);
-    connect(d->m_obsPluginCheckBox, &QCheckBox::clicked, this, &KXSetting::clickEnableOBSPluginCheckBox);
-
-    d->m_pluginDebuggingCheckBox = new QCheckBox(
-        LanguageUtilities::text("EnablePluginDebugging",
-                                QStringLiteral("Plug-in debugging: let debuggers reach plug-in pages on 127.0.0.1:%1 "
-                                               "(after a restart)"))
-            .arg(WebEngineStartup::kRemoteDebuggingPort),
-        d->m_pluginsPage);
-    d->m_pluginDebuggingCheckBox->setObjectName(QStringLiteral("PluginDebugging"));
-    d->m_pluginDebuggingCheckBox->setStyleSheet(boxStyle);
-    d->m_pluginDebuggingCheckBox->setChecked(Utilities::isPluginDebuggingEnabled());
-    connect(d->m_pluginDebuggingCheckBox, &QCheckBox::toggled, this,
-            [](bool on) { Utilities::setPluginDebuggingEnabled(on); });
-
-    auto *content = new QVBoxLayout;
-    content->addWidget(d->m_pluginTipsLabel);
-    content->addWidget(d->m_obsPluginCheckBox);
-    content->addWidget(d->m_pluginDebuggingCheckBox);
-    setPageFrame(d->m_pluginsPage, content);
-}
-
 void KXSetting::buildDeviceAddressPage()
 {
     d->m_deviceAddressPage = new QWidget(this);
@@ -188,116 +151,9 @@ void KXSetting::shareProfile(const ProfileInformation &profile)
     d->m_profileEditor->shareProfile(profile);
 }
 
-void KXSetting::clickEnableOBSPluginCheckBox(bool enable)
-{
-    const QString fileName = QStringLiteral("com.quenby.trevix.obsstudio.doVideva");
-    if (!KXStoreCacheHandler::setPluginEnabledForModel(QStringLiteral("OBS Studio"), fileName,
-                                                       Utilities::getCurrentDevice(), enable))
-        return;
-    const QString builtIn = QDir::toNativeSeparators(QDir::cleanPath(KXPluginManager::instance()->privatePluginsPath()));
-    emit sigUpdateActionList(fileName, builtIn, enable);
-}
+void KXSetting::clickEnableOBSPluginCheckBox(bool enable) { d->m_pluginsPage->setObsPluginEnabled(enable); }
 
-void KXSetting::importPlugin(const QString &path)
-{
-    QString folder = path;
-    while (folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    const bool archive = path.endsWith(QLatin1String(".doVideva.zip"));
-    QString name;
-    if (archive)
-        name = QFileInfo(path).completeBaseName();
-    else if (folder.endsWith(QLatin1String(".doVideva")) || folder.endsWith(QLatin1String(".polvekPlugin")))
-        name = QFileInfo(folder).fileName();
-    else
-        return;
-    if (QFileInfo::exists(Utilities::getTrevixPluginsPath() + QLatin1Char('/') + name)
-        && CustomMessageBox::showQuestion(
-               LanguageUtilities::instance(), nullptr, LanguageUtilities::text("Tips", QStringLiteral("提示")),
-               LanguageUtilities::text("FindTheSamePlugin", QStringLiteral("插件目录中已存在相同插件，是否继续？")),
-               QMessageBox::Yes | QMessageBox::No)
-               != QMessageBox::Yes)
-        return;
-    const SettingsWindowServices &services = SettingsWindowServices::instance();
-    const auto &import = archive ? services.importPluginArchive : services.importPluginFolder;
-    const QPointer<KXSetting> window(this);
-    const PackageImportDone done = [window](const PackageImportResult &result) {
-        if (window)
-            window->onPluginImportDone(result);
-    };
-    const QString source = QFileInfo(archive ? path : folder).absoluteFilePath();
-    if (!import || !import(source, done))
-        onPluginImportDone(PackageImportResult{PackageImportResult::Failed, name, Utilities::getTrevixPluginsPath(),
-                                               QStringLiteral("the import did not start for ") + source});
-}
-
-void KXSetting::onPluginImportDone(const PackageImportResult &result)
-{
-    const QString title = LanguageUtilities::text("Tips", QStringLiteral("提示"));
-    switch (result.outcome) {
-    case PackageImportResult::Installed:
-        // Enabled for the selected model (its entry made when needed), then loaded.
-        if (!KXStoreCacheHandler::updateStoreCacheData(QStringLiteral("plugins"), QString(), result.name,
-                                                       result.pluginsFolder + QLatin1Char('/') + result.name, QString(),
-                                                       QStringLiteral("install")))
-            qWarning().noquote() << "The imported plug-in could not be recorded in the download cache:" << result.name;
-        emit sigLoadPlugin(result.name, result.pluginsFolder);
-        return;
-    case PackageImportResult::NotNewer:
-        CustomMessageBox::showInformation(
-            LanguageUtilities::instance(), nullptr, title,
-            LanguageUtilities::text("ImportPluginNotNewer",
-                                    QStringLiteral("插件未导入：其版本不比已安装的插件新。")),
-            QMessageBox::Ok);
-        return;
-    case PackageImportResult::Failed:
-        qWarning().noquote() << "The plug-in" << result.name << "was not imported:" << result.reason;
-        CustomMessageBox::showWarning(
-            LanguageUtilities::instance(), nullptr, title,
-            LanguageUtilities::text("ImportPluginFailed", QStringLiteral("插件导入失败，已安装的插件保持不变。")),
-            QMessageBox::Ok);
-        return;
-    }
-}
-
-bool KXSetting::handlePluginPageDrop(QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-        return false;
-    // Refused while drops are off: the drag shows as not taken.
-    if (!d->m_pluginDropImport) {
-        event->ignore();
-        return false;
-    }
-    if (type == QEvent::DragMove)
-        return false;
-    auto *drop = static_cast<QDropEvent *>(event);
-    const QMimeData *data = drop->mimeData();
-    // One local file or folder; its URL decoded (percent-encoded names included). Several
-    // items are no single plug-in.
-    QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
-    if (urls.isEmpty() && data && !data->text().trimmed().isEmpty())
-        urls.append(QUrl(data->text().trimmed()));
-    const QString path = urls.size() == 1 && urls.first().isLocalFile() ? urls.first().toLocalFile() : QString();
-    const QFileInfo entry(path);
-    const bool acceptable =
-        !path.isEmpty()
-        && ((entry.isFile() && path.endsWith(QLatin1String(".doVideva.zip")))
-            || (entry.isDir() && (path.endsWith(QLatin1String(".doVideva")) || path.endsWith(QLatin1String(".doVideva/")))));
-    if (!acceptable) {
-        drop->ignore();
-        return false;
-    }
-    drop->acceptProposedAction();
-    if (type == QEvent::Drop) {
-        // After the drop has returned: the import may ask a question, which should not hold
-        // the drag source's loop.
-        const QString absolute = entry.absoluteFilePath();
-        QMetaObject::invokeMethod(this, [this, absolute] { importPlugin(absolute); }, Qt::QueuedConnection);
-    }
-    return false;
-}
+void KXSetting::importPlugin(const QString &path) { d->m_pluginsPage->importPlugin(path); }
 
 void KXSetting::addVirtualDevice()
 {
