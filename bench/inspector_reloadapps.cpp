@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include "common/utilities.h"
+#include "inspector/actionpanewidgets.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "model/actiondata.h"

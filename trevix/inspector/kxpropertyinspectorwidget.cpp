@@ -1,6 +1,9 @@
 // The panel itself: construction in order, style variants, tips, header, state radios,
 // the missing plug-in pane, keyboard and mouse handling.
-#include "inspector/kxpropertyinspectorwidget.h"
+#include "inspector/kxpropertyinspectorwidget_p.h"
+
+#include "inspector/networkpacketpane.h"
+#include "inspector/touchbarshortcutpane.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -151,7 +154,8 @@ private:
 
 KXPropertyInspectorWidget *KXPropertyInspectorWidget::instance() { return g_panel; }
 
-KXPropertyInspectorWidget::KXPropertyInspectorWidget(QWidget *parent) : QWidget(parent)
+KXPropertyInspectorWidget::KXPropertyInspectorWidget(QWidget *parent)
+    : QWidget(parent), d(std::make_unique<KXPropertyInspectorWidgetPrivate>())
 {
     g_panel = this;
     setObjectName(QStringLiteral("KXPropertyInspectorWidget"));
@@ -160,21 +164,21 @@ KXPropertyInspectorWidget::KXPropertyInspectorWidget(QWidget *parent) : QWidget(
     // The hook's key and mouse signals reach the hotkey and mouse panes, which connect
     // them (automatic connections: they come from the hook's own thread).
 
-    m_boardLabel = new QLabel(this);
-    m_boardLabel->setAlignment(Qt::AlignCenter);
+    d->m_boardLabel = new QLabel(this);
+    d->m_boardLabel->setAlignment(Qt::AlignCenter);
     const QString gif = boardAnimation();
     if (!gif.isEmpty()) {
-        auto *movie = new QMovie(gif, QByteArray(), m_boardLabel);
-        m_boardLabel->setMovie(movie);
+        auto *movie = new QMovie(gif, QByteArray(), d->m_boardLabel);
+        d->m_boardLabel->setMovie(movie);
         // The animation plays only while it can be seen: a hidden board costs no frames.
-        m_boardLabel->installEventFilter(new MoviePlaysWhileShown(movie));
+        d->m_boardLabel->installEventFilter(new MoviePlaysWhileShown(movie));
     }
-    m_boardLabel->hide();
+    d->m_boardLabel->hide();
 
     createTips();
-    m_body = new QWidget(this);
-    m_content = new QWidget(m_body);
-    m_content->setFixedWidth(520);
+    d->m_body = new QWidget(this);
+    d->m_content = new QWidget(d->m_body);
+    d->m_content->setFixedWidth(520);
     createHeader();
     createPaneColumn();
     layoutPanel();
@@ -208,13 +212,18 @@ KXPropertyInspectorWidget::~KXPropertyInspectorWidget()
     releasePropertyInspectorWebView();
     if (g_panel == this)
         g_panel = nullptr;
+    // The panes go in the order Qt would delete them, but while the panel's state is still
+    // there: a pane that signals the panel as it goes finds it whole.
+    delete layout();
+    while (!children().isEmpty())
+        delete children().constFirst();
 }
 
 void KXPropertyInspectorWidget::applyStyleVariant(const QString &resource)
 {
     for (const StyleVariant *variant : {&kDefaultStyle, &kGravosStyle, &kOndavisStyle, &kVarnokStyle}) {
         if (variant->resource == resource) {
-            m_style = resource;
+            d->m_style = resource;
             setStyleSheet(styleSheetOf(*variant));
             return;
         }
@@ -231,10 +240,10 @@ void KXPropertyInspectorWidget::updateDeviceStyle(const QString &modelKey)
 
 void KXPropertyInspectorWidget::createTips()
 {
-    m_greyTips = new QLabel(LanguageUtilities::text("GreyActionTips", "Double-click to edit this action, or drop another action here to replace it."), this);
-    m_selectTips = new QLabel(LanguageUtilities::text("SelectActionTips", "选择要配置其操作的按键。"), this);
-    m_addTips = new QLabel(LanguageUtilities::text("AddActionTips", "从右侧拖一个操作，将其放入上方的空按键上。"), this);
-    for (QLabel *tips : {m_greyTips, m_selectTips, m_addTips}) {
+    d->m_greyTips = new QLabel(LanguageUtilities::text("GreyActionTips", "Double-click to edit this action, or drop another action here to replace it."), this);
+    d->m_selectTips = new QLabel(LanguageUtilities::text("SelectActionTips", "选择要配置其操作的按键。"), this);
+    d->m_addTips = new QLabel(LanguageUtilities::text("AddActionTips", "从右侧拖一个操作，将其放入上方的空按键上。"), this);
+    for (QLabel *tips : {d->m_greyTips, d->m_selectTips, d->m_addTips}) {
         tips->setAlignment(Qt::AlignCenter);
         tips->hide();
     }
@@ -242,137 +251,137 @@ void KXPropertyInspectorWidget::createTips()
 
 void KXPropertyInspectorWidget::createHeader()
 {
-    m_categoryLabel = new QLabel(m_content);
-    m_categoryLabel->setFixedHeight(24);
-    m_actionNameLabel = new QLabel(m_content);
-    m_actionNameLabel->setFixedHeight(24);
-    m_tutorialButton = headerButton(m_content, QStringLiteral(":/images/question_icon3.png"),
+    d->m_categoryLabel = new QLabel(d->m_content);
+    d->m_categoryLabel->setFixedHeight(24);
+    d->m_actionNameLabel = new QLabel(d->m_content);
+    d->m_actionNameLabel->setFixedHeight(24);
+    d->m_tutorialButton = headerButton(d->m_content, QStringLiteral(":/images/question_icon3.png"),
                                     LanguageUtilities::text("FunctionTutorial", "Function Tutorial"));
-    m_tutorialButton->setObjectName(QStringLiteral("TutorialButton"));
-    m_tutorialButton->hide();
-    m_cardSettingsButton = headerButton(m_content, QStringLiteral(":/images/setting.png"),
+    d->m_tutorialButton->setObjectName(QStringLiteral("TutorialButton"));
+    d->m_tutorialButton->hide();
+    d->m_cardSettingsButton = headerButton(d->m_content, QStringLiteral(":/images/setting.png"),
                                         QStringLiteral("Tapbar ") + LanguageUtilities::text("Setting", "设置"));
-    m_deleteButton = headerButton(m_content, QStringLiteral(":/images/delete.png"), LanguageUtilities::text("DeleteActionToolTips", "删除当前操作"));
-    m_deleteButton->setObjectName(QStringLiteral("deleteActionButton"));
-    m_lineLabel = new QLabel(m_content);
-    m_lineLabel->setObjectName(QStringLiteral("lineLabel"));
-    m_lineLabel->setFixedSize(500, 1);
-    m_lineLabel->setFocusPolicy(Qt::NoFocus);
+    d->m_deleteButton = headerButton(d->m_content, QStringLiteral(":/images/delete.png"), LanguageUtilities::text("DeleteActionToolTips", "删除当前操作"));
+    d->m_deleteButton->setObjectName(QStringLiteral("deleteActionButton"));
+    d->m_lineLabel = new QLabel(d->m_content);
+    d->m_lineLabel->setObjectName(QStringLiteral("lineLabel"));
+    d->m_lineLabel->setFixedSize(500, 1);
+    d->m_lineLabel->setFocusPolicy(Qt::NoFocus);
 
-    m_iconLabel = new KXActionPropertyInspectorLabel(m_content);
-    m_iconLabel->setFixedSize(76, 76);
-    m_iconLabel->setTrevixWidget(parentWidget());
-    m_iconLabel->setToolTip(LanguageUtilities::text("ChangeActionIconToolTips", "鼠标右键点击可以更换图标"));
-    m_knobGroupTip = new QLabel(m_content);
-    m_knobGroupTip->setWordWrap(true);
-    m_knobGroupTip->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    QFont font = m_knobGroupTip->font();
+    d->m_iconLabel = new KXActionPropertyInspectorLabel(d->m_content);
+    d->m_iconLabel->setFixedSize(76, 76);
+    d->m_iconLabel->setTrevixWidget(parentWidget());
+    d->m_iconLabel->setToolTip(LanguageUtilities::text("ChangeActionIconToolTips", "鼠标右键点击可以更换图标"));
+    d->m_knobGroupTip = new QLabel(d->m_content);
+    d->m_knobGroupTip->setWordWrap(true);
+    d->m_knobGroupTip->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    QFont font = d->m_knobGroupTip->font();
     font.setPointSize(10);
-    m_knobGroupTip->setFont(font);
-    m_knobGroupTip->setFixedWidth(m_iconLabel->width());
-    m_knobGroupTip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    m_knobGroupTip->hide();
-    m_stateRadios = new QWidget(m_content);
-    m_stateRadios->setMaximumWidth(76);
-    m_stateRadio0 = new QRadioButton(m_stateRadios);
-    m_stateRadio1 = new QRadioButton(m_stateRadios);
-    m_stateRadio0->resize(25, 25);
-    m_stateRadio1->resize(25, 25);
-    auto *radios = new QHBoxLayout(m_stateRadios);
+    d->m_knobGroupTip->setFont(font);
+    d->m_knobGroupTip->setFixedWidth(d->m_iconLabel->width());
+    d->m_knobGroupTip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    d->m_knobGroupTip->hide();
+    d->m_stateRadios = new QWidget(d->m_content);
+    d->m_stateRadios->setMaximumWidth(76);
+    d->m_stateRadio0 = new QRadioButton(d->m_stateRadios);
+    d->m_stateRadio1 = new QRadioButton(d->m_stateRadios);
+    d->m_stateRadio0->resize(25, 25);
+    d->m_stateRadio1->resize(25, 25);
+    auto *radios = new QHBoxLayout(d->m_stateRadios);
     radios->setContentsMargins(0, 0, 0, 0);
     radios->addSpacing(5);
     radios->addStretch();
-    radios->addWidget(m_stateRadio0);
+    radios->addWidget(d->m_stateRadio0);
     radios->addStretch();
-    radios->addWidget(m_stateRadio1);
+    radios->addWidget(d->m_stateRadio1);
     radios->addStretch();
-    m_stateRadios->hide();
+    d->m_stateRadios->hide();
 
-    connect(m_cardSettingsButton, &QPushButton::clicked, this, [this] {
-        m_cardSettingsButton->hide();
+    connect(d->m_cardSettingsButton, &QPushButton::clicked, this, [this] {
+        d->m_cardSettingsButton->hide();
         showTouchbarSettingWidget(shownActionCanvasLabel());
     });
-    connect(m_tutorialButton, &QPushButton::clicked, this, [this] {
-        if (!m_tutorialUrl.isEmpty())
-            Utilities::openWebUrl(m_tutorialUrl);
+    connect(d->m_tutorialButton, &QPushButton::clicked, this, [this] {
+        if (!d->m_tutorialUrl.isEmpty())
+            Utilities::openWebUrl(d->m_tutorialUrl);
     });
-    connect(m_deleteButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::deleteCurrentAction);
-    connect(m_iconLabel, &KXActionPropertyInspectorLabel::sigHotkeySwitchRadio, this, [this](int state) {
+    connect(d->m_deleteButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::deleteCurrentAction);
+    connect(d->m_iconLabel, &KXActionPropertyInspectorLabel::sigHotkeySwitchRadio, this, [this](int state) {
         if (state == 0)
-            m_stateRadio0->setChecked(true);
+            d->m_stateRadio0->setChecked(true);
         else if (state == 1)
-            m_stateRadio1->setChecked(true);
+            d->m_stateRadio1->setChecked(true);
     });
-    connect(m_stateRadio0, &QRadioButton::clicked, this, [this] { onStateRadioClicked(0); });
-    connect(m_stateRadio1, &QRadioButton::clicked, this, [this] { onStateRadioClicked(1); });
+    connect(d->m_stateRadio0, &QRadioButton::clicked, this, [this] { onStateRadioClicked(0); });
+    connect(d->m_stateRadio1, &QRadioButton::clicked, this, [this] { onStateRadioClicked(1); });
 }
 
 void KXPropertyInspectorWidget::createMissingPluginPane()
 {
-    m_missingPluginWidget = new QWidget(m_content);
-    m_missingPluginWidget->setObjectName(QStringLiteral("missingPluginWidget"));
-    m_missingPluginWidget->setMinimumHeight(145);
-    m_missingPluginMessage = new QLabel(LanguageUtilities::text("ActionMissingPlugin", "此动作缺少插件"), m_missingPluginWidget);
-    m_missingPluginMessage->setAlignment(Qt::AlignCenter);
-    m_viewNowButton = new QPushButton(LanguageUtilities::text("ViewNow", "马上查看"), m_missingPluginWidget);
-    m_viewNowButton->setCursor(Qt::PointingHandCursor);
-    auto *layout = new QVBoxLayout(m_missingPluginWidget);
+    d->m_missingPluginWidget = new QWidget(d->m_content);
+    d->m_missingPluginWidget->setObjectName(QStringLiteral("missingPluginWidget"));
+    d->m_missingPluginWidget->setMinimumHeight(145);
+    d->m_missingPluginMessage = new QLabel(LanguageUtilities::text("ActionMissingPlugin", "此动作缺少插件"), d->m_missingPluginWidget);
+    d->m_missingPluginMessage->setAlignment(Qt::AlignCenter);
+    d->m_viewNowButton = new QPushButton(LanguageUtilities::text("ViewNow", "马上查看"), d->m_missingPluginWidget);
+    d->m_viewNowButton->setCursor(Qt::PointingHandCursor);
+    auto *layout = new QVBoxLayout(d->m_missingPluginWidget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     layout->addStretch();
-    layout->addWidget(m_missingPluginMessage);
-    layout->addWidget(m_viewNowButton, 0, Qt::AlignHCenter);
+    layout->addWidget(d->m_missingPluginMessage);
+    layout->addWidget(d->m_viewNowButton, 0, Qt::AlignHCenter);
     layout->addStretch();
-    m_missingPluginWidget->setStyleSheet(QStringLiteral(
+    d->m_missingPluginWidget->setStyleSheet(QStringLiteral(
         "QWidget#missingPluginWidget{background:transparent;}QLabel{background:transparent;color:#b8b8b8;}"
         "QPushButton{min-width:74px;min-height:24px;padding:0 10px;background:#353535;color:#f2f2f2;border:1px solid "
         "#8a8a8a;}QPushButton:hover{background:#1689f5;border-color:#55aaff;}"));
-    m_missingPluginWidget->hide();
-    connect(m_viewNowButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::onViewNow);
+    d->m_missingPluginWidget->hide();
+    connect(d->m_viewNowButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::onViewNow);
 }
 
 QWidget *KXPropertyInspectorWidget::createPanePlace(InspectorDispatch::Pane pane, const QString &objectName)
 {
-    auto *place = new QWidget(m_content);
+    auto *place = new QWidget(d->m_content);
     place->setObjectName(objectName);
     place->hide();
-    m_panes.insert(pane, place);
-    m_columnWidgets << place;
-    m_paneColumn->addWidget(place);
+    d->m_panes.insert(pane, place);
+    d->m_columnWidgets << place;
+    d->m_paneColumn->addWidget(place);
     return place;
 }
 
 void KXPropertyInspectorWidget::createPaneColumn()
 {
     using InspectorDispatch::Pane;
-    m_paneColumn = new QVBoxLayout;
-    m_paneColumn->setContentsMargins(0, 5, 0, 5);
-    m_paneColumn->setAlignment(Qt::AlignTop);
+    d->m_paneColumn = new QVBoxLayout;
+    d->m_paneColumn->setContentsMargins(0, 5, 0, 5);
+    d->m_paneColumn->setAlignment(Qt::AlignTop);
 
     createTitleRow();
-    m_paneColumn->addWidget(m_titleRow);
-    QWidget *card = new QWidget(m_content); // the touch-bar card pane's place
+    d->m_paneColumn->addWidget(d->m_titleRow);
+    QWidget *card = new QWidget(d->m_content); // the touch-bar card pane's place
     card->setObjectName(QStringLiteral("touchbarCardPane"));
     card->hide();
-    m_actionPanes.cardPane = card;
-    m_columnWidgets << card;
-    m_paneColumn->addWidget(card);
-    m_paneColumn->addSpacing(5);
+    d->m_actionPanes.cardPane = card;
+    d->m_columnWidgets << card;
+    d->m_paneColumn->addWidget(card);
+    d->m_paneColumn->addSpacing(5);
     createMissingPluginPane();
-    m_columnWidgets << m_missingPluginWidget;
-    m_paneColumn->addWidget(m_missingPluginWidget);
+    d->m_columnWidgets << d->m_missingPluginWidget;
+    d->m_paneColumn->addWidget(d->m_missingPluginWidget);
     // Loop rows, summary row and trigger hint of the multi-action pane.
     createPanePlace(Pane::MultiAction, QStringLiteral("multiActionPane"));
     createPanePlace(Pane::Folder, QStringLiteral("folderPane"));
     createPanePlace(Pane::Scene, QStringLiteral("scenePane"));
     createPanePlace(Pane::Page, QStringLiteral("pagePane"));
-    m_actionTipLabel = new QLabel(m_content);
-    m_actionTipLabel->setFixedHeight(64);
-    m_actionTipLabel->setContentsMargins(40, 0, 0, 0);
-    m_actionTipLabel->setWordWrap(true);
-    m_actionTipLabel->hide();
-    m_columnWidgets << m_actionTipLabel;
-    m_paneColumn->addWidget(m_actionTipLabel);
+    d->m_actionTipLabel = new QLabel(d->m_content);
+    d->m_actionTipLabel->setFixedHeight(64);
+    d->m_actionTipLabel->setContentsMargins(40, 0, 0, 0);
+    d->m_actionTipLabel->setWordWrap(true);
+    d->m_actionTipLabel->hide();
+    d->m_columnWidgets << d->m_actionTipLabel;
+    d->m_paneColumn->addWidget(d->m_actionTipLabel);
     createPanePlace(Pane::Brightness, QStringLiteral("brightnessPane"));
     createPanePlace(Pane::Microphone, QStringLiteral("microphonePane"));
     createPanePlace(Pane::Website, QStringLiteral("websitePane"));
@@ -384,32 +393,34 @@ void KXPropertyInspectorWidget::createPaneColumn()
     createPanePlace(Pane::Close, QStringLiteral("closePane"));
     createPanePlace(Pane::Text, QStringLiteral("textPane"));
     createPanePlace(Pane::Password, QStringLiteral("passwordPane"));
-    m_mouseScrollArea = createPanePlace(Pane::Mouse, QStringLiteral("mouseScrollArea"));
+    d->m_mouseScrollArea = createPanePlace(Pane::Mouse, QStringLiteral("mouseScrollArea"));
     createPanePlace(Pane::Sound, QStringLiteral("soundPane"));
-    createTouchbarPane();
+    d->m_touchbarPane =
+        new TouchbarShortcutPane(this, createPanePlace(Pane::TouchbarShortcut, QStringLiteral("touchbarShortcutPane")));
     createPanePlace(Pane::DelayStep, QStringLiteral("delayStepPane"));
     createStreamingPanes();
-    createNetworkPane();
+    d->m_networkPane = new NetworkPacketPane(this, createPanePlace(Pane::Network, QStringLiteral("networkPane")));
+    d->m_networkPane->wire();
     createPanePlace(Pane::ActionRing, QStringLiteral("actionRingPane"));
 
-    m_pageContainer = new QWidget(m_content);
-    auto *pageLayout = new QVBoxLayout(m_pageContainer);
+    d->m_pageContainer = new QWidget(d->m_content);
+    auto *pageLayout = new QVBoxLayout(d->m_pageContainer);
     pageLayout->setContentsMargins(0, 0, 0, 0);
-    m_pageContainer->setAutoFillBackground(true);
-    QPalette palette = m_pageContainer->palette();
+    d->m_pageContainer->setAutoFillBackground(true);
+    QPalette palette = d->m_pageContainer->palette();
     palette.setColor(QPalette::Window, QColor::fromString(WebEngineStartup::cefBackgroundColor()));
-    m_pageContainer->setPalette(palette);
-    m_pageContainer->hide();
-    m_panes.insert(Pane::PluginPage, m_pageContainer);
-    m_columnWidgets << m_pageContainer;
-    m_paneColumn->addWidget(m_pageContainer, 1);
-    QWidget *light = new QWidget(m_content); // the knob light pane's place
+    d->m_pageContainer->setPalette(palette);
+    d->m_pageContainer->hide();
+    d->m_panes.insert(Pane::PluginPage, d->m_pageContainer);
+    d->m_columnWidgets << d->m_pageContainer;
+    d->m_paneColumn->addWidget(d->m_pageContainer, 1);
+    QWidget *light = new QWidget(d->m_content); // the knob light pane's place
     light->setObjectName(QStringLiteral("knobLightPane"));
     light->hide();
-    m_actionPanes.knobLightPane = light;
-    m_columnWidgets << light;
-    m_paneColumn->addWidget(light);
-    m_paneColumn->addStretch();
+    d->m_actionPanes.knobLightPane = light;
+    d->m_columnWidgets << light;
+    d->m_paneColumn->addWidget(light);
+    d->m_paneColumn->addStretch();
 }
 
 void KXPropertyInspectorWidget::layoutPanel()
@@ -417,58 +428,58 @@ void KXPropertyInspectorWidget::layoutPanel()
     auto *header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 8);
     header->setSpacing(0);
-    header->addWidget(m_categoryLabel);
-    header->addWidget(m_actionNameLabel, 1);
-    header->addWidget(m_tutorialButton);
+    header->addWidget(d->m_categoryLabel);
+    header->addWidget(d->m_actionNameLabel, 1);
+    header->addWidget(d->m_tutorialButton);
     header->addSpacing(8);
-    header->addWidget(m_cardSettingsButton);
+    header->addWidget(d->m_cardSettingsButton);
     header->addSpacing(30);
-    header->addWidget(m_deleteButton);
+    header->addWidget(d->m_deleteButton);
 
     auto *icon = new QVBoxLayout;
     icon->setContentsMargins(0, 0, 0, 0);
     icon->addSpacing(5);
-    icon->addWidget(m_iconLabel);
-    icon->addWidget(m_knobGroupTip);
-    icon->addWidget(m_stateRadios);
+    icon->addWidget(d->m_iconLabel);
+    icon->addWidget(d->m_knobGroupTip);
+    icon->addWidget(d->m_stateRadios);
     icon->addStretch();
 
     auto *columns = new QHBoxLayout;
     columns->setContentsMargins(0, 0, 0, 0);
     columns->addLayout(icon);
-    columns->addLayout(m_paneColumn, 1);
+    columns->addLayout(d->m_paneColumn, 1);
 
-    auto *content = new QVBoxLayout(m_content);
+    auto *content = new QVBoxLayout(d->m_content);
     content->setContentsMargins(0, 0, 0, 0);
     content->addLayout(header);
-    content->addWidget(m_lineLabel);
+    content->addWidget(d->m_lineLabel);
     content->addLayout(columns, 1);
 
-    auto *body = new QHBoxLayout(m_body);
+    auto *body = new QHBoxLayout(d->m_body);
     body->setContentsMargins(0, 5, 0, 0);
     body->addStretch();
-    body->addWidget(m_content);
+    body->addWidget(d->m_content);
     body->addStretch();
 
     auto *panel = new QHBoxLayout(this);
     panel->setContentsMargins(0, 0, 0, 0);
     panel->setSpacing(0);
-    panel->addWidget(m_boardLabel);
-    panel->addWidget(m_greyTips);
-    panel->addWidget(m_selectTips);
-    panel->addWidget(m_addTips);
-    panel->addWidget(m_body);
+    panel->addWidget(d->m_boardLabel);
+    panel->addWidget(d->m_greyTips);
+    panel->addWidget(d->m_selectTips);
+    panel->addWidget(d->m_addTips);
+    panel->addWidget(d->m_body);
 }
 
 QString KXPropertyInspectorWidget::shownPane() const
 {
-    if (m_body->isVisibleTo(this))
+    if (d->m_body->isVisibleTo(this))
         return QStringLiteral("actionProperties");
-    if (m_addTips->isVisibleTo(this))
+    if (d->m_addTips->isVisibleTo(this))
         return QStringLiteral("addActionTips");
-    if (m_greyTips->isVisibleTo(this))
+    if (d->m_greyTips->isVisibleTo(this))
         return QStringLiteral("greyActionTips");
-    if (m_boardLabel->isVisibleTo(this))
+    if (d->m_boardLabel->isVisibleTo(this))
         return QStringLiteral("boardAnimation");
     return QStringLiteral("selectActionTips");
 }
@@ -476,8 +487,8 @@ QString KXPropertyInspectorWidget::shownPane() const
 QList<InspectorDispatch::Pane> KXPropertyInspectorWidget::visiblePanes() const
 {
     QList<InspectorDispatch::Pane> shown;
-    for (auto it = m_panes.constBegin(); it != m_panes.constEnd(); ++it) {
-        if (it.value()->isVisibleTo(m_content))
+    for (auto it = d->m_panes.constBegin(); it != d->m_panes.constEnd(); ++it) {
+        if (it.value()->isVisibleTo(d->m_content))
             shown << it.key();
     }
     std::sort(shown.begin(), shown.end());
@@ -486,7 +497,7 @@ QList<InspectorDispatch::Pane> KXPropertyInspectorWidget::visiblePanes() const
 
 KXActionCanvasLabel *KXPropertyInspectorWidget::shownActionCanvasLabel() const
 {
-    return qobject_cast<KXActionCanvasLabel *>(m_iconLabel->getActionCanvasLabel());
+    return qobject_cast<KXActionCanvasLabel *>(d->m_iconLabel->getActionCanvasLabel());
 }
 
 QObject *KXPropertyInspectorWidget::inspectedKeyObject() const { return shownActionCanvasLabel(); }
@@ -499,12 +510,12 @@ void KXPropertyInspectorWidget::deleteCurrentAction()
 
 void KXPropertyInspectorWidget::onViewNow()
 {
-    if (m_missingPluginActionId.isEmpty())
+    if (d->m_missingPluginActionId.isEmpty())
         return;
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     const QString modelKey = key ? key->getCurrentDeviceUUID() : QString();
     // The store's dialog for that one action: sign-in when needed, then the plug-in to install.
-    SceneMissingPluginsDialog::showPluginForActionUuid(m_missingPluginActionId, modelKey, this);
+    SceneMissingPluginsDialog::showPluginForActionUuid(d->m_missingPluginActionId, modelKey, this);
 }
 
 void KXPropertyInspectorWidget::setTutoralUrl(KXActionCanvasLabel *key)
@@ -513,25 +524,25 @@ void KXPropertyInspectorWidget::setTutoralUrl(KXActionCanvasLabel *key)
         return;
     const QJsonObject entry = KXPluginManager::instance()->findActionDataFromPluginByUUID(key->getActionUUID());
     if (entry.value(QStringLiteral("SupportTutorial")).toBool()) {
-        m_tutorialUrl = entry.value(QStringLiteral("Tutorial")).toString();
+        d->m_tutorialUrl = entry.value(QStringLiteral("Tutorial")).toString();
         // A manifest's address opens in the user's browser: only web addresses, never
         // "file:" or "javascript:".
-        const QUrl url(m_tutorialUrl);
+        const QUrl url(d->m_tutorialUrl);
         const QString scheme = url.scheme().toLower();
-        if (!m_tutorialUrl.isEmpty() && (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))) {
-            qWarning().noquote() << "Tutorial address refused (only http and https):" << m_tutorialUrl.left(200);
-            m_tutorialUrl.clear();
+        if (!d->m_tutorialUrl.isEmpty() && (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))) {
+            qWarning().noquote() << "Tutorial address refused (only http and https):" << d->m_tutorialUrl.left(200);
+            d->m_tutorialUrl.clear();
         }
-        m_tutorialButton->setVisible(!m_tutorialUrl.isEmpty());
+        d->m_tutorialButton->setVisible(!d->m_tutorialUrl.isEmpty());
     } else {
-        m_tutorialButton->hide();
+        d->m_tutorialButton->hide();
     }
 }
 
 void KXPropertyInspectorWidget::keyPressEvent(QKeyEvent *event)
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (m_editorOpen && m_selectedSubAction >= 0 && key
+    if (d->m_editorOpen && d->m_selectedSubAction >= 0 && key
         && key->getActionUUID() != QLatin1String("com.quenby.trevix.profile.backtoparent") && key->isOnClickStyles()
         && event->modifiers() == Qt::NoModifier && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace))
         emit sigDeleteMultiActionItemData();
@@ -540,7 +551,7 @@ void KXPropertyInspectorWidget::keyPressEvent(QKeyEvent *event)
 
 void KXPropertyInspectorWidget::mousePressEvent(QMouseEvent *event)
 {
-    m_iconLabel->changeToReleaseStyles();
+    d->m_iconLabel->changeToReleaseStyles();
     activateWindow();
     setFocus(Qt::OtherFocusReason);
     QWidget::mousePressEvent(event);
@@ -549,11 +560,11 @@ void KXPropertyInspectorWidget::mousePressEvent(QMouseEvent *event)
 bool KXPropertyInspectorWidget::eventFilter(QObject *watched, QEvent *event)
 {
     // The password shows in clear only while the pointer is over the eye.
-    if (watched == m_actionPanes.passwordEye && m_actionPanes.passwordEdit) {
+    if (watched == d->m_actionPanes.passwordEye && d->m_actionPanes.passwordEdit) {
         if (event->type() == QEvent::Enter)
-            m_actionPanes.passwordEdit->setEchoMode(QLineEdit::Normal);
+            d->m_actionPanes.passwordEdit->setEchoMode(QLineEdit::Normal);
         else if (event->type() == QEvent::Leave)
-            m_actionPanes.passwordEdit->setEchoMode(QLineEdit::Password);
+            d->m_actionPanes.passwordEdit->setEchoMode(QLineEdit::Password);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,6 +1,8 @@
 // What the open, application list, close, text, password, mouse, sound and website panes
 // share: their construction, the fill dispatch, the dialogs and the two ways they write.
-#include "inspector/kxpropertyinspectorwidget.h"
+#include "inspector/kxpropertyinspectorwidget_p.h"
+
+#include "inspector/knoblightcolourpane.h"
 
 #include "keys/kxactioncanvaslabel.h"
 
@@ -12,10 +14,10 @@ using InspectorDispatch::Pane;
 
 void KXPropertyInspectorWidget::createActionPanes()
 {
-    m_dialogs.chooseFolder = [](const QString &caption, const QString &folder) {
+    d->m_dialogs.chooseFolder = [](const QString &caption, const QString &folder) {
         return QFileDialog::getExistingDirectory(nullptr, caption, folder, QFileDialog::ShowDirsOnly);
     };
-    m_dialogs.chooseFile = [](const QString &caption, const QString &folder, const QStringList &filters) {
+    d->m_dialogs.chooseFile = [](const QString &caption, const QString &folder, const QStringList &filters) {
         QFileDialog dialog(nullptr, caption, folder);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setViewMode(QFileDialog::Detail);
@@ -24,7 +26,7 @@ void KXPropertyInspectorWidget::createActionPanes()
             return QString();
         return dialog.selectedFiles().join(QString());
     };
-    m_dialogs.chooseColor = [](const QColor &initial, const QString &title) {
+    d->m_dialogs.chooseColor = [](const QColor &initial, const QString &title) {
         return QColorDialog::getColor(initial, nullptr, title);
     };
     createOpenPanes();
@@ -32,7 +34,8 @@ void KXPropertyInspectorWidget::createActionPanes()
     createMousePane();
     createSoundPane();
     createWebsitePane();
-    createKnobLightPane();
+    d->m_knobLightPane = new KnobLightColourPane(this, d->m_actionPanes, d->m_dialogs);
+    d->m_knobLightPane->wire();
     createCardPane();
 }
 
@@ -83,13 +86,4 @@ void KXPropertyInspectorWidget::storeIfChanged(KXActionCanvasLabel *key, const Q
 {
     if (key->getSettings(-2).value(name) != value)
         writeSetting(name, value);
-}
-
-void KXPropertyInspectorWidget::paintColorButton(QPushButton *button, const QColor &colour, bool first)
-{
-    const QString fill = QStringLiteral("rgb(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
-    if (first)
-        button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: none; }").arg(fill));
-    else
-        button->setStyleSheet(QStringLiteral("background-color: %1;").arg(fill));
 }

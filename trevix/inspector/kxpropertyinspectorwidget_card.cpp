@@ -2,7 +2,7 @@
 // picture, colour and transparency, width, border). It is opened for a key, not chosen by
 // action type id. Filling it changes nothing: only a user's change redraws the card, tells
 // its plug-in and lays the strip out again.
-#include "inspector/kxpropertyinspectorwidget.h"
+#include "inspector/kxpropertyinspectorwidget_p.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -62,7 +62,7 @@ bool isTolvaneCard(KXActionCanvasLabel *key)
 
 void KXPropertyInspectorWidget::createCardPane()
 {
-    ActionPaneWidgets &w = m_actionPanes;
+    ActionPaneWidgets &w = d->m_actionPanes;
     QWidget *pane = w.cardPane;
     QVBoxLayout *column = PaneRows::column(pane);
     column->setSpacing(2);
@@ -103,7 +103,7 @@ void KXPropertyInspectorWidget::createCardPane()
 
     w.cardColorButton = new QPushButton(pane);
     w.cardColorButton->setFixedSize(36, 24);
-    paintColorButton(w.cardColorButton, m_cardColor, true);
+    PaneRows::paintColorButton(w.cardColorButton, d->m_cardColor, true);
     QHBoxLayout *colour = row("BackgroundColor", "背景色");
     colour->addWidget(w.cardColorButton);
     colour->addStretch();
@@ -131,7 +131,7 @@ void KXPropertyInspectorWidget::createCardPane()
 
     w.cardBorderColorButton = new QPushButton(pane);
     w.cardBorderColorButton->setFixedSize(36, 24);
-    paintColorButton(w.cardBorderColorButton, m_cardTextColor, true);
+    PaneRows::paintColorButton(w.cardBorderColorButton, d->m_cardTextColor, true);
     QHBoxLayout *borderColour = row("BorderColor", "边框颜色");
     borderColour->addWidget(w.cardBorderColorButton);
     borderColour->addStretch();
@@ -143,7 +143,7 @@ void KXPropertyInspectorWidget::createCardPane()
 
     // The placement dialog: the user places the picture (given, or picked or dropped in the
     // dialog) over the card at twice its size; the dialog closes when its result is taken.
-    m_dialogs.placeCardImage = [](const QImage &given, const QSize &target, std::function<void(const QImage &)> done) {
+    d->m_dialogs.placeCardImage = [](const QImage &given, const QSize &target, std::function<void(const QImage &)> done) {
         auto *dialog = new KXBackGroundStyle();
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setImageSize(target.width(), target.height());
@@ -156,7 +156,7 @@ void KXPropertyInspectorWidget::createCardPane()
                          });
         dialog->show();
     };
-    m_dialogs.notifySettings = [](KXActionCanvasLabel *key) {
+    d->m_dialogs.notifySettings = [](KXActionCanvasLabel *key) {
         KXPluginServer *server = KXPluginServer::instance();
         if (!server)
             return;
@@ -191,18 +191,18 @@ void KXPropertyInspectorWidget::showTouchbarSettingWidget(KXActionCanvasLabel *k
     if (!key)
         return;
     key->setPropertyInspectorContext(QString());
-    m_cardSettingsButton->hide();
+    d->m_cardSettingsButton->hide();
     key->setFocus(Qt::OtherFocusReason);
-    m_iconLabel->setActionCanvasLabel(key);
-    m_iconLabel->setPixmap(key->pixmap());
-    m_iconLabel->show();
+    d->m_iconLabel->setActionCanvasLabel(key);
+    d->m_iconLabel->setPixmap(key->pixmap());
+    d->m_iconLabel->show();
     setTutoralUrl(key);
     initAllActionsConfigWidgetDisplay();
-    m_deleteButton->hide();
-    m_tutorialButton->hide();
-    m_actionPanes.cardPane->show();
-    m_titleEdit->setEnabled(key->userTitleEnabled());
-    fillTitleRow(key->getStates(-2), m_titleEdit->isEnabled());
+    d->m_deleteButton->hide();
+    d->m_tutorialButton->hide();
+    d->m_actionPanes.cardPane->show();
+    d->m_titleEdit->setEnabled(key->userTitleEnabled());
+    fillTitleRow(key->getStates(-2), d->m_titleEdit->isEnabled());
     fillCardPane(key);
 }
 
@@ -210,45 +210,45 @@ void KXPropertyInspectorWidget::showTouchbarSettingWidget(KXActionCanvasLabel *k
 // neither rewrites its width nor tells its plug-in.
 void KXPropertyInspectorWidget::fillCardPane(KXActionCanvasLabel *key)
 {
-    ActionPaneWidgets &w = m_actionPanes;
+    ActionPaneWidgets &w = d->m_actionPanes;
     const QSignalBlocker widthBlocker(w.cardWidth);
     const QSignalBlocker transparencyBlocker(w.cardTransparency);
     const QSignalBlocker styleBlocker(w.cardBorderStyle);
     const QSignalBlocker borderBlocker(w.cardBorderWidth);
     if (isTolvaneCard(key)) {
-        m_cardWidths = TolvaneConstants::TolvaneWidth;
-        m_cardLabelWidths = TolvaneConstants::TolvaneLabelWidth;
-        m_cardWidthIndex = 0;
+        d->m_cardWidths = TolvaneConstants::TolvaneWidth;
+        d->m_cardLabelWidths = TolvaneConstants::TolvaneLabelWidth;
+        d->m_cardWidthIndex = 0;
         w.cardWidth->setRange(0, 3);
         w.cardWidth->setFixedSize(180, 24);
         w.cardWidthRow->setVisible(key->getController() != QLatin1String("Card"));
     } else {
-        m_cardWidths = kStripWidths;
-        m_cardLabelWidths = kStripLabelWidths;
-        m_cardWidthIndex = 3;
+        d->m_cardWidths = kStripWidths;
+        d->m_cardLabelWidths = kStripLabelWidths;
+        d->m_cardWidthIndex = 3;
         w.cardWidth->setRange(0, 6);
     }
     int width = key->getTouchbarWidth();
     if (width < 1)
-        width = m_cardWidths.value(m_cardWidthIndex);
-    w.cardWidth->setValue(std::max(0, int(m_cardWidths.indexOf(width))));
+        width = d->m_cardWidths.value(d->m_cardWidthIndex);
+    w.cardWidth->setValue(std::max(0, int(d->m_cardWidths.indexOf(width))));
     w.cardTransparency->setValue(key->getbackgroundTransparency());
-    m_cardColor = key->getbackgroundColor();
-    paintColorButton(w.cardColorButton, m_cardColor, false);
+    d->m_cardColor = key->getbackgroundColor();
+    PaneRows::paintColorButton(w.cardColorButton, d->m_cardColor, false);
     const QJsonObject settings = key->getSettings(-2);
     const QColor border = QColor::fromString(settings.value(QStringLiteral("borderColor")).toString(QStringLiteral("#ffffff")));
     w.cardBorderStyle->setCurrentIndex(settings.value(QStringLiteral("borderStyle")).toInt(0));
     if (border.isValid())
-        m_cardTextColor = border;
-    paintColorButton(w.cardBorderColorButton, m_cardTextColor, false);
+        d->m_cardTextColor = border;
+    PaneRows::paintColorButton(w.cardBorderColorButton, d->m_cardTextColor, false);
     w.cardBorderWidth->setValue(settings.value(QStringLiteral("borderWidth")).toInt(0));
 }
 
 void KXPropertyInspectorWidget::afterCardChange(KXActionCanvasLabel *key, bool notify)
 {
     key->updateThisPixmap();
-    if (notify && m_dialogs.notifySettings)
-        m_dialogs.notifySettings(key);
+    if (notify && d->m_dialogs.notifySettings)
+        d->m_dialogs.notifySettings(key);
     emit key->sigUpdateTouchbarWidget();
 }
 
@@ -264,21 +264,21 @@ void KXPropertyInspectorWidget::writeCardSetting(const QString &name, const QJso
 void KXPropertyInspectorWidget::onCardWidthChanged(int position)
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (!key || position < 0 || position >= m_cardWidths.size())
+    if (!key || position < 0 || position >= d->m_cardWidths.size())
         return;
-    key->setTouchbarWidth(m_cardWidths.at(position));
+    key->setTouchbarWidth(d->m_cardWidths.at(position));
     key->setSettings(key->getSettings(-2)); // stores the new width with the action
-    key->setFixedWidth(m_cardLabelWidths.value(position));
+    key->setFixedWidth(d->m_cardLabelWidths.value(position));
     afterCardChange(key, true);
 }
 
 void KXPropertyInspectorWidget::onCardColorClicked()
 {
-    const QColor chosen = m_dialogs.chooseColor(m_cardColor, LanguageUtilities::text("SelectColor", "选择颜色"));
+    const QColor chosen = d->m_dialogs.chooseColor(d->m_cardColor, LanguageUtilities::text("SelectColor", "选择颜色"));
     if (!chosen.isValid())
         return; // the last valid colour stays for the next dialog
-    m_cardColor = chosen;
-    paintColorButton(m_actionPanes.cardColorButton, chosen, false);
+    d->m_cardColor = chosen;
+    PaneRows::paintColorButton(d->m_actionPanes.cardColorButton, chosen, false);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key)
         return;
@@ -289,11 +289,11 @@ void KXPropertyInspectorWidget::onCardColorClicked()
 
 void KXPropertyInspectorWidget::onCardBorderColorClicked()
 {
-    const QColor chosen = m_dialogs.chooseColor(m_cardTextColor, LanguageUtilities::text("SelectColor", "选择颜色"));
+    const QColor chosen = d->m_dialogs.chooseColor(d->m_cardTextColor, LanguageUtilities::text("SelectColor", "选择颜色"));
     if (!chosen.isValid())
         return;
-    m_cardTextColor = chosen;
-    paintColorButton(m_actionPanes.cardBorderColorButton, chosen, false);
+    d->m_cardTextColor = chosen;
+    PaneRows::paintColorButton(d->m_actionPanes.cardBorderColorButton, chosen, false);
     writeCardSetting(QStringLiteral("borderColor"), chosen.name());
 }
 
@@ -313,10 +313,10 @@ void KXPropertyInspectorWidget::placeCardPicture(KXActionCanvasLabel *key, const
 void KXPropertyInspectorWidget::onCardFileClicked()
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (!key || !m_dialogs.placeCardImage)
+    if (!key || !d->m_dialogs.placeCardImage)
         return;
     const QPointer<KXActionCanvasLabel> guarded(key);
-    m_dialogs.placeCardImage(QImage(), key->size() * 2, [this, guarded](const QImage &picture) {
+    d->m_dialogs.placeCardImage(QImage(), key->size() * 2, [this, guarded](const QImage &picture) {
         if (guarded)
             placeCardPicture(guarded, picture);
     });
@@ -341,7 +341,7 @@ void KXPropertyInspectorWidget::onCardScreenshotClicked()
                                 QStringLiteral("-isEllipse"), QStringLiteral("false"),
                                 QStringLiteral("-output"), output};
     const QString program =
-        m_dialogs.screenshotTool.isEmpty() ? KXActionPropertyInspectorLabel::screenCaptureProgram() : m_dialogs.screenshotTool;
+        d->m_dialogs.screenshotTool.isEmpty() ? KXActionPropertyInspectorLabel::screenCaptureProgram() : d->m_dialogs.screenshotTool;
     const QPointer<KXActionCanvasLabel> guarded(key);
     startScreenCaptureProcess(
         this, program, arguments,
@@ -351,9 +351,9 @@ void KXPropertyInspectorWidget::onCardScreenshotClicked()
             if (info.isFile() && !info.isSymLink() && info.size() > 0 && info.size() <= kMaxCardPictureBytes)
                 picture = QImage(output);
             QFile::remove(output);
-            if (picture.isNull() || !guarded || shownActionCanvasLabel() != guarded || !m_dialogs.placeCardImage)
+            if (picture.isNull() || !guarded || shownActionCanvasLabel() != guarded || !d->m_dialogs.placeCardImage)
                 return;
-            m_dialogs.placeCardImage(picture, guarded->size() * 2, [this, guarded](const QImage &placed) {
+            d->m_dialogs.placeCardImage(picture, guarded->size() * 2, [this, guarded](const QImage &placed) {
                 if (guarded)
                     placeCardPicture(guarded, placed);
             });

@@ -1,6 +1,6 @@
 // The hotkey panes (hotkey, knob hotkey, hotkey switch), the capture of combinations through
 // the global keyboard hook and the choices of the hotkey menus.
-#include "inspector/kxpropertyinspectorwidget.h"
+#include "inspector/kxpropertyinspectorwidget_p.h"
 
 #include "actions/builtinactiontypes.h"
 #include "common/languageutilities.h"
@@ -110,17 +110,17 @@ QWidget *KXPropertyInspectorWidget::createHotkeyRow(int row, QWidget *parent, bo
     auto *line = new QWidget(parent);
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
-    HotkeyRowWidgets &parts = m_hotkeyRows[row];
+    KXPropertyInspectorWidgetPrivate::HotkeyRowWidgets &parts = d->m_hotkeyRows[row];
     parts.label = new QLabel(line);
     parts.label->setFixedSize(80, 24);
     parts.label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(parts.label);
     if (row == PressRow) {
-        m_hotkeyKnobGroupTip = new QLabel(LanguageUtilities::text("KnobOperationGroupKeyTip", "切换下一设置功能"), line);
-        m_hotkeyKnobGroupTip->setFixedHeight(24);
-        m_hotkeyKnobGroupTip->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        m_hotkeyKnobGroupTip->hide();
-        layout->addWidget(m_hotkeyKnobGroupTip);
+        d->m_hotkeyKnobGroupTip = new QLabel(LanguageUtilities::text("KnobOperationGroupKeyTip", "切换下一设置功能"), line);
+        d->m_hotkeyKnobGroupTip->setFixedHeight(24);
+        d->m_hotkeyKnobGroupTip->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        d->m_hotkeyKnobGroupTip->hide();
+        layout->addWidget(d->m_hotkeyKnobGroupTip);
     }
     parts.capture = new ListenHotKeyInputButton(line);
     parts.capture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -137,7 +137,7 @@ QWidget *KXPropertyInspectorWidget::createHotkeyRow(int row, QWidget *parent, bo
         static const char *const remarkKeys[] = {"CCWRemarks", "CWRemarks", "Remarks"};
         const QString remarkKey = QString::fromLatin1(remarkKeys[row]);
         connect(parts.remark, &QLineEdit::textChanged, this, [this, remarkKey](const QString &text) {
-            if (!m_filling && shownActionCanvasLabel())
+            if (!d->m_filling && shownActionCanvasLabel())
                 writeSetting(remarkKey, text);
         });
     }
@@ -154,7 +154,7 @@ void KXPropertyInspectorWidget::createHotkeyPanes()
     const bool japanese = Utilities::getLanguageString(edition) == QLatin1String("ja");
     const bool quemo = edition == QLatin1String("QUEMO");
 
-    QWidget *pane = m_panes.value(Pane::Hotkey);
+    QWidget *pane = d->m_panes.value(Pane::Hotkey);
     auto *column = new QVBoxLayout(pane);
     column->setSpacing(6);
     column->setContentsMargins(0, 0, 0, 0);
@@ -163,32 +163,32 @@ void KXPropertyInspectorWidget::createHotkeyPanes()
     column->addWidget(createHotkeyRow(PressRow, pane, true));
     if (japanese && edition == QLatin1String("VOSKAR")) {
         const QString rotate = LanguageUtilities::text("Rotate", "旋转");
-        m_hotkeyRows[CounterClockwiseRow].label->setText(QStringLiteral("左") + rotate);
-        m_hotkeyRows[ClockwiseRow].label->setText(QStringLiteral("右") + rotate);
+        d->m_hotkeyRows[CounterClockwiseRow].label->setText(QStringLiteral("左") + rotate);
+        d->m_hotkeyRows[ClockwiseRow].label->setText(QStringLiteral("右") + rotate);
     } else if (japanese && quemo) {
-        m_hotkeyRows[CounterClockwiseRow].label->setText(LanguageUtilities::text("LeftRotate", "左旋转"));
-        m_hotkeyRows[ClockwiseRow].label->setText(LanguageUtilities::text("RightRotate", "右旋转"));
+        d->m_hotkeyRows[CounterClockwiseRow].label->setText(LanguageUtilities::text("LeftRotate", "左旋转"));
+        d->m_hotkeyRows[ClockwiseRow].label->setText(LanguageUtilities::text("RightRotate", "右旋转"));
     } else {
-        m_hotkeyRows[CounterClockwiseRow].label->setText(LanguageUtilities::text("CCW", "CCW："));
-        m_hotkeyRows[ClockwiseRow].label->setText(LanguageUtilities::text("CW", "CW："));
+        d->m_hotkeyRows[CounterClockwiseRow].label->setText(LanguageUtilities::text("CCW", "CCW："));
+        d->m_hotkeyRows[ClockwiseRow].label->setText(LanguageUtilities::text("CW", "CW："));
     }
     if (quemo)
         for (int row : {CounterClockwiseRow, ClockwiseRow, PressRow})
-            m_hotkeyRows[row].remark->hide();
+            d->m_hotkeyRows[row].remark->hide();
 
     // Trigger mode and execution count.
-    m_hotkeyTriggerBlock = new QWidget(pane);
-    auto *trigger = new QVBoxLayout(m_hotkeyTriggerBlock);
+    d->m_hotkeyTriggerBlock = new QWidget(pane);
+    auto *trigger = new QVBoxLayout(d->m_hotkeyTriggerBlock);
     trigger->setContentsMargins(0, 0, 0, 0);
     auto *modes = new QHBoxLayout;
     modes->addStretch(3);
-    m_hotkeyTriggerGroup = new QButtonGroup(m_hotkeyTriggerBlock);
-    m_hotkeyTriggerGroup->setExclusive(true);
+    d->m_hotkeyTriggerGroup = new QButtonGroup(d->m_hotkeyTriggerBlock);
+    d->m_hotkeyTriggerGroup->setExclusive(true);
     const QString modeTexts[] = {LanguageUtilities::text("OneClick", "按一下"), LanguageUtilities::text("LongPress", "长按"), LanguageUtilities::text("Press", "按下"), LanguageUtilities::text("PutUp", "抬起")};
     for (int mode = 0; mode < 4; ++mode) {
-        auto *button = new QRadioButton(modeTexts[mode], m_hotkeyTriggerBlock);
+        auto *button = new QRadioButton(modeTexts[mode], d->m_hotkeyTriggerBlock);
         button->setMinimumSize(100, 24);
-        m_hotkeyTriggerGroup->addButton(button, mode);
+        d->m_hotkeyTriggerGroup->addButton(button, mode);
         modes->addWidget(button);
         if (mode >= 2)
             button->hide();
@@ -198,53 +198,53 @@ void KXPropertyInspectorWidget::createHotkeyPanes()
     trigger->addLayout(modes);
     auto *times = new QHBoxLayout;
     times->addStretch();
-    m_executionTimesLabel = new QLabel(LanguageUtilities::withColon(LanguageUtilities::text("executionTimes", "执行次数")), m_hotkeyTriggerBlock);
-    m_executionTimesLabel->setFixedSize(80, 24);
-    m_executionTimesLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_executionTimesSpinBox = new QSpinBox(m_hotkeyTriggerBlock);
-    m_executionTimesSpinBox->setFixedSize(100, 24);
-    m_executionTimesSpinBox->setMinimum(1);
-    m_executionTimesSpinBox->setMaximum(99);
-    m_executionTimesSpinBox->setStyleSheet(QStringLiteral("QSpinBox {border: 1px solid rgb(93,93,93);padding: 1px;}"));
-    times->addWidget(m_executionTimesLabel);
-    times->addWidget(m_executionTimesSpinBox);
+    d->m_executionTimesLabel = new QLabel(LanguageUtilities::withColon(LanguageUtilities::text("executionTimes", "执行次数")), d->m_hotkeyTriggerBlock);
+    d->m_executionTimesLabel->setFixedSize(80, 24);
+    d->m_executionTimesLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    d->m_executionTimesSpinBox = new QSpinBox(d->m_hotkeyTriggerBlock);
+    d->m_executionTimesSpinBox->setFixedSize(100, 24);
+    d->m_executionTimesSpinBox->setMinimum(1);
+    d->m_executionTimesSpinBox->setMaximum(99);
+    d->m_executionTimesSpinBox->setStyleSheet(QStringLiteral("QSpinBox {border: 1px solid rgb(93,93,93);padding: 1px;}"));
+    times->addWidget(d->m_executionTimesLabel);
+    times->addWidget(d->m_executionTimesSpinBox);
     times->addStretch();
     trigger->addLayout(times);
-    m_executionTimesLabel->hide();
-    m_executionTimesSpinBox->hide();
-    m_hotkeyTriggerBlock->hide();
-    column->addWidget(m_hotkeyTriggerBlock);
-    connect(m_hotkeyTriggerGroup, &QButtonGroup::idClicked, this, [this](int mode) {
-        if (!m_filling && shownActionCanvasLabel())
+    d->m_executionTimesLabel->hide();
+    d->m_executionTimesSpinBox->hide();
+    d->m_hotkeyTriggerBlock->hide();
+    column->addWidget(d->m_hotkeyTriggerBlock);
+    connect(d->m_hotkeyTriggerGroup, &QButtonGroup::idClicked, this, [this](int mode) {
+        if (!d->m_filling && shownActionCanvasLabel())
             writeSetting(QStringLiteral("hotkeyRadioButtonIndex"), mode);
     });
-    connect(m_executionTimesSpinBox, qOverload<int>(&QSpinBox::valueChanged), this, [this](int count) {
-        if (!m_filling && shownActionCanvasLabel())
+    connect(d->m_executionTimesSpinBox, qOverload<int>(&QSpinBox::valueChanged), this, [this](int count) {
+        if (!d->m_filling && shownActionCanvasLabel())
             writeSetting(QStringLiteral("executionTimes"), count);
     });
 
     // X11 needs no accessibility grant; the row only says why nothing can be captured when
     // the hook is missing (no X11 session, or no XInput 2).
-    m_accessibilityRow = new QWidget(pane);
-    auto *tipRow = new QHBoxLayout(m_accessibilityRow);
+    d->m_accessibilityRow = new QWidget(pane);
+    auto *tipRow = new QHBoxLayout(d->m_accessibilityRow);
     tipRow->setContentsMargins(0, 0, 0, 0);
-    auto *spacer = new QLabel(m_accessibilityRow);
+    auto *spacer = new QLabel(d->m_accessibilityRow);
     spacer->setFixedSize(80, 24);
     tipRow->addWidget(spacer);
-    m_accessibilityTip = new QLabel(KXCoreConfiguration::getSoftwareName()
+    d->m_accessibilityTip = new QLabel(KXCoreConfiguration::getSoftwareName()
                                         + LanguageUtilities::text("HotkeyCaptureNeedsX11", "需要 X11 会话才能通过键盘录入热键。"),
-                                    m_accessibilityRow);
-    m_accessibilityTip->setWordWrap(true);
-    tipRow->addWidget(m_accessibilityTip, 1);
-    column->addWidget(m_accessibilityRow);
+                                    d->m_accessibilityRow);
+    d->m_accessibilityTip->setWordWrap(true);
+    tipRow->addWidget(d->m_accessibilityTip, 1);
+    column->addWidget(d->m_accessibilityRow);
 
-    QWidget *switchPane = m_panes.value(Pane::HotkeySwitch);
+    QWidget *switchPane = d->m_panes.value(Pane::HotkeySwitch);
     auto *switchColumn = new QVBoxLayout(switchPane);
     switchColumn->setContentsMargins(0, 0, 0, 0);
     switchColumn->addWidget(createHotkeyRow(SwitchRow1, switchPane, false));
     switchColumn->addWidget(createHotkeyRow(SwitchRow2, switchPane, false));
-    m_hotkeyRows[SwitchRow1].label->setText(LanguageUtilities::text("Hotkey_", "热键：") + QStringLiteral("1"));
-    m_hotkeyRows[SwitchRow2].label->setText(LanguageUtilities::text("Hotkey_", "热键：") + QStringLiteral("2"));
+    d->m_hotkeyRows[SwitchRow1].label->setText(LanguageUtilities::text("Hotkey_", "热键：") + QStringLiteral("1"));
+    d->m_hotkeyRows[SwitchRow2].label->setText(LanguageUtilities::text("Hotkey_", "热键：") + QStringLiteral("2"));
 
     if (Hook *hook = Hook::instance()) {
         connect(hook, &Hook::sendKeyDownValue, this, &KXPropertyInspectorWidget::getKeyDownValue);
@@ -255,29 +255,29 @@ void KXPropertyInspectorWidget::createHotkeyPanes()
 
 QRadioButton *KXPropertyInspectorWidget::hotkeyTriggerButton(int mode) const
 {
-    return qobject_cast<QRadioButton *>(m_hotkeyTriggerGroup->button(mode));
+    return qobject_cast<QRadioButton *>(d->m_hotkeyTriggerGroup->button(mode));
 }
 
 // ---- Fills
 
 void KXPropertyInspectorWidget::fillHotkeyPane(KXActionCanvasLabel *key, const QString &actionUUID, bool subAction)
 {
-    m_filling = true;
+    d->m_filling = true;
     const bool knob = key->getController() == QLatin1String("Knob");
     const bool quemo = KXCoreConfiguration::getSoftwareUUID() == QLatin1String("QUEMO");
-    HotkeyRowWidgets &press = m_hotkeyRows[PressRow];
-    m_panes.value(Pane::Hotkey)->show();
-    m_accessibilityRow->setVisible(!Hook::instance());
-    m_hotkeyKnobGroupTip->hide();
-    m_hotkeyTriggerBlock->hide();
+    KXPropertyInspectorWidgetPrivate::HotkeyRowWidgets &press = d->m_hotkeyRows[PressRow];
+    d->m_panes.value(Pane::Hotkey)->show();
+    d->m_accessibilityRow->setVisible(!Hook::instance());
+    d->m_hotkeyKnobGroupTip->hide();
+    d->m_hotkeyTriggerBlock->hide();
     press.capture->show();
     press.menu->show();
     const QJsonObject settings = key->getSettings(-2);
     if (!knob) {
         for (int row : {CounterClockwiseRow, ClockwiseRow})
-            m_hotkeyRows[row].label->parentWidget()->hide();
+            d->m_hotkeyRows[row].label->parentWidget()->hide();
         for (int row : {CounterClockwiseRow, ClockwiseRow, PressRow})
-            m_hotkeyRows[row].remark->hide();
+            d->m_hotkeyRows[row].remark->hide();
         press.label->setText(LanguageUtilities::text("Hotkey_", "热键："));
         int mode = settings.value(QStringLiteral("hotkeyRadioButtonIndex")).toInt(-1);
         QJsonObject normalised;
@@ -291,55 +291,55 @@ void KXPropertyInspectorWidget::fillHotkeyPane(KXActionCanvasLabel *key, const Q
                 writeSettings(normalised);
         }
         if (actionUUID == kHotkey) {
-            m_hotkeyTriggerBlock->show();
+            d->m_hotkeyTriggerBlock->show();
             hotkeyTriggerButton(1)->setVisible(!subAction);
             hotkeyTriggerButton(2)->setVisible(subAction);
             hotkeyTriggerButton(3)->setVisible(subAction);
         }
-        const bool showCount = subAction && !(m_editorOpen && (mode == 2 || mode == 3));
-        m_executionTimesLabel->setVisible(showCount);
-        m_executionTimesSpinBox->setVisible(showCount);
+        const bool showCount = subAction && !(d->m_editorOpen && (mode == 2 || mode == 3));
+        d->m_executionTimesLabel->setVisible(showCount);
+        d->m_executionTimesSpinBox->setVisible(showCount);
         if (subAction)
-            m_executionTimesSpinBox->setValue(count);
+            d->m_executionTimesSpinBox->setValue(count);
         // A mode no button stands for checks none.
-        m_hotkeyTriggerGroup->setExclusive(false);
-        for (QAbstractButton *button : m_hotkeyTriggerGroup->buttons())
+        d->m_hotkeyTriggerGroup->setExclusive(false);
+        for (QAbstractButton *button : d->m_hotkeyTriggerGroup->buttons())
             button->setChecked(false);
-        m_hotkeyTriggerGroup->setExclusive(true);
-        if (QAbstractButton *button = m_hotkeyTriggerGroup->button(mode))
+        d->m_hotkeyTriggerGroup->setExclusive(true);
+        if (QAbstractButton *button = d->m_hotkeyTriggerGroup->button(mode))
             button->setChecked(true);
         press.capture->setDisplayText(displayList(key->getHotkeyActionDisplayString(0)));
         press.menu->setShowFunctionKeys(actionUUID != kSuperHotkey);
     } else {
         for (int row : {CounterClockwiseRow, ClockwiseRow})
-            m_hotkeyRows[row].label->parentWidget()->show();
+            d->m_hotkeyRows[row].label->parentWidget()->show();
         static const char *const remarkKeys[] = {"CCWRemarks", "CWRemarks", "Remarks"};
         for (int row : {CounterClockwiseRow, ClockwiseRow, PressRow}) {
-            m_hotkeyRows[row].remark->setVisible(!quemo);
-            m_hotkeyRows[row].remark->setText(settings.value(QLatin1String(remarkKeys[row])).toString());
-            m_hotkeyRows[row].capture->setDisplayText(displayList(key->getHotkeyActionDisplayString(row)));
+            d->m_hotkeyRows[row].remark->setVisible(!quemo);
+            d->m_hotkeyRows[row].remark->setText(settings.value(QLatin1String(remarkKeys[row])).toString());
+            d->m_hotkeyRows[row].capture->setDisplayText(displayList(key->getHotkeyActionDisplayString(row)));
         }
         press.label->setText(LanguageUtilities::text("Press_", "按下："));
         if (subAction && key->getThisActionUUID() == kKnobGroup) {
-            m_hotkeyKnobGroupTip->show();
+            d->m_hotkeyKnobGroupTip->show();
             press.capture->hide();
             press.menu->hide();
             press.remark->hide();
         }
     }
-    m_filling = false;
+    d->m_filling = false;
 }
 
 void KXPropertyInspectorWidget::fillHotkeySwitchPane(KXActionCanvasLabel *key, bool subAction)
 {
-    m_panes.value(Pane::HotkeySwitch)->show();
+    d->m_panes.value(Pane::HotkeySwitch)->show();
     if (!subAction) {
-        m_stateRadios->show();
+        d->m_stateRadios->show();
         const int index = key->getSettings(-2).value(QStringLiteral("Index")).toInt();
-        (index == 1 ? m_stateRadio1 : m_stateRadio0)->setChecked(true);
+        (index == 1 ? d->m_stateRadio1 : d->m_stateRadio0)->setChecked(true);
     }
-    m_hotkeyRows[SwitchRow1].capture->setDisplayText(displayList(key->getHotkeyActionDisplayString(0)));
-    m_hotkeyRows[SwitchRow2].capture->setDisplayText(displayList(key->getHotkeyActionDisplayString(1)));
+    d->m_hotkeyRows[SwitchRow1].capture->setDisplayText(displayList(key->getHotkeyActionDisplayString(0)));
+    d->m_hotkeyRows[SwitchRow2].capture->setDisplayText(displayList(key->getHotkeyActionDisplayString(1)));
 }
 
 // ---- Capture
@@ -365,8 +365,8 @@ int KXPropertyInspectorWidget::hotkeyEntryIndex(int row) const
 
 void KXPropertyInspectorWidget::startCapture(int row)
 {
-    m_activeCaptureRow = row;
-    ListenHotKeyInputButton *button = m_hotkeyRows[row].capture;
+    d->m_activeCaptureRow = row;
+    ListenHotKeyInputButton *button = d->m_hotkeyRows[row].capture;
     button->setFocus(Qt::OtherFocusReason);
     button->setDisplayText(waitingText());
     enableHook();
@@ -378,11 +378,11 @@ void KXPropertyInspectorWidget::startCapture(int row)
 
 void KXPropertyInspectorWidget::endCapture(int row)
 {
-    ListenHotKeyInputButton *button = m_hotkeyRows[row].capture;
+    ListenHotKeyInputButton *button = d->m_hotkeyRows[row].capture;
     if (button->toolTip() == waitingText())
         button->setDisplayText(notAssignedText());
-    if (m_activeCaptureRow == row) {
-        m_activeCaptureRow = -1;
+    if (d->m_activeCaptureRow == row) {
+        d->m_activeCaptureRow = -1;
         disableHook();
     }
 }
@@ -402,11 +402,11 @@ void KXPropertyInspectorWidget::disableHook()
 void KXPropertyInspectorWidget::listenForKeyInput()
 {
     for (int row = 0; row < HotkeyRowCount; ++row)
-        if (sender() == m_hotkeyRows[row].capture) {
+        if (sender() == d->m_hotkeyRows[row].capture) {
             startCapture(row);
             return;
         }
-    m_activeCaptureRow = -1;
+    d->m_activeCaptureRow = -1;
     enableHook();
     if (KXActionCanvasLabel *key = shownActionCanvasLabel())
         key->resetHotkeyActionSettings(0);
@@ -414,8 +414,8 @@ void KXPropertyInspectorWidget::listenForKeyInput()
 
 void KXPropertyInspectorWidget::listenForHotKeyFocusOut()
 {
-    m_activeCaptureRow = -1;
-    for (const HotkeyRowWidgets &row : m_hotkeyRows)
+    d->m_activeCaptureRow = -1;
+    for (const KXPropertyInspectorWidgetPrivate::HotkeyRowWidgets &row : d->m_hotkeyRows)
         if (sender() == row.capture && row.capture->toolTip() == waitingText())
             row.capture->setDisplayText(notAssignedText());
     disableHook();
@@ -423,9 +423,9 @@ void KXPropertyInspectorWidget::listenForHotKeyFocusOut()
 
 void KXPropertyInspectorWidget::getKeyDownValue(unsigned int value)
 {
-    if (value == 179 || m_activeCaptureRow < 0)
+    if (value == 179 || d->m_activeCaptureRow < 0)
         return;
-    ListenHotKeyInputButton *button = m_hotkeyRows[m_activeCaptureRow].capture;
+    ListenHotKeyInputButton *button = d->m_hotkeyRows[d->m_activeCaptureRow].capture;
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     HotkeyKeyValueHandler *table = HotkeyKeyValueHandler::instance();
     if (!key) {
@@ -436,7 +436,7 @@ void KXPropertyInspectorWidget::getKeyDownValue(unsigned int value)
     }
     if (editedActionUUID(key) == kSuperHotkey && table->isFunctionsKey(int(value)))
         return;
-    const int entry = hotkeyEntryIndex(m_activeCaptureRow);
+    const int entry = hotkeyEntryIndex(d->m_activeCaptureRow);
     QJsonArray entries = workingEntries(key->getSettings(-2));
     QJsonObject record = entries.at(entry).toObject();
     bool full = false;
@@ -477,7 +477,7 @@ void KXPropertyInspectorWidget::getKeyDownValue(unsigned int value)
 void KXPropertyInspectorWidget::getKeyUpValue(unsigned int value)
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (m_activeCaptureRow < 0 || !key || editedActionUUID(key) != kSuperHotkey)
+    if (d->m_activeCaptureRow < 0 || !key || editedActionUUID(key) != kSuperHotkey)
         return;
     const QJsonArray entries = key->getSettings(-2).value(QStringLiteral("Hotkeys")).toArray();
     if (!entries.isEmpty() && entries.at(0).toObject().value(QStringLiteral("VKeyCodes")).toArray().contains(int(value)))
@@ -492,13 +492,13 @@ QPair<int, int> KXPropertyInspectorWidget::menuTarget(QObject *menuButton) const
     const bool knob = key && key->getController() == QLatin1String("Knob");
     if (knob) {
         for (int row : {CounterClockwiseRow, ClockwiseRow, PressRow})
-            if (menuButton == m_hotkeyRows[row].menu)
+            if (menuButton == d->m_hotkeyRows[row].menu)
                 return {row, row};
         return {0, -1};
     }
-    if (menuButton == m_hotkeyRows[SwitchRow1].menu)
+    if (menuButton == d->m_hotkeyRows[SwitchRow1].menu)
         return {0, SwitchRow1};
-    if (menuButton == m_hotkeyRows[SwitchRow2].menu)
+    if (menuButton == d->m_hotkeyRows[SwitchRow2].menu)
         return {1, SwitchRow2};
     return {0, PressRow};
 }
@@ -514,7 +514,7 @@ void KXPropertyInspectorWidget::finishMenuChoice(KXActionCanvasLabel *key, const
 {
     key->setTitle(title);
     if (inSubActionMode())
-        emit sigMultiActionItemTitleChanged(title, m_selectedSubAction);
+        emit sigMultiActionItemTitleChanged(title, d->m_selectedSubAction);
     else
         key->updateThisPixmap();
     key->sendThisPixmap();
@@ -531,7 +531,7 @@ void KXPropertyInspectorWidget::getHotKey(const QString &name)
         return;
     const auto [entry, row] = menuTarget(sender());
     if (row >= 0)
-        m_hotkeyRows[row].capture->setDisplayText(name);
+        d->m_hotkeyRows[row].capture->setDisplayText(name);
     if (key->getHotkeyActionCode(QStringLiteral("VKeyCode"), entry) == code)
         return;
     QJsonObject record = workingEntries(key->getSettings(-2)).at(entry).toObject();
@@ -553,7 +553,7 @@ void KXPropertyInspectorWidget::getHotKeyList(const QList<QString> &names)
         return;
     const auto [entry, row] = menuTarget(sender());
     if (row >= 0)
-        m_hotkeyRows[row].capture->setDisplayText(text);
+        d->m_hotkeyRows[row].capture->setDisplayText(text);
     QJsonObject record = KXActionCanvasLabel::defaultHotkeyEntry(code);
     if (names.size() >= 2)
         for (const QString &name : names)
@@ -573,9 +573,9 @@ void KXPropertyInspectorWidget::getHotKeyList(const QList<QString> &names)
 
 void KXPropertyInspectorWidget::onHideHotkeySwitchActionDelaysConfigWidget()
 {
-    if (!m_editorOpen)
+    if (!d->m_editorOpen)
         return;
-    m_iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    m_stateRadios->hide();
-    m_titleStyleButton->show();
+    d->m_iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    d->m_stateRadios->hide();
+    d->m_titleStyleButton->show();
 }

@@ -1,7 +1,7 @@
 // The carousel's switch interval, which the main window's carousel opener shows while a
 // carousel is edited. Every valid change is stored at once; the running carousel takes the
 // new interval only once the typing has paused (the debounce).
-#include "inspector/kxpropertyinspectorwidget.h"
+#include "inspector/kxpropertyinspectorwidget_p.h"
 
 #include "common/languageutilities.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -16,26 +16,26 @@
 
 void KXPropertyInspectorWidget::createCarouselFields()
 {
-    m_intervalLabel = new QLabel(LanguageUtilities::instance()->getTranslation(QStringLiteral("StepTime"),
+    d->m_intervalLabel = new QLabel(LanguageUtilities::instance()->getTranslation(QStringLiteral("StepTime"),
                                                                                QStringLiteral("轮播切换时间(ms)：")),
                                  this);
-    m_intervalLabel->setObjectName(QStringLiteral("stepTimeLabel"));
-    m_intervalLineEdit = new QLineEdit(this);
-    m_intervalLineEdit->setObjectName(QStringLiteral("stepTimeLineEdit"));
-    m_intervalLineEdit->setValidator(new QIntValidator(1, INT_MAX, m_intervalLineEdit));
-    layout()->addWidget(m_intervalLabel);
-    layout()->addWidget(m_intervalLineEdit);
-    m_intervalLabel->hide();
-    m_intervalLineEdit->hide();
+    d->m_intervalLabel->setObjectName(QStringLiteral("stepTimeLabel"));
+    d->m_intervalLineEdit = new QLineEdit(this);
+    d->m_intervalLineEdit->setObjectName(QStringLiteral("stepTimeLineEdit"));
+    d->m_intervalLineEdit->setValidator(new QIntValidator(1, INT_MAX, d->m_intervalLineEdit));
+    layout()->addWidget(d->m_intervalLabel);
+    layout()->addWidget(d->m_intervalLineEdit);
+    d->m_intervalLabel->hide();
+    d->m_intervalLineEdit->hide();
 }
 
 void KXPropertyInspectorWidget::createStepTimeDebounce()
 {
-    m_stepTimeDebounce = new QTimer(this);
-    m_stepTimeDebounce->setSingleShot(true);
-    m_stepTimeDebounce->setInterval(1000);
-    connect(m_stepTimeDebounce, &QTimer::timeout, this, &KXPropertyInspectorWidget::onStepTimeDebounceElapsed);
-    connect(m_intervalLineEdit, &QLineEdit::textChanged, this, &KXPropertyInspectorWidget::onStepTimeTextChanged);
+    d->m_stepTimeDebounce = new QTimer(this);
+    d->m_stepTimeDebounce->setSingleShot(true);
+    d->m_stepTimeDebounce->setInterval(1000);
+    connect(d->m_stepTimeDebounce, &QTimer::timeout, this, &KXPropertyInspectorWidget::onStepTimeDebounceElapsed);
+    connect(d->m_intervalLineEdit, &QLineEdit::textChanged, this, &KXPropertyInspectorWidget::onStepTimeTextChanged);
 }
 
 int KXPropertyInspectorWidget::storedStepTime(const QJsonObject &settings)
@@ -46,15 +46,15 @@ int KXPropertyInspectorWidget::storedStepTime(const QJsonObject &settings)
 
 void KXPropertyInspectorWidget::fillStepTime(KXActionCanvasLabel *key)
 {
-    m_filling = true;
-    m_intervalLineEdit->setText(QString::number(storedStepTime(key->getActionData().Settings)));
-    m_filling = false;
+    d->m_filling = true;
+    d->m_intervalLineEdit->setText(QString::number(storedStepTime(key->getActionData().Settings)));
+    d->m_filling = false;
 }
 
 void KXPropertyInspectorWidget::onStepTimeTextChanged(const QString &text)
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (m_filling || !key)
+    if (d->m_filling || !key)
         return;
     // Text that is empty while typing, 0 or too long for an int is no interval: the last
     // valid value stays stored and the carousel keeps running at it.
@@ -65,12 +65,12 @@ void KXPropertyInspectorWidget::onStepTimeTextChanged(const QString &text)
     QJsonObject settings = key->getActionData().Settings;
     settings.insert(QStringLiteral("StepTime"), ms);
     key->setThisSettings(settings);
-    m_stepTimeDebounce->start();
+    d->m_stepTimeDebounce->start();
 }
 
 void KXPropertyInspectorWidget::onStepTimeDebounceElapsed()
 {
-    m_stepTimeDebounce->stop();
+    d->m_stepTimeDebounce->stop();
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key || !key->carouselTimer())
         return;

@@ -1,126 +1,34 @@
-// The knob light pane: the colour of one knob's light ring, of all four knobs of its
-// device, or black again. The colour lives with the knob light (settings store and device),
-// never in a key's action. A cancelled colour dialog keeps the last valid colour.
-#include "inspector/kxpropertyinspectorwidget.h"
+// The knob light pane opened for a knob's light swatch (KnobLightColourPane holds the pane); no key
+// is shown meanwhile.
+#include "inspector/kxpropertyinspectorwidget_p.h"
 
-#include "common/languageutilities.h"
-#include "deviceview/kxlightknolabel.h"
+#include "inspector/knoblightcolourpane.h"
 #include "inputwidgets/kxactionpropertyinspectorlabel.h"
-#include "inspector/panerows.h"
 
-#include <QTextEdit>
-
-#include <QComboBox>
 #include <QPushButton>
-
-namespace {
-
-const QString kActionButtonSheet = QStringLiteral(
-    "QPushButton {    background-color:  rgb(80, 80, 80);    color: white;    border-radius: 5px;}QPushButton:hover {    "
-    "background-color:  rgb(55, 55, 55);    border: 2px solid #1c6691;}QPushButton:pressed {    background-color: "
-    "#1f77b4;    border: 2px solid #1c6691;}");
-
-const QString kResetBoxSheet = QStringLiteral(
-    "QComboBox{background-color:rgb(80, 80, 80);color:white;border:1px solid rgb(105, 105, 105);border-radius:3px;"
-    "padding-left:8px;}QComboBox:hover{background-color:rgb(55, 55, 55);border:1px solid #1c6691;}"
-    "QComboBox::drop-down{subcontrol-origin:padding;subcontrol-position:top right;width:22px;border:none;"
-    "background:transparent;}QComboBox::down-arrow{image:url(:/images/arrow_down_icon.png);width:16px;height:16px;}"
-    "QComboBox::down-arrow:on{image:url(:/images/arrow_up_icon.png);}QComboBox QAbstractItemView{background-color:"
-    "rgb(80, 80, 80);color:white;selection-background-color:#1f77b4;border:1px solid rgb(105, 105, 105);}");
-
-} // namespace
-
-void KXPropertyInspectorWidget::createKnobLightPane()
-{
-    ActionPaneWidgets &w = m_actionPanes;
-    QWidget *pane = w.knobLightPane;
-    QVBoxLayout *column = PaneRows::column(pane);
-
-    w.lightColorButton = new QPushButton(pane);
-    w.lightColorButton->setFixedSize(40, 24);
-    paintColorButton(w.lightColorButton, m_knobLightColor, true);
-    w.lightUseAllButton = new QPushButton(LanguageUtilities::text("UseAll", "应用全部"), pane);
-    w.lightUseAllButton->setFixedSize(160, 24);
-    w.lightUseAllButton->setStyleSheet(kActionButtonSheet);
-    QHBoxLayout *colour = PaneRows::row(column);
-    colour->addWidget(PaneRows::caption(pane, LanguageUtilities::withColon(QStringLiteral("RGB"))));
-    colour->addWidget(w.lightColorButton);
-    colour->addWidget(w.lightUseAllButton);
-    colour->addStretch();
-
-    w.lightResetTarget = new QComboBox(pane);
-    w.lightResetTarget->setFixedSize(120, 24);
-    w.lightResetTarget->addItem(LanguageUtilities::text("CurrentKnob", "当前旋钮"));
-    w.lightResetTarget->addItem(LanguageUtilities::text("AllKnobs", "全部旋钮"));
-    w.lightResetTarget->setCurrentIndex(0);
-    w.lightResetTarget->setStyleSheet(kResetBoxSheet);
-    w.lightResetButton = new QPushButton(LanguageUtilities::text("Reset", "重置"), pane);
-    w.lightResetButton->setFixedSize(80, 24);
-    w.lightResetButton->setStyleSheet(kActionButtonSheet);
-    QHBoxLayout *reset = PaneRows::row(column);
-    reset->addWidget(PaneRows::caption(pane, LanguageUtilities::withColon(LanguageUtilities::text("ResetLight", "重置灯光"))));
-    reset->addWidget(w.lightResetTarget);
-    reset->addWidget(w.lightResetButton);
-    reset->addStretch();
-
-    connect(w.lightColorButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::onLightColorClicked);
-    connect(w.lightUseAllButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::onLightUseAllClicked);
-    connect(w.lightResetButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::onLightResetClicked);
-}
+#include <QTextEdit>
 
 void KXPropertyInspectorWidget::showLightSettingWidget(KXLightKnoLabel *swatch)
 {
-    m_iconLabel->hide();
-    m_deleteButton->hide();
-    m_tutorialButton->hide();
-    if (QWidget *folder = m_panes.value(InspectorDispatch::Pane::Folder))
+    d->m_iconLabel->hide();
+    d->m_deleteButton->hide();
+    d->m_tutorialButton->hide();
+    if (QWidget *folder = d->m_panes.value(InspectorDispatch::Pane::Folder))
         folder->hide();
-    m_lightKnoLabel = swatch;
+    d->m_knobLightPane->setLight(swatch);
     if (!swatch)
         return;
     initAllActionsConfigWidgetDisplay();
     releasePropertyInspectorWebView();
     clearShownKeyContext();
-    m_iconLabel->setActionCanvasLabel(nullptr);
-    m_iconLabel->setPixmap(QPixmap());
+    d->m_iconLabel->setActionCanvasLabel(nullptr);
+    d->m_iconLabel->setPixmap(QPixmap());
     // No key is shown: the title row stands empty.
-    m_filling = true;
-    m_titleEdit->clear();
-    m_filling = false;
-    m_titleEdit->setEnabled(false);
-    m_actionPanes.knobLightPane->show();
-    m_actionPanes.lightColorButton->show();
-    m_knobLightColor = swatch->getbackgroundColor();
-    paintColorButton(m_actionPanes.lightColorButton, m_knobLightColor, false);
+    d->m_filling = true;
+    d->m_titleEdit->clear();
+    d->m_filling = false;
+    d->m_titleEdit->setEnabled(false);
+    d->m_knobLightPane->showLight();
 }
 
-void KXPropertyInspectorWidget::onLightColorClicked()
-{
-    const QColor chosen = m_dialogs.chooseColor(m_knobLightColor, LanguageUtilities::text("SelectColor", "选择颜色"));
-    if (!chosen.isValid())
-        return;
-    m_knobLightColor = chosen;
-    paintColorButton(m_actionPanes.lightColorButton, chosen, false);
-    if (m_lightKnoLabel)
-        m_lightKnoLabel->setLightColor(chosen);
-}
-
-void KXPropertyInspectorWidget::onLightUseAllClicked()
-{
-    if (m_lightKnoLabel && m_knobLightColor.isValid())
-        emit m_lightKnoLabel->sigSetAllColor(m_knobLightColor);
-}
-
-void KXPropertyInspectorWidget::onLightResetClicked()
-{
-    m_knobLightColor = QColor(Qt::black);
-    m_actionPanes.lightColorButton->setStyleSheet(QStringLiteral("background-color: rgb(0, 0, 0);"));
-    if (!m_lightKnoLabel)
-        return;
-    if (m_actionPanes.lightResetTarget->currentIndex() == 1)
-        emit m_lightKnoLabel->sigSetAllColor(m_knobLightColor);
-    else
-        m_lightKnoLabel->setLightColor(m_knobLightColor);
-}
-
-KXLightKnoLabel *KXPropertyInspectorWidget::shownKnobLight() const { return m_lightKnoLabel; }
+KXLightKnoLabel *KXPropertyInspectorWidget::shownKnobLight() const { return d->m_knobLightPane->light(); }

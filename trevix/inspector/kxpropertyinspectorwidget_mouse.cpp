@@ -2,7 +2,7 @@
 // reports, and the coordinate capture over the global mouse hook. The hook's mouse side is
 // on only while the editor shows (every pane change and every tip pane turn it off), and a
 // capture takes a point only once the hook has reported one.
-#include "inspector/kxpropertyinspectorwidget.h"
+#include "inspector/kxpropertyinspectorwidget_p.h"
 
 #include "inputwidgets/kxcomboboxwidget.h"
 #include "inputwidgets/mouseeventpluginwidget.h"
@@ -30,8 +30,8 @@ int number(const QJsonObject &settings, const char *name, int missing)
 
 void KXPropertyInspectorWidget::createMousePane()
 {
-    ActionPaneWidgets &w = m_actionPanes;
-    QWidget *place = m_panes.value(Pane::Mouse);
+    ActionPaneWidgets &w = d->m_actionPanes;
+    QWidget *place = d->m_panes.value(Pane::Mouse);
     auto *layout = new QVBoxLayout(place);
     layout->setContentsMargins(0, 0, 0, 0);
     w.mouseEditor = new MouseEventPluginWidget(this);
@@ -59,28 +59,28 @@ void KXPropertyInspectorWidget::createMousePane()
     connect(editor, &MouseEventPluginWidget::sigAmountOfWheelMovementChanged, this,
             &KXPropertyInspectorWidget::amountOfWheelMovementChanged);
     connect(editor, &MouseEventPluginWidget::sigKnobEventChanged, this, [this](int index) {
-        if (m_filling || !shownActionCanvasLabel())
+        if (d->m_filling || !shownActionCanvasLabel())
             return;
         writeSettings({{QStringLiteral("mouseEventIndexKnob"), index}, {QStringLiteral("mouseButtonIndexKnob"), 0}});
         if (index == 0)
-            m_actionPanes.mouseEditor->showKnobMouseWheelRollWidget(0);
+            d->m_actionPanes.mouseEditor->showKnobMouseWheelRollWidget(0);
         else if (index == 1)
-            m_actionPanes.mouseEditor->showKnobMouseMoveWidget();
+            d->m_actionPanes.mouseEditor->showKnobMouseMoveWidget();
     });
     connect(editor, &MouseEventPluginWidget::sigKnobButtonChanged, this, [this](int index) {
-        if (!m_filling && shownActionCanvasLabel())
+        if (!d->m_filling && shownActionCanvasLabel())
             writeSetting(QStringLiteral("mouseButtonIndexKnob"), index);
     });
     connect(editor, &MouseEventPluginWidget::sigKnobCoordinateChanged, this, [this](int x, int y) {
-        if (!m_filling && shownActionCanvasLabel())
+        if (!d->m_filling && shownActionCanvasLabel())
             writeSettings({{QStringLiteral("xCoordinateKnob"), x}, {QStringLiteral("yCoordinateKnob"), y}});
     });
     connect(editor, &MouseEventPluginWidget::sigOpenModifier, this, [this](int state) {
-        if (!m_filling && shownActionCanvasLabel())
+        if (!d->m_filling && shownActionCanvasLabel())
             writeSetting(QStringLiteral("openModifier"), state);
     });
     connect(editor, &MouseEventPluginWidget::sigUpdateModifierSetting, this, [this](const QMap<QString, bool> &map) {
-        if (m_filling || !shownActionCanvasLabel())
+        if (d->m_filling || !shownActionCanvasLabel())
             return;
         QJsonObject values;
         for (auto it = map.begin(); it != map.end(); ++it)
@@ -88,7 +88,7 @@ void KXPropertyInspectorWidget::createMousePane()
         writeSettings(values);
     });
     connect(editor, &MouseEventPluginWidget::sigKnobAmountOfWheelMovementChanged, this, [this](int amount) {
-        if (KXActionCanvasLabel *key = shownActionCanvasLabel(); key && !m_filling)
+        if (KXActionCanvasLabel *key = shownActionCanvasLabel(); key && !d->m_filling)
             storeIfChanged(key, QStringLiteral("amountOfWheelMovementknob"), amount);
     });
 
@@ -103,11 +103,11 @@ void KXPropertyInspectorWidget::createMousePane()
 void KXPropertyInspectorWidget::mouseEventEventChanged(int index)
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (m_filling || !key)
+    if (d->m_filling || !key)
         return;
     if (number(key->getSettings(-2), "mouseEventIndex", -1) != index)
         writeSettings({{QStringLiteral("mouseEventIndex"), index}, {QStringLiteral("mouseButtonIndex"), 0}});
-    MouseEventPluginWidget *editor = m_actionPanes.mouseEditor;
+    MouseEventPluginWidget *editor = d->m_actionPanes.mouseEditor;
     switch (index) {
     case 0:
         editor->showMouseClickWidget(0);
@@ -131,20 +131,20 @@ void KXPropertyInspectorWidget::mouseEventEventChanged(int index)
 
 void KXPropertyInspectorWidget::mouseButtonClicked(int id)
 {
-    if (KXActionCanvasLabel *key = shownActionCanvasLabel(); key && !m_filling)
+    if (KXActionCanvasLabel *key = shownActionCanvasLabel(); key && !d->m_filling)
         writeKeySettings(key, {{QStringLiteral("mouseRadioButtonIndex"), id}});
 }
 
 void KXPropertyInspectorWidget::mouseEventButtonChanged(int index)
 {
-    if (KXActionCanvasLabel *key = shownActionCanvasLabel(); key && !m_filling)
+    if (KXActionCanvasLabel *key = shownActionCanvasLabel(); key && !d->m_filling)
         storeIfChanged(key, QStringLiteral("mouseButtonIndex"), index);
 }
 
 void KXPropertyInspectorWidget::mouseEventCoordinateChanged(int x, int y)
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (m_filling || !key)
+    if (d->m_filling || !key)
         return;
     const QJsonObject settings = key->getSettings(-2);
     if (number(settings, "xCoordinate", -1) != x || number(settings, "yCoordinate", -1) != y)
@@ -154,7 +154,7 @@ void KXPropertyInspectorWidget::mouseEventCoordinateChanged(int x, int y)
 void KXPropertyInspectorWidget::mouseEventDestCoordinateChanged(int x, int y)
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (m_filling || !key)
+    if (d->m_filling || !key)
         return;
     const QJsonObject settings = key->getSettings(-2);
     if (number(settings, "xCoordinateDest", -1) != x || number(settings, "yCoordinateDest", -1) != y)
@@ -164,7 +164,7 @@ void KXPropertyInspectorWidget::mouseEventDestCoordinateChanged(int x, int y)
 void KXPropertyInspectorWidget::amountOfWheelMovementChanged(int amount)
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (m_filling || !key)
+    if (d->m_filling || !key)
         return;
     if (number(key->getSettings(-2), "amountOfWheelMovement", 0) != amount)
         writeSetting(QStringLiteral("amountOfWheelMovement"), amount);
@@ -172,10 +172,10 @@ void KXPropertyInspectorWidget::amountOfWheelMovementChanged(int amount)
 
 void KXPropertyInspectorWidget::getCurrentMouseCoordinate(int x, int y)
 {
-    if (!m_panes.value(Pane::Mouse)->isVisibleTo(m_content))
+    if (!d->m_panes.value(Pane::Mouse)->isVisibleTo(d->m_content))
         return;
-    m_mousePositionKnown = true;
-    m_actionPanes.mouseEditor->updateCurrentCoordinateDisplay(x, y);
+    d->m_mousePositionKnown = true;
+    d->m_actionPanes.mouseEditor->updateCurrentCoordinateDisplay(x, y);
 }
 
 // A press completes an armed capture only while the editor shows and a position is known;
@@ -184,9 +184,9 @@ void KXPropertyInspectorWidget::getMousePressValue(unsigned int value)
 {
     Q_UNUSED(value)
     Hook *hook = Hook::instance();
-    MouseEventPluginWidget *editor = m_actionPanes.mouseEditor;
-    if (!hook || !hook->isMouseHookEnabled() || !m_panes.value(Pane::Mouse)->isVisibleTo(m_content)
-        || !editor->getCaptureStatus() || !m_mousePositionKnown)
+    MouseEventPluginWidget *editor = d->m_actionPanes.mouseEditor;
+    if (!hook || !hook->isMouseHookEnabled() || !d->m_panes.value(Pane::Mouse)->isVisibleTo(d->m_content)
+        || !editor->getCaptureStatus() || !d->m_mousePositionKnown)
         return;
     editor->updateCaptureCoordinate();
 }
@@ -195,15 +195,15 @@ void KXPropertyInspectorWidget::getMousePressValue(unsigned int value)
 
 void KXPropertyInspectorWidget::fillMousePane(KXActionCanvasLabel *key)
 {
-    MouseEventPluginWidget *editor = m_actionPanes.mouseEditor;
+    MouseEventPluginWidget *editor = d->m_actionPanes.mouseEditor;
     const QString controller = key->getController();
     const bool knob = controller == QLatin1String("Knob");
-    m_filling = true;
+    d->m_filling = true;
     editor->setController(controller);
     editor->mouseEventShow();
     editor->show();
-    m_actionPanes.mouseScrollArea->show();
-    m_panes.value(Pane::Mouse)->show();
+    d->m_actionPanes.mouseScrollArea->show();
+    d->m_panes.value(Pane::Mouse)->show();
 
     // Missing or negative indices are repairs the fill stores, in one write of the settings
     // as they were when the pane opened.
@@ -287,9 +287,9 @@ void KXPropertyInspectorWidget::fillMousePane(KXActionCanvasLabel *key)
     editor->getModifierComboBox()->updatemap(modifiers);
     if (repaired)
         key->setSettings(settings);
-    m_filling = false;
+    d->m_filling = false;
 
-    m_mousePositionKnown = false;
+    d->m_mousePositionKnown = false;
     if (Hook *hook = Hook::instance())
         hook->enableMouseHook();
 }

@@ -1,6 +1,6 @@
 // The multi-action pane of the container kinds (loops, summary, trigger and knob group tips),
 // the delay step pane and the hand-over with the multi-action editor.
-#include "inspector/kxpropertyinspectorwidget.h"
+#include "inspector/kxpropertyinspectorwidget_p.h"
 
 #include "multiaction/kxmultiactiondelaysconfigwidget.h"
 
@@ -60,162 +60,162 @@ int fieldValue(const QString &text)
 void KXPropertyInspectorWidget::createMultiActionPanes()
 {
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
-    QWidget *pane = m_panes.value(Pane::MultiAction);
+    QWidget *pane = d->m_panes.value(Pane::MultiAction);
     auto *column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
 
     // The two delays of the selected sub-action; the editor shows and hides it.
-    m_delaysPanel = new KXMultiActionDelaysConfigWidget(m_content);
-    m_delaysPanel->setObjectName(QStringLiteral("multiActionDelaysPanel"));
-    m_delaysPanel->hide();
-    m_paneColumn->insertWidget(1, m_delaysPanel);
-    connect(m_delaysPanel, &KXMultiActionDelaysConfigWidget::sigDelaysChanged, this,
+    d->m_delaysPanel = new KXMultiActionDelaysConfigWidget(d->m_content);
+    d->m_delaysPanel->setObjectName(QStringLiteral("multiActionDelaysPanel"));
+    d->m_delaysPanel->hide();
+    d->m_paneColumn->insertWidget(1, d->m_delaysPanel);
+    connect(d->m_delaysPanel, &KXMultiActionDelaysConfigWidget::sigDelaysChanged, this,
             &KXPropertyInspectorWidget::onMultiActionDelaysChanged);
 
     // Loop block.
-    m_loopBlock = new QWidget(pane);
-    auto *loop = new QVBoxLayout(m_loopBlock);
+    d->m_loopBlock = new QWidget(pane);
+    auto *loop = new QVBoxLayout(d->m_loopBlock);
     loop->setContentsMargins(0, 0, 0, 0);
     auto *loopRow = new QHBoxLayout;
-    m_loopLabel = new QLabel(m_loopBlock);
-    m_loopLabel->setFixedSize(80, 24);
-    m_loopLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_loopLabel->setContentsMargins(5, 5, 5, 5);
-    m_loopLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    d->m_loopLabel = new QLabel(d->m_loopBlock);
+    d->m_loopLabel->setFixedSize(80, 24);
+    d->m_loopLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    d->m_loopLabel->setContentsMargins(5, 5, 5, 5);
+    d->m_loopLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     const QString loopText = LanguageUtilities::text("EnablingLoops", "开启循环") + QStringLiteral(":");
-    m_loopLabel->setText(m_loopLabel->fontMetrics().elidedText(loopText, Qt::ElideLeft, m_loopLabel->width()));
-    m_loopLabel->setToolTip(loopText);
+    d->m_loopLabel->setText(d->m_loopLabel->fontMetrics().elidedText(loopText, Qt::ElideLeft, d->m_loopLabel->width()));
+    d->m_loopLabel->setToolTip(loopText);
     if (edition == QLatin1String("QUEMO")) {
-        QFont font = m_loopLabel->font();
+        QFont font = d->m_loopLabel->font();
         font.setPointSize(9);
-        m_loopLabel->setFont(font);
+        d->m_loopLabel->setFont(font);
     }
-    m_loopSelect = new CustomSelectButton(m_loopBlock);
-    m_loopSelect->setFixedHeight(24);
-    m_loopSelect->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    d->m_loopSelect = new CustomSelectButton(d->m_loopBlock);
+    d->m_loopSelect->setFixedHeight(24);
+    d->m_loopSelect->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QString yes = QStringLiteral("YES  ") + LanguageUtilities::text("loopTips", "");
     if (edition == QLatin1String("QUEMO"))
         yes = QStringLiteral("YES  ");
     else if (edition == QLatin1String("VENTIK-ONE"))
         yes = LanguageUtilities::text("loopTips", "");
-    m_loopSelect->setItems({QStringLiteral("NO"), yes});
-    m_loopSelect->setDefaultItem(0);
-    loopRow->addWidget(m_loopLabel);
-    loopRow->addWidget(m_loopSelect);
+    d->m_loopSelect->setItems({QStringLiteral("NO"), yes});
+    d->m_loopSelect->setDefaultItem(0);
+    loopRow->addWidget(d->m_loopLabel);
+    loopRow->addWidget(d->m_loopSelect);
     loop->addLayout(loopRow);
 
-    m_stepRow = new QWidget(m_loopBlock);
-    auto *stepRow = new QHBoxLayout(m_stepRow);
+    d->m_stepRow = new QWidget(d->m_loopBlock);
+    auto *stepRow = new QHBoxLayout(d->m_stepRow);
     stepRow->setContentsMargins(0, 0, 0, 0);
-    auto *stepLabel = new QLabel(LanguageUtilities::text("StepBy", "单步："), m_stepRow);
+    auto *stepLabel = new QLabel(LanguageUtilities::text("StepBy", "单步："), d->m_stepRow);
     stepLabel->setFixedSize(80, 24);
     stepLabel->setContentsMargins(45, 0, 0, 0);
-    m_stepCheckBox = new QCheckBox(m_stepRow);
+    d->m_stepCheckBox = new QCheckBox(d->m_stepRow);
     stepRow->addWidget(stepLabel);
-    stepRow->addWidget(m_stepCheckBox);
-    m_stepRow->hide();
-    loop->addWidget(m_stepRow);
-    m_currentStepLabel = new QLabel(LanguageUtilities::text("CurrentStepBy", "当前执行：%1步").arg(0), m_loopBlock);
-    m_currentStepLabel->setFixedSize(200, 24);
-    m_currentStepLabel->setContentsMargins(45, 0, 0, 0);
-    loop->addWidget(m_currentStepLabel);
+    stepRow->addWidget(d->m_stepCheckBox);
+    d->m_stepRow->hide();
+    loop->addWidget(d->m_stepRow);
+    d->m_currentStepLabel = new QLabel(LanguageUtilities::text("CurrentStepBy", "当前执行：%1步").arg(0), d->m_loopBlock);
+    d->m_currentStepLabel->setFixedSize(200, 24);
+    d->m_currentStepLabel->setContentsMargins(45, 0, 0, 0);
+    loop->addWidget(d->m_currentStepLabel);
 
-    m_cycleRows = new QWidget(m_loopBlock);
-    auto *cycle = new QVBoxLayout(m_cycleRows);
+    d->m_cycleRows = new QWidget(d->m_loopBlock);
+    auto *cycle = new QVBoxLayout(d->m_cycleRows);
     cycle->setContentsMargins(0, 0, 0, 0);
     auto *countRow = new QHBoxLayout;
-    countRow->addWidget(rowLabel(LanguageUtilities::text("CycleNumber", "循环次数") + QStringLiteral(":"), m_cycleRows));
-    m_cycleNumberEdit = digitField(LanguageUtilities::text("CycleNumber", "循环次数"), m_cycleRows);
-    countRow->addWidget(m_cycleNumberEdit);
+    countRow->addWidget(rowLabel(LanguageUtilities::text("CycleNumber", "循环次数") + QStringLiteral(":"), d->m_cycleRows));
+    d->m_cycleNumberEdit = digitField(LanguageUtilities::text("CycleNumber", "循环次数"), d->m_cycleRows);
+    countRow->addWidget(d->m_cycleNumberEdit);
     cycle->addLayout(countRow);
     auto *delayRow = new QHBoxLayout;
-    delayRow->addWidget(rowLabel(LanguageUtilities::text("CycleDelay", "循环延时") + QStringLiteral(":"), m_cycleRows));
-    m_cycleDelayEdit = digitField(LanguageUtilities::text("CycleDelay", "循环延时"), m_cycleRows);
-    delayRow->addWidget(m_cycleDelayEdit);
-    auto *ms = new QLabel(QStringLiteral("ms"), m_cycleRows);
+    delayRow->addWidget(rowLabel(LanguageUtilities::text("CycleDelay", "循环延时") + QStringLiteral(":"), d->m_cycleRows));
+    d->m_cycleDelayEdit = digitField(LanguageUtilities::text("CycleDelay", "循环延时"), d->m_cycleRows);
+    delayRow->addWidget(d->m_cycleDelayEdit);
+    auto *ms = new QLabel(QStringLiteral("ms"), d->m_cycleRows);
     ms->setFixedHeight(24);
     delayRow->addWidget(ms);
     cycle->addLayout(delayRow);
     auto *modeRow = new QHBoxLayout;
-    m_cycleMode1 = new QRadioButton(LanguageUtilities::text("CycleMode1", "按下循环/再按停止"), m_cycleRows);
-    m_cycleMode2 = new QRadioButton(LanguageUtilities::text("CycleMode2", "按下循环/松开停止"), m_cycleRows);
+    d->m_cycleMode1 = new QRadioButton(LanguageUtilities::text("CycleMode1", "按下循环/再按停止"), d->m_cycleRows);
+    d->m_cycleMode2 = new QRadioButton(LanguageUtilities::text("CycleMode2", "按下循环/松开停止"), d->m_cycleRows);
     if (edition == QLatin1String("VENTIK-ONE")) {
-        m_cycleMode1->hide();
-        m_cycleMode2->hide();
+        d->m_cycleMode1->hide();
+        d->m_cycleMode2->hide();
     } else {
         modeRow->addStretch();
-        modeRow->addWidget(m_cycleMode1);
+        modeRow->addWidget(d->m_cycleMode1);
         modeRow->addStretch();
-        modeRow->addWidget(m_cycleMode2);
+        modeRow->addWidget(d->m_cycleMode2);
         modeRow->addStretch();
     }
     cycle->addLayout(modeRow);
-    m_cycleRows->hide();
-    loop->addWidget(m_cycleRows);
-    column->addWidget(m_loopBlock);
+    d->m_cycleRows->hide();
+    loop->addWidget(d->m_cycleRows);
+    column->addWidget(d->m_loopBlock);
 
     // Summary block.
-    m_summaryBlock = new QWidget(pane);
-    auto *summary = new QHBoxLayout(m_summaryBlock);
+    d->m_summaryBlock = new QWidget(pane);
+    auto *summary = new QHBoxLayout(d->m_summaryBlock);
     summary->setContentsMargins(0, 0, 0, 0);
     summary->setAlignment(Qt::AlignLeft);
-    summary->addWidget(rowLabel(LanguageUtilities::text("Include_", "内含："), m_summaryBlock));
-    m_actionCountLabel = new QLabel(m_summaryBlock);
-    m_actionCountLabel->setFixedHeight(24);
-    summary->addWidget(m_actionCountLabel);
-    m_dirButton = new QPushButton(m_summaryBlock);
-    m_dirButton->setObjectName(QStringLiteral("dirButton"));
-    m_dirButton->setFixedSize(16, 16);
-    m_dirButton->setIcon(QIcon(QStringLiteral(":/images/button_arrow_right.png")));
-    m_dirButton->setIconSize(QSize(12, 12));
-    summary->addWidget(m_dirButton);
+    summary->addWidget(rowLabel(LanguageUtilities::text("Include_", "内含："), d->m_summaryBlock));
+    d->m_actionCountLabel = new QLabel(d->m_summaryBlock);
+    d->m_actionCountLabel->setFixedHeight(24);
+    summary->addWidget(d->m_actionCountLabel);
+    d->m_dirButton = new QPushButton(d->m_summaryBlock);
+    d->m_dirButton->setObjectName(QStringLiteral("dirButton"));
+    d->m_dirButton->setFixedSize(16, 16);
+    d->m_dirButton->setIcon(QIcon(QStringLiteral(":/images/button_arrow_right.png")));
+    d->m_dirButton->setIconSize(QSize(12, 12));
+    summary->addWidget(d->m_dirButton);
     summary->addStretch();
-    column->addWidget(m_summaryBlock);
-    connect(m_dirButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::showDirWidget);
+    column->addWidget(d->m_summaryBlock);
+    connect(d->m_dirButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::showDirWidget);
 
-    m_triggerTip = new QLabel(pane);
-    m_triggerTip->setWordWrap(true);
-    m_triggerTip->setFont(QFont(QStringLiteral("Microsoft YaHei"), 12));
-    m_triggerTip->setContentsMargins(10, 0, 0, 0);
-    m_triggerTip->hide();
-    column->addWidget(m_triggerTip);
+    d->m_triggerTip = new QLabel(pane);
+    d->m_triggerTip->setWordWrap(true);
+    d->m_triggerTip->setFont(QFont(QStringLiteral("Microsoft YaHei"), 12));
+    d->m_triggerTip->setContentsMargins(10, 0, 0, 0);
+    d->m_triggerTip->hide();
+    column->addWidget(d->m_triggerTip);
 
     // Delay step pane.
-    QWidget *delayPane = m_panes.value(Pane::DelayStep);
+    QWidget *delayPane = d->m_panes.value(Pane::DelayStep);
     auto *delay = new QHBoxLayout(delayPane);
     delay->setContentsMargins(0, 0, 0, 0);
     delay->addWidget(rowLabel(LanguageUtilities::text("Delay_", "延迟："), delayPane));
-    m_delayEdit = new QLineEdit(delayPane);
-    m_delayEdit->setFixedHeight(24);
-    m_delayEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
-    m_delayEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+$")), m_delayEdit));
-    delay->addWidget(m_delayEdit, 1);
+    d->m_delayEdit = new QLineEdit(delayPane);
+    d->m_delayEdit->setFixedHeight(24);
+    d->m_delayEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    d->m_delayEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+$")), d->m_delayEdit));
+    delay->addWidget(d->m_delayEdit, 1);
     auto *delayMs = new QLabel(QStringLiteral("ms"), delayPane);
     delayMs->setFixedHeight(24);
     delay->addWidget(delayMs);
 
-    connect(m_loopSelect, &CustomSelectButton::sigIndexChanged, this, [this](int index) {
-        if (!m_filling)
+    connect(d->m_loopSelect, &CustomSelectButton::sigIndexChanged, this, [this](int index) {
+        if (!d->m_filling)
             onLoopChosen(index);
     });
-    connect(m_stepCheckBox, &QCheckBox::toggled, this, [this](bool checked) {
-        if (!m_filling)
+    connect(d->m_stepCheckBox, &QCheckBox::toggled, this, [this](bool checked) {
+        if (!d->m_filling)
             onStepChecked(checked);
     });
-    connect(m_cycleNumberEdit, &QLineEdit::textEdited, this,
+    connect(d->m_cycleNumberEdit, &QLineEdit::textEdited, this,
             [this](const QString &text) { writeSetting(QStringLiteral("cycleNumber"), fieldValue(text)); });
-    connect(m_cycleDelayEdit, &QLineEdit::textEdited, this,
+    connect(d->m_cycleDelayEdit, &QLineEdit::textEdited, this,
             [this](const QString &text) { writeSetting(QStringLiteral("cycleDelay"), fieldValue(text)); });
-    connect(m_cycleMode1, &QRadioButton::clicked, this, [this] { writeSetting(QStringLiteral("cycleMode"), 0); });
-    connect(m_cycleMode2, &QRadioButton::clicked, this, [this] { writeSetting(QStringLiteral("cycleMode"), 1); });
-    connect(m_delayEdit, &QLineEdit::textEdited, this, &KXPropertyInspectorWidget::onMultiActionsDelayValueChanged);
+    connect(d->m_cycleMode1, &QRadioButton::clicked, this, [this] { writeSetting(QStringLiteral("cycleMode"), 0); });
+    connect(d->m_cycleMode2, &QRadioButton::clicked, this, [this] { writeSetting(QStringLiteral("cycleMode"), 1); });
+    connect(d->m_delayEdit, &QLineEdit::textEdited, this, &KXPropertyInspectorWidget::onMultiActionsDelayValueChanged);
 }
 
 void KXPropertyInspectorWidget::showLoopRows(bool on)
 {
-    m_cycleRows->setVisible(on);
-    m_stepRow->hide();
-    m_currentStepLabel->hide();
+    d->m_cycleRows->setVisible(on);
+    d->m_stepRow->hide();
+    d->m_currentStepLabel->hide();
 }
 
 void KXPropertyInspectorWidget::onLoopChosen(int index)
@@ -226,17 +226,17 @@ void KXPropertyInspectorWidget::onLoopChosen(int index)
         && LanguageUtilities::instance()->getLanguageString() == QLatin1String("es");
     if (index == 1) {
         if (spanish)
-            m_loopLabel->setText(QStringLiteral("Repetición："));
-        m_stepCheckBox->setChecked(false);
+            d->m_loopLabel->setText(QStringLiteral("Repetición："));
+        d->m_stepCheckBox->setChecked(false);
         showLoopRows(true);
         writeSettings(QJsonObject{{"enablingCycle", 1}, {"Step", 0}});
     } else if (index == 0) {
         if (spanish)
-            m_loopLabel->setText(QStringLiteral("Bucle"));
+            d->m_loopLabel->setText(QStringLiteral("Bucle"));
         showLoopRows(false);
         writeSetting(QStringLiteral("enablingCycle"), 0);
     } else {
-        m_cycleRows->hide();
+        d->m_cycleRows->hide();
     }
 }
 
@@ -246,11 +246,11 @@ void KXPropertyInspectorWidget::onStepChecked(bool checked)
     if (!key)
         return;
     if (checked) {
-        const bool wasFilling = m_filling;
-        m_filling = true;
-        m_loopSelect->setDefaultItem(0);
-        m_filling = wasFilling;
-        m_cycleRows->hide();
+        const bool wasFilling = d->m_filling;
+        d->m_filling = true;
+        d->m_loopSelect->setDefaultItem(0);
+        d->m_filling = wasFilling;
+        d->m_cycleRows->hide();
         writeSettings(QJsonObject{{"enablingCycle", 0}, {"Step", 1}});
     } else {
         writeSetting(QStringLiteral("Step"), 0);
@@ -275,64 +275,64 @@ void KXPropertyInspectorWidget::fillLoopRows(KXActionCanvasLabel *key)
     const int delay = read("cycleDelay", 0);
     if (!repaired.isEmpty())
         writeSettings(repaired);
-    m_filling = true;
-    m_loopSelect->setDefaultItem(enabling);
+    d->m_filling = true;
+    d->m_loopSelect->setDefaultItem(enabling);
     if (enabling == 0 || enabling == 1)
         showLoopRows(enabling == 1);
     else
-        m_cycleRows->hide();
-    m_loopLabel->show();
-    m_loopSelect->show();
+        d->m_cycleRows->hide();
+    d->m_loopLabel->show();
+    d->m_loopSelect->show();
     if (mode == 0)
-        m_cycleMode1->setChecked(true);
+        d->m_cycleMode1->setChecked(true);
     else if (mode == 1)
-        m_cycleMode2->setChecked(true);
-    m_cycleNumberEdit->setText(QString::number(count));
-    m_cycleDelayEdit->setText(QString::number(delay));
-    m_filling = false;
+        d->m_cycleMode2->setChecked(true);
+    d->m_cycleNumberEdit->setText(QString::number(count));
+    d->m_cycleDelayEdit->setText(QString::number(delay));
+    d->m_filling = false;
 }
 
 void KXPropertyInspectorWidget::fillSummary(KXActionCanvasLabel *key)
 {
-    m_actionCountLabel->setText(LanguageUtilities::text("ActionCount", "%1 个项目").arg(key->getMultiActionData().size()));
-    m_summaryBlock->show();
+    d->m_actionCountLabel->setText(LanguageUtilities::text("ActionCount", "%1 个项目").arg(key->getMultiActionData().size()));
+    d->m_summaryBlock->show();
 }
 
 void KXPropertyInspectorWidget::fillMultiActionPane(KXActionCanvasLabel *key, const QString &actionUUID)
 {
-    m_panes.value(Pane::MultiAction)->show();
-    m_loopBlock->hide();
-    m_summaryBlock->hide();
-    m_triggerTip->hide();
+    d->m_panes.value(Pane::MultiAction)->show();
+    d->m_loopBlock->hide();
+    d->m_summaryBlock->hide();
+    d->m_triggerTip->hide();
     fillSummary(key);
     if (actionUUID == kindId("multiactions.routine") || actionUUID == kindId("multiactions.random")) {
         fillLoopRows(key);
-        m_loopBlock->show();
+        d->m_loopBlock->show();
     } else if (actionUUID == kindId("multiactions.toggle")) {
         // A toggle never loops; it shows which of its actions runs next.
-        m_filling = true;
-        m_loopSelect->setDefaultItem(0);
-        m_stepCheckBox->setChecked(true);
-        m_filling = false;
+        d->m_filling = true;
+        d->m_loopSelect->setDefaultItem(0);
+        d->m_stepCheckBox->setChecked(true);
+        d->m_filling = false;
         const QJsonObject settings = key->getSettings(-2);
         if (settings.value(QStringLiteral("enablingCycle")).toInt(0) != 0 || settings.value(QStringLiteral("Step")).toInt(0) != 1)
             writeSettings(QJsonObject{{"enablingCycle", 0}, {"Step", 1}});
         showLoopRows(false);
-        m_loopLabel->hide();
-        m_loopSelect->hide();
+        d->m_loopLabel->hide();
+        d->m_loopSelect->hide();
         const int index = key->getActionData().Settings.value(QStringLiteral("Index")).toInt(0);
-        m_currentStepLabel->setText(LanguageUtilities::text("CurrentStepBy", "当前执行：%1步").arg(qMax(0, index)));
-        m_currentStepLabel->show();
-        m_loopBlock->show();
+        d->m_currentStepLabel->setText(LanguageUtilities::text("CurrentStepBy", "当前执行：%1步").arg(qMax(0, index)));
+        d->m_currentStepLabel->show();
+        d->m_loopBlock->show();
     } else if (actionUUID == kindId("multiactions.ActionTrigger")) {
         if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("VENTIK-ONE")) {
-            m_triggerTip->setText(LanguageUtilities::text("config_multiTriggerLabel", "Para configurar, hacer doble clic sobre el icono de la "
+            d->m_triggerTip->setText(LanguageUtilities::text("config_multiTriggerLabel", "Para configurar, hacer doble clic sobre el icono de la "
                                                                  "rueda donde se ha asignado Triple acción."));
-            m_triggerTip->show();
+            d->m_triggerTip->show();
         }
     } else if (actionUUID == kindId("system.KnobOperatingGroup")) {
-        m_knobGroupTip->setText(LanguageUtilities::text("KnobOperationGroupTip", "点击切换下一操作"));
-        m_knobGroupTip->show();
+        d->m_knobGroupTip->setText(LanguageUtilities::text("KnobOperationGroupTip", "点击切换下一操作"));
+        d->m_knobGroupTip->show();
     }
 }
 
@@ -343,15 +343,15 @@ void KXPropertyInspectorWidget::showMultiActionConfigWidget()
     if (!key)
         return;
     key->setPropertyInspectorContext(QString());
-    m_titleEdit->setEnabled(true);
+    d->m_titleEdit->setEnabled(true);
     initAllActionsConfigWidgetDisplay();
-    m_iconLabel->setPixmap(key->pixmap());
+    d->m_iconLabel->setPixmap(key->pixmap());
     const ActionData action = key->getActionData();
     fillHeader(action.UUID, action.Name);
-    m_panes.value(Pane::MultiAction)->show();
+    d->m_panes.value(Pane::MultiAction)->show();
     fillSummary(key);
     fillLoopRows(key);
-    m_loopBlock->setVisible(action.UUID == kindId("multiactions.random"));
+    d->m_loopBlock->setVisible(action.UUID == kindId("multiactions.random"));
     fillTitleRow(action.States, true);
 }
 
@@ -366,8 +366,8 @@ void KXPropertyInspectorWidget::fillDelayStepPane(KXActionCanvasLabel *key, int 
         settings.insert(QStringLiteral("delay"), 1000);
         key->setMultiActionItemSettingsData(settings, index);
     }
-    m_delayEdit->setText(QString::number(delay));
-    m_panes.value(Pane::DelayStep)->show();
+    d->m_delayEdit->setText(QString::number(delay));
+    d->m_panes.value(Pane::DelayStep)->show();
 }
 
 void KXPropertyInspectorWidget::onMultiActionsDelayValueChanged(const QString &text)
@@ -417,63 +417,63 @@ void KXPropertyInspectorWidget::showDirWidget()
 
 void KXPropertyInspectorWidget::onShowMultiActionConfigWidget()
 {
-    m_deleteButton->hide();
-    m_tutorialButton->hide();
-    m_dirButton->hide();
-    m_editorOpen = true;
+    d->m_deleteButton->hide();
+    d->m_tutorialButton->hide();
+    d->m_dirButton->hide();
+    d->m_editorOpen = true;
 }
 
 void KXPropertyInspectorWidget::onHideMultiActionConfigWidget()
 {
-    if (m_editorOpen) {
-        m_iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        m_titleStyleButton->show();
+    if (d->m_editorOpen) {
+        d->m_iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        d->m_titleStyleButton->show();
     }
-    m_deleteButton->show();
-    m_dirButton->show();
+    d->m_deleteButton->show();
+    d->m_dirButton->show();
     if (KXActionCanvasLabel *key = shownActionCanvasLabel()) {
         if (key->getSelectedItemIndex() != -1 && !key->getPropertyInspectorContext().isEmpty())
             key->propertyInspectorDidDisappear();
         key->setSelectedItemIndex(-1);
         emit key->sigShowActionPropertyInspectorWidget(key);
     }
-    m_editorOpen = false;
-    m_selectedSubAction = -1;
+    d->m_editorOpen = false;
+    d->m_selectedSubAction = -1;
 }
 
 void KXPropertyInspectorWidget::onShowMultiActionDelaysConfigWidget()
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (!m_editorOpen || !key || m_selectedSubAction < 0)
+    if (!d->m_editorOpen || !key || d->m_selectedSubAction < 0)
         return;
-    const QJsonObject delays = key->getMultiActionItemDelaysData(m_selectedSubAction);
-    m_delaysPanel->setMultiActionDelays(delays.value(QStringLiteral("Delay1")).toInt(1),
+    const QJsonObject delays = key->getMultiActionItemDelaysData(d->m_selectedSubAction);
+    d->m_delaysPanel->setMultiActionDelays(delays.value(QStringLiteral("Delay1")).toInt(1),
                                         delays.value(QStringLiteral("Delay2")).toInt(100));
-    m_delaysPanel->show();
-    m_delaysShown = true;
+    d->m_delaysPanel->show();
+    d->m_delaysShown = true;
 }
 
 void KXPropertyInspectorWidget::onHideMultiActionDelaysConfigWidget()
 {
-    m_delaysPanel->hide();
-    m_delaysShown = false;
+    d->m_delaysPanel->hide();
+    d->m_delaysShown = false;
 }
 
 void KXPropertyInspectorWidget::onMultiActionDelaysChanged(int delay1, int delay2)
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (!key || m_selectedSubAction < 0 || m_selectedSubAction >= key->getMultiActionData().size())
+    if (!key || d->m_selectedSubAction < 0 || d->m_selectedSubAction >= key->getMultiActionData().size())
         return;
-    const QJsonObject stored = key->getMultiActionItemDelaysData(m_selectedSubAction);
+    const QJsonObject stored = key->getMultiActionItemDelaysData(d->m_selectedSubAction);
     if (stored.value(QStringLiteral("Delay1")).toInt(1) == delay1 && stored.value(QStringLiteral("Delay2")).toInt(100) == delay2
         && stored.contains(QStringLiteral("Delay1")) == stored.contains(QStringLiteral("Delay2")))
         return;
-    key->setMultiActionItemDelaysData(QJsonObject{{"Delay1", delay1}, {"Delay2", delay2}}, m_selectedSubAction);
+    key->setMultiActionItemDelaysData(QJsonObject{{"Delay1", delay1}, {"Delay2", delay2}}, d->m_selectedSubAction);
 }
 
 void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const QString &actionUUID)
 {
-    if (!m_editorOpen)
+    if (!d->m_editorOpen)
         return;
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (key) {
@@ -481,9 +481,9 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
             key->propertyInspectorDidDisappear();
         key->setSelectedItemIndex(index);
     }
-    m_selectedSubAction = index;
-    m_multiActionAction = actionUUID;
-    const auto clickable = [this](bool on) { m_iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents, !on); };
+    d->m_selectedSubAction = index;
+    d->m_multiActionAction = actionUUID;
+    const auto clickable = [this](bool on) { d->m_iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents, !on); };
     if (actionUUID == kindId("multiactions.routine") || actionUUID == kindId("multiactions.random")
         || actionUUID == kindId("multiactions.LunBo") || actionUUID == kindId("multiactions.ActionWheel")
         || actionUUID == kindId("multiactions.ActionTrigger") || actionUUID == kindId("system.KnobOperatingGroup")) {
@@ -491,7 +491,7 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
                     || actionUUID == kindId("system.KnobOperatingGroup")))
             key->setController(QStringLiteral("Knob"));
         clickable(true);
-        m_titleStyleButton->show();
+        d->m_titleStyleButton->show();
         showMultiActionConfigWidget();
         return;
     }
@@ -502,8 +502,8 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
     }
     if (actionUUID == kindId("multiactions.delay")) {
         clickable(false);
-        m_stateRadios->hide();
-        m_titleStyleButton->hide();
+        d->m_stateRadios->hide();
+        d->m_titleStyleButton->hide();
         showMultiActionItemConfigWidget(index, actionUUID);
         return;
     }

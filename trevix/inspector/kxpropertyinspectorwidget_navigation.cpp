@@ -1,6 +1,6 @@
 // The folder, back key and action ring panes, the page goto pane and the page tips, the
 // device brightness and the microphone panes.
-#include "inspector/kxpropertyinspectorwidget.h"
+#include "inspector/kxpropertyinspectorwidget_p.h"
 
 #include "common/languageutilities.h"
 #include "inputwidgets/kxbaseselectbutton.h"
@@ -43,65 +43,65 @@ QHBoxLayout *rowLayout(QWidget *parent)
 void KXPropertyInspectorWidget::createNavigationPanes()
 {
     // Folder pane: the count of the child scene's keys and the open button.
-    QWidget *folder = m_panes.value(Pane::Folder);
+    QWidget *folder = d->m_panes.value(Pane::Folder);
     QHBoxLayout *folderRow = rowLayout(folder);
     folderRow->addWidget(rowLabel(LanguageUtilities::text("Include_", "内含："), folder));
-    m_folderCountLabel = new QLabel(folder);
-    m_folderCountLabel->setFixedHeight(24);
-    folderRow->addWidget(m_folderCountLabel);
-    m_folderOpenButton = new QPushButton(folder);
-    m_folderOpenButton->setObjectName(QStringLiteral("dirButton"));
-    m_folderOpenButton->setFixedSize(16, 16);
-    m_folderOpenButton->setIcon(QIcon(QStringLiteral(":/images/button_arrow_right.png")));
-    m_folderOpenButton->setIconSize(QSize(12, 12));
-    folderRow->addWidget(m_folderOpenButton);
+    d->m_folderCountLabel = new QLabel(folder);
+    d->m_folderCountLabel->setFixedHeight(24);
+    folderRow->addWidget(d->m_folderCountLabel);
+    d->m_folderOpenButton = new QPushButton(folder);
+    d->m_folderOpenButton->setObjectName(QStringLiteral("dirButton"));
+    d->m_folderOpenButton->setFixedSize(16, 16);
+    d->m_folderOpenButton->setIcon(QIcon(QStringLiteral(":/images/button_arrow_right.png")));
+    d->m_folderOpenButton->setIconSize(QSize(12, 12));
+    folderRow->addWidget(d->m_folderOpenButton);
     folderRow->addStretch();
-    connect(m_folderOpenButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::showDirWidget);
+    connect(d->m_folderOpenButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::showDirWidget);
 
-    QWidget *ring = m_panes.value(Pane::ActionRing);
+    QWidget *ring = d->m_panes.value(Pane::ActionRing);
     QHBoxLayout *ringRow = rowLayout(ring);
     ringRow->addWidget(rowLabel(LanguageUtilities::text("GoSettingsPage", "前往配置："), ring));
-    m_ringOpenButton = new QPushButton(ring);
-    m_ringOpenButton->setObjectName(QStringLiteral("dirButton"));
-    m_ringOpenButton->setFixedSize(24, 24);
-    m_ringOpenButton->setIcon(QIcon(QStringLiteral(":/images/button_arrow_right.png")));
-    m_ringOpenButton->setIconSize(QSize(12, 12));
-    ringRow->addWidget(m_ringOpenButton);
+    d->m_ringOpenButton = new QPushButton(ring);
+    d->m_ringOpenButton->setObjectName(QStringLiteral("dirButton"));
+    d->m_ringOpenButton->setFixedSize(24, 24);
+    d->m_ringOpenButton->setIcon(QIcon(QStringLiteral(":/images/button_arrow_right.png")));
+    d->m_ringOpenButton->setIconSize(QSize(12, 12));
+    ringRow->addWidget(d->m_ringOpenButton);
     ringRow->addWidget(new QLabel(ring));
-    connect(m_ringOpenButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::showDirWidget);
+    connect(d->m_ringOpenButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::showDirWidget);
 
-    QWidget *page = m_panes.value(Pane::Page);
+    QWidget *page = d->m_panes.value(Pane::Page);
     auto *pageColumn = new QVBoxLayout(page);
     pageColumn->setContentsMargins(0, 0, 0, 0);
     pageColumn->setAlignment(Qt::AlignLeft);
     QHBoxLayout *pickRow = rowLayout(nullptr);
     pickRow->addWidget(rowLabel(LanguageUtilities::text("Page_", "页码："), page));
-    m_pageGotoButton = new KXPageGotoActionSelectButton(this, page);
-    m_pageGotoButton->setFixedHeight(24);
-    m_pageGotoButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    pickRow->addWidget(m_pageGotoButton);
+    d->m_pageGotoButton = new KXPageGotoActionSelectButton(this, page);
+    d->m_pageGotoButton->setFixedHeight(24);
+    d->m_pageGotoButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    pickRow->addWidget(d->m_pageGotoButton);
     pageColumn->addLayout(pickRow);
     QHBoxLayout *numberRow = rowLayout(nullptr);
     numberRow->addWidget(rowLabel(QString(), page));
-    m_showPageNumBox = new KXShowPageNumCheckBox(this, page);
-    m_showPageNumBox->setText(LanguageUtilities::text("Show page number", "Show page number"));
-    numberRow->addWidget(m_showPageNumBox);
+    d->m_showPageNumBox = new KXShowPageNumCheckBox(this, page);
+    d->m_showPageNumBox->setText(LanguageUtilities::text("Show page number", "Show page number"));
+    numberRow->addWidget(d->m_showPageNumBox);
     pageColumn->addLayout(numberRow);
-    connect(m_pageGotoButton, &KXBaseSelectButton::sigIndexChanged, this, &KXPropertyInspectorWidget::onPageIndexChanged);
+    connect(d->m_pageGotoButton, &KXBaseSelectButton::sigIndexChanged, this, &KXPropertyInspectorWidget::onPageIndexChanged);
 
-    QWidget *brightness = m_panes.value(Pane::Brightness);
+    QWidget *brightness = d->m_panes.value(Pane::Brightness);
     QHBoxLayout *brightnessRow = rowLayout(brightness);
     brightnessRow->addWidget(rowLabel(LanguageUtilities::text("Operation_", "操作："), brightness));
-    m_brightnessChooser = new KXBaseSelectButton(brightness);
-    m_brightnessChooser->setFixedHeight(24);
-    m_brightnessChooser->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_brightnessChooser->setItems({LanguageUtilities::text("Brighten", "变亮"), LanguageUtilities::text("Darken", "变暗")}, {QString(), QString()});
-    m_brightnessChooser->setDefaultItem(0);
-    brightnessRow->addWidget(m_brightnessChooser);
-    connect(m_brightnessChooser, &KXBaseSelectButton::sigIndexChanged, this,
+    d->m_brightnessChooser = new KXBaseSelectButton(brightness);
+    d->m_brightnessChooser->setFixedHeight(24);
+    d->m_brightnessChooser->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    d->m_brightnessChooser->setItems({LanguageUtilities::text("Brighten", "变亮"), LanguageUtilities::text("Darken", "变暗")}, {QString(), QString()});
+    d->m_brightnessChooser->setDefaultItem(0);
+    brightnessRow->addWidget(d->m_brightnessChooser);
+    connect(d->m_brightnessChooser, &KXBaseSelectButton::sigIndexChanged, this,
             &KXPropertyInspectorWidget::onDeviceBrightnessActionChanged);
 
-    QWidget *microphone = m_panes.value(Pane::Microphone);
+    QWidget *microphone = d->m_panes.value(Pane::Microphone);
     auto *micColumn = new QVBoxLayout(microphone);
     micColumn->setContentsMargins(0, 0, 0, 0);
     const auto valueLabel = [microphone](const QString &text) {
@@ -110,11 +110,11 @@ void KXPropertyInspectorWidget::createNavigationPanes()
         label->setAlignment(Qt::AlignCenter);
         return label;
     };
-    m_micRotateRow = new QWidget(microphone);
-    QHBoxLayout *rotate = rowLayout(m_micRotateRow);
-    rotate->addWidget(rowLabel(LanguageUtilities::withColon(LanguageUtilities::text("Rotate", "旋转")), m_micRotateRow));
+    d->m_micRotateRow = new QWidget(microphone);
+    QHBoxLayout *rotate = rowLayout(d->m_micRotateRow);
+    rotate->addWidget(rowLabel(LanguageUtilities::withColon(LanguageUtilities::text("Rotate", "旋转")), d->m_micRotateRow));
     rotate->addWidget(valueLabel(LanguageUtilities::text("Volume", "音量") + QStringLiteral("+/-")));
-    micColumn->addWidget(m_micRotateRow);
+    micColumn->addWidget(d->m_micRotateRow);
     auto *pressRow = new QWidget(microphone);
     QHBoxLayout *press = rowLayout(pressRow);
     press->addWidget(rowLabel(LanguageUtilities::text("Press_", "按下："), pressRow));
@@ -146,32 +146,32 @@ bool KXPropertyInspectorWidget::fillNavigationPane(Pane pane, KXActionCanvasLabe
 {
     const bool knob = key->getController() == QLatin1String("Knob");
     const auto tip = [this](const QString &text) {
-        m_actionTipLabel->setText(text);
-        m_actionTipLabel->show();
+        d->m_actionTipLabel->setText(text);
+        d->m_actionTipLabel->show();
     };
     switch (pane) {
     case Pane::Folder:
-        m_folderCountLabel->setText(LanguageUtilities::text("ActionCount", "%1 个项目").arg(folderKeyCount(key)));
-        m_panes.value(Pane::Folder)->show();
+        d->m_folderCountLabel->setText(LanguageUtilities::text("ActionCount", "%1 个项目").arg(folderKeyCount(key)));
+        d->m_panes.value(Pane::Folder)->show();
         return true;
     case Pane::ReturnFolderTip:
-        m_deleteButton->hide();
-        m_tutorialButton->hide();
+        d->m_deleteButton->hide();
+        d->m_tutorialButton->hide();
         tip(LanguageUtilities::text("dirReturnedTip", "Close the folder and return to the previous level."));
         return true;
     case Pane::ActionRing:
-        m_panes.value(Pane::ActionRing)->show();
+        d->m_panes.value(Pane::ActionRing)->show();
         return true;
     case Pane::Page:
         if (subAction)
             return true;
-        m_pageGotoButton->refreshItems();
+        d->m_pageGotoButton->refreshItems();
         // A page before the first or past the scene's last shows the first.
-        if (const int page = key->getPageIndex(); page >= 2 && page <= m_pageGotoButton->count())
-            m_pageGotoButton->setDefaultItem(page - 1);
+        if (const int page = key->getPageIndex(); page >= 2 && page <= d->m_pageGotoButton->count())
+            d->m_pageGotoButton->setDefaultItem(page - 1);
         else
-            m_pageGotoButton->setDefaultItem(0);
-        m_panes.value(Pane::Page)->show();
+            d->m_pageGotoButton->setDefaultItem(0);
+        d->m_panes.value(Pane::Page)->show();
         return true;
     case Pane::PageTip:
         if (subAction)
@@ -193,12 +193,12 @@ bool KXPropertyInspectorWidget::fillNavigationPane(Pane pane, KXActionCanvasLabe
             return true;
         }
         if (const int index = qMax(0, key->getSettings(-2).value(QStringLiteral("actionIdx")).toInt(0)); index < 2)
-            m_brightnessChooser->setDefaultItem(index);
-        m_panes.value(Pane::Brightness)->show();
+            d->m_brightnessChooser->setDefaultItem(index);
+        d->m_panes.value(Pane::Brightness)->show();
         return true;
     case Pane::Microphone:
-        m_micRotateRow->setVisible(knob);
-        m_panes.value(Pane::Microphone)->show();
+        d->m_micRotateRow->setVisible(knob);
+        d->m_panes.value(Pane::Microphone)->show();
         return true;
     default:
         return false;
@@ -212,10 +212,10 @@ void KXPropertyInspectorWidget::writeActionIndex(int index)
         return;
     writeSetting(QStringLiteral("actionIdx"), index);
     if (inSubActionMode()) {
-        m_iconLabel->setPixmap(key->getMultiActionItemPixmap(m_selectedSubAction));
+        d->m_iconLabel->setPixmap(key->getMultiActionItemPixmap(d->m_selectedSubAction));
     } else {
         key->updateThisPixmap();
-        m_iconLabel->setPixmap(key->pixmap());
+        d->m_iconLabel->setPixmap(key->pixmap());
     }
     key->sendThisPixmap();
 }

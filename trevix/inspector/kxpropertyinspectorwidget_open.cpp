@@ -1,7 +1,7 @@
 // The open, application list and close panes. A chosen path gives the key its picture (the
 // icon of the file or program) and its title (the file's name); the application list keeps
 // its own copy of the installed applications in the action's settings.
-#include "inspector/kxpropertyinspectorwidget.h"
+#include "inspector/kxpropertyinspectorwidget_p.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -82,9 +82,9 @@ QString appIconFolder()
 
 void KXPropertyInspectorWidget::createOpenPanes()
 {
-    ActionPaneWidgets &w = m_actionPanes;
+    ActionPaneWidgets &w = d->m_actionPanes;
 
-    QWidget *open = m_panes.value(Pane::Open);
+    QWidget *open = d->m_panes.value(Pane::Open);
     QVBoxLayout *openColumn = PaneRows::column(open);
     w.openPath = pathField(open);
     w.openFolderButton = iconButton(open, QStringLiteral("openFolderSelectButton"), LanguageUtilities::text("SelectDir", "选择文件夹"),
@@ -103,7 +103,7 @@ void KXPropertyInspectorWidget::createOpenPanes()
     argumentsRow->addWidget(w.openArguments, 1);
     PaneRows::row(openColumn)->addWidget(PaneRows::indent(open));
 
-    QWidget *apps = m_panes.value(Pane::AppList);
+    QWidget *apps = d->m_panes.value(Pane::AppList);
     QVBoxLayout *appsColumn = PaneRows::column(apps);
     w.appBox = new QComboBox(apps);
     w.appBox->setFixedHeight(24);
@@ -122,7 +122,7 @@ void KXPropertyInspectorWidget::createOpenPanes()
     reloadRow->addWidget(w.reloadAppsButton);
     reloadRow->addStretch();
 
-    QWidget *close = m_panes.value(Pane::Close);
+    QWidget *close = d->m_panes.value(Pane::Close);
     QVBoxLayout *closeColumn = PaneRows::column(close);
     w.closePath = pathField(close);
     w.closeFileButton = iconButton(close, QStringLiteral("openFileSelectButton"), LanguageUtilities::text("SelectFile", "选择文件"),
@@ -150,7 +150,7 @@ void KXPropertyInspectorWidget::createOpenPanes()
     connect(w.reloadAppsButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::reloadApps);
     connect(w.forceOutBox, &QCheckBox::stateChanged, this, [this](int state) {
         KXActionCanvasLabel *key = shownActionCanvasLabel();
-        if (!key || m_filling)
+        if (!key || d->m_filling)
             return;
         writeKeySettings(key, {{QStringLiteral("forceOut"), state != Qt::Unchecked}});
     });
@@ -180,22 +180,22 @@ void KXPropertyInspectorWidget::applyOpenTarget(KXActionCanvasLabel *key, const 
     }
     if (!reference.isEmpty())
         key->setImage(reference);
-    m_titleEdit->setPlainText(information.baseName);
+    d->m_titleEdit->setPlainText(information.baseName);
 }
 
 void KXPropertyInspectorWidget::filePathChanged()
 {
-    if (m_filling)
+    if (d->m_filling)
         return;
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key)
         return;
     auto *field = qobject_cast<KXDropTextEdit *>(sender());
-    if (field == m_actionPanes.soundPath) {
+    if (field == d->m_actionPanes.soundPath) {
         soundPathChanged(key);
         return;
     }
-    if (field != m_actionPanes.openPath && field != m_actionPanes.closePath)
+    if (field != d->m_actionPanes.openPath && field != d->m_actionPanes.closePath)
         return;
     const QString text = field->toPlainText();
     QJsonObject settings = key->getSettings(-2);
@@ -224,22 +224,22 @@ void KXPropertyInspectorWidget::applyChosenOpenPath(KXDropTextEdit *field, const
 
 void KXPropertyInspectorWidget::selectDir()
 {
-    const QString folder = m_dialogs.chooseFolder(LanguageUtilities::text("SelectDir", "选择文件夹"), Utilities::getOpenFilePath());
-    applyChosenOpenPath(m_actionPanes.openPath, folder, true);
+    const QString folder = d->m_dialogs.chooseFolder(LanguageUtilities::text("SelectDir", "选择文件夹"), Utilities::getOpenFilePath());
+    applyChosenOpenPath(d->m_actionPanes.openPath, folder, true);
 }
 
 void KXPropertyInspectorWidget::selectFile()
 {
-    const QString file = m_dialogs.chooseFile(LanguageUtilities::text("SelectFile", "选择文件"), Utilities::getOpenFilePath(), openFilters());
-    applyChosenOpenPath(m_actionPanes.openPath, file, true);
+    const QString file = d->m_dialogs.chooseFile(LanguageUtilities::text("SelectFile", "选择文件"), Utilities::getOpenFilePath(), openFilters());
+    applyChosenOpenPath(d->m_actionPanes.openPath, file, true);
 }
 
 void KXPropertyInspectorWidget::selectFileExe()
 {
-    const QString file = m_dialogs.chooseFile(LanguageUtilities::text("SelectFile", "选择文件"), Utilities::getOpenFilePath(),
+    const QString file = d->m_dialogs.chooseFile(LanguageUtilities::text("SelectFile", "选择文件"), Utilities::getOpenFilePath(),
                                               {LanguageUtilities::text("App", "应用程序") + QStringLiteral(" (*.desktop)"),
                                                LanguageUtilities::text("AllFile", "所有文件") + QStringLiteral(" (*)")});
-    applyChosenOpenPath(m_actionPanes.closePath, file, false);
+    applyChosenOpenPath(d->m_actionPanes.closePath, file, false);
 }
 
 void KXPropertyInspectorWidget::openArgumentsLineEditContentChanged(const QString &text)
@@ -253,11 +253,11 @@ void KXPropertyInspectorWidget::openArgumentsLineEditContentChanged(const QStrin
 void KXPropertyInspectorWidget::onAppChosen(int index)
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (m_filling || index < 0 || !key)
+    if (d->m_filling || index < 0 || !key)
         return;
     writeSetting(QStringLiteral("appId"), index);
     if (inSubActionMode())
-        m_iconLabel->setPixmap(key->getMultiActionItemPixmap(m_selectedSubAction));
+        d->m_iconLabel->setPixmap(key->getMultiActionItemPixmap(d->m_selectedSubAction));
     else
         key->updateThisPixmap();
     key->sendThisPixmap();
@@ -282,16 +282,16 @@ void KXPropertyInspectorWidget::reloadApps()
     }
     Utilities::imageList.clear();
 
-    m_filling = true;
-    m_actionPanes.appBox->clear();
-    m_actionPanes.appBox->addItems(Utilities::nameList);
-    m_filling = false;
+    d->m_filling = true;
+    d->m_actionPanes.appBox->clear();
+    d->m_actionPanes.appBox->addItems(Utilities::nameList);
+    d->m_filling = false;
     if (!key)
         return;
     // The action keeps its other settings; only the list and the choice are renewed.
     writeKeySettings(key, {{QStringLiteral("appId"), 0}, {QStringLiteral("applications"), applications}});
     if (inSubActionMode())
-        m_iconLabel->setPixmap(key->getMultiActionItemPixmap(m_selectedSubAction));
+        d->m_iconLabel->setPixmap(key->getMultiActionItemPixmap(d->m_selectedSubAction));
     else
         key->updateThisPixmap();
     key->sendThisPixmap();
@@ -301,11 +301,11 @@ void KXPropertyInspectorWidget::reloadApps()
 
 void KXPropertyInspectorWidget::fillOpenPane(KXActionCanvasLabel *key)
 {
-    m_filling = true;
-    m_actionPanes.openPath->setPlainText(key->getOpenActionUrl());
-    m_actionPanes.openArguments->setText(key->getOpenActionArguments());
-    m_filling = false;
-    m_panes.value(Pane::Open)->show();
+    d->m_filling = true;
+    d->m_actionPanes.openPath->setPlainText(key->getOpenActionUrl());
+    d->m_actionPanes.openArguments->setText(key->getOpenActionArguments());
+    d->m_filling = false;
+    d->m_panes.value(Pane::Open)->show();
 }
 
 // The box lists the target's own stored applications, so "appId" always names the entry
@@ -317,19 +317,19 @@ void KXPropertyInspectorWidget::fillAppListPane(KXActionCanvasLabel *key)
     for (const QJsonValue &entry : settings.value(QStringLiteral("applications")).toArray())
         names << entry.toObject().value(QStringLiteral("name")).toString();
     const int appId = settings.value(QStringLiteral("appId")).toInt(0);
-    m_filling = true;
-    m_actionPanes.appBox->clear();
-    m_actionPanes.appBox->addItems(names);
-    m_actionPanes.appBox->setCurrentIndex(appId >= 0 && appId < names.size() ? appId : -1);
-    m_filling = false;
-    m_panes.value(Pane::AppList)->show();
+    d->m_filling = true;
+    d->m_actionPanes.appBox->clear();
+    d->m_actionPanes.appBox->addItems(names);
+    d->m_actionPanes.appBox->setCurrentIndex(appId >= 0 && appId < names.size() ? appId : -1);
+    d->m_filling = false;
+    d->m_panes.value(Pane::AppList)->show();
 }
 
 void KXPropertyInspectorWidget::fillClosePane(KXActionCanvasLabel *key)
 {
-    m_filling = true;
-    m_actionPanes.closePath->setPlainText(key->getOpenActionUrl());
-    m_actionPanes.forceOutBox->setChecked(key->getSettings(-2).value(QStringLiteral("forceOut")).toBool());
-    m_filling = false;
-    m_panes.value(Pane::Close)->show();
+    d->m_filling = true;
+    d->m_actionPanes.closePath->setPlainText(key->getOpenActionUrl());
+    d->m_actionPanes.forceOutBox->setChecked(key->getSettings(-2).value(QStringLiteral("forceOut")).toBool());
+    d->m_filling = false;
+    d->m_panes.value(Pane::Close)->show();
 }

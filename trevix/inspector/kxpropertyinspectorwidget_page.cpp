@@ -1,6 +1,6 @@
 // The plug-in's own settings page: found in its manifest, shown in a browser view, and
 // registered with the plug-in server after each finished load of its main frame.
-#include "inspector/kxpropertyinspectorwidget.h"
+#include "inspector/kxpropertyinspectorwidget_p.h"
 
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -46,8 +46,8 @@ void KXPropertyInspectorWidget::loadPropertyInspectorHtml(const QString &url)
     QCefSetting setting;
     const QColor background = QColor::fromString(WebEngineStartup::cefBackgroundColor());
     setting.backgroundColor = background;
-    auto *view = new QtCefViewWidget(QString(), &setting, m_pageContainer);
-    m_page = view;
+    auto *view = new QtCefViewWidget(QString(), &setting, d->m_pageContainer);
+    d->m_page = view;
     QWebEngineSettings *settings = view->settings();
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
     // Pages may copy to the clipboard but never read it: passwords pass through it.
@@ -64,7 +64,7 @@ void KXPropertyInspectorWidget::loadPropertyInspectorHtml(const QString &url)
     view->setObjectName(QStringLiteral("PropertyInspectorWebView"));
     view->setMinimumHeight(175);
     view->setContextMenuPolicy(Qt::NoContextMenu);
-    m_pageContainer->layout()->addWidget(view);
+    d->m_pageContainer->layout()->addWidget(view);
 
     const QPointer<QtCefViewWidget> guarded(view);
     connect(view, &QWebEngineView::loadStarted, this, [guarded] {
@@ -77,7 +77,7 @@ void KXPropertyInspectorWidget::loadPropertyInspectorHtml(const QString &url)
             return;
         if (loading.status() == QWebEngineLoadingInfo::LoadStartedStatus)
             guarded->setLoadStateChangedBeforeCefBrowserCreated(false);
-        else if (loading.status() == QWebEngineLoadingInfo::LoadSucceededStatus && guarded == m_page)
+        else if (loading.status() == QWebEngineLoadingInfo::LoadSucceededStatus && guarded == d->m_page)
             registerPluginPage(folder);
     });
     view->load(QUrl(url));
@@ -85,20 +85,20 @@ void KXPropertyInspectorWidget::loadPropertyInspectorHtml(const QString &url)
 
 void KXPropertyInspectorWidget::registerPluginPage(const QString &folderPath)
 {
-    m_pageContainer->show();
-    m_pageContainer->raise();
+    d->m_pageContainer->show();
+    d->m_pageContainer->raise();
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (!m_page || !key)
+    if (!d->m_page || !key)
         return;
     KXPluginManager *manager = KXPluginManager::instance();
     // The old id goes at every new load: a page that navigated away keeps none, and only
     // the newest registration of the page is admitted.
-    manager->revokeInspectorRegistrationId(m_registrationId);
-    m_registrationId.clear();
-    m_registeredKey = nullptr;
-    if (!InspectorPluginPage::isPageOfFolder(folderPath, m_page->url())) {
+    manager->revokeInspectorRegistrationId(d->m_registrationId);
+    d->m_registrationId.clear();
+    d->m_registeredKey = nullptr;
+    if (!InspectorPluginPage::isPageOfFolder(folderPath, d->m_page->url())) {
         qWarning().noquote() << "Property inspector left its plug-in's page; not registered:"
-                             << m_page->url().toString().left(200);
+                             << d->m_page->url().toString().left(200);
         key->setPropertyInspectorContext(QString());
         return;
     }
@@ -109,38 +109,38 @@ void KXPropertyInspectorWidget::registerPluginPage(const QString &folderPath)
     const QJsonObject manifest = Utilities::getManifestJsonData(folderPath);
     const QString script = InspectorPluginPage::registrationScript(manifest, key->getActionUUID(), port, id, info,
                                                                    InspectorPluginPage::actionInfo(key));
-    m_registrationId = id;
-    m_registeredKey = key;
+    d->m_registrationId = id;
+    d->m_registeredKey = key;
     key->setPropertyInspectorContext(id);
-    m_page->page()->runJavaScript(script);
+    d->m_page->page()->runJavaScript(script);
     emit sigPluginPageRegistered(id);
     key->activateWindow();
     key->setFocus(Qt::OtherFocusReason);
 }
 
-QtCefViewWidget *KXPropertyInspectorWidget::pluginPage() const { return m_page.data(); }
+QtCefViewWidget *KXPropertyInspectorWidget::pluginPage() const { return d->m_page.data(); }
 
 QString KXPropertyInspectorWidget::shownInspectorContext() const
 {
-    if (m_registrationId.isEmpty() || !m_registeredKey)
+    if (d->m_registrationId.isEmpty() || !d->m_registeredKey)
         return QString();
-    return static_cast<const KXActionCanvasLabel *>(m_registeredKey.data())->getContext();
+    return static_cast<const KXActionCanvasLabel *>(d->m_registeredKey.data())->getContext();
 }
 
 void KXPropertyInspectorWidget::releasePropertyInspectorWebView()
 {
-    if (!m_registrationId.isEmpty()) {
+    if (!d->m_registrationId.isEmpty()) {
         if (!KXPluginManager::isInstancePointerRelease())
-            KXPluginManager::instance()->revokeInspectorRegistrationId(m_registrationId);
-        m_registrationId.clear();
-        m_registeredKey = nullptr;
+            KXPluginManager::instance()->revokeInspectorRegistrationId(d->m_registrationId);
+        d->m_registrationId.clear();
+        d->m_registeredKey = nullptr;
     }
-    if (!m_page)
+    if (!d->m_page)
         return;
-    QtCefViewWidget *page = m_page.data();
+    QtCefViewWidget *page = d->m_page.data();
     page->disconnect();
     page->page()->disconnect(this);
     page->close();
     page->deleteLater();
-    m_page.clear();
+    d->m_page.clear();
 }

@@ -1,6 +1,6 @@
 // The scene switching pane: target device, scene and page of a scene key, and the page
 // chooser slot the page pane shares.
-#include "inspector/kxpropertyinspectorwidget.h"
+#include "inspector/kxpropertyinspectorwidget_p.h"
 
 #include "common/languageutilities.h"
 #include "devicemodels/devicedatasheet.h"
@@ -69,7 +69,7 @@ int pageCount(const ProfileInformation &scene)
 
 void KXPropertyInspectorWidget::createScenePane()
 {
-    QWidget *pane = m_panes.value(Pane::Scene);
+    QWidget *pane = d->m_panes.value(Pane::Scene);
     auto *column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
     column->setAlignment(Qt::AlignLeft);
@@ -83,22 +83,22 @@ void KXPropertyInspectorWidget::createScenePane()
         column->addWidget(row);
         return row;
     };
-    m_sceneDeviceRow = addRow(LanguageUtilities::withColon(LanguageUtilities::text("Device", "设备")), m_sceneDeviceChooser);
-    m_sceneSceneRow = addRow(LanguageUtilities::text("Scene_", "场景："), m_sceneChooser);
-    m_scenePageRow = addRow(LanguageUtilities::text("Page_", "页码："), m_scenePageChooser);
-    m_sceneKnobText = new QLabel(pane);
-    m_sceneKnobText->setFixedWidth(400);
-    m_sceneKnobText->setAlignment(Qt::AlignCenter);
-    m_sceneKnobText->setText(LanguageUtilities::text("CCW", "左旋：") + QStringLiteral(" ") + LanguageUtilities::text("PreviousScene", "上一个场景")
+    d->m_sceneDeviceRow = addRow(LanguageUtilities::withColon(LanguageUtilities::text("Device", "设备")), d->m_sceneDeviceChooser);
+    d->m_sceneSceneRow = addRow(LanguageUtilities::text("Scene_", "场景："), d->m_sceneChooser);
+    d->m_scenePageRow = addRow(LanguageUtilities::text("Page_", "页码："), d->m_scenePageChooser);
+    d->m_sceneKnobText = new QLabel(pane);
+    d->m_sceneKnobText->setFixedWidth(400);
+    d->m_sceneKnobText->setAlignment(Qt::AlignCenter);
+    d->m_sceneKnobText->setText(LanguageUtilities::text("CCW", "左旋：") + QStringLiteral(" ") + LanguageUtilities::text("PreviousScene", "上一个场景")
                              + QStringLiteral("\n") + LanguageUtilities::text("CW", "右旋：") + QStringLiteral(" ")
                              + LanguageUtilities::text("NextScene", "下一个场景") + QStringLiteral("\n")
                              + LanguageUtilities::text("Press_", "按下：") + QStringLiteral("  ")
                              + LanguageUtilities::text("DefaultScene", "默认场景"));
-    column->addWidget(m_sceneKnobText);
-    connect(m_sceneDeviceChooser, &KXBaseSelectButton::sigIndexChanged, this,
+    column->addWidget(d->m_sceneKnobText);
+    connect(d->m_sceneDeviceChooser, &KXBaseSelectButton::sigIndexChanged, this,
             &KXPropertyInspectorWidget::onSwitchDeviceItemChanged);
-    connect(m_sceneChooser, &KXBaseSelectButton::sigIndexChanged, this, &KXPropertyInspectorWidget::onSwitchProfileItemChanged);
-    connect(m_scenePageChooser, &KXBaseSelectButton::sigIndexChanged, this, &KXPropertyInspectorWidget::onPageIndexChanged);
+    connect(d->m_sceneChooser, &KXBaseSelectButton::sigIndexChanged, this, &KXPropertyInspectorWidget::onSwitchProfileItemChanged);
+    connect(d->m_scenePageChooser, &KXBaseSelectButton::sigIndexChanged, this, &KXPropertyInspectorWidget::onPageIndexChanged);
 }
 
 QList<ProfileInformation> KXPropertyInspectorWidget::targetScenes(const QString &modelKey, const QString &serial) const
@@ -113,70 +113,70 @@ QList<ProfileInformation> KXPropertyInspectorWidget::targetScenes(const QString 
 // The device the chooser's selection names; "default" is the key's own device.
 QPair<QString, QString> KXPropertyInspectorWidget::sceneTargetDevice(KXActionCanvasLabel *key) const
 {
-    const int index = m_sceneDeviceChooser->getDefaultItemIndex();
-    const QString model = m_sceneDeviceChooser->getItemIndexUUID().value(index);
+    const int index = d->m_sceneDeviceChooser->getDefaultItemIndex();
+    const QString model = d->m_sceneDeviceChooser->getItemIndexUUID().value(index);
     if (!model.isEmpty())
-        return {model, m_sceneDeviceChooser->getHIddenItem(index)};
+        return {model, d->m_sceneDeviceChooser->getHIddenItem(index)};
     return {key->getCurrentDeviceUUID(), key->getThisSerialNumber()};
 }
 
 void KXPropertyInspectorWidget::fillSceneList(const QString &modelKey, const QString &serial)
 {
-    m_sceneChooser->clearItems();
-    m_sceneChooser->addItem(LanguageUtilities::text("PreviousScene", "上一个场景"), QString());
-    m_sceneChooser->addItem(LanguageUtilities::text("NextScene", "下一个场景"), QString());
-    m_sceneChooser->addSeparatorItem();
+    d->m_sceneChooser->clearItems();
+    d->m_sceneChooser->addItem(LanguageUtilities::text("PreviousScene", "上一个场景"), QString());
+    d->m_sceneChooser->addItem(LanguageUtilities::text("NextScene", "下一个场景"), QString());
+    d->m_sceneChooser->addSeparatorItem();
     QHash<int, QString> map{{0, kPrevious + kSceneSuffix}, {1, QString()}, {2, QString()}};
-    m_sceneChoices.clear();
+    d->m_sceneChoices.clear();
     const bool keyboardFamily = isKeyboardFamily(modelKey);
     for (const ProfileInformation &scene : targetScenes(modelKey, serial)) {
         if (keyboardFamily && scene.Name == QLatin1String("Keyboard"))
             continue;
-        map.insert(m_sceneChooser->count(), scene.folderName);
-        m_sceneChoices.insert(m_sceneChooser->count(), scene);
-        m_sceneChooser->addItem(scene.Name, QString());
+        map.insert(d->m_sceneChooser->count(), scene.folderName);
+        d->m_sceneChoices.insert(d->m_sceneChooser->count(), scene);
+        d->m_sceneChooser->addItem(scene.Name, QString());
     }
-    m_sceneChooser->setItemIndexUUID(map);
+    d->m_sceneChooser->setItemIndexUUID(map);
 }
 
 void KXPropertyInspectorWidget::fillPageChooser(int pages, int selected)
 {
-    m_scenePageChooser->clearItems();
+    d->m_scenePageChooser->clearItems();
     for (int page = 1; page <= pages; ++page)
-        m_scenePageChooser->addItem(QString::number(page), QString());
-    m_scenePageChooser->setDefaultItem(selected >= 0 && selected < pages ? selected : 0);
+        d->m_scenePageChooser->addItem(QString::number(page), QString());
+    d->m_scenePageChooser->setDefaultItem(selected >= 0 && selected < pages ? selected : 0);
 }
 
 void KXPropertyInspectorWidget::fillScenePane(KXActionCanvasLabel *key, bool subAction)
 {
     QJsonObject settings = key->getSettings(-2);
     if (subAction) {
-        const int index = m_itemFillIndex;
+        const int index = d->m_itemFillIndex;
         settings = index >= 0 && index < key->getMultiActionData().size() ? key->getMultiActionItemSettingsData(index)
                                                                           : QJsonObject();
     }
     const QString storedModel = settings.value(QStringLiteral("deviceUUID")).toString();
     const QString storedSerial = settings.value(QStringLiteral("serialNumber")).toString();
 
-    m_sceneDeviceChooser->clearItems();
-    m_sceneDeviceChooser->addItem(QStringLiteral("default"), QString());
+    d->m_sceneDeviceChooser->clearItems();
+    d->m_sceneDeviceChooser->addItem(QStringLiteral("default"), QString());
     QHash<int, QString> devices{{0, QString()}};
     if (!storedModel.isEmpty()) {
         // A stored device is listed whether it is connected or not.
-        m_sceneDeviceChooser->addItem(deviceEntry(storedModel, storedSerial), storedSerial);
+        d->m_sceneDeviceChooser->addItem(deviceEntry(storedModel, storedSerial), storedSerial);
         devices.insert(1, storedModel);
     }
-    devices.insert(m_sceneDeviceChooser->count(), QString());
-    m_sceneDeviceChooser->addSeparatorItem();
-    if (m_connectedDevices)
-        for (const auto &[model, serial] : m_connectedDevices()) {
+    devices.insert(d->m_sceneDeviceChooser->count(), QString());
+    d->m_sceneDeviceChooser->addSeparatorItem();
+    if (d->m_connectedDevices)
+        for (const auto &[model, serial] : d->m_connectedDevices()) {
             if (model.isEmpty())
                 continue;
-            devices.insert(m_sceneDeviceChooser->count(), model);
-            m_sceneDeviceChooser->addItem(deviceEntry(model, serial), serial);
+            devices.insert(d->m_sceneDeviceChooser->count(), model);
+            d->m_sceneDeviceChooser->addItem(deviceEntry(model, serial), serial);
         }
-    m_sceneDeviceChooser->setItemIndexUUID(devices);
-    m_sceneDeviceChooser->setDefaultItem(storedModel.isEmpty() ? 0 : 1);
+    d->m_sceneDeviceChooser->setItemIndexUUID(devices);
+    d->m_sceneDeviceChooser->setDefaultItem(storedModel.isEmpty() ? 0 : 1);
 
     const auto [model, serial] = sceneTargetDevice(key);
     fillSceneList(model, serial);
@@ -185,27 +185,27 @@ void KXPropertyInspectorWidget::fillScenePane(KXActionCanvasLabel *key, bool sub
     if (profile == kPrevious) {
         selected = 0;
     } else if (!profile.isEmpty()) {
-        for (auto it = m_sceneChoices.cbegin(); it != m_sceneChoices.cend(); ++it)
+        for (auto it = d->m_sceneChoices.cbegin(); it != d->m_sceneChoices.cend(); ++it)
             if (namesScene(profile, it->folderName)) {
                 selected = it.key();
                 break;
             }
     }
-    m_sceneChooser->setDefaultItem(selected);
-    m_panes.value(Pane::Scene)->show();
+    d->m_sceneChooser->setDefaultItem(selected);
+    d->m_panes.value(Pane::Scene)->show();
 
     if (selected < 2) {
-        m_scenePageRow->hide();
+        d->m_scenePageRow->hide();
     } else {
-        const int pages = pageCount(m_sceneChoices.value(selected));
+        const int pages = pageCount(d->m_sceneChoices.value(selected));
         const int page = subAction ? qMax(0, settings.value(QStringLiteral("PageIndex")).toInt(1)) : key->getPageIndex();
         fillPageChooser(pages, page - 1);
-        m_scenePageRow->show();
+        d->m_scenePageRow->show();
     }
     const bool knob = key->getController() == QLatin1String("Knob");
-    m_sceneKnobText->setVisible(knob);
-    m_sceneDeviceRow->setVisible(!knob);
-    m_sceneSceneRow->setVisible(!knob);
+    d->m_sceneKnobText->setVisible(knob);
+    d->m_sceneDeviceRow->setVisible(!knob);
+    d->m_sceneSceneRow->setVisible(!knob);
 }
 
 void KXPropertyInspectorWidget::onSwitchDeviceItemChanged(int index)
@@ -213,8 +213,8 @@ void KXPropertyInspectorWidget::onSwitchDeviceItemChanged(int index)
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key)
         return;
-    const QString model = m_sceneDeviceChooser->getItemIndexUUID().value(index);
-    const QString serial = model.isEmpty() ? QString() : m_sceneDeviceChooser->getHIddenItem(index);
+    const QString model = d->m_sceneDeviceChooser->getItemIndexUUID().value(index);
+    const QString serial = model.isEmpty() ? QString() : d->m_sceneDeviceChooser->getHIddenItem(index);
     QJsonObject settings = key->getSettings(-2);
     settings.insert(QStringLiteral("deviceUUID"), model);
     settings.insert(QStringLiteral("serialNumber"), serial);
@@ -223,7 +223,7 @@ void KXPropertyInspectorWidget::onSwitchDeviceItemChanged(int index)
         fillSceneList(key->getCurrentDeviceUUID(), key->getThisSerialNumber());
     else
         fillSceneList(model, serial);
-    m_sceneChooser->setDefaultItem(1);
+    d->m_sceneChooser->setDefaultItem(1);
     onSwitchProfileItemChanged(1);
 }
 
@@ -231,24 +231,24 @@ void KXPropertyInspectorWidget::onSwitchProfileItemChanged(int index)
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (key) {
-        QString profile = m_sceneChooser->getItemIndexUUID().value(index);
+        QString profile = d->m_sceneChooser->getItemIndexUUID().value(index);
         profile.remove(kSceneSuffix);
         key->setActionProfileUUID(profile);
         if (inSubActionMode()) {
-            m_iconLabel->setPixmap(key->getMultiActionItemPixmap(m_selectedSubAction));
+            d->m_iconLabel->setPixmap(key->getMultiActionItemPixmap(d->m_selectedSubAction));
         } else {
             key->updateThisPixmap();
         }
         key->sendThisPixmap();
     }
     if (!key || index <= 1) {
-        m_scenePageRow->hide();
+        d->m_scenePageRow->hide();
         return;
     }
     // The pages are those of the scene picked, named by its exact folder.
-    fillPageChooser(pageCount(m_sceneChoices.value(index)), 0);
+    fillPageChooser(pageCount(d->m_sceneChoices.value(index)), 0);
     onPageIndexChanged(0);
-    m_scenePageRow->show();
+    d->m_scenePageRow->show();
 }
 
 void KXPropertyInspectorWidget::onPageIndexChanged(int index)
@@ -265,7 +265,7 @@ void KXPropertyInspectorWidget::onPageIndexChanged(int index)
     key->setPageIndex(index + 1);
     key->clearPageGotoAtionImages();
     key->updateThisPixmap();
-    m_iconLabel->setPixmap(key->pixmap());
+    d->m_iconLabel->setPixmap(key->pixmap());
     key->sendThisPixmap();
     KXProfileManager::instance()->lastEditedPageIndexes() = QMap<QString, int>{{key->getActionData().coordinates, index}};
 }

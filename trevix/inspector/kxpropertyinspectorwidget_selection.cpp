@@ -1,6 +1,10 @@
 // Which pane the panel shows: the tip panes, the reset, and the two entry points (a key's
 // action, a sub-action of the multi-action editor).
-#include "inspector/kxpropertyinspectorwidget.h"
+#include "inspector/kxpropertyinspectorwidget_p.h"
+
+#include "inspector/networkpacketpane.h"
+#include "inspector/streamingpanes.h"
+#include "inspector/touchbarshortcutpane.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -54,66 +58,66 @@ void KXPropertyInspectorWidget::clearShownKeyContext()
 void KXPropertyInspectorWidget::leaveShownKey()
 {
     hookOff();
-    m_activeCaptureRow = -1;
+    d->m_activeCaptureRow = -1;
     releasePropertyInspectorWebView();
     clearShownKeyContext();
-    m_iconLabel->setActionCanvasLabel(nullptr);
-    if (m_iconLabel->isOnClickStyles())
-        m_iconLabel->changeToReleaseStyles();
-    m_body->hide();
+    d->m_iconLabel->setActionCanvasLabel(nullptr);
+    if (d->m_iconLabel->isOnClickStyles())
+        d->m_iconLabel->changeToReleaseStyles();
+    d->m_body->hide();
 }
 
 void KXPropertyInspectorWidget::showSelectActionTipsWidget()
 {
-    ++m_tipsShown;
+    ++d->m_tipsShown;
     leaveShownKey();
-    m_addTips->hide();
-    m_boardLabel->hide();
-    m_greyTips->hide();
-    m_selectTips->show();
+    d->m_addTips->hide();
+    d->m_boardLabel->hide();
+    d->m_greyTips->hide();
+    d->m_selectTips->show();
 }
 
 void KXPropertyInspectorWidget::showAddActionTipsWidget()
 {
     leaveShownKey();
-    m_selectTips->hide();
-    m_addTips->show();
+    d->m_selectTips->hide();
+    d->m_addTips->show();
 }
 
 void KXPropertyInspectorWidget::hideAllForBoardLabel()
 {
     showSelectActionTipsWidget();
-    m_selectTips->hide();
-    m_boardLabel->show();
+    d->m_selectTips->hide();
+    d->m_boardLabel->show();
 }
 
 void KXPropertyInspectorWidget::initAllActionsConfigWidgetDisplay()
 {
     hookOff();
-    m_activeCaptureRow = -1;
-    m_selectTips->hide();
-    m_addTips->hide();
-    m_categoryLabel->clear();
-    m_actionNameLabel->clear();
-    for (QWidget *pane : std::as_const(m_columnWidgets))
+    d->m_activeCaptureRow = -1;
+    d->m_selectTips->hide();
+    d->m_addTips->hide();
+    d->m_categoryLabel->clear();
+    d->m_actionNameLabel->clear();
+    for (QWidget *pane : std::as_const(d->m_columnWidgets))
         pane->hide();
-    m_knobGroupTip->hide();
-    m_stateRadios->hide();
-    m_actionTipLabel->hide();
-    m_missingPluginWidget->hide();
-    m_missingPluginActionId.clear();
-    m_missingPluginMessage->setText(LanguageUtilities::text("ActionMissingPlugin", "此动作缺少插件"));
-    m_viewNowButton->show();
-    m_body->show();
+    d->m_knobGroupTip->hide();
+    d->m_stateRadios->hide();
+    d->m_actionTipLabel->hide();
+    d->m_missingPluginWidget->hide();
+    d->m_missingPluginActionId.clear();
+    d->m_missingPluginMessage->setText(LanguageUtilities::text("ActionMissingPlugin", "此动作缺少插件"));
+    d->m_viewNowButton->show();
+    d->m_body->show();
 }
 
 void KXPropertyInspectorWidget::showPluginUnavailableWidget(const QString &message, const QString &actionUUID, bool viewNow)
 {
-    m_missingPluginMessage->setText(message);
-    m_missingPluginActionId = viewNow ? actionUUID : QString();
-    m_viewNowButton->setVisible(viewNow);
-    m_missingPluginWidget->show();
-    m_titleRow->show();
+    d->m_missingPluginMessage->setText(message);
+    d->m_missingPluginActionId = viewNow ? actionUUID : QString();
+    d->m_viewNowButton->setVisible(viewNow);
+    d->m_missingPluginWidget->show();
+    d->m_titleRow->show();
 }
 
 namespace {
@@ -134,19 +138,19 @@ void KXPropertyInspectorWidget::fillHeader(const QString &actionUUID, const QStr
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
     const QString folder = KXPluginManager::instance()->findPluginPathByUUID(actionUUID);
     const QString category = Utilities::getActionCategory(actionUUID, folder, KXCoreConfiguration::getCategory(), edition);
-    m_categoryLabel->setText(headerCaption(category));
+    d->m_categoryLabel->setText(headerCaption(category));
     QString name;
     if (!folder.isEmpty())
         name = Utilities::getActionTranslatedText(Utilities::getTranslatedFilePath(edition, folder), actionUUID,
                                                   QStringLiteral("Name"));
-    m_actionNameLabel->setText(name.isEmpty() ? recordName : name);
+    d->m_actionNameLabel->setText(name.isEmpty() ? recordName : name);
 }
 
 bool KXPropertyInspectorWidget::showRemovedPluginStatus(const QString &modelKey, const QString &actionUUID)
 {
     if (!KXPluginManager::isPluginRemoved(modelKey, actionUUID))
         return false;
-    m_categoryLabel->setText(LanguageUtilities::text("Custom_", "自定义："));
+    d->m_categoryLabel->setText(LanguageUtilities::text("Custom_", "自定义："));
     const ActionPluginCheckResult check = KXPluginManager::instance()->checkActionPlugin(actionUUID, modelKey);
     switch (check.status) {
     case 4:
@@ -170,43 +174,43 @@ void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvas
         return;
     releasePropertyInspectorWebView();
     clearShownKeyContext();
-    m_iconLabel->show();
-    m_cardSettingsButton->hide();
+    d->m_iconLabel->show();
+    d->m_cardSettingsButton->hide();
     const QString modelKey = key->getCurrentDeviceUUID();
     const DeviceOriginType family = DeviceDatasheet::getOriginType(modelKey);
     if (family == DeviceOriginType::OriginVarnok && KXDeviceDisplayWidget::isKeyboardScene(key->getCurrentMainProfilePath()))
         return;
     if (family == DeviceOriginType::OriginTolvane)
-        m_cardSettingsButton->show();
+        d->m_cardSettingsButton->show();
 
     const ActionData action = key->getActionData();
     if (isGreyed(action)) {
         showSelectActionTipsWidget();
-        m_selectTips->hide();
-        m_greyTips->show();
+        d->m_selectTips->hide();
+        d->m_greyTips->show();
         return;
     }
 
     key->setFocus(Qt::OtherFocusReason);
-    m_iconLabel->setActionCanvasLabel(key);
-    m_iconLabel->setPixmap(key->pixmap());
+    d->m_iconLabel->setActionCanvasLabel(key);
+    d->m_iconLabel->setPixmap(key->pixmap());
     setTutoralUrl(key);
-    m_titleEdit->setEnabled(key->userTitleEnabled());
+    d->m_titleEdit->setEnabled(key->userTitleEnabled());
     initAllActionsConfigWidgetDisplay();
     fillHeader(action.UUID, action.Name);
-    m_deleteButton->show();
+    d->m_deleteButton->show();
     if (showRemovedPluginStatus(modelKey, action.UUID))
         return;
     if (action.UUID.isEmpty())
         return;
     const InspectorDispatch::Choice choice = InspectorDispatch::forKey(action.UUID, key->getController());
     if (!choice.showsStateRadios)
-        m_stateRadios->hide();
-    m_mouseScrollArea->hide();
+        d->m_stateRadios->hide();
+    d->m_mouseScrollArea->hide();
     showPane(choice, key, action.UUID, action.UUID, false);
     if (action.UUID == InspectorDispatch::kBuiltInPrefix + QStringLiteral("multiactions.LunBo"))
         fillStepTime(key);
-    fillTitleRow(action.States, m_titleEdit->isEnabled());
+    fillTitleRow(action.States, d->m_titleEdit->isEnabled());
 }
 
 void KXPropertyInspectorWidget::showMultiActionItemConfigWidget(int index, const QString &actionUUID)
@@ -214,15 +218,15 @@ void KXPropertyInspectorWidget::showMultiActionItemConfigWidget(int index, const
     releasePropertyInspectorWebView();
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key) {
-        m_iconLabel->show();
+        d->m_iconLabel->show();
         return;
     }
     key->setPropertyInspectorContext(QString());
-    m_itemFillIndex = index;
-    m_iconLabel->show();
-    m_cardSettingsButton->hide();
-    m_iconLabel->setPixmap(key->getMultiActionItemPixmap(index));
-    m_titleEdit->setEnabled(true);
+    d->m_itemFillIndex = index;
+    d->m_iconLabel->show();
+    d->m_cardSettingsButton->hide();
+    d->m_iconLabel->setPixmap(key->getMultiActionItemPixmap(index));
+    d->m_titleEdit->setEnabled(true);
     initAllActionsConfigWidgetDisplay();
     const ActionData item = Utilities::QJsonObjectToActionData(key->getMultiActionItemData(index));
     fillHeader(actionUUID, item.Name);
@@ -230,15 +234,15 @@ void KXPropertyInspectorWidget::showMultiActionItemConfigWidget(int index, const
         return;
     if (actionUUID.isEmpty()) {
         if (key->getThisActionUUID() == InspectorDispatch::kBuiltInPrefix + QStringLiteral("multiactions.ActionTrigger")) {
-            m_actionTipLabel->setText(LanguageUtilities::text("MultiActionTriggerTip", "从右侧拖动一个操作并将其放置在上方的空键上。"));
-            m_actionTipLabel->show();
+            d->m_actionTipLabel->setText(LanguageUtilities::text("MultiActionTriggerTip", "从右侧拖动一个操作并将其放置在上方的空键上。"));
+            d->m_actionTipLabel->show();
         }
         return;
     }
     const InspectorDispatch::Choice choice = InspectorDispatch::forSubAction(actionUUID);
     if (!choice.showsStateRadios)
-        m_stateRadios->hide();
-    m_mouseScrollArea->hide();
+        d->m_stateRadios->hide();
+    d->m_mouseScrollArea->hide();
     showPane(choice, key, actionUUID, item.UUID, true);
     fillTitleRow(item.States, true);
 }
@@ -248,13 +252,13 @@ void KXPropertyInspectorWidget::showPane(const InspectorDispatch::Choice &choice
 {
     Q_UNUSED(pluginRecordUUID)
     if (choice.touchbarCategory)
-        m_categoryLabel->setText(headerCaption(QStringLiteral("Touchbar")));
+        d->m_categoryLabel->setText(headerCaption(QStringLiteral("Touchbar")));
     if (choice.hidesDeleteAndTutorial) {
-        m_deleteButton->hide();
-        m_tutorialButton->hide();
+        d->m_deleteButton->hide();
+        d->m_tutorialButton->hide();
     }
     if (choice.showsStateRadios)
-        m_stateRadios->show();
+        d->m_stateRadios->show();
     switch (choice.pane) {
     case Pane::None:
         return;
@@ -262,21 +266,21 @@ void KXPropertyInspectorWidget::showPane(const InspectorDispatch::Choice &choice
         showPluginPagePath(key, actionUUID);
         return;
     case Pane::Network:
-        fillNetworkPane(key);
+        d->m_networkPane->fill(key);
         return;
     case Pane::TouchbarShortcut:
         if (!subAction) {
             fillHeader(actionUUID, key->getActionData().Name);
-            m_categoryLabel->setText(headerCaption(QStringLiteral("Touchbar")));
+            d->m_categoryLabel->setText(headerCaption(QStringLiteral("Touchbar")));
         }
-        fillTouchbarPane(actionUUID);
+        d->m_touchbarPane->fill(actionUUID);
         return;
     case Pane::MultiAction:
         if (!subAction)
             fillMultiActionPane(key, actionUUID);
         return;
     case Pane::DelayStep:
-        fillDelayStepPane(key, m_itemFillIndex);
+        fillDelayStepPane(key, d->m_itemFillIndex);
         return;
     case Pane::Scene:
         fillScenePane(key, subAction);
@@ -289,14 +293,14 @@ void KXPropertyInspectorWidget::showPane(const InspectorDispatch::Choice &choice
         return;
     case Pane::Obs:
     case Pane::YouTube:
-        fillStreamingPane(key, actionUUID);
+        d->m_streamingPanes->fill(key, actionUUID);
         return;
     default:
         if (fillActionPane(choice.pane, key))
             return;
         if (fillNavigationPane(choice.pane, key, actionUUID, subAction))
             return;
-        if (QWidget *pane = m_panes.value(choice.pane))
+        if (QWidget *pane = d->m_panes.value(choice.pane))
             pane->show();
         return;
     }
@@ -304,14 +308,14 @@ void KXPropertyInspectorWidget::showPane(const InspectorDispatch::Choice &choice
 
 void KXPropertyInspectorWidget::fillTitleRow(const QJsonArray &states, bool enabled)
 {
-    m_filling = true;
+    d->m_filling = true;
     if (!enabled)
-        m_titleEdit->setPlainText(LanguageUtilities::text("Disabled", "已禁用"));
+        d->m_titleEdit->setPlainText(LanguageUtilities::text("Disabled", "已禁用"));
     else if (!states.isEmpty())
-        m_titleEdit->setPlainText(states.at(0).toObject().value(QStringLiteral("Title")).toString());
+        d->m_titleEdit->setPlainText(states.at(0).toObject().value(QStringLiteral("Title")).toString());
     else
-        m_titleEdit->clear();
-    m_filling = false;
+        d->m_titleEdit->clear();
+    d->m_filling = false;
 }
 
 void KXPropertyInspectorWidget::updatePropertyInspectorActionCanvasLabelPixmap(KXActionCanvasLabel *key)
@@ -319,9 +323,9 @@ void KXPropertyInspectorWidget::updatePropertyInspectorActionCanvasLabelPixmap(K
     KXActionCanvasLabel *shown = shownActionCanvasLabel();
     if (!shown || shown != key)
         return;
-    if (m_editorOpen && m_selectedSubAction != -1)
-        m_iconLabel->setPixmap(key->getMultiActionItemPixmap(key->getSelectedItemIndex()));
+    if (d->m_editorOpen && d->m_selectedSubAction != -1)
+        d->m_iconLabel->setPixmap(key->getMultiActionItemPixmap(key->getSelectedItemIndex()));
     else
-        m_iconLabel->setPixmap(key->pixmap());
+        d->m_iconLabel->setPixmap(key->pixmap());
 }
 

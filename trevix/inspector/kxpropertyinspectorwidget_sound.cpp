@@ -1,7 +1,7 @@
 // The sound pane: file, play type, fade, volume and output of a sound key. Every change that
 // affects playback first stops the sound this action plays; the volume goes to the playing
 // sound at once instead.
-#include "inspector/kxpropertyinspectorwidget.h"
+#include "inspector/kxpropertyinspectorwidget_p.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -23,8 +23,8 @@ using InspectorDispatch::Pane;
 
 void KXPropertyInspectorWidget::createSoundPane()
 {
-    ActionPaneWidgets &w = m_actionPanes;
-    QWidget *pane = m_panes.value(Pane::Sound);
+    ActionPaneWidgets &w = d->m_actionPanes;
+    QWidget *pane = d->m_panes.value(Pane::Sound);
     QVBoxLayout *column = PaneRows::column(pane);
 
     w.soundPath = new KXDropTextEdit(pane);
@@ -103,20 +103,20 @@ void KXPropertyInspectorWidget::stopTargetSound(KXActionCanvasLabel *key)
 
 void KXPropertyInspectorWidget::soundPathChanged(KXActionCanvasLabel *key)
 {
-    const QString text = m_actionPanes.soundPath->toPlainText();
+    const QString text = d->m_actionPanes.soundPath->toPlainText();
     if (text == key->getSettings(-2).value(QStringLiteral("path")).toString())
         return;
     stopTargetSound(key);
     const FileInformation information = key->getFileInformation(text);
     key->setFileInformation(information);
     Utilities::saveSelectAudioFilePath(information.folder);
-    m_titleEdit->setPlainText(information.baseName);
+    d->m_titleEdit->setPlainText(information.baseName);
     writeKeySettings(key, {{QStringLiteral("path"), text}});
 }
 
 void KXPropertyInspectorWidget::selectAudioFile()
 {
-    const QString path = m_dialogs.chooseFile(
+    const QString path = d->m_dialogs.chooseFile(
         LanguageUtilities::text("SelectAudioFile", "选择音频文件"), Utilities::getSelectAudioFilePath(),
         {LanguageUtilities::text("Audio", "音频") + QStringLiteral(" ( *.mp3 *.wav *.mp4 *.m4a *.m4b *.m4p *.mov *.aiff *.flac )")});
     KXActionCanvasLabel *key = shownActionCanvasLabel();
@@ -126,14 +126,14 @@ void KXPropertyInspectorWidget::selectAudioFile()
     const FileInformation information = key->getFileInformation(path);
     key->setFileInformation(information);
     Utilities::saveSelectAudioFilePath(information.folder);
-    m_titleEdit->setPlainText(information.baseName);
-    m_actionPanes.soundPath->setPlainText(path);
+    d->m_titleEdit->setPlainText(information.baseName);
+    d->m_actionPanes.soundPath->setPlainText(path);
 }
 
 void KXPropertyInspectorWidget::audioPlayTypeChanged(int index)
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (m_filling || !key)
+    if (d->m_filling || !key)
         return;
     stopTargetSound(key);
     storeIfChanged(key, QStringLiteral("actionType"), index);
@@ -141,9 +141,9 @@ void KXPropertyInspectorWidget::audioPlayTypeChanged(int index)
 
 void KXPropertyInspectorWidget::audioFadeTypeChanged(int index)
 {
-    m_actionPanes.fadeDuration->setVisible(index != 0);
+    d->m_actionPanes.fadeDuration->setVisible(index != 0);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (m_filling || !key)
+    if (d->m_filling || !key)
         return;
     stopTargetSound(key);
     storeIfChanged(key, QStringLiteral("fadeType"), index);
@@ -152,7 +152,7 @@ void KXPropertyInspectorWidget::audioFadeTypeChanged(int index)
 void KXPropertyInspectorWidget::audioFadeDurationChanged(int seconds)
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (m_filling || !key)
+    if (d->m_filling || !key)
         return;
     stopTargetSound(key);
     storeIfChanged(key, QStringLiteral("fadeDuration"), seconds);
@@ -161,16 +161,16 @@ void KXPropertyInspectorWidget::audioFadeDurationChanged(int seconds)
 void KXPropertyInspectorWidget::volumeChanged(int value)
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (m_filling || !key)
+    if (d->m_filling || !key)
         return;
-    emit key->sigAdjustAudioPlayVolume(key, key->getActionID(), double(value) / m_actionPanes.volume->maximum());
+    emit key->sigAdjustAudioPlayVolume(key, key->getActionID(), double(value) / d->m_actionPanes.volume->maximum());
     storeIfChanged(key, QStringLiteral("volume"), value);
 }
 
 void KXPropertyInspectorWidget::audioOutputDeviceChanged(const QAudioDevice &device)
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (m_filling || !key)
+    if (d->m_filling || !key)
         return;
     stopTargetSound(key);
     storeIfChanged(key, QStringLiteral("outputType"), device.description());
@@ -178,10 +178,10 @@ void KXPropertyInspectorWidget::audioOutputDeviceChanged(const QAudioDevice &dev
 
 void KXPropertyInspectorWidget::fillSoundPane(KXActionCanvasLabel *key)
 {
-    ActionPaneWidgets &w = m_actionPanes;
+    ActionPaneWidgets &w = d->m_actionPanes;
     const QJsonObject settings = key->getSettings(-2);
     const int fadeType = settings.value(QStringLiteral("fadeType")).toInt(0);
-    m_filling = true;
+    d->m_filling = true;
     w.soundPath->setPlainText(settings.value(QStringLiteral("path")).toString());
     w.playType->setCurrentIndex(settings.value(QStringLiteral("actionType")).toInt(0));
     w.fadeType->setDefaultItem(fadeType);
@@ -193,6 +193,6 @@ void KXPropertyInspectorWidget::fillSoundPane(KXActionCanvasLabel *key)
         w.volume->setValue(settings.value(QStringLiteral("volume")).toInt(50));
     }
     w.output->setCurrentDevice(settings.value(QStringLiteral("outputType")).toString());
-    m_filling = false;
-    m_panes.value(Pane::Sound)->show();
+    d->m_filling = false;
+    d->m_panes.value(Pane::Sound)->show();
 }

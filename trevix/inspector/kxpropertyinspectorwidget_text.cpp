@@ -1,7 +1,7 @@
 // The text and password panes. Both store "pastedText", "isSendingEnter" and
 // "useCopyAndPaste"; a password is held by the key as typed and sealed by it whenever the
 // scene is written (ActionSecrets), so the panes never see or log the sealed form.
-#include "inspector/kxpropertyinspectorwidget.h"
+#include "inspector/kxpropertyinspectorwidget_p.h"
 
 #include "common/languageutilities.h"
 #include "edition/kxcoreconfiguration.h"
@@ -52,9 +52,9 @@ QPixmap eyePicture()
 
 void KXPropertyInspectorWidget::createTextPanes()
 {
-    ActionPaneWidgets &w = m_actionPanes;
+    ActionPaneWidgets &w = d->m_actionPanes;
 
-    QWidget *text = m_panes.value(Pane::Text);
+    QWidget *text = d->m_panes.value(Pane::Text);
     QVBoxLayout *textColumn = PaneRows::column(text);
     w.textEdit = new QTextEdit(text);
     w.textEdit->setAcceptRichText(false);
@@ -63,7 +63,7 @@ void KXPropertyInspectorWidget::createTextPanes()
     QHBoxLayout *textRow = PaneRows::row(textColumn);
     textRow->addWidget(PaneRows::caption(text, LanguageUtilities::text("Text_", "文本：")), 0, Qt::AlignTop);
     textRow->addWidget(w.textEdit, 1);
-    w.textCounter = new QLabel(QStringLiteral("0 / %1").arg(m_textMaxLength), text);
+    w.textCounter = new QLabel(QStringLiteral("0 / %1").arg(d->m_textMaxLength), text);
     w.textCounter->setFixedSize(80, 15);
     w.textCounter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     w.textCounter->setFocusPolicy(Qt::NoFocus);
@@ -81,7 +81,7 @@ void KXPropertyInspectorWidget::createTextPanes()
     textBoxes->addWidget(w.textCopyBox);
     textOptions->addLayout(textBoxes, 1);
 
-    QWidget *password = m_panes.value(Pane::Password);
+    QWidget *password = d->m_panes.value(Pane::Password);
     QVBoxLayout *passwordColumn = PaneRows::column(password);
     w.passwordFrame = new QFrame(password);
     w.passwordFrame->setObjectName(QStringLiteral("passwordframe"));
@@ -140,9 +140,9 @@ void KXPropertyInspectorWidget::textEditContentChanged()
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key)
         return;
-    const QString kept = m_actionPanes.textEdit->toPlainText().left(m_textMaxLength);
-    m_actionPanes.textCounter->setText(QStringLiteral("%1 / %2").arg(kept.size()).arg(m_textMaxLength));
-    if (m_filling)
+    const QString kept = d->m_actionPanes.textEdit->toPlainText().left(d->m_textMaxLength);
+    d->m_actionPanes.textCounter->setText(QStringLiteral("%1 / %2").arg(kept.size()).arg(d->m_textMaxLength));
+    if (d->m_filling)
         return;
     if (kept != key->getTextActionText())
         writeSetting(QStringLiteral("pastedText"), kept);
@@ -151,7 +151,7 @@ void KXPropertyInspectorWidget::textEditContentChanged()
 void KXPropertyInspectorWidget::textCheckStateChanged(int state)
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (m_filling || !key)
+    if (d->m_filling || !key)
         return;
     const bool on = state != Qt::Unchecked;
     if (on != key->getTextActionIsSendingEnter())
@@ -161,7 +161,7 @@ void KXPropertyInspectorWidget::textCheckStateChanged(int state)
 void KXPropertyInspectorWidget::useCopyAndPasteStateChanged(int state)
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (m_filling || !key)
+    if (d->m_filling || !key)
         return;
     const bool on = state != Qt::Unchecked;
     if (on != key->getTextActionUseCopyAndPaste())
@@ -180,24 +180,24 @@ void KXPropertyInspectorWidget::passwordLineEditContentChanged(const QString &te
 
 void KXPropertyInspectorWidget::fillTextPane(KXActionCanvasLabel *key)
 {
-    ActionPaneWidgets &w = m_actionPanes;
-    m_filling = true;
+    ActionPaneWidgets &w = d->m_actionPanes;
+    d->m_filling = true;
     w.textEdit->setPlainText(key->getTextActionText());
-    w.textCounter->setText(QStringLiteral("%1 / %2").arg(w.textEdit->toPlainText().size()).arg(m_textMaxLength));
+    w.textCounter->setText(QStringLiteral("%1 / %2").arg(w.textEdit->toPlainText().size()).arg(d->m_textMaxLength));
     w.textEnterBox->setChecked(key->getTextActionIsSendingEnter());
     w.textCopyBox->setChecked(key->getTextActionUseCopyAndPaste());
-    m_filling = false;
-    m_panes.value(Pane::Text)->show();
+    d->m_filling = false;
+    d->m_panes.value(Pane::Text)->show();
 }
 
 void KXPropertyInspectorWidget::fillPasswordPane(KXActionCanvasLabel *key)
 {
-    ActionPaneWidgets &w = m_actionPanes;
-    m_filling = true;
+    ActionPaneWidgets &w = d->m_actionPanes;
+    d->m_filling = true;
     w.passwordEdit->setEchoMode(QLineEdit::Password);
     w.passwordEdit->setText(key->getTextActionText());
     w.passwordEnterBox->setChecked(key->getTextActionIsSendingEnter());
     w.passwordCopyBox->setChecked(key->getTextActionUseCopyAndPaste());
-    m_filling = false;
-    m_panes.value(Pane::Password)->show();
+    d->m_filling = false;
+    d->m_panes.value(Pane::Password)->show();
 }

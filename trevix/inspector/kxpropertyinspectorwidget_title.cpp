@@ -1,6 +1,6 @@
 // The title row: the title of the shown key (or selected sub-action) and its style. The
 // key stores everything and tells its plug-in; the panel only redraws afterwards.
-#include "inspector/kxpropertyinspectorwidget.h"
+#include "inspector/kxpropertyinspectorwidget_p.h"
 
 #include "appearance/fontstylewidget.h"
 #include "common/languageutilities.h"
@@ -17,35 +17,35 @@
 void KXPropertyInspectorWidget::createTitleRow()
 {
     LanguageUtilities *texts = LanguageUtilities::instance();
-    m_titleRow = new QWidget(m_content);
-    m_titleRow->setObjectName(QStringLiteral("titleRow"));
-    auto *label = new QLabel(texts->getTranslation(QStringLiteral("Title_"), QStringLiteral("标题：")), m_titleRow);
+    d->m_titleRow = new QWidget(d->m_content);
+    d->m_titleRow->setObjectName(QStringLiteral("titleRow"));
+    auto *label = new QLabel(texts->getTranslation(QStringLiteral("Title_"), QStringLiteral("标题：")), d->m_titleRow);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFixedSize(80, 24);
-    m_titleEdit = new QTextEdit(m_titleRow);
-    m_titleEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_titleEdit->setFixedHeight(24);
-    m_titleEdit->setAcceptRichText(false);
+    d->m_titleEdit = new QTextEdit(d->m_titleRow);
+    d->m_titleEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    d->m_titleEdit->setFixedHeight(24);
+    d->m_titleEdit->setAcceptRichText(false);
     // Tab moves on to the next control, as in every other form; Return still breaks the line.
-    m_titleEdit->setTabChangesFocus(true);
-    m_titleStyleButton = new QPushButton(m_titleRow);
-    m_titleStyleButton->setObjectName(QStringLiteral("titleStyleButton"));
-    m_titleStyleButton->setIcon(QIcon(QStringLiteral(":/images/title_icon.png")));
-    m_titleStyleButton->setToolTip(texts->getTranslation(QStringLiteral("ChangeTitleStyle"), QStringLiteral("修改标题样式")));
-    auto *row = new QHBoxLayout(m_titleRow);
+    d->m_titleEdit->setTabChangesFocus(true);
+    d->m_titleStyleButton = new QPushButton(d->m_titleRow);
+    d->m_titleStyleButton->setObjectName(QStringLiteral("titleStyleButton"));
+    d->m_titleStyleButton->setIcon(QIcon(QStringLiteral(":/images/title_icon.png")));
+    d->m_titleStyleButton->setToolTip(texts->getTranslation(QStringLiteral("ChangeTitleStyle"), QStringLiteral("修改标题样式")));
+    auto *row = new QHBoxLayout(d->m_titleRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(label);
-    row->addWidget(m_titleEdit, 1);
-    row->addWidget(m_titleStyleButton);
-    connect(m_titleEdit, &QTextEdit::textChanged, this, [this] {
-        if (!m_filling)
+    row->addWidget(d->m_titleEdit, 1);
+    row->addWidget(d->m_titleStyleButton);
+    connect(d->m_titleEdit, &QTextEdit::textChanged, this, [this] {
+        if (!d->m_filling)
             titleChanged();
     });
-    connect(m_titleStyleButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::showTitleStyleDialog);
-    m_titleStylePopup = new FontStyleWidget(this);
-    m_titleStylePopup->hide();
-    connect(m_titleStylePopup, &FontStyleWidget::sendChangeTitleStyle, this, &KXPropertyInspectorWidget::changeTitleStyle);
-    connect(m_titleStylePopup, &FontStyleWidget::sendRestoreDefaultTitleStyle, this,
+    connect(d->m_titleStyleButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::showTitleStyleDialog);
+    d->m_titleStylePopup = new FontStyleWidget(this);
+    d->m_titleStylePopup->hide();
+    connect(d->m_titleStylePopup, &FontStyleWidget::sendChangeTitleStyle, this, &KXPropertyInspectorWidget::changeTitleStyle);
+    connect(d->m_titleStylePopup, &FontStyleWidget::sendRestoreDefaultTitleStyle, this,
             &KXPropertyInspectorWidget::restoreDefaultTitleStyle);
 }
 
@@ -90,47 +90,47 @@ void KXPropertyInspectorWidget::refreshPreviewAfterTitleChange(KXActionCanvasLab
     key->updateThisPixmap();
     key->sendThisPixmap();
     if (inSubActionMode())
-        m_iconLabel->setPixmap(key->getMultiActionItemPixmap(m_selectedSubAction));
+        d->m_iconLabel->setPixmap(key->getMultiActionItemPixmap(d->m_selectedSubAction));
     else
-        m_iconLabel->setPixmap(key->pixmap());
+        d->m_iconLabel->setPixmap(key->pixmap());
 }
 
 void KXPropertyInspectorWidget::titleChanged()
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (!key || (!key->userTitleEnabled() && !inSubActionMode()) || !m_titleEdit->isEnabled())
+    if (!key || (!key->userTitleEnabled() && !inSubActionMode()) || !d->m_titleEdit->isEnabled())
         return;
-    const QString typed = m_titleEdit->toPlainText();
+    const QString typed = d->m_titleEdit->toPlainText();
     const QString text = cleanTitle(typed);
     if (text != typed) {
         // The edit shows what the key stores, the cursor where it was.
-        QTextCursor cursor = m_titleEdit->textCursor();
+        QTextCursor cursor = d->m_titleEdit->textCursor();
         const int position = qMin(cursor.position(), int(text.size()));
-        const QSignalBlocker blocker(m_titleEdit);
-        m_titleEdit->setPlainText(text);
-        cursor = m_titleEdit->textCursor();
+        const QSignalBlocker blocker(d->m_titleEdit);
+        d->m_titleEdit->setPlainText(text);
+        cursor = d->m_titleEdit->textCursor();
         cursor.setPosition(position);
-        m_titleEdit->setTextCursor(cursor);
+        d->m_titleEdit->setTextCursor(cursor);
     }
     if (text == key->getTitle(-1))
         return;
     key->setTitle(text);
     if (inSubActionMode())
-        emit sigMultiActionItemTitleChanged(text, m_selectedSubAction);
+        emit sigMultiActionItemTitleChanged(text, d->m_selectedSubAction);
     refreshPreviewAfterTitleChange(key);
 }
 
 void KXPropertyInspectorWidget::showTitleStyleDialog()
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (!key || !m_titleStylePopup)
+    if (!key || !d->m_titleStylePopup)
         return;
-    fillTitleStylePopup(m_titleStylePopup, key);
+    fillTitleStylePopup(d->m_titleStylePopup, key);
     // Below the button, right-aligned with it, kept on the inspector's screen side.
-    const QPoint corner = m_titleStyleButton->mapToGlobal(QPoint(m_titleStyleButton->width(), m_titleStyleButton->height()));
+    const QPoint corner = d->m_titleStyleButton->mapToGlobal(QPoint(d->m_titleStyleButton->width(), d->m_titleStyleButton->height()));
     const QPoint inspector = mapToGlobal(QPoint(0, 0));
-    m_titleStylePopup->move(qMax(inspector.x(), corner.x() - m_titleStylePopup->width()), corner.y());
-    m_titleStylePopup->show();
+    d->m_titleStylePopup->move(qMax(inspector.x(), corner.x() - d->m_titleStylePopup->width()), corner.y());
+    d->m_titleStylePopup->show();
 }
 
 void KXPropertyInspectorWidget::changeTitleStyle(Qt::CheckState show, int alignment, const QString &family, int size,
@@ -141,7 +141,7 @@ void KXPropertyInspectorWidget::changeTitleStyle(Qt::CheckState show, int alignm
         return;
     key->setTitleStyle(show, alignment, family, size, bold, italic, underline, color);
     if (inSubActionMode())
-        m_iconLabel->setPixmap(key->getMultiActionItemPixmap(m_selectedSubAction));
+        d->m_iconLabel->setPixmap(key->getMultiActionItemPixmap(d->m_selectedSubAction));
     else
         key->updateThisPixmap();
     key->sendThisPixmap();
@@ -153,7 +153,7 @@ void KXPropertyInspectorWidget::restoreDefaultTitleStyle()
     if (!key)
         return;
     key->deleteTitleStyle();
-    if (m_titleStylePopup)
-        fillTitleStylePopup(m_titleStylePopup, key);
+    if (d->m_titleStylePopup)
+        fillTitleStylePopup(d->m_titleStylePopup, key);
     refreshPreviewAfterTitleChange(key);
 }

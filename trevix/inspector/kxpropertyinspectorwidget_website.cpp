@@ -1,7 +1,7 @@
 // The website pane: the address and the browser it opens in. The installed browsers are
 // looked up once per run on the global thread pool (desktop entries, no shell); until they
 // arrive the chooser holds only the default entry and is disabled.
-#include "inspector/kxpropertyinspectorwidget.h"
+#include "inspector/kxpropertyinspectorwidget_p.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -45,8 +45,8 @@ QFuture<BrowserList> browserSearch()
 
 void KXPropertyInspectorWidget::createWebsitePane()
 {
-    ActionPaneWidgets &w = m_actionPanes;
-    QWidget *pane = m_panes.value(Pane::Website);
+    ActionPaneWidgets &w = d->m_actionPanes;
+    QWidget *pane = d->m_panes.value(Pane::Website);
     QVBoxLayout *column = PaneRows::column(pane);
     w.webUrl = new QLineEdit(pane);
     w.webUrl->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -68,14 +68,14 @@ void KXPropertyInspectorWidget::createWebsitePane()
     w.getRequestBox->hide();
 
     connect(w.webUrl, &QLineEdit::textEdited, this, &KXPropertyInspectorWidget::webUrlChanged);
-    m_webIconDebounce = new QTimer(this);
-    m_webIconDebounce->setSingleShot(true);
-    m_webIconDebounce->setInterval(800);
-    connect(m_webIconDebounce, &QTimer::timeout, this, &KXPropertyInspectorWidget::fetchWebsiteIcon);
+    d->m_webIconDebounce = new QTimer(this);
+    d->m_webIconDebounce->setSingleShot(true);
+    d->m_webIconDebounce->setInterval(800);
+    connect(d->m_webIconDebounce, &QTimer::timeout, this, &KXPropertyInspectorWidget::fetchWebsiteIcon);
     // Return (or leaving the field) ends the typing: the icon is fetched at once.
     connect(w.webUrl, &QLineEdit::editingFinished, this, [this] {
-        if (m_webIconDebounce->isActive()) {
-            m_webIconDebounce->stop();
+        if (d->m_webIconDebounce->isActive()) {
+            d->m_webIconDebounce->stop();
             fetchWebsiteIcon();
         }
     });
@@ -84,7 +84,7 @@ void KXPropertyInspectorWidget::createWebsitePane()
         KXActionCanvasLabel *key = shownActionCanvasLabel();
         if (index < 0 || !key)
             return;
-        writeKeySettings(key, {{QStringLiteral("browser"), m_actionPanes.browserBox->itemData(index).toString()}});
+        writeKeySettings(key, {{QStringLiteral("browser"), d->m_actionPanes.browserBox->itemData(index).toString()}});
     });
 }
 
@@ -100,31 +100,31 @@ void KXPropertyInspectorWidget::webUrlChanged(const QString &text)
     }
     writeSetting(QStringLiteral("path"), text);
     // One fetch for the finished address, not one chain per keystroke.
-    m_webIconKey = key;
-    m_webIconAddress = text;
-    m_webIconDebounce->start();
+    d->m_webIconKey = key;
+    d->m_webIconAddress = text;
+    d->m_webIconDebounce->start();
 }
 
 void KXPropertyInspectorWidget::fetchWebsiteIcon()
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (!key || key != m_webIconKey.data() || m_webIconAddress != key->getWebActionUrl())
+    if (!key || key != d->m_webIconKey.data() || d->m_webIconAddress != key->getWebActionUrl())
         return;
     // A picture the user chose stays whatever the address.
-    if (m_iconLabel->keyShowsUserIcon())
+    if (d->m_iconLabel->keyShowsUserIcon())
         return;
-    const QUrl url(m_webIconAddress, QUrl::TolerantMode);
+    const QUrl url(d->m_webIconAddress, QUrl::TolerantMode);
     QString host = KXActionPropertyInspectorLabel::hostWithPort(url);
     if (host.isEmpty())
-        host = m_webIconAddress;
+        host = d->m_webIconAddress;
     // The icon preview fetches the site's icon (when the key allows website icons).
-    m_iconLabel->tryToGetWebUrlIconUseLink(host, QString());
+    d->m_iconLabel->tryToGetWebUrlIconUseLink(host, QString());
 }
 
 void KXPropertyInspectorWidget::webCheckStateChanged(int state)
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (m_filling || !key)
+    if (d->m_filling || !key)
         return;
     const bool openInBrowser = state == Qt::Unchecked;
     if (openInBrowser != key->getWebActionIsOpenInBrowser())
@@ -133,13 +133,13 @@ void KXPropertyInspectorWidget::webCheckStateChanged(int state)
 
 void KXPropertyInspectorWidget::selectBrowser(const QString &browserPath)
 {
-    const int found = m_actionPanes.browserBox->findData(browserPath);
-    m_actionPanes.browserBox->setCurrentIndex(found > 0 ? found : 0);
+    const int found = d->m_actionPanes.browserBox->findData(browserPath);
+    d->m_actionPanes.browserBox->setCurrentIndex(found > 0 ? found : 0);
 }
 
 void KXPropertyInspectorWidget::updateWebsiteBrowserChoices(const QString &browserPath)
 {
-    QComboBox *box = m_actionPanes.browserBox;
+    QComboBox *box = d->m_actionPanes.browserBox;
     const QSignalBlocker blocker(box);
     if (box->count() == 0) {
         box->addItem(QIcon(), LanguageUtilities::text("DefaultBrowser", "默认浏览器"), QString());
@@ -157,29 +157,29 @@ void KXPropertyInspectorWidget::updateWebsiteBrowserChoices(const QString &brows
 void KXPropertyInspectorWidget::fillBrowserChooser()
 {
     const BrowserList list = browserSearch().result();
-    QComboBox *box = m_actionPanes.browserBox;
+    QComboBox *box = d->m_actionPanes.browserBox;
     const QSignalBlocker blocker(box);
-    if (!m_browsersListed) {
-        m_browsersListed = true;
+    if (!d->m_browsersListed) {
+        d->m_browsersListed = true;
         if (!list.defaultBrowser.isEmpty())
             box->setItemIcon(0, QIcon(Utilities::getApplicationIcon(list.defaultBrowser)));
         for (auto it = list.browsers.constBegin(); it != list.browsers.constEnd(); ++it)
             box->addItem(QIcon(Utilities::getApplicationIcon(it.key())), it.value(), it.key());
     }
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (m_panes.value(Pane::Website)->isVisibleTo(m_content) && key)
+    if (d->m_panes.value(Pane::Website)->isVisibleTo(d->m_content) && key)
         selectBrowser(key->getSettings(-2).value(QStringLiteral("browser")).toString());
     box->setEnabled(true);
 }
 
 void KXPropertyInspectorWidget::fillWebsitePane(KXActionCanvasLabel *key)
 {
-    ActionPaneWidgets &w = m_actionPanes;
+    ActionPaneWidgets &w = d->m_actionPanes;
     const QJsonObject settings = key->getSettings(-2);
-    m_filling = true;
+    d->m_filling = true;
     w.getRequestBox->setChecked(!key->getWebActionIsOpenInBrowser());
     w.webUrl->setText(key->getWebActionUrl());
-    m_filling = false;
+    d->m_filling = false;
     updateWebsiteBrowserChoices(settings.value(QStringLiteral("browser")).toString());
-    m_panes.value(Pane::Website)->show();
+    d->m_panes.value(Pane::Website)->show();
 }

@@ -1,6 +1,6 @@
 // The one way the panes write: the shown target's Settings with one value changed, saved
 // by the key, and remembered as the last edited settings for the device view.
-#include "inspector/kxpropertyinspectorwidget.h"
+#include "inspector/kxpropertyinspectorwidget_p.h"
 
 #include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "keys/kxactioncanvaslabel.h"

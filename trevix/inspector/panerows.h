@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 // The shape the built-in panes share: a column without margins, rows without margins, and
@@ -42,6 +44,16 @@ inline QLabel *indent(QWidget *parent, int width = 80)
     label->setSizePolicy(policy);
     label->hide();
     return label;
+}
+
+// A colour button painted in its colour (first: as built, without a border).
+inline void paintColorButton(QPushButton *button, const QColor &colour, bool first)
+{
+    const QString fill = QStringLiteral("rgb(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+    if (first)
+        button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: none; }").arg(fill));
+    else
+        button->setStyleSheet(QStringLiteral("background-color: %1;").arg(fill));
 }
 
 } // namespace PaneRows

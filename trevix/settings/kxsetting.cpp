@@ -1,6 +1,9 @@
 // The settings window: the singleton, the construction order, the tab bar, the page row, the
 // window's looks per edition and the set-ups the pages share.
-#include "settings/kxsetting.h"
+#include "settings/kxsetting_p.h"
+
+#include "settings/pluginspage.h"
+#include "settings/screenshotoptionspage.h"
 
 #include "actions/keyboardlayoutsetting.h"
 #include "common/customstyleitemdelegate.h"
@@ -63,11 +66,11 @@ QString windowStyle(const QString &background, const QString &checked)
 
 // The keyboard layout choice the key actions and device views read and set: the Device
 // page's operating-system combo box, while the window exists.
-class KXSetting::LayoutChoice : public KeyboardLayoutSetting
+class SettingsLayoutChoice : public KeyboardLayoutSetting
 {
 public:
-    explicit LayoutChoice(QComboBox *box) : m_box(box) { KeyboardLayoutSetting::setInstance(this); }
-    ~LayoutChoice() override
+    explicit SettingsLayoutChoice(QComboBox *box) : m_box(box) { KeyboardLayoutSetting::setInstance(this); }
+    ~SettingsLayoutChoice() override
     {
         if (KeyboardLayoutSetting::instance() == this)
             KeyboardLayoutSetting::setInstance(nullptr);
@@ -88,44 +91,48 @@ KXSetting *KXSetting::GetInstance() { return currentSettingWindow(); }
 
 void KXSetting::setStylePageFactory(StylePageFactory factory) { stylePageFactory() = std::move(factory); }
 
-KXSetting::KXSetting(QWidget *parent) : QWidget(parent)
+KXSetting::KXSetting(QWidget *parent) : QWidget(parent), d(std::make_unique<KXSettingPrivate>())
 {
     currentSettingWindow() = this;
     installLogoFollowUp();
-    m_currentModelKey = Utilities::getCurrentDevice();
-    m_currentSerialNumber = Utilities::getCurrentSerialNumber();
-    m_edition = KXCoreConfiguration::getSoftwareUUID();
+    d->m_currentModelKey = Utilities::getCurrentDevice();
+    d->m_currentSerialNumber = Utilities::getCurrentSerialNumber();
+    d->m_edition = KXCoreConfiguration::getSoftwareUUID();
 
-    m_updateChecker = new kxUpdateCheckVersion(this);
-    m_comboBoxStyle = readStyleResource(QStringLiteral(":/qss/QComboBox.qss"));
-    m_scrollAreaStyle = readStyleResource(QStringLiteral(":/qss/QScrollArea.qss"));
-    m_sliderStyle = readStyleResource(QStringLiteral(":/qss/QSlider.qss"));
+    d->m_updateChecker = new kxUpdateCheckVersion(this);
+    d->m_comboBoxStyle = readStyleResource(QStringLiteral(":/qss/QComboBox.qss"));
+    d->m_scrollAreaStyle = readStyleResource(QStringLiteral(":/qss/QScrollArea.qss"));
+    d->m_sliderStyle = readStyleResource(QStringLiteral(":/qss/QSlider.qss"));
 
-    m_updater = new Updater(nullptr);
-    connect(m_updater, &Updater::sigStartInstallNewVersion, this, &KXSetting::sigStartInstallNewVersion);
-    m_updater->hide();
-    m_updaterFirmware = new UpdaterFirmware(nullptr);
-    connect(m_updaterFirmware, &UpdaterFirmware::sigStartTheFirmwareUpgrade, m_updateChecker,
+    d->m_updater = new Updater(nullptr);
+    connect(d->m_updater, &Updater::sigStartInstallNewVersion, this, &KXSetting::sigStartInstallNewVersion);
+    d->m_updater->hide();
+    d->m_updaterFirmware = new UpdaterFirmware(nullptr);
+    connect(d->m_updaterFirmware, &UpdaterFirmware::sigStartTheFirmwareUpgrade, d->m_updateChecker,
             [this](const QString &name) {
-                m_updateChecker->setDevice(m_firmwareCheckDevices.value(name));
-                m_updateChecker->runUpgradeFirmware(QString(name));
+                d->m_updateChecker->setDevice(d->m_firmwareCheckDevices.value(name));
+                d->m_updateChecker->runUpgradeFirmware(QString(name));
             });
-    m_updaterFirmware->hide();
+    d->m_updaterFirmware->hide();
 
     buildTabBar();
     buildGeneralPage();
     buildDevicePage();
     buildScenePage();
-    buildPluginsPage();
+    d->m_pluginsPage =
+        new PluginsPage(this, d->m_edition == QLatin1String("GRAVOS_DECK") ? pageStyle() : QString());
+    d->m_pluginsPage->wire();
     buildDeviceAddressPage();
-    buildScreenshotPage();
+    d->m_screenshotPage = new ScreenshotOptionsPage(this);
+    d->m_screenshotPage->wire();
     buildStylePage();
 
     auto *pageRow = new QHBoxLayout;
     pageRow->setContentsMargins(0, 0, 0, 0);
     pageRow->setSpacing(0);
-    for (QWidget *page : {m_generalPage, m_devicePage, m_scenePage, m_screenshotPage, m_pluginsPage,
-                          m_deviceAddressPage, m_keycapSkinWidget, m_fontStyleWidget}) {
+    for (QWidget *page : {d->m_generalPage, d->m_devicePage, d->m_scenePage, d->m_screenshotPage->page(),
+                          d->m_pluginsPage->page(), d->m_deviceAddressPage, d->m_keycapSkinWidget,
+                          d->m_fontStyleWidget}) {
         if (page)
             pageRow->addWidget(page);
     }
@@ -133,22 +140,25 @@ KXSetting::KXSetting(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addLayout(m_tabBarHolder);
+    layout->addLayout(d->m_tabBarHolder);
     layout->addLayout(pageRow);
 
-    m_generalButton->setChecked(true);
-    m_generalPage->show();
+    d->m_generalButton->setChecked(true);
+    d->m_generalPage->show();
     const QList<QPair<QToolButton *, QWidget *>> others{
-        {m_deviceButton, m_devicePage},       {m_sceneButton, m_scenePage},
-        {m_pluginsButton, m_pluginsPage},     {m_deviceAddressButton, m_deviceAddressPage},
-        {m_screenshotButton, m_screenshotPage}, {m_styleButton, m_fontStyleWidget}};
+        {d->m_deviceButton, d->m_devicePage},
+        {d->m_sceneButton, d->m_scenePage},
+        {d->m_pluginsButton, d->m_pluginsPage->page()},
+        {d->m_deviceAddressButton, d->m_deviceAddressPage},
+        {d->m_screenshotButton, d->m_screenshotPage->page()},
+        {d->m_styleButton, d->m_fontStyleWidget}};
     for (const auto &pair : others) {
         pair.first->setChecked(false);
         if (pair.second)
             pair.second->hide();
     }
-    if (m_keycapSkinWidget)
-        m_keycapSkinWidget->hide();
+    if (d->m_keycapSkinWidget)
+        d->m_keycapSkinWidget->hide();
 
     // The window stays top-level whatever parent it was given.
     setParent(nullptr);
@@ -156,28 +166,33 @@ KXSetting::KXSetting(QWidget *parent) : QWidget(parent)
     setWindowTitle(LanguageUtilities::text("Setting", QStringLiteral("设置")));
     setFixedSize(700, 570);
 
-    if (m_edition == QLatin1String("QUEMO")) {
-        m_resetDeviceButton->hide();
-        m_screenshotButton->hide();
+    if (d->m_edition == QLatin1String("QUEMO")) {
+        d->m_resetDeviceButton->hide();
+        d->m_screenshotButton->hide();
     }
-    setStyleSheet(m_edition == QLatin1String("GRAVOS_DECK")
+    setStyleSheet(d->m_edition == QLatin1String("GRAVOS_DECK")
                       ? windowStyle(QStringLiteral("#2C2D31"), QStringLiteral("#323338"))
                       : windowStyle(QStringLiteral("rgb(25, 25, 25)"), QStringLiteral("rgb(48, 48, 48)")));
 
-    m_layoutChoice = std::make_unique<LayoutChoice>(m_osComboBox);
+    d->m_layoutChoice = std::make_unique<SettingsLayoutChoice>(d->m_osComboBox);
 }
 
 KXSetting::~KXSetting()
 {
-    m_layoutChoice.reset();
-    if (m_updater) {
-        m_updater->close();
-        m_updater->deleteLater();
-        m_updater = nullptr;
+    d->m_layoutChoice.reset();
+    if (d->m_updater) {
+        d->m_updater->close();
+        d->m_updater->deleteLater();
+        d->m_updater = nullptr;
     }
-    delete m_updaterFirmware;
+    delete d->m_updaterFirmware;
     if (currentSettingWindow() == this)
         currentSettingWindow() = nullptr;
+    // The pages go in the order Qt would delete them, but while the window's state is still
+    // there: a page that signals the window as it goes finds it whole.
+    delete layout();
+    while (!children().isEmpty())
+        delete children().constFirst();
 }
 
 void KXSetting::buildTabBar()
@@ -190,32 +205,32 @@ void KXSetting::buildTabBar()
         connect(button, &QToolButton::clicked, this, &KXSetting::onToolButtonClicked);
         return button;
     };
-    m_generalButton = makeButton("General", QStringLiteral("通用"));
-    m_deviceButton = makeButton("Device", QStringLiteral("设备"));
-    m_sceneButton = makeButton("Scene", QStringLiteral("场景"));
-    m_pluginsButton = makeButton("Plugins", QStringLiteral("插件"));
-    m_deviceAddressButton = makeButton("DeviceAddress", QStringLiteral("设备地址"));
-    m_screenshotButton = makeButton("ScreenSettingButton", QStringLiteral("截图设置"));
-    m_screenshotButton->hide();
+    d->m_generalButton = makeButton("General", QStringLiteral("通用"));
+    d->m_deviceButton = makeButton("Device", QStringLiteral("设备"));
+    d->m_sceneButton = makeButton("Scene", QStringLiteral("场景"));
+    d->m_pluginsButton = makeButton("Plugins", QStringLiteral("插件"));
+    d->m_deviceAddressButton = makeButton("DeviceAddress", QStringLiteral("设备地址"));
+    d->m_screenshotButton = makeButton("ScreenSettingButton", QStringLiteral("截图设置"));
+    d->m_screenshotButton->hide();
     if (const auto &make = SettingsWindowServices::instance().createKeycapSkinPage)
-        m_keycapSkinWidget = make(this, m_currentDevice);
-    m_keycapSkinButton = makeButton("KeyCap Skin", QStringLiteral("KeyCap Skin"));
-    m_keycapSkinButton->hide();
-    m_styleButton = makeButton("Style", QStringLiteral("样式"));
+        d->m_keycapSkinWidget = make(this, d->m_currentDevice);
+    d->m_keycapSkinButton = makeButton("KeyCap Skin", QStringLiteral("KeyCap Skin"));
+    d->m_keycapSkinButton->hide();
+    d->m_styleButton = makeButton("Style", QStringLiteral("样式"));
 
-    m_tabButtonGroup = new QButtonGroup(this);
-    m_tabButtonGroup->setExclusive(true);
+    d->m_tabButtonGroup = new QButtonGroup(this);
+    d->m_tabButtonGroup->setExclusive(true);
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(10, 10, 0, 0);
     bar->setSpacing(0);
     for (QToolButton *button : tabButtons()) {
-        m_tabButtonGroup->addButton(button);
+        d->m_tabButtonGroup->addButton(button);
         bar->addWidget(button);
     }
     bar->addStretch();
-    m_tabBarHolder = new QVBoxLayout;
-    m_tabBarHolder->setContentsMargins(0, 0, 0, 0);
-    m_tabBarHolder->addLayout(bar);
+    d->m_tabBarHolder = new QVBoxLayout;
+    d->m_tabBarHolder->setContentsMargins(0, 0, 0, 0);
+    d->m_tabBarHolder->addLayout(bar);
 }
 
 void KXSetting::buildStylePage()
@@ -223,23 +238,24 @@ void KXSetting::buildStylePage()
     const StylePageFactory &make = stylePageFactory();
     if (!make)
         return;
-    m_fontStyleWidget = make(this);
-    if (!m_fontStyleWidget)
+    d->m_fontStyleWidget = make(this);
+    if (!d->m_fontStyleWidget)
         return;
-    m_fontStyleWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_fontStyleWidget->setStyleSheet(QStringLiteral("QWidget { background-color: rgb(48, 48, 48); }"));
+    d->m_fontStyleWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    d->m_fontStyleWidget->setStyleSheet(QStringLiteral("QWidget { background-color: rgb(48, 48, 48); }"));
 }
 
 QList<QToolButton *> KXSetting::tabButtons() const
 {
-    return {m_generalButton,       m_screenshotButton, m_deviceButton, m_sceneButton, m_pluginsButton,
-            m_deviceAddressButton, m_keycapSkinButton, m_styleButton};
+    return {d->m_generalButton,       d->m_screenshotButton, d->m_deviceButton, d->m_sceneButton, d->m_pluginsButton,
+            d->m_deviceAddressButton, d->m_keycapSkinButton, d->m_styleButton};
 }
 
 QList<QWidget *> KXSetting::pages() const
 {
-    return {m_generalPage,       m_screenshotPage,   m_devicePage,     m_scenePage, m_pluginsPage,
-            m_deviceAddressPage, m_keycapSkinWidget, m_fontStyleWidget};
+    return {d->m_generalPage,        d->m_screenshotPage->page(), d->m_devicePage,
+            d->m_scenePage,          d->m_pluginsPage->page(),    d->m_deviceAddressPage,
+            d->m_keycapSkinWidget,   d->m_fontStyleWidget};
 }
 
 void KXSetting::onToolButtonClicked()
@@ -249,7 +265,7 @@ void KXSetting::onToolButtonClicked()
     // Any sender that is no other tab button counts as the device address button.
     int chosen = int(buttons.indexOf(qobject_cast<QToolButton *>(sender())));
     if (chosen < 0)
-        chosen = int(buttons.indexOf(m_deviceAddressButton));
+        chosen = int(buttons.indexOf(d->m_deviceAddressButton));
     for (int i = 0; i < buttons.size(); ++i) {
         buttons.at(i)->setChecked(i == chosen);
         if (QWidget *page = shown.at(i))
@@ -268,7 +284,7 @@ void KXSetting::setupComboBox(QComboBox *box, const QStringList &items, int maxV
         popup->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
         popup->setAttribute(Qt::WA_TranslucentBackground);
     }
-    box->setStyleSheet(m_comboBoxStyle);
+    box->setStyleSheet(d->m_comboBoxStyle);
 }
 
 void KXSetting::setupSlider(QSlider *slider)
@@ -277,7 +293,7 @@ void KXSetting::setupSlider(QSlider *slider)
     slider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     slider->setSingleStep(1);
     slider->setOrientation(Qt::Horizontal);
-    slider->setStyleSheet(m_sliderStyle);
+    slider->setStyleSheet(d->m_sliderStyle);
 }
 
 void KXSetting::setupCheckBoxLook(QCheckBox *box)
@@ -312,9 +328,11 @@ void KXSetting::setPageFrame(QWidget *page, QVBoxLayout *content)
     page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
+QString KXSetting::plainPageStyle() { return QStringLiteral("QWidget { background-color: rgb(48, 48, 48); }"); }
+
 QString KXSetting::pageStyle() const
 {
-    const QString background = m_edition == QLatin1String("GRAVOS_DECK") ? QStringLiteral("#323338")
+    const QString background = d->m_edition == QLatin1String("GRAVOS_DECK") ? QStringLiteral("#323338")
                                                                           : QStringLiteral("rgb(48, 48, 48)");
     return QStringLiteral("QWidget { background-color: %1; }"
                           "QPushButton { color: white; background-color: rgb(50, 50, 50); border: 1px solid rgb(122, 122, 122);"
@@ -326,11 +344,9 @@ QString KXSetting::pageStyle() const
 
 bool KXSetting::eventFilter(QObject *watched, QEvent *event)
 {
-    // Both watched widgets still get every event.
-    if (watched == m_versionLabel && event->type() == QEvent::MouseButtonDblClick)
+    // The version label still gets every event.
+    if (watched == d->m_versionLabel && event->type() == QEvent::MouseButtonDblClick)
         emit sigShowDebuggerWindow();
-    if (watched == m_pluginsPage)
-        handlePluginPageDrop(event);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -3,7 +3,6 @@
 #include "model/profiledata.h"
 
 #include <QColor>
-#include <QHash>
 #include <QKeySequence>
 #include <QPoint>
 #include <QPointer>
@@ -17,6 +16,7 @@ struct BootLogoConversion;
 struct BootLogoEncoder;
 class CoordinatesInfoWidget;
 class DeviceController;
+class KXSettingPrivate;
 class KXProfileConfigurator;
 class KXProfileEditor;
 class QButtonGroup;
@@ -27,7 +27,6 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRecursiveMutex;
 class QRadioButton;
 class QScrollArea;
 class QSlider;
@@ -36,7 +35,6 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QVBoxLayout;
 class Updater;
-struct PackageImportResult;
 class UpdaterFirmware;
 class kxUpdateCheckVersion;
 
@@ -48,7 +46,8 @@ qint64 GetACSleepTimeout();
 // (General, Device, Scene, Screenshot, Plug-ins, Device address, key-cap skin, Style). It is a
 // process-wide singleton the main window makes once; everything else reaches it through
 // GetInstance(). The Device page's controls act on the current device (setCurrentDevice).
-// The implementation is split by concern into kxsetting_<concern>.cpp.
+// The implementation is split by concern into kxsetting_<concern>.cpp; the window's state is
+// KXSettingPrivate (kxsetting_p.h), behind the pointer d.
 class KXSetting : public QWidget
 {
     Q_OBJECT
@@ -67,71 +66,76 @@ public:
     static void setStylePageFactory(StylePageFactory factory);
 
     // The main window, set right after construction (null until then).
-    void setMainWindow(QWidget *window) { m_mainWindow = window; }
-    QWidget *mainWindow() const { return m_mainWindow; }
+    void setMainWindow(QWidget *window);
+    QWidget *mainWindow() const;
 
     // ---- The current device ----
     QPointer<DeviceController> currentDevice() const;
-    QString currentModelKey() const { return m_currentModelKey; }
-    QString currentSerialNumber() const { return m_currentSerialNumber; }
-    bool isCurrentDeviceConnected() const { return m_connected; }
-    bool hasMultipleRememberedDevices() const { return m_multipleDevices; }
+    QString currentModelKey() const;
+    QString currentSerialNumber() const;
+    bool isCurrentDeviceConnected() const;
+    bool hasMultipleRememberedDevices() const;
     // What updateDisplay was last given.
-    QString displayedModel() const { return m_model; }
-    QString displayedSerialNumber() const { return m_serialNumber; }
+    QString displayedModel() const;
+    QString displayedSerialNumber() const;
     // Closes the software update window (its release-notes view goes); the window stays.
     void closeUpdateWindow();
     static QString langNameToPathName(const QString &name);
 
     // ---- Controls other parts read or set ----
-    QComboBox *osComboBox() const { return m_osComboBox; }
-    QComboBox *languageComboBox() const { return m_languageComboBox; }
-    QCheckBox *touchSlideCheckBox() const { return m_touchSlideCheckBox; }
-    QCheckBox *touchClickCheckBox() const { return m_touchClickCheckBox; }
+    QComboBox *osComboBox() const;
+    QComboBox *languageComboBox() const;
+    QCheckBox *touchSlideCheckBox() const;
+    QCheckBox *touchClickCheckBox() const;
     // Plug-in debugging (Plug-ins page): opens the embedded browser's remote-debugging port
     // at the next start; off by default, since any local program could drive the pages then.
-    QCheckBox *pluginDebuggingCheckBox() const { return m_pluginDebuggingCheckBox; }
-    QCheckBox *obsPluginCheckBox() const { return m_obsPluginCheckBox; }
-    QWidget *fontStyleGlobalWidget() const { return m_fontStyleWidget; }
-    QWidget *keycapSkinWidget() const { return m_keycapSkinWidget; }
-    QWidget *deviceAddressWidget() const { return m_deviceAddressWidget; }
-    KXProfileEditor *profileEditor() const { return m_profileEditor; }
-    KXProfileConfigurator *profileConfigurator() const { return m_profileConfigurator; }
+    QCheckBox *pluginDebuggingCheckBox() const;
+    QCheckBox *obsPluginCheckBox() const;
+    QWidget *fontStyleGlobalWidget() const;
+    QWidget *keycapSkinWidget() const;
+    QWidget *deviceAddressWidget() const;
+    KXProfileEditor *profileEditor() const;
+    KXProfileConfigurator *profileConfigurator() const;
     // The screenshot options the icon preview's menu edits and the screenshot tool is
     // started with; the window keeps their states while it lives.
-    QCheckBox *proportionalScalingCheckBox() const { return m_proportionalScalingCheckBox; }
-    QCheckBox *roundedCornersCheckBox() const { return m_roundedCornersCheckBox; }
-    QCheckBox *circularScreenshotCheckBox() const { return m_circularCheckBox; }
+    QCheckBox *proportionalScalingCheckBox() const;
+    QCheckBox *roundedCornersCheckBox() const;
+    QCheckBox *circularScreenshotCheckBox() const;
+
+    // The frame of every page: its content column centred within the pages' margins; and the
+    // plain background of the pages that do without a style of their own.
+    static void setPageFrame(QWidget *page, QVBoxLayout *content);
+    static QString plainPageStyle();
 
     // The tab buttons and pages in bar order: General, Screenshot, Device, Scene, Plugins,
     // DeviceAddress, KeyCap Skin, Style.
     QList<QToolButton *> tabButtons() const;
     QList<QWidget *> pages() const;
-    int languageIndex() const { return m_languageIndex; }
+    int languageIndex() const;
 
     // ---- What the window was last told (the scene editor and the bar's requests) ----
-    ProfileInformation editedProfile() const { return m_editedProfile; }
-    bool editedProfileRemoved() const { return m_editedProfileRemoved; }
-    bool isEditProfileWidgetOpen() const { return m_editProfileOpen; }
-    ProfileInformation sharedProfile() const { return m_sharedProfile; }
-    ProfileInformation renamedProfile() const { return m_renamedProfile; }
-    int languageComboRefreshes() const { return m_languageComboRefreshes; }
+    ProfileInformation editedProfile() const;
+    bool editedProfileRemoved() const;
+    bool isEditProfileWidgetOpen() const;
+    ProfileInformation sharedProfile() const;
+    ProfileInformation renamedProfile() const;
+    int languageComboRefreshes() const;
     // The device whose brightness row shows ("model;serial").
-    QString brightnessDisplayDevice() const { return m_brightnessDevice; }
+    QString brightnessDisplayDevice() const;
     // The firmware checks made (those the rule let through), one "model;version;vid;pid" line each.
-    QStringList firmwareChecks() const { return m_firmwareChecks; }
+    QStringList firmwareChecks() const;
     // The firmware version the firmware row last showed (without an edition prefix).
-    QString firmwareVersion() const { return m_firmwareVersion; }
-    int osChoice() const { return m_osChoice; }
+    QString firmwareVersion() const;
+    int osChoice() const;
 
     // The update windows the window owns (top-level, without parent) and the upgrader start.
-    Updater *updater() const { return m_updater; }
-    UpdaterFirmware *updaterFirmware() const { return m_updaterFirmware; }
-    kxUpdateCheckVersion *updateCheckVersion() const { return m_updateChecker; }
+    Updater *updater() const;
+    UpdaterFirmware *updaterFirmware() const;
+    kxUpdateCheckVersion *updateCheckVersion() const;
 
     // Drops of plug-in archives and folders on the Plug-ins page: off after construction.
-    void setPluginDropImportEnabled(bool enabled) { m_pluginDropImport = enabled; }
-    bool isPluginDropImportEnabled() const { return m_pluginDropImport; }
+    void setPluginDropImportEnabled(bool enabled);
+    bool isPluginDropImportEnabled() const;
 
     // ---- Device handlers that are plain methods ----
     static qint64 getScreenOffTime(int index);
@@ -164,9 +168,7 @@ public:
     // The second stage of the Mollun keyboard's logo: the shipped still picture, after an
     // animated logo; the upload dialog starts it when that upload has finished.
     void changedLogoMollun();
-    QPushButton *bootLogoButton() const { return m_bootLogoButton; }
-    // The one lock of both boot-logo uploads, held from the conversion to the hand-over.
-    static QRecursiveMutex &logoUploadMutex();
+    QPushButton *bootLogoButton() const;
     // The file dialog of the upload (tests answer it; unset: the standard open-file dialog).
     using FileChooser =
         std::function<QString(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)>;
@@ -191,7 +193,7 @@ public:
 
 public slots:
     void setCurrentDevice(DeviceController *device);
-    void setHasMultipleRememberedDevices(bool multiple) { m_multipleDevices = multiple; }
+    void setHasMultipleRememberedDevices(bool multiple);
     void updateDisplay(const QString &modelKey, const QString &serialNumber);
     // device: the connected device itself, whose writes an upgrade it leads to holds.
     void checkForUpdaterFirmwaresInBackground(const QString &modelKey, const QString &firmwareVersion, int vendorId,
@@ -295,14 +297,12 @@ private slots:
     void onLightStripColourChanged(int segment, const QColor &colour);
 
 private:
-    class LayoutChoice;
 
     // Shared set-ups of the pages.
     void setupComboBox(QComboBox *box, const QStringList &items, int maxVisibleItems = 10);
     void setupSlider(QSlider *slider);
     static void setupCheckBoxLook(QCheckBox *box);
     static QHBoxLayout *makeRow(QLabel *label, QWidget *control);
-    static void setPageFrame(QWidget *page, QVBoxLayout *content);
     QString pageStyle() const;
 
     // The pages, built in this order by the constructor.
@@ -310,9 +310,7 @@ private:
     void buildGeneralPage();
     void buildDevicePage();
     void buildScenePage();
-    void buildPluginsPage();
     void buildDeviceAddressPage();
-    void buildScreenshotPage();
     void buildStylePage();
     void fillLanguageComboBox();
     void connectDeviceHandlers();
@@ -332,9 +330,6 @@ private:
     void onDeviceRotateChanged(int index);
     void onFixedPositionClicked(bool checked);
     void onCurrentDeviceDestroyed(QObject *device);
-    // The end of a plug-in import: an installed plug-in is recorded and loaded, a failure shown.
-    void onPluginImportDone(const PackageImportResult &result);
-    bool handlePluginPageDrop(QEvent *event);
 
     // Boot logos (kxsetting_bootlogo.cpp).
     static void installLogoFollowUp();
@@ -345,139 +340,5 @@ private:
     void uploadAnimatedLogo(DeviceController *device, const QString &path, const QSize &pictureSize, const QSize &target,
                             const QString &model, const QString &serial);
 
-    QWidget *m_mainWindow = nullptr;
-    DeviceController *m_currentDevice = nullptr; // the rows hold a reference to this pointer
-    QString m_currentModelKey;
-    QString m_currentSerialNumber;
-    bool m_connected = false;
-    bool m_multipleDevices = false;
-    int m_languageIndex = -1;
-    QString m_comboBoxStyle;
-    QString m_scrollAreaStyle;
-    QString m_sliderStyle;
-    QString m_edition;
-
-    kxUpdateCheckVersion *m_updateChecker = nullptr;
-    Updater *m_updater = nullptr;
-    UpdaterFirmware *m_updaterFirmware = nullptr;
-    // The device each pending firmware check is for, by upgrade-tool name: the upgrade
-    // holds that device's writes, not whichever device the window shows by then.
-    QHash<QString, QPointer<DeviceController>> m_firmwareCheckDevices;
-
-    // Tabs and pages.
-    QToolButton *m_generalButton = nullptr;
-    QToolButton *m_screenshotButton = nullptr;
-    QToolButton *m_deviceButton = nullptr;
-    QToolButton *m_sceneButton = nullptr;
-    QToolButton *m_pluginsButton = nullptr;
-    QToolButton *m_deviceAddressButton = nullptr;
-    QToolButton *m_keycapSkinButton = nullptr;
-    QToolButton *m_styleButton = nullptr;
-    QButtonGroup *m_tabButtonGroup = nullptr;
-    QWidget *m_generalPage = nullptr;
-    QWidget *m_devicePage = nullptr;
-    QWidget *m_scenePage = nullptr;
-    QWidget *m_screenshotPage = nullptr;
-    QWidget *m_pluginsPage = nullptr;
-    QWidget *m_deviceAddressPage = nullptr;
-    QWidget *m_keycapSkinWidget = nullptr;
-    QWidget *m_fontStyleWidget = nullptr;
-    QVBoxLayout *m_tabBarHolder = nullptr;
-
-    // General page.
-    QLabel *m_versionTitleLabel = nullptr;
-    QLabel *m_versionLabel = nullptr;
-    QPushButton *m_checkUpdateButton = nullptr;
-    QLabel *m_languageLabel = nullptr;
-    QComboBox *m_languageComboBox = nullptr;
-    QLabel *m_deviceNameLabel = nullptr;
-    QLineEdit *m_deviceNameEdit = nullptr;
-    QPushButton *m_restoreNameButton = nullptr;
-    QPushButton *m_forgetDeviceButton = nullptr;
-    QCheckBox *m_screenStateCheckBox = nullptr;
-    QTreeWidget *m_bootUpTree = nullptr;
-    QTreeWidgetItem *m_powerOnItem = nullptr;
-    QTreeWidgetItem *m_minimizeItem = nullptr;
-    QCheckBox *m_productUsageCheckBox = nullptr;
-    QPushButton *m_userGuideButton = nullptr;
-    QPushButton *m_resetDeviceButton = nullptr;
-    QPushButton *m_openFolderButton = nullptr;
-    QPushButton *m_resetDataButton = nullptr;
-    QCheckBox *m_autoDetectCheckBox = nullptr;
-    QCheckBox *m_themeCardsCheckBox = nullptr;
-    QLabel *m_poweredByLabel = nullptr;
-
-    // Device page.
-    QLabel *m_serialTitleLabel = nullptr;
-    QLabel *m_serialLabel = nullptr;
-    QLabel *m_firmwareTitleLabel = nullptr;
-    QLabel *m_rotateLabel = nullptr;
-    QLabel *m_osLabel = nullptr;
-    QLabel *m_toggleSwitchLabel = nullptr;
-    QLabel *m_screenOffLabel = nullptr;
-    QLabel *m_deviceRotateLabel = nullptr;
-    QLabel *m_brightnessLabel = nullptr;
-    QLabel *m_lightBrightnessLabel = nullptr;
-    QLabel *m_keySensitivityLabel = nullptr;
-    QLabel *m_wheelSensitivityLabel = nullptr;
-    QLabel *m_dialSensitivityLabel = nullptr;
-    QWidget *m_backgroundMenu = nullptr;
-    QWidget *m_lightStripMenu = nullptr;
-    QList<QWidget *> m_lightRows; // brightness, colour, sleep-follow, switch: those present
-    QLabel *m_firmwareLabel = nullptr;
-    QPushButton *m_updateFirmwareButton = nullptr;
-    QPushButton *m_tutorialButton = nullptr;
-    QComboBox *m_rotateComboBox = nullptr;
-    QComboBox *m_osComboBox = nullptr;
-    QComboBox *m_toggleSwitchComboBox = nullptr;
-    QComboBox *m_screenOffComboBox = nullptr;
-    QComboBox *m_deviceRotateComboBox = nullptr;
-    QSlider *m_brightnessSlider = nullptr;
-    QSlider *m_lightBrightnessSlider = nullptr;
-    QLabel *m_lightControlLabel = nullptr;
-    QComboBox *m_lightControlComboBox = nullptr;
-    QComboBox *m_keySensitivityComboBox = nullptr;
-    QPushButton *m_calibrateButton = nullptr;
-    QSlider *m_wheelSensitivitySlider = nullptr;
-    QSlider *m_dialSensitivitySlider = nullptr;
-    QRadioButton *m_followMouseRadio = nullptr;
-    QRadioButton *m_fixedPositionRadio = nullptr;
-    CoordinatesInfoWidget *m_coordinatesWidget = nullptr;
-    QCheckBox *m_largeIconsCheckBox = nullptr;
-    QPushButton *m_bootLogoButton = nullptr;
-    bool m_bootLogoHasSize = false; // the shown model is in a size group of the button
-    QCheckBox *m_touchSlideCheckBox = nullptr;
-    QCheckBox *m_touchClickCheckBox = nullptr;
-    QCheckBox *m_vibrationCheckBox = nullptr;
-    std::function<void()> m_updateDeviceRows;
-
-    // Scene, Plug-ins, Device address, Screenshot pages.
-    KXProfileEditor *m_profileEditor = nullptr;
-    QScrollArea *m_profileListScroll = nullptr;
-    KXProfileConfigurator *m_profileConfigurator = nullptr;
-    QScrollArea *m_profileConfiguratorScroll = nullptr;
-    QLabel *m_pluginTipsLabel = nullptr;
-    QCheckBox *m_obsPluginCheckBox = nullptr;
-    QCheckBox *m_pluginDebuggingCheckBox = nullptr;
-    bool m_pluginDropImport = false;
-    QWidget *m_deviceAddressWidget = nullptr;
-    QCheckBox *m_proportionalScalingCheckBox = nullptr;
-    QCheckBox *m_roundedCornersCheckBox = nullptr;
-    QCheckBox *m_circularCheckBox = nullptr;
-
-    // What the window was last told.
-    QString m_model;
-    QString m_serialNumber;
-    ProfileInformation m_editedProfile;
-    bool m_editedProfileRemoved = false;
-    ProfileInformation m_renamedProfile;
-    bool m_editProfileOpen = false;
-    ProfileInformation m_sharedProfile;
-    int m_languageComboRefreshes = 0;
-    QString m_brightnessDevice;
-    QStringList m_firmwareChecks;
-    QString m_firmwareVersion;
-    int m_osChoice = -1;
-
-    std::unique_ptr<LayoutChoice> m_layoutChoice;
+    std::unique_ptr<KXSettingPrivate> d;
 };

@@ -1,6 +1,6 @@
 // What the General page's buttons do: update checks, the language, the device's name,
 // forgetting it, start at login, the resets and the application folder.
-#include "settings/kxsetting.h"
+#include "settings/kxsetting_p.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -34,25 +34,25 @@ void cannotUpdate(const char *textKey, const QString &fallback)
 
 void KXSetting::checkForUpdates()
 {
-    if (m_updater)
-        m_updater->checkForUpdates(false, 1);
+    if (d->m_updater)
+        d->m_updater->checkForUpdates(false, 1);
 }
 
 void KXSetting::updateFirmware()
 {
     qInfo().noquote() << "updateFirmware" << "Update firmware clicked";
-    if (!m_currentDevice) {
+    if (!d->m_currentDevice) {
         cannotUpdate("UnKnowDevice", QStringLiteral("未知的设备"));
         return;
     }
-    const QString version = m_currentDevice->firmwareVersion();
+    const QString version = d->m_currentDevice->firmwareVersion();
     const QString modelKey = Utilities::getCurrentDevice();
     const QString toolName = KXCoreConfiguration::GetDevNameFromUpdateTool(modelKey);
     if (toolName == QLatin1String("UnKnow")) {
         cannotUpdate("UnKnowDevice", QStringLiteral("未知的设备"));
     } else if (GetDevUpdateToolCanUpdate_Version(modelKey, version)) {
-        m_updateChecker->setDevice(m_currentDevice);
-        m_updateChecker->checkVersion(toolName, version);
+        d->m_updateChecker->setDevice(d->m_currentDevice);
+        d->m_updateChecker->checkVersion(toolName, version);
     } else {
         cannotUpdate("NotSupportDevice", QStringLiteral("当前设备固件版本不支持在线升级"));
     }
@@ -63,51 +63,51 @@ void KXSetting::switchLanguage(int index)
     const QString title = LanguageUtilities::text("Tips", QStringLiteral("提示"));
     const QString text = LanguageUtilities::text("SwitchLanguageToolTips",
                                                  QStringLiteral("应用语言已经切换到%1，程序会在当前窗口关闭后自动重启！"))
-                             .arg(m_languageComboBox->currentText());
+                             .arg(d->m_languageComboBox->currentText());
     LanguageUtilities *texts = LanguageUtilities::instance();
     if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("VENTIK-ONE")) {
         if (CustomMessageBox::showInformation(texts, nullptr, title, text, QMessageBox::Ok | QMessageBox::Cancel)
             == QMessageBox::Ok) {
             qInfo().noquote() << "switchLanguage: saving the chosen language";
             Utilities::saveLanguage(index);
-            m_languageIndex = index;
+            d->m_languageIndex = index;
             emit sigRestartApplication();
             return;
         }
-        disconnect(m_languageComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::switchLanguage);
-        m_languageComboBox->setCurrentIndex(m_languageIndex);
-        connect(m_languageComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::switchLanguage);
+        disconnect(d->m_languageComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::switchLanguage);
+        d->m_languageComboBox->setCurrentIndex(d->m_languageIndex);
+        connect(d->m_languageComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::switchLanguage);
         return;
     }
     Utilities::saveLanguage(index);
-    m_languageIndex = index;
+    d->m_languageIndex = index;
     CustomMessageBox::showInformation(texts, nullptr, title, text, QMessageBox::Ok);
     emit sigRestartApplication();
 }
 
 void KXSetting::saveCurrentDeviceDisplayName()
 {
-    if (m_currentModelKey.isEmpty())
+    if (d->m_currentModelKey.isEmpty())
         return;
-    const QString fallback = KXCoreConfiguration::getDeviceInfoName(m_currentModelKey);
-    const QString name = m_deviceNameEdit->text().trimmed();
-    Utilities::setDeviceDisplayName(m_currentModelKey, m_currentSerialNumber, name == fallback ? QString() : name);
-    m_deviceNameEdit->setText(Utilities::getDeviceDisplayName(m_currentModelKey, m_currentSerialNumber, fallback));
-    emit sigDeviceDisplayNameChanged(m_currentModelKey, m_currentSerialNumber);
+    const QString fallback = KXCoreConfiguration::getDeviceInfoName(d->m_currentModelKey);
+    const QString name = d->m_deviceNameEdit->text().trimmed();
+    Utilities::setDeviceDisplayName(d->m_currentModelKey, d->m_currentSerialNumber, name == fallback ? QString() : name);
+    d->m_deviceNameEdit->setText(Utilities::getDeviceDisplayName(d->m_currentModelKey, d->m_currentSerialNumber, fallback));
+    emit sigDeviceDisplayNameChanged(d->m_currentModelKey, d->m_currentSerialNumber);
 }
 
 void KXSetting::resetCurrentDeviceDisplayName()
 {
-    if (m_currentModelKey.isEmpty())
+    if (d->m_currentModelKey.isEmpty())
         return;
-    Utilities::setDeviceDisplayName(m_currentModelKey, m_currentSerialNumber, QString());
-    m_deviceNameEdit->setText(KXCoreConfiguration::getDeviceInfoName(m_currentModelKey));
-    emit sigDeviceDisplayNameChanged(m_currentModelKey, m_currentSerialNumber);
+    Utilities::setDeviceDisplayName(d->m_currentModelKey, d->m_currentSerialNumber, QString());
+    d->m_deviceNameEdit->setText(KXCoreConfiguration::getDeviceInfoName(d->m_currentModelKey));
+    emit sigDeviceDisplayNameChanged(d->m_currentModelKey, d->m_currentSerialNumber);
 }
 
 void KXSetting::forgetCurrentDevice()
 {
-    if (m_currentModelKey.isEmpty())
+    if (d->m_currentModelKey.isEmpty())
         return;
     const QMessageBox::StandardButton answer = CustomMessageBox::showQuestion(
         LanguageUtilities::instance(), nullptr, LanguageUtilities::text("ForgetDevice", QStringLiteral("忘记设备")),
@@ -116,9 +116,9 @@ void KXSetting::forgetCurrentDevice()
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    Utilities::setDeviceDisplayName(m_currentModelKey, m_currentSerialNumber, QString());
-    emit sigDeviceDisplayNameChanged(m_currentModelKey, m_currentSerialNumber);
-    emit sigForgetDeviceRequested(m_currentModelKey, m_currentSerialNumber);
+    Utilities::setDeviceDisplayName(d->m_currentModelKey, d->m_currentSerialNumber, QString());
+    emit sigDeviceDisplayNameChanged(d->m_currentModelKey, d->m_currentSerialNumber);
+    emit sigForgetDeviceRequested(d->m_currentModelKey, d->m_currentSerialNumber);
 }
 
 void KXSetting::bootUpItemClicked(QTreeWidgetItem *item, int column)
@@ -126,20 +126,20 @@ void KXSetting::bootUpItemClicked(QTreeWidgetItem *item, int column)
     Q_UNUSED(column)
     const QString name = QCoreApplication::applicationName();
     auto checked = [](QTreeWidgetItem *of) { return of->checkState(0) == Qt::Checked; };
-    if (item == m_powerOnItem) {
-        if (checked(m_powerOnItem)) {
+    if (item == d->m_powerOnItem) {
+        if (checked(d->m_powerOnItem)) {
             setAppAutoLaunch(name);
-            m_minimizeItem->setFlags(m_minimizeItem->flags() | Qt::ItemIsEnabled);
+            d->m_minimizeItem->setFlags(d->m_minimizeItem->flags() | Qt::ItemIsEnabled);
         } else {
             removeAppAutoLaunch(name);
-            m_minimizeItem->setFlags(m_minimizeItem->flags() & ~Qt::ItemIsEnabled);
-            m_minimizeItem->setCheckState(0, Qt::Unchecked);
+            d->m_minimizeItem->setFlags(d->m_minimizeItem->flags() & ~Qt::ItemIsEnabled);
+            d->m_minimizeItem->setCheckState(0, Qt::Unchecked);
         }
     }
-    if (item != m_powerOnItem && item != m_minimizeItem)
+    if (item != d->m_powerOnItem && item != d->m_minimizeItem)
         return;
-    if (checked(m_powerOnItem)) {
-        if (checked(m_minimizeItem))
+    if (checked(d->m_powerOnItem)) {
+        if (checked(d->m_minimizeItem))
             setAppAutoMinimize(name);
         else
             setAppAutoLaunch(name);

@@ -1,7 +1,7 @@
 // Start at login: an XDG autostart entry "<application name>.desktop" in the user's autostart
 // folder ($XDG_CONFIG_HOME/autostart), which desktop sessions start at login. The hidden
 // variant adds --RunInBackground, which keeps the main window closed.
-#include "settings/kxsetting.h"
+#include "settings/kxsetting_p.h"
 
 #include "common/desktopentry.h"
 

@@ -2,7 +2,7 @@
 // gate), the general upload of a still picture or an animated GIF, and the second stage of the
 // Mollun keyboard's logo. The rules per model and the records are the device layer's
 // (BootLogoModels, BootLogoEncoding); this file asks the user, checks, and hands the records over.
-#include "settings/kxsetting.h"
+#include "settings/kxsetting_p.h"
 
 #include "capture/kxuploaddialog.h"
 #include "common/languageutilities.h"
@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QImage>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -94,12 +93,6 @@ void KXSetting::setBootLogoEncoder(const BootLogoEncoder &replacement)
 
 void KXSetting::resetBootLogoEncoder() { encoder() = BootLogoEncoder::standard(); }
 
-QRecursiveMutex &KXSetting::logoUploadMutex()
-{
-    static QRecursiveMutex mutex;
-    return mutex;
-}
-
 QString KXSetting::mollunLogoSource()
 {
     return mollunSource().isEmpty() ? QStringLiteral(":/settings/images/MollunDev.jpg") : mollunSource();
@@ -129,34 +122,34 @@ void KXSetting::installLogoFollowUp()
 void KXSetting::refreshBootLogoButton(const QString &modelKey)
 {
     const BootLogoButton button = BootLogoModels::button(modelKey);
-    m_bootLogoHasSize = button.found;
+    d->m_bootLogoHasSize = button.found;
     if (!button.found)
         return;
     const bool keyLogo = QLatin1String(button.captionKey) == QLatin1String("ReplaceBtnBootLogo");
     const QString caption = text(button.captionKey, keyLogo ? "更换按键logo" : "更换开机logo");
-    m_bootLogoButton->setText(caption
+    d->m_bootLogoButton->setText(caption
                               + text("Resolution", "（分辨率%1*%2）")
                                     .arg(button.size.width())
                                     .arg(button.size.height()));
-    m_bootLogoButton->setVisible(button.shown);
+    d->m_bootLogoButton->setVisible(button.shown);
 }
 
 void KXSetting::applyBootLogoFirmwareGate(const QString &modelKey)
 {
     if (!BootLogoModels::hasFirmwareGate(modelKey))
         return;
-    m_bootLogoButton->hide();
+    d->m_bootLogoButton->hide();
     // A button without a size would name none and lead to an upload every picture fails.
-    if (!m_bootLogoHasSize || !isCurrentDeviceOpen())
+    if (!d->m_bootLogoHasSize || !isCurrentDeviceOpen())
         return;
-    m_bootLogoButton->setVisible(BootLogoModels::firmwareGateOpens(m_currentDevice->firmwareVersion()));
+    d->m_bootLogoButton->setVisible(BootLogoModels::firmwareGateOpens(d->m_currentDevice->firmwareVersion()));
 }
 
 // ---- Shared steps of both uploads ----
+// An upload runs on the GUI thread from the conversion to the hand-over to the device; no
+// other thread takes part in these steps, so they take no lock.
 
 namespace {
-
-using LogoLock = QMutexLocker<QRecursiveMutex>;
 
 // Whether the device is there to take a logo; tells the user when it is not.
 bool deviceConnectedOrSaid(const QPointer<DeviceController> &device)
@@ -176,9 +169,8 @@ void showResolutionMessage(const char *key, const char *defaultText, const QSize
 
 // A conversion that gave nothing: writing an empty record would leave the device without a
 // logo while the dialog reports success.
-void refuseEmptyPayload(KXSetting *window, LogoLock &lock)
+void refuseEmptyPayload(KXSetting *window)
 {
-    lock.unlock();
     emit window->sigCloseUploadProgressDialog();
     CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, tips(),
                                 text("LogoConversionFailed", "图片无法转换为设备所需的格式！"), QMessageBox::Ok,
@@ -186,14 +178,13 @@ void refuseEmptyPayload(KXSetting *window, LogoLock &lock)
 }
 
 // Refuses a payload the conversion cannot carry; true when it was refused.
-bool refusePayload(KXSetting *window, LogoLock &lock, const BootLogoConversion &conversion, const QByteArray &payload)
+bool refusePayload(KXSetting *window, const BootLogoConversion &conversion, const QByteArray &payload)
 {
     if (payload.isEmpty()) {
-        refuseEmptyPayload(window, lock);
+        refuseEmptyPayload(window);
         return true;
     }
     if (conversion.sizeLimit && payload.size() > BootLogoModels::kStillPayloadLimit) {
-        lock.unlock();
         emit window->sigPrintLog(QString::fromUtf8(kTooLargeLog));
         emit window->sigCloseUploadProgressDialog();
         CustomMessageBox::showWarning(LanguageUtilities::instance(), nullptr, QStringLiteral("File Too Large"),
@@ -205,12 +196,12 @@ bool refusePayload(KXSetting *window, LogoLock &lock, const BootLogoConversion &
 }
 
 // The still at path converted by its rule; empty when there is no rule or the payload was
-// refused (the lock released and the user told).
-QByteArray convertStillOrRefuse(KXSetting *window, LogoLock &lock, const std::optional<BootLogoConversion> &conversion,
+// refused (the user told).
+QByteArray convertStillOrRefuse(KXSetting *window, const std::optional<BootLogoConversion> &conversion,
                                 const QString &path)
 {
     const QByteArray payload = conversion ? BootLogoEncoding::convertStill(*conversion, path, encoder()) : QByteArray();
-    return refusePayload(window, lock, conversion.value_or(BootLogoConversion()), payload) ? QByteArray() : payload;
+    return refusePayload(window, conversion.value_or(BootLogoConversion()), payload) ? QByteArray() : payload;
 }
 
 bool prepareLogoFolder(KXSetting *window)
@@ -251,7 +242,7 @@ void sendLogoBatch(DeviceController *device, const QList<ImageStruct> &records, 
 void KXSetting::changedLogo()
 {
     emit sigSetIsMollunUpLoad(false);
-    const QPointer<DeviceController> device = m_currentDevice;
+    const QPointer<DeviceController> device = d->m_currentDevice;
     if (!deviceConnectedOrSaid(device))
         return;
     const QString caption = text("SelectFile", "选择文件");
@@ -289,19 +280,17 @@ void KXSetting::uploadStillLogo(DeviceController *device, const QString &path, c
 {
     if (pictureSize != target) {
         showResolutionMessage("MakeSureImageResolutionIs", "请确保图像分辨率为%1*%2！", target);
-        if (m_currentDevice == device)
+        if (d->m_currentDevice == device)
             device->setUploadingLogo(false, false);
         return;
     }
     emit sigShowUploadProgressDialog(model, serial);
-    LogoLock lock(&logoUploadMutex());
     const std::optional<BootLogoConversion> conversion = BootLogoModels::uploadConversion(model);
-    const QByteArray payload = convertStillOrRefuse(this, lock, conversion, path);
+    const QByteArray payload = convertStillOrRefuse(this, conversion, path);
     if (payload.isEmpty())
         return;
     if (conversion->keepsCopy && BootLogoModels::keepsLogoCopy(device->modelKey())
         && !(prepareLogoFolder(this) && writeLogoCopy(this, path))) {
-        lock.unlock();
         emit sigCloseUploadProgressDialog();
         return;
     }
@@ -340,7 +329,6 @@ void KXSetting::uploadAnimatedLogo(DeviceController *device, const QString &path
             return;
     }
     emit sigShowUploadProgressDialog(model, serial);
-    LogoLock lock(&logoUploadMutex());
     const auto shown = [&](const QImage &frame) { return pad ? BootLogoEncoding::padFrame(frame, target) : frame; };
 
     QList<ImageStruct> records;
@@ -374,7 +362,7 @@ void KXSetting::uploadAnimatedLogo(DeviceController *device, const QString &path
             emit sigSetIsMollunUpLoad(true);
     }
     if (empty) {
-        refuseEmptyPayload(this, lock);
+        refuseEmptyPayload(this);
         return;
     }
     sendLogoBatch(device, records, false);
@@ -385,7 +373,7 @@ void KXSetting::uploadAnimatedLogo(DeviceController *device, const QString &path
 void KXSetting::changedLogoMollun()
 {
     emit sigSetIsMollunUpLoad(false);
-    const QPointer<DeviceController> device = m_currentDevice;
+    const QPointer<DeviceController> device = d->m_currentDevice;
     if (!deviceConnectedOrSaid(device))
         return;
     // The shipped picture is copied afresh each time: an earlier still upload may have left
@@ -408,9 +396,8 @@ void KXSetting::changedLogoMollun()
         return;
     }
     emit sigShowUploadProgressDialog(model, serial);
-    LogoLock lock(&logoUploadMutex());
     const std::optional<BootLogoConversion> conversion = BootLogoModels::secondStageConversion(model);
-    const QByteArray payload = convertStillOrRefuse(this, lock, conversion, copy);
+    const QByteArray payload = convertStillOrRefuse(this, conversion, copy);
     if (payload.isEmpty())
         return;
     sendLogoBatch(device, {BootLogoEncoding::stillRecord(*conversion, payload)}, true);

@@ -1,6 +1,6 @@
 // The device the window shows, the refresh the main window asks for, the update relays and
 // the language list one edition rebuilds per device.
-#include "settings/kxsetting.h"
+#include "settings/kxsetting_p.h"
 
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
@@ -16,45 +16,45 @@
 #include <QLabel>
 #include <QTreeWidgetItem>
 
-QPointer<DeviceController> KXSetting::currentDevice() const { return QPointer<DeviceController>(m_currentDevice); }
+QPointer<DeviceController> KXSetting::currentDevice() const { return QPointer<DeviceController>(d->m_currentDevice); }
 
 void KXSetting::setCurrentDevice(DeviceController *device)
 {
-    if (m_currentDevice && m_currentDevice != device)
-        disconnect(m_currentDevice, &QObject::destroyed, this, &KXSetting::onCurrentDeviceDestroyed);
-    m_currentDevice = device;
+    if (d->m_currentDevice && d->m_currentDevice != device)
+        disconnect(d->m_currentDevice, &QObject::destroyed, this, &KXSetting::onCurrentDeviceDestroyed);
+    d->m_currentDevice = device;
     // The rows hold this pointer by reference: a device that goes before the next binding
     // must not leave it dangling.
     if (device)
         connect(device, &QObject::destroyed, this, &KXSetting::onCurrentDeviceDestroyed, Qt::UniqueConnection);
     if (device) {
-        m_currentModelKey = device->modelKey();
-        m_currentSerialNumber = device->serialNumber();
+        d->m_currentModelKey = device->modelKey();
+        d->m_currentSerialNumber = device->serialNumber();
     } else {
-        m_currentModelKey = Utilities::getCurrentDevice();
-        m_currentSerialNumber = Utilities::getCurrentSerialNumber();
+        d->m_currentModelKey = Utilities::getCurrentDevice();
+        d->m_currentSerialNumber = Utilities::getCurrentSerialNumber();
     }
-    m_connected = device && device->isOpen();
+    d->m_connected = device && device->isOpen();
     refreshDeviceNameRow();
-    const DeviceOriginType family = DeviceDatasheet::getOriginType(m_currentModelKey);
+    const DeviceOriginType family = DeviceDatasheet::getOriginType(d->m_currentModelKey);
     if (family != DeviceOriginType::OriginVarnok && family != DeviceOriginType::OriginTolvane)
-        m_screenOffComboBox->setCurrentIndex(getDefaultScreenOffTimeIndex());
+        d->m_screenOffComboBox->setCurrentIndex(getDefaultScreenOffTimeIndex());
 }
 
 void KXSetting::onCurrentDeviceDestroyed(QObject *device)
 {
-    if (device == m_currentDevice) {
-        m_currentDevice = nullptr;
-        m_connected = false;
+    if (device == d->m_currentDevice) {
+        d->m_currentDevice = nullptr;
+        d->m_connected = false;
     }
 }
 
 void KXSetting::closeUpdateWindow()
 {
-    if (!m_updater)
+    if (!d->m_updater)
         return;
-    m_updater->releaseWebView();
-    m_updater->close();
+    d->m_updater->releaseWebView();
+    d->m_updater->close();
 }
 
 QString KXSetting::langNameToPathName(const QString &name)
@@ -66,41 +66,41 @@ QString KXSetting::langNameToPathName(const QString &name)
 
 void KXSetting::onUpdateLanguageCombox()
 {
-    ++m_languageComboRefreshes;
+    ++d->m_languageComboRefreshes;
     if (KXCoreConfiguration::getSoftwareUUID() != QLatin1String("Bexlin"))
         return;
-    disconnect(m_languageComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::switchLanguage);
-    m_languageComboBox->clear();
+    disconnect(d->m_languageComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::switchLanguage);
+    d->m_languageComboBox->clear();
     if (DeviceModelRecords::of(Utilities::getCurrentDevice()).offersKoreanDisplayLanguage())
-        m_languageComboBox->addItems({QStringLiteral("한국어"), QStringLiteral("English")});
+        d->m_languageComboBox->addItems({QStringLiteral("한국어"), QStringLiteral("English")});
     else
-        m_languageComboBox->addItem(QStringLiteral("English"));
-    connect(m_languageComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::switchLanguage);
-    m_languageComboBox->blockSignals(true);
-    m_languageComboBox->setCurrentIndex(0);
-    m_languageComboBox->blockSignals(false);
+        d->m_languageComboBox->addItem(QStringLiteral("English"));
+    connect(d->m_languageComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::switchLanguage);
+    d->m_languageComboBox->blockSignals(true);
+    d->m_languageComboBox->setCurrentIndex(0);
+    d->m_languageComboBox->blockSignals(false);
     // Storing index 0 restarts the program: only when the language in use is another one,
     // or every scene-bar refresh after the restart would restart again.
-    if (m_languageIndex != 0)
+    if (d->m_languageIndex != 0)
         switchLanguage(0);
 }
 
 void KXSetting::checkForUpdatesInBackground()
 {
-    if (m_updater)
-        m_updater->checkForUpdates(true, 1);
+    if (d->m_updater)
+        d->m_updater->checkForUpdates(true, 1);
 }
 
 void KXSetting::checkForUpdatesInBackground2(int mode)
 {
-    if (m_updater)
-        m_updater->checkForUpdates(true, mode);
+    if (d->m_updater)
+        d->m_updater->checkForUpdates(true, mode);
 }
 
 void KXSetting::checkForUpdaterFirmwaresInBackground(const QString &modelKey, const QString &firmwareVersion,
                                                      int vendorId, int productId, DeviceController *device)
 {
-    if (!m_updaterFirmware)
+    if (!d->m_updaterFirmware)
         return;
     // Keyboards of the Varnok and Tolvane families and one pad are always checked; others
     // only once their firmware is recent enough for the upgrade tool.
@@ -108,9 +108,9 @@ void KXSetting::checkForUpdaterFirmwaresInBackground(const QString &modelKey, co
     if (!GetDevUpdateToolCanUpdate_Version(modelKey, firmwareVersion) && !(vendorId == 0x6603 && productId == 0x1015)
         && family != DeviceOriginType::OriginVarnok && family != DeviceOriginType::OriginTolvane)
         return;
-    m_firmwareChecks.append(QStringLiteral("%1;%2;%3;%4").arg(modelKey, firmwareVersion).arg(vendorId).arg(productId));
+    d->m_firmwareChecks.append(QStringLiteral("%1;%2;%3;%4").arg(modelKey, firmwareVersion).arg(vendorId).arg(productId));
     // Remembered for the upgrade's hold.
     if (device)
-        m_firmwareCheckDevices.insert(KXCoreConfiguration::GetDevNameFromUpdateTool(modelKey), device);
-    m_updaterFirmware->checkForUpdates(true, 1, modelKey, firmwareVersion, vendorId, productId);
+        d->m_firmwareCheckDevices.insert(KXCoreConfiguration::GetDevNameFromUpdateTool(modelKey), device);
+    d->m_updaterFirmware->checkForUpdates(true, 1, modelKey, firmwareVersion, vendorId, productId);
 }

@@ -2,7 +2,7 @@
 // a model shows is the per-model refresh's), and the handlers of its controls. Each handler
 // sends to the current device and stores under that device's key; without a device it sends
 // and stores nothing (the screen-off choice is still stored for the selected device).
-#include "settings/kxsetting.h"
+#include "settings/kxsetting_p.h"
 
 #include "actions/keyboardlayoutsetting.h"
 #include "common/languageutilities.h"
@@ -50,9 +50,9 @@ int KXSetting::getDefaultScreenOffTimeIndex() const
 {
     QString modelKey = Utilities::getCurrentDevice();
     QString serialNumber = Utilities::getCurrentSerialNumber();
-    if (m_currentDevice) {
-        modelKey = m_currentDevice->modelKey();
-        serialNumber = m_currentDevice->serialNumber();
+    if (d->m_currentDevice) {
+        modelKey = d->m_currentDevice->modelKey();
+        serialNumber = d->m_currentDevice->serialNumber();
     }
     const qint64 time = Utilities::getScreenOffTime(modelKey, serialNumber);
     for (int i = 0; i < int(std::size(kScreenOffTimes)); ++i) {
@@ -64,9 +64,9 @@ int KXSetting::getDefaultScreenOffTimeIndex() const
 
 void KXSetting::buildDevicePage()
 {
-    m_devicePage = new QWidget(this);
-    m_devicePage->setStyleSheet(pageStyle());
-    QWidget *page = m_devicePage;
+    d->m_devicePage = new QWidget(this);
+    d->m_devicePage->setStyleSheet(pageStyle());
+    QWidget *page = d->m_devicePage;
     auto label = [page](const char *key, const QString &fallback) {
         return new QLabel(LanguageUtilities::text(key, fallback), page);
     };
@@ -88,22 +88,22 @@ void KXSetting::buildDevicePage()
     auto *content = new QVBoxLayout;
 
     QLabel *serialTitle = label("SerialNumber_", QStringLiteral("序列号："));
-    m_serialTitleLabel = serialTitle;
-    m_serialLabel = new QLabel(page);
-    m_serialLabel->setFixedHeight(30);
-    m_serialLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    content->addLayout(makeRow(serialTitle, m_serialLabel));
+    d->m_serialTitleLabel = serialTitle;
+    d->m_serialLabel = new QLabel(page);
+    d->m_serialLabel->setFixedHeight(30);
+    d->m_serialLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    content->addLayout(makeRow(serialTitle, d->m_serialLabel));
 
     QLabel *firmwareTitle = label("FirmwareVersion_", QStringLiteral("固件版本："));
     firmwareTitle->setFixedHeight(30);
-    m_firmwareTitleLabel = firmwareTitle;
-    m_firmwareLabel = new QLabel(page);
-    m_firmwareLabel->setFixedHeight(30);
-    m_firmwareLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_updateFirmwareButton = button("UpdateFirmware", QStringLiteral("更新固件"));
-    connect(m_updateFirmwareButton, &QPushButton::clicked, this, &KXSetting::updateFirmware);
-    m_tutorialButton = button("CheckOutTutorial", QStringLiteral("查看教程"));
-    connect(m_tutorialButton, &QPushButton::clicked, this, [] {
+    d->m_firmwareTitleLabel = firmwareTitle;
+    d->m_firmwareLabel = new QLabel(page);
+    d->m_firmwareLabel->setFixedHeight(30);
+    d->m_firmwareLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    d->m_updateFirmwareButton = button("UpdateFirmware", QStringLiteral("更新固件"));
+    connect(d->m_updateFirmwareButton, &QPushButton::clicked, this, &KXSetting::updateFirmware);
+    d->m_tutorialButton = button("CheckOutTutorial", QStringLiteral("查看教程"));
+    connect(d->m_tutorialButton, &QPushButton::clicked, this, [] {
         Utilities::openWebUrl(Utilities::settingsValue(QStringLiteral("Edition/FirmwareTutorialUrl"),
                                                        QStringLiteral("https://www.belmora.example/firmware"))
                                   .toString());
@@ -111,41 +111,41 @@ void KXSetting::buildDevicePage()
     auto *firmwareRow = new QHBoxLayout;
     firmwareRow->setContentsMargins(0, 0, 0, 0);
     firmwareRow->addWidget(firmwareTitle, 0);
-    firmwareRow->addWidget(m_firmwareLabel, 2);
-    firmwareRow->addWidget(m_updateFirmwareButton, 1);
-    firmwareRow->addWidget(m_tutorialButton, 1);
+    firmwareRow->addWidget(d->m_firmwareLabel, 2);
+    firmwareRow->addWidget(d->m_updateFirmwareButton, 1);
+    firmwareRow->addWidget(d->m_tutorialButton, 1);
     content->addLayout(firmwareRow);
 
     const QStringList angles{LanguageUtilities::text("Default", QStringLiteral("默认")), QStringLiteral("90°"),
                              QStringLiteral("180°"), QStringLiteral("270°")};
-    m_rotateComboBox = combo(angles);
-    m_rotateComboBox->setObjectName(QStringLiteral("rotateComboBox"));
-    m_rotateComboBox->setCurrentIndex(getRotateIndex());
-    connect(m_rotateComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onRotateAngleChanged);
-    m_rotateLabel = label("Rotate", QStringLiteral("旋转："));
-    content->addLayout(makeRow(m_rotateLabel, m_rotateComboBox));
+    d->m_rotateComboBox = combo(angles);
+    d->m_rotateComboBox->setObjectName(QStringLiteral("rotateComboBox"));
+    d->m_rotateComboBox->setCurrentIndex(getRotateIndex());
+    connect(d->m_rotateComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onRotateAngleChanged);
+    d->m_rotateLabel = label("Rotate", QStringLiteral("旋转："));
+    content->addLayout(makeRow(d->m_rotateLabel, d->m_rotateComboBox));
 
-    m_osComboBox = combo({QStringLiteral("Windows"), QStringLiteral("Mac")});
-    m_osComboBox->setObjectName(QStringLiteral("osCombox"));
-    m_osComboBox->setCurrentIndex(Utilities::settingsValue(QStringLiteral("varnok/osCombox"), 1).toInt());
-    connect(m_osComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onVarnokProOsComboChanged);
-    m_osLabel = label("OSTips", QStringLiteral("运行系统："));
-    content->addLayout(makeRow(m_osLabel, m_osComboBox));
+    d->m_osComboBox = combo({QStringLiteral("Windows"), QStringLiteral("Mac")});
+    d->m_osComboBox->setObjectName(QStringLiteral("osCombox"));
+    d->m_osComboBox->setCurrentIndex(Utilities::settingsValue(QStringLiteral("varnok/osCombox"), 1).toInt());
+    connect(d->m_osComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onVarnokProOsComboChanged);
+    d->m_osLabel = label("OSTips", QStringLiteral("运行系统："));
+    content->addLayout(makeRow(d->m_osLabel, d->m_osComboBox));
 
-    m_toggleSwitchComboBox =
+    d->m_toggleSwitchComboBox =
         combo({LanguageUtilities::text("ToggleSwitch_0", QStringLiteral("Left scene & right page")),
                LanguageUtilities::text("ToggleSwitch_1", QStringLiteral("Left page & right scene"))});
-    m_toggleSwitchComboBox->setObjectName(QStringLiteral("toggleSwitchComboBox"));
-    m_toggleSwitchComboBox->setCurrentIndex(-1);
-    connect(m_toggleSwitchComboBox, &QComboBox::currentIndexChanged, this, [](int index) {
+    d->m_toggleSwitchComboBox->setObjectName(QStringLiteral("toggleSwitchComboBox"));
+    d->m_toggleSwitchComboBox->setCurrentIndex(-1);
+    connect(d->m_toggleSwitchComboBox, &QComboBox::currentIndexChanged, this, [](int index) {
         if (index == 0 || index == 1)
             Utilities::setTazmerToggleSwitch(index == 1);
     });
-    m_toggleSwitchComboBox->setCurrentIndex(Utilities::getTazmerToggleSwitch() ? 1 : 0);
-    m_toggleSwitchLabel = label("ToggleSwitchSettings_", QStringLiteral("拨码设置切换："));
-    content->addLayout(makeRow(m_toggleSwitchLabel, m_toggleSwitchComboBox));
+    d->m_toggleSwitchComboBox->setCurrentIndex(Utilities::getTazmerToggleSwitch() ? 1 : 0);
+    d->m_toggleSwitchLabel = label("ToggleSwitchSettings_", QStringLiteral("拨码设置切换："));
+    content->addLayout(makeRow(d->m_toggleSwitchLabel, d->m_toggleSwitchComboBox));
 
-    m_screenOffComboBox = combo({LanguageUtilities::text("1Minute", QStringLiteral("1分钟")),
+    d->m_screenOffComboBox = combo({LanguageUtilities::text("1Minute", QStringLiteral("1分钟")),
                                  LanguageUtilities::text("5Minute", QStringLiteral("5分钟")),
                                  LanguageUtilities::text("15Minute", QStringLiteral("15分钟")),
                                  LanguageUtilities::text("30Minute", QStringLiteral("30分钟")),
@@ -153,83 +153,83 @@ void KXSetting::buildDevicePage()
                                  LanguageUtilities::text("2Hour", QStringLiteral("2小时")),
                                  LanguageUtilities::text("Never", QStringLiteral("从不")),
                                  LanguageUtilities::text("FollowSystem", QStringLiteral("跟随系统"))});
-    m_screenOffComboBox->setObjectName(QStringLiteral("screenOffComboBox"));
-    connect(m_screenOffComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onScreenOffIndexChanged);
-    m_screenOffComboBox->setCurrentIndex(-1);
-    m_screenOffComboBox->setCurrentIndex(getDefaultScreenOffTimeIndex());
-    m_screenOffLabel = label("AutomaticScreenOff_", QStringLiteral("自动熄屏："));
-    content->addLayout(makeRow(m_screenOffLabel, m_screenOffComboBox));
+    d->m_screenOffComboBox->setObjectName(QStringLiteral("screenOffComboBox"));
+    connect(d->m_screenOffComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onScreenOffIndexChanged);
+    d->m_screenOffComboBox->setCurrentIndex(-1);
+    d->m_screenOffComboBox->setCurrentIndex(getDefaultScreenOffTimeIndex());
+    d->m_screenOffLabel = label("AutomaticScreenOff_", QStringLiteral("自动熄屏："));
+    content->addLayout(makeRow(d->m_screenOffLabel, d->m_screenOffComboBox));
 
-    m_deviceRotateComboBox = combo(angles);
-    m_deviceRotateComboBox->setObjectName(QStringLiteral("deviceRotateComboBox"));
-    m_deviceRotateComboBox->setCurrentIndex(-1);
-    connect(m_deviceRotateComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onDeviceRotateChanged);
-    m_deviceRotateLabel = label("Rotate_", QStringLiteral("旋转："));
-    content->addLayout(makeRow(m_deviceRotateLabel, m_deviceRotateComboBox));
+    d->m_deviceRotateComboBox = combo(angles);
+    d->m_deviceRotateComboBox->setObjectName(QStringLiteral("deviceRotateComboBox"));
+    d->m_deviceRotateComboBox->setCurrentIndex(-1);
+    connect(d->m_deviceRotateComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onDeviceRotateChanged);
+    d->m_deviceRotateLabel = label("Rotate_", QStringLiteral("旋转："));
+    content->addLayout(makeRow(d->m_deviceRotateLabel, d->m_deviceRotateComboBox));
 
     QLabel *brightnessLabel = label("Brightness_", QStringLiteral("亮度："));
     brightnessLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_brightnessLabel = brightnessLabel;
-    m_brightnessSlider = new QSlider(page);
-    m_brightnessSlider->setObjectName(QStringLiteral("brightnessSlider"));
-    setupSlider(m_brightnessSlider);
-    if (KeyBrightnessLimits::isHalvuFamily(m_currentModelKey))
-        m_brightnessSlider->setRange(15, 70);
+    d->m_brightnessLabel = brightnessLabel;
+    d->m_brightnessSlider = new QSlider(page);
+    d->m_brightnessSlider->setObjectName(QStringLiteral("brightnessSlider"));
+    setupSlider(d->m_brightnessSlider);
+    if (KeyBrightnessLimits::isHalvuFamily(d->m_currentModelKey))
+        d->m_brightnessSlider->setRange(15, 70);
     else
-        m_brightnessSlider->setRange(0, KeyBrightnessLimits::maximumKeyBrightness(m_currentModelKey));
-    connect(m_brightnessSlider, &QSlider::valueChanged, this, &KXSetting::onBrightnessChanged);
-    content->addLayout(makeRow(brightnessLabel, m_brightnessSlider));
+        d->m_brightnessSlider->setRange(0, KeyBrightnessLimits::maximumKeyBrightness(d->m_currentModelKey));
+    connect(d->m_brightnessSlider, &QSlider::valueChanged, this, &KXSetting::onBrightnessChanged);
+    content->addLayout(makeRow(brightnessLabel, d->m_brightnessSlider));
 
     QLabel *lightBrightnessLabel = label("LightBrightness_", QStringLiteral("灯光亮度："));
     lightBrightnessLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_lightBrightnessLabel = lightBrightnessLabel;
-    m_lightBrightnessSlider = new QSlider(page);
-    m_lightBrightnessSlider->setObjectName(QStringLiteral("lightBrightnessSlider"));
-    setupSlider(m_lightBrightnessSlider);
-    m_lightBrightnessSlider->setRange(0, 60);
-    connect(m_lightBrightnessSlider, &QSlider::valueChanged, this, &KXSetting::onLightBrightnessChanged);
-    content->addLayout(makeRow(lightBrightnessLabel, m_lightBrightnessSlider));
+    d->m_lightBrightnessLabel = lightBrightnessLabel;
+    d->m_lightBrightnessSlider = new QSlider(page);
+    d->m_lightBrightnessSlider->setObjectName(QStringLiteral("lightBrightnessSlider"));
+    setupSlider(d->m_lightBrightnessSlider);
+    d->m_lightBrightnessSlider->setRange(0, 60);
+    connect(d->m_lightBrightnessSlider, &QSlider::valueChanged, this, &KXSetting::onLightBrightnessChanged);
+    content->addLayout(makeRow(lightBrightnessLabel, d->m_lightBrightnessSlider));
 
-    m_lightControlLabel = label("lightControl", QStringLiteral("灯光控制"));
-    m_lightControlComboBox = combo({LanguageUtilities::text("LightOn", QStringLiteral("常亮")),
+    d->m_lightControlLabel = label("lightControl", QStringLiteral("灯光控制"));
+    d->m_lightControlComboBox = combo({LanguageUtilities::text("LightOn", QStringLiteral("常亮")),
                                     LanguageUtilities::text("FollowSoftware", QStringLiteral("跟随软件"))});
-    m_lightControlComboBox->setObjectName(QStringLiteral("lightControlComboBox"));
-    m_lightControlComboBox->setCurrentIndex(-1);
-    connect(m_lightControlComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onLightControlChanged);
-    m_lightControlComboBox->setCurrentIndex(Utilities::getLightControlMode());
-    content->addLayout(makeRow(m_lightControlLabel, m_lightControlComboBox));
-    m_lightControlLabel->hide();
-    m_lightControlComboBox->hide();
+    d->m_lightControlComboBox->setObjectName(QStringLiteral("lightControlComboBox"));
+    d->m_lightControlComboBox->setCurrentIndex(-1);
+    connect(d->m_lightControlComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onLightControlChanged);
+    d->m_lightControlComboBox->setCurrentIndex(Utilities::getLightControlMode());
+    content->addLayout(makeRow(d->m_lightControlLabel, d->m_lightControlComboBox));
+    d->m_lightControlLabel->hide();
+    d->m_lightControlComboBox->hide();
 
     SettingsWindowServices::DeviceRows rows;
     if (const auto &make = SettingsWindowServices::instance().createDeviceRows)
-        rows = make(this, page, m_currentDevice, m_sliderStyle);
-    m_updateDeviceRows = rows.update;
+        rows = make(this, page, d->m_currentDevice, d->m_sliderStyle);
+    d->m_updateDeviceRows = rows.update;
     for (QWidget *row : {rows.lightBrightness, rows.lightColor, rows.screenOffDisconnect, rows.ledSwitch})
         if (row)
-            m_lightRows.append(row);
-    m_backgroundMenu = rows.backgroundMenu;
-    m_lightStripMenu = rows.lightStripMenu;
+            d->m_lightRows.append(row);
+    d->m_backgroundMenu = rows.backgroundMenu;
+    d->m_lightStripMenu = rows.lightStripMenu;
     for (QWidget *row : {rows.lightBrightness, rows.ledSwitch, rows.lightColor})
         if (row)
             content->addWidget(row);
 
     QLabel *sensitivityLabel = new QLabel(
         LanguageUtilities::withColon(LanguageUtilities::text("KeySensitivity", QStringLiteral("按键灵敏度"))), page);
-    m_keySensitivityLabel = sensitivityLabel;
-    m_keySensitivityComboBox = combo({LanguageUtilities::text("ExtremelyHigh", QStringLiteral("极高")),
+    d->m_keySensitivityLabel = sensitivityLabel;
+    d->m_keySensitivityComboBox = combo({LanguageUtilities::text("ExtremelyHigh", QStringLiteral("极高")),
                                       LanguageUtilities::text("High", QStringLiteral("高")),
                                       LanguageUtilities::text("Medium", QStringLiteral("中")),
                                       LanguageUtilities::text("Low", QStringLiteral("低")),
                                       LanguageUtilities::text("ExtremelyLow", QStringLiteral("极低"))});
-    m_keySensitivityComboBox->setObjectName(QStringLiteral("keySensitivityComboBox"));
-    m_keySensitivityComboBox->setCurrentIndex(0);
-    connect(m_keySensitivityComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onKeySensitivityChanged);
-    content->addLayout(makeRow(sensitivityLabel, m_keySensitivityComboBox));
+    d->m_keySensitivityComboBox->setObjectName(QStringLiteral("keySensitivityComboBox"));
+    d->m_keySensitivityComboBox->setCurrentIndex(0);
+    connect(d->m_keySensitivityComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onKeySensitivityChanged);
+    content->addLayout(makeRow(sensitivityLabel, d->m_keySensitivityComboBox));
 
-    m_calibrateButton = button("CalibrateButton", QStringLiteral("按键磁场校准"));
-    connect(m_calibrateButton, &QPushButton::clicked, this, &KXSetting::onCalibrateClicked);
-    content->addWidget(m_calibrateButton);
+    d->m_calibrateButton = button("CalibrateButton", QStringLiteral("按键磁场校准"));
+    connect(d->m_calibrateButton, &QPushButton::clicked, this, &KXSetting::onCalibrateClicked);
+    content->addWidget(d->m_calibrateButton);
     if (rows.screenOffDisconnect)
         content->addWidget(rows.screenOffDisconnect);
 
@@ -246,51 +246,51 @@ void KXSetting::buildDevicePage()
         row->addWidget(slider);
         content->addLayout(row);
     };
-    knobRow(m_wheelSensitivitySlider, m_wheelSensitivityLabel, LanguageUtilities::text("RotarySensitivity_", QStringLiteral("滚轮灵敏度: ")),
+    knobRow(d->m_wheelSensitivitySlider, d->m_wheelSensitivityLabel, LanguageUtilities::text("RotarySensitivity_", QStringLiteral("滚轮灵敏度: ")),
             24, 1);
-    knobRow(m_dialSensitivitySlider, m_dialSensitivityLabel, LanguageUtilities::text("RotarySensitivity_", QStringLiteral("转盘灵敏度: ")),
+    knobRow(d->m_dialSensitivitySlider, d->m_dialSensitivityLabel, LanguageUtilities::text("RotarySensitivity_", QStringLiteral("转盘灵敏度: ")),
             40, 2);
 
-    m_followMouseRadio = new QRadioButton(LanguageUtilities::text("FollowingTheMouse_", QStringLiteral("跟随光标")), page);
-    m_fixedPositionRadio = new QRadioButton(LanguageUtilities::text("FixedCoordinates_", QStringLiteral("固定坐标")), page);
-    for (QRadioButton *radio : {m_followMouseRadio, m_fixedPositionRadio})
+    d->m_followMouseRadio = new QRadioButton(LanguageUtilities::text("FollowingTheMouse_", QStringLiteral("跟随光标")), page);
+    d->m_fixedPositionRadio = new QRadioButton(LanguageUtilities::text("FixedCoordinates_", QStringLiteral("固定坐标")), page);
+    for (QRadioButton *radio : {d->m_followMouseRadio, d->m_fixedPositionRadio})
         radio->setStyleSheet(QStringLiteral("color: white;"));
     auto *ringRow = new QHBoxLayout;
-    ringRow->addWidget(m_followMouseRadio);
-    ringRow->addWidget(m_fixedPositionRadio);
+    ringRow->addWidget(d->m_followMouseRadio);
+    ringRow->addWidget(d->m_fixedPositionRadio);
     content->addLayout(ringRow);
-    m_coordinatesWidget = new CoordinatesInfoWidget(page);
-    content->addWidget(m_coordinatesWidget);
-    connect(m_followMouseRadio, &QRadioButton::clicked, this, [this](bool checked) {
+    d->m_coordinatesWidget = new CoordinatesInfoWidget(page);
+    content->addWidget(d->m_coordinatesWidget);
+    connect(d->m_followMouseRadio, &QRadioButton::clicked, this, [this](bool checked) {
         if (!checked)
             return;
-        m_coordinatesWidget->hide();
+        d->m_coordinatesWidget->hide();
         emit sigActionRingShowPos(QPoint(-1, -1));
     });
-    connect(m_fixedPositionRadio, &QRadioButton::clicked, this, &KXSetting::onFixedPositionClicked);
-    connect(m_coordinatesWidget, &CoordinatesInfoWidget::sigPoint, this, &KXSetting::sigActionRingShowPos);
+    connect(d->m_fixedPositionRadio, &QRadioButton::clicked, this, &KXSetting::onFixedPositionClicked);
+    connect(d->m_coordinatesWidget, &CoordinatesInfoWidget::sigPoint, this, &KXSetting::sigActionRingShowPos);
     connect(this, &KXSetting::sigActionRingShowPos, this, [this](QPoint point) {
-        if (m_currentDevice)
-            Utilities::saveDevicePoint(m_currentDevice->modelKey(), m_currentDevice->serialNumber(), point);
+        if (d->m_currentDevice)
+            Utilities::saveDevicePoint(d->m_currentDevice->modelKey(), d->m_currentDevice->serialNumber(), point);
     });
 
-    m_largeIconsCheckBox = new QCheckBox(LanguageUtilities::text("LargeIcons", QStringLiteral("大图标")), page);
-    m_largeIconsCheckBox->setFixedHeight(30);
-    m_largeIconsCheckBox->setToolTip(
+    d->m_largeIconsCheckBox = new QCheckBox(LanguageUtilities::text("LargeIcons", QStringLiteral("大图标")), page);
+    d->m_largeIconsCheckBox->setFixedHeight(30);
+    d->m_largeIconsCheckBox->setToolTip(
         LanguageUtilities::text("LargeIconsToolTips", QStringLiteral("此设置是用于兼容旧版设备")));
-    m_largeIconsCheckBox->setStyleSheet(QStringLiteral(
+    d->m_largeIconsCheckBox->setStyleSheet(QStringLiteral(
         "QCheckBox { color: rgb(255, 255, 255); }QCheckBox::indicator { width: 18px; height: 18px; }"
         "QCheckBox:focus { outline: none; }"));
-    m_largeIconsCheckBox->setChecked(Utilities::useLargeIcon());
-    connect(m_largeIconsCheckBox, &QCheckBox::clicked, this, &KXSetting::clickLargeIconCheckBox);
-    content->addWidget(m_largeIconsCheckBox);
+    d->m_largeIconsCheckBox->setChecked(Utilities::useLargeIcon());
+    connect(d->m_largeIconsCheckBox, &QCheckBox::clicked, this, &KXSetting::clickLargeIconCheckBox);
+    content->addWidget(d->m_largeIconsCheckBox);
 
     // Its caption names the picture size of the shown model (the per-model refresh).
-    m_bootLogoButton = new QPushButton(page);
-    m_bootLogoButton->setObjectName(QStringLiteral("bootLogoButton"));
-    m_bootLogoButton->setFixedHeight(30);
-    connect(m_bootLogoButton, &QPushButton::clicked, this, &KXSetting::changedLogo);
-    content->addWidget(m_bootLogoButton);
+    d->m_bootLogoButton = new QPushButton(page);
+    d->m_bootLogoButton->setObjectName(QStringLiteral("bootLogoButton"));
+    d->m_bootLogoButton->setFixedHeight(30);
+    connect(d->m_bootLogoButton, &QPushButton::clicked, this, &KXSetting::changedLogo);
+    content->addWidget(d->m_bootLogoButton);
 
     for (QWidget *menu : {rows.backgroundMenu, rows.lightStripMenu}) {
         if (!menu)
@@ -303,16 +303,16 @@ void KXSetting::buildDevicePage()
             onLightStripColourChanged(segment, colour);
         });
 
-    m_touchSlideCheckBox = check("TouchSlide", QStringLiteral("触摸滑动"));
-    m_touchSlideCheckBox->setObjectName(QStringLiteral("TouchSlide"));
-    m_touchSlideCheckBox->setChecked(Utilities::isTouchSlide());
-    m_touchClickCheckBox = check("TouchClick", QStringLiteral("触摸点击"));
-    m_touchClickCheckBox->setObjectName(QStringLiteral("TouchClick"));
-    m_touchClickCheckBox->setChecked(Utilities::isTouchClick());
-    m_vibrationCheckBox = check("EnableVibration", QStringLiteral("开启震动"));
-    connect(m_vibrationCheckBox, &QCheckBox::toggled, this, &KXSetting::onVibrationToggled);
-    m_vibrationCheckBox->setChecked(Utilities::getEnableVibration());
-    for (QCheckBox *box : {m_touchSlideCheckBox, m_touchClickCheckBox, m_vibrationCheckBox}) {
+    d->m_touchSlideCheckBox = check("TouchSlide", QStringLiteral("触摸滑动"));
+    d->m_touchSlideCheckBox->setObjectName(QStringLiteral("TouchSlide"));
+    d->m_touchSlideCheckBox->setChecked(Utilities::isTouchSlide());
+    d->m_touchClickCheckBox = check("TouchClick", QStringLiteral("触摸点击"));
+    d->m_touchClickCheckBox->setObjectName(QStringLiteral("TouchClick"));
+    d->m_touchClickCheckBox->setChecked(Utilities::isTouchClick());
+    d->m_vibrationCheckBox = check("EnableVibration", QStringLiteral("开启震动"));
+    connect(d->m_vibrationCheckBox, &QCheckBox::toggled, this, &KXSetting::onVibrationToggled);
+    d->m_vibrationCheckBox->setChecked(Utilities::getEnableVibration());
+    for (QCheckBox *box : {d->m_touchSlideCheckBox, d->m_touchClickCheckBox, d->m_vibrationCheckBox}) {
         content->addWidget(box);
         box->hide();
     }
@@ -333,17 +333,17 @@ void KXSetting::onScreenOffIndexChanged(int index)
 
 void KXSetting::onScreenOffTimeChanged(qint64 ms)
 {
-    if (!m_currentDevice || sleepsByItself(m_currentDevice->modelKey()))
+    if (!d->m_currentDevice || sleepsByItself(d->m_currentDevice->modelKey()))
         return;
-    m_currentDevice->setScreenOffTime(ms);
+    d->m_currentDevice->setScreenOffTime(ms);
 }
 
 void KXSetting::onBrightnessChanged(int value)
 {
     emit sigPrintLog(QLatin1String(kBrightnessLogPrefix) + QString::number(value));
-    if (m_currentDevice) {
-        m_currentDevice->applyBrightness(value);
-        Utilities::saveDeviceBrightness(m_currentDevice->modelKey(), value, m_currentDevice->serialNumber());
+    if (d->m_currentDevice) {
+        d->m_currentDevice->applyBrightness(value);
+        Utilities::saveDeviceBrightness(d->m_currentDevice->modelKey(), value, d->m_currentDevice->serialNumber());
     }
     emit sigUpdateDeviceBrightnessDisplay();
 }
@@ -351,46 +351,46 @@ void KXSetting::onBrightnessChanged(int value)
 void KXSetting::onLightBrightnessChanged(int value)
 {
     emit sigPrintLog(QLatin1String(kBrightnessLogPrefix) + QString::number(value));
-    if (!m_currentDevice)
+    if (!d->m_currentDevice)
         return;
-    m_currentDevice->setLightBrightness(value);
-    Utilities::saveDeviceLightBrightness(m_currentDevice->modelKey(), value, m_currentDevice->serialNumber());
+    d->m_currentDevice->setLightBrightness(value);
+    Utilities::saveDeviceLightBrightness(d->m_currentDevice->modelKey(), value, d->m_currentDevice->serialNumber());
 }
 
 void KXSetting::onLightControlChanged(int mode)
 {
-    if (!m_currentDevice
-        || DeviceDatasheet::getOriginType(m_currentDevice->modelKey()) != DeviceOriginType::OriginPirrelPro)
+    if (!d->m_currentDevice
+        || DeviceDatasheet::getOriginType(d->m_currentDevice->modelKey()) != DeviceOriginType::OriginPirrelPro)
         return;
-    m_currentDevice->setLightControlAndVibration(mode != 0, Utilities::getEnableVibration());
+    d->m_currentDevice->setLightControlAndVibration(mode != 0, Utilities::getEnableVibration());
     Utilities::setLightControlMode(mode);
 }
 
 void KXSetting::onVibrationToggled(bool on)
 {
-    if (!m_currentDevice
-        || DeviceDatasheet::getOriginType(m_currentDevice->modelKey()) != DeviceOriginType::OriginPirrelPro)
+    if (!d->m_currentDevice
+        || DeviceDatasheet::getOriginType(d->m_currentDevice->modelKey()) != DeviceOriginType::OriginPirrelPro)
         return;
-    m_currentDevice->setLightControlAndVibration(Utilities::getLightControlMode() != 0, on);
+    d->m_currentDevice->setLightControlAndVibration(Utilities::getLightControlMode() != 0, on);
     Utilities::setEnableVibration(on);
 }
 
 void KXSetting::onKeySensitivityChanged(int index)
 {
-    if (!m_currentDevice)
+    if (!d->m_currentDevice)
         return;
-    m_currentDevice->setKeySensitivity(index);
-    Utilities::setSensitivityValue(m_currentDevice->modelKey(), m_currentDevice->serialNumber(), index);
+    d->m_currentDevice->setKeySensitivity(index);
+    Utilities::setSensitivityValue(d->m_currentDevice->modelKey(), d->m_currentDevice->serialNumber(), index);
 }
 
 void KXSetting::onCalibrateClicked()
 {
     // The canvas's part: without it (no main window yet) nothing happens.
     const auto &openDialog = SettingsWindowServices::instance().openCalibrationDialog;
-    if (!m_currentDevice || !m_currentDevice->isOpen() || !openDialog)
+    if (!d->m_currentDevice || !d->m_currentDevice->isOpen() || !openDialog)
         return;
-    openDialog(m_currentDevice);
-    calibrateFunction(m_currentDevice);
+    openDialog(d->m_currentDevice);
+    calibrateFunction(d->m_currentDevice);
 }
 
 void KXSetting::calibrateFunction(DeviceController *device)
@@ -405,7 +405,7 @@ void KXSetting::onDeviceRotateChanged(int index)
         return;
     Utilities::saveRotationAngleDevice(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber(),
                                        qint64(index) * 90);
-    emit sigDisplayAngleChanged(m_currentDevice);
+    emit sigDisplayAngleChanged(d->m_currentDevice);
 }
 
 void KXSetting::onLightStripColourChanged(int segment, const QColor &colour)
@@ -425,14 +425,14 @@ void KXSetting::onLightStripColourChanged(int segment, const QColor &colour)
 void KXSetting::onFixedPositionClicked(bool checked)
 {
     if (!checked) {
-        m_coordinatesWidget->hide();
+        d->m_coordinatesWidget->hide();
         return;
     }
-    if (!m_currentDevice)
+    if (!d->m_currentDevice)
         return;
-    m_coordinatesWidget->SetPoint(
-        Utilities::getDevicePoint(m_currentDevice->modelKey(), m_currentDevice->serialNumber()));
-    m_coordinatesWidget->show();
+    d->m_coordinatesWidget->SetPoint(
+        Utilities::getDevicePoint(d->m_currentDevice->modelKey(), d->m_currentDevice->serialNumber()));
+    d->m_coordinatesWidget->show();
 }
 
 void KXSetting::setDeviceRotaSensitivity(int value, int RotaIndex)
@@ -440,11 +440,11 @@ void KXSetting::setDeviceRotaSensitivity(int value, int RotaIndex)
     // Knob numbers are one byte: negative ones are refused as well as those past 255.
     if (value < 1 || value > 40 || RotaIndex < 0 || RotaIndex > 255)
         return;
-    if (!m_currentDevice)
+    if (!d->m_currentDevice)
         return;
-    m_currentDevice->setKnobSensitivity(RotaIndex, value);
-    Utilities::saveDeviceRotaSensitivity(m_currentDevice->modelKey(), value,
-                                         m_currentDevice->serialNumber(), RotaIndex);
+    d->m_currentDevice->setKnobSensitivity(RotaIndex, value);
+    Utilities::saveDeviceRotaSensitivity(d->m_currentDevice->modelKey(), value,
+                                         d->m_currentDevice->serialNumber(), RotaIndex);
 }
 
 int KXSetting::getRotateIndex() const
@@ -466,12 +466,12 @@ int KXSetting::getRotateAngle(int index) { return index >= 1 && index <= 3 ? ind
 void KXSetting::onRotateAngleChanged(int angleIndex)
 {
     Utilities::saveRotationAngle(getRotateAngle(angleIndex));
-    emit sigDisplayAngleChanged(m_currentDevice);
+    emit sigDisplayAngleChanged(d->m_currentDevice);
 }
 
 void KXSetting::onVarnokProOsComboChanged(int index)
 {
-    m_osChoice = index;
+    d->m_osChoice = index;
     Utilities::setSettingsValue(QStringLiteral("varnok/osCombox"), index);
     emit sigOSComboxIndexChanged(index, false);
 }
@@ -479,8 +479,8 @@ void KXSetting::onVarnokProOsComboChanged(int index)
 void KXSetting::clickLargeIconCheckBox(bool checked)
 {
     Utilities::saveUseLargeIconFlags(checked);
-    if (!m_currentDevice)
+    if (!d->m_currentDevice)
         return;
-    m_currentDevice->resetDisplay();
-    m_currentDevice->requestRedraw();
+    d->m_currentDevice->resetDisplay();
+    d->m_currentDevice->requestRedraw();
 }

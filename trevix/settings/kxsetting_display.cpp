@@ -1,7 +1,9 @@
 // The per-model refresh: which rows, tabs and pages the window shows for one device, the
 // values its rows load (some are sent to the device again so the two agree), and the
 // firmware row with the rule that decides when the upgrade tool may take a device.
-#include "settings/kxsetting.h"
+#include "settings/kxsetting_p.h"
+
+#include "settings/pluginspage.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -49,11 +51,11 @@ bool missingVersion(const QString &version) { return version.isEmpty() || versio
 
 } // namespace
 
-bool KXSetting::isCurrentDeviceOpen() const { return m_currentDevice && m_currentDevice->isOpen(); }
+bool KXSetting::isCurrentDeviceOpen() const { return d->m_currentDevice && d->m_currentDevice->isOpen(); }
 
 bool KXSetting::refreshIsForSelectedDevice(const QString &modelKey, const QString &serialNumber) const
 {
-    return Utilities::getCurrentDevice() == modelKey || serialNumber == m_currentSerialNumber;
+    return Utilities::getCurrentDevice() == modelKey || serialNumber == d->m_currentSerialNumber;
 }
 
 void KXSetting::leaveTabForGeneral(QToolButton *tab)
@@ -61,39 +63,39 @@ void KXSetting::leaveTabForGeneral(QToolButton *tab)
     if (!tab || !tab->isChecked())
         return;
     // An exclusive group keeps one button checked: General takes over.
-    m_generalButton->click();
+    d->m_generalButton->click();
 }
 
 void KXSetting::updateDisplay(const QString &modelKey, const QString &serialNumber)
 {
-    m_model = modelKey;
-    m_serialNumber = serialNumber;
-    m_currentModelKey = modelKey;
-    m_currentSerialNumber = serialNumber;
+    d->m_model = modelKey;
+    d->m_serialNumber = serialNumber;
+    d->m_currentModelKey = modelKey;
+    d->m_currentSerialNumber = serialNumber;
     refreshDeviceNameRow();
-    if (m_themeCardsCheckBox)
-        m_themeCardsCheckBox->setVisible(isFamily(modelKey, {DeviceOriginType::OriginTolvane}));
+    if (d->m_themeCardsCheckBox)
+        d->m_themeCardsCheckBox->setVisible(isFamily(modelKey, {DeviceOriginType::OriginTolvane}));
 
     // Start at login, read back from the autostart entry: it must start this program. The
     // hidden start may be chosen before the start itself (written once that is checked).
-    if (m_powerOnItem) {
-        m_minimizeItem->setCheckState(0, Qt::Unchecked);
-        m_minimizeItem->setFlags(m_minimizeItem->flags() | Qt::ItemIsEnabled);
-        if (m_bootUpTree)
-            m_bootUpTree->setFixedHeight(60);
-        m_powerOnItem->setCheckState(0, Qt::Unchecked);
+    if (d->m_powerOnItem) {
+        d->m_minimizeItem->setCheckState(0, Qt::Unchecked);
+        d->m_minimizeItem->setFlags(d->m_minimizeItem->flags() | Qt::ItemIsEnabled);
+        if (d->m_bootUpTree)
+            d->m_bootUpTree->setFixedHeight(60);
+        d->m_powerOnItem->setCheckState(0, Qt::Unchecked);
         const QString application = QCoreApplication::applicationName();
         bool hidden = false;
         if (isAppAutoLaunchSet(application) && autostartStartsThisProgram(application, &hidden)) {
-            m_powerOnItem->setCheckState(0, Qt::Checked);
-            m_minimizeItem->setCheckState(0, hidden ? Qt::Checked : Qt::Unchecked);
+            d->m_powerOnItem->setCheckState(0, Qt::Checked);
+            d->m_minimizeItem->setCheckState(0, hidden ? Qt::Checked : Qt::Unchecked);
         }
     }
 
-    setShown({m_rotateLabel, m_rotateComboBox, m_osLabel, m_osComboBox, m_largeIconsCheckBox, m_bootLogoButton,
-              m_backgroundMenu, m_lightStripMenu, m_wheelSensitivityLabel, m_wheelSensitivitySlider,
-              m_dialSensitivityLabel, m_dialSensitivitySlider, m_followMouseRadio, m_fixedPositionRadio,
-              m_coordinatesWidget},
+    setShown({d->m_rotateLabel, d->m_rotateComboBox, d->m_osLabel, d->m_osComboBox, d->m_largeIconsCheckBox, d->m_bootLogoButton,
+              d->m_backgroundMenu, d->m_lightStripMenu, d->m_wheelSensitivityLabel, d->m_wheelSensitivitySlider,
+              d->m_dialSensitivityLabel, d->m_dialSensitivitySlider, d->m_followMouseRadio, d->m_fixedPositionRadio,
+              d->m_coordinatesWidget},
              false);
 
     const QString model = modelKey.isEmpty() ? Utilities::getCurrentDevice() : modelKey;
@@ -105,41 +107,41 @@ void KXSetting::updateDisplay(const QString &modelKey, const QString &serialNumb
     updataDeviceActionRingPoint(model, serial);
 
     refreshBootLogoButton(model);
-    setShown({m_rotateLabel, m_rotateComboBox}, SettingsWindowModels::hasRotationChoice(model));
-    setShown({m_largeIconsCheckBox}, SettingsWindowModels::hasLargeIconsOption(model));
-    setShown({m_osLabel, m_osComboBox}, isFamily(model, {DeviceOriginType::OriginVarnok, DeviceOriginType::OriginTolvane}));
+    setShown({d->m_rotateLabel, d->m_rotateComboBox}, SettingsWindowModels::hasRotationChoice(model));
+    setShown({d->m_largeIconsCheckBox}, SettingsWindowModels::hasLargeIconsOption(model));
+    setShown({d->m_osLabel, d->m_osComboBox}, isFamily(model, {DeviceOriginType::OriginVarnok, DeviceOriginType::OriginTolvane}));
 
     if (SettingsWindowModels::hidesDeviceTab(model))
-        m_deviceButton->hide();
+        d->m_deviceButton->hide();
 
     if (SettingsWindowModels::hasPluginPage(model)) {
-        setShown({m_pluginTipsLabel}, false);
-        if (m_obsPluginCheckBox) {
-            m_obsPluginCheckBox->setChecked(
+        setShown({d->m_pluginsPage->tips()}, false);
+        if (d->m_pluginsPage->obsBox()) {
+            d->m_pluginsPage->obsBox()->setChecked(
                 KXStoreCacheHandler::isPluginEnabled(QLatin1String(kObsPluginTitle), QLatin1String(kObsPluginFile)));
-            m_obsPluginCheckBox->show();
+            d->m_pluginsPage->obsBox()->show();
         }
-        m_pluginsButton->show();
+        d->m_pluginsButton->show();
     } else {
         // An Obrech pad always runs the OBS plug-in: switched on once, while the model is not
         // yet listed for it (every refresh would rewrite the cache and rebuild the action list).
-        if (m_obsPluginCheckBox && isFamily(model, {DeviceOriginType::OriginObrech})
+        if (d->m_pluginsPage->obsBox() && isFamily(model, {DeviceOriginType::OriginObrech})
             && !KXStoreCacheHandler::isPluginEnabled(QLatin1String(kObsPluginTitle), QLatin1String(kObsPluginFile)))
-            emit m_obsPluginCheckBox->clicked(true);
-        setShown({m_obsPluginCheckBox}, false);
-        m_pluginsButton->hide();
+            emit d->m_pluginsPage->obsBox()->clicked(true);
+        setShown({d->m_pluginsPage->obsBox()}, false);
+        d->m_pluginsButton->hide();
     }
 
     if (!SettingsWindowModels::hasDeviceAddressPage(model)) {
-        const bool wasOpen = m_deviceAddressButton->isChecked();
-        m_deviceAddressButton->hide();
-        m_deviceAddressPage->hide();
+        const bool wasOpen = d->m_deviceAddressButton->isChecked();
+        d->m_deviceAddressButton->hide();
+        d->m_deviceAddressPage->hide();
         if (wasOpen) {
-            m_tabButtonGroup->setExclusive(false);
-            m_deviceAddressButton->setChecked(false);
-            m_tabButtonGroup->setExclusive(true);
-            m_generalButton->setChecked(true);
-            m_generalPage->show();
+            d->m_tabButtonGroup->setExclusive(false);
+            d->m_deviceAddressButton->setChecked(false);
+            d->m_tabButtonGroup->setExclusive(true);
+            d->m_generalButton->setChecked(true);
+            d->m_generalPage->show();
         }
     }
 
@@ -148,110 +150,110 @@ void KXSetting::updateDisplay(const QString &modelKey, const QString &serialNumb
     QString serialText = LanguageUtilities::text("DeviceNotDetected", QStringLiteral("未检测到设备！"));
     QString firmware;
     if (isCurrentDeviceOpen()) {
-        serialText = m_currentDevice->serialNumber();
-        firmware = m_currentDevice->firmwareVersion();
+        serialText = d->m_currentDevice->serialNumber();
+        firmware = d->m_currentDevice->firmwareVersion();
     }
     updateSerialNumberDisplay(serialText);
     updateFirmwareVersionDisplay(firmware);
 
     const int rotation = Utilities::getRotationAngleDevice(model, serial) / 90;
-    m_deviceRotateComboBox->setCurrentIndex(rotation >= 0 && rotation < m_deviceRotateComboBox->count() ? rotation : 0);
+    d->m_deviceRotateComboBox->setCurrentIndex(rotation >= 0 && rotation < d->m_deviceRotateComboBox->count() ? rotation : 0);
 
     updateAutomaticallyDetectState();
-    setShown({m_touchSlideCheckBox, m_touchClickCheckBox}, SettingsWindowModels::hasTouchOptions(model));
-    setShown({m_vibrationCheckBox, m_lightControlComboBox, m_lightControlLabel, m_backgroundMenu, m_lightStripMenu},
+    setShown({d->m_touchSlideCheckBox, d->m_touchClickCheckBox}, SettingsWindowModels::hasTouchOptions(model));
+    setShown({d->m_vibrationCheckBox, d->m_lightControlComboBox, d->m_lightControlLabel, d->m_backgroundMenu, d->m_lightStripMenu},
              isFamily(model, {DeviceOriginType::OriginPirrelPro}));
 
     if (isCurrentDeviceOpen()) {
-        const QString version = m_currentDevice->firmwareVersion();
+        const QString version = d->m_currentDevice->firmwareVersion();
         const QString selected = Utilities::getCurrentDevice();
-        m_updateFirmwareButton->setVisible(KXCoreConfiguration::GetDevNameFromUpdateTool(selected)
+        d->m_updateFirmwareButton->setVisible(KXCoreConfiguration::GetDevNameFromUpdateTool(selected)
                                                != QLatin1String("UnKnow")
                                            && GetDevUpdateToolCanUpdate_Version(selected, version));
-        if (m_updateDeviceRows)
-            m_updateDeviceRows();
+        if (d->m_updateDeviceRows)
+            d->m_updateDeviceRows();
     } else {
-        m_updateFirmwareButton->hide();
-        for (QWidget *row : m_lightRows)
+        d->m_updateFirmwareButton->hide();
+        for (QWidget *row : d->m_lightRows)
             row->hide();
     }
 
-    if (m_keycapSkinButton) {
+    if (d->m_keycapSkinButton) {
         const bool skins = isFamily(model, {DeviceOriginType::OriginVarnok}) && isCurrentDeviceOpen();
-        m_keycapSkinButton->setVisible(skins);
+        d->m_keycapSkinButton->setVisible(skins);
         if (!skins)
-            leaveTabForGeneral(m_keycapSkinButton);
+            leaveTabForGeneral(d->m_keycapSkinButton);
     }
 
-    setShown({m_toggleSwitchLabel, m_toggleSwitchComboBox}, SettingsWindowModels::hasToggleSwitch(model));
+    setShown({d->m_toggleSwitchLabel, d->m_toggleSwitchComboBox}, SettingsWindowModels::hasToggleSwitch(model));
 
     if (SettingsWindowModels::isVirtualDevice(model)) {
-        setShown({m_screenOffLabel, m_screenOffComboBox, m_serialTitleLabel, m_serialLabel, m_updateFirmwareButton},
+        setShown({d->m_screenOffLabel, d->m_screenOffComboBox, d->m_serialTitleLabel, d->m_serialLabel, d->m_updateFirmwareButton},
                  false);
     } else if (isFamily(model, {DeviceOriginType::OriginVarnok, DeviceOriginType::OriginTolvane})) {
-        setShown({m_screenOffLabel, m_screenOffComboBox}, false);
+        setShown({d->m_screenOffLabel, d->m_screenOffComboBox}, false);
     } else {
-        setShown({m_screenOffLabel, m_screenOffComboBox, m_serialTitleLabel, m_serialLabel}, true);
+        setShown({d->m_screenOffLabel, d->m_screenOffComboBox, d->m_serialTitleLabel, d->m_serialLabel}, true);
     }
 
     const bool sensitivity = SettingsWindowModels::hasKeySensitivity(model);
-    setShown({m_calibrateButton, m_keySensitivityLabel, m_keySensitivityComboBox}, sensitivity);
+    setShown({d->m_calibrateButton, d->m_keySensitivityLabel, d->m_keySensitivityComboBox}, sensitivity);
     if (sensitivity)
-        m_keySensitivityComboBox->setCurrentIndex(Utilities::getSensitivityValue(model, serial));
+        d->m_keySensitivityComboBox->setCurrentIndex(Utilities::getSensitivityValue(model, serial));
 
-    if (m_fontStyleWidget)
-        QMetaObject::invokeMethod(m_fontStyleWidget, "getFontStyleGlobal");
+    if (d->m_fontStyleWidget)
+        QMetaObject::invokeMethod(d->m_fontStyleWidget, "getFontStyleGlobal");
 
-    setShown({m_deviceRotateLabel, m_deviceRotateComboBox}, !isFamily(model, {DeviceOriginType::OriginTolvane}));
+    setShown({d->m_deviceRotateLabel, d->m_deviceRotateComboBox}, !isFamily(model, {DeviceOriginType::OriginTolvane}));
 }
 
 void KXSetting::updateDeviceBrightDisplay(QString modelKey, QString serialNumber)
 {
-    m_brightnessDevice = modelKey + QLatin1Char(';') + serialNumber;
+    d->m_brightnessDevice = modelKey + QLatin1Char(';') + serialNumber;
     const QString selected = Utilities::getCurrentDevice();
     if (isFamily(modelKey, {DeviceOriginType::OriginPirrelPro}))
-        m_brightnessLabel->setText(LanguageUtilities::text("ScreenBrightness_", QStringLiteral("屏幕亮度：")));
+        d->m_brightnessLabel->setText(LanguageUtilities::text("ScreenBrightness_", QStringLiteral("屏幕亮度：")));
     else
-        m_brightnessLabel->setText(LanguageUtilities::text("Brightness_", QStringLiteral("亮度：")));
+        d->m_brightnessLabel->setText(LanguageUtilities::text("Brightness_", QStringLiteral("亮度：")));
     if (!refreshIsForSelectedDevice(modelKey, serialNumber))
         return;
     if (Utilities::getSupportAdjustBrightnessDevices().contains(selected)) {
-        m_brightnessLabel->show();
-        m_brightnessSlider->setValue(
+        d->m_brightnessLabel->show();
+        d->m_brightnessSlider->setValue(
             Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(), selected, serialNumber));
-        m_brightnessSlider->show();
+        d->m_brightnessSlider->show();
     } else {
         if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("GRAVOS_DECK")) {
             // This edition's pads without a brightness row always run at full brightness.
-            m_brightnessSlider->setValue(100);
-            if (m_currentDevice)
-                m_currentDevice->applyBrightness(100);
+            d->m_brightnessSlider->setValue(100);
+            if (d->m_currentDevice)
+                d->m_currentDevice->applyBrightness(100);
         }
-        setShown({m_brightnessLabel, m_brightnessSlider}, false);
+        setShown({d->m_brightnessLabel, d->m_brightnessSlider}, false);
     }
     // After the value: a stored value past the model's maximum ends at the maximum.
-    m_brightnessSlider->setMaximum(KeyBrightnessLimits::maximumKeyBrightness(selected));
+    d->m_brightnessSlider->setMaximum(KeyBrightnessLimits::maximumKeyBrightness(selected));
 }
 
-void KXSetting::updateDeviceBrightnessDisplay(int deviceBrightness) { m_brightnessSlider->setValue(deviceBrightness); }
+void KXSetting::updateDeviceBrightnessDisplay(int deviceBrightness) { d->m_brightnessSlider->setValue(deviceBrightness); }
 
 void KXSetting::updateDeviceLightBrightDisplay(QString modelKey, QString serialNumber)
 {
     if (!refreshIsForSelectedDevice(modelKey, serialNumber))
         return;
     if (!isFamily(modelKey, {DeviceOriginType::OriginPirrelPro})) {
-        setShown({m_lightBrightnessLabel, m_lightBrightnessSlider}, false);
+        setShown({d->m_lightBrightnessLabel, d->m_lightBrightnessSlider}, false);
         return;
     }
     const int value = Utilities::getDeviceLightBrightness(KXCoreConfiguration::getSoftwareUUID(),
                                                           Utilities::getCurrentDevice(), serialNumber);
-    m_lightBrightnessSlider->setValue(value);
-    setShown({m_lightBrightnessLabel, m_lightBrightnessSlider}, true);
-    if (!m_currentDevice)
+    d->m_lightBrightnessSlider->setValue(value);
+    setShown({d->m_lightBrightnessLabel, d->m_lightBrightnessSlider}, true);
+    if (!d->m_currentDevice)
         return;
-    m_currentDevice->setLightBrightness(value);
-    Utilities::saveDeviceLightBrightness(m_currentDevice->modelKey(), value,
-                                         m_currentDevice->serialNumber());
+    d->m_currentDevice->setLightBrightness(value);
+    Utilities::saveDeviceLightBrightness(d->m_currentDevice->modelKey(), value,
+                                         d->m_currentDevice->serialNumber());
 }
 
 void KXSetting::updataDeviceRotaSensitivity(QString modelKey, QString serialNumber)
@@ -262,35 +264,35 @@ void KXSetting::updataDeviceRotaSensitivity(QString modelKey, QString serialNumb
         return;
     const QString selected = Utilities::getCurrentDevice();
     for (int knob : {2, 1}) {
-        QSlider *slider = knob == 2 ? m_dialSensitivitySlider : m_wheelSensitivitySlider;
-        QLabel *label = knob == 2 ? m_dialSensitivityLabel : m_wheelSensitivityLabel;
+        QSlider *slider = knob == 2 ? d->m_dialSensitivitySlider : d->m_wheelSensitivitySlider;
+        QLabel *label = knob == 2 ? d->m_dialSensitivityLabel : d->m_wheelSensitivityLabel;
         const int value = Utilities::getDeviceRotaSensitivity(selected, serialNumber, knob);
         setShown({label, slider}, true);
         slider->setValue(value);
         setDeviceRotaSensitivity(value, knob);
     }
-    setShown({m_followMouseRadio, m_fixedPositionRadio, m_coordinatesWidget}, true);
+    setShown({d->m_followMouseRadio, d->m_fixedPositionRadio, d->m_coordinatesWidget}, true);
 }
 
 void KXSetting::updataDeviceActionRingPoint(QString modelKey, QString serialNumber)
 {
     Q_UNUSED(serialNumber)
-    if (!SettingsWindowModels::isDialPadModel(modelKey) || !m_currentDevice)
+    if (!SettingsWindowModels::isDialPadModel(modelKey) || !d->m_currentDevice)
         return;
     const QPoint point =
-        Utilities::getDevicePoint(m_currentDevice->modelKey(), m_currentDevice->serialNumber());
+        Utilities::getDevicePoint(d->m_currentDevice->modelKey(), d->m_currentDevice->serialNumber());
     if (point == QPoint(-1, -1) || point == QPoint(0, 0)) {
-        m_followMouseRadio->click();
+        d->m_followMouseRadio->click();
         return;
     }
-    m_fixedPositionRadio->click();
-    m_coordinatesWidget->SetPoint(point);
+    d->m_fixedPositionRadio->click();
+    d->m_coordinatesWidget->SetPoint(point);
 }
 
 void KXSetting::updateSerialNumberDisplay(const QString &text)
 {
-    if (m_serialLabel)
-        m_serialLabel->setText(text);
+    if (d->m_serialLabel)
+        d->m_serialLabel->setText(text);
 }
 
 void KXSetting::updateFirmwareVersionDisplay(const QString &firmwareVersion)
@@ -298,42 +300,42 @@ void KXSetting::updateFirmwareVersionDisplay(const QString &firmwareVersion)
     const QString selected = Utilities::getCurrentDevice();
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
     if (!SettingsWindowModels::showsFirmwareRow(selected)) {
-        setShown({m_firmwareTitleLabel, m_firmwareLabel, m_updateFirmwareButton, m_tutorialButton}, false);
+        setShown({d->m_firmwareTitleLabel, d->m_firmwareLabel, d->m_updateFirmwareButton, d->m_tutorialButton}, false);
         return;
     }
-    m_firmwareVersion = firmwareVersion;
-    setShown({m_firmwareTitleLabel, m_firmwareLabel}, true);
+    d->m_firmwareVersion = firmwareVersion;
+    setShown({d->m_firmwareTitleLabel, d->m_firmwareLabel}, true);
     const QString notFound = LanguageUtilities::text("DeviceNotFound", QStringLiteral("未找到设备"));
-    if (!m_currentDevice) {
-        m_firmwareLabel->setText(notFound);
-        setShown({m_updateFirmwareButton, m_tutorialButton}, false);
+    if (!d->m_currentDevice) {
+        d->m_firmwareLabel->setText(notFound);
+        setShown({d->m_updateFirmwareButton, d->m_tutorialButton}, false);
     } else if (SettingsWindowModels::showsFirmwareWithoutUpgrade(selected)) {
-        if (m_currentDevice->isOpen()) {
-            if (missingVersion(m_firmwareVersion))
-                m_firmwareVersion = m_currentDevice->deviceVersion();
-            if (missingVersion(m_firmwareVersion))
-                m_firmwareVersion = QStringLiteral("1.0.0.0");
-            m_firmwareLabel->setText(m_firmwareVersion);
+        if (d->m_currentDevice->isOpen()) {
+            if (missingVersion(d->m_firmwareVersion))
+                d->m_firmwareVersion = d->m_currentDevice->deviceVersion();
+            if (missingVersion(d->m_firmwareVersion))
+                d->m_firmwareVersion = QStringLiteral("1.0.0.0");
+            d->m_firmwareLabel->setText(d->m_firmwareVersion);
         }
-        setShown({m_updateFirmwareButton, m_tutorialButton}, false);
+        setShown({d->m_updateFirmwareButton, d->m_tutorialButton}, false);
     } else {
-        m_updateFirmwareButton->show();
-        if (!m_currentDevice->isOpen()) {
-            m_firmwareLabel->setText(notFound);
+        d->m_updateFirmwareButton->show();
+        if (!d->m_currentDevice->isOpen()) {
+            d->m_firmwareLabel->setText(notFound);
         } else {
-            if (missingVersion(m_firmwareVersion))
-                m_firmwareVersion = m_currentDevice->firmwareVersion();
-            if (missingVersion(m_firmwareVersion))
-                m_firmwareVersion = QStringLiteral("1.0.0.0");
+            if (missingVersion(d->m_firmwareVersion))
+                d->m_firmwareVersion = d->m_currentDevice->firmwareVersion();
+            if (missingVersion(d->m_firmwareVersion))
+                d->m_firmwareVersion = QStringLiteral("1.0.0.0");
         }
         // The label keeps "not found" for a closed device; an open one shows its version.
-        if (m_currentDevice->isOpen()) {
+        if (d->m_currentDevice->isOpen()) {
             const QString prefix = edition == QLatin1String("QUEMO") ? edition.left(1) : QString();
-            m_firmwareLabel->setText(prefix + m_firmwareVersion);
+            d->m_firmwareLabel->setText(prefix + d->m_firmwareVersion);
         }
-        m_tutorialButton->hide();
+        d->m_tutorialButton->hide();
     }
-    m_firmwareLabel->adjustSize();
+    d->m_firmwareLabel->adjustSize();
 }
 
 bool KXSetting::GetDevUpdateToolCanUpdate_Version(const QString &modelKey, const QString &firmwareVersion)
@@ -344,12 +346,12 @@ bool KXSetting::GetDevUpdateToolCanUpdate_Version(const QString &modelKey, const
 
 void KXSetting::MandatoryFirmwareUpgrade(const QString &modelKey, const QString &firmwareVersion)
 {
-    if (m_updaterFirmware && GetDevUpdateToolCanUpdate_Version(modelKey, firmwareVersion))
-        m_updaterFirmware->MandatoryFirmwareUpgrade(modelKey, firmwareVersion);
+    if (d->m_updaterFirmware && GetDevUpdateToolCanUpdate_Version(modelKey, firmwareVersion))
+        d->m_updaterFirmware->MandatoryFirmwareUpgrade(modelKey, firmwareVersion);
 }
 
 void KXSetting::updateAutomaticallyDetectState()
 {
-    if (m_autoDetectCheckBox)
-        m_autoDetectCheckBox->setChecked(Utilities::isAutomaticallyDetect());
+    if (d->m_autoDetectCheckBox)
+        d->m_autoDetectCheckBox->setChecked(Utilities::isAutomaticallyDetect());
 }

@@ -1,6 +1,6 @@
 // The scene folders of one device, the exported scene files of a folder, and moving files
 // aside into a "backup" folder.
-#include "settings/kxsetting.h"
+#include "settings/kxsetting_p.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,8 @@
-// The Scene, Plug-ins, Device address, Screenshot and Style pages: frames around the editors
+// The Scene, Device address and Style pages: frames around the editors
 // of other areas, and the scene editor's forwarding.
-#include "settings/kxsetting.h"
+#include "settings/kxsetting_p.h"
+
+#include "settings/pluginspage.h"
 
 #include "common/languageutilities.h"
 #include "common/packagestaging.h"
@@ -31,40 +33,34 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kPlainPageStyle = QStringLiteral("QWidget { background-color: rgb(48, 48, 48); }");
-
-} // namespace
-
 void KXSetting::buildScenePage()
 {
-    m_scenePage = new QWidget(this);
-    m_scenePage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_scenePage->setStyleSheet(m_edition == QLatin1String("GRAVOS_DECK")
+    d->m_scenePage = new QWidget(this);
+    d->m_scenePage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    d->m_scenePage->setStyleSheet(d->m_edition == QLatin1String("GRAVOS_DECK")
                                    ? QStringLiteral("QWidget { background-color:#323338; }")
-                                   : kPlainPageStyle);
-    m_profileEditor = new KXProfileEditor(m_scenePage);
-    m_profileEditor->setFixedWidth(256);
-    m_profileEditor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    connect(m_profileEditor, &KXProfileEditor::sigProfileItemPositionChanged, this,
+                                   : plainPageStyle());
+    d->m_profileEditor = new KXProfileEditor(d->m_scenePage);
+    d->m_profileEditor->setFixedWidth(256);
+    d->m_profileEditor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    connect(d->m_profileEditor, &KXProfileEditor::sigProfileItemPositionChanged, this,
             &KXSetting::sigProfileItemPositionChanged);
-    connect(m_profileEditor, &KXProfileEditor::sigCreateProfile, this, &KXSetting::sigCreateProfile);
-    connect(m_profileEditor, &KXProfileEditor::sigProfileAppIdentifierChanged, this,
+    connect(d->m_profileEditor, &KXProfileEditor::sigCreateProfile, this, &KXSetting::sigCreateProfile);
+    connect(d->m_profileEditor, &KXProfileEditor::sigProfileAppIdentifierChanged, this,
             &KXSetting::sigProfileAppIdentifierChanged);
-    connect(m_profileEditor, &KXProfileEditor::sigRenameProfile, this, &KXSetting::sigRenameProfile);
-    connect(m_profileEditor, &KXProfileEditor::sigRemoveProfile, this, &KXSetting::sigRemoveProfile);
+    connect(d->m_profileEditor, &KXProfileEditor::sigRenameProfile, this, &KXSetting::sigRenameProfile);
+    connect(d->m_profileEditor, &KXProfileEditor::sigRemoveProfile, this, &KXSetting::sigRemoveProfile);
     // The editor's scene switch goes to the scene bar; the window's sigSwitchProfile tells of
     // every scene-switch request.
-    connect(m_profileEditor, &KXProfileEditor::sigSwitchProfile, SceneSwitchRequests::instance(),
+    connect(d->m_profileEditor, &KXProfileEditor::sigSwitchProfile, SceneSwitchRequests::instance(),
             qOverload<const QString &, const QString &, const QString &>(&SceneSwitchRequests::sigSwitchProfile));
     connect(SceneSwitchRequests::instance(),
             qOverload<const QString &, const QString &, const QString &>(&SceneSwitchRequests::sigSwitchProfile), this,
             &KXSetting::sigSwitchProfile);
-    m_profileEditor->initProfileListWidget(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber());
+    d->m_profileEditor->initProfileListWidget(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber());
 
     auto scrollFor = [this](QWidget *content) {
-        auto *scroll = new QScrollArea(m_scenePage);
+        auto *scroll = new QScrollArea(d->m_scenePage);
         scroll->setContextMenuPolicy(Qt::NoContextMenu);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -73,148 +69,77 @@ void KXSetting::buildScenePage()
         scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
-        scroll->setStyleSheet(m_scrollAreaStyle);
+        scroll->setStyleSheet(d->m_scrollAreaStyle);
         scroll->show();
         return scroll;
     };
-    m_profileListScroll = scrollFor(m_profileEditor);
+    d->m_profileListScroll = scrollFor(d->m_profileEditor);
 
-    m_profileConfigurator = new KXProfileConfigurator(m_scenePage);
-    m_profileConfigurator->setFixedWidth(384);
+    d->m_profileConfigurator = new KXProfileConfigurator(d->m_scenePage);
+    d->m_profileConfigurator->setFixedWidth(384);
     const QStringList running = UtilitiesMac::getAllRunningUIProcessInfo();
-    m_profileConfigurator->initAppIdentifier(running, running);
-    m_profileConfigurator->showSelectProfileTips();
-    connect(m_profileEditor, &KXProfileEditor::sigSelectItem, m_profileConfigurator,
+    d->m_profileConfigurator->initAppIdentifier(running, running);
+    d->m_profileConfigurator->showSelectProfileTips();
+    connect(d->m_profileEditor, &KXProfileEditor::sigSelectItem, d->m_profileConfigurator,
             &KXProfileConfigurator::showProfileConfigurator);
-    connect(m_profileEditor, &KXProfileEditor::sigSelectItemList, m_profileConfigurator,
+    connect(d->m_profileEditor, &KXProfileEditor::sigSelectItemList, d->m_profileConfigurator,
             &KXProfileConfigurator::showProfileConfiguratorList);
-    connect(m_profileEditor, &KXProfileEditor::sigDeselectItem, m_profileConfigurator,
+    connect(d->m_profileEditor, &KXProfileEditor::sigDeselectItem, d->m_profileConfigurator,
             &KXProfileConfigurator::showSelectProfileTips);
-    connect(m_profileConfigurator, &KXProfileConfigurator::sigAppIdentifierChanged, m_profileEditor,
+    connect(d->m_profileConfigurator, &KXProfileConfigurator::sigAppIdentifierChanged, d->m_profileEditor,
             &KXProfileEditor::onAppIdentifierChanged);
-    connect(m_profileEditor, &KXProfileEditor::sigConflictReminder, m_profileConfigurator,
+    connect(d->m_profileEditor, &KXProfileEditor::sigConflictReminder, d->m_profileConfigurator,
             &KXProfileConfigurator::onConflictDetected);
-    m_profileConfiguratorScroll = scrollFor(m_profileConfigurator);
+    d->m_profileConfiguratorScroll = scrollFor(d->m_profileConfigurator);
 
-    auto *layout = new QHBoxLayout(m_scenePage);
+    auto *layout = new QHBoxLayout(d->m_scenePage);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(20);
-    layout->addWidget(m_profileListScroll, 2);
-    layout->addWidget(m_profileConfiguratorScroll, 3);
-}
-
-void KXSetting::buildPluginsPage()
-{
-    m_pluginsPage = new QWidget(this);
-    if (m_edition == QLatin1String("GRAVOS_DECK"))
-        m_pluginsPage->setStyleSheet(pageStyle());
-    m_pluginsPage->setAcceptDrops(true);
-    m_pluginsPage->installEventFilter(this);
-    m_pluginTipsLabel = new QLabel(
-        LanguageUtilities::text("ImportPluginTips",
-                                QStringLiteral("将插件文件夹或者插件压缩包拖放到此界面，程序会自动加载插件")),
-        m_pluginsPage);
-    m_pluginTipsLabel->setWordWrap(true);
-    const QString boxStyle = QStringLiteral("QCheckBox { color: rgb(255, 255, 255); }QCheckBox::indicator { width: "
-                                            "18px; height: 18px; }QCheckBox:focus { outline: none; }");
-    m_obsPluginCheckBox = new QCheckBox(
-        LanguageUtilities::text("EnableOBSStudsioPlugin", QStringLiteral("启用 OBS Studsio 插件")), m_pluginsPage);
-    m_obsPluginCheckBox->setFixedHeight(30);
-    m_obsPluginCheckBox->setStyleSheet(boxStyle);
-    connect(m_obsPluginCheckBox, &QCheckBox::clicked, this, &KXSetting::clickEnableOBSPluginCheckBox);
-
-    m_pluginDebuggingCheckBox = new QCheckBox(
-        LanguageUtilities::text("EnablePluginDebugging",
-                                QStringLiteral("Plug-in debugging: let debuggers reach plug-in pages on 127.0.0.1:%1 "
-                                               "(after a restart)"))
-            .arg(WebEngineStartup::kRemoteDebuggingPort),
-        m_pluginsPage);
-    m_pluginDebuggingCheckBox->setObjectName(QStringLiteral("PluginDebugging"));
-    m_pluginDebuggingCheckBox->setStyleSheet(boxStyle);
-    m_pluginDebuggingCheckBox->setChecked(Utilities::isPluginDebuggingEnabled());
-    connect(m_pluginDebuggingCheckBox, &QCheckBox::toggled, this,
-            [](bool on) { Utilities::setPluginDebuggingEnabled(on); });
-
-    auto *content = new QVBoxLayout;
-    content->addWidget(m_pluginTipsLabel);
-    content->addWidget(m_obsPluginCheckBox);
-    content->addWidget(m_pluginDebuggingCheckBox);
-    setPageFrame(m_pluginsPage, content);
+    layout->addWidget(d->m_profileListScroll, 2);
+    layout->addWidget(d->m_profileConfiguratorScroll, 3);
 }
 
 void KXSetting::buildDeviceAddressPage()
 {
-    m_deviceAddressPage = new QWidget(this);
-    m_deviceAddressPage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_deviceAddressPage->setStyleSheet(kPlainPageStyle);
-    auto *layout = new QHBoxLayout(m_deviceAddressPage);
+    d->m_deviceAddressPage = new QWidget(this);
+    d->m_deviceAddressPage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    d->m_deviceAddressPage->setStyleSheet(plainPageStyle());
+    auto *layout = new QHBoxLayout(d->m_deviceAddressPage);
     layout->setContentsMargins(20, 20, 20, 20);
     if (const auto &make = SettingsWindowServices::instance().createDeviceAddressForm) {
-        m_deviceAddressWidget = make(m_deviceAddressPage);
-        if (m_deviceAddressWidget) {
-            m_deviceAddressWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-            layout->addWidget(m_deviceAddressWidget);
+        d->m_deviceAddressWidget = make(d->m_deviceAddressPage);
+        if (d->m_deviceAddressWidget) {
+            d->m_deviceAddressWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            layout->addWidget(d->m_deviceAddressWidget);
         }
     }
-}
-
-void KXSetting::buildScreenshotPage()
-{
-    m_screenshotPage = new QWidget(this);
-    m_screenshotPage->setStyleSheet(kPlainPageStyle);
-    auto *content = new QVBoxLayout;
-    auto row = [this, content](const char *key, const QString &fallback, const QString &name) {
-        auto *box = new QCheckBox(m_screenshotPage);
-        box->setObjectName(name);
-        auto *line = new QHBoxLayout;
-        line->addWidget(new QLabel(LanguageUtilities::text(key, fallback), m_screenshotPage));
-        line->addWidget(box);
-        content->addLayout(line);
-        return box;
-    };
-    m_proportionalScalingCheckBox =
-        row("Proportional_scaling", QStringLiteral("等比缩放: "), QStringLiteral("Proportional_scaling"));
-    m_roundedCornersCheckBox = row("Rounded_corners_screenshot", QStringLiteral("圆角截图: "),
-                                   QStringLiteral("Rounded_corners_screenshot"));
-    m_circularCheckBox =
-        row("Circular_screenshots", QStringLiteral("圆形截图: "), QStringLiteral("Circular_screenshots"));
-    connect(m_roundedCornersCheckBox, &QCheckBox::stateChanged, this, [this](int state) {
-        if (state == Qt::Checked)
-            m_circularCheckBox->setChecked(false);
-    });
-    connect(m_circularCheckBox, &QCheckBox::stateChanged, this, [this](int state) {
-        if (state == Qt::Checked)
-            m_roundedCornersCheckBox->setChecked(false);
-    });
-    setPageFrame(m_screenshotPage, content);
-    m_screenshotPage->hide();
 }
 
 // ---- The scene editor's forwarding ----
 
 void KXSetting::initEditProfileWidget(const QString &modelKey, const QString &serialNumber)
 {
-    m_profileEditor->initProfileListWidget(modelKey, serialNumber);
-    m_profileConfigurator->showSelectProfileTips();
+    d->m_profileEditor->initProfileListWidget(modelKey, serialNumber);
+    d->m_profileConfigurator->showSelectProfileTips();
 }
 
 void KXSetting::updateProfileEditWidgetDisplay(const ProfileInformation &profile, bool removed)
 {
-    m_editedProfile = profile;
-    m_editedProfileRemoved = removed;
-    m_profileEditor->updateProfileListWidget(profile, removed);
+    d->m_editedProfile = profile;
+    d->m_editedProfileRemoved = removed;
+    d->m_profileEditor->updateProfileListWidget(profile, removed);
 }
 
 void KXSetting::renameProfile(const ProfileInformation &profile)
 {
-    m_renamedProfile = profile;
-    m_profileEditor->renameProfile(profile);
+    d->m_renamedProfile = profile;
+    d->m_profileEditor->renameProfile(profile);
 }
 
 void KXSetting::openEditProfileWidget()
 {
-    m_editProfileOpen = true;
-    m_sceneButton->click();
+    d->m_editProfileOpen = true;
+    d->m_sceneButton->click();
     show();
     activateWindow();
     raise();
@@ -222,120 +147,13 @@ void KXSetting::openEditProfileWidget()
 
 void KXSetting::shareProfile(const ProfileInformation &profile)
 {
-    m_sharedProfile = profile;
-    m_profileEditor->shareProfile(profile);
+    d->m_sharedProfile = profile;
+    d->m_profileEditor->shareProfile(profile);
 }
 
-void KXSetting::clickEnableOBSPluginCheckBox(bool enable)
-{
-    const QString fileName = QStringLiteral("com.quenby.trevix.obsstudio.doVideva");
-    if (!KXStoreCacheHandler::setPluginEnabledForModel(QStringLiteral("OBS Studio"), fileName,
-                                                       Utilities::getCurrentDevice(), enable))
-        return;
-    const QString builtIn = QDir::toNativeSeparators(QDir::cleanPath(KXPluginManager::instance()->privatePluginsPath()));
-    emit sigUpdateActionList(fileName, builtIn, enable);
-}
+void KXSetting::clickEnableOBSPluginCheckBox(bool enable) { d->m_pluginsPage->setObsPluginEnabled(enable); }
 
-void KXSetting::importPlugin(const QString &path)
-{
-    QString folder = path;
-    while (folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    const bool archive = path.endsWith(QLatin1String(".doVideva.zip"));
-    QString name;
-    if (archive)
-        name = QFileInfo(path).completeBaseName();
-    else if (folder.endsWith(QLatin1String(".doVideva")) || folder.endsWith(QLatin1String(".polvekPlugin")))
-        name = QFileInfo(folder).fileName();
-    else
-        return;
-    if (QFileInfo::exists(Utilities::getTrevixPluginsPath() + QLatin1Char('/') + name)
-        && CustomMessageBox::showQuestion(
-               LanguageUtilities::instance(), nullptr, LanguageUtilities::text("Tips", QStringLiteral("提示")),
-               LanguageUtilities::text("FindTheSamePlugin", QStringLiteral("插件目录中已存在相同插件，是否继续？")),
-               QMessageBox::Yes | QMessageBox::No)
-               != QMessageBox::Yes)
-        return;
-    const SettingsWindowServices &services = SettingsWindowServices::instance();
-    const auto &import = archive ? services.importPluginArchive : services.importPluginFolder;
-    const QPointer<KXSetting> window(this);
-    const PackageImportDone done = [window](const PackageImportResult &result) {
-        if (window)
-            window->onPluginImportDone(result);
-    };
-    const QString source = QFileInfo(archive ? path : folder).absoluteFilePath();
-    if (!import || !import(source, done))
-        onPluginImportDone(PackageImportResult{PackageImportResult::Failed, name, Utilities::getTrevixPluginsPath(),
-                                               QStringLiteral("the import did not start for ") + source});
-}
-
-void KXSetting::onPluginImportDone(const PackageImportResult &result)
-{
-    const QString title = LanguageUtilities::text("Tips", QStringLiteral("提示"));
-    switch (result.outcome) {
-    case PackageImportResult::Installed:
-        // Enabled for the selected model (its entry made when needed), then loaded.
-        if (!KXStoreCacheHandler::updateStoreCacheData(QStringLiteral("plugins"), QString(), result.name,
-                                                       result.pluginsFolder + QLatin1Char('/') + result.name, QString(),
-                                                       QStringLiteral("install")))
-            qWarning().noquote() << "The imported plug-in could not be recorded in the download cache:" << result.name;
-        emit sigLoadPlugin(result.name, result.pluginsFolder);
-        return;
-    case PackageImportResult::NotNewer:
-        CustomMessageBox::showInformation(
-            LanguageUtilities::instance(), nullptr, title,
-            LanguageUtilities::text("ImportPluginNotNewer",
-                                    QStringLiteral("插件未导入：其版本不比已安装的插件新。")),
-            QMessageBox::Ok);
-        return;
-    case PackageImportResult::Failed:
-        qWarning().noquote() << "The plug-in" << result.name << "was not imported:" << result.reason;
-        CustomMessageBox::showWarning(
-            LanguageUtilities::instance(), nullptr, title,
-            LanguageUtilities::text("ImportPluginFailed", QStringLiteral("插件导入失败，已安装的插件保持不变。")),
-            QMessageBox::Ok);
-        return;
-    }
-}
-
-bool KXSetting::handlePluginPageDrop(QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-        return false;
-    // Refused while drops are off: the drag shows as not taken.
-    if (!m_pluginDropImport) {
-        event->ignore();
-        return false;
-    }
-    if (type == QEvent::DragMove)
-        return false;
-    auto *drop = static_cast<QDropEvent *>(event);
-    const QMimeData *data = drop->mimeData();
-    // One local file or folder; its URL decoded (percent-encoded names included). Several
-    // items are no single plug-in.
-    QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
-    if (urls.isEmpty() && data && !data->text().trimmed().isEmpty())
-        urls.append(QUrl(data->text().trimmed()));
-    const QString path = urls.size() == 1 && urls.first().isLocalFile() ? urls.first().toLocalFile() : QString();
-    const QFileInfo entry(path);
-    const bool acceptable =
-        !path.isEmpty()
-        && ((entry.isFile() && path.endsWith(QLatin1String(".doVideva.zip")))
-            || (entry.isDir() && (path.endsWith(QLatin1String(".doVideva")) || path.endsWith(QLatin1String(".doVideva/")))));
-    if (!acceptable) {
-        drop->ignore();
-        return false;
-    }
-    drop->acceptProposedAction();
-    if (type == QEvent::Drop) {
-        // After the drop has returned: the import may ask a question, which should not hold
-        // the drag source's loop.
-        const QString absolute = entry.absoluteFilePath();
-        QMetaObject::invokeMethod(this, [this, absolute] { importPlugin(absolute); }, Qt::QueuedConnection);
-    }
-    return false;
-}
+void KXSetting::importPlugin(const QString &path) { d->m_pluginsPage->importPlugin(path); }
 
 void KXSetting::addVirtualDevice()
 {

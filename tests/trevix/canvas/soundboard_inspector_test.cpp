@@ -4,6 +4,7 @@
 #include "soundboardtestsupport.h"
 
 #include "inputwidgets/audioplaytypeselectbutton.h"
+#include "inspector/actionpanewidgets.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"

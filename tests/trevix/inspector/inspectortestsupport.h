@@ -10,6 +10,7 @@
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "inspector/actionpanewidgets.h"
 #include "inspector/inspectordispatch.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "model/actiondata.h"

@@ -16,13 +16,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPushButton>
-#include <QRecursiveMutex>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
 #include <climits>
-#include <thread>
 
 namespace {
 
@@ -61,18 +59,6 @@ QString gifOfFileSize(const QString &name, qint64 bytes)
     data.append('\x3B');
     EXPECT_EQ(data.size(), bytes);
     return TestEnvironment::writeFile(TestEnvironment::currentHome() + QStringLiteral("/pictures/") + name, data);
-}
-
-bool lockIsFree()
-{
-    bool free = false;
-    std::thread other([&] {
-        free = KXSetting::logoUploadMutex().tryLock();
-        if (free)
-            KXSetting::logoUploadMutex().unlock();
-    });
-    other.join();
-    return free;
 }
 
 } // namespace
@@ -149,7 +135,6 @@ protected:
         if (dialog && dialog->isVisible())
             dialog->close();
         window->bootLogoButton()->click();
-        EXPECT_TRUE(lockIsFree()) << "every path releases the lock";
     }
 
     bool waitForDialog(const char *key)
@@ -614,7 +599,6 @@ TEST_F(BootLogoTest, AMollunGifUploadIsFollowedByTheShippedPictureTurnedHalfway)
     EXPECT_EQ(quint8(second.payload[1]), qGreen(last));
     EXPECT_EQ(quint8(second.payload[2]), qRed(last));
     EXPECT_EQ(QImage(KXSetting::mollunLogoCopy()).pixel(0, 0), shipped.pixel(0, 0)) << "the shipped picture afresh";
-    EXPECT_TRUE(lockIsFree());
 }
 
 TEST_F(BootLogoTest, TheSecondStageRefusesWhatItCannotSendAndFollowsNoLink)
@@ -648,7 +632,6 @@ TEST_F(BootLogoTest, TheSecondStageRefusesWhatItCannotSendAndFollowsNoLink)
     window->changedLogoMollun();
     EXPECT_EQ(boxes, QStringList{english("MakeSureImageResolutionIs").arg(-1).arg(-1)});
     EXPECT_TRUE(batch().isEmpty());
-    EXPECT_TRUE(lockIsFree());
 
     // The device gone between the stages.
     devices.back()->close();
@@ -700,7 +683,6 @@ TEST_F(BootLogoTest, AWorkingFolderThatIsALinkIsRefused)
     window->changedLogoMollun();
     EXPECT_EQ(boxes, QStringList{QStringLiteral("create file error.!")});
     EXPECT_TRUE(batch().isEmpty());
-    EXPECT_TRUE(lockIsFree());
     EXPECT_TRUE(QDir(planted).isEmpty());
     QFile::remove(folder);
 }

@@ -4,6 +4,7 @@
 #include "mainwindowfixture.h"
 
 #include "canvas/kxactioncanvaswidget.h"
+#include "inspector/actionpanewidgets.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "model/actiondata.h"
 #include "keys/kxactioncanvaslabel.h"

@@ -1,6 +1,6 @@
-// The touch-bar system action pane. The shortcuts it names are macOS ones; this system has
-// no keyboard settings pane to open, so the pane shows the shortcut and the note only.
-#include "inspector/kxpropertyinspectorwidget.h"
+#include "inspector/touchbarshortcutpane.h"
+
+#include "inspector/inspectordispatch.h"
 
 #include "common/languageutilities.h"
 #include "edition/kxcoreconfiguration.h"
@@ -9,36 +9,36 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-void KXPropertyInspectorWidget::createTouchbarPane()
+TouchbarShortcutPane::TouchbarShortcutPane(QObject *panel, QWidget *place) : QObject(panel), m_place(place)
 {
     LanguageUtilities *texts = LanguageUtilities::instance();
-    QWidget *pane = createPanePlace(InspectorDispatch::Pane::TouchbarShortcut, QStringLiteral("touchbarShortcutPane"));
+    QWidget *pane = place;
     auto *column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
     auto *shortcut = new QHBoxLayout;
     auto *label = new QLabel(texts->getTranslation(QStringLiteral("ShortcutKey_"), QStringLiteral("快捷键：")), pane);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFixedSize(80, 24);
-    m_touchbarShortcut = new QLabel(pane);
-    m_touchbarShortcut->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_touchbarShortcut->setFixedHeight(24);
+    m_shortcut = new QLabel(pane);
+    m_shortcut->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_shortcut->setFixedHeight(24);
     shortcut->addWidget(label);
-    shortcut->addWidget(m_touchbarShortcut);
+    shortcut->addWidget(m_shortcut);
     column->addLayout(shortcut);
     auto *note = new QHBoxLayout;
     auto *gap = new QLabel(pane);
     gap->setFixedSize(80, 24);
-    m_touchbarNote = new QLabel(KXCoreConfiguration::getSoftwareName()
+    m_note = new QLabel(KXCoreConfiguration::getSoftwareName()
                                     + texts->getTranslation(QStringLiteral("AppleScriptsPermissions"),
                                                             QStringLiteral("需要使用AppleScripts才能使用完整的Touch Bar功能。")),
                                 pane);
-    m_touchbarNote->setWordWrap(true);
+    m_note->setWordWrap(true);
     note->addWidget(gap);
-    note->addWidget(m_touchbarNote);
+    note->addWidget(m_note);
     column->addLayout(note);
 }
 
-void KXPropertyInspectorWidget::fillTouchbarPane(const QString &actionUUID)
+void TouchbarShortcutPane::fill(const QString &actionUUID)
 {
     LanguageUtilities *texts = LanguageUtilities::instance();
     const QString id = actionUUID.mid(InspectorDispatch::kBuiltInPrefix.size());
@@ -57,7 +57,6 @@ void KXPropertyInspectorWidget::fillTouchbarPane(const QString &actionUUID)
         text = QStringLiteral("F11");
     else if (id == QLatin1String("touchbar.screenlock"))
         text = QStringLiteral("⌃⌘Q");
-    QWidget *pane = m_panes.value(InspectorDispatch::Pane::TouchbarShortcut);
-    m_touchbarShortcut->setText(text);
-    pane->setVisible(!text.isEmpty());
+    m_shortcut->setText(text);
+    m_place->setVisible(!text.isEmpty());
 }
