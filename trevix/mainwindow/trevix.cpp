@@ -22,6 +22,7 @@
 #include "mainwindow/kxnotificationwidget.h"
 #include "mainwindow/kxsystemtrayicon.h"
 #include "mainwindow/startphaserecovery.h"
+#include "mainwindow/starttiming.h"
 #include "mainwindow/traypane.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginmanager/monitorpluginprogresstool.h"
@@ -144,6 +145,8 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
 
 void Trevix::enterPhase(int phase)
 {
+    const char *const names[] = {"phase 0 (panes)", "phase 1 (archives)", "phase 2 (preload page)", "phase 3 (scenes)", "phase 4 (plug-ins)"};
+    StartTiming::mark(phase >= 0 && phase <= 4 ? names[phase] : "phase");
     d->loadingPhase = phase;
     Utilities::updateLoadingState(phase);
     if (phaseObserver())
