@@ -28,6 +28,9 @@ struct TrevixPrivate
     bool preloadCreated = false;
     bool restartRequested = false;
     bool shownOnce = false;
+    // What the first window does not show, made once it is shown, one task per turn of the
+    // event loop.
+    QList<std::function<void()>> afterFirstShow;
     bool maximized = false;
     QRect savedGeometry{0, 0, -1, -1};
     QObject *cefContext = nullptr;
