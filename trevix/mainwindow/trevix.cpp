@@ -102,13 +102,6 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
     checkRuntimeEnvironment();
     Utilities::updateLoadingErrorInfo(QString());
 
-    if (previousPhase != 2) {
-        enterPhase(2);
-        qInfo() << "Load preload html - begin";
-        createPreloadPage();
-        qInfo() << "Load preload html - end";
-        Utilities::updateLoadingErrorInfo(QString());
-    }
     createSingletons();
 
     enterPhase(3);
@@ -123,6 +116,18 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
     enterPhase(0);
     qInfo() << "initWidget - start";
     initWidget();
+    // The preload page warms the browser up for pages that open later: the first window shows
+    // none, so it is made once the window is shown, its phase recorded while it is made.
+    if (previousPhase != 2) {
+        afterFirstShow([this] {
+            enterPhase(2);
+            qInfo() << "Load preload html - begin";
+            createPreloadPage();
+            qInfo() << "Load preload html - end";
+            Utilities::updateLoadingErrorInfo(QString());
+            enterPhase(0);
+        });
+    }
     wireSessionKeysAndCommands();
     wireSceneExchange();
 
@@ -315,6 +320,8 @@ void Trevix::setGlobalCefContext(QObject *context) { d->cefContext = context; }
 int Trevix::loadingPhase() const { return d->loadingPhase; }
 
 bool Trevix::preloadPageCreated() const { return d->preloadCreated; }
+
+bool Trevix::deferredStartPending() const { return !d->afterFirstShow.isEmpty(); }
 
 KXUser *Trevix::user() const { return d->user; }
 

@@ -99,6 +99,8 @@ public:
     static QString getCefBackgroundColor();
     int loadingPhase() const;
     bool preloadPageCreated() const;
+    // Start work that waits for the window to be shown, or runs after it, is still queued.
+    bool deferredStartPending() const;
 
     // ---- Panes (each one a part that wires itself, made by initWidget in this order)
     KXDebugger *debugger() const;
