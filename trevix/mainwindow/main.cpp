@@ -148,9 +148,9 @@ int main(int argc, char *argv[])
     if (singleInstance != 0)
         return app.handedOver() ? 0 : singleInstance;
 
-    WebEngineStartup::configureDefaultProfile();
+    // The default browser profile is configured by the first browser view, after the window.
     CefHealthWatcher watcher(&app);
-    StartTiming::mark("browser profile");
+    StartTiming::mark("single instance");
 
     // Dumps of earlier crashes leave from here, with the user's consent only.
     CrashReportTask crashReports(&app);
