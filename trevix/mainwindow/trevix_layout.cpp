@@ -104,10 +104,11 @@ void Trevix::initWidget()
     StartTiming::mark("layout, style, connections");
     updateDisplay(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber(), QString());
     StartTiming::mark("device display");
-    switchEveryModelToDefaultScene();
+    switchModelsToDefaultSceneAtStart();
+    StartTiming::mark("default scene");
     updateDeviceStyle(Utilities::getCurrentDevice());
     QTimer::singleShot(0, this, [this] { searchPanel()->onCurrentDeviceChanged(Utilities::getCurrentDevice()); });
-    StartTiming::mark("default scenes, device style");
+    StartTiming::mark("device style");
     fillApplicationIconCache();
     {
         SimulatedKeyboardEvent primer;
