@@ -323,7 +323,10 @@ int Trevix::loadingPhase() const { return d->loadingPhase; }
 
 bool Trevix::preloadPageCreated() const { return d->preloadCreated; }
 
-bool Trevix::deferredStartPending() const { return !d->afterFirstShow.isEmpty(); }
+bool Trevix::deferredStartPending() const
+{
+    return !d->afterFirstShow.isEmpty() || (d->dataTightening.isValid() && !d->dataTightening.isFinished());
+}
 
 KXUser *Trevix::user() const { return d->user; }
 
