@@ -26,6 +26,7 @@
 #include "support/filedebugstream.h"
 #include "mainwindow/logfilewriter.h"
 #include "mainwindow/splashscreenlauncher.h"
+#include "mainwindow/starttiming.h"
 #include "mainwindow/openrequest.h"
 #include "mainwindow/trevix.h"
 #include "mainwindow/windowplacement.h"
@@ -134,6 +135,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, true);
     WebEngineStartup::prepareEnvironment();
     KXApplication app(argc, argv);
+    StartTiming::mark("application");
     ApplicationLook::apply(app);
     // Every window without an icon of its own (dialogs, the splash) shows Trevix's.
     KXApplication::setWindowIcon(KXSystemTrayIcon::applicationIcon());
@@ -146,8 +148,9 @@ int main(int argc, char *argv[])
     if (singleInstance != 0)
         return app.handedOver() ? 0 : singleInstance;
 
-    WebEngineStartup::configureDefaultProfile();
+    // The default browser profile is configured by the first browser view, after the window.
     CefHealthWatcher watcher(&app);
+    StartTiming::mark("single instance");
 
     // Dumps of earlier crashes leave from here, with the user's consent only.
     CrashReportTask crashReports(&app);
@@ -171,6 +174,7 @@ int main(int argc, char *argv[])
         splash.start(SplashScreenLauncher::arguments());
 
     editionStartDelay();
+    StartTiming::mark("fonts, languages, splash");
 
     // Without hardware, each "--simulate-device <model>" (or the setting) attaches a simulated one.
     QString simulatedError;
@@ -190,7 +194,9 @@ int main(int argc, char *argv[])
 
     // The window's teardown closes the devices: the HID library ends after it.
     const auto hidShutdown = qScopeGuard([] { KXHidBackend::shutdownLibrary(); });
+    StartTiming::mark("devices and plug-in server");
     Trevix window;
+    StartTiming::mark("window made");
     // Dialogs and child windows open centred on the window, inside the screen, above it.
     new WindowPlacement(&window);
     // Devices attached later, simulated ones and USB ones: arrival reaches the window a
@@ -224,6 +230,7 @@ int main(int argc, char *argv[])
         window.setWindowOpacity(0);
     window.show();
     window.runInBackground();
+    StartTiming::mark("window shown");
     // Nothing is reported before the user answered; the question is asked once, without
     // blocking the window.
     if (!runInBackground)

@@ -22,6 +22,7 @@
 #include "mainwindow/kxnotificationwidget.h"
 #include "mainwindow/kxsystemtrayicon.h"
 #include "mainwindow/startphaserecovery.h"
+#include "mainwindow/starttiming.h"
 #include "mainwindow/traypane.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginmanager/monitorpluginprogresstool.h"
@@ -101,13 +102,6 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
     checkRuntimeEnvironment();
     Utilities::updateLoadingErrorInfo(QString());
 
-    if (previousPhase != 2) {
-        enterPhase(2);
-        qInfo() << "Load preload html - begin";
-        createPreloadPage();
-        qInfo() << "Load preload html - end";
-        Utilities::updateLoadingErrorInfo(QString());
-    }
     createSingletons();
 
     enterPhase(3);
@@ -122,6 +116,20 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
     enterPhase(0);
     qInfo() << "initWidget - start";
     initWidget();
+    // The preload page warms the browser up for pages that open later: the first window shows
+    // none, so it is made once the window is shown, its phase recorded while it is made.
+    // The browser engine starts with its profile: after the window, before any page.
+    afterFirstShow([] { WebEngineStartup::configureDefaultProfile(); });
+    if (previousPhase != 2) {
+        afterFirstShow([this] {
+            enterPhase(2);
+            qInfo() << "Load preload html - begin";
+            createPreloadPage();
+            qInfo() << "Load preload html - end";
+            Utilities::updateLoadingErrorInfo(QString());
+            enterPhase(0);
+        });
+    }
     wireSessionKeysAndCommands();
     wireSceneExchange();
 
@@ -144,6 +152,8 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
 
 void Trevix::enterPhase(int phase)
 {
+    const char *const names[] = {"phase 0 (panes)", "phase 1 (archives)", "phase 2 (preload page)", "phase 3 (scenes)", "phase 4 (plug-ins)"};
+    StartTiming::mark(phase >= 0 && phase <= 4 ? names[phase] : "phase");
     d->loadingPhase = phase;
     Utilities::updateLoadingState(phase);
     if (phaseObserver())
@@ -312,6 +322,11 @@ void Trevix::setGlobalCefContext(QObject *context) { d->cefContext = context; }
 int Trevix::loadingPhase() const { return d->loadingPhase; }
 
 bool Trevix::preloadPageCreated() const { return d->preloadCreated; }
+
+bool Trevix::deferredStartPending() const
+{
+    return !d->afterFirstShow.isEmpty() || (d->dataTightening.isValid() && !d->dataTightening.isFinished());
+}
 
 KXUser *Trevix::user() const { return d->user; }
 

@@ -100,6 +100,8 @@ public:
     static QString getCefBackgroundColor();
     int loadingPhase() const;
     bool preloadPageCreated() const;
+    // Start work that waits for the window to be shown, or runs after it, is still queued.
+    bool deferredStartPending() const;
 
     // ---- Panes (each one a part that wires itself, made by initWidget in this order)
     KXDebugger *debugger() const;
@@ -201,6 +203,10 @@ private:
     void layoutWindow();
     void applyStyleSheet();
     void onFirstShow();
+    // Runs a task once the window has been shown (at once in a later turn when it has been):
+    // the first window is not kept waiting for what it does not show.
+    void afterFirstShow(std::function<void()> task);
+    void runNextAfterFirstShow();
     void fillApplicationIconCache();
     // _connection
     void connectDeviceAdmission();
@@ -464,6 +470,8 @@ private:
     void switchToApplicationScene(const ProfileInformation &scene);
     // The same for every model of the scene store's table (at start and closing to the tray).
     void switchEveryModelToDefaultScene();
+    // At start: the shown model now, the others once the window is shown.
+    void switchModelsToDefaultSceneAtStart();
     // Widens the window's minimum so that the centre column shows the current device view
     // whole (never below the minimum size of the look).
     void fitCentreToDeviceView();

@@ -1,6 +1,7 @@
 // The runtime environment check of each start: requested data resets, the data folders,
 // a valid current device, the tables of DataCache.db and the edition's default plug-ins.
 #include "mainwindow/trevix.h"
+#include "mainwindow/trevix_p.h"
 
 #include "common/datacachedatabase.h"
 #include "common/owneronlyfiles.h"
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QtConcurrent>
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlQuery>
@@ -89,11 +91,20 @@ void Trevix::checkRuntimeEnvironment()
     // Folders and files of earlier versions were readable by everyone: the data folder and
     // what lies directly in it, and all of what holds scenes, settings and caches (the big
     // trees, plug-ins and downloads, are closed by their folder).
-    int tightened = OwnerOnlyFiles::tighten(dataRoot, 1);
-    for (const char *folder : {"config", "profiles", "data"})
-        tightened += OwnerOnlyFiles::tighten(dataRoot + QLatin1Char('/') + QLatin1String(folder));
+    // The walk through every scene's files takes long with many scenes: it runs on a worker
+    // once the window is shown (new files are owner-only already, by the file mask).
+    const int tightened = OwnerOnlyFiles::tighten(dataRoot, 1);
     if (tightened > 0)
         qInfo().noquote() << "Made" << tightened << "data folders and files owner-only in" << dataRoot;
+    afterFirstShow([this, dataRoot] {
+        d->dataTightening = QtConcurrent::run([dataRoot] {
+            int count = 0;
+            for (const char *folder : {"config", "profiles", "data"})
+                count += OwnerOnlyFiles::tighten(dataRoot + QLatin1Char('/') + QLatin1String(folder));
+            if (count > 0)
+                qInfo().noquote() << "Made" << count << "data folders and files owner-only in" << dataRoot;
+        });
+    });
 
     if (device.isEmpty() || device == QLatin1String("UnknownDevice")
         || !KXCoreConfiguration::isSupportThisDevice(KXCoreConfiguration::getDeviceInfoName(device))) {

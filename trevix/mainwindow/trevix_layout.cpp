@@ -10,6 +10,7 @@
 #include "mainwindow/multiactioneditorpane.h"
 #include "mainwindow/scenebarpane.h"
 #include "mainwindow/settingswindowpane.h"
+#include "mainwindow/starttiming.h"
 #include "mainwindow/storewindowpane.h"
 #include "mainwindow/toolbarspane.h"
 #include "mainwindow/windowplacement.h"
@@ -66,39 +67,54 @@ void Trevix::initWidget()
     // that of the panes' creation.
     d->logWindow = new LogWindowPane(this);
     d->logWindow->wire();
+    StartTiming::mark("log window");
     d->settings = new SettingsWindowPane(this);
     d->settings->wire();
+    StartTiming::mark("settings window");
     createSubWindows();
+    StartTiming::mark("sub-windows");
     d->storePane = new StoreWindowPane(this);
     d->storePane->wire();
+    StartTiming::mark("store window");
     d->toolbars = new ToolbarsPane(this);
     d->toolbars->wire();
+    StartTiming::mark("tool bars");
     d->sceneBarPane = new SceneBarPane(this);
     d->sceneBarPane->wire();
     createLeftColumn();
+    StartTiming::mark("scene bar");
     d->editorPane = new MultiActionEditorPane(this);
     d->editorPane->wire();
+    StartTiming::mark("multi-action editor");
     d->canvasPane = new CanvasPane(this);
     connectDeviceAdmission();
     d->canvasPane->wire();
+    StartTiming::mark("canvas");
     d->inspectorPane = new InspectorPane(this);
     d->inspectorPane->wire();
+    StartTiming::mark("inspector");
     d->actionListPane = new ActionListPane(this);
     d->actionListPane->wire();
+    StartTiming::mark("action list");
     layoutWindow();
     applyStyleSheet();
     watchDeviceViewWidth();
     initContentAndToolConnections();
 
+    StartTiming::mark("layout, style, connections");
     updateDisplay(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber(), QString());
-    switchEveryModelToDefaultScene();
+    StartTiming::mark("device display");
+    switchModelsToDefaultSceneAtStart();
+    StartTiming::mark("default scene");
     updateDeviceStyle(Utilities::getCurrentDevice());
     QTimer::singleShot(0, this, [this] { searchPanel()->onCurrentDeviceChanged(Utilities::getCurrentDevice()); });
+    StartTiming::mark("device style");
     fillApplicationIconCache();
     {
         SimulatedKeyboardEvent primer;
         primer.sendKeyUp(255);
     }
+    StartTiming::mark("application icons");
 }
 
 KXDebugger *Trevix::debugger() const { return d->logWindow ? d->logWindow->widget() : nullptr; }
@@ -308,8 +324,10 @@ void Trevix::showEvent(QShowEvent *event)
     }
     emit sigWindowShow();
     MonitorDisplayFrontApplicationTool::instance()->updateAppVisibleState(true);
-    if (!d->shownOnce)
+    if (!d->shownOnce) {
+        StartTiming::mark("first show event");
         onFirstShow();
+    }
     QTimer::singleShot(0, this, [this] {
         activateWindow();
         raise();
@@ -323,9 +341,33 @@ void Trevix::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
+void Trevix::afterFirstShow(std::function<void()> task)
+{
+    const bool idle = d->afterFirstShow.isEmpty();
+    d->afterFirstShow.append(std::move(task));
+    if (d->shownOnce && idle)
+        QTimer::singleShot(0, this, &Trevix::runNextAfterFirstShow);
+}
+
+void Trevix::runNextAfterFirstShow()
+{
+    if (d->afterFirstShow.isEmpty())
+        return;
+    const std::function<void()> task = d->afterFirstShow.takeFirst();
+    task();
+    if (d->afterFirstShow.isEmpty())
+        StartTiming::mark("deferred start work done");
+    else
+        QTimer::singleShot(0, this, &Trevix::runNextAfterFirstShow);
+}
+
 void Trevix::onFirstShow()
 {
     d->shownOnce = true;
+    // What the first window does not show follows it, one task per turn, so the window
+    // paints and answers between them.
+    if (!d->afterFirstShow.isEmpty())
+        QTimer::singleShot(0, this, &Trevix::runNextAfterFirstShow);
     d->savedGeometry = geometry();
     // The plug-ins whose launches waited for the window start now, spread out.
     if (KXPluginManager *plugins = KXPluginManager::instance())

@@ -3,6 +3,7 @@
 // The main window's own state, behind its implementation pointer: only its own sources see it.
 #include "mainwindow/trevix.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QMutex>
 #include <QMap>
@@ -28,6 +29,11 @@ struct TrevixPrivate
     bool preloadCreated = false;
     bool restartRequested = false;
     bool shownOnce = false;
+    // What the first window does not show, made once it is shown, one task per turn of the
+    // event loop.
+    QList<std::function<void()>> afterFirstShow;
+    // Earlier versions' data made owner-only on a worker after the first show.
+    QFuture<void> dataTightening;
     bool maximized = false;
     QRect savedGeometry{0, 0, -1, -1};
     QObject *cefContext = nullptr;

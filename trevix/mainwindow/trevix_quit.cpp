@@ -247,6 +247,7 @@ void Trevix::closeSubWindows()
 Trevix::~Trevix()
 {
     qInfo() << "~Trevix";
+    d->dataTightening.waitForFinished();
     if (canvas())
         canvas()->beforeExitApps();
     if (d->exitDialog)

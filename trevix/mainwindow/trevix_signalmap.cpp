@@ -66,6 +66,21 @@ void Trevix::switchEveryModelToDefaultScene()
     }
 }
 
+void Trevix::switchModelsToDefaultSceneAtStart()
+{
+    KXProfileManager *store = KXProfileManager::instance();
+    if (!store)
+        return;
+    const QString shown = Utilities::getCurrentDevice();
+    if (store->getManifestProfileNameList().contains(shown))
+        trySwitchingToDefaultScene(shown);
+    // The other models' views are not on the first window: their scenes switch after it.
+    for (const QString &model : store->getManifestProfileNameList().keys()) {
+        if (model != shown)
+            afterFirstShow([this, model] { trySwitchingToDefaultScene(model); });
+    }
+}
+
 void Trevix::switchToApplicationScene(const ProfileInformation &scene)
 {
     if (isVisible() || !sceneBar() || scene.folderName.isEmpty() || scene.folderPath.isEmpty())

@@ -3,6 +3,7 @@
 #include "common/utilities.h"
 #include "pluginmanager/cefhealthwatcher.h"
 #include "pluginmanager/qtcefdownloadmanager.h"
+#include "pluginmanager/webenginestartup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +21,8 @@
 QtCefViewWidget::QtCefViewWidget(const QString &url, const QCefSetting *setting, QWidget *parent)
     : QWebEngineView(parent)
 {
+    // Before this view's page exists: the page takes the profile as it is then.
+    WebEngineStartup::configureDefaultProfile();
     m_downloadManager = new QtCefDownloadManager;
     m_reloadTimer = new QTimer;
     setAcceptDrops(false);

@@ -74,6 +74,10 @@ QString userAgent()
 
 void configureDefaultProfile()
 {
+    static bool configured = false;
+    if (configured)
+        return;
+    configured = true;
     QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
     profile->setHttpUserAgent(userAgent());
     const QString cache = QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/WebCache"));

@@ -26,7 +26,8 @@ QStringList chromiumSwitches(bool pluginSharedRenderer);
 // made.
 void prepareEnvironment();
 
-// User agent and "<data>/WebCache" on the default profile. Call after the application object.
+// User agent and "<data>/WebCache" on the default profile, once: the first browser view does
+// it, so the browser engine starts with the first page and not with the program.
 void configureDefaultProfile();
 
 QString userAgent();

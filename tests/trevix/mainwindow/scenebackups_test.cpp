@@ -108,6 +108,9 @@ TEST_F(SceneBackupStart, TheStartPutsAnInterruptedRestoresScenesBackAndMakesTheD
     makeWindow();
     EXPECT_TRUE(listed(folderName)) << "the scenes came back before the window loaded them";
     EXPECT_FALSE(QFileInfo::exists(aside));
+    // The walk through the scenes' files follows the first show.
+    window->show();
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return !window->deferredStartPending(); }, kWaitMs));
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     for (const QString &path : {Utilities::getAppDataLocation(), root, Utilities::getTrevixConfigPath(),

@@ -33,10 +33,18 @@ int runHelper(const QString &where)
 
 } // namespace
 
-TEST_F(MainWindowTest, PhasesOneToFourThenZero)
+TEST_F(MainWindowTest, PhasesOneThreeFourThenZeroAndThePreloadPageOnceTheWindowIsShown)
 {
-    const QList<int> phases = recordPhases([this] { makeWindow(); });
-    EXPECT_EQ(phases, (QList<int>{1, 2, 3, 4, 0}));
+    EXPECT_EQ(recordPhases([this] { makeWindow(); }), (QList<int>{1, 3, 4, 0}));
+    EXPECT_EQ(Utilities::getLoadingState(), 0);
+    // The first window shows no web page: the preload page waits for it.
+    EXPECT_FALSE(window->preloadPageCreated());
+    EXPECT_EQ(window->preloadView(), nullptr);
+    const QList<int> phases = recordPhases([this] {
+        window->show();
+        EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return !window->deferredStartPending(); }, kWaitMs));
+    });
+    EXPECT_EQ(phases, (QList<int>{2, 0}));
     EXPECT_EQ(Utilities::getLoadingState(), 0);
     EXPECT_TRUE(Utilities::getLoadingErrorInfo().isEmpty());
     EXPECT_TRUE(window->preloadPageCreated());
@@ -60,7 +68,11 @@ TEST_F(MainWindowTest, PhasesOneToFourThenZero)
 TEST_F(MainWindowTest, AStartThatDiedInPhaseTwoSkipsThePreloadPageOnce)
 {
     Utilities::updateLoadingState(2);
-    const QList<int> phases = recordPhases([this] { makeWindow(); });
+    const QList<int> phases = recordPhases([this] {
+        makeWindow();
+        window->show();
+        EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return !window->deferredStartPending(); }, kWaitMs));
+    });
     EXPECT_EQ(phases, (QList<int>{1, 3, 4, 0}));
     EXPECT_FALSE(window->preloadPageCreated());
     EXPECT_EQ(window->preloadView(), nullptr);
