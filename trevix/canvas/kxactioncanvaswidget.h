@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/keycontextindex.h"
 #include "pluginserver/plugincontextlookup.h"
 #include "keys/pluginkeyview.h"
 
@@ -64,6 +65,8 @@ public:
 // (keyboards and the dial pad) and _plugins (what the plug-in server reads of the canvas).
 // The firmware generation test of the dispatch: the firmware version begins with "V2.".
 bool hasV2Firmware(KXDevice *device);
+
+class PluginLookPacer;
 
 class KXActionCanvasWidget : public QWidget, public PluginCanvasViews, public PluginContextLookup
 {
@@ -587,6 +590,9 @@ private:
     // Per device ("model\nserial"): the context of the plug-in whose full-screen picture shows.
     QHash<QString, QString> m_fullScreenImageOwners;
     FullScreenImageWriter m_fullScreenImageWriter;
+    // The key each plug-in command's context names (plug-ins send titles many times a second).
+    mutable KeyContextIndex m_keyContexts{[this] { return getAllActionCanvasLabel(); }};
+    PluginLookPacer *m_lookPacer = nullptr;
     KeyMarkScheduler *m_keyMarks = nullptr;
     SoundboardPlayers *m_soundboard = nullptr;
     int m_backgroundRestoreDelayMs = kBackgroundRestoreDelayMs;
