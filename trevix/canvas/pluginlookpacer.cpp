@@ -1,6 +1,7 @@
 #include "canvas/pluginlookpacer.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 
 namespace {
@@ -56,12 +57,16 @@ bool PluginLookPacer::event(QEvent *event)
     if (event->type() != applyOneEvent())
         return QObject::event(event);
     m_scheduled = false;
-    if (m_changes.empty())
-        return true;
-    const std::function<void()> apply = std::move(m_changes.front().apply);
-    m_changes.pop_front();
+    QElapsedTimer turn;
+    turn.start();
+    do {
+        if (m_changes.empty())
+            return true;
+        const std::function<void()> apply = std::move(m_changes.front().apply);
+        m_changes.pop_front();
+        apply();
+    } while (turn.elapsed() < m_turnBudgetMs);
     if (!m_changes.empty())
         schedule();
-    apply();
     return true;
 }

@@ -6,9 +6,9 @@
 #include <deque>
 #include <functional>
 
-// Applies the titles and images plug-ins send to keys one per turn of the event loop, behind
-// everything else that waits there: a key press reaches its plug-in after at most the one
-// key being composed, however many plug-ins send looks. A change still waiting when a newer
+// Applies the titles and images plug-ins send to keys in turns of the event loop of at most
+// a couple of milliseconds, behind everything else that waits there: a key press reaches its
+// plug-in after at most one such turn, however many plug-ins send looks. A change still waiting when a newer
 // one of the same kind for the same context comes is replaced by it in its place (the last
 // one wins, none is lost at the end). Every other plug-in command flushes the waiting
 // changes first, so commands still take effect in the order they came.
@@ -30,6 +30,9 @@ public:
     // Applies every waiting change now, in order.
     void flush();
     int waiting() const { return int(m_changes.size()); }
+    // How long one turn may apply changes (0: one change a turn).
+    void setTurnBudgetMs(int ms) { m_turnBudgetMs = ms; }
+    static constexpr int kTurnBudgetMs = 2;
 
 protected:
     bool event(QEvent *event) override;
@@ -47,4 +50,5 @@ private:
 
     std::deque<Change> m_changes;
     bool m_scheduled = false;
+    int m_turnBudgetMs = kTurnBudgetMs;
 };

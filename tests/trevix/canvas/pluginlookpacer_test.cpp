@@ -60,10 +60,11 @@ TEST(PluginLookPacerTest, TheNewestWaitingChangeOfAKeyTakesTheOldOnesPlace)
         EXPECT_EQ(applied(c.posts), c.expected) << c.what;
 }
 
-// Work posted while looks wait (a device's key report) runs before the next look.
+// Work posted while looks wait (a device's key report) runs before the next turn of looks.
 TEST(PluginLookPacerTest, LooksWaitBehindOtherWorkAndFlushAppliesThemInOrder)
 {
     PluginLookPacer pacer;
+    pacer.setTurnBudgetMs(0);
     QStringList log;
     for (const char *name : {"a", "b", "c"})
         pacer.post(Kind::Title, name, -1, [&log, name] { log << name; });
