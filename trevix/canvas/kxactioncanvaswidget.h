@@ -66,8 +66,6 @@ public:
 // The firmware generation test of the dispatch: the firmware version begins with "V2.".
 bool hasV2Firmware(KXDevice *device);
 
-class PluginLookPacer;
-
 class KXActionCanvasWidget : public QWidget, public PluginCanvasViews, public PluginContextLookup
 {
     Q_OBJECT
@@ -592,7 +590,6 @@ private:
     FullScreenImageWriter m_fullScreenImageWriter;
     // The key each plug-in command's context names (plug-ins send titles many times a second).
     mutable KeyContextIndex m_keyContexts{[this] { return getAllActionCanvasLabel(); }};
-    PluginLookPacer *m_lookPacer = nullptr;
     KeyMarkScheduler *m_keyMarks = nullptr;
     SoundboardPlayers *m_soundboard = nullptr;
     int m_backgroundRestoreDelayMs = kBackgroundRestoreDelayMs;

@@ -2,7 +2,6 @@
 // global settings and its state; and the wiring of every key command of the server.
 #include "canvas/kxactioncanvaswidget.h"
 
-#include "canvas/pluginlookpacer.h"
 #include "deviceview/deviceviewservices.h"
 
 #include "account/kxglobalsettingsmanager.h"
@@ -32,38 +31,8 @@ void KXActionCanvasWidget::connectPluginCommands(KXPluginServer *server)
             });
         }
     }
-    // Looks wait behind key presses; every other command first applies the looks before it.
-    if (!m_lookPacer)
-        m_lookPacer = new PluginLookPacer(this);
-    connect(server, &KXPluginServer::sigSetTitle, this,
-            [this](const QString &context, const QString &title, int target, int state) {
-                m_lookPacer->post(PluginLookPacer::Kind::Title, context, state,
-                                  [this, context, title, target, state] { onSetTitle(context, title, target, state); });
-            });
-    connect(server, &KXPluginServer::sigSetImage, this,
-            [this](const QString &context, const QString &image, int target, int state) {
-                const bool named = !image.isEmpty() && !image.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive);
-                m_lookPacer->post(named ? PluginLookPacer::Kind::NamedImage : PluginLookPacer::Kind::Image, context,
-                                  state, [this, context, image, target, state] { onSetImage(context, image, target, state); });
-            });
-    const auto flushesLooks = [&](auto signal) { connect(server, signal, m_lookPacer, &PluginLookPacer::flush); };
-    flushesLooks(&KXPluginServer::sigShowAcTop);
-    flushesLooks(&KXPluginServer::sigExitAcTop);
-    flushesLooks(&KXPluginServer::sigShowAlert);
-    flushesLooks(&KXPluginServer::sigShowOk);
-    flushesLooks(&KXPluginServer::sigGetSettings);
-    flushesLooks(&KXPluginServer::sigSetSettings);
-    flushesLooks(&KXPluginServer::sigGetGlobalSettings);
-    flushesLooks(&KXPluginServer::sigSetGlobalSettings);
-    flushesLooks(&KXPluginServer::sigSetState);
-    flushesLooks(&KXPluginServer::sigSwitchFolderProfile);
-    flushesLooks(&KXPluginServer::sigSwitchFromFolderProfile);
-    flushesLooks(&KXPluginServer::sigTouchbarTofolder);
-    flushesLooks(&KXPluginServer::sigTouchbarFormfolder);
-    flushesLooks(&KXPluginServer::sigTouchbarEnterGatheringEvent);
-    flushesLooks(&KXPluginServer::sigSetBackGround);
-    flushesLooks(&KXPluginServer::sigStopBackGround);
-    flushesLooks(&KXPluginServer::sigSwitchToProfile);
+    connect(server, &KXPluginServer::sigSetTitle, this, &KXActionCanvasWidget::onSetTitle);
+    connect(server, &KXPluginServer::sigSetImage, this, &KXActionCanvasWidget::onSetImage);
     connect(server, &KXPluginServer::sigShowAcTop, this, &KXActionCanvasWidget::onShowAcTop);
     connect(server, &KXPluginServer::sigExitAcTop, this, &KXActionCanvasWidget::onExitAcTop);
     connect(server, &KXPluginServer::sigShowAlert, this, &KXActionCanvasWidget::onShowAlert);
