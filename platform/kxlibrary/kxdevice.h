@@ -253,6 +253,7 @@ signals:
 private:
     // The one outcome of an upload the engine would not take.
     void refuseUpload(bool flag);
+    int replaceableKey(const QList<ImageStruct> &records) const;
     friend class KXDeviceEngine;
     bool openWithBackend(std::unique_ptr<KXDeviceBackend> backend, int vendorId, int productId,
                          const QString &serialNumber, int mode);

@@ -44,6 +44,20 @@ bool carriesUpload(const QList<ImageStruct> &records)
 
 // ---- Writes ----
 
+// A batch that is one key's image, alone or followed by the command that shows what was
+// written, may stand in for an older one of the same key still waiting (see the engine).
+int KXDevice::replaceableKey(const QList<ImageStruct> &records) const
+{
+    if (records.isEmpty() || records.size() > 2)
+        return -1;
+    const ImageStruct &image = records.first();
+    if (image.command != ImageStructCommand::KeyImage || image.flag || image.keyIndex < 0)
+        return -1;
+    if (records.size() == 2 && records.at(1) != getTrailingRecord())
+        return -1;
+    return image.keyIndex;
+}
+
 void KXDevice::submitRecord(const ImageStruct &record, bool flag)
 {
     if (isUploadRecord(record)) {
@@ -53,7 +67,7 @@ void KXDevice::submitRecord(const ImageStruct &record, bool flag)
     if (!isHidDeviceOpen() || record.isEmpty() || writesHeld())
         return;
     m_shownKeys->noteQueued({record}, getTrailingRecord());
-    m_engine->enqueue({record}, flag, false, false);
+    m_engine->enqueue({record}, flag, false, false, replaceableKey({record}));
 }
 
 void KXDevice::submitRecordList(const QList<ImageStruct> &records, bool flag)
@@ -80,7 +94,7 @@ void KXDevice::submitRecordList(const QList<ImageStruct> &records, bool flag)
         m_shownKeys->forget();
     else
         m_shownKeys->noteQueued(records, getTrailingRecord());
-    if (!m_engine->enqueue(records, flag, upload, false) && upload)
+    if (!m_engine->enqueue(records, flag, upload, false, upload ? -1 : replaceableKey(records)) && upload)
         refuseUpload(flag);
 }
 

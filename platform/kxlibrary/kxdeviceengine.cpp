@@ -94,11 +94,13 @@ bool KXDeviceEngine::push(Batch batch, bool direct)
             return false;
         batch.generation = m_generation;
         batch.uploadGeneration = m_uploadGeneration;
-        m_queuedBytes += batch.bytes;
-        if (direct)
+        if (direct) {
+            m_queuedBytes += batch.bytes;
             m_queue.push_front(std::move(batch));
-        else
+        } else if (!replaceWaiting(batch)) {
+            m_queuedBytes += batch.bytes;
             m_queue.push_back(std::move(batch));
+        }
         if (m_queuedBytes > m_queueLimitBytes && !m_overflowLatched) {
             m_overflowLatched = true;
             overflow = true;
@@ -110,7 +112,28 @@ bool KXDeviceEngine::push(Batch batch, bool direct)
     return true;
 }
 
-bool KXDeviceEngine::enqueue(const QList<ImageStruct> &records, bool flag, bool upload, bool direct)
+bool KXDeviceEngine::replaceWaiting(Batch &batch)
+{
+    if (batch.replaceKey < 0 || batch.upload || batch.task)
+        return false;
+    // Walking back over other keys' images only: moving this image ahead of them changes
+    // nothing they show. Anything else (a command, a list, a task) keeps its place before
+    // this image. The full-screen picture covers every key, so it is passed over by none.
+    for (auto it = m_queue.rbegin(); it != m_queue.rend(); ++it) {
+        if (it->replaceKey < 0 || it->upload || it->task)
+            return false;
+        if (it->replaceKey == batch.replaceKey) {
+            m_queuedBytes += batch.bytes - it->bytes;
+            *it = std::move(batch);
+            return true;
+        }
+        if (it->replaceKey == kFullScreenKeyIndex || batch.replaceKey == kFullScreenKeyIndex)
+            return false;
+    }
+    return false;
+}
+
+bool KXDeviceEngine::enqueue(const QList<ImageStruct> &records, bool flag, bool upload, bool direct, int replaceKey)
 {
     if (records.isEmpty())
         return m_running;
@@ -119,6 +142,7 @@ bool KXDeviceEngine::enqueue(const QList<ImageStruct> &records, bool flag, bool 
     batch.flag = flag;
     batch.upload = upload;
     batch.bytes = payloadBytes(records);
+    batch.replaceKey = (flag || upload || direct) ? -1 : replaceKey;
     return push(std::move(batch), direct);
 }
 

@@ -37,8 +37,11 @@ public:
     quint64 session() const { return m_session; }
     KXDeviceBackend *backend() const { return m_backend.get(); }
 
-    // Returns false when the engine does not run (the records are dropped).
-    bool enqueue(const QList<ImageStruct> &records, bool flag, bool upload, bool direct);
+    // Returns false when the engine does not run (the records are dropped). A batch that is
+    // one key's image (replaceKey: that key, -1: any other batch) takes the place of a batch
+    // for the same key still waiting in the queue, so a key that changes faster than the
+    // device is written shows its latest image without the ones in between.
+    bool enqueue(const QList<ImageStruct> &records, bool flag, bool upload, bool direct, int replaceKey = -1);
     // Runs a job on the writer thread in queue order (device queries).
     bool enqueueTask(std::function<void(KXDeviceBackend &)> task);
 
@@ -67,6 +70,7 @@ private:
         quint64 generation = 0;
         quint64 uploadGeneration = 0;
         qint64 bytes = 0;
+        int replaceKey = -1;
         std::function<void(KXDeviceBackend &)> task;
     };
 
@@ -75,6 +79,8 @@ private:
     void runBatch(const Batch &batch);
     void failUpload(const QString &message);
     bool push(Batch batch, bool direct);
+    // Under m_mutex: puts the batch in the place of a waiting one for the same key.
+    bool replaceWaiting(Batch &batch);
     // Signals are emitted on the owner's thread: every result is posted there, in order.
     template <typename Function>
     void post(Function &&function)

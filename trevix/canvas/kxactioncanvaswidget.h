@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/keycontextindex.h"
 #include "devicecontrol/devicekeyevent.h"
 #include "pluginserver/plugincontextlookup.h"
 #include "keys/pluginkeyview.h"
@@ -554,6 +555,8 @@ private:
     // Per device ("model\nserial"): the context of the plug-in whose full-screen picture shows.
     QHash<QString, QString> m_fullScreenImageOwners;
     FullScreenImageWriter m_fullScreenImageWriter;
+    // The key each plug-in command's context names (plug-ins send titles many times a second).
+    mutable KeyContextIndex m_keyContexts{[this] { return getAllActionCanvasLabel(); }};
     KeyMarkScheduler *m_keyMarks = nullptr;
     SoundboardPlayers *m_soundboard = nullptr;
     int m_backgroundRestoreDelayMs = kBackgroundRestoreDelayMs;

@@ -194,6 +194,7 @@ void KXActionCanvasWidget::removeView(KXDeviceDisplayWidget *view)
     QMutexLocker lock(&m_viewsLock);
     m_views.removeAll(QPointer<KXDeviceDisplayWidget>(view));
     m_views.removeAll(QPointer<KXDeviceDisplayWidget>());
+    m_keyContexts.invalidate();
 }
 
 bool KXActionCanvasWidget::onDeviceDisconnected(int vid, int pid, const QString &serialNumber)

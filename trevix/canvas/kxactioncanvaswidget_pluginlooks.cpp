@@ -18,11 +18,6 @@
 
 namespace {
 
-QString withoutHyphens(QString id)
-{
-    return id.remove(QLatin1Char('-'));
-}
-
 bool isBareName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
@@ -72,15 +67,12 @@ QString KXActionCanvasWidget::fullScreenImageOwner(const QString &modelKey, cons
     return m_fullScreenImageOwners.value(fullScreenDeviceKey(modelKey, serialNumber));
 }
 
+// Every key with a context has an action: withActionOnly asks for nothing more.
 KXActionCanvasLabel *KXActionCanvasWidget::firstKeyWithContext(const QString &context, bool withActionOnly) const
 {
-    for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
-        if (withActionOnly && !key->haveAction())
-            continue;
-        if (key->getContext() == context)
-            return key;
-    }
-    return nullptr;
+    Q_UNUSED(withActionOnly);
+    const KeyContextIndex::Match match = m_keyContexts.find(context);
+    return match.item < 0 ? match.key : nullptr;
 }
 
 // The key's own device decides whether it is written, for every command: the device shown
@@ -105,16 +97,14 @@ void KXActionCanvasWidget::redrawAfterPluginChange(KXActionCanvasLabel *key)
 
 void KXActionCanvasWidget::onSetTitle(const QString &context, const QString &title, int target, int state)
 {
-    for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
-        if (!key->haveAction() || key->getContext() != context || key->getTmpDisplayString() == title)
-            continue;
-        key->setTmpDisplayString(title);
-        key->setTarget(target);
-        if (state != -1)
-            key->setState(state, true); // the redraw rule below decides what is written
-        redrawAfterPluginChange(key);
+    KXActionCanvasLabel *key = firstKeyWithContext(context, true);
+    if (!key || key->getTmpDisplayString() == title)
         return;
-    }
+    key->setTmpDisplayString(title);
+    key->setTarget(target);
+    if (state != -1)
+        key->setState(state, true); // the redraw rule below decides what is written
+    redrawAfterPluginChange(key);
 }
 
 // A stored image reference is a bare file name that exists in the scene's Images folder or
@@ -135,62 +125,51 @@ bool KXActionCanvasWidget::isAcceptedImageReference(KXActionCanvasLabel *key, co
 
 void KXActionCanvasWidget::onSetImage(const QString &context, const QString &image, int target, int state)
 {
-    const bool isReference = !image.isEmpty() && !image.startsWith(QLatin1String("data:image"));
-    for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
-        if (!key->haveAction())
-            continue;
-        // A full-screen picture on the key's device drops the command.
-        const bool held = isFullScreenImageShown(key->getCurrentDeviceUUID(), key->getSerialNumber());
-        if (key->getThisContext() == context) {
-            if (held)
+    const KeyContextIndex::Match match = m_keyContexts.find(context);
+    KXActionCanvasLabel *key = match.key;
+    if (!key)
+        return;
+    // A full-screen picture on the key's device drops the command.
+    if (isFullScreenImageShown(key->getCurrentDeviceUUID(), key->getSerialNumber()))
+        return;
+    if (match.item < 0) {
+        const bool isReference = !image.isEmpty() && !image.startsWith(QLatin1String("data:image"));
+        if (isReference) {
+            if (!isAcceptedImageReference(key, image))
                 return;
-            if (isReference) {
-                if (!isAcceptedImageReference(key, image))
-                    return;
-                key->setImage(image);
-            } else {
-                if (image.startsWith(QLatin1String("data:image/gif;base64,"), Qt::CaseInsensitive))
-                    key->tryToStartMotionGraphMovie();
-                else
-                    key->tryToStopMotionGraphMovie();
-                key->setTmpDisplayImageData(Utilities::getImageFromDataURIScheme(image));
-            }
-            key->setTarget(target);
-            if (state != -1)
-                key->setState(state, true);
-            redrawAfterPluginChange(key);
-            return;
+            key->setImage(image);
+        } else {
+            if (image.startsWith(QLatin1String("data:image/gif;base64,"), Qt::CaseInsensitive))
+                key->tryToStartMotionGraphMovie();
+            else
+                key->tryToStopMotionGraphMovie();
+            key->setTmpDisplayImageData(Utilities::getImageFromDataURIScheme(image));
         }
-        const QJsonArray items = key->getMultiActionData();
-        for (int index = 0; index < items.size(); ++index) {
-            const QString itemContext =
-                withoutHyphens(items.at(index).toObject().value(QStringLiteral("ActionID")).toString());
-            if (itemContext.isEmpty() || itemContext != context)
-                continue;
-            if (held)
-                return;
-            const bool itemReference =
-                !image.isEmpty() && !image.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive);
-            if (itemReference && !isAcceptedImageReference(key, image))
-                return;
-            const int selected = key->getSelectedItemIndex();
-            key->setSelectedItemIndex(index);
-            if (state != -1)
-                key->setState(state);
-            key->setTarget(target);
-            if (itemReference) {
-                key->setMultiActionTmpDisplayImageData(context, QByteArray());
-                key->setImage(image);
-            } else {
-                key->setMultiActionTmpDisplayImageData(context, Utilities::getImageFromDataURIScheme(image));
-            }
-            key->setSelectedItemIndex(selected);
-            key->updateThisPixmap();
-            key->sendThisPixmap();
-            emit key->tryToUpdateChoosingLabelPixmap(key);
-            return;
-        }
+        key->setTarget(target);
+        if (state != -1)
+            key->setState(state, true);
+        redrawAfterPluginChange(key);
+        return;
     }
+    // One item of the key's multi-action.
+    const bool itemReference = !image.isEmpty() && !image.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive);
+    if (itemReference && !isAcceptedImageReference(key, image))
+        return;
+    const int selected = key->getSelectedItemIndex();
+    key->setSelectedItemIndex(match.item);
+    if (state != -1)
+        key->setState(state);
+    key->setTarget(target);
+    if (itemReference) {
+        key->setMultiActionTmpDisplayImageData(context, QByteArray());
+        key->setImage(image);
+    } else {
+        key->setMultiActionTmpDisplayImageData(context, Utilities::getImageFromDataURIScheme(image));
+    }
+    key->setSelectedItemIndex(selected);
+    key->updateThisPixmap();
+    key->sendThisPixmap();
+    emit key->tryToUpdateChoosingLabelPixmap(key);
 }
 
 void KXActionCanvasWidget::onShowAcTop(const QString &context, const QString &image)

@@ -72,21 +72,6 @@ bool KXActionCanvasWidget::awaitsDeviceAnnouncement(const QString &modelKey, con
 
 QString KXActionCanvasWidget::actionUUIDOfContext(const QString &context) const
 {
-    if (context.isEmpty())
-        return QString();
-    const auto contextOf = [](QString id) { return id.remove(QLatin1Char('-')); };
-    for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
-        const ActionData action = key->actionSnapshot();
-        if (action.UUID.isEmpty())
-            continue;
-        if (contextOf(action.ActionID) == context)
-            return action.UUID;
-        // Items of a multi-action carry their own ids.
-        for (const QJsonValue &item : action.Actions) {
-            const QJsonObject object = item.toObject();
-            if (contextOf(object.value(QStringLiteral("ActionID")).toString()) == context)
-                return object.value(QStringLiteral("UUID")).toString();
-        }
-    }
-    return QString();
+    // Items of a multi-action carry their own ids: the index knows them too.
+    return m_keyContexts.find(context).actionUUID;
 }

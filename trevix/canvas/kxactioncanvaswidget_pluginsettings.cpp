@@ -205,16 +205,12 @@ void KXActionCanvasWidget::onSetGlobalSettings(const QString &context, const QJs
 
 void KXActionCanvasWidget::onSetState(const QString &context, int state)
 {
-    for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
-        if (!key->haveAction() || key->getContext() != context)
-            continue;
-        if (key->getState(-2) == state || state < 0 || state >= key->getStates(-2).size())
-            continue;
-        key->setState(state, true); // stored; the motion graphic and redraw follow below
-        if (!isNeverRedrawnKind(key->getThisActionUUID())) {
-            key->tryToStartMotionGraphMovie();
-            redrawAfterPluginChange(key);
-        }
+    KXActionCanvasLabel *key = firstKeyWithContext(context, true);
+    if (!key || key->getState(-2) == state || state < 0 || state >= key->getStates(-2).size())
         return;
+    key->setState(state, true); // stored; the motion graphic and redraw follow below
+    if (!isNeverRedrawnKind(key->getThisActionUUID())) {
+        key->tryToStartMotionGraphMovie();
+        redrawAfterPluginChange(key);
     }
 }

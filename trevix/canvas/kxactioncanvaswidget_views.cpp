@@ -72,6 +72,7 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &m
         m_viewLayout->addWidget(view);
         m_views.append(view);
     }
+    m_keyContexts.invalidate();
     m_viewBeingMade = nullptr;
     if (!m_currentView)
         m_currentView = view;

@@ -1,6 +1,7 @@
 // The send queue: order, clearing, closing while writing, and where signals arrive.
 #include "simulateddevicefixture.h"
 
+#include <QTest>
 #include <QThread>
 
 #include <atomic>
@@ -415,4 +416,87 @@ TEST_F(QueueTest, KeyImagesAreCountedWithoutKeepingTheRecords)
     EXPECT_EQ(simulated->keyImageCount(), 5);
     EXPECT_EQ(simulated->requestCount(), 6);
     EXPECT_TRUE(simulated->requests().isEmpty());
+}
+
+namespace {
+
+ImageStruct taggedImage(int key, const QByteArray &tag)
+{
+    ImageStruct record = keyImage(key, 0);
+    record.payload = tag;
+    return record;
+}
+
+QList<QByteArray> payloads(const QList<KXSimulatedRequest> &requests)
+{
+    QList<QByteArray> out;
+    for (const KXSimulatedRequest &request : requests)
+        out << request.record.payload;
+    return out;
+}
+
+} // namespace
+
+// A key that changes faster than the device is written: the waiting image gives way to the
+// newest one in its place; commands, lists, other keys and the record being written keep
+// their order, and the last image arrives.
+TEST_F(QueueTest, WaitingImagesOfOneKeyGiveWayToTheNewest)
+{
+    openDevice();
+    const ImageStruct shown = device->imageFollowUpRecord();
+    auto withShown = [&](int key, const QByteArray &tag) {
+        device->submitRecordList({taggedImage(key, tag), shown}, false);
+    };
+    simulated->holdWrites(true);
+    withShown(3, "a0"); // being written: never replaced
+    ASSERT_TRUE(simulated->waitUntilWriteHeld(kWaitMs));
+    withShown(3, "a1");
+    withShown(4, "b1");
+    withShown(3, "a2"); // over b1 into a1's place
+    device->submitRecord(packet("command"));
+    withShown(3, "a3"); // the command stays ahead of it
+    withShown(4, "b2");
+    device->submitRecord(taggedImage(3, "a4")); // an image alone too: into a3's place, over b2
+    withShown(3, "a5"); // into a4's place
+    device->submitRecordList({taggedImage(3, "L1"), taggedImage(3, "L2")}, false); // a list stays whole
+    withShown(3, "a6");
+    withShown(3, "a7"); // the last one
+    device->submitRecord(taggedImage(kFullScreenKeyIndex, "full"));
+    withShown(5, "c1"); // not moved ahead of the full-screen picture
+    simulated->holdWrites(false);
+
+    const QList<QByteArray> expected = {"a0", shown.payload, "a2", shown.payload, "b1", shown.payload, "command",
+                                        "a5", shown.payload, "b2", shown.payload, "L1", "L2",
+                                        "a7", shown.payload, "full", "c1", shown.payload};
+    ASSERT_TRUE(simulated->waitForRequests(expected.size(), kWaitMs));
+    QTest::qWait(50); // nothing more follows
+    EXPECT_EQ(payloads(simulated->requests()), expected);
+}
+
+// Whatever the writer's pace, every key ends showing the last image submitted for it.
+TEST_F(QueueTest, TheLastImageOfEveryKeyAlwaysArrives)
+{
+    openDevice();
+    const ImageStruct shown = device->imageFollowUpRecord();
+    constexpr int kKeys = 5;
+    constexpr int kImages = 400;
+    for (int i = 0; i < kImages; ++i) {
+        if (i % 50 == 0)
+            simulated->holdWrites(true);
+        else if (i % 50 == 25)
+            simulated->holdWrites(false);
+        device->submitRecordList({taggedImage(i % kKeys, "img" + QByteArray::number(i)), shown}, false);
+    }
+    simulated->holdWrites(false);
+    ASSERT_TRUE(processUntil([this] { return !device->isBusy(); }));
+
+    QHash<int, QByteArray> last;
+    for (const KXSimulatedRequest &request : simulated->requests()) {
+        if (request.record.command == ImageStructCommand::KeyImage)
+            last[request.record.keyIndex] = request.record.payload;
+    }
+    ASSERT_EQ(last.size(), kKeys);
+    for (int key = 0; key < kKeys; ++key)
+        EXPECT_EQ(last.value(key), "img" + QByteArray::number(kImages - kKeys + key)) << "key " << key;
+    EXPECT_EQ(simulated->requests().last().record, shown);
 }

@@ -245,3 +245,41 @@ TEST_F(PluginCommandCanvasTest, ACanvasDestroyedMidMarkLeavesNothingRunning)
     for (const QPointer<KXActionCanvasLabel> &key : marked)
         EXPECT_TRUE(key.isNull()) << "a marked key outlived the canvas";
 }
+
+// A plug-in that sends titles faster than they are drawn: the key ends on the last one, and
+// a command of another kind sees the titles sent before it.
+TEST_F(PluginCommandCanvasTest, ABurstOfTitlesEndsOnTheLastOneAndCommandsKeepTheirOrder)
+{
+    auto device = showDevice("SER-A");
+    KXActionCanvasLabel *key = keyOf("SER-A", 0);
+    KXActionCanvasLabel *barrier = keyOf("SER-A", 1);
+    ASSERT_TRUE(key && barrier);
+    const QString context = place(key);
+    const QString barrierContext = place(barrier);
+    auto client = plugin();
+    ASSERT_TRUE(settle(device, barrier));
+    const int before = imagesFor(device, key);
+
+    constexpr int kTitles = 60;
+    for (int i = 0; i < kTitles; ++i)
+        client->send(command("setTitle", context, {{"title", QString("t%1").arg(i)}}));
+    client->send(command("setState", context, {{"state", 1}}));
+    client->send(command("setTitle", barrierContext, {{"title", "Barrier"}}));
+    ASSERT_TRUE(waitUntil([&] { return barrier->getTmpDisplayString() == "Barrier"; }));
+    EXPECT_EQ(key->getTmpDisplayString(), QString("t%1").arg(kTitles - 1));
+    EXPECT_EQ(key->getState(-2), 1);
+    ASSERT_TRUE(settle(device, barrier));
+    const int images = imagesFor(device, key) - before;
+    EXPECT_GE(images, 1);
+    EXPECT_LE(images, kTitles + 1);
+    // The last request for the key carries its last look.
+    const ImageStruct last = [&] {
+        ImageStruct found;
+        for (const KXSimulatedRequest &request : device->requests())
+            if (request.record.command == ImageStructCommand::KeyImage && request.record.keyIndex == key->getLocation())
+                found = request.record;
+        return found;
+    }();
+    key->updateThisPixmap();
+    EXPECT_EQ(last.payload, key->getThisImageDataStruct(nullptr).payload);
+}

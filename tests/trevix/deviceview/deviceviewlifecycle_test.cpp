@@ -225,6 +225,7 @@ TEST_F(DeviceViewTest, TooMuchQueuedDataIsDroppedShortlyAfter)
     for (int i = 0; i < 10; ++i) {
         ImageStruct record;
         record.command = ImageStructCommand::KeyImage;
+        record.keyIndex = i; // images of one key would replace each other while waiting
         record.payload = QByteArray(500, 'x');
         device()->submitRecord(record);
     }
