@@ -4,7 +4,6 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
 #include "scenes/kxprofilemanager.h"
 
 #include <QGridLayout>

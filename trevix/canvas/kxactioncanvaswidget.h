@@ -117,6 +117,8 @@ public:
     int openAllConnectedDevices();
     KXDeviceDisplayWidget *getDeviceWidget(KXDevice *device) const;
     KXDeviceDisplayWidget *getDeviceWidget(const QString &modelKey, const QString &serialNumber) const;
+    // The view whose current device the controller owns (null for none).
+    KXDeviceDisplayWidget *viewOfController(const DeviceController *controller) const;
     QList<KXDeviceDisplayWidget *> deviceWidgets() const;
     KXDeviceDisplayWidget *currentDeviceWidget() const;
     void setCurrentDeviceWidget(KXDeviceDisplayWidget *view);
@@ -155,6 +157,8 @@ public:
     QList<QPointer<KXDeviceDisplayWidget>> getDeviceWidgetList() const;
     QPointer<KXDeviceDisplayWidget> getCurrentDisplayWidget() const { return m_currentView; }
     QPointer<KXDevice> getDevice(const QString &modelKey, const QString &serialNumber) const;
+    // The controller of that device (null for none).
+    DeviceController *getController(const QString &modelKey, const QString &serialNumber) const;
     bool isDeviceConnected(const QString &modelKey, const QString &serialNumber) const;
     bool isDeviceConnected(int vid, int pid, const QString &serialNumber) const;
     void closeScreenSaverMode(const QString &modelKey, const QString &serialNumber);
@@ -194,7 +198,7 @@ public:
     // ---- Settings stored on the device (_settingsupload)
     // The network address the user stored for a device (its address document); none is
     // sent while unset.
-    void setDeviceAddressProvider(std::function<QJsonObject(KXDevice *)> provider)
+    void setDeviceAddressProvider(std::function<QJsonObject(DeviceController *)> provider)
     {
         m_deviceAddressProvider = std::move(provider);
     }
@@ -397,7 +401,7 @@ signals:
     // The view's page bar was built again (initPageWidget).
     void sigInitPageWidget(KXDeviceDisplayWidget *view);
     // A batch of that many records goes to the device now (the upload dialog's maximum).
-    void sigShowUploadProgressDialog(KXDevice *device, int count);
+    void sigShowUploadProgressDialog(DeviceController *device, int count);
     void sigChangeDisplayDevice(const QString &name, const QString &empty, const QString &listedName,
                                 const QString &serialNumber);
     void sigDeviceDisconnected(KXDevice *device);
@@ -497,7 +501,7 @@ private:
     KXDeviceDisplayWidget *viewOfTcpClient(QTcpSocket *socket) const;
     HardwareEventKey *keyOfTcpClient(QTcpSocket *socket, int location) const;
     // _lock: the views whose device is open, in list order.
-    QList<QPair<KXDeviceDisplayWidget *, KXDevice *>> openViews() const;
+    QList<QPair<KXDeviceDisplayWidget *, DeviceController *>> openViews() const;
     struct ClosedKeyboard
     {
         QPointer<KXDeviceDisplayWidget> view;
@@ -581,6 +585,6 @@ private:
     QList<ClosedKeyboard> m_keyboardsClosedByLock;
     std::function<bool()> m_controlHeldQuery;
     std::shared_ptr<NetworkDeviceListSource> m_networkDeviceList;
-    std::function<QJsonObject(KXDevice *)> m_deviceAddressProvider;
+    std::function<QJsonObject(DeviceController *)> m_deviceAddressProvider;
     std::function<bool(const QString &, const QString &)> m_remoteClientConfirmation;
 };

@@ -223,6 +223,12 @@ QPointer<KXDevice> KXActionCanvasWidget::getDevice(const QString &modelKey, cons
     return view ? view->getCurrentDevice() : QPointer<KXDevice>();
 }
 
+DeviceController *KXActionCanvasWidget::getController(const QString &modelKey, const QString &serialNumber) const
+{
+    const QPointer<KXDevice> device = getDevice(modelKey, serialNumber);
+    return DeviceController::forDevice(device.data());
+}
+
 bool KXActionCanvasWidget::isDeviceConnected(const QString &modelKey, const QString &serialNumber) const
 {
     const QPointer<KXDevice> device = getDevice(modelKey, serialNumber);

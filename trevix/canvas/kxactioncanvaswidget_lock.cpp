@@ -1,13 +1,13 @@
 // The screen locks, the system sleeps or the screen unlocks: the devices turn dark and come
 // back with their keys redrawn; the screensaver mode of the screen-display pads.
 #include "canvas/kxactioncanvaswidget.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "common/utilities.h"
 #include "devicemodels/drivers/familytraits.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
 
 
 namespace {
@@ -16,14 +16,14 @@ const QString kCarouselAction = QStringLiteral("com.quenby.trevix.multiactions.L
 
 } // namespace
 
-QList<QPair<KXDeviceDisplayWidget *, KXDevice *>> KXActionCanvasWidget::openViews() const
+QList<QPair<KXDeviceDisplayWidget *, DeviceController *>> KXActionCanvasWidget::openViews() const
 {
-    QList<QPair<KXDeviceDisplayWidget *, KXDevice *>> open;
+    QList<QPair<KXDeviceDisplayWidget *, DeviceController *>> open;
     for (const QPointer<KXDeviceDisplayWidget> &view : getDeviceWidgetList()) {
         if (!view)
             continue;
-        KXDevice *device = view->getCurrentDevice().data();
-        if (device && device->isHidDeviceOpen())
+        DeviceController *device = view->currentController();
+        if (device && device->isOpen())
             open.append({view.data(), device});
     }
     return open;
@@ -39,20 +39,20 @@ void KXActionCanvasWidget::onLockScreen_SendScreenOffPack()
 {
     for (const auto &[view, device] : openViews()) {
         device->stopScreenOffTimer();
-        device->sendScreenOffCommand();
+        device->turnScreenOff();
     }
 }
 
 void KXActionCanvasWidget::onLockScreen()
 {
     for (const auto &[view, device] : openViews()) {
-        const QString model = device->getCurrentDeviceUUID();
+        const QString model = device->modelKey();
         if (FamilyTraits::isWebPageKeyboard(model)) {
             // Closed so that its web page lets go of it; the unlock opens it again.
             ClosedKeyboard closed;
             closed.view = view;
-            closed.vendorId = device->getVendorId();
-            closed.productId = device->getProductId();
+            closed.vendorId = device->vendorId();
+            closed.productId = device->productId();
             closed.serialNumber = view->getCurrentDeviceSerialNumber();
             int usagePage = -1, usage = -1, reportId = 0;
             if (Utilities::get_usagePage_usage_reportId(usagePage, usage, reportId, model)) {
@@ -68,16 +68,16 @@ void KXActionCanvasWidget::onLockScreen()
                 if (label && label->getActionUUID() == kCarouselAction)
                     label->tryToStopDisplayLunbo();
             }
-            view->SendClear_BackGround(2, view->controllerFor(device));
+            view->SendClear_BackGround(2, device);
             device->stopScreenOffTimer();
-            emit sigDeviceScreenLocked(model, device->readSerialNumber());
+            emit sigDeviceScreenLocked(model, device->reportedSerialNumber());
         } else {
-            device->clearPendingWrites();
+            device->dropPendingWrites();
             // An Obrech pad in key mode leaves it, so it does not light up with stale keys.
             if (FamilyTraits::hasKeyMode(model) && view->isKeldrunKeyMode())
-                device->addModeChangedCommand(0x31);
+                device->setDeviceMode(0x31);
             device->stopScreenOffTimer();
-            device->sendScreenOffCommand();
+            device->turnScreenOff();
         }
     }
 }
@@ -85,10 +85,10 @@ void KXActionCanvasWidget::onLockScreen()
 void KXActionCanvasWidget::onUnlockScreen()
 {
     for (const auto &[view, device] : openViews()) {
-        const QString model = device->getCurrentDeviceUUID();
+        const QString model = device->modelKey();
         if (isScreenDisplayModel(model)) {
-            emit sigDeviceScreenUnlocked(model, device->getSerialNumber());
-            closeScreenSaverMode(model, device->getSerialNumber());
+            emit sigDeviceScreenUnlocked(model, device->serialNumber());
+            closeScreenSaverMode(model, device->serialNumber());
         }
         device->wakeScreen();
         view->refreshDisplay();
@@ -108,8 +108,8 @@ void KXActionCanvasWidget::enterScreenSaverMode(const QString &modelKey, const Q
     KXDeviceDisplayWidget *view = getDeviceWidget(modelKey, serialNumber);
     if (!view || view->getCurrentDeviceUUID() != modelKey || view->screenSaverMode)
         return;
-    KXDevice *device = view->getCurrentDevice().data();
-    if (!device || !device->isHidDeviceOpen())
+    DeviceController *device = view->currentController();
+    if (!device || !device->isOpen())
         return;
     for (KXActionCanvasLabel *label : view->getActionCanvasLabelListRef()) {
         if (label)
@@ -117,7 +117,7 @@ void KXActionCanvasWidget::enterScreenSaverMode(const QString &modelKey, const Q
     }
     view->StopVideoDecoderThreadAndDeleteFull();
     // Both go from this thread, one after the other: the device's writer keeps their order.
-    device->sendClearAllCommand();
-    device->sendRefreshCommand();
+    device->clearAllKeys();
+    device->showWrittenKeys();
     view->screenSaverMode = true;
 }

@@ -8,7 +8,6 @@
 #include "devicemodels/devicemodelrecord.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QImage>
 #include <QTimer>
@@ -44,7 +43,7 @@ bool KXActionCanvasWidget::deviceHoldsAnyAction(const QString &device, const QSt
 void KXActionCanvasWidget::onSetBackGround(const QString &device, const QString &image, bool clearIcon)
 {
     for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
-        KXDeviceDisplayWidget *view = getDeviceWidget(key->getCurrentDevice() ? key->getCurrentDevice()->device() : nullptr);
+        KXDeviceDisplayWidget *view = viewOfController(key->getCurrentDevice());
         if (!view)
             continue;
         const QString model = key->getCurrentDeviceUUID();
@@ -75,7 +74,7 @@ void KXActionCanvasWidget::onStopBackGround(const QString &device, bool clearIco
     for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
         if (pluginDeviceId(key) != device)
             continue;
-        KXDeviceDisplayWidget *view = getDeviceWidget(key->getCurrentDevice() ? key->getCurrentDevice()->device() : nullptr);
+        KXDeviceDisplayWidget *view = viewOfController(key->getCurrentDevice());
         if (!view)
             return;
         const QString model = key->getCurrentDeviceUUID();

@@ -2,6 +2,7 @@
 // selection look, the touch settings, the virtual device's window and the shutdown of the
 // views' workers before the program exits.
 #include "canvas/kxactioncanvaswidget.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "common/utilities.h"
 #include "devicemodels/drivers/familytraits.h"
@@ -9,7 +10,6 @@
 #include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QDebug>
 #include <QDropEvent>
@@ -81,10 +81,10 @@ void KXActionCanvasWidget::updateAllAndDeviceDisplayWidget()
     const QString selectedModel = Utilities::getCurrentDevice();
     const QString selectedSerial = Utilities::getCurrentSerialNumber();
     for (KXDeviceDisplayWidget *view : deviceWidgets()) {
-        KXDevice *device = view->getCurrentDevice().data();
-        if (!device || !device->isHidDeviceOpen())
+        DeviceController *device = view->currentController();
+        if (!device || !device->isOpen())
             continue;
-        if (device->getCurrentDeviceUUID() == selectedModel && device->readSerialNumber() == selectedSerial) {
+        if (device->modelKey() == selectedModel && device->reportedSerialNumber() == selectedSerial) {
             view->updateLabelShow();
             view->refreshDisplay();
         }
@@ -201,8 +201,8 @@ void KXActionCanvasWidget::beforeExitApps()
         } else if (FamilyTraits::drawsBackgroundInThread(model)) {
             view->stopBackgroundThread();
         } else if (FamilyTraits::hasKeyMode(model)) {
-            if (KXDevice *device = view->getCurrentDevice().data())
-                device->addModeChangedCommand(0x31);
+            if (DeviceController *device = view->currentController())
+                device->setDeviceMode(0x31);
         }
     }
 }

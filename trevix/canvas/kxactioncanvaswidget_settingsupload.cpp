@@ -8,7 +8,7 @@
 #include "devicemodels/devicemodelrecord.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "kxlibrary/custommessagebox.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "scenes/kxprofilemanager.h"
 
 
@@ -29,8 +29,8 @@ void KXActionCanvasWidget::sendSettingsToDevice()
         showTip(QStringLiteral("MakeSureDeviceConnedted"), QString::fromUtf8("请确保已连接设备！"));
         return;
     }
-    KXDevice *device = m_currentView->getCurrentDevice().data();
-    if (!device || !device->isHidDeviceOpen())
+    DeviceController *device = m_currentView->currentController();
+    if (!device || !device->isOpen())
         return;
     KXProfileManager *scenes = KXProfileManager::instance();
     const QString scenePath = KXProfileManager::getCurrentMainKXProfilePath();
@@ -46,7 +46,7 @@ void KXActionCanvasWidget::sendSettingsToDevice()
     const QJsonObject address = m_deviceAddressProvider ? m_deviceAddressProvider(device) : QJsonObject();
     if (!address.isEmpty())
         batch.append(SettingsUploadBatch::addressRecord(address));
-    batch.append(device->getUploadFinishedCommand());
-    emit sigShowUploadProgressDialog(device, int(batch.size()));
-    device->insertSettings(batch);
+    // The device's upload-finished record ends the batch and counts as one step.
+    emit sigShowUploadProgressDialog(device, int(batch.size()) + 1);
+    device->uploadSettings(batch);
 }

@@ -243,6 +243,18 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::getDeviceWidget(KXDevice *device) c
     return nullptr;
 }
 
+KXDeviceDisplayWidget *KXActionCanvasWidget::viewOfController(const DeviceController *controller) const
+{
+    if (!controller)
+        return nullptr;
+    QMutexLocker lock(&m_viewsLock);
+    for (const QPointer<KXDeviceDisplayWidget> &view : m_views) {
+        if (view && view->currentController() == controller)
+            return view;
+    }
+    return nullptr;
+}
+
 KXDeviceDisplayWidget *KXActionCanvasWidget::getDeviceWidget(const QString &modelKey, const QString &serialNumber) const
 {
     QMutexLocker lock(&m_viewsLock);

@@ -54,13 +54,13 @@ ImageStruct SettingsUploadBatch::keyRecord(KXActionCanvasLabel &renderer, const 
     return record;
 }
 
-QList<ImageStruct> SettingsUploadBatch::keyRecords(KXDevice *device, const QString &modelKey,
+QList<ImageStruct> SettingsUploadBatch::keyRecords(DeviceController *controller, const QString &modelKey,
                                                    const ProfileData &scene, const QString &scenePath,
                                                    const SceneLoader &loadScene, const Log &log)
 {
     QList<ImageStruct> records;
     // A hidden key of its own renders the images, so no key on screen changes.
-    KXActionCanvasLabel renderer(DeviceController::forDevice(device), nullptr);
+    KXActionCanvasLabel renderer(controller, nullptr);
     renderer.setLocation(-10086);
     renderer.hide();
     for (const ActionData &action : scene.getActionDataList()) {

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class KXDevice;
+class DeviceController;
 struct ActionData;
 
 // The batch that stores a scene on a device that keeps its key assignments itself
@@ -32,7 +32,7 @@ public:
     static bool isPlainSceneId(const QString &id);
     // The key records (layer 1 for the scene's keys, the folder key's location + 1 for keys in
     // a folder) for the scene, on that model.
-    static QList<ImageStruct> keyRecords(KXDevice *device, const QString &modelKey, const ProfileData &scene,
+    static QList<ImageStruct> keyRecords(DeviceController *controller, const QString &modelKey, const ProfileData &scene,
                                          const QString &scenePath, const SceneLoader &loadScene, const Log &log);
     static ImageStruct addressRecord(const QJsonObject &address);
 

@@ -166,6 +166,9 @@ public:
     void setTransferMode(int mode);
     // Turns the screen off, or sleeps / wakes a keyboard ahead of everything queued.
     void turnScreenOff();
+    // The screen-off timer stops (the screen stays as it is); the screen wakes.
+    void stopScreenOffTimer();
+    void wakeScreen();
     void sleepKeyboard();
     void wakeKeyboard();
     // The screen's orientation.
@@ -290,6 +293,9 @@ public:
     // A boot logo's records and the trailing record as one upload (held to the upload size
     // limit); the screen is woken first, or only when it is off.
     void uploadBootLogo(const QList<ImageStruct> &records, bool wakeFirst);
+    // A scene stored on a device that keeps its key assignments itself: the records, then the
+    // device's upload-finished record, as one settings transfer.
+    void uploadSettings(const QList<ImageStruct> &records);
     // While a boot logo uploads (and whether the device shows it after).
     void setUploadingLogo(bool uploading, bool showAfterUpload);
     // Abandons a running or queued upload batch only.

@@ -241,6 +241,18 @@ void DeviceController::turnScreenOff()
         m_device->sendScreenOffCommand();
 }
 
+void DeviceController::stopScreenOffTimer()
+{
+    if (m_device)
+        m_device->stopScreenOffTimer();
+}
+
+void DeviceController::wakeScreen()
+{
+    if (m_device)
+        m_device->wakeScreen();
+}
+
 void DeviceController::sleepKeyboard()
 {
     if (isOpenDevice(m_device.data()))

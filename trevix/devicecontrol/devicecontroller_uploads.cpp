@@ -88,6 +88,15 @@ void DeviceController::uploadBootLogo(const QList<ImageStruct> &records, bool wa
     m_device->submitRecordList(batch, true);
 }
 
+void DeviceController::uploadSettings(const QList<ImageStruct> &records)
+{
+    if (!m_device)
+        return;
+    QList<ImageStruct> batch = records;
+    batch << m_device->getUploadFinishedCommand();
+    m_device->insertSettings(batch);
+}
+
 bool DeviceController::sendScreenFrame(const QByteArray &jpeg)
 {
     if (!m_device || !m_device->isHidDeviceOpen() || jpeg.isEmpty())

@@ -6,9 +6,6 @@
 #include "devicepanels/orvohadrixactionringwidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "devicecontrol/devicecontroller.h"
-// The view's key-event signal still names the device object; a typed connection to it needs
-// the complete type.
-#include "kxlibrary/kxdevice.h"
 #include "settings/kxsetting.h"
 
 #include <QEvent>

@@ -1,6 +1,5 @@
 #include "mainwindow/actionlistpane.h"
 #include "kxlibrary/kxcontroller.h"
-#include "kxlibrary/kxdevice.h"
 
 #include "account/kxglobalsettingsmanager.h"
 #include "account/kxuser.h"

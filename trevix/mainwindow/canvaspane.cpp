@@ -80,11 +80,11 @@ void CanvasPane::wire()
     connect(setting, &KXSetting::sigFontStyleGlobalChanged, canvas, &KXActionCanvasWidget::updateAllAndDeviceDisplayWidget);
     connect(setting, &KXSetting::sigUpdateDeviceBrightnessDisplay, canvas,
             &KXActionCanvasWidget::onUpdateDeviceBrightnessDisplay);
-    connect(canvas, &KXActionCanvasWidget::sigShowUploadProgressDialog, window, [window](KXDevice *device, int count) {
+    connect(canvas, &KXActionCanvasWidget::sigShowUploadProgressDialog, window, [window](DeviceController *device, int count) {
         KXUploadDialog *upload = window->uploadDialog();
         if (!upload)
             return;
-        upload->setCurrentDevice(DeviceController::forDevice(device));
+        upload->setCurrentDevice(device);
         upload->setMaxProgressSize(count);
         upload->updateUploadProgress(0);
         upload->show();

@@ -11,7 +11,6 @@
 #include "deviceview/simulateddevicestartup.h"
 #include "edition/kxapplication.h"
 #include "edition/kxcoreconfiguration.h"
-#include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxhidbackend.h"
 #include "kxlibrary/kxsimulateddevice.h"
 #include "kxlibrary/kxtcpserver.h"

@@ -17,7 +17,6 @@
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxlightknolabel.h"
-#include "kxlibrary/kxdevice.h"
 #include "settings/kxsetting.h"
 #include "settings/settingswindowservices.h"
 
@@ -119,7 +118,7 @@ void SettingsWindowPane::wire()
                 if (!upload)
                     return;
                 KXActionCanvasWidget *canvas = window->canvas();
-                upload->setCurrentDevice(DeviceController::forDevice(canvas ? canvas->getDevice(modelKey, serialNumber).data() : nullptr));
+                upload->setCurrentDevice(canvas ? canvas->getController(modelKey, serialNumber) : nullptr);
                 upload->show();
             });
     connect(setting, &KXSetting::sigSetIsMollunUpLoad, window, [window](bool followUp) {

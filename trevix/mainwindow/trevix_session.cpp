@@ -12,7 +12,6 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
-#include "kxlibrary/kxdevice.h"
 #include "mainwindow/terminationsignalwatcher.h"
 #include "os/sessioneventmonitor.h"
 #include "os/usbhotplugmonitor.h"

@@ -6,7 +6,6 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 // The key constructor still takes the device object.
-#include "kxlibrary/kxdevice.h"
 #include "model/actiondata.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "mcp/guithreadcall.h"

@@ -4,7 +4,6 @@
 
 #include "common/languageutilities.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
 #include "model/utilities_actions.h"
 #include "scenes/kxprofilemanager.h"
 
@@ -29,7 +28,6 @@ KXMultiActionTriggerQLabel::KXMultiActionTriggerQLabel(QWidget *parent) : QLabel
 {
     setFixedSize(80, 124);
     setAcceptDrops(true);
-    m_device = std::make_unique<KXDevice>(LanguageUtilities::instance());
     m_innerKey = new KXActionCanvasLabel(nullptr, this);
     m_innerKey->setFixedSize(80, 80);
     m_innerKey->move(0, 0);

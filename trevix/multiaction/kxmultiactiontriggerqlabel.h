@@ -9,7 +9,6 @@
 #include <memory>
 
 class KXActionCanvasLabel;
-class KXDevice;
 
 // One slot of the action-trigger editor: a whole key (80 x 80) that takes drops, pastes and
 // deletes like a canvas key, and a caption picture below it. The slot ties its key to one
@@ -57,7 +56,6 @@ private:
     void onInnerKeyTrigger(const ActionData &action);
     void onInnerKeyImage();
 
-    std::unique_ptr<KXDevice> m_device;
     KXActionCanvasLabel *m_innerKey = nullptr;
     QLabel *m_caption = nullptr;
     QPointer<QObject> m_editedKey;

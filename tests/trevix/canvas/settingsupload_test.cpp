@@ -112,7 +112,7 @@ TEST_F(SettingsUploadTest, TheDeviceReceivesTheSceneTheAddressAndTheEndOfTheUplo
     Utilities::saveCurrentDevice(model);
     Utilities::saveCurrentSerialNumber(serial);
     canvas->setCurrentDeviceWidget(view);
-    canvas->setDeviceAddressProvider([](KXDevice *) { return QJsonObject{{"IP", "192.168.1.20"}}; });
+    canvas->setDeviceAddressProvider([](DeviceController *) { return QJsonObject{{"IP", "192.168.1.20"}}; });
 
     QSignalSpy progress(canvas.get(), &KXActionCanvasWidget::sigShowUploadProgressDialog);
     // The background the view applied when it opened is still on its way to the device:
