@@ -96,8 +96,8 @@ protected:
     {
         DeviceViewServices::instance().createTolvaneShowWidget = nullptr;
         if (viewMakesStrip) {
-            DeviceViewServices::instance().createTolvaneShowWidget = [](KXDeviceDisplayWidget *view, KXDevice *device) {
-                return new TolvaneShowWidget(device, view);
+            DeviceViewServices::instance().createTolvaneShowWidget = [](KXDeviceDisplayWidget *view, DeviceController *controller) {
+                return new TolvaneShowWidget(controller, view);
             };
         }
         openView(QStringLiteral("Tolvane"));
