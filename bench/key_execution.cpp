@@ -1,6 +1,7 @@
 // The cost of a key press and release (users compare it with a hardware key: it must never
 // be felt), a plug-in's through the real server to its client, and of the getters that image composition calls for every
 // frame of a key.
+#include "devicecontrol/devicecontroller.h"
 #include "actions/desktopactions.h"
 #include "common/utilities.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -27,9 +28,10 @@ ActionData action(const QString &uuid, const QJsonObject &settings = QJsonObject
 // A key on a device object that is not opened: no requests reach a device.
 struct BenchKey
 {
-    KXDevice device;
-    KXActionCanvasLabel key{&device};
-    BenchKey() { device.setCurrentDeviceUUID(QStringLiteral("Orvo-Lorva")); }
+    QSharedPointer<KXDevice> device{new KXDevice};
+    DeviceController controller{device};
+    KXActionCanvasLabel key{&controller};
+    BenchKey() { device->setCurrentDeviceUUID(QStringLiteral("Orvo-Lorva")); }
 };
 
 // A plug-in key's press and release through the real plug-in server: from the press until a

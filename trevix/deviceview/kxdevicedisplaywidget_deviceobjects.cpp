@@ -35,11 +35,6 @@ KXDevice *KXDeviceDisplayWidget::deviceObject(const DeviceController *controller
     return controller ? controller->device() : nullptr;
 }
 
-void KXDeviceDisplayWidget::sendClearBackground(int area, KXDevice *device)
-{
-    SendClear_BackGround(area, controllerFor(device));
-}
-
 void KXDeviceDisplayWidget::handOverCurrentDevice(QWidget *window) const
 {
     // The upload windows take the controller (slot setCurrentDevice(DeviceController*)).
@@ -53,5 +48,5 @@ void DeviceViewKeys::connectProgressDisplay(KXActionCanvasLabel *label, QObject 
     if (!label)
         return;
     QObject::connect(label, &KXActionCanvasLabel::sigUpdateActionProgressDisplay, context,
-                     [run = std::move(run)](KXDevice *device) { run(DeviceController::forDevice(device)); });
+                     [run = std::move(run)](DeviceController *controller) { run(controller); });
 }

@@ -161,7 +161,10 @@ public:
 
     // A report as the view relays it from its device: through the device's controller and
     // its driver to the canvas.
-    void press(int code, int value) { emit view->sigHandleKeyEvents(view->getCurrentDevice(), code, value); }
+    void press(int code, int value)
+    {
+        emit view->sigHandleKeyEvents(QPointer<DeviceController>(view->currentController()), code, value);
+    }
 
     static bool processUntil(const std::function<bool()> &condition, int timeoutMs = kWaitMs)
     {

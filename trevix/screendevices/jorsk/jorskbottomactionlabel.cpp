@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-JorskBottomActionLabel::JorskBottomActionLabel(KXDevice *device, QWidget *parent)
-    : KXActionCanvasLabel(DeviceController::forDevice(device), parent)
+JorskBottomActionLabel::JorskBottomActionLabel(DeviceController *controller, QWidget *parent)
+    : KXActionCanvasLabel(controller, parent)
 {
 }
 

@@ -2,7 +2,7 @@
 
 #include "keys/kxactioncanvaslabel.h"
 
-class KXDevice;
+class DeviceController;
 
 // A key of the Jorsk key row: an icon followed by its title on one line, the same in the
 // editor and on the device frame.
@@ -10,7 +10,7 @@ class JorskBottomActionLabel : public KXActionCanvasLabel
 {
     Q_OBJECT
 public:
-    explicit JorskBottomActionLabel(KXDevice *device = nullptr, QWidget *parent = nullptr);
+    explicit JorskBottomActionLabel(DeviceController *controller = nullptr, QWidget *parent = nullptr);
 
     QImage getThisImage(bool forDevice = false) override;
     // The key's picture in device pixels; null when it has no icon.
