@@ -117,7 +117,7 @@ protected:
         writeScene(items, extra);
         if (!view)
             openKeyboard();
-        strip = std::make_unique<TolvaneShowWidget>(view->getCurrentDevice().data());
+        strip = std::make_unique<TolvaneShowWidget>(view->currentController());
         tame(strip.get());
         load(strip.get());
         return strip.get();
