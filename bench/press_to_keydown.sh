@@ -13,15 +13,8 @@ build=${1:-$here/build}
 presses=${2:-200}
 gap=${3:-50}
 traffic=${TRAFFIC:-0}
-for program in trevix/Trevix bench/plugintraffic/bench_traffic_writer; do
-  [ -x "$build/$program" ] || { echo "missing $build/$program: build first" >&2; exit 2; }
-done
-command -v node >/dev/null || { echo "Node.js is not installed" >&2; exit 2; }
-source "$(dirname "$0")/support/xvfb.sh"
 source "$(dirname "$0")/support/trafficrun.sh"
-cleanup() { stop_traffic_trevix; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true; }
-trap cleanup EXIT
-start_private_xvfb
+prepare_traffic_bench
 
 hz=0
 [ "$traffic" -gt 0 ] && hz=30

@@ -17,8 +17,9 @@ import os
 import re
 import sys
 
+from sourcefiles import source_files
+
 FOLDERS = ('trevix', 'platform', 'flashwright', 'burnlet', 'obsbridge', 'tests', 'bench')
-SOURCE_SUFFIXES = ('.cpp', '.h')
 # The check's own fixture tree, which holds string connections on purpose.
 SKIPPED = (os.path.join('tests', 'support', 'stringconnections'),)
 
@@ -49,24 +50,15 @@ def code_lines(text, keep_literals):
 
 def findings(root):
     found = []
-    for top in FOLDERS:
-        for folder, dirs, files in os.walk(os.path.join(root, top)):
-            rel_folder = os.path.relpath(folder, root)
-            if any(rel_folder == s or rel_folder.startswith(s + os.sep) for s in SKIPPED):
-                dirs[:] = []
-                continue
-            dirs.sort()
-            for file in sorted(files):
-                if not file.endswith(SOURCE_SUFFIXES):
-                    continue
-                path = os.path.join(folder, file)
-                rel = os.path.relpath(path, root).replace(os.sep, '/')
-                text = open(path, encoding='utf-8', errors='replace').read()
-                code = code_lines(text, keep_literals=False)
-                literals = code_lines(text, keep_literals=True)
-                for number, (bare, line) in enumerate(zip(code, literals), 1):
-                    for token in [m.group(1) for m in MACRO.finditer(bare)] + EXPANDED.findall(line):
-                        found.append((rel, number, token, line.strip()))
+    for rel_path in source_files(root, FOLDERS, SKIPPED):
+        path = os.path.join(root, rel_path)
+        rel = rel_path.replace(os.sep, '/')
+        text = open(path, encoding='utf-8', errors='replace').read()
+        code = code_lines(text, keep_literals=False)
+        literals = code_lines(text, keep_literals=True)
+        for number, (bare, line) in enumerate(zip(code, literals), 1):
+            for token in [m.group(1) for m in MACRO.finditer(bare)] + EXPANDED.findall(line):
+                found.append((rel, number, token, line.strip()))
     return found
 
 

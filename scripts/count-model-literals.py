@@ -17,12 +17,13 @@ import os
 import re
 import sys
 
+from sourcefiles import source_files
+
 LIMIT = 20
 # The app's sources. Flashwright, Burnlet and Obsbridge are programs of their own with their
 # own device tables.
 FOLDERS = ('trevix',)
 EXCLUDED = (os.path.join('trevix', 'devicemodels'),)
-SOURCE_SUFFIXES = ('.cpp', '.h')
 # Edition ids that are also a model's key. The windows compare them with the edition id
 # (`KXCoreConfiguration::getSoftwareUUID`) or list them among other editions; none of them is
 # a model rule.
@@ -115,19 +116,6 @@ def model_keys(root):
     return keys
 
 
-def sources(root):
-    for top in FOLDERS:
-        for folder, dirs, files in os.walk(os.path.join(root, top)):
-            rel_folder = os.path.relpath(folder, root)
-            if any(rel_folder == e or rel_folder.startswith(e + os.sep) for e in EXCLUDED):
-                dirs[:] = []
-                continue
-            dirs.sort()
-            for file in sorted(files):
-                if file.endswith(SOURCE_SUFFIXES):
-                    yield os.path.join(rel_folder, file)
-
-
 def main(argv):
     root = '.'
     limit = LIMIT
@@ -143,7 +131,7 @@ def main(argv):
     editions = []
     model_keys_files = set()
     lorva_files = set()
-    for rel in sources(root):
+    for rel in source_files(root, FOLDERS, EXCLUDED):
         text = read(os.path.join(root, rel))
         found, code = literals(text)
         for line, value in found:

@@ -1,6 +1,6 @@
 # Shared by the real-program plug-in traffic benchmarks: a private home with the traffic
 # scene and plug-ins, Trevix started in it with the simulated Tazmer, and the answers of its
-# key-press socket. Source it after setting `build`; needs start_private_xvfb first.
+# key-press socket. Source it after setting `here` and `build`.
 
 # start_traffic_trevix PLUGINS HZ: sets home, report, app.
 start_traffic_trevix() {
@@ -41,3 +41,15 @@ wait_for_appeared() {
 
 # The process's CPU time in clock ticks.
 trevix_cpu_ticks() { awk '{print $14 + $15}' "/proc/$app/stat"; }
+
+# Checks what the benchmarks need, starts their private Xvfb and stops everything on exit.
+prepare_traffic_bench() {
+  local program
+  for program in trevix/Trevix trevix/trevix-simulate-key bench/plugintraffic/bench_traffic_writer; do
+    [ -x "$build/$program" ] || { echo "missing $build/$program: build first" >&2; exit 2; }
+  done
+  command -v node >/dev/null || { echo "Node.js is not installed" >&2; exit 2; }
+  source "$here/bench/support/xvfb.sh"
+  trap 'stop_traffic_trevix; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true' EXIT
+  start_private_xvfb
+}

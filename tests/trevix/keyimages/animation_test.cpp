@@ -64,10 +64,14 @@ protected:
     }
 
     // Runs the view's frame step that many times, then returns the key images the device got.
+    // Each step waits for the writer as the view's real frame clock does: a key image still
+    // waiting when its key's next one comes is replaced by it.
     QList<QByteArray> tickForImages(int ticks)
     {
-        for (int i = 0; i < ticks; ++i)
+        for (int i = 0; i < ticks; ++i) {
             outputKey->onViewFrameTick();
+            processUntil([&] { return !liveDevice->isBusy(); });
+        }
         QList<QByteArray> payloads;
         for (const KXSimulatedRequest &request : imageRequests())
             payloads.append(request.record.payload);

@@ -173,7 +173,9 @@ TEST_F(Output, WarningMarkShowsAndGoesAway)
     openModel(kUpright, 4);
     install(*outputKey, {"quad.png"});
     KeyMarkScheduler marks;
-    marks.setDuration(0);
+    // Long enough for the marked picture to leave before the plain one follows: a key image
+    // still waiting in the queue gives way to its key's next one.
+    marks.setDuration(200);
     ASSERT_TRUE(marks.sendWarning(outputKey.get()));
     EXPECT_FALSE(marks.sendOk(outputKey.get())) << "one mark at a time";
     EXPECT_TRUE(outputKey->isWarningMark());
