@@ -4,6 +4,7 @@
 // tick within its 33 ms, so the screen holds 30 frames a second.
 #include "screendevices/jorsk/jorskdeviceframesendthread.h"
 #include "screendevices/jorsk/jorskshowwidget.h"
+#include "devicecontrol/devicecontroller.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "support/benchmain.h"
@@ -36,7 +37,7 @@ struct Screen
     {
         const KXSimulatedDeviceModel &model = simulated.model;
         opened = device.open(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0, 0);
-        widget = std::make_unique<JorskShowWidget>(&device, QStringLiteral("Jorsk"));
+        widget = std::make_unique<JorskShowWidget>(&controller, QStringLiteral("Jorsk"));
         widget->refreshTimer()->stop();
         widget->setSoftwareBackgroundFrame(gradient(0));
         widget->refreshDeviceFrame();
@@ -44,6 +45,8 @@ struct Screen
     ~Screen() { widget.reset(); }
     BenchSupport::SimulatedViewDevice simulated;
     KXDevice device;
+    // The screen speaks to the device's controller, as the view gives it one.
+    DeviceController controller{QSharedPointer<KXDevice>(&device, [](KXDevice *) {})};
     bool opened = false;
     std::unique_ptr<JorskShowWidget> widget;
 };

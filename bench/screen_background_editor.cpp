@@ -77,7 +77,7 @@ struct TazmerEditor
 void BM_LoadPhoto4000x3000(benchmark::State &state)
 {
     TazmerEditor fixture;
-    KXTolbrinBackGroundStyle editor(fixture.view.getCurrentDevice());
+    KXTolbrinBackGroundStyle editor(fixture.view.currentController());
     editor.setSelectArea(0);
     for (auto _ : state)
         editor.InitImage(fixture.path);
@@ -87,7 +87,7 @@ BENCHMARK(BM_LoadPhoto4000x3000)->Iterations(10)->Unit(benchmark::kMillisecond);
 void BM_ApplyPhoto4000x3000(benchmark::State &state)
 {
     TazmerEditor fixture;
-    KXTolbrinBackGroundStyle editor(fixture.view.getCurrentDevice());
+    KXTolbrinBackGroundStyle editor(fixture.view.currentController());
     editor.setSelectArea(0);
     editor.InitImage(fixture.path);
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 // encoded as JPEG, and the six records queued for the simulated keyboard, as every 40 ms tick
 // does (the goal: under 8 ms, a fifth of the tick).
 #include "common/utilities.h"
+#include "devicecontrol/devicecontroller.h"
 #include "kxlibrary/kxdevice.h"
 #include "scenes/kxprofilemanager.h"
 #include "screendevices/tolvaneshowwidget.h"
@@ -61,7 +62,9 @@ void BM_TolvaneFrame12Items(benchmark::State &state)
     }
     const QString folder = writeScene();
     KXProfileManager::instance()->loadProfile(kScene);
-    TolvaneShowWidget strip(&device);
+    // The strip speaks to the device's controller, as the view gives it one.
+    DeviceController controller(QSharedPointer<KXDevice>(&device, [](KXDevice *) {}));
+    TolvaneShowWidget strip(&controller);
     strip.frameTimer()->stop();
     strip.setScheduler([](int, std::function<void()> step) { step(); });
     strip.setCurrentMainProfileName(kScene);

@@ -2,7 +2,6 @@
 
 #include "devicecontrol/devicecontroller.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "deviceview/deviceviewkeys.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -145,7 +144,7 @@ bool DeviceInterfacesManage::DeleteDeviceInterfaces(int productId, int vendorId,
     view->setCurrentController(second.data());
     second->sendLinkFlag();
     if (DeviceViewServices::instance().settingsWindowDeviceChanged) {
-        DeviceViewServices::instance().settingsWindowDeviceChanged(DeviceViewKeys::deviceObjectOf(second.data()),
+        DeviceViewServices::instance().settingsWindowDeviceChanged(second.data(),
                                                                    second->modelKey(), second->serialNumber());
     }
     return true;

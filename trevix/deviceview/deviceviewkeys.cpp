@@ -53,11 +53,6 @@ QWidget *widgetOf(KXActionCanvasLabel *label)
     return label;
 }
 
-KXDevice *deviceObjectOf(DeviceController *controller)
-{
-    return KXDeviceDisplayWidget::deviceObject(controller);
-}
-
 KXActionCanvasLabel *create(DeviceController *controller, QWidget *parent)
 {
     return new KXActionCanvasLabel(controller, parent);

@@ -9,7 +9,6 @@ class DeviceViewKey;
 class DeviceViewSceneKey;
 class KXActionCanvasLabel;
 class DeviceController;
-class KXDevice;
 class KXDeviceDisplayWidget;
 class QObject;
 class QWidget;
@@ -55,9 +54,6 @@ QWidget *widgetOf(KXActionCanvasLabel *label);
 KXActionCanvasLabel *create(DeviceController *controller, QWidget *parent);
 // Binds a key to the controller's device (null: unbound).
 void bind(DeviceViewKey *key, DeviceController *controller);
-// Keys, and the service hooks of other areas, still take the device object itself; this is
-// the one place the view hands it over (null for null).
-KXDevice *deviceObjectOf(DeviceController *controller);
 // A key's progress-display request (brightness and level keys), with its device's controller.
 // (kxdevicedisplaywidget_deviceobjects.cpp: the key's signal carries the device object.)
 void connectProgressDisplay(KXActionCanvasLabel *label, QObject *context, std::function<void(DeviceController *)> run);

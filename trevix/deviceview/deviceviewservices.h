@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class KXDevice;
+class DeviceController;
 class KXDeviceDisplayWidget;
 class LorvaKeyStylePanel;
 class QLabel;
@@ -25,14 +25,14 @@ struct DeviceViewServices
 {
     // After a successful openDevice: the Tolvane time update, the default light-control and
     // vibration command and the Elbrin key sensitivity (each acts only on its own family).
-    std::function<void(KXDevice *device)> afterDeviceOpened;
+    std::function<void(DeviceController *controller)> afterDeviceOpened;
     // First use of a Pirrel Pro device: apply the default background video (area 2) and
     // store it for the device.
     std::function<void(const QString &modelKey, const QString &serialNumber, const QString &videoPath)>
         applyDefaultBackground;
     // The screen media's background video decoder for one area (0 bottom strip, 1 top strip,
     // 2 whole screen), not yet started; null when it cannot be made. Unset: no videos play.
-    std::function<FrameDecoderThread *(const QString &videoPath, int area, KXDevice *device,
+    std::function<FrameDecoderThread *(const QString &videoPath, int area, DeviceController *controller,
                                        const VedioFloatPair &placement)>
         createBackgroundDecoder;
     // The background area widget's menu: the background library, the background editor (with
@@ -44,7 +44,7 @@ struct DeviceViewServices
     std::function<QLabel *(QWidget *parent)> createGifPreviewLabel;
     // A two-interface device switched over to its second interface: the settings window
     // shows that device.
-    std::function<void(KXDevice *device, const QString &modelKey, const QString &serialNumber)>
+    std::function<void(DeviceController *controller, const QString &modelKey, const QString &serialNumber)>
         settingsWindowDeviceChanged;
     // Before a view is torn down: stop every running multi-action of its keys.
     std::function<void(KXDeviceDisplayWidget *view)> shutdownMultiActions;
@@ -64,8 +64,8 @@ struct DeviceViewServices
     // to show (on the page's socket that the canvas keeps for the view); the Tolvane device
     // commands; the main window's property inspector; the view the canvas shows now.
     std::function<void(KXDeviceDisplayWidget *view, int page)> changeKeyboardWebPage;
-    std::function<void(KXDevice *device, int page)> sendTolvaneChangePage;
-    std::function<void(KXDevice *device)> sendTolvaneConnect;
+    std::function<void(DeviceController *controller, int page)> sendTolvaneChangePage;
+    std::function<void(DeviceController *controller)> sendTolvaneConnect;
     std::function<void(bool visible)> setPropertyInspectorVisible;
     std::function<KXDeviceDisplayWidget *()> shownView;
     // The image files of the current key-cap skin, in key order.
@@ -92,18 +92,18 @@ struct DeviceViewServices
     // the point and whether the pad faces left); the Tolvane keyboard's clock after it
     // acknowledged the connection.
     std::function<void(QPoint point, bool left)> fullScreenClick;
-    std::function<void(KXDevice *device)> sendTolvaneTimeUpdate;
+    std::function<void(DeviceController *controller)> sendTolvaneTimeUpdate;
 
     // The Tolvane keyboard's card strip widget for a view (the view shows it and hands it
     // its scenes, frames and touches); unset: the view has none.
-    std::function<QWidget *(KXDeviceDisplayWidget *view, KXDevice *device)> createTolvaneShowWidget;
+    std::function<QWidget *(KXDeviceDisplayWidget *view, DeviceController *controller)> createTolvaneShowWidget;
     // The configuration web page of a Varnok keyboard (model key, serial number), a child of
     // the view; unset: the view has none.
     std::function<QWidget *(KXDeviceDisplayWidget *view, const QString &modelKey, const QString &serialNumber)>
         createKeyboardWebWidget;
     // The composite screen widget of a Jorsk-family device (its cards and keys, frames and
     // touches) for a view and its model key; unset: the view has none.
-    std::function<QWidget *(KXDeviceDisplayWidget *view, KXDevice *device, const QString &modelKey)>
+    std::function<QWidget *(KXDeviceDisplayWidget *view, DeviceController *controller, const QString &modelKey)>
         createJorskShowWidget;
 
     // The main window's settings window, whose virtual-device rows reach the virtual view.

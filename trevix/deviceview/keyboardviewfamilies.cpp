@@ -241,14 +241,14 @@ void HiddenKeyViewFamily::build()
     d->m_labels.append(key.label());
     DeviceViewServices &services = DeviceViewServices::instance();
     if (DeviceModelRecords::of(d->m_modelKey).hasCardStrip() && services.createTolvaneShowWidget) {
-        if (QWidget *strip = services.createTolvaneShowWidget(q, DeviceViewKeys::deviceObjectOf(d->m_controller))) {
+        if (QWidget *strip = services.createTolvaneShowWidget(q, d->m_controller)) {
             d->m_mainRow->addStretch();
             d->m_mainRow->addWidget(strip);
             d->m_mainRow->addStretch();
             q->setTolvaneShowWidget(strip);
         }
     } else if (DeviceDatasheet::getOriginType(d->m_modelKey) == OriginJorsk && services.createJorskShowWidget) {
-        if (QWidget *screen = services.createJorskShowWidget(q, DeviceViewKeys::deviceObjectOf(d->m_controller), d->m_modelKey)) {
+        if (QWidget *screen = services.createJorskShowWidget(q, d->m_controller, d->m_modelKey)) {
             d->m_mainRow->addStretch();
             d->m_mainRow->addWidget(screen);
             d->m_mainRow->addStretch();

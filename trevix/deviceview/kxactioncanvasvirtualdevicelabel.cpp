@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-KXActionCanvasVirtualDeviceLabel::KXActionCanvasVirtualDeviceLabel(KXDevice *device)
-    : KXActionCanvasLabel(DeviceController::forDevice(device), nullptr)
+KXActionCanvasVirtualDeviceLabel::KXActionCanvasVirtualDeviceLabel(DeviceController *controller)
+    : KXActionCanvasLabel(controller, nullptr)
 {
 }
 

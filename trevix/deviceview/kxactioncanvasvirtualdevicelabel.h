@@ -2,7 +2,7 @@
 
 #include "keys/kxactioncanvaslabel.h"
 
-class KXDevice;
+class DeviceController;
 
 // A key of the on-screen virtual device: composes like any key, but its device output is
 // the finished picture (rounded with radius H / 4) handed to the virtual device window
@@ -13,7 +13,7 @@ class KXActionCanvasVirtualDeviceLabel : public KXActionCanvasLabel
     Q_OBJECT
 
 public:
-    explicit KXActionCanvasVirtualDeviceLabel(KXDevice *device = nullptr);
+    explicit KXActionCanvasVirtualDeviceLabel(DeviceController *controller = nullptr);
 
     void sendThisPixmap() override;
     // Starts the key's animation on its own timer, whatever the device is.

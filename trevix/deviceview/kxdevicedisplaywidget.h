@@ -149,7 +149,7 @@ public:
     DeviceController *controllerFor(const KXDevice *device) const;
     // The device object of a controller the view's signals carry (null for null).
     static KXDevice *deviceObject(const DeviceController *controller);
-    // Gives an upload window (slot setCurrentDevice(KXDevice*)) the current device object.
+    // Gives an upload window (slot setCurrentDevice(DeviceController*)) the current controller.
     void handOverCurrentDevice(QWidget *window) const;
     // True when the device is closed afterwards or was already gone.
     bool closeDevice();

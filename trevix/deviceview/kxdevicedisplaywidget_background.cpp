@@ -311,7 +311,7 @@ void KXDeviceDisplayWidget::UpDateBackGroundVedio_Send2Dev()
 void KXDeviceDisplayWidget::startBackgroundDecoder(const QString &path, int area, const VedioFloatPair &placement)
 {
     const auto &create = DeviceViewServices::instance().createBackgroundDecoder;
-    FrameDecoderThread *decoder = create ? create(path, area, DeviceViewKeys::deviceObjectOf(d->m_controller), placement) : nullptr;
+    FrameDecoderThread *decoder = create ? create(path, area, d->m_controller, placement) : nullptr;
     if (!decoder)
         return;
     if (area == 2)

@@ -118,7 +118,7 @@ DeviceController *KXDeviceDisplayWidget::openDevice(int vendorId, int productId,
     if (controller->open(vendorId, productId, serialNumber, usagePage, usage, reportId, receiverMode)) {
         printLog(QtInfoMsg, QStringLiteral("openDevice Open USB device successfully."));
         if (DeviceViewServices::instance().afterDeviceOpened)
-            DeviceViewServices::instance().afterDeviceOpened(DeviceViewKeys::deviceObjectOf(controller));
+            DeviceViewServices::instance().afterDeviceOpened(controller);
     } else {
         printLog(QtWarningMsg, QStringLiteral("openDevice Open USB device failed."));
     }

@@ -110,9 +110,9 @@ void KXDeviceDisplayWidget::updateVarnokproWebMode(const ProfileInformation &sce
         if (services.changeKeyboardWebPage)
             services.changeKeyboardWebPage(this, page);
         if (services.sendTolvaneChangePage && isDeviceOpen())
-            services.sendTolvaneChangePage(DeviceViewKeys::deviceObjectOf(d->m_controller), page);
+            services.sendTolvaneChangePage(d->m_controller, page);
     } else if (isDeviceOpen() && services.sendTolvaneConnect && !d->m_answeringConnectAck) {
-        services.sendTolvaneConnect(DeviceViewKeys::deviceObjectOf(d->m_controller));
+        services.sendTolvaneConnect(d->m_controller);
     }
 }
 

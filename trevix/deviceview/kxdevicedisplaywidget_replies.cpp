@@ -60,7 +60,7 @@ void KXDeviceDisplayWidget::onKeyboardStripReport(DeviceController *device, cons
         d->m_answeringConnectAck = false;
         DeviceViewServices &services = DeviceViewServices::instance();
         if (services.sendTolvaneTimeUpdate)
-            services.sendTolvaneTimeUpdate(DeviceViewKeys::deviceObjectOf(device));
+            services.sendTolvaneTimeUpdate(device);
         return;
     }
     if (!d->m_stripTouches)

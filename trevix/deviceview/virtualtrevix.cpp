@@ -5,7 +5,6 @@
 #include "common/virtualtrevixconfig.h"
 #include "devicemodels/modelkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
-#include "deviceview/deviceviewkeys.h"
 #include "devicecontrol/devicecontroller.h"
 #include "deviceview/virtualdevicelabel.h"
 #include "deviceview/virtualdevicewidget.h"
@@ -71,7 +70,7 @@ bool VirtualTrevix::ConnectKXLabelToFunc(KXActionCanvasLabel *key)
 
 KXActionCanvasLabel *VirtualTrevix::createKey(int row, int column, int index)
 {
-    auto *key = new KXActionCanvasVirtualDeviceLabel(DeviceViewKeys::deviceObjectOf(m_controller.data()));
+    auto *key = new KXActionCanvasVirtualDeviceLabel(m_controller.data());
     const QString serial = m_view ? m_view->getCurrentDeviceSerialNumber() : QString();
     ConnectKXLabelToFunc(key);
     key->setFallbackDeviceIdentity(kModel, serial);

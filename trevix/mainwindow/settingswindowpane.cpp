@@ -101,11 +101,11 @@ void SettingsWindowPane::wire()
     // interface of a two-interface device taking over.
     const QPointer<KXSetting> shown = setting;
     DeviceViewServices::instance().settingsWindow = [shown]() -> KXSetting * { return shown; };
-    DeviceViewServices::instance().settingsWindowDeviceChanged = [shown](KXDevice *device, const QString &modelKey,
+    DeviceViewServices::instance().settingsWindowDeviceChanged = [shown](DeviceController *controller, const QString &modelKey,
                                                                          const QString &serialNumber) {
         if (!shown)
             return;
-        shown->setCurrentDevice(DeviceController::forDevice(device));
+        shown->setCurrentDevice(controller);
         shown->updateDisplay(modelKey, serialNumber);
     };
     connect(setting, &KXSetting::sigRestartApplication, window, &Trevix::onRestartApplication);

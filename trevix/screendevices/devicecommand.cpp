@@ -3,31 +3,23 @@
 #include "devicecontrol/devicecontroller.h"
 #include "deviceview/deviceviewservices.h"
 
-namespace {
-
-// The view's steps name the device object or its controller; both lead to the controller.
-[[maybe_unused]] DeviceController *controllerOf(const KXDevice *device) { return DeviceController::forDevice(device); }
-[[maybe_unused]] DeviceController *controllerOf(DeviceController *controller) { return controller; }
-
-} // namespace
-
 void DeviceCommand::installDeviceViewServices()
 {
     DeviceViewServices &services = DeviceViewServices::instance();
-    services.afterDeviceOpened = [](auto *device) {
-        if (DeviceController *controller = controllerOf(device))
+    services.afterDeviceOpened = [](DeviceController *controller) {
+        if (controller)
             controller->sendOpenDefaults();
     };
-    services.sendTolvaneChangePage = [](auto *device, int page) {
-        if (DeviceController *controller = controllerOf(device))
+    services.sendTolvaneChangePage = [](DeviceController *controller, int page) {
+        if (controller)
             controller->selectTolvanePage(page);
     };
-    services.sendTolvaneConnect = [](auto *device) {
-        if (DeviceController *controller = controllerOf(device))
+    services.sendTolvaneConnect = [](DeviceController *controller) {
+        if (controller)
             controller->connectTolvane();
     };
-    services.sendTolvaneTimeUpdate = [](auto *device) {
-        if (DeviceController *controller = controllerOf(device))
+    services.sendTolvaneTimeUpdate = [](DeviceController *controller) {
+        if (controller)
             controller->sendTolvaneClock();
     };
 }

@@ -12,8 +12,8 @@ namespace {
 const bool g_screenDevicesInstalled = [] {
     DeviceCommand::installDeviceViewServices();
     DeviceViewServices::instance().createTolvaneShowWidget = [](KXDeviceDisplayWidget *view,
-                                                                KXDevice *device) -> QWidget * {
-        auto *strip = new TolvaneShowWidget(device, view);
+                                                                DeviceController *controller) -> QWidget * {
+        auto *strip = new TolvaneShowWidget(controller, view);
         const QPointer<TolvaneShowWidget> guarded(strip);
         view->addKeyLabelSource([guarded] {
             return guarded ? guarded->getListLable() : QList<KXActionCanvasLabel *>();

@@ -69,9 +69,8 @@ void clearLayout(QLayout *layout)
 
 } // namespace
 
-// The view hands its device object; the strip speaks to its controller.
-TolvaneShowWidget::TolvaneShowWidget(KXDevice *device_, QWidget *parent)
-    : QWidget(parent), device(DeviceController::forDevice(device_))
+TolvaneShowWidget::TolvaneShowWidget(DeviceController *controller, QWidget *parent)
+    : QWidget(parent), device(controller)
 {
     copyMimeData = new QMimeData;
     setFixedSize(740, 320);

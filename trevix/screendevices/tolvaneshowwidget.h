@@ -20,7 +20,6 @@
 class BackgroundWidget;
 class KXActionCanvasLabel;
 class DeviceController;
-class KXDevice;
 class QLabel;
 class QMimeData;
 class QPushButton;
@@ -50,7 +49,7 @@ public:
     static constexpr int kResumeAfterReloadMs = 50;
     static constexpr int kTapKeyUpDelayMs = 50;
 
-    TolvaneShowWidget(KXDevice *device, QWidget *parent = nullptr);
+    TolvaneShowWidget(DeviceController *controller, QWidget *parent = nullptr);
     ~TolvaneShowWidget() override;
 
     // ---- Items and layout ----

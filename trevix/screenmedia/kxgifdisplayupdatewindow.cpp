@@ -23,19 +23,10 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QRecursiveMutex>
 #include <QThread>
 #include <QVBoxLayout>
 
 namespace {
-
-// Every write of this window to a device holds it, so the records of one upload are never
-// interleaved with another writer of this window.
-QRecursiveMutex &writeMutex()
-{
-    static QRecursiveMutex mutex;
-    return mutex;
-}
 
 const QStringList &videoGroup()
 {
@@ -287,7 +278,6 @@ void KXGifDisplayUpdateWindow::submitVideo(const QByteArray &video, DeviceContro
 {
     ImageStruct body = uploadRecord(ImageStructCommand::UploadEnd, true, video);
     body.sendParameters = {3000, 20000, 7000, 20000, 163840, 10000, 20000, 3000, 5000};
-    QMutexLocker locker(&writeMutex());
     // The device needs a second between the start record and the video; the gap is in its
     // send queue, so nothing waits here.
     device->uploadBootVideo(body, kVideoStartGapMs);
@@ -298,7 +288,6 @@ void KXGifDisplayUpdateWindow::submitFrames(const QByteArray &frames, DeviceCont
 {
     ImageStruct body = uploadRecord(ImageStructCommand::Animation, false, frames);
     body.keyIndex = 1;
-    QMutexLocker locker(&writeMutex());
     device->uploadMedia({body});
     m_uploading = true;
 }
@@ -308,7 +297,6 @@ void KXGifDisplayUpdateWindow::interruptVideoUpload()
     DeviceController *device = m_currentDevice.data();
     if (!device)
         return;
-    QMutexLocker locker(&writeMutex());
     device->stopVideoUpload();
 }
 

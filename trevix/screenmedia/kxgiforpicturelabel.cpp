@@ -17,16 +17,9 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QRecursiveMutex>
 #include <QVBoxLayout>
 
 namespace {
-
-QRecursiveMutex &writeMutex()
-{
-    static QRecursiveMutex mutex;
-    return mutex;
-}
 
 QString slotKey(int slot)
 {
@@ -217,7 +210,6 @@ bool KXGifOrPictureLabel::startUpload(const QString &path, int slot)
         still.flag = true;
         still.keyIndex = slot;
         still.payload = jpeg;
-        QMutexLocker locker(&writeMutex());
         device->uploadMedia({still}, true);
         return true;
     }
@@ -236,8 +228,7 @@ bool KXGifOrPictureLabel::startUpload(const QString &path, int slot)
     m_uploadDialog->setCurrentDevice(device);
     m_uploadDialog->show();
     // The video follows its start record two seconds later: gaps in the device's send queue,
-    // queued together under the lock so no other write of this panel comes between.
-    QMutexLocker locker(&writeMutex());
+    // queued in one call (the device's writer thread keeps them in order).
     device->uploadBootVideo(body, kVideoStartGapMs, false);
     return true;
 }

@@ -19,17 +19,9 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QRecursiveMutex>
 #include <QTimer>
 
 namespace {
-
-// Every write of this window to a device holds it: start command, still, video, interrupt.
-QRecursiveMutex &writeMutex()
-{
-    static QRecursiveMutex mutex;
-    return mutex;
-}
 
 QProgressDialog *makeConversionDialog(QWidget *parent, const QString &label)
 {
@@ -126,7 +118,6 @@ void KXObrechScreensaverUpdateWindow::disconnectUploadSignals()
 
 void KXObrechScreensaverUpdateWindow::sendInterrupt(DeviceController *device)
 {
-    QMutexLocker locker(&writeMutex());
     device->stopVideoUpload(true);
 }
 
@@ -181,7 +172,6 @@ bool KXObrechScreensaverUpdateWindow::startStill(const UploadContext &context, c
     DeviceController *device = context.device.data();
     m_uploadDialog->setCurrentDevice(device);
     m_uploadDialog->show();
-    QMutexLocker locker(&writeMutex());
     // Mirrored both ways: the picture turned by 180 degrees, as the screen is mounted.
     ImageStruct still = uploadRecord(ImageStructCommand::UploadStart, true,
                                      DataFormatConversion::QImageToQByteArray(QImage(path), "JPG", 100, false, 0.0,
@@ -219,10 +209,7 @@ bool KXObrechScreensaverUpdateWindow::startVideo(const UploadContext &context, c
         return false;
     }
     DeviceController *device = context.device.data();
-    {
-        QMutexLocker locker(&writeMutex());
-        device->startBootVideo();
-    }
+    device->startBootVideo();
     m_awaitingVideo = device;
     auto video = std::make_shared<ImageStruct>(uploadRecord(ImageStructCommand::UploadEnd, true, bytes));
     video->sendParameters = {3000, 20000, 300000, 20000, 163840, 20000, 5000, 3000, 5000};
@@ -248,7 +235,6 @@ void KXObrechScreensaverUpdateWindow::stepSendVideo(const UploadContext &context
     if (!isUploadCurrent(context.generation, context.device, context.modelKey))
         return;
     m_awaitingVideo = nullptr;
-    QMutexLocker locker(&writeMutex());
     context.device->uploadBootVideo(*video, 0, false);
 }
 

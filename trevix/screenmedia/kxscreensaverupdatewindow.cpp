@@ -15,19 +15,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRecursiveMutex>
 #include <QTransform>
-
-namespace {
-
-// Every write of this window to a device holds it.
-QRecursiveMutex &writeMutex()
-{
-    static QRecursiveMutex mutex;
-    return mutex;
-}
-
-} // namespace
 
 QImage rotateAndSaveImage(const QImage &image, float angle)
 {
@@ -122,7 +110,6 @@ bool KXScreensaverUpdateWindow::startUpload()
     picture.flag = false;
     picture.keyIndex = position;
     picture.payload = payload;
-    QMutexLocker locker(&writeMutex());
     device->uploadMedia({picture});
     return true;
 }

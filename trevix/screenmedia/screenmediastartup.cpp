@@ -6,7 +6,6 @@
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keyimages/backgroundtoolservices.h"
-#include "kxlibrary/kxdevice.h"
 #include "screenmedia/editor/kxtolbrinbackgroundstyle.h"
 #include "screenmedia/editor/kxtolbrincaptool.h"
 #include "screenmedia/editor/toolbarwindow.h"
@@ -51,8 +50,8 @@ void openSelectionOverlay(QWidget *view, int mode, bool keyArea)
 const bool g_screenMediaInstalled = [] {
     DeviceViewServices &services = DeviceViewServices::instance();
     services.createBackgroundDecoder =
-        [](const QString &path, int area, KXDevice *device, const VedioFloatPair &placement) -> FrameDecoderThread * {
-        return new VideoDecoderThread(path, area, device, placement);
+        [](const QString &path, int area, DeviceController *controller, const VedioFloatPair &placement) -> FrameDecoderThread * {
+        return new VideoDecoderThread(path, area, controller, placement);
     };
     // The other upload windows come from their own parts, installed before or after this.
     auto others = services.createUploadWindow;
@@ -70,7 +69,7 @@ const bool g_screenMediaInstalled = [] {
     services.createGifPreviewLabel = [](QWidget *parent) -> QLabel * { return new KXGifDisplayLabel(parent); };
     // A first-used device's default background: recorded for it, nothing is shown or sent.
     services.applyDefaultBackground = [](const QString &modelKey, const QString &serialNumber, const QString &video) {
-        KXTolbrinBackGroundStyle editor{QPointer<KXDevice>()};
+        KXTolbrinBackGroundStyle editor{nullptr};
         editor.setSelectArea(2);
         editor.InitImage(video);
         editor.onSetDefautFile(modelKey, serialNumber);
@@ -83,7 +82,7 @@ const bool g_screenMediaInstalled = [] {
     services.openBackgroundEditor = [](KXDeviceDisplayWidget *view, const QString &path) {
         if (!view)
             return;
-        auto *editor = new KXTolbrinBackGroundStyle(view->getCurrentDevice());
+        auto *editor = new KXTolbrinBackGroundStyle(view->currentController());
         view->replaceBackgroundEditor(editor);
         editor->setWindowModality(Qt::ApplicationModal);
         editor->setSelectArea(0);
@@ -94,7 +93,7 @@ const bool g_screenMediaInstalled = [] {
 
     BackgroundToolServices &tools = BackgroundToolServices::instance();
     tools.createBackgroundEditor = [](DeviceController *controller) -> QWidget * {
-        return new KXTolbrinBackGroundStyle(QPointer<KXDevice>(controller ? controller->device() : nullptr));
+        return new KXTolbrinBackGroundStyle(controller);
     };
     tools.openDovrinCaptureTool = openCaptureOverlay;
     tools.openSelectionWindow = openSelectionOverlay;

@@ -1,7 +1,7 @@
 #include "screenmedia/videodecoderthread.h"
 
+#include "devicecontrol/devicecontroller.h"
 #include "deviceview/kxdevicedisplaywidget.h"
-#include "kxlibrary/kxdevice.h"
 #include "screenmedia/engine/backgroundvideokeys.h"
 #include "screenmedia/engine/kxengineclock.h"
 #include "screenmedia/engine/kxvideodecoder.h"
@@ -13,9 +13,9 @@
 
 namespace {
 
-KXDeviceDisplayWidget *viewOf(KXDevice *device)
+KXDeviceDisplayWidget *viewOf(DeviceController *controller)
 {
-    return device ? qobject_cast<KXDeviceDisplayWidget *>(device->parent()) : nullptr;
+    return controller ? qobject_cast<KXDeviceDisplayWidget *>(controller->deviceOwner()) : nullptr;
 }
 
 int roundHalfAway(double value)
@@ -25,12 +25,12 @@ int roundHalfAway(double value)
 
 } // namespace
 
-VideoDecoderThread::VideoDecoderThread(const QString &videoPath, int area, KXDevice *device,
+VideoDecoderThread::VideoDecoderThread(const QString &videoPath, int area, DeviceController *controller,
                                        const VedioFloatPair &placement, QObject *parent)
-    : FrameDecoderThread(parent), m_videoPath(videoPath), m_area(area), m_device(device), m_frameDevice(DeviceController::forDevice(device)),
+    : FrameDecoderThread(parent), m_videoPath(videoPath), m_area(area), m_controller(controller), m_frameDevice(controller),
       m_placement(placement), m_clock(KxEngineClock::steady())
 {
-    if (KXDeviceDisplayWidget *view = viewOf(device))
+    if (KXDeviceDisplayWidget *view = viewOf(controller))
         m_generation = view->backgroundGeneration();
 }
 
@@ -53,7 +53,7 @@ void VideoDecoderThread::run()
 {
     // The device and its view are looked at here, on start; the owner joins this thread
     // before either goes away, so the plain pointers stay valid while it runs.
-    KXDeviceDisplayWidget *view = m_device ? viewOf(m_device.data()) : nullptr;
+    KXDeviceDisplayWidget *view = m_controller ? viewOf(m_controller.data()) : nullptr;
     if (!view) {
         qWarning() << "run: VideoDecoderThread: KXDeviceDisplayWidgetHandle null";
         return;

@@ -12,7 +12,6 @@
 #include <memory>
 
 class DeviceController;
-class KXDevice;
 class KxEngineClock;
 
 // Plays one background video on one area of a screen device: the chosen span of the file in
@@ -33,7 +32,7 @@ public:
     static constexpr int kThrottledFps = 24;
     static constexpr int kWakeIntervalMs = 200;
 
-    VideoDecoderThread(const QString &videoPath, int area, KXDevice *device, const VedioFloatPair &placement,
+    VideoDecoderThread(const QString &videoPath, int area, DeviceController *controller, const VedioFloatPair &placement,
                        QObject *parent = nullptr);
     ~VideoDecoderThread() override;
 
@@ -53,7 +52,7 @@ protected:
 private:
     QString m_videoPath;
     int m_area;
-    QPointer<KXDevice> m_device;
+    QPointer<DeviceController> m_controller;
     DeviceController *m_frameDevice;
     quint64 m_generation = 0;
     VedioFloatPair m_placement;

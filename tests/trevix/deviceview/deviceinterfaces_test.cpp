@@ -80,8 +80,8 @@ TEST_F(DeviceInterfacesTest, UnpluggingTheDirectInterfaceHandsTheViewToTheSecond
     EXPECT_FALSE(secondDevice()->isHidDeviceOpen()); // waits while the direct one drives
 
     KXDevice *chosen = nullptr;
-    DeviceViewServices::instance().settingsWindowDeviceChanged = [&](KXDevice *d, const QString &, const QString &) {
-        chosen = d;
+    DeviceViewServices::instance().settingsWindowDeviceChanged = [&](DeviceController *c, const QString &, const QString &) {
+        chosen = KXDeviceDisplayWidget::deviceObject(c);
     };
     unplug(kDirect);
     EXPECT_TRUE(remove(kDirect));

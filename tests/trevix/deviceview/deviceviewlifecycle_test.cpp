@@ -86,7 +86,7 @@ TEST_F(DeviceViewTest, OpeningWakesAndLightsTheScreenExactly)
     simulated = KXSimulatedDeviceHub::instance().attach(model);
     view = std::make_unique<KXDeviceDisplayWidget>(QStringLiteral("Tazmer"), model.serialNumber);
     int opened = 0;
-    DeviceViewServices::instance().afterDeviceOpened = [&](KXDevice *) { ++opened; };
+    DeviceViewServices::instance().afterDeviceOpened = [&](DeviceController *) { ++opened; };
     view->openDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
     settle();
     DeviceViewServices::instance().afterDeviceOpened = nullptr;
@@ -96,7 +96,7 @@ TEST_F(DeviceViewTest, OpeningWakesAndLightsTheScreenExactly)
     // A device that is not there: the open fails and nothing is announced.
     TearDown();
     view = std::make_unique<KXDeviceDisplayWidget>(QStringLiteral("Tazmer"), QStringLiteral("GONE"));
-    DeviceViewServices::instance().afterDeviceOpened = [&](KXDevice *) { ++opened; };
+    DeviceViewServices::instance().afterDeviceOpened = [&](DeviceController *) { ++opened; };
     EXPECT_FALSE(view->openDevice(0x5548, 0x1028, QStringLiteral("GONE"), 0xFFA0, 1, 0)->isOpen());
     DeviceViewServices::instance().afterDeviceOpened = nullptr;
     EXPECT_EQ(opened, 1);

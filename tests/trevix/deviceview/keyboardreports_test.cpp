@@ -84,8 +84,8 @@ TEST_F(KeyboardReports, TheTolvaneStripGoesToTheRecogniserAndItsConnectIsAnswere
     int timeUpdates = 0;
     int connects = 0;
     DeviceViewServices &services = DeviceViewServices::instance();
-    services.sendTolvaneTimeUpdate = [&timeUpdates](KXDevice *) { ++timeUpdates; };
-    services.sendTolvaneConnect = [&connects](KXDevice *) { ++connects; };
+    services.sendTolvaneTimeUpdate = [&timeUpdates](DeviceController *) { ++timeUpdates; };
+    services.sendTolvaneConnect = [&connects](DeviceController *) { ++connects; };
 
     simulated->injectReport(touchReport(0, 10, 20, 500, 9));
     simulated->injectReport(touchReport(2, 1700, 20, 600, 9)); // beyond the strip: dropped

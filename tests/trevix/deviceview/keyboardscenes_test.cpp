@@ -217,8 +217,8 @@ TEST_F(KeyboardScenes, ATolvaneKeyboardSceneSelectsItsPageOnTheWebPageAndTheDevi
         EXPECT_EQ(shown, view.get());
         webPages.append(page);
     };
-    services.sendTolvaneChangePage = [&](KXDevice *, int page) { devicePages.append(page); };
-    services.sendTolvaneConnect = [&](KXDevice *) { ++connects; };
+    services.sendTolvaneChangePage = [&](DeviceController *, int page) { devicePages.append(page); };
+    services.sendTolvaneConnect = [&](DeviceController *) { ++connects; };
 
     const QString game = makeScene(1, true, QStringLiteral("Mini Game"));
     ProfileInformation info = sceneInfo(game, QString());

@@ -112,7 +112,7 @@ protected:
         SceneTest::StoreTest::SetUp();
         KXDeviceBackGroundDisplayWidget::setResetClearDelay(0);
         DeviceViewServices::instance().createBackgroundDecoder =
-            [this](const QString &path, int area, KXDevice *, const VedioFloatPair &placement) -> FrameDecoderThread * {
+            [this](const QString &path, int area, DeviceController *, const VedioFloatPair &placement) -> FrameDecoderThread * {
             starts.append({path, area, placement});
             return new RecordingDecoder(path, area, placement);
         };

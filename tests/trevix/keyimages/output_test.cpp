@@ -248,7 +248,7 @@ TEST_F(Output, ExchangingDisplayDataTwiceRestoresBoth)
 TEST_F(Output, VirtualKeyHandsItsPictureToTheWindowOnly)
 {
     openModel(kModel, 2);
-    KXActionCanvasVirtualDeviceLabel virtualKey(liveDevice.get());
+    KXActionCanvasVirtualDeviceLabel virtualKey(ControllerTest::controllerOf(liveDevice.get()));
     virtualKey.setLocation(8);
     virtualKey.setCurrentProfilePath(sceneFolder);
     install(virtualKey, {"quad.png"});

@@ -94,9 +94,9 @@ protected:
     // The device view of a simulated device of the model, with the screen the view makes.
     JorskShowWidget *openScreen(const QString &model = QStringLiteral("Jorsk"))
     {
-        DeviceViewServices::instance().createJorskShowWidget = [](KXDeviceDisplayWidget *v, KXDevice *device,
+        DeviceViewServices::instance().createJorskShowWidget = [](KXDeviceDisplayWidget *v, DeviceController *controller,
                                                                    const QString &modelKey) -> QWidget * {
-            QWidget *screen = JorskShowWidget::createForView(v, device, modelKey);
+            QWidget *screen = JorskShowWidget::createForView(v, controller, modelKey);
             static_cast<JorskShowWidget *>(screen)->refreshTimer()->stop();
             return screen;
         };

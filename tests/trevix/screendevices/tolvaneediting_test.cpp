@@ -58,7 +58,7 @@ TEST_F(TolvaneStripTest, AThemeWhosePicturesCannotBeCopiedLeavesTheSceneAsItWas)
     QDir().mkpath(theme + "/Images");
     SceneTest::writeFile(theme + "/Images/new.png", "new");
 
-    strip = std::make_unique<TolvaneShowWidget>(view->getCurrentDevice().data());
+    strip = std::make_unique<TolvaneShowWidget>(view->currentController());
     tame(strip.get());
     load(strip.get());
     strip->show();

@@ -96,8 +96,8 @@ protected:
     {
         DeviceViewServices::instance().createTolvaneShowWidget = nullptr;
         if (viewMakesStrip) {
-            DeviceViewServices::instance().createTolvaneShowWidget = [](KXDeviceDisplayWidget *view, KXDevice *device) {
-                return new TolvaneShowWidget(device, view);
+            DeviceViewServices::instance().createTolvaneShowWidget = [](KXDeviceDisplayWidget *view, DeviceController *controller) {
+                return new TolvaneShowWidget(controller, view);
             };
         }
         openView(QStringLiteral("Tolvane"));
@@ -117,7 +117,7 @@ protected:
         writeScene(items, extra);
         if (!view)
             openKeyboard();
-        strip = std::make_unique<TolvaneShowWidget>(view->getCurrentDevice().data());
+        strip = std::make_unique<TolvaneShowWidget>(view->currentController());
         tame(strip.get());
         load(strip.get());
         return strip.get();

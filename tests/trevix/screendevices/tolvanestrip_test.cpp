@@ -27,7 +27,7 @@ QList<int> pagesOf(TolvaneShowWidget *strip)
 TEST_F(TolvaneStripTest, ANewStripHasItsEmptyPagesAndNoScene)
 {
     openKeyboard();
-    TolvaneShowWidget fresh(view->getCurrentDevice().data());
+    TolvaneShowWidget fresh(view->currentController());
     EXPECT_EQ(fresh.stripContent()->x(), 0);
     EXPECT_NE(fresh.pageWidget(35), nullptr);
     EXPECT_EQ(fresh.pageWidget(36), nullptr);
@@ -205,7 +205,7 @@ TEST_F(TolvaneStripTest, AnEmptyStripGetsOneBlackSecondThenNothing)
     writeScene({});
     openKeyboard();
     qint64 now = 0;
-    strip = std::make_unique<TolvaneShowWidget>(view->getCurrentDevice().data());
+    strip = std::make_unique<TolvaneShowWidget>(view->currentController());
     tame(strip.get());
     strip->setClock([&now] { return now; });
     load(strip.get());
@@ -314,7 +314,7 @@ TEST_F(TolvaneStripTest, TheStripGoesIntoTheSceneAndComesBack)
         EXPECT_EQ(widget->getListLable().at(i)->getLocation(), i);
 
     // A new strip on the same scene shows the same items at the same place.
-    TolvaneShowWidget again(view->getCurrentDevice().data());
+    TolvaneShowWidget again(view->currentController());
     tame(&again);
     load(&again);
     EXPECT_EQ(again.getListLable().size(), 3);
@@ -331,7 +331,7 @@ TEST_F(TolvaneStripTest, TheStoredPositionIsSnappedToAPage)
         items.append(keyRecord(477));
     writeScene(items, {}, QJsonObject{{"widgetCurrX", -400}});
     openKeyboard();
-    strip = std::make_unique<TolvaneShowWidget>(view->getCurrentDevice().data());
+    strip = std::make_unique<TolvaneShowWidget>(view->currentController());
     tame(strip.get());
     load(strip.get());
     EXPECT_EQ(strip->currentPageIndex(), 2);
@@ -356,7 +356,7 @@ TEST_F(TolvaneStripTest, ACardsPluginHearsOfItsSettingsOnlyWhenPlacedOrMoved)
 {
     writeScene({cardRecord(1), keyRecord(108)});
     openKeyboard();
-    strip = std::make_unique<TolvaneShowWidget>(view->getCurrentDevice().data());
+    strip = std::make_unique<TolvaneShowWidget>(view->currentController());
     tame(strip.get());
     QList<QPair<QString, int>> told;
     strip->setSettingsNotifier([&told](KXActionCanvasLabel *card) {

@@ -302,7 +302,7 @@ TEST_F(BackgroundApply, AFirstUsedPirrelProGetsItsDefaultBackgroundVideo)
 
 TEST_F(BackgroundApply, TheRangeBarShowsTheFrameAtAHandleAndKeepsItsSpanAcrossFiles)
 {
-    KXTolbrinBackGroundStyle editor{QPointer<KXDevice>()};
+    KXTolbrinBackGroundStyle editor{nullptr};
     editor.setSelectArea(2);
     editor.InitImage(MediaFixtures::path("h264_25"));
     CustomProgressBar *bar = editor.rangeBar();

@@ -233,7 +233,7 @@ TEST_F(EditorOnDevice, AreasOfTheSelectorAndTheirFlags)
     EXPECT_EQ(whole->areaSelector()->currentIndex(), 0);
     EXPECT_TRUE(whole->fullScreen());
 
-    KXTolbrinBackGroundStyle loose{QPointer<KXDevice>()};
+    KXTolbrinBackGroundStyle loose{nullptr};
     EXPECT_EQ(loose.areaSelector()->count(), 3);
     loose.InitImage(picture(1000, 500));
     EXPECT_FALSE(loose.fullScreen());

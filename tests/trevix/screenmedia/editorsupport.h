@@ -46,7 +46,7 @@ struct EditorDevice
     }
     std::unique_ptr<KXTolbrinBackGroundStyle> editor(int area)
     {
-        auto made = std::make_unique<KXTolbrinBackGroundStyle>(view->getCurrentDevice());
+        auto made = std::make_unique<KXTolbrinBackGroundStyle>(view->currentController());
         made->setSelectArea(area);
         return made;
     }

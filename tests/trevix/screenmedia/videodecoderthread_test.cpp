@@ -82,7 +82,7 @@ protected:
 
     void play(const QString &path, const VedioFloatPair &placement)
     {
-        thread = std::make_unique<VideoDecoderThread>(path, 2, view->getCurrentDevice().data(), placement);
+        thread = std::make_unique<VideoDecoderThread>(path, 2, view->currentController(), placement);
         thread->setClock(clock);
         thread->start();
     }
@@ -207,7 +207,7 @@ TEST_F(DecoderThreadTest, FramesOfAReplacedBackgroundNeverReachTheDevice)
 TEST_F(DecoderThreadTest, StoppingEndsAPlayingThreadPromptly)
 {
     clock = KxEngineClock::steady(); // real pacing
-    thread = std::make_unique<VideoDecoderThread>(MediaFixtures::path("h264_25"), 2, view->getCurrentDevice().data(),
+    thread = std::make_unique<VideoDecoderThread>(MediaFixtures::path("h264_25"), 2, view->currentController(),
                                                   wholeClip(320, 240));
     thread->start();
     ASSERT_TRUE(TestEnvironment::processEventsUntil(
@@ -275,7 +275,7 @@ TEST_F(DecoderThreadTest, TheScreenMediaGivesTheViewItsDecoders)
 {
     const auto &create = DeviceViewServices::instance().createBackgroundDecoder;
     ASSERT_TRUE(create);
-    std::unique_ptr<FrameDecoderThread> made(create("/x.mp4", 1, view->getCurrentDevice().data(), wholeClip(10, 10)));
+    std::unique_ptr<FrameDecoderThread> made(create("/x.mp4", 1, view->currentController(), wholeClip(10, 10)));
     auto *decoder = dynamic_cast<VideoDecoderThread *>(made.get());
     ASSERT_TRUE(decoder);
     EXPECT_EQ(decoder->area(), 1);

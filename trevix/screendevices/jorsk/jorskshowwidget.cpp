@@ -38,9 +38,9 @@ const QLoggingCategory &jorskComposeTimingLog()
     return category;
 }
 
-QWidget *JorskShowWidget::createForView(KXDeviceDisplayWidget *view, KXDevice *device, const QString &modelKey)
+QWidget *JorskShowWidget::createForView(KXDeviceDisplayWidget *view, DeviceController *controller, const QString &modelKey)
 {
-    auto *screen = new JorskShowWidget(device, modelKey, view);
+    auto *screen = new JorskShowWidget(controller, modelKey, view);
     screen->setSerialNumber(view->viewSerialNumber());
     const QPointer<JorskShowWidget> guarded(screen);
     view->addKeyLabelSource([guarded] { return guarded ? guarded->getListLable() : QList<KXActionCanvasLabel *>(); });
@@ -103,9 +103,8 @@ DeviceController *JorskShowWidget::keyBinding() const
     return device;
 }
 
-// The view hands its device object; the screen speaks to its controller.
-JorskShowWidget::JorskShowWidget(KXDevice *deviceObject, const QString &modelKey, QWidget *parent)
-    : QWidget(parent), device(DeviceController::forDevice(deviceObject)), modelKey(modelKey)
+JorskShowWidget::JorskShowWidget(DeviceController *controller, const QString &modelKey, QWidget *parent)
+    : QWidget(parent), device(controller), modelKey(modelKey)
 {
     if (device)
         serialNumber = device->serialNumber();

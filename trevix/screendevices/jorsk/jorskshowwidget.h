@@ -20,7 +20,6 @@ class JorskPullDownPanel;
 class JorskSceneOverviewPanel;
 class KXActionCanvasLabel;
 class DeviceController;
-class KXDevice;
 class KXDeviceDisplayWidget;
 class QFrame;
 class QHBoxLayout;
@@ -63,11 +62,11 @@ public:
     static constexpr int kPullDownHeight = 420;
     static constexpr int kPullDownStartRows = 83;
 
-    JorskShowWidget(KXDevice *device, const QString &modelKey, QWidget *parent = nullptr);
+    JorskShowWidget(DeviceController *controller, const QString &modelKey, QWidget *parent = nullptr);
     ~JorskShowWidget() override;
 
     // The screen of a device view: a child of the view whose slots the view lists among its keys.
-    static QWidget *createForView(KXDeviceDisplayWidget *view, KXDevice *device, const QString &modelKey);
+    static QWidget *createForView(KXDeviceDisplayWidget *view, DeviceController *controller, const QString &modelKey);
 
     static QList<int> defaultCardWeights(int layout);
 

@@ -2,7 +2,7 @@
 #include "screenmedia/editor/kxtolbrinbackgroundstyle.h"
 
 #include "common/languageutilities.h"
-#include "kxlibrary/kxdevice.h"
+#include "devicecontrol/devicecontroller.h"
 #include "screenmedia/editor/backgroundeditorfamily.h"
 #include "screenmedia/editor/customprogressbar.h"
 #include "screenmedia/editor/tolbrinslider.h"
@@ -40,12 +40,12 @@ const QString kBottomButtonSheet = QStringLiteral(
 
 } // namespace
 
-KXTolbrinBackGroundStyle::KXTolbrinBackGroundStyle(QPointer<KXDevice> device)
-    : m_device(device)
+KXTolbrinBackGroundStyle::KXTolbrinBackGroundStyle(DeviceController *controller)
+    : m_controller(controller)
 {
-    if (m_device)
-        m_modelKey = m_device->getCurrentDeviceUUID();
-    if (m_device && isFullScreenModel(m_modelKey))
+    if (m_controller)
+        m_modelKey = m_controller->modelKey();
+    if (m_controller && isFullScreenModel(m_modelKey))
         m_keyArea = m_fullScreen = true;
     m_cellPreview = true;
 

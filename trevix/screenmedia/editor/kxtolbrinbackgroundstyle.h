@@ -10,7 +10,7 @@
 #include <functional>
 
 class CustomProgressBar;
-class KXDevice;
+class DeviceController;
 class KXDeviceDisplayWidget;
 class QComboBox;
 class QProgressDialog;
@@ -32,7 +32,8 @@ public:
     // Longest source video that may be applied.
     static constexpr qint64 kMaxVideoMs = 600000;
 
-    explicit KXTolbrinBackGroundStyle(QPointer<KXDevice> device);
+    // The controller of the device whose background is edited (null: the editor only records).
+    explicit KXTolbrinBackGroundStyle(DeviceController *controller);
     ~KXTolbrinBackGroundStyle() override;
 
     // What one Apply computes from the placement (before any video bake).
@@ -97,7 +98,7 @@ private:
     QPair<QPixmap, QPixmap> updateKeyPreviews(KXDeviceDisplayWidget *view, const QImage &crop);
     void warn(const char *key, const char *fallback);
 
-    QPointer<KXDevice> m_device;
+    QPointer<DeviceController> m_controller;
     QString m_modelKey;
     QPushButton *m_previewButton = nullptr;
     QPushButton *m_applyButton = nullptr;

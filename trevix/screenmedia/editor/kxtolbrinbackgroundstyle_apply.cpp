@@ -3,6 +3,7 @@
 #include "screenmedia/editor/kxtolbrinbackgroundstyle.h"
 
 #include "common/languageutilities.h"
+#include "devicecontrol/devicecontroller.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"
@@ -11,7 +12,6 @@
 #include "deviceview/framedecoderthread.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/custommessagebox.h"
-#include "kxlibrary/kxdevice.h"
 #include "screenmedia/editor/backgroundeditorfamily.h"
 #include "screenmedia/editor/customprogressbar.h"
 
@@ -107,11 +107,11 @@ void KXTolbrinBackGroundStyle::onSetFileClicked()
         qWarning() << "onSetFileClicked: the picture could not be encoded; nothing is sent or recorded";
         return;
     }
-    if (!m_device) {
+    if (!m_controller) {
         close();
         return;
     }
-    auto *view = qobject_cast<KXDeviceDisplayWidget *>(m_device->parent());
+    auto *view = qobject_cast<KXDeviceDisplayWidget *>(m_controller->deviceOwner());
     if (!view) {
         update();
         close();
@@ -149,7 +149,7 @@ void KXTolbrinBackGroundStyle::applyStill(KXDeviceDisplayWidget *view, const App
         view->StopVideoDecoderThreadAndDeleteFull();
         view->ClearVedioBackGroundFull();
     }
-    view->SendData2Dev_BackGround(deviceImage, 0, float(geometry.areaOffset), m_keyArea, view->controllerFor(m_device.data()));
+    view->SendData2Dev_BackGround(deviceImage, 0, float(geometry.areaOffset), m_keyArea, m_controller.data());
 }
 
 void KXTolbrinBackGroundStyle::applySharingRule(KXDeviceDisplayWidget *view, int strip)
@@ -185,7 +185,7 @@ void KXTolbrinBackGroundStyle::applySharingRule(KXDeviceDisplayWidget *view, int
     const QString path = full->videoPath();
     view->StopVideoDecoderThreadAndDeleteFull();
     const auto &create = DeviceViewServices::instance().createBackgroundDecoder;
-    if (FrameDecoderThread *decoder = create ? create(path, kept.decoderValue, m_device.data(), kept) : nullptr) {
+    if (FrameDecoderThread *decoder = create ? create(path, kept.decoderValue, m_controller.data(), kept) : nullptr) {
         view->setFullScreenDecoder(decoder);
         decoder->start(QThread::InheritPriority);
     }

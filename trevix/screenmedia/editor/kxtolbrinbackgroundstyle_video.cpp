@@ -3,10 +3,10 @@
 #include "screenmedia/editor/kxtolbrinbackgroundstyle.h"
 
 #include "common/languageutilities.h"
+#include "devicecontrol/devicecontroller.h"
 #include "devicemodels/backgroundmediarecords.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
-#include "kxlibrary/kxdevice.h"
 #include "screenmedia/engine/backgroundvideokeys.h"
 #include "screenmedia/engine/kxvideodecoder.h"
 
@@ -151,7 +151,7 @@ bool KXTolbrinBackGroundStyle::recordVideo(KXDeviceDisplayWidget *view, const Ap
     // The strip's still pictures go; its video record is the one just made.
     const QString area = m_keyArea ? QStringLiteral("Top") : QStringLiteral("Bottom");
     view->clearBackgroundRecords({area + QStringLiteral("PixMap_UI"), area + QStringLiteral("PixMap_DEV")});
-    view->SendClear_BackGround(m_keyArea ? 1 : 0, view->controllerFor(m_device.data()));
+    view->SendClear_BackGround(m_keyArea ? 1 : 0, m_controller.data());
     view->StopVideoDecoderThreadAndDelete(m_keyArea);
     applySharingRule(view, m_keyArea ? 1 : 0);
     view->startBackgroundDecoder(saved, m_keyArea ? 1 : 0, placement);

@@ -2,7 +2,6 @@
 
 #include "capture/selectionwindow.h"
 #include "deviceview/kxdevicedisplaywidget.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -42,10 +41,10 @@ KXDeviceDisplayWidget *kxtolbrinCapTool::displayWidget() const
     return qobject_cast<KXDeviceDisplayWidget *>(deviceView());
 }
 
-KXDevice *kxtolbrinCapTool::device() const
+DeviceController *kxtolbrinCapTool::controller() const
 {
     KXDeviceDisplayWidget *view = displayWidget();
-    return view ? view->getCurrentDevice().data() : nullptr;
+    return view ? view->currentController() : nullptr;
 }
 
 void kxtolbrinCapTool::setToolbar(QWidget *toolbar)

@@ -8,7 +8,7 @@
 #include <QRect>
 #include <QRegion>
 
-class KXDevice;
+class DeviceController;
 class KXDeviceDisplayWidget;
 
 // The full-screen overlay in which the user marks the screen region of a recording for a
@@ -48,7 +48,8 @@ public:
     float cursorDistance() const { return m_cursorDistance; }
 
     KXDeviceDisplayWidget *displayWidget() const;
-    KXDevice *device() const;
+    // The controller of the view's current device (null without one).
+    DeviceController *controller() const;
     QWidget *toolbar() const { return m_toolbar.data(); }
     // The recording toolbar made for the last region; a child of the overlay.
     void setToolbar(QWidget *toolbar);

@@ -2,9 +2,9 @@
 
 #include "capture/captureimagebutton.h"
 #include "common/languageutilities.h"
+#include "devicecontrol/devicecontroller.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "kxlibrary/custommessagebox.h"
-#include "kxlibrary/kxdevice.h"
 #include "screenmedia/editor/grabprogram.h"
 #include "screenmedia/editor/kxtolbrinbackgroundstyle.h"
 #include "screenmedia/editor/regionrecording.h"
@@ -15,12 +15,12 @@
 #include <QPainter>
 #include <QTimer>
 
-RegionRecordingToolbar::RegionRecordingToolbar(const QRect &selectionRect, KXDevice *device, const QString &videoPath,
+RegionRecordingToolbar::RegionRecordingToolbar(const QRect &selectionRect, DeviceController *controller, const QString &videoPath,
                                                QWidget *parent)
     : QWidget(parent)
     , selectionRect(selectionRect)
     , m_recording(new RegionRecording(this))
-    , m_device(device)
+    , m_controller(controller)
     , m_videoPath(videoPath)
 {
     connect(m_recording, &RegionRecording::stopped, this, [this](bool succeeded) {
@@ -122,12 +122,12 @@ void RegionRecordingToolbar::handOver(bool succeeded)
     const QPointer<QWidget> taken = m_finishingOverlay;
     const QPointer<RegionRecordingToolbar> self(this);
     if (succeeded) {
-        auto *view = m_device ? qobject_cast<KXDeviceDisplayWidget *>(m_device->parent()) : nullptr;
+        auto *view = m_controller ? qobject_cast<KXDeviceDisplayWidget *>(m_controller->deviceOwner()) : nullptr;
         if (!view) {
             CustomMessageBox::showInformation(LanguageUtilities::instance(), this, QStringLiteral("ERROR"),
                                               QStringLiteral("Cant not Create CapWindow"));
         } else {
-            auto *editor = new KXTolbrinBackGroundStyle(QPointer<KXDevice>(m_device));
+            auto *editor = new KXTolbrinBackGroundStyle(m_controller.data());
             view->replaceBackgroundEditor(editor);
             editor->setWindowModality(Qt::ApplicationModal);
             editor->setSelectArea(m_isTop ? 0 : 1);

@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 class CaptureImageButton;
-class KXDevice;
+class DeviceController;
 class QLabel;
 class QTimer;
 class RegionRecording;
@@ -55,7 +55,7 @@ public slots:
     void SetIsTop(bool top) { m_isTop = top; }
 
 protected:
-    RegionRecordingToolbar(const QRect &selectionRect, KXDevice *device, const QString &videoPath, QWidget *parent);
+    RegionRecordingToolbar(const QRect &selectionRect, DeviceController *controller, const QString &videoPath, QWidget *parent);
 
     // After the derived constructor has made the controls: connects them, Finish disabled.
     void connectControls(CaptureImageButton *closeButton);
@@ -92,7 +92,7 @@ private:
 
     RegionRecording *m_recording = nullptr;
     bool m_isTop = false;
-    QPointer<KXDevice> m_device;
+    QPointer<DeviceController> m_controller;
     QString m_videoPath;
     bool m_started = false;       // Record since the last Reset
     bool m_lastSucceeded = false; // how the last recording ended, once it has

@@ -3,16 +3,15 @@
 #include "capture/captureimagebutton.h"
 #include "capture/selectionwindow.h"
 #include "deviceview/kxdevicedisplaywidget.h"
-#include "kxlibrary/kxdevice.h"
 #include "screenmedia/editor/grabprogram.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-ToolbarWindow::ToolbarWindow(const QRect &toolbarRect, const QRect &selectionRect, KXDevice *device,
+ToolbarWindow::ToolbarWindow(const QRect &toolbarRect, const QRect &selectionRect, DeviceController *controller,
                              QWidget *selectionWindow, QWidget *parent)
-    : RegionRecordingToolbar(selectionRect, device, grabProgram::defaultOutputPath(), parent)
+    : RegionRecordingToolbar(selectionRect, controller, grabProgram::defaultOutputPath(), parent)
     , selectionWindow(qobject_cast<SelectionWindow *>(selectionWindow))
 {
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -70,8 +69,8 @@ void ToolbarWindow::attachTo(SelectionWindow *overlay)
     QObject::connect(overlay, &SelectionWindow::sigRecordToolbarRequested, overlay,
                      [overlay](QRect toolbarRect, QRect region, QString widthText, QString heightText, bool keypad) {
                          auto *view = qobject_cast<KXDeviceDisplayWidget *>(overlay->displayWidget());
-                         KXDevice *device = view ? view->getCurrentDevice().data() : nullptr;
-                         auto *toolbar = new ToolbarWindow(toolbarRect, region, device, overlay);
+                         DeviceController *controller = view ? view->currentController() : nullptr;
+                         auto *toolbar = new ToolbarWindow(toolbarRect, region, controller, overlay);
                          toolbar->GetWlabel()->setText(widthText);
                          toolbar->GetHlabel()->setText(heightText);
                          toolbar->SetIsTop(keypad);

@@ -16,7 +16,7 @@ class ToolbarWindow : public RegionRecordingToolbar
     Q_OBJECT
 
 public:
-    ToolbarWindow(const QRect &toolbarRect, const QRect &selectionRect, KXDevice *device, QWidget *selectionWindow,
+    ToolbarWindow(const QRect &toolbarRect, const QRect &selectionRect, DeviceController *controller, QWidget *selectionWindow,
                   QWidget *parent = nullptr);
 
     // Answers the overlay's toolbar requests with this toolbar, for the overlay's device.

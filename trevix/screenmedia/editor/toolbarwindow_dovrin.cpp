@@ -9,9 +9,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-ToolbarWindow_Dovrin::ToolbarWindow_Dovrin(const QRect &toolbarRect, const QRect &selectionRect, KXDevice *device,
+ToolbarWindow_Dovrin::ToolbarWindow_Dovrin(const QRect &toolbarRect, const QRect &selectionRect, DeviceController *controller,
                                            QWidget *parent)
-    : RegionRecordingToolbar(selectionRect, device, grabProgram::defaultOutputPath(), parent)
+    : RegionRecordingToolbar(selectionRect, controller, grabProgram::defaultOutputPath(), parent)
     , captureTool(qobject_cast<kxtolbrinCapTool *>(parent))
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -74,7 +74,7 @@ void ToolbarWindow_Dovrin::attachTo(kxtolbrinCapTool *tool)
 {
     QObject::connect(tool, &kxtolbrinCapTool::sigRecordToolbarRequested, tool,
                      [tool](QRect toolbarRect, QRect region, QString widthText, QString heightText, bool keypad) {
-                         auto *toolbar = new ToolbarWindow_Dovrin(toolbarRect, region, tool->device(), tool);
+                         auto *toolbar = new ToolbarWindow_Dovrin(toolbarRect, region, tool->controller(), tool);
                          toolbar->GetWlabel()->setText(widthText);
                          toolbar->GetHlabel()->setText(heightText);
                          toolbar->SetIsTop(keypad);

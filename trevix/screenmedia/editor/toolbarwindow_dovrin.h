@@ -16,7 +16,7 @@ class ToolbarWindow_Dovrin : public RegionRecordingToolbar
     Q_OBJECT
 
 public:
-    ToolbarWindow_Dovrin(const QRect &toolbarRect, const QRect &selectionRect, KXDevice *device, QWidget *parent);
+    ToolbarWindow_Dovrin(const QRect &toolbarRect, const QRect &selectionRect, DeviceController *controller, QWidget *parent);
 
     // Answers the tool's toolbar requests with this toolbar, for the tool's device.
     static void attachTo(kxtolbrinCapTool *tool);

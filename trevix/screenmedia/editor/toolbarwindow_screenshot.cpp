@@ -5,7 +5,6 @@
 #include "common/languageutilities.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "kxlibrary/custommessagebox.h"
-#include "kxlibrary/kxdevice.h"
 #include "screenmedia/editor/kxtolbrinbackgroundstyle.h"
 
 #include <QDir>
@@ -74,12 +73,12 @@ void ToolbarWindow_screenshot::CapShotScreen()
         reportError(QStringLiteral("Cant not Create CapWindow"));
         return;
     }
-    const QPointer<KXDevice> device = view->getCurrentDevice();
-    if (!device) {
+    DeviceController *controller = view->currentController();
+    if (!controller) {
         reportError(QStringLiteral("dev is null"));
         return;
     }
-    auto *editor = new KXTolbrinBackGroundStyle(device);
+    auto *editor = new KXTolbrinBackGroundStyle(controller);
     view->replaceBackgroundEditor(editor);
     editor->setWindowModality(Qt::ApplicationModal);
     editor->show();
