@@ -1,6 +1,7 @@
 // The canvas object: construction per edition, destruction, closing all devices, the
 // sound-board key state and the scene preview image.
 #include "canvas/kxactioncanvaswidget.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "canvas/screenlockstate.h"
 #include "canvas/soundboardplayers.h"
@@ -153,11 +154,8 @@ void KXActionCanvasWidget::closeAllDeviceConnected()
         // key mode comes with the keyboard features, so no view is in it yet.
         view->closeDevice();
     }
-    while (!m_lampDevices.isEmpty()) {
-        KXDevice *lamp = m_lampDevices.takeFirst();
-        lamp->closeHidDevice();
-        lamp->deleteLater();
-    }
+    while (!m_lampDevices.isEmpty())
+        m_lampDevices.takeFirst()->closeLamp();
 }
 
 void KXActionCanvasWidget::refreshDisplay(KXDevice *device)

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QRecursiveMutex>
 #include <QSet>
+#include <QSharedPointer>
 #include <QStringList>
 #include <QString>
 #include <QWidget>
@@ -191,9 +192,9 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // ---- Lamp-control devices (_lamps): a device object each, no view.
-    QPointer<KXDevice> onLampDeviceConnected(int vid, int pid, const QString &serialNumber);
+    QPointer<DeviceController> onLampDeviceConnected(int vid, int pid, const QString &serialNumber);
     bool onLampDeviceDisconnected(int vid, int pid, const QString &serialNumber);
-    QList<KXDevice *> lampDeviceList() const { return m_lampDevices; }
+    QList<DeviceController *> lampDeviceList() const;
 
     // ---- Settings stored on the device (_settingsupload)
     // The network address the user stored for a device (its address document); none is
@@ -552,7 +553,7 @@ private:
     QSet<QString> m_rememberedKeyPresses;
     // Reports that found no key, each logged once.
     mutable QSet<QString> m_droppedReports;
-    QList<KXDevice *> m_lampDevices;
+    QList<QSharedPointer<DeviceController>> m_lampDevices;
     bool m_touchSlideEnabled = false;
     bool m_touchClickEnabled = false;
     QPointer<QWidget> m_propertyInspector;

@@ -1,56 +1,55 @@
-// Lamp-control devices: no keys and no view, only a device object the plug-ins and lamp
-// actions address, opened by serial number and announced by its USB ids.
+// Lamp-control devices: no keys and no view, only a controller of a device the plug-ins and
+// lamp actions address, opened by serial number and announced by its USB ids.
 #include "canvas/kxactioncanvaswidget.h"
 
-#include "common/languageutilities.h"
+#include "devicecontrol/devicecontroller.h"
 #include "edition/kxcoreconfiguration.h"
-#include "kxlibrary/kxdevice.h"
 #include "pluginserver/kxpluginserver.h"
 
 namespace {
 
-bool isSameLamp(const KXDevice *lamp, int vid, int pid, const QString &serialNumber)
+bool isSameLamp(const DeviceController &lamp, int vid, int pid, const QString &serialNumber)
 {
-    return lamp->getVendorId() == vid && lamp->getProductId() == pid && lamp->readSerialNumber() == serialNumber;
+    return lamp.vendorId() == vid && lamp.productId() == pid && lamp.reportedSerialNumber() == serialNumber;
 }
 
 } // namespace
 
-QPointer<KXDevice> KXActionCanvasWidget::onLampDeviceConnected(int vid, int pid, const QString &serialNumber)
+QPointer<DeviceController> KXActionCanvasWidget::onLampDeviceConnected(int vid, int pid, const QString &serialNumber)
 {
-    for (KXDevice *lamp : std::as_const(m_lampDevices)) {
-        if (isSameLamp(lamp, vid, pid, serialNumber))
-            return lamp;
+    for (const QSharedPointer<DeviceController> &lamp : std::as_const(m_lampDevices)) {
+        if (isSameLamp(*lamp, vid, pid, serialNumber))
+            return lamp.data();
     }
-    auto *lamp = new KXDevice(LanguageUtilities::instance(), this);
-    lamp->setSoftwareUUID(KXCoreConfiguration::getSoftwareUUID());
-    lamp->setCurrentDeviceUUID(QString());
-    lamp->setSupportAdjustBrightness(false);
-    lamp->setSupportDisplayLogoAfterUpload(false, 3000);
-    lamp->setSupportGetDeviceVersion(false);
-    lamp->setIsLampControlDevice(true);
-    if (!lamp->openHidDeviceBySerialNumber(vid, pid, serialNumber, KXDevice::ModeWired)) {
-        lamp->deleteLater();
+    const QSharedPointer<DeviceController> lamp =
+        DeviceController::openLamp(vid, pid, serialNumber, KXCoreConfiguration::getSoftwareUUID());
+    if (!lamp)
         return nullptr;
-    }
     m_lampDevices.append(lamp);
     if (KXPluginServer::hasInstance())
         KXPluginServer::instance()->deviceDidConnect(vid, pid, serialNumber);
-    return lamp;
+    return lamp.data();
 }
 
 bool KXActionCanvasWidget::onLampDeviceDisconnected(int vid, int pid, const QString &serialNumber)
 {
     for (qsizetype i = 0; i < m_lampDevices.size(); ++i) {
-        KXDevice *lamp = m_lampDevices.at(i);
-        if (!isSameLamp(lamp, vid, pid, serialNumber))
+        const QSharedPointer<DeviceController> lamp = m_lampDevices.at(i);
+        if (!isSameLamp(*lamp, vid, pid, serialNumber))
             continue;
-        lamp->closeHidDevice();
+        lamp->closeLamp();
         m_lampDevices.removeAt(i);
-        lamp->deleteLater();
         if (KXPluginServer::hasInstance())
             KXPluginServer::instance()->deviceDidDisconnect(vid, pid, serialNumber);
         return true;
     }
     return false;
+}
+
+QList<DeviceController *> KXActionCanvasWidget::lampDeviceList() const
+{
+    QList<DeviceController *> lamps;
+    for (const QSharedPointer<DeviceController> &lamp : m_lampDevices)
+        lamps.append(lamp.data());
+    return lamps;
 }

@@ -1,6 +1,7 @@
 // What the plug-in server reads of the canvas: its views, its lamps and the placed action
 // behind a context.
 #include "canvas/kxactioncanvaswidget.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "devicemodels/devicemodelrecord.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -26,9 +27,8 @@ PluginEventView *KXActionCanvasWidget::currentDeviceView() const
 QList<PluginLampDevice> KXActionCanvasWidget::lampDevices() const
 {
     QList<PluginLampDevice> lamps;
-    for (KXDevice *lamp : m_lampDevices)
-        lamps.append(PluginLampDevice{lamp->getVendorId(), lamp->getProductId(), lamp->getSerialNumber(),
-                                      lamp->isHidDeviceOpen()});
+    for (const QSharedPointer<DeviceController> &lamp : m_lampDevices)
+        lamps.append(PluginLampDevice{lamp->vendorId(), lamp->productId(), lamp->serialNumber(), lamp->isOpen()});
     return lamps;
 }
 

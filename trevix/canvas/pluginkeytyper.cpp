@@ -7,13 +7,6 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"
-#include "kxlibrary/imagestruct.h"
-#include "kxlibrary/kxdevice.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
-
-namespace {
-constexpr int kMaxHeldKeys = DeviceProtocol::kTypedKeysMaxHeld;
-} // namespace
 
 quint16 keyToHidConsumer(unsigned value)
 {
@@ -31,12 +24,12 @@ PluginKeyTyper::PluginKeyTyper(DeviceOfContext deviceOfContext, QObject *parent)
 PluginKeyTyper::DeviceOfContext PluginKeyTyper::canvasKeys(KXActionCanvasWidget *canvas)
 {
     const QPointer<KXActionCanvasWidget> guarded(canvas);
-    return [guarded](const QString &context) -> QPointer<KXDevice> {
+    return [guarded](const QString &context) -> QPointer<DeviceController> {
         if (!guarded)
             return nullptr;
         for (KXActionCanvasLabel *key : guarded->getAllActionCanvasLabel()) {
             if (key && key->haveAction() && key->getContext() == context)
-                return (key->getCurrentDevice() ? key->getCurrentDevice()->device() : nullptr);
+                return key->getCurrentDevice();
         }
         return nullptr;
     };
@@ -48,6 +41,7 @@ QList<QByteArray> PluginKeyTyper::buildPackets(const QJsonArray &keyList)
     quint8 modifiers = 0;
     QByteArray held;
     QList<QByteArray> packets;
+    const int maxHeldKeys = DeviceController::typedKeysMaxHeld();
     for (qsizetype i = 0; i < qMin<qsizetype>(keyList.size(), kMaxEntries); ++i) {
         const QJsonObject entry = keyList.at(i).toObject();
         const int key = entry.value(QStringLiteral("key")).toInt(0);
@@ -58,37 +52,36 @@ QList<QByteArray> PluginKeyTyper::buildPackets(const QJsonArray &keyList)
             modifiers = down ? quint8(modifiers | bit) : quint8(modifiers & ~bit);
         } else if (usage != 0) {
             held.clear();
-            packets << DeviceProtocol::typedMediaKey(quint8(down ? usage : 0));
+            packets << DeviceController::typedMediaKeyPacket(quint8(down ? usage : 0));
             continue;
         } else {
             const char code = char(keys->mapToHardwareKey(key));
             if (!down)
                 held.replace(QByteArray(1, code), QByteArray());
-            else if (!held.contains(code) && held.size() < kMaxHeldKeys)
+            else if (!held.contains(code) && held.size() < maxHeldKeys)
                 held.append(code);
         }
         // A keyboard report again, also after a media key.
-        packets << DeviceProtocol::typedKeys(modifiers, held);
+        packets << DeviceController::typedKeysPacket(modifiers, held);
     }
     return packets;
 }
 
 void PluginKeyTyper::onPluginTriggerKey(const QString &context, const QString &, const QJsonObject &payload)
 {
-    const QPointer<KXDevice> device = m_deviceOfContext ? m_deviceOfContext(context) : nullptr;
+    const QPointer<DeviceController> device = m_deviceOfContext ? m_deviceOfContext(context) : nullptr;
     if (!device)
         return;
     const QList<QByteArray> packets = buildPackets(payload.value(QStringLiteral("keyList")).toArray());
     sendFrom(device, packets, 0);
 }
 
-void PluginKeyTyper::sendFrom(const QPointer<KXDevice> &device, const QList<QByteArray> &packets, int index)
+void PluginKeyTyper::sendFrom(const QPointer<DeviceController> &device, const QList<QByteArray> &packets, int index)
 {
     // The gap is a timer, so the GUI thread goes on meanwhile.
     for (; index < packets.size(); ++index) {
-        if (!device || !device->isHidDeviceOpen())
+        if (!device || !device->sendTypedKeyPacket(packets.at(index)))
             continue;
-        device->submitRecord(DeviceProtocol::commandRecord(packets.at(index), DeviceProtocol::kNoKey), false);
         if (index + 1 < packets.size())
             m_scheduler(kEntryGapMs, [this, device, packets, index] { sendFrom(device, packets, index + 1); });
         return;

@@ -9,7 +9,7 @@
 #include <functional>
 
 class KXActionCanvasWidget;
-class KXDevice;
+class DeviceController;
 
 // HID consumer-page usage of the six media key values, 0 for any other key.
 quint16 keyToHidConsumer(unsigned value);
@@ -23,7 +23,7 @@ class PluginKeyTyper : public QObject
 public:
     static constexpr int kEntryGapMs = 15;
     static constexpr int kMaxEntries = 256;
-    using DeviceOfContext = std::function<QPointer<KXDevice>(const QString &context)>;
+    using DeviceOfContext = std::function<QPointer<DeviceController>(const QString &context)>;
     // Runs the step after the delay (a single-shot timer unless a test sets another).
     using Scheduler = std::function<void(int ms, std::function<void()> step)>;
 
@@ -39,7 +39,7 @@ public slots:
     void onPluginTriggerKey(const QString &context, const QString &device, const QJsonObject &payload);
 
 private:
-    void sendFrom(const QPointer<KXDevice> &device, const QList<QByteArray> &packets, int index);
+    void sendFrom(const QPointer<DeviceController> &device, const QList<QByteArray> &packets, int index);
 
     DeviceOfContext m_deviceOfContext;
     Scheduler m_scheduler;

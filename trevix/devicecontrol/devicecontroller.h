@@ -305,6 +305,32 @@ public:
     void dropQueuedWrites();
     bool isBusy() const;
 
+    // Lamp-control accessories and plug-ins (devicecontroller_lamps.cpp). A lamp has no view:
+    // openLamp makes its device object and opens it by serial number, wired (null when it does
+    // not open); closeLamp closes its connection only.
+    static QSharedPointer<DeviceController> openLamp(int vendorId, int productId, const QString &serialNumber,
+                                                     const QString &softwareUuid);
+    void closeLamp();
+    // A lamp's control file (its UTF-8 text, never a path) and control data; wakeFirst as the
+    // device's own lamp commands take it.
+    void sendLampControlFile(const QString &text, bool wakeFirst = true);
+    void sendLampControlData(const QList<quint8> &bytes, bool wakeFirst = true);
+    // A plug-in's light-strip bytes (at most lightStripPayload(), the caller fits them) as a
+    // typed command of no key; open devices only.
+    static int lightStripPayload();
+    void relayLightStrip(const QList<quint8> &bytes);
+    // A page's or plug-in's packet as it stands, one command record; false (nothing sent) for a
+    // closed device. Whether a packet sets a keyboard's light colours.
+    bool relayPacket(const QByteArray &packet);
+    static bool isKeyboardLightColours(const QByteArray &packet);
+    // Typed keys of a plug-in: the keyboard report of the modifiers and held keys (at most
+    // typedKeysMaxHeld()), a media key's report (usage 0 releases), and sending one of them
+    // as a command of no key; false (nothing sent) for a closed device.
+    static int typedKeysMaxHeld();
+    static QByteArray typedKeysPacket(quint8 modifiers, const QByteArray &heldKeys);
+    static QByteArray typedMediaKeyPacket(quint8 usage);
+    bool sendTypedKeyPacket(const QByteArray &packet);
+
     // ---- Arrival
     // The commands the family's drivers send an open device once its connection was announced.
     void sendArrival(const DeviceArrival &arrival);

@@ -41,11 +41,11 @@ void CanvasPane::wire()
     auto views = [guarded] { return guarded ? guarded->deviceWidgets() : QList<KXDeviceDisplayWidget *>(); };
     new PluginWebPageBindings(
         KXPluginServer::instance(), views,
-        [guarded] { return QPointer<KXDevice>(guarded ? guarded->firstKeyboardDevice() : nullptr); }, window);
+        [guarded] { return QPointer<DeviceController>(guarded ? DeviceController::forDevice(guarded->firstKeyboardDevice()) : nullptr); }, window);
     new PluginKeyRelays(
         KXPluginServer::instance(),
         [guarded] { return guarded ? guarded->getAllActionCanvasLabel() : QList<KXActionCanvasLabel *>(); }, views,
-        [guarded] { return guarded ? guarded->lampDeviceList() : QList<KXDevice *>(); }, window);
+        [guarded] { return guarded ? guarded->lampDeviceList() : QList<DeviceController *>(); }, window);
     auto *keyTyper = new PluginKeyTyper(PluginKeyTyper::canvasKeys(canvas), window);
     connect(KXPluginServer::instance(), &KXPluginServer::sigPluginTriggerKey, keyTyper,
             &PluginKeyTyper::onPluginTriggerKey);

@@ -4,12 +4,11 @@
 #include <QJsonDocument>
 #include <cmath>
 
-#include "kxlibrary/protocol/deviceprotocol.h"
 #include "common/utilities.h"
+#include "devicecontrol/devicecontroller.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
 #include "pluginserver/kxpluginserver.h"
 
 PluginKeyRelays::PluginKeyRelays(KXPluginServer *server, Keys keys, Views views, Lamps lamps, QObject *parent)
@@ -41,9 +40,10 @@ QList<quint8> PluginKeyRelays::byteList(const QJsonArray &array)
 
 QList<quint8> PluginKeyRelays::fitLightStrip(QList<quint8> bytes)
 {
-    if (bytes.size() > DeviceProtocol::kLightStripPayload) {
-        qWarning("Light-strip data of %lld bytes cut to %d", qlonglong(bytes.size()), DeviceProtocol::kLightStripPayload);
-        bytes.resize(DeviceProtocol::kLightStripPayload);
+    const int payload = DeviceController::lightStripPayload();
+    if (bytes.size() > payload) {
+        qWarning("Light-strip data of %lld bytes cut to %d", qlonglong(bytes.size()), payload);
+        bytes.resize(payload);
     }
     return bytes;
 }
@@ -114,9 +114,9 @@ void PluginKeyRelays::onSendToDevice(const QString &context, const QString &acti
         if (!byDevice && !key)
             return;
         KXDeviceDisplayWidget *view = viewOfDeviceId(deviceId);
-        const QPointer<KXDevice> device = view ? view->getCurrentDevice() : nullptr;
-        if (device && device->isHidDeviceOpen())
-            device->submitRequest(DeviceProtocol::commandRecord(DeviceProtocol::lightStrip(fitLightStrip(bytes)), DeviceProtocol::kNoKey), false);
+        DeviceController *device = view ? view->currentController() : nullptr;
+        if (device && device->isOpen())
+            device->relayLightStrip(fitLightStrip(bytes));
         return;
     }
     if (!lampType.isEmpty()) {
@@ -126,9 +126,9 @@ void PluginKeyRelays::onSendToDevice(const QString &context, const QString &acti
         const QJsonObject ids = payload.value(QStringLiteral("device")).toObject();
         const int vendorId = ids.value(QStringLiteral("vid")).toInt();
         const int productId = ids.value(QStringLiteral("pid")).toInt();
-        const QList<KXDevice *> lamps = m_lamps ? m_lamps() : QList<KXDevice *>();
-        for (KXDevice *lamp : lamps) {
-            if (!lamp || lamp->getVendorId() != vendorId || lamp->getProductId() != productId)
+        const QList<DeviceController *> lamps = m_lamps ? m_lamps() : QList<DeviceController *>();
+        for (DeviceController *lamp : lamps) {
+            if (!lamp || lamp->vendorId() != vendorId || lamp->productId() != productId)
                 continue;
             emit sigPrintLog(QStringLiteral("找到pid vid了 %1 %2  【】").arg(vendorId).arg(productId));
             if (!lampFile.isEmpty())
@@ -140,8 +140,8 @@ void PluginKeyRelays::onSendToDevice(const QString &context, const QString &acti
     }
     if (byDevice) {
         KXDeviceDisplayWidget *view = viewOfDeviceId(deviceId);
-        const QPointer<KXDevice> device = view ? view->getCurrentDevice() : nullptr;
-        if (device && device->isHidDeviceOpen())
+        DeviceController *device = view ? view->currentController() : nullptr;
+        if (device && device->isOpen())
             device->sendLampControlData(bytes, true);
         return;
     }

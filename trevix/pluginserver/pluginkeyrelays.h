@@ -7,7 +7,7 @@
 #include <functional>
 
 class KXActionCanvasLabel;
-class KXDevice;
+class DeviceController;
 class KXDeviceDisplayWidget;
 class KXPluginServer;
 
@@ -20,7 +20,7 @@ public:
     using Keys = std::function<QList<KXActionCanvasLabel *>()>;
     using Views = std::function<QList<KXDeviceDisplayWidget *>()>;
     // The lamp-control accessories the canvas keeps, which have no view.
-    using Lamps = std::function<QList<KXDevice *>()>;
+    using Lamps = std::function<QList<DeviceController *>()>;
 
     PluginKeyRelays(KXPluginServer *server, Keys keys, Views views, Lamps lamps, QObject *parent = nullptr);
 

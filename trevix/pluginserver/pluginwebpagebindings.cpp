@@ -2,10 +2,8 @@
 
 #include <QDebug>
 
+#include "devicecontrol/devicecontroller.h"
 #include "deviceview/kxdevicedisplaywidget.h"
-#include "kxlibrary/imagestruct.h"
-#include "kxlibrary/kxdevice.h"
-#include "kxlibrary/protocol/deviceprotocol.h"
 #include "pluginserver/kxpluginserver.h"
 
 PluginWebPageBindings::PluginWebPageBindings(KXPluginServer *server, Views views, KeyboardDevice keyboard,
@@ -88,17 +86,15 @@ void PluginWebPageBindings::onWebSendToDevice(const QString &, const QString &, 
         return;
     const QByteArray bytes = QByteArray::fromBase64(payload.value(QStringLiteral("command")).toString().toUtf8());
     const QPointer<KXDeviceDisplayWidget> view = m_viewByWebSocket.value(socket.data());
-    QPointer<KXDevice> device = view ? view->getCurrentDevice() : (m_keyboard ? m_keyboard() : nullptr);
+    const QPointer<DeviceController> device =
+        view ? QPointer<DeviceController>(view->currentController()) : (m_keyboard ? m_keyboard() : nullptr);
     // Raw bytes go only to a device that is open.
-    if (!device || !device->isHidDeviceOpen())
+    if (!device || !device->isOpen())
         return;
     // The keyboard's light colours come from its page only while the page is shown.
-    if (view && DeviceProtocol::isKeyboardLightColours(bytes) && view->keyboardWebWidget() && view->keyboardWebWidget()->isHidden())
+    if (view && DeviceController::isKeyboardLightColours(bytes) && view->keyboardWebWidget() && view->keyboardWebWidget()->isHidden())
         return;
-    ImageStruct record;
-    record.command = ImageStructCommand::CommandPacket;
-    record.payload = bytes;
-    device->writeCommand(record, false);
+    device->relayPacket(bytes);
 }
 
 void PluginWebPageBindings::onRegisterWebRequiredCommand(const QString &command, const QPointer<QWebSocket> &socket)

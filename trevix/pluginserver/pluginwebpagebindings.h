@@ -9,7 +9,7 @@
 #include <QWebSocket>
 #include <functional>
 
-class KXDevice;
+class DeviceController;
 class KXDeviceDisplayWidget;
 class KXPluginServer;
 
@@ -22,7 +22,7 @@ public:
     static constexpr int kMaxRequiredCommands = 64;
     using Views = std::function<QList<KXDeviceDisplayWidget *>()>;
     // The keyboard that connected last, for pages bound to no view.
-    using KeyboardDevice = std::function<QPointer<KXDevice>()>;
+    using KeyboardDevice = std::function<QPointer<DeviceController>()>;
 
     PluginWebPageBindings(KXPluginServer *server, Views views, KeyboardDevice keyboard, QObject *parent = nullptr);
 

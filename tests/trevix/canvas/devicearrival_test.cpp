@@ -6,6 +6,7 @@
 #include "canvas/canvasdevicerouting.h"
 
 #include "common/utilities.h"
+#include "devicecontrol/devicecontroller.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/catalogueservices.h"
 #include "devicemodels/devicefirmwareflags.h"
@@ -350,23 +351,25 @@ TEST_F(DeviceArrivalTest, LampDevicesAreOpenedOnceEachAndRemovedOnTheirOwn)
     };
     auto first = attachLamp("L1");
     auto second = attachLamp("L2");
-    const QPointer<KXDevice> one = canvas->onLampDeviceConnected(0x6603, 0x0001, "L1");
+    const QPointer<DeviceController> one = canvas->onLampDeviceConnected(0x6603, 0x0001, "L1");
     ASSERT_TRUE(one);
-    EXPECT_TRUE(one->isLampControlDevice());
+    const QPointer<KXDevice> oneDevice = one->device();
+    EXPECT_TRUE(oneDevice->isLampControlDevice());
     EXPECT_EQ(canvas->onLampDeviceConnected(0x6603, 0x0001, "L1"), one); // opened once
-    const QPointer<KXDevice> two = canvas->onLampDeviceConnected(0x6603, 0x0001, "L2");
+    const QPointer<DeviceController> two = canvas->onLampDeviceConnected(0x6603, 0x0001, "L2");
     ASSERT_TRUE(two);
     EXPECT_NE(two, one);
-    EXPECT_EQ(canvas->lampDeviceList(), (QList<KXDevice *>{one.data(), two.data()}));
+    EXPECT_EQ(canvas->lampDeviceList(), (QList<DeviceController *>{one.data(), two.data()}));
     // One that never opened: nothing to remove, nothing kept.
     EXPECT_FALSE(canvas->onLampDeviceConnected(0x6603, 0x0001, "ABSENT"));
     EXPECT_FALSE(canvas->onLampDeviceDisconnected(0x6603, 0x0001, "ABSENT"));
     EXPECT_TRUE(canvas->onLampDeviceDisconnected(0x6603, 0x0001, "L1"));
-    EXPECT_EQ(canvas->lampDeviceList(), QList<KXDevice *>{two.data()});
-    EXPECT_TRUE(two->isHidDeviceOpen());
+    EXPECT_EQ(canvas->lampDeviceList(), QList<DeviceController *>{two.data()});
+    EXPECT_TRUE(two->isOpen());
     EXPECT_FALSE(canvas->onLampDeviceDisconnected(0x6603, 0x0001, "L1"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(one);
+    EXPECT_FALSE(oneDevice);
 }
 
 TEST_F(DeviceArrivalTest, TheRoutingSendsLampsAsideAndShowsAndClosesTheRest)

@@ -1,4 +1,5 @@
 #include "canvas/pluginkeytyper.h"
+#include "devicecontrollertestsupport.h"
 
 #include "kxlibrary/hotkeykeyvaluehandler.h"
 #include "kxlibrary/imagestruct.h"
@@ -87,8 +88,8 @@ protected:
 
     RecordingKeyboard keyboard;
     ManualClock clock;
-    PluginKeyTyper typer{[this](const QString &context) -> QPointer<KXDevice> {
-        return context == QLatin1String("ctx") ? &keyboard : nullptr;
+    PluginKeyTyper typer{[this](const QString &context) -> QPointer<DeviceController> {
+        return context == QLatin1String("ctx") ? ControllerTest::controllerOf(&keyboard) : nullptr;
     }};
 };
 

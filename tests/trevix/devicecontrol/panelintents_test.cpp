@@ -204,3 +204,61 @@ TEST_F(PanelIntents, TheUploadSignalsOfTheDeviceReachTheControllersListeners)
 }
 
 } // namespace
+
+// What plug-ins and pages relay: a packet as it stands, typed keys and light-strip bytes as
+// commands of no key, and nothing (false) once the device is closed.
+TEST_F(PanelIntents, RelaysSendThePacketAsItStandsAndNothingToAClosedDevice)
+{
+    DeviceController *made = open(QStringLiteral("Tazmer"));
+    ASSERT_TRUE(made);
+    const QByteArray raw = QByteArray::fromHex("435254000041424301");
+    EXPECT_TRUE(made->relayPacket(raw));
+    const QByteArray typed = DeviceController::typedKeysPacket(0x02, QByteArray("\x04\x05", 2));
+    EXPECT_EQ(typed.toHex().toStdString(), "4352540000" "4b455900" "00" "02" "00" "0405");
+    EXPECT_EQ(DeviceController::typedMediaKeyPacket(0xE9).toHex().toStdString(), "4352540000" "4b455900" "02" "e9" "00");
+    EXPECT_TRUE(made->sendTypedKeyPacket(typed));
+    made->relayLightStrip({1, 2, 3});
+    made->setLightStrip({1, 2, 3});
+    settle();
+    const QList<KXSimulatedRequest> requests = simulated->requests();
+    ASSERT_EQ(requests.size(), 4);
+    EXPECT_EQ(requests.at(0).record.payload, raw);
+    EXPECT_EQ(requests.at(1).record.payload, typed);
+    EXPECT_EQ(requests.at(1).record.keyIndex, -1);
+    // The relayed strip is the light-strip packet the device view sends, marked as no key's.
+    EXPECT_EQ(requests.at(2).record.payload, requests.at(3).record.payload);
+    EXPECT_EQ(requests.at(2).record.keyIndex, -1);
+
+    made->closeLamp();
+    EXPECT_FALSE(made->isOpen());
+    EXPECT_FALSE(made->relayPacket(raw));
+    EXPECT_FALSE(made->sendTypedKeyPacket(typed));
+    made->relayLightStrip({1, 2, 3});
+    EXPECT_EQ(simulated->requests().size(), 4);
+}
+
+// A lamp opens by its serial number, wired, as a lamp-control device; an absent one gives none.
+TEST_F(PanelIntents, LampsOpenBySerialNumberAndTakeTheirControlData)
+{
+    KXSimulatedDeviceModel model;
+    model.vendorId = 0x6603;
+    model.productId = 0x0001;
+    model.serialNumber = QStringLiteral("LAMP-9");
+    simulated = KXSimulatedDeviceHub::instance().attach(model);
+    EXPECT_FALSE(DeviceController::openLamp(0x6603, 0x0001, QStringLiteral("ABSENT"), QString()));
+    const QSharedPointer<DeviceController> lamp =
+        DeviceController::openLamp(0x6603, 0x0001, QStringLiteral("LAMP-9"), QString());
+    ASSERT_TRUE(lamp);
+    EXPECT_TRUE(lamp->isOpen());
+    EXPECT_TRUE(lamp->device()->isLampControlDevice());
+    EXPECT_EQ(lamp->reportedSerialNumber(), QStringLiteral("LAMP-9"));
+    EXPECT_EQ(DeviceController::forDevice(lamp->device()), lamp.data());
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !lamp->isBusy(); }, 10000));
+    simulated->clearRequests();
+    lamp->sendLampControlData(QList<quint8>{0x10, 0x20}, false);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !lamp->isBusy(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(simulated->requests().isEmpty());
+    lamp->closeLamp();
+    EXPECT_FALSE(lamp->isOpen());
+}

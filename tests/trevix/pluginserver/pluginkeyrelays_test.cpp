@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 
+#include "devicecontrollertestsupport.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
@@ -21,7 +22,13 @@ protected:
         context = key->getContext();
         relays = std::make_unique<PluginKeyRelays>(
             nullptr, [this] { return QList<KXActionCanvasLabel *>{key.get()}; },
-            [] { return QList<KXDeviceDisplayWidget *>(); }, [this] { return lampDevices; });
+            [] { return QList<KXDeviceDisplayWidget *>(); },
+            [this] {
+                QList<DeviceController *> lamps;
+                for (KXDevice *lamp : std::as_const(lampDevices))
+                    lamps << ControllerTest::controllerOf(lamp);
+                return lamps;
+            });
     }
 
     QList<QByteArray> payloads()

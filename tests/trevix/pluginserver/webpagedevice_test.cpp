@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 
+#include "devicecontrol/devicecontroller.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/simulateddevicestartup.h"
 #include "kxlibrary/kxdevice.h"
@@ -34,7 +35,7 @@ protected:
         view->openDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
         ASSERT_TRUE(view->getCurrentDevice() && view->getCurrentDevice()->isHidDeviceOpen());
         bindings = std::make_unique<PluginWebPageBindings>(
-            server, [this] { return QList<KXDeviceDisplayWidget *>{view.get()}; }, [] { return QPointer<KXDevice>(); });
+            server, [this] { return QList<KXDeviceDisplayWidget *>{view.get()}; }, [] { return QPointer<DeviceController>(); });
     }
 
     void TearDown() override
@@ -144,14 +145,14 @@ TEST_F(WebPageDeviceTest, LightColoursOfAHiddenKeyboardPageAreDropped)
 
 TEST(PluginWebPageBindings, CommandsAreBoundedUniqueAndOnlyForBoundPages)
 {
-    PluginWebPageBindings bindings(nullptr, [] { return QList<KXDeviceDisplayWidget *>(); }, [] { return QPointer<KXDevice>(); });
+    PluginWebPageBindings bindings(nullptr, [] { return QList<KXDeviceDisplayWidget *>(); }, [] { return QPointer<DeviceController>(); });
     QWebSocket socket;
     bindings.onRegisterWebRequiredCommand(QStringLiteral("AAEC"), &socket);
     bindings.onWebSendToDevice(QString(), QString(), {{QStringLiteral("command"), QStringLiteral("AAEC")}}, &socket);
     EXPECT_FALSE(bindings.viewOfWebsocket(&socket));
 
     KXDeviceDisplayWidget view(kModel, QStringLiteral("SN"));
-    PluginWebPageBindings bound(nullptr, [&] { return QList<KXDeviceDisplayWidget *>{&view}; }, [] { return QPointer<KXDevice>(); });
+    PluginWebPageBindings bound(nullptr, [&] { return QList<KXDeviceDisplayWidget *>{&view}; }, [] { return QPointer<DeviceController>(); });
     bound.onWebConnectDevice(&socket, kModel, QStringLiteral("SN"));
     ASSERT_EQ(bound.viewOfWebsocket(&socket), &view);
     bound.onRegisterWebRequiredCommand(QString(), &socket);
@@ -164,7 +165,7 @@ TEST(PluginWebPageBindings, CommandsAreBoundedUniqueAndOnlyForBoundPages)
     // Binding to a view of another serial number leaves the first.
     KXDeviceDisplayWidget second(kModel, QStringLiteral("SN2"));
     PluginWebPageBindings two(nullptr, [&] { return QList<KXDeviceDisplayWidget *>{&view, &second}; },
-                              [] { return QPointer<KXDevice>(); });
+                              [] { return QPointer<DeviceController>(); });
     two.onWebConnectDevice(&socket, kModel, QStringLiteral("SN"));
     two.onWebConnectDevice(&socket, kModel, QStringLiteral("SN2"));
     EXPECT_FALSE(two.getDisplayWebsocket(&view));
