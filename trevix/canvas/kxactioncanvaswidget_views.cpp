@@ -140,6 +140,9 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
         listenToController(c.data());
         c->handleReport(code, value);
     });
+    // Input handed to the view's controller directly (not through the relay) reaches the canvas
+    // too, also before the device's connection is announced.
+    listenToController(view->currentController());
     connect(view, &KXDeviceDisplayWidget::sigUpdateKeycapSkinWidget, this,
             &KXActionCanvasWidget::sigUpdateKeycapSkinWidget);
     connect(view, &KXDeviceDisplayWidget::sigVarnokProChangeControl, this,
