@@ -160,9 +160,9 @@ void KXActionCanvasWidget::closeAllDeviceConnected()
     }
 }
 
-void KXActionCanvasWidget::refreshDisplay(KXDevice *device)
+void KXActionCanvasWidget::refreshDisplay(DeviceController *controller)
 {
-    if (KXDeviceDisplayWidget *view = getDeviceWidget(device))
+    if (KXDeviceDisplayWidget *view = viewOfController(controller))
         view->refreshDisplay();
 }
 
