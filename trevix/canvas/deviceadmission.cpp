@@ -4,6 +4,7 @@
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
+#include "devicecontrol/devicecontroller.h"
 #include "devicemodels/drivers/familytraits.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/drivers/devicedrivers.h"
@@ -13,7 +14,6 @@
 #include "edition/kxcoreconfiguration.h"
 #include "edition/vontrelcustomsupportdevices.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
 
 #include <QElapsedTimer>
@@ -154,7 +154,7 @@ void DeviceAdmission::connectToDevices()
         return;
     QElapsedTimer elapsed;
     elapsed.start();
-    const QList<QJsonObject> devices = KXDevice::getAllConnectedDevices();
+    const QList<QJsonObject> devices = DeviceController::connectedInterfaces();
     qInfo().noquote() << QStringList{QStringLiteral("Connect to devices..."),
                                      QStringLiteral("Devices number: %1").arg(devices.size()),
                                      QStringLiteral("Elapsed time: %1ms").arg(elapsed.elapsed())}
@@ -255,15 +255,14 @@ void DeviceAdmission::disconnectFromDevice(int vendorId, int productId, const QS
         return;
     const QString model = KXCoreConfiguration::getDeviceByVidPid(vendorId, productId);
     if (KXDeviceDisplayWidget *view = m_canvas->getDeviceWidget(model, serialNumber)) {
-        const QPointer<KXDevice> device = view->getCurrentDevice();
+        const QPointer<DeviceController> device = view->currentController();
         view->closeDevice();
         m_canvas->onUsbDeviceDisconnected(device);
     }
-    KXDeviceDisplayWidget *shown = m_canvas->currentDeviceWidget();
-    if (shown && !DeviceModelRecords::of(model).isDialPad() && shown->getCurrentDevice()
-        && shown->getCurrentDevice()->getCurrentDeviceUUID() == model
-        && shown->getCurrentDevice()->getSerialNumber() == serialNumber)
-        emit sigTitleDeviceChanged(shown->getCurrentDevice());
+    DeviceController *shown = shownDevice();
+    if (shown && !DeviceModelRecords::of(model).isDialPad() && shown->modelKey() == model
+        && shown->serialNumber() == serialNumber)
+        emit sigTitleDeviceChanged(shown);
 }
 
 void DeviceAdmission::closeDevices(bool screenLockOnly)
@@ -274,7 +273,7 @@ void DeviceAdmission::closeDevices(bool screenLockOnly)
     if (!screenLockOnly || m_sleeping)
         m_canvas->closeAllDeviceConnected();
     if (KXDeviceDisplayWidget *shown = m_canvas->currentDeviceWidget())
-        emit sigTitleDeviceChanged(shown->getCurrentDevice());
+        emit sigTitleDeviceChanged(shown->currentController());
 }
 
 void DeviceAdmission::handlePlugEvent(int vendorId, int productId, const QString &serialNumber, bool pluggedIn)
@@ -303,15 +302,15 @@ void DeviceAdmission::disconnectFromDevices(bool lockScreen)
     else
         m_canvas->onLockScreen();
     if (KXDeviceDisplayWidget *shown = m_canvas->getCurrentDisplayWidget()) {
-        if (KXDevice *device = shown->getCurrentDevice())
+        if (DeviceController *device = shown->currentController())
             emit sigTitleDeviceChanged(device);
     }
 }
 
-KXDevice *DeviceAdmission::shownDevice() const
+DeviceController *DeviceAdmission::shownDevice() const
 {
     KXDeviceDisplayWidget *view = m_canvas ? m_canvas->currentDeviceWidget() : nullptr;
-    return view ? view->getCurrentDevice().data() : nullptr;
+    return view ? view->currentController() : nullptr;
 }
 
 namespace {
@@ -341,17 +340,17 @@ QString DeviceAdmission::simulateInput(const QString &request)
         && verb != QLatin1String("swipe") && verb != QLatin1String("count"))
         return QStringLiteral("error: not a key index: %1").arg(request.left(16));
 
-    KXDevice *device = shownDevice();
-    if (!device || !device->isHidDeviceOpen())
+    DeviceController *device = shownDevice();
+    if (!device || !device->isOpen())
         return QStringLiteral("error: no device is shown");
     const auto simulated =
-        KXSimulatedDeviceHub::instance().find(device->getVendorId(), device->getProductId(), device->getSerialNumber());
+        KXSimulatedDeviceHub::instance().find(device->vendorId(), device->productId(), device->serialNumber());
     if (!simulated)
         return QStringLiteral("error: the device shown is not a simulated one");
     // What the device received so far, for scripts that measure the running program.
     if (verb == QLatin1String("count"))
         return QStringLiteral("ok %1 key images, %2 requests").arg(simulated->keyImageCount()).arg(simulated->requestCount());
-    const QString model = device->getCurrentDeviceUUID();
+    const QString model = device->modelKey();
     // The word at index as a number; the fallback when there is no such word, and ok false
     // when the word is no number.
     const auto number = [&](int index, int fallback, bool *ok) {
@@ -425,14 +424,14 @@ QString DeviceAdmission::simulateInput(const QString &request)
 
 QString DeviceAdmission::pressSimulatedKey(int key)
 {
-    KXDevice *device = shownDevice();
-    if (!device || !device->isHidDeviceOpen())
+    DeviceController *device = shownDevice();
+    if (!device || !device->isOpen())
         return QStringLiteral("error: no device is shown");
     const auto simulated =
-        KXSimulatedDeviceHub::instance().find(device->getVendorId(), device->getProductId(), device->getSerialNumber());
+        KXSimulatedDeviceHub::instance().find(device->vendorId(), device->productId(), device->serialNumber());
     if (!simulated)
         return QStringLiteral("error: the device shown is not a simulated one");
-    const QString model = device->getCurrentDeviceUUID();
+    const QString model = device->modelKey();
     // The view numbers its keys in layout order; the device reports the code whose software
     // location is that key's location. An index past the view's keys presses nothing, and
     // says so (the canvas would drop the report).
@@ -440,7 +439,7 @@ QString DeviceAdmission::pressSimulatedKey(int key)
     int keyCount = 0;
     bool hasKey = false;
     for (KXActionCanvasLabel *label : m_canvas->getAllActionCanvasLabel()) {
-        if (label->getThisSerialNumber() != device->getSerialNumber())
+        if (label->getThisSerialNumber() != device->serialNumber())
             continue;
         ++keyCount;
         hasKey = hasKey || label->getLocation() == location;

@@ -10,7 +10,7 @@
 #include <functional>
 
 class KXActionCanvasWidget;
-class KXDevice;
+class DeviceController;
 
 // Which of the system's devices the canvas opens: the scan of the HID interfaces, the admission
 // of one device (the market rule of the Quenby and VONTREL editions, one connection under way
@@ -20,12 +20,12 @@ class KXDevice;
 class DeviceAdmission : public QObject
 {
     Q_OBJECT
-    Q_MOC_INCLUDE("kxlibrary/kxdevice.h")
+    Q_MOC_INCLUDE("devicecontrol/devicecontroller.h")
 
 public:
     explicit DeviceAdmission(KXActionCanvasWidget *canvas, QObject *parent = nullptr);
 
-    // Whether a HID interface record of KXDevice::getAllConnectedDevices is offered for
+    // Whether a HID interface record of DeviceController::connectedInterfaces is offered for
     // admission: vendor-defined usage page 0xFFA0 or 0x8C with usage 1, or the 0483:5750 pad.
     static bool isCandidateInterface(const QJsonObject &record);
     // The market rule of the Quenby and VONTREL editions.
@@ -58,7 +58,7 @@ public:
     void setClosing(bool closing) { m_closing = closing; }
 
     // The device of the view shown now (null when none).
-    KXDevice *shownDevice() const;
+    DeviceController *shownDevice() const;
     // Presses and releases a key (0-based) of the simulated device now shown; empty when
     // done, else why not.
     QString pressSimulatedKey(int key);
@@ -95,7 +95,7 @@ signals:
     // The device is there, but the canvas has no view (or only the plain grid) for its model.
     void sigNoView(const QString &modelKey, bool plainGrid);
     // The device the title shows may have changed its state.
-    void sigTitleDeviceChanged(KXDevice *device);
+    void sigTitleDeviceChanged(DeviceController *device);
 
 private:
     void runConnectionWorker(int vendorId, int productId, const QString &serialNumber);

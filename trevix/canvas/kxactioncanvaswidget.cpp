@@ -158,9 +158,9 @@ void KXActionCanvasWidget::closeAllDeviceConnected()
         m_lampDevices.takeFirst()->closeLamp();
 }
 
-void KXActionCanvasWidget::refreshDisplay(KXDevice *device)
+void KXActionCanvasWidget::refreshDisplay(DeviceController *controller)
 {
-    if (KXDeviceDisplayWidget *view = getDeviceWidget(device))
+    if (KXDeviceDisplayWidget *view = viewOfController(controller))
         view->refreshDisplay();
 }
 

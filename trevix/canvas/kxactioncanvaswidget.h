@@ -66,7 +66,7 @@ public:
 // _keyevents (the one handler of decoded input events, the standard behaviours, the
 // transition-key memory) and _plugins (what the plug-in server reads of the canvas).
 // The firmware generation test of the dispatch: the firmware version begins with "V2.".
-bool hasV2Firmware(KXDevice *device);
+bool hasV2Firmware(const DeviceController *controller);
 
 class KXActionCanvasWidget : public QWidget, public PluginCanvasViews, public PluginContextLookup
 {
@@ -74,6 +74,7 @@ class KXActionCanvasWidget : public QWidget, public PluginCanvasViews, public Pl
     Q_MOC_INCLUDE("keys/kxactioncanvaslabel.h")
     Q_MOC_INCLUDE("deviceview/kxdevicedisplaywidget.h")
     Q_MOC_INCLUDE("kxlibrary/kxdevice.h")
+    Q_MOC_INCLUDE("devicecontrol/devicecontroller.h")
     Q_MOC_INCLUDE("kxlibrary/kxtcpserver.h")
 
 public:
@@ -116,7 +117,6 @@ public:
                                                const QString &serialNumber, int usagePage, int usage, int reportId);
     // Every connected device of a supported model (KXDevice::getAllConnectedDevices).
     int openAllConnectedDevices();
-    KXDeviceDisplayWidget *getDeviceWidget(KXDevice *device) const;
     KXDeviceDisplayWidget *getDeviceWidget(const QString &modelKey, const QString &serialNumber) const;
     // The view whose current device the controller owns (null for none).
     KXDeviceDisplayWidget *viewOfController(const DeviceController *controller) const;
@@ -127,10 +127,10 @@ public:
     QList<HardwareEventKey *> getDeviceActionCanvasLabel(const QString &modelKey, const QString &serialNumber) const;
     QList<KXActionCanvasLabel *> getAllActionCanvasLabel() const;
     // The keyboard that connected first; pages bound to no view write to it.
-    KXDevice *firstKeyboardDevice() const { return m_firstKeyboardDevice; }
+    DeviceController *firstKeyboardDevice() const;
     void closeAllDeviceConnected();
     // Writes every key of the device's view again.
-    void refreshDisplay(KXDevice *device);
+    void refreshDisplay(DeviceController *controller);
 
     // ---- Devices found and removed (_arrival)
     // What the scene store does for a device that arrives: the edition's default scene for a
@@ -219,8 +219,6 @@ public:
     void handleTcpClientDialEvents(QTcpSocket *socket, int location, int kind, bool pressed);
 
     // ---- Hardware navigation helpers (_navigation)
-    // The first view showing that device (a null device: the first view without one).
-    KXDeviceDisplayWidget *viewOfDevice(KXDevice *device) const;
     // A touch on a plug-in's full-screen image goes to the key that showed it ("deviceCoordinates").
     void AcKeyDown(const QPoint &point, bool flag);
     void AcKeyUp(const QPoint &point, bool flag);
@@ -325,8 +323,8 @@ public:
     static bool isGatedModel(const QString &modelKey);
 
 public slots:
-    void onUsbDeviceConnected(const QPointer<KXDevice> &device);
-    void onUsbDeviceDisconnected(const QPointer<KXDevice> &device);
+    void onUsbDeviceConnected(const QPointer<DeviceController> &device);
+    void onUsbDeviceDisconnected(const QPointer<DeviceController> &device);
     void startPlaying(const QString &actionId);
     void stopPlaying(const QString &actionId);
     // Sound keys and sound items of multi-actions (_soundboard); index -1 for a sound key.
@@ -335,20 +333,20 @@ public slots:
     void stopAudioPlay(const QString &actionID = QString());
     void updateSomeActionStatus(KXActionCanvasLabel *actionCanvasLabel);
     // Levels on knob keys (_leveldisplays).
-    void onUpdateTmpDeviceBrightnessDisplay(KXDevice *device);
-    void onUpdateActionMicrophoneDisplay(KXDevice *device);
-    void onUpdateKnobPressedDisplay(KXDevice *device);
+    void onUpdateTmpDeviceBrightnessDisplay(DeviceController *device);
+    void onUpdateActionMicrophoneDisplay(DeviceController *device);
+    void onUpdateKnobPressedDisplay(DeviceController *device);
     void onUpdateDeviceBrightnessDisplay();
-    void onUpdateActionProgressDisplay(KXDevice *device);
+    void onUpdateActionProgressDisplay(DeviceController *device);
     void updateVolumeProgressbar(int volume);
-    void updateVolumeProgressbar2(KXDevice *device);
+    void updateVolumeProgressbar2(DeviceController *device);
     // Page and folder navigation on the view of a device (_navigation); a device no view
     // shows changes nothing. Page requests are also announced with sigPageRequested.
-    void gotoPreviousPage(KXDevice *device);
-    void gotoNextPage(KXDevice *device);
-    void gotoPage(KXDevice *device, int page);
-    void displayParentWidget(KXDevice *device, const ActionData &tmpActionData);
-    void displayChildWidget(KXDevice *device, const ActionData &tmpActionData);
+    void gotoPreviousPage(DeviceController *controller);
+    void gotoNextPage(DeviceController *controller);
+    void gotoPage(DeviceController *controller, int page);
+    void displayParentWidget(DeviceController *controller, const ActionData &tmpActionData);
+    void displayChildWidget(DeviceController *controller, const ActionData &tmpActionData);
     void refreshAllDisplay();
     void updatecurrentDisplayWidget();
     void updateAllAndDeviceDisplayWidget();
@@ -392,7 +390,7 @@ public slots:
 
 signals:
     void sigPrintLog(const QString &text);
-    void sigDeviceConnected(KXDevice *device);
+    void sigDeviceConnected(DeviceController *controller);
     // How the device profile bar lists a device that got its serial number: display name,
     // empty, display name + "_" + the serial's last four characters, serial number.
     // A screen-display pad went dark at a lock, or came back: the plug-ins that own its
@@ -405,10 +403,10 @@ signals:
     void sigShowUploadProgressDialog(DeviceController *device, int count);
     void sigChangeDisplayDevice(const QString &name, const QString &empty, const QString &listedName,
                                 const QString &serialNumber);
-    void sigDeviceDisconnected(KXDevice *device);
+    void sigDeviceDisconnected(DeviceController *controller);
     // The connect of a device is complete: its keys are refreshed and plug-ins told.
-    void sigDeviceReady(KXDevice *device);
-    void sigDeviceDisconnectNotification(const QPointer<KXDevice> &device, const QString &text);
+    void sigDeviceReady(DeviceController *controller);
+    void sigDeviceDisconnectNotification(const QPointer<DeviceController> &controller, const QString &text);
     void sigConnectActionCanvasLabelSignal(const QList<KXActionCanvasLabel *> &keys);
     void sigConnectTouchbarWidgetSignal(QWidget *touchBar);
     void sigConnectTolvaneShowWidgetWidgetSignal(QWidget *showWidget);
@@ -421,12 +419,12 @@ signals:
     void sigSwitchToNextProfile(const QString &deviceUUID, const QString &serialNumber);
     void sigControllerChanged(const QString &controller);
     void sigUpdateKeycapSkinWidget();
-    void sigVarnokProChangeControl(const QPointer<KXDevice> &device);
+    void sigVarnokProChangeControl(const QPointer<DeviceController> &controller);
     void sigUpdateSettingBrightDisply(const QString &modelKey, const QString &serialNumber);
     // Page requests of a device (gotoPreviousPage, gotoNextPage, gotoPage).
-    void sigPageRequested(KXDevice *device, int which, int page);
+    void sigPageRequested(DeviceController *controller, int which, int page);
     // Link state of the dial pad for the window title (DeviceStatus: 1, 2, 3).
-    void sigUpdateWindowTitleDeviceStatus(KXDevice *device, bool dialPadShown, int status);
+    void sigUpdateWindowTitleDeviceStatus(DeviceController *controller, bool dialPadShown, int status);
     // A Lorva mode report or a mode button, for the view's mode handling.
     void sigDeviceModeReport(KXDeviceDisplayWidget *view, int code, int value);
     // A keyboard area of the Tolvane keyboard (0, 1, 2).
@@ -482,10 +480,10 @@ private:
     void wireView(KXDeviceDisplayWidget *view);
     void wireKey(KXActionCanvasLabel *key);
     void buildKeyGrid(KXDeviceDisplayWidget *view, const QString &modelKey, int direction);
-    void onBrightnessProgress(KXDevice *device);
+    void onBrightnessProgress(DeviceController *device);
     // _connection
-    void continueKeyboardConnect(const QPointer<KXDevice> &device);
-    void finishConnect(const QPointer<KXDevice> &device);
+    void continueKeyboardConnect(const QPointer<DeviceController> &device);
+    void finishConnect(const QPointer<DeviceController> &device);
     // _arrival
     // The model's default scenes for a device that has no scenes yet (SceneImports).
     void installDefaultScenesIfNone(const QString &model, const QString &serialNumber);
@@ -571,9 +569,9 @@ private:
     // The plug-in server the commands come from and the replies go to (a KXPluginServer).
     QPointer<QObject> m_pluginServer;
     // Devices whose deviceDidConnect went out, until they disconnect.
-    QSet<const KXDevice *> m_announcedDevices;
+    QSet<const DeviceController *> m_announcedDevices;
     class KXPluginRegistrationHandler *m_registrationHandler = nullptr;
-    KXDevice *m_firstKeyboardDevice = nullptr;
+    QPointer<DeviceController> m_firstKeyboardDevice;
     bool m_closing = false;
     std::function<bool()> m_screenLockQuery;
     int m_keyboardConnectDelayMs = kKeyboardConnectDelayMs;

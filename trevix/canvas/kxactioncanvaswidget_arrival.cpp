@@ -174,7 +174,7 @@ void KXActionCanvasWidget::announceReturnedDevice(KXDeviceDisplayWidget *view, K
                                                   const QString &model)
 {
     // The keyboard web mode (updateVarnokproWebMode) comes with the keyboard web pages.
-    emit sigDeviceConnected(device);
+    emit sigDeviceConnected(DeviceController::forDevice(device));
     // The scene's recorded background comes back with the device.
     if (view)
         view->UpdateBackground();
@@ -185,7 +185,7 @@ void KXActionCanvasWidget::announceReturnedDevice(KXDeviceDisplayWidget *view, K
                 guarded->refreshDisplay();
         });
     } else {
-        refreshDisplay(device);
+        refreshDisplay(DeviceController::forDevice(device));
     }
 }
 

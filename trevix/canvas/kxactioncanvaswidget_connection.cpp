@@ -2,12 +2,13 @@
 // keyboards, the first full refresh, animations, and the plug-ins' connection events.
 #include "canvas/kxactioncanvaswidget.h"
 
+#include "devicecontrol/devicecontroller.h"
+
 #include "devicemodels/drivers/familytraits.h"
 #include "deviceview/deviceinterfacesmanage.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
 #include "pluginserver/kxpluginserver.h"
 #include "model/profiledata.h"
 
@@ -36,15 +37,17 @@ QList<KXActionCanvasLabel *> labelsOf(KXDeviceDisplayWidget *view)
 
 } // namespace
 
-void KXActionCanvasWidget::onUsbDeviceConnected(const QPointer<KXDevice> &device)
+DeviceController *KXActionCanvasWidget::firstKeyboardDevice() const { return m_firstKeyboardDevice.data(); }
+
+void KXActionCanvasWidget::onUsbDeviceConnected(const QPointer<DeviceController> &device)
 {
     if (!device)
         return;
-    KXDeviceDisplayWidget *view = getDeviceWidget(device.data());
+    KXDeviceDisplayWidget *view = viewOfController(device.data());
     // The device's input reaches the canvas from its controller from now on.
     if (view)
-        listenToController(view->controllerFor(device.data()));
-    const QString model = device->getCurrentDeviceUUID();
+        listenToController(device.data());
+    const QString model = device->modelKey();
     if (!isKeyboard(model)) {
         emit sigDeviceConnected(device.data());
         finishConnect(device);
@@ -66,7 +69,7 @@ void KXActionCanvasWidget::onUsbDeviceConnected(const QPointer<KXDevice> &device
     });
 }
 
-void KXActionCanvasWidget::continueKeyboardConnect(const QPointer<KXDevice> &device)
+void KXActionCanvasWidget::continueKeyboardConnect(const QPointer<DeviceController> &device)
 {
     QAbstractButton *button = m_sceneBar ? m_sceneBar->getCurrentClickedButton() : nullptr;
     const int position = button && m_sceneBar ? m_sceneBar->buttonPosition(button) : -1;
@@ -79,12 +82,12 @@ void KXActionCanvasWidget::continueKeyboardConnect(const QPointer<KXDevice> &dev
     finishConnect(device);
 }
 
-void KXActionCanvasWidget::finishConnect(const QPointer<KXDevice> &device)
+void KXActionCanvasWidget::finishConnect(const QPointer<DeviceController> &device)
 {
     if (!device)
         return;
-    KXDeviceDisplayWidget *view = getDeviceWidget(device.data());
-    const QString model = device->getCurrentDeviceUUID();
+    KXDeviceDisplayWidget *view = viewOfController(device.data());
+    const QString model = device->modelKey();
     // The scene's recorded background comes back with the device.
     if (view)
         view->UpdateBackground();
@@ -105,7 +108,7 @@ void KXActionCanvasWidget::finishConnect(const QPointer<KXDevice> &device)
     for (KXActionCanvasLabel *key : labelsOf(view))
         key->tryToStartMotionGraphMovie();
 
-    QString serial = device->getSerialNumber();
+    QString serial = device->serialNumber();
     if (serial.isEmpty() && view)
         serial = view->getCurrentDeviceSerialNumber();
     m_announcedDevices.insert(device.data());
@@ -120,19 +123,19 @@ void KXActionCanvasWidget::finishConnect(const QPointer<KXDevice> &device)
     emit sigDeviceReady(device.data());
 }
 
-void KXActionCanvasWidget::onUsbDeviceDisconnected(const QPointer<KXDevice> &device)
+void KXActionCanvasWidget::onUsbDeviceDisconnected(const QPointer<DeviceController> &device)
 {
-    KXDeviceDisplayWidget *view = getDeviceWidget(device.data());
+    KXDeviceDisplayWidget *view = viewOfController(device.data());
     for (KXActionCanvasLabel *key : labelsOf(view))
         key->tryToStopMotionGraphMovie();
     if (view)
         view->closeGrelpCalibrationDialog();
-    if (device && m_interfaces && m_interfaces->isSupportDevices(device->getProductId(), device->getVendorId())) {
-        m_interfaces->DeleteDeviceInterfaces(device->getProductId(), device->getVendorId(), device->getSerialNumber(),
-                                             device->getCurrentDeviceUUID(), view);
+    if (device && m_interfaces && m_interfaces->isSupportDevices(device->productId(), device->vendorId())) {
+        m_interfaces->DeleteDeviceInterfaces(device->productId(), device->vendorId(), device->serialNumber(),
+                                             device->modelKey(), view);
     }
     m_announcedDevices.remove(device.data());
     emit sigDeviceDisconnected(device.data());
     if (device && KXPluginServer::hasInstance())
-        KXPluginServer::instance()->deviceDidDisconnect(device->getCurrentDeviceUUID(), device->getSerialNumber());
+        KXPluginServer::instance()->deviceDidDisconnect(device->modelKey(), device->serialNumber());
 }

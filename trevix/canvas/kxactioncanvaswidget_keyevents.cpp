@@ -132,11 +132,11 @@ void KXActionCanvasWidget::onDeviceKeyEvent(DeviceController *controller, const 
         if (!input.note.isEmpty())
             logText(input.note);
         if (input.step < 0)
-            gotoPreviousPage(event.device);
+            gotoPreviousPage(event.controller);
         else if (input.step == 0)
-            gotoPage(event.device, 1);
+            gotoPage(event.controller, 1);
         else
-            gotoNextPage(event.device);
+            gotoNextPage(event.controller);
         break;
     case DeviceKeyEvent::KeyPageStep:
         if (HardwareEventKey *first = keyAtPosition(event, 0)) {
@@ -271,7 +271,7 @@ void KXActionCanvasWidget::runViewReport(const Event &event, const DeviceKeyEven
     case DeviceKeyEvent::LinkState:
         if (m_mainWindow) {
             const bool shown = m_currentView && m_currentView->getCurrentDeviceUUID() == event.modelKey;
-            emit sigUpdateWindowTitleDeviceStatus(event.device, shown, input.value);
+            emit sigUpdateWindowTitleDeviceStatus(event.controller, shown, input.value);
         }
         break;
     default: break;

@@ -8,7 +8,6 @@
 #include "devicemodels/deviceorigintype.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
 #include "kxlibrary/volumecontroller.h"
 
 #include <QJsonObject>
@@ -67,22 +66,22 @@ void KXActionCanvasWidget::showLevelOnKnobKeys(const QList<KXActionCanvasLabel *
     }
 }
 
-void KXActionCanvasWidget::onUpdateTmpDeviceBrightnessDisplay(KXDevice *device)
+void KXActionCanvasWidget::onUpdateTmpDeviceBrightnessDisplay(DeviceController *device)
 {
     if (!device)
         return;
-    const int level = m_currentView ? device->getBrightness() : -1;
-    showLevelOnKnobKeys(keysOf(getDeviceWidget(device)), kBrightness, level, true);
+    const int level = m_currentView ? device->brightness() : -1;
+    showLevelOnKnobKeys(keysOf(viewOfController(device)), kBrightness, level, true);
 }
 
-void KXActionCanvasWidget::onUpdateActionMicrophoneDisplay(KXDevice *device)
+void KXActionCanvasWidget::onUpdateActionMicrophoneDisplay(DeviceController *device)
 {
     if (!device)
         return;
-    showLevelOnKnobKeys(keysOf(getDeviceWidget(device)), kMicrophone, VolumeController().getMicrophoneVolume(), true);
+    showLevelOnKnobKeys(keysOf(viewOfController(device)), kMicrophone, VolumeController().getMicrophoneVolume(), true);
 }
 
-void KXActionCanvasWidget::onUpdateKnobPressedDisplay(KXDevice *)
+void KXActionCanvasWidget::onUpdateKnobPressedDisplay(DeviceController *)
 {
 }
 
@@ -90,16 +89,16 @@ void KXActionCanvasWidget::onUpdateDeviceBrightnessDisplay()
 {
     if (!m_currentView)
         return;
-    KXDevice *device = m_currentView->getCurrentDevice().data();
-    const int level = device ? device->getBrightness() : -1;
+    DeviceController *device = m_currentView->currentController();
+    const int level = device ? device->brightness() : -1;
     showLevelOnKnobKeys(keysOf(m_currentView), kBrightness, level, false);
 }
 
-void KXActionCanvasWidget::onUpdateActionProgressDisplay(KXDevice *device)
+void KXActionCanvasWidget::onUpdateActionProgressDisplay(DeviceController *device)
 {
-    if (!device || !drawsItsOwnLevel(device->getCurrentDeviceUUID()))
+    if (!device || !drawsItsOwnLevel(device->modelKey()))
         return;
-    for (KXActionCanvasLabel *key : keysOf(getDeviceWidget(device))) {
+    for (KXActionCanvasLabel *key : keysOf(viewOfController(device))) {
         if (key->getController() != QLatin1String("Knob") || !drawsItsOwnLevel(key->getCurrentDeviceUUID()))
             continue;
         const QString own = key->getThisActionUUID();
@@ -146,17 +145,18 @@ void KXActionCanvasWidget::updateVolumeProgressbar(int volume)
     }
 }
 
-void KXActionCanvasWidget::updateVolumeProgressbar2(KXDevice *device)
+void KXActionCanvasWidget::updateVolumeProgressbar2(DeviceController *device)
 {
     if (device)
-        redrawVolumeKeys(keysOf(getDeviceWidget(device)));
+        redrawVolumeKeys(keysOf(viewOfController(device)));
 }
 
 void KXActionCanvasWidget::wireKeyLevels(KXActionCanvasLabel *key)
 {
     connect(key, &KXActionCanvasLabel::sigUpdateDeviceBrightnessDisplay, this,
-            [this](DeviceController *c) { onUpdateTmpDeviceBrightnessDisplay(c ? c->device() : nullptr); });
+            &KXActionCanvasWidget::onUpdateTmpDeviceBrightnessDisplay);
     connect(key, &KXActionCanvasLabel::sigUpdateActionMicrophoneDisplay, this,
-            [this](DeviceController *c) { onUpdateActionMicrophoneDisplay(c ? c->device() : nullptr); });
-    connect(key, &KXActionCanvasLabel::sigUpdateKnobPressedDisplay, this, [this](DeviceController *c) { onUpdateKnobPressedDisplay(c ? c->device() : nullptr); });
+            &KXActionCanvasWidget::onUpdateActionMicrophoneDisplay);
+    connect(key, &KXActionCanvasLabel::sigUpdateKnobPressedDisplay, this,
+            &KXActionCanvasWidget::onUpdateKnobPressedDisplay);
 }

@@ -3,55 +3,46 @@
 #include "canvas/kxactioncanvaswidget.h"
 
 #include "common/utilities.h"
+#include "devicecontrol/devicecontroller.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
 
-bool hasV2Firmware(KXDevice *device)
+bool hasV2Firmware(const DeviceController *controller)
 {
-    return device && device->getFirmwareVersion().startsWith(QLatin1String("V2."));
+    return controller && controller->firmwareVersion().startsWith(QLatin1String("V2."));
 }
 
-KXDeviceDisplayWidget *KXActionCanvasWidget::viewOfDevice(KXDevice *device) const
+void KXActionCanvasWidget::gotoPreviousPage(DeviceController *controller)
 {
-    for (const QPointer<KXDeviceDisplayWidget> &view : std::as_const(m_views)) {
-        if (view && view->getCurrentDevice().data() == device)
-            return view.data();
-    }
-    return nullptr;
-}
-
-void KXActionCanvasWidget::gotoPreviousPage(KXDevice *device)
-{
-    emit sigPageRequested(device, -1, 0);
-    if (KXDeviceDisplayWidget *view = viewOfDevice(device))
+    emit sigPageRequested(controller, -1, 0);
+    if (KXDeviceDisplayWidget *view = viewOfController(controller))
         view->gotoPreviousPage();
 }
 
-void KXActionCanvasWidget::gotoNextPage(KXDevice *device)
+void KXActionCanvasWidget::gotoNextPage(DeviceController *controller)
 {
-    emit sigPageRequested(device, 1, 0);
-    if (KXDeviceDisplayWidget *view = viewOfDevice(device))
+    emit sigPageRequested(controller, 1, 0);
+    if (KXDeviceDisplayWidget *view = viewOfController(controller))
         view->gotoNextPage();
 }
 
-void KXActionCanvasWidget::gotoPage(KXDevice *device, int page)
+void KXActionCanvasWidget::gotoPage(DeviceController *controller, int page)
 {
-    emit sigPageRequested(device, 0, page);
-    if (KXDeviceDisplayWidget *view = viewOfDevice(device))
+    emit sigPageRequested(controller, 0, page);
+    if (KXDeviceDisplayWidget *view = viewOfController(controller))
         view->gotoPage(page);
 }
 
-void KXActionCanvasWidget::displayParentWidget(KXDevice *device, const ActionData &tmpActionData)
+void KXActionCanvasWidget::displayParentWidget(DeviceController *controller, const ActionData &tmpActionData)
 {
-    if (KXDeviceDisplayWidget *view = viewOfDevice(device))
+    if (KXDeviceDisplayWidget *view = viewOfController(controller))
         view->displayParentWidget(tmpActionData, false);
 }
 
-void KXActionCanvasWidget::displayChildWidget(KXDevice *device, const ActionData &tmpActionData)
+void KXActionCanvasWidget::displayChildWidget(DeviceController *controller, const ActionData &tmpActionData)
 {
-    if (KXDeviceDisplayWidget *view = viewOfDevice(device))
+    if (KXDeviceDisplayWidget *view = viewOfController(controller))
         view->displayChildWidget(tmpActionData, false);
 }
 

@@ -84,7 +84,7 @@ void KXActionCanvasWidget::redrawAfterPluginChange(KXActionCanvasLabel *key)
     const QString model = key->getCurrentDeviceUUID();
     bool send = Utilities::isSoftwareSupportDevice(model);
     if (send && isGatedModel(model)) {
-        KXDeviceDisplayWidget *view = getDeviceWidget(key->getCurrentDevice() ? key->getCurrentDevice()->device() : nullptr);
+        KXDeviceDisplayWidget *view = viewOfController(key->getCurrentDevice());
         send = view && view->isDeviceOpen() && view->imagesMaySend();
     }
     // One composition of the picture serves the editor and the device.

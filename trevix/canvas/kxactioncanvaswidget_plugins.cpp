@@ -36,7 +36,7 @@ bool KXActionCanvasWidget::isAnnouncedToPlugins(const PluginEventView *view) con
 {
     for (KXDeviceDisplayWidget *candidate : deviceWidgets()) {
         if (candidate == view)
-            return candidate->isDeviceOpen() && m_announcedDevices.contains(candidate->getCurrentDevice().data());
+            return candidate->isDeviceOpen() && m_announcedDevices.contains(candidate->currentController());
     }
     return false;
 }
@@ -45,7 +45,7 @@ QList<QPair<QString, QString>> KXActionCanvasWidget::devicesAnnouncedToPlugins()
 {
     QList<QPair<QString, QString>> devices;
     for (KXDeviceDisplayWidget *view : deviceWidgets()) {
-        const KXDevice *device = view->getCurrentDevice().data();
+        const DeviceController *device = view->currentController();
         if (device && view->isDeviceOpen() && m_announcedDevices.contains(device))
             devices.append({view->getCurrentDeviceUUID(), view->getCurrentDeviceSerialNumber()});
     }
@@ -64,7 +64,7 @@ bool KXActionCanvasWidget::awaitsDeviceAnnouncement(const QString &modelKey, con
         if (view->getCurrentDeviceUUID() != modelKey || view->getCurrentDeviceSerialNumber() != serialNumber)
             continue;
         // A view made before its device opened has no device yet: it waits as well.
-        const KXDevice *device = view->getCurrentDevice().data();
+        const DeviceController *device = view->currentController();
         return !device || !m_announcedDevices.contains(device);
     }
     return false;

@@ -13,7 +13,6 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/virtualtrevix.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
 #include "model/sceneswitchrequests.h"
 
 #include <QJsonObject>
@@ -119,19 +118,17 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
     connect(view, &KXDeviceDisplayWidget::sigStopAudioPlay, this, [this] { stopAudioPlay(QString()); });
     connectTolvaneStrip(view);
     using Controller = QPointer<DeviceController>;
-    const auto object = [](const Controller &controller) { return KXDeviceDisplayWidget::deviceObject(controller); };
     connect(view, &KXDeviceDisplayWidget::sigSoftwareNotification, this,
-            [this, object](const Controller &controller, const QString &text) {
-                const QPointer<KXDevice> device(object(controller));
-                if (m_currentView && m_currentView->getCurrentDevice().data() == device.data())
-                    emit sigDeviceDisconnectNotification(device, text);
+            [this](const Controller &controller, const QString &text) {
+                if (m_currentView && m_currentView->currentController() == controller.data())
+                    emit sigDeviceDisconnectNotification(controller, text);
             });
     connect(view, &KXDeviceDisplayWidget::sigDeviceDisconnectNotification, this,
-            [this, object](const Controller &c, const QString &text) { emit sigDeviceDisconnectNotification(object(c), text); });
+            &KXActionCanvasWidget::sigDeviceDisconnectNotification);
     connect(view, &KXDeviceDisplayWidget::sigWriteThreadHasStarted, this,
-            [this, object](const Controller &c) { onUsbDeviceConnected(object(c)); });
+            &KXActionCanvasWidget::onUsbDeviceConnected);
     connect(view, &KXDeviceDisplayWidget::sigClosedHidDeviceConnection, this,
-            [this, object](const Controller &c) { onUsbDeviceDisconnected(object(c)); });
+            [this](const Controller &c) { onUsbDeviceDisconnected(c); });
     // The view relays its device's reports and the ones it makes of touches and replies; the
     // device's controller decodes them and hands each event back as keyEvent.
     connect(view, &KXDeviceDisplayWidget::sigHandleKeyEvents, this, [this](const Controller &c, int code, int value) {
@@ -146,7 +143,7 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
     connect(view, &KXDeviceDisplayWidget::sigUpdateKeycapSkinWidget, this,
             &KXActionCanvasWidget::sigUpdateKeycapSkinWidget);
     connect(view, &KXDeviceDisplayWidget::sigVarnokProChangeControl, this,
-            [this, object](const Controller &c) { emit sigVarnokProChangeControl(object(c)); });
+            &KXActionCanvasWidget::sigVarnokProChangeControl);
     // The keyboard operating-system choice of the settings window reaches every view, which
     // sends the layout to its keyboard.
     connect(this, &KXActionCanvasWidget::sigOSComboxIndexChanged, view, &KXDeviceDisplayWidget::onOSComboxIndexChanged);
@@ -176,7 +173,8 @@ void KXActionCanvasWidget::wireKey(KXActionCanvasLabel *key)
     connect(key, &KXActionCanvasLabel::sigSwitchToPreviousProfile, this,
             &KXActionCanvasWidget::sigSwitchToPreviousProfile);
     connect(key, &KXActionCanvasLabel::sigSwitchToNextProfile, this, &KXActionCanvasWidget::sigSwitchToNextProfile);
-    connect(key, &KXActionCanvasLabel::sigUpdateActionProgressDisplay, this, [this](DeviceController *c) { onBrightnessProgress(c ? c->device() : nullptr); });
+    connect(key, &KXActionCanvasLabel::sigUpdateActionProgressDisplay, this,
+            &KXActionCanvasWidget::onBrightnessProgress);
     connect(key, &KXActionCanvasLabel::sigControllerChanged, this, &KXActionCanvasWidget::sigControllerChanged);
     connect(key, &KXActionCanvasLabel::sigPrintLog, this, &KXActionCanvasWidget::sigPrintLog);
     connect(key, &KXActionCanvasLabel::sigShowAlert, this, [this, key] { sendwarnning(key); });
@@ -184,20 +182,20 @@ void KXActionCanvasWidget::wireKey(KXActionCanvasLabel *key)
     // keys are wired to it as it makes them): here the request is only announced, or one
     // press would turn the page twice.
     connect(key, &KXActionCanvasLabel::sigPreviousPage, this,
-            [this, key] { emit sigPageRequested(key->getCurrentDevice() ? key->getCurrentDevice()->device() : nullptr, -1, 0); });
+            [this, key] { emit sigPageRequested(key->getCurrentDevice(), -1, 0); });
     connect(key, &KXActionCanvasLabel::sigNextPage, this,
-            [this, key] { emit sigPageRequested(key->getCurrentDevice() ? key->getCurrentDevice()->device() : nullptr, 1, 0); });
+            [this, key] { emit sigPageRequested(key->getCurrentDevice(), 1, 0); });
     connect(key, &KXActionCanvasLabel::sigGotoPage, this,
-            [this, key](int page) { emit sigPageRequested(key->getCurrentDevice() ? key->getCurrentDevice()->device() : nullptr, 0, page); });
+            [this, key](int page) { emit sigPageRequested(key->getCurrentDevice(), 0, page); });
 }
 
-void KXActionCanvasWidget::onBrightnessProgress(KXDevice *device)
+void KXActionCanvasWidget::onBrightnessProgress(DeviceController *device)
 {
     if (!device)
         return;
-    const QString model = device->getCurrentDeviceUUID();
-    Utilities::saveDeviceBrightness(model, device->getBrightness(), device->getSerialNumber());
-    emit sigUpdateSettingBrightDisply(model, device->getSerialNumber());
+    const QString model = device->modelKey();
+    Utilities::saveDeviceBrightness(model, device->brightness(), device->serialNumber());
+    emit sigUpdateSettingBrightDisply(model, device->serialNumber());
     onUpdateActionProgressDisplay(device);
 }
 
@@ -220,7 +218,7 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::openConnectedDevice(const QString &
 int KXActionCanvasWidget::openAllConnectedDevices()
 {
     int opened = 0;
-    for (const QJsonObject &info : KXDevice::getAllConnectedDevices()) {
+    for (const QJsonObject &info : DeviceController::connectedInterfaces()) {
         const int vendorId = info.value(QStringLiteral("VID")).toInt();
         const int productId = info.value(QStringLiteral("PID")).toInt();
         const QString model = DeviceDatasheet::getDeviceUUIDByVpid(quint32(vendorId), quint32(productId));
@@ -232,18 +230,6 @@ int KXActionCanvasWidget::openAllConnectedDevices()
             ++opened;
     }
     return opened;
-}
-
-KXDeviceDisplayWidget *KXActionCanvasWidget::getDeviceWidget(KXDevice *device) const
-{
-    if (!device)
-        return nullptr;
-    QMutexLocker lock(&m_viewsLock);
-    for (const QPointer<KXDeviceDisplayWidget> &view : m_views) {
-        if (view && view->getCurrentDevice().data() == device)
-            return view;
-    }
-    return nullptr;
 }
 
 KXDeviceDisplayWidget *KXActionCanvasWidget::viewOfController(const DeviceController *controller) const

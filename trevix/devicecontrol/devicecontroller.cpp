@@ -101,3 +101,5 @@ QString DeviceController::lastError() const
 {
     return m_device ? m_device->getLastError() : QString();
 }
+
+int DeviceController::connectStatus() const { return m_device ? m_device->getCurrentConnectStatus() : 0; }

@@ -57,6 +57,8 @@ public:
     // Output report size in bytes, 0 when closed.
     int maxPacket() const;
     QString lastError() const;
+    // The wireless receiver's link to the device (KXDevice's getCurrentConnectStatus values).
+    int connectStatus() const;
     // Setting up and opening the device object (the view's part of the identity: which model it
     // is, how it is reached). A new controller with its own device object; parent is the device
     // object's Qt parent (keys find their view as that parent).
@@ -342,6 +344,8 @@ public:
     void recordFirmwareGeneration();
     // The display command of the screen-display family (the flag set).
     static ImageStruct displayCommandRecord();
+    // The stored screen direction, for the Dunvel line (nothing for other models).
+    void sendStoredDirection();
 
 signals:
     void keyEvent(const DeviceKeyEvent &event);

@@ -4,6 +4,7 @@
 
 #include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/drivers/devicedrivers.h"
+#include "devicemodels/drivers/dunveldriver.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
@@ -58,4 +59,10 @@ ImageStruct DeviceController::displayCommandRecord()
     ImageStruct record = DeviceProtocol::commandRecord(DeviceProtocol::wakeScreen());
     record.flag = true;
     return record;
+}
+
+void DeviceController::sendStoredDirection()
+{
+    if (m_device)
+        DunvelDriver::sendStoredDirection(m_device.data(), modelKey());
 }

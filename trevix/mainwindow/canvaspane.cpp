@@ -41,7 +41,7 @@ void CanvasPane::wire()
     auto views = [guarded] { return guarded ? guarded->deviceWidgets() : QList<KXDeviceDisplayWidget *>(); };
     new PluginWebPageBindings(
         KXPluginServer::instance(), views,
-        [guarded] { return QPointer<DeviceController>(guarded ? DeviceController::forDevice(guarded->firstKeyboardDevice()) : nullptr); }, window);
+        [guarded] { return QPointer<DeviceController>(guarded ? guarded->firstKeyboardDevice() : nullptr); }, window);
     new PluginKeyRelays(
         KXPluginServer::instance(),
         [guarded] { return guarded ? guarded->getAllActionCanvasLabel() : QList<KXActionCanvasLabel *>(); }, views,
@@ -56,7 +56,7 @@ void CanvasPane::wire()
     connect(canvas, &KXActionCanvasWidget::sigUpdateWindowTitleDeviceStatus, window,
             &Trevix::updateWindowTiteDeviceStatus);
     connect(canvas, &KXActionCanvasWidget::sigVarnokProChangeControl, window,
-            [window](const QPointer<KXDevice> &device) { window->VarnokProChangeControl(device.data()); });
+            [window](const QPointer<DeviceController> &device) { window->VarnokProChangeControl(device.data()); });
 
     connect(bar, &KXDeviceProfileManageWidget::sigShowTransferMode, canvas, &KXActionCanvasWidget::sigShowTransferMode);
     connect(setting, &KXSetting::sigOSComboxIndexChanged, canvas, &KXActionCanvasWidget::sigOSComboxIndexChanged);
@@ -65,7 +65,7 @@ void CanvasPane::wire()
     connect(canvas, &KXActionCanvasWidget::sigUpdateKeycapSkinWidget, setting, &KXSetting::sigUpdateKeycapSkinWidget);
     connect(bar, &KXDeviceProfileManageWidget::sigSaveSettings, canvas, &KXActionCanvasWidget::sendSettingsToDevice);
     connect(canvas, &KXActionCanvasWidget::sigDeviceDisconnectNotification, window,
-            [window](const QPointer<KXDevice> &device, const QString &text) {
+            [window](const QPointer<DeviceController> &device, const QString &text) {
                 qCritical().noquote() << text;
                 window->updateTitleDisplay(device.data());
                 if (device)

@@ -39,7 +39,6 @@ class KXActionCanvasWidget;
 class KXActionTreeWidget;
 class KXDebugger;
 class DeviceController;
-class KXDevice;
 class KXDeviceConnectListWidget;
 class KXDeviceProfileManageWidget;
 class KXNotificationWidget;
@@ -78,7 +77,7 @@ class Trevix : public QWidget
     Q_OBJECT
     // Slots take keys by pointer; their meta-object needs the full class.
     Q_MOC_INCLUDE("keys/kxactioncanvaslabel.h")
-    Q_MOC_INCLUDE("kxlibrary/kxdevice.h")
+    Q_MOC_INCLUDE("devicecontrol/devicecontroller.h")
 
 public:
     // Link state of the wireless dial pod, for the title.
@@ -153,14 +152,14 @@ public slots:
     void sigDisplayAngleChanged();
 
     // _devices
-    void onDeviceConnected(KXDevice *device);
-    void onDeviceDisconnected(KXDevice *device);
-    void VarnokProChangeControl(KXDevice *device);
+    void onDeviceConnected(DeviceController *device);
+    void onDeviceDisconnected(DeviceController *device);
+    void VarnokProChangeControl(DeviceController *device);
     void onUsbDeviceChanged(const QString &deviceName, const QString &serialNumber);
 
     // _title
-    void updateTitleDisplay(KXDevice *device);
-    void updateWindowTiteDeviceStatus(KXDevice *device, bool setTitle, int status);
+    void updateTitleDisplay(DeviceController *device);
+    void updateWindowTiteDeviceStatus(DeviceController *device, bool setTitle, int status);
     void updateDisplay(const QString &modelKey, const QString &serialNumber, const QString &kindTag);
     void updateDeviceStyle(QString modelKey);
 
@@ -216,7 +215,7 @@ private:
     // grid) for its model.
     void showNoViewNotice(const QString &modelKey, bool plainGrid);
     // _devices
-    void sendArrivalCommands(KXDevice *device, const QString &modelKey);
+    void sendArrivalCommands(DeviceController *device);
     void clearOwnedClipboard();
 
 
@@ -460,7 +459,7 @@ private:
     // _title
     static QString productTitle();
     static QString titleFor(const QString &stateText);
-    QString deviceStateText(KXDevice *device) const;
+    QString deviceStateText(DeviceController *device) const;
     // Scene saves, the action-state batch and the NEW marks written out now.
     void flushPendingData();
     // A scene restored from its backup at start: the user is told which.

@@ -10,7 +10,6 @@
 #include "devicebar/kxdebugger.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
-#include "kxlibrary/kxdevice.h"
 
 #include <QMessageBox>
 #include <QPushButton>

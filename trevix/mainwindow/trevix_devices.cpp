@@ -12,14 +12,11 @@
 #include "devicebar/kxdeviceconnectlistwidget.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "devicemodels/devicedatasheet.h"
-#include "devicemodels/drivers/devicedrivers.h"
-#include "devicemodels/drivers/dunveldriver.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
 #include "mainwindow/kxtoolbarwidget.h"
 #include "actionlist/kxsearchwidget.h"
 #include "scenes/kxprofilemanager.h"
@@ -39,33 +36,33 @@ QString Trevix::deviceLabel(const QString &modelKey, const QString &serialNumber
     return label;
 }
 
-void Trevix::onDeviceConnected(KXDevice *device)
+void Trevix::onDeviceConnected(DeviceController *device)
 {
     if (!device)
         return;
-    if (device->isHidDeviceOpen())
+    if (device->isOpen())
         device->wakeScreen();
-    const QString model = device->getCurrentDeviceUUID();
-    const QString serial = device->getSerialNumber();
-    const QString firmware = device->getFirmwareVersion();
+    const QString model = device->modelKey();
+    const QString serial = device->serialNumber();
+    const QString firmware = device->firmwareVersion();
     const QString label = deviceLabel(model, serial);
     KXUserInfoAndDeviceInfoUpload::instance()->upLoadDeviceInfo(
-        {model, device->getVendorId(), device->getProductId(), firmware, serial});
+        {model, device->vendorId(), device->productId(), firmware, serial});
 
-    emit sigDeviceListed(DeviceController::forDevice(device));
+    emit sigDeviceListed(device);
     if (settingWindow())
-        settingWindow()->checkForUpdaterFirmwaresInBackground(model, firmware, device->getVendorId(), device->getProductId(),
-                                                              DeviceController::forDevice(device));
+        settingWindow()->checkForUpdaterFirmwaresInBackground(model, firmware, device->vendorId(), device->productId(),
+                                                              device);
     VarnokProChangeControl(device);
     if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("QARNDovrin")
         && DeviceModelRecords::of(model).refreshesAfterConnect())
-        emit device->sigRefreshDisplay();
-    DunvelDriver::sendStoredDirection(device, model);
+        device->requestRedraw();
+    device->sendStoredDirection();
 
     if (model == Utilities::getCurrentDevice() && serial == Utilities::getCurrentSerialNumber()) {
         updateWindowTiteDeviceStatus(device, true, StatusNone);
         if (settingWindow()) {
-            settingWindow()->setCurrentDevice(DeviceController::forDevice(device));
+            settingWindow()->setCurrentDevice(device);
             settingWindow()->updateDisplay(model, serial);
         }
         sceneBar()->updateDisplayDeviceList(label, serial);
@@ -77,11 +74,11 @@ void Trevix::onDeviceConnected(KXDevice *device)
             QTimer::singleShot(5000, Qt::CoarseTimer, this, [this] { d->firstDeviceSelectionWindow = false; });
         }
     }
-    if (device->isHidDeviceOpen())
-        sendArrivalCommands(device, model);
+    if (device->isOpen())
+        sendArrivalCommands(device);
 }
 
-void Trevix::sendArrivalCommands(KXDevice *device, const QString &model)
+void Trevix::sendArrivalCommands(DeviceController *device)
 {
     DeviceArrival arrival;
     arrival.context = this;
@@ -91,28 +88,28 @@ void Trevix::sendArrivalCommands(KXDevice *device, const QString &model)
         if (KXDeviceDisplayWidget *shown = canvas()->currentDeviceWidget())
             shown->sendKeyBoardWakeUp();
     };
-    DeviceDrivers::sendArrival(device, model, arrival);
+    device->sendArrival(arrival);
 }
 
-void Trevix::onDeviceDisconnected(KXDevice *device)
+void Trevix::onDeviceDisconnected(DeviceController *device)
 {
     if (!device)
         return;
-    const QString model = device->getCurrentDeviceUUID();
-    const QString serial = device->getSerialNumber();
-    emit sigDeviceUnlisted(DeviceController::forDevice(device));
+    const QString model = device->modelKey();
+    const QString serial = device->serialNumber();
+    emit sigDeviceUnlisted(device);
     if (model == Utilities::getCurrentDevice() && serial == Utilities::getCurrentSerialNumber()) {
         if (settingWindow()) {
-            settingWindow()->setCurrentDevice(DeviceController::forDevice(device));
+            settingWindow()->setCurrentDevice(device);
             settingWindow()->updateDisplay(model, serial);
         }
         updateTitleDisplay(device);
     }
 }
 
-void Trevix::VarnokProChangeControl(KXDevice *device)
+void Trevix::VarnokProChangeControl(DeviceController *device)
 {
-    if (!device || !settingWindow() || DeviceDatasheet::getOriginType(device->getCurrentDeviceUUID()) != OriginVarnok)
+    if (!device || !settingWindow() || DeviceDatasheet::getOriginType(device->modelKey()) != OriginVarnok)
         return;
     QComboBox *box = settingWindow()->osComboBox();
     box->setCurrentIndex(Utilities::settingsValue(QStringLiteral("varnok/osCombox"), 1).toInt());
@@ -178,12 +175,12 @@ void Trevix::onUsbDeviceChanged(const QString &deviceName, const QString &serial
     if (storeWindow() && storeWindow()->isVisible())
         storeWindow()->reloadStore();
 
-    KXDevice *device = d->admission ? d->admission->shownDevice() : nullptr;
+    DeviceController *device = d->admission ? d->admission->shownDevice() : nullptr;
     updateTitleDisplay(device);
     if (device)
         updateWindowTiteDeviceStatus(device, true, StatusNone);
     if (settingWindow()) {
-        settingWindow()->setCurrentDevice(DeviceController::forDevice(device));
+        settingWindow()->setCurrentDevice(device);
         settingWindow()->updateDisplay(model, serialNumber);
     }
     // The new device's hidden actions and plug-in order, also when its action panel keeps the

@@ -5,6 +5,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "devicecontrol/devicecontroller.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "devicemodels/devicemodelrecord.h"
@@ -12,7 +13,6 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/kxpropertyinspectorwidget.h"
-#include "kxlibrary/kxdevice.h"
 
 namespace {
 
@@ -37,15 +37,15 @@ QString Trevix::productTitle()
 
 QString Trevix::titleFor(const QString &stateText) { return productTitle() + QStringLiteral(" - ") + stateText; }
 
-QString Trevix::deviceStateText(KXDevice *device) const
+QString Trevix::deviceStateText(DeviceController *device) const
 {
-    QString state = device->isHidDeviceOpen() ? connectedText() : notDetectedText();
-    const QString model = device->getCurrentDeviceUUID();
+    QString state = device->isOpen() ? connectedText() : notDetectedText();
+    const QString model = device->modelKey();
     DeviceInterfacesManage *interfaces = DeviceInterfacesManage::getInstance();
     if (interfaces && interfaces->isSupportDevices(model)) {
-        if (!interfaces->controllerFromSerialNumber(model, device->getSerialNumber()))
+        if (!interfaces->controllerFromSerialNumber(model, device->serialNumber()))
             state = notDetectedText();
-        else if (device->getCurrentConnectStatus() == 1)
+        else if (device->connectStatus() == 1)
             state = connectedText();
         else
             state = text(QStringLiteral("deviceNotConnected"), QStringLiteral("对应设备未连接"));
@@ -53,19 +53,19 @@ QString Trevix::deviceStateText(KXDevice *device) const
     return state;
 }
 
-void Trevix::updateTitleDisplay(KXDevice *device)
+void Trevix::updateTitleDisplay(DeviceController *device)
 {
     if (device)
         setWindowTitle(titleFor(deviceStateText(device)));
 }
 
-void Trevix::updateWindowTiteDeviceStatus(KXDevice *device, bool setTitle, int status)
+void Trevix::updateWindowTiteDeviceStatus(DeviceController *device, bool setTitle, int status)
 {
     if (!device)
         return;
     QString state = deviceStateText(device);
-    if (DeviceModelRecords::of(device->getCurrentDeviceUUID()).isDialPad() && device->isHidDeviceOpen()) {
-        const QString serial = device->getSerialNumber();
+    if (DeviceModelRecords::of(device->modelKey()).isDialPad() && device->isOpen()) {
+        const QString serial = device->serialNumber();
         if (!d->dialPodStates.contains(serial))
             d->dialPodStates.insert(serial, status == StatusNone ? StatusDisconnected : status);
         if (status != StatusNone)

@@ -81,14 +81,14 @@ TEST_F(CanvasDevicesTest, ConnectRefreshesAndDisconnectReportsTheDevice)
     QSignalSpy disconnected(canvas.get(), &KXActionCanvasWidget::sigDeviceDisconnected);
     ASSERT_TRUE(show("Tazmer"));
     ASSERT_TRUE(processUntil([&] { return connected.count() == 1; }));
-    EXPECT_EQ(connected.at(0).at(0).value<KXDevice *>(), device());
+    EXPECT_EQ(connected.at(0).at(0).value<DeviceController *>(), controller());
     // The first refresh wrote the keys' images (the clear commands at least).
     ASSERT_TRUE(processUntil([&] { return simulated->requestCount() > 0; }));
 
-    KXDevice *gone = device();
+    DeviceController *gone = controller();
     simulated->unplug();
     ASSERT_TRUE(processUntil([&] { return disconnected.count() == 1; }));
-    EXPECT_EQ(disconnected.at(0).at(0).value<KXDevice *>(), gone);
+    EXPECT_EQ(disconnected.at(0).at(0).value<DeviceController *>(), gone);
     // The view stays, with its keys, for the device's return.
     EXPECT_EQ(canvas->deviceWidgets().size(), 1);
     EXPECT_FALSE(view->isDeviceOpen());
@@ -123,11 +123,11 @@ TEST_F(CanvasDevicesTest, UnpluggingDuringAnUploadEndsTheUploadAndDisconnectsOnc
 TEST_F(CanvasDevicesTest, ADeviceThatIsGoneIsAnnouncedAsNull)
 {
     QSignalSpy disconnected(canvas.get(), &KXActionCanvasWidget::sigDeviceDisconnected);
-    canvas->onUsbDeviceDisconnected(QPointer<KXDevice>());
+    canvas->onUsbDeviceDisconnected(QPointer<DeviceController>());
     ASSERT_EQ(disconnected.count(), 1);
-    EXPECT_EQ(disconnected.at(0).at(0).value<KXDevice *>(), nullptr);
+    EXPECT_EQ(disconnected.at(0).at(0).value<DeviceController *>(), nullptr);
     QSignalSpy connected(canvas.get(), &KXActionCanvasWidget::sigDeviceConnected);
-    canvas->onUsbDeviceConnected(QPointer<KXDevice>());
+    canvas->onUsbDeviceConnected(QPointer<DeviceController>());
     EXPECT_EQ(connected.count(), 0);
 }
 

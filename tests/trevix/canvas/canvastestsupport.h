@@ -92,14 +92,14 @@ public:
         QObject::connect(canvas.get(), &KXActionCanvasWidget::sigSwitchToPreviousProfile, [this] { log << "scene previous"; });
         QObject::connect(canvas.get(), &KXActionCanvasWidget::sigSwitchToDefaultProfile, [this] { log << "scene default"; });
         QObject::connect(canvas.get(), &KXActionCanvasWidget::sigSwitchToNextProfile, [this] { log << "scene next"; });
-        QObject::connect(canvas.get(), &KXActionCanvasWidget::sigPageRequested, [this](KXDevice *, int which, int page) {
+        QObject::connect(canvas.get(), &KXActionCanvasWidget::sigPageRequested, [this](DeviceController *, int which, int page) {
             log << (which < 0 ? QStringLiteral("page previous")
                               : which > 0 ? QStringLiteral("page next") : QStringLiteral("page %1").arg(page));
         });
         QObject::connect(canvas.get(), &KXActionCanvasWidget::sigDeviceModeReport,
                          [this](KXDeviceDisplayWidget *, int code, int) { log << QStringLiteral("mode %1").arg(code); });
         QObject::connect(canvas.get(), &KXActionCanvasWidget::sigUpdateWindowTitleDeviceStatus,
-                         [this](KXDevice *, bool shown, int status) {
+                         [this](DeviceController *, bool shown, int status) {
                              log << QStringLiteral("title %1 %2").arg(shown).arg(status);
                          });
         QObject::connect(canvas.get(), &KXActionCanvasWidget::sigPrintLog, [this](const QString &line) { lines << line; });

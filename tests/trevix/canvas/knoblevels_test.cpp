@@ -1,6 +1,7 @@
 // Levels on knob keys: the text the text families show, the redraw-only Pirrel families,
 // and the volume keys of knob groups.
 #include "canvastestsupport.h"
+#include "devicecontrol/devicecontroller.h"
 
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/volumecontroller.h"
@@ -83,7 +84,7 @@ TEST_F(KnobLevels, TextFamiliesShowTheLevelAndPirrelFamiliesOnlyRedraw)
         device->setBrightness(40, false);
         QSignalSpy redraws(level, &KXActionCanvasLabel::sigIconChanged);
         QSignalSpy plainRedraws(plain, &KXActionCanvasLabel::sigIconChanged);
-        canvas->onUpdateTmpDeviceBrightnessDisplay(device);
+        canvas->onUpdateTmpDeviceBrightnessDisplay(shown->currentController());
         EXPECT_EQ(level->getTmpDisplayString(), c.text);
         EXPECT_GE(redraws.count(), 1);
         EXPECT_TRUE(plain->getTmpDisplayString().isEmpty()) << "a key that is no knob is never touched";
@@ -99,7 +100,7 @@ TEST_F(KnobLevels, ABrightnessChangeReachesOnlyTheKeysOfItsOwnDevice)
     KXActionCanvasLabel *firstKnob = knob(labelsOf(first)[0], actionOf(kBrightness));
     KXActionCanvasLabel *secondKnob = knob(labelsOf(second)[0], actionOf(kBrightness));
     first->getCurrentDevice()->setBrightness(70, false);
-    canvas->onUpdateTmpDeviceBrightnessDisplay(first->getCurrentDevice().data());
+    canvas->onUpdateTmpDeviceBrightnessDisplay(first->currentController());
     EXPECT_EQ(firstKnob->getTmpDisplayString(), "70%");
     EXPECT_TRUE(secondKnob->getTmpDisplayString().isEmpty());
 }
@@ -109,7 +110,7 @@ TEST_F(KnobLevels, TheMicrophoneKnobShowsTheSystemMicrophoneVolume)
     KXDeviceDisplayWidget *shown = showDevice("Tazmer", "SN-A");
     KXActionCanvasLabel *mic = knob(labelsOf(shown)[0], actionOf(kMicrophone));
     KXActionCanvasLabel *brightness = knob(labelsOf(shown)[1], actionOf(kBrightness));
-    canvas->onUpdateActionMicrophoneDisplay(shown->getCurrentDevice().data());
+    canvas->onUpdateActionMicrophoneDisplay(shown->currentController());
     const int volume = VolumeController().getMicrophoneVolume();
     EXPECT_EQ(mic->getTmpDisplayString(), QStringLiteral("%1%").arg(volume));
     EXPECT_TRUE(brightness->getTmpDisplayString().isEmpty());
@@ -147,7 +148,7 @@ TEST_F(KnobLevels, VolumeKeysAndGroupsWhoseItemIsAVolumeAreRedrawn)
         if (allViews)
             canvas->updateVolumeProgressbar(30);
         else
-            canvas->updateVolumeProgressbar2(shown->getCurrentDevice().data());
+            canvas->updateVolumeProgressbar2(shown->currentController());
         EXPECT_GE(volumeRedraws.count(), 1);
         EXPECT_GE(groupRedraws.count(), 1);
         EXPECT_EQ(hotkeyRedraws.count(), 0) << "a group whose item is a hotkey is left alone";
@@ -165,7 +166,7 @@ TEST_F(KnobLevels, APirrelBrightnessForwardRedrawsItsLevelKnobs)
     QSignalSpy groupRedraws(group, &KXActionCanvasLabel::sigIconChanged);
     QSignalSpy tazmerRedraws(tazmerKnob, &KXActionCanvasLabel::sigIconChanged);
     emit pirrelKnob->sigUpdateActionProgressDisplay(pirrel->currentController());
-    canvas->onUpdateActionProgressDisplay(tazmer->getCurrentDevice().data()); // a text family: nothing
+    canvas->onUpdateActionProgressDisplay(tazmer->currentController()); // a text family: nothing
     EXPECT_GE(pirrelRedraws.count(), 1);
     EXPECT_GE(groupRedraws.count(), 1);
     EXPECT_EQ(tazmerRedraws.count(), 0);

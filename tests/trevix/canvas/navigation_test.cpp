@@ -2,6 +2,7 @@
 // firmware generation test, the keyboard-layout signal test, and touches on a plug-in's
 // full-screen picture.
 #include "canvastestsupport.h"
+#include "devicecontrollertestsupport.h"
 #include "plugincommandstestsupport.h"
 
 #include "recordingplugineventsender.h"
@@ -23,20 +24,21 @@ TEST_F(NavigationTest, PageRequestsOfADeviceReachOnlyItsView)
     pages->createButtonAndMenus(3, false);
     ASSERT_EQ(pages->currentPage(), 1);
 
-    canvas->gotoNextPage(device());
+    canvas->gotoNextPage(controller());
     EXPECT_EQ(pages->currentPage(), 2);
-    canvas->gotoPage(device(), 3);
+    canvas->gotoPage(controller(), 3);
     EXPECT_EQ(pages->currentPage(), 3);
-    canvas->gotoPreviousPage(device());
+    canvas->gotoPreviousPage(controller());
     EXPECT_EQ(pages->currentPage(), 2);
 
     // A device no view shows changes nothing.
     KXDevice stranger;
-    canvas->gotoNextPage(&stranger);
-    canvas->gotoPage(&stranger, 1);
+    DeviceController *strangerController = ControllerTest::controllerOf(&stranger);
+    canvas->gotoNextPage(strangerController);
+    canvas->gotoPage(strangerController, 1);
     EXPECT_EQ(pages->currentPage(), 2);
-    EXPECT_EQ(canvas->viewOfDevice(&stranger), nullptr);
-    EXPECT_EQ(canvas->viewOfDevice(device()), view);
+    EXPECT_EQ(canvas->viewOfController(strangerController), nullptr);
+    EXPECT_EQ(canvas->viewOfController(controller()), view);
 }
 
 TEST_F(NavigationTest, APageKeyOfTheViewTurnsThePageOnceAndIsAnnouncedOnce)
@@ -67,7 +69,7 @@ TEST_P(FirmwareGenerationTest, OnlyVersionsBeginningWithV2AreTheSecondGeneration
 {
     ASSERT_TRUE(show(QStringLiteral("VelkorS-R"), QString::fromLatin1(GetParam().first)));
     ASSERT_TRUE(processUntil([&] { return !device()->getFirmwareVersion().isEmpty(); }));
-    EXPECT_EQ(hasV2Firmware(device()), GetParam().second) << device()->getFirmwareVersion().toStdString();
+    EXPECT_EQ(hasV2Firmware(controller()), GetParam().second) << device()->getFirmwareVersion().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, FirmwareGenerationTest,

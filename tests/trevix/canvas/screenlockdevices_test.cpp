@@ -101,7 +101,7 @@ TEST_F(ScreenLockDevicesTest, LockDarkensEachFamilyAndUnlockBringsEveryOneBack)
     EXPECT_TRUE(waitForTag(*screen.simulated, "DIS"));
     // The keyboard is opened again and redraws as on any connection, instead of staying dark.
     ASSERT_TRUE(processUntil([&] { return keyboard.view->isDeviceOpen() && ready.count() >= 1; }));
-    EXPECT_EQ(ready.at(ready.count() - 1).at(0).value<KXDevice *>(), keyboard.view->getCurrentDevice().data());
+    EXPECT_EQ(ready.at(ready.count() - 1).at(0).value<DeviceController *>(), keyboard.view->currentController());
 
     desktop.unregisterService("org.freedesktop.ScreenSaver");
     QDBusConnection::disconnectFromBus("fake-screensaver");

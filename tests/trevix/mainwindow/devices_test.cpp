@@ -1,6 +1,7 @@
 // Scanning, admission and release of devices, their start-up packets, the current-device
 // switch, and a key press from the key-press socket running a placed action.
 #include "mainwindowfixture.h"
+#include "devicecontrollertestsupport.h"
 
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "actions/pluginactionlookup.h"
@@ -138,7 +139,7 @@ TEST_F(MainWindowTest, KeyboardGetsTheInfoPacketAndTheDialPadItsStartPacketByteE
         ASSERT_TRUE(device.open(m.vendorId, m.productId, m.serialNumber, m.usagePage, m.usage, 0)) << m.modelKey.toStdString();
         device.setCurrentDeviceUUID(m.modelKey);
         simulated->clearRequests();
-        window->onDeviceConnected(&device);
+        window->onDeviceConnected(ControllerTest::controllerOf(&device));
         QByteArray expected = QByteArray::fromHex("4352540000494e464f"); // "CRT", two zeros, "INFO"
         if (simulated == dialPad) {
             expected = QByteArray("CRT\0\0KEY\0\0ST", 12);
@@ -391,7 +392,7 @@ TEST_F(MainWindowTest, DirectionAndModeCommandsOfTheDunvelGroup)
         ASSERT_TRUE(device.open(m.vendorId, m.productId, m.serialNumber, m.usagePage, m.usage, 0)) << c.model;
         device.setCurrentDeviceUUID(m.modelKey);
         simulated->clearRequests();
-        window->onDeviceConnected(&device);
+        window->onDeviceConnected(ControllerTest::controllerOf(&device));
         EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return hasModeCommand(simulated, 50); }, kWaitMs)) << c.model;
         EXPECT_EQ(directionCommands(simulated), c.commands) << c.model << " " << c.direction.toString().toStdString();
         EXPECT_EQ(Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")], c.currentGeneration) << c.hardware;
@@ -412,16 +413,17 @@ TEST_F(MainWindowTest, DialPodTitleKeepsTheLastReportedLinkState)
     KXDevice device;
     ASSERT_TRUE(device.open(m.vendorId, m.productId, m.serialNumber, m.usagePage, m.usage, 0));
     device.setCurrentDeviceUUID(m.modelKey);
+    DeviceController *controller = ControllerTest::controllerOf(&device);
     const QString product = KXCoreConfiguration::getSoftwareName() + QStringLiteral(" - ");
 
-    window->updateWindowTiteDeviceStatus(&device, true, Trevix::StatusNone);
+    window->updateWindowTiteDeviceStatus(controller, true, Trevix::StatusNone);
     EXPECT_EQ(window->windowTitle(), product + QStringLiteral("Device Not Detected!"));
-    window->updateWindowTiteDeviceStatus(&device, true, Trevix::StatusConnected);
-    window->updateWindowTiteDeviceStatus(&device, true, Trevix::StatusNone);
+    window->updateWindowTiteDeviceStatus(controller, true, Trevix::StatusConnected);
+    window->updateWindowTiteDeviceStatus(controller, true, Trevix::StatusNone);
     EXPECT_EQ(window->windowTitle(), product + QStringLiteral("Device connected"));
-    window->updateWindowTiteDeviceStatus(&device, false, Trevix::StatusSleeping);
+    window->updateWindowTiteDeviceStatus(controller, false, Trevix::StatusSleeping);
     EXPECT_EQ(window->windowTitle(), product + QStringLiteral("Device connected"));
-    window->updateWindowTiteDeviceStatus(&device, true, Trevix::StatusNone);
+    window->updateWindowTiteDeviceStatus(controller, true, Trevix::StatusNone);
     EXPECT_EQ(window->windowTitle(), product + QStringLiteral("Device asleep"));
     window->updateWindowTiteDeviceStatus(nullptr, true, Trevix::StatusConnected);
     EXPECT_EQ(window->windowTitle(), product + QStringLiteral("Device asleep"));
