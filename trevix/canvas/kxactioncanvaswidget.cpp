@@ -13,7 +13,6 @@
 #include "edition/kxcoreconfiguration.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "keys/keymarkscheduler.h"
-#include "kxlibrary/kxdevice.h"
 #include "model/sceneswitchrequests.h"
 
 #include <QApplication>

@@ -8,7 +8,6 @@
 #include "keys/kxactioncanvaslabel.h"
 #include "devicecontrol/devicecontroller.h"
 #include "deviceview/kxdevicedisplaywidget.h"
-#include "kxlibrary/kxdevice.h"
 #include "model/sceneswitchrequests.h"
 #include "mainwindow/trevix.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
