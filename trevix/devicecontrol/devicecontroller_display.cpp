@@ -2,20 +2,14 @@
 // device set-up and signals the device view needs.
 #include "devicecontrol/devicecontroller.h"
 
+#include "devicecontrol/devicecommands.h"
 #include "common/utilities.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/modelkeys.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 
-namespace {
-
-bool isOpenDevice(const KXDevice *device)
-{
-    return device && device->isHidDeviceOpen();
-}
-
-} // namespace
+using DeviceCommands::deviceOpen;
 
 QSharedPointer<DeviceController> DeviceController::create(const Setup &setup, QObject *deviceParent)
 {
@@ -127,7 +121,7 @@ void DeviceController::setBrightness(int percent, bool store)
 
 void DeviceController::clearBackground(int area)
 {
-    if (!isOpenDevice(m_device.data()))
+    if (!deviceOpen(m_device.data()))
         return;
     ImageStruct record = DeviceProtocol::commandRecord(DeviceProtocol::clearBackground(area));
     record.flag = true;
@@ -171,7 +165,7 @@ bool DeviceController::setBackgroundPicture(const QImage &image, int x, int y, b
 
 bool DeviceController::setBackgroundFrame(const QImage &image, int x, int y)
 {
-    if (!isOpenDevice(m_device.data()) || image.isNull())
+    if (!deviceOpen(m_device.data()) || image.isNull())
         return false;
     QByteArray encoded;
     const QByteArray header = backgroundPicturePacket(image, x, y, encoded, 0, false);
@@ -185,7 +179,7 @@ bool DeviceController::setBackgroundFrame(const QImage &image, int x, int y)
 
 void DeviceController::setTouchStripImage(const QImage &image, int x, int y)
 {
-    if (!isOpenDevice(m_device.data()) || image.isNull())
+    if (!deviceOpen(m_device.data()) || image.isNull())
         return;
     QByteArray encoded;
     const QByteArray header = backgroundPicturePacket(image, x, y, encoded, 0, true);
@@ -194,13 +188,13 @@ void DeviceController::setTouchStripImage(const QImage &image, int x, int y)
 
 void DeviceController::clearTouchStrip()
 {
-    if (isOpenDevice(m_device.data()))
+    if (deviceOpen(m_device.data()))
         m_device->submitRecord(DeviceProtocol::commandRecord(DeviceProtocol::clearTouchStrip()), false);
 }
 
 void DeviceController::setTolvaneStripImage(const QList<QByteArray> &parts, quint8 counter)
 {
-    if (!isOpenDevice(m_device.data()))
+    if (!deviceOpen(m_device.data()))
         return;
     for (const ImageStruct &record : tolvaneStripRecords(parts, counter))
         m_device->submitRecord(record, false);
@@ -255,25 +249,25 @@ void DeviceController::wakeScreen()
 
 void DeviceController::sleepKeyboard()
 {
-    if (isOpenDevice(m_device.data()))
+    if (deviceOpen(m_device.data()))
         m_device->submitRecordDirect(DeviceProtocol::commandRecord(DeviceProtocol::keyboardSleep()), false);
 }
 
 void DeviceController::wakeKeyboard()
 {
-    if (isOpenDevice(m_device.data()))
+    if (deviceOpen(m_device.data()))
         m_device->submitRecordDirect(DeviceProtocol::commandRecord(DeviceProtocol::keyboardWake()), false);
 }
 
 void DeviceController::setDirection(quint8 first, quint8 second)
 {
-    if (isOpenDevice(m_device.data()))
+    if (deviceOpen(m_device.data()))
         m_device->sendChangeDirectionCommand(first, second);
 }
 
 void DeviceController::startCalibration()
 {
-    if (isOpenDevice(m_device.data()))
+    if (deviceOpen(m_device.data()))
         m_device->submitRecord(DeviceProtocol::commandRecord(DeviceProtocol::calibrationStart()), false);
 }
 
@@ -284,13 +278,13 @@ int DeviceController::calibrationProgress(const QByteArray &report)
 
 void DeviceController::setKeyboardWebMode(bool on)
 {
-    if (isOpenDevice(m_device.data()))
+    if (deviceOpen(m_device.data()))
         m_device->submitRecord(DeviceProtocol::commandRecord(DeviceProtocol::keyboardWebMode(on)), false);
 }
 
 void DeviceController::setKeyboardLayer(quint8 page)
 {
-    if (isOpenDevice(m_device.data()))
+    if (deviceOpen(m_device.data()))
         m_device->submitRecord(DeviceProtocol::commandRecord(DeviceProtocol::keyboardLayer(page)), false);
 }
 
@@ -302,7 +296,7 @@ void DeviceController::requestKeyboardInformation()
 
 void DeviceController::setLightStrip(const QList<quint8> &bytes)
 {
-    if (!isOpenDevice(m_device.data()))
+    if (!deviceOpen(m_device.data()))
         return;
     const QList<quint8> fitted = bytes.mid(0, DeviceProtocol::kLightStripPayload);
     m_device->submitRecord(DeviceProtocol::commandRecord(DeviceProtocol::lightStrip(fitted)), false);

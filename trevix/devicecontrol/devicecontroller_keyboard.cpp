@@ -7,6 +7,7 @@
 #include "devicecontrol/devicetransferhandle.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/modelkeys.h"
+#include "devicecontrol/devicecommands.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 
@@ -18,19 +19,11 @@ DeviceController::Clock &installedClock()
     return current;
 }
 
-bool deviceOpen(const KXDevice *device) { return device && device->isHidDeviceOpen(); }
-
-bool isFamily(const KXDevice *device, DeviceOriginType family)
-{
-    return deviceOpen(device) && DeviceDatasheet::getOriginType(device->getCurrentDeviceUUID()) == family;
-}
-
-void send(KXDevice *device, const QByteArray &packet, int keyIndex = 0)
-{
-    device->submitRecord(DeviceProtocol::commandRecord(packet, keyIndex), false);
-}
-
 } // namespace
+
+using DeviceCommands::deviceOpen;
+using DeviceCommands::isFamily;
+using DeviceCommands::send;
 
 void DeviceController::setModelKey(const QString &modelKey)
 {

@@ -3,6 +3,7 @@
 // caller needs a lock of its own.
 #include "devicecontrol/devicecontroller.h"
 
+#include "devicecontrol/devicecommands.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 
@@ -11,7 +12,7 @@ namespace {
 void submitCommand(KXDevice *device, const QByteArray &packet)
 {
     if (device && !packet.isEmpty())
-        device->submitRequest(DeviceProtocol::commandRecord(packet, DeviceProtocol::kNoKey), false);
+        DeviceCommands::send(device, packet, DeviceProtocol::kNoKey);
 }
 
 } // namespace

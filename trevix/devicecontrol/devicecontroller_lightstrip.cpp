@@ -1,6 +1,7 @@
 // The light strips and key-pad LEDs: brightness, modes, colours and the Pirrel Pro's segments.
 #include "devicecontrol/devicecontroller.h"
 
+#include "devicecontrol/devicecommands.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/lightstripmodels.h"
 #include "kxlibrary/kxdevice.h"
@@ -8,21 +9,17 @@
 
 namespace {
 
-bool deviceOpen(const KXDevice *device) { return device && device->isHidDeviceOpen(); }
+using DeviceCommands::deviceOpen;
+using DeviceCommands::send;
 
 bool isPirrelPro(const KXDevice *device)
 {
-    return deviceOpen(device) && DeviceDatasheet::getOriginType(device->getCurrentDeviceUUID()) == OriginPirrelPro;
+    return DeviceCommands::isFamily(device, OriginPirrelPro);
 }
 
 bool hasColourStrip(const KXDevice *device)
 {
     return deviceOpen(device) && LightStripModels::hasColour(device->getCurrentDeviceUUID());
-}
-
-void send(KXDevice *device, const QByteArray &packet)
-{
-    device->submitRecord(DeviceProtocol::commandRecord(packet), false);
 }
 
 } // namespace
