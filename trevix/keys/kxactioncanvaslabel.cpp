@@ -40,22 +40,21 @@ DeviceImageFrameCache::DeviceImageFrameCache(qint32 count)
     }
 }
 
-KXActionCanvasLabelPrivate::KXActionCanvasLabelPrivate()
-    : settings(std::make_unique<KeyActionSettings>())
-    , output(std::make_unique<KeyDeviceOutput>())
-    , image(std::make_unique<KeyImageComposer>())
-    , runner(std::make_unique<KeyActionRunner>())
-{
-}
+KXActionCanvasLabelPrivate::KXActionCanvasLabelPrivate() = default;
 
 KXActionCanvasLabelPrivate::~KXActionCanvasLabelPrivate() = default;
+
+KeyModel &KXActionCanvasLabel::model() const
+{
+    return d->model;
+}
 
 KXActionCanvasLabel::KXActionCanvasLabel(DeviceController *controller, QWidget *parent)
     : QLabel(parent)
     , d(std::make_unique<KXActionCanvasLabelPrivate>())
 {
-    d->output->deviceController = controller;
-    d->settings->pageGotoChecked = PageNumberSetting::shownForCurrentDevice();
+    d->model.output().deviceController = controller;
+    d->model.settings().pageGotoChecked = PageNumberSetting::shownForCurrentDevice();
     if (warnImg.isNull())
         warnImg.load(QStringLiteral(":/images/568_1.png"));
     if (OKImg.isNull())
@@ -75,7 +74,7 @@ KXActionCanvasLabel::KXActionCanvasLabel(DeviceController *controller, QWidget *
             &KXActionCanvasLabel::tryToStopMotionGraphMovie);
     connect(this, &KXActionCanvasLabel::sigTryToStartMotionGraphMovie, this,
             &KXActionCanvasLabel::tryToStartMotionGraphMovie);
-    d->image->motionEffectMovie = new QMovie(this);
+    d->model.image().motionEffectMovie = new QMovie(this);
     watchDevice();
     // Queued so that worker threads may ask for them; they run on the GUI thread.
     connect(this, &KXActionCanvasLabel::sigExecPerformAction, this, &KXActionCanvasLabel::performAction,
@@ -91,8 +90,8 @@ KXActionCanvasLabel::~KXActionCanvasLabel()
     // before the key is gone.
     shutdownMultiActions();
     tryToStopMotionGraphMovie();
-    if (d->image->motionEffectMovie)
-        d->image->motionEffectMovie->stop();
+    if (d->model.image().motionEffectMovie)
+        d->model.image().motionEffectMovie->stop();
 }
 
 // ---- Binding and identity
@@ -100,26 +99,26 @@ KXActionCanvasLabel::~KXActionCanvasLabel()
 void KXActionCanvasLabel::setCurrentDevice(DeviceController *controller)
 {
     stopAllRepeats();
-    d->output->deviceController = controller;
+    d->model.output().deviceController = controller;
     watchDevice();
 }
 
 DeviceController *KXActionCanvasLabel::getCurrentDevice() const
 {
-    return d->output->deviceController.data();
+    return d->model.output().deviceController.data();
 }
 
 QString KXActionCanvasLabel::getCurrentDeviceUUID() const
 {
-    if (d->output->deviceController)
-        return d->output->deviceController->modelKey();
+    if (d->model.output().deviceController)
+        return d->model.output().deviceController->modelKey();
     return d->fallbackModelKey;
 }
 
 QString KXActionCanvasLabel::getSerialNumber() const
 {
-    if (d->output->deviceController)
-        return d->output->deviceController->serialNumber();
+    if (d->model.output().deviceController)
+        return d->model.output().deviceController->serialNumber();
     return d->fallbackSerialNumber;
 }
 
@@ -136,9 +135,9 @@ QString KXActionCanvasLabel::deviceModelOrEmpty() const
 
 KeyHost *KXActionCanvasLabel::keyHost() const
 {
-    if (!d->output->deviceController)
+    if (!d->model.output().deviceController)
         return nullptr;
-    return dynamic_cast<KeyHost *>(d->output->deviceController->deviceOwner());
+    return dynamic_cast<KeyHost *>(d->model.output().deviceController->deviceOwner());
 }
 
 int KXActionCanvasLabel::getCurrentPags() const
@@ -162,7 +161,7 @@ void KXActionCanvasLabel::setController(const QString &controller)
 
 ActionData KXActionCanvasLabel::actionSnapshot() const
 {
-    return d->settings->snapshot();
+    return d->model.settings().snapshot();
 }
 
 bool KXActionCanvasLabel::onOwnThread() const
@@ -172,7 +171,7 @@ bool KXActionCanvasLabel::onOwnThread() const
 
 void KXActionCanvasLabel::changeAction(const std::function<void(ActionData &)> &change)
 {
-    d->settings->change(change);
+    d->model.settings().change(change);
 }
 
 void KXActionCanvasLabel::storeAction()
@@ -182,7 +181,7 @@ void KXActionCanvasLabel::storeAction()
     if (d->triggerSlot != -1)
         return;
     KXProfileManager::instance()->onInsertAction(d->profileName, d->profilePath,
-                                                 ActionSecrets::sealedForStorage(d->settings->action));
+                                                 ActionSecrets::sealedForStorage(d->model.settings().action));
 }
 
 void KXActionCanvasLabel::setFileInformation(const QFileInfo &info)
@@ -215,7 +214,7 @@ void KXActionCanvasLabel::setProfileStorageCoordinates(const QString &coordinate
 void KXActionCanvasLabel::setTouchbarItemOrder(int order)
 {
     d->touchbarItemOrder = order;
-    const QString list = d->settings->action.coordinates.section(QLatin1Char(','), 0, 0);
+    const QString list = d->model.settings().action.coordinates.section(QLatin1Char(','), 0, 0);
     if (!list.startsWith(QLatin1String("touchbar")) || !list.endsWith(QLatin1String("Subitems")))
         return;
     const QString coordinates = QStringLiteral("%1,%2").arg(list).arg(order);
@@ -262,14 +261,14 @@ void KXActionCanvasLabel::changeToClickStyles()
 
 void KXActionCanvasLabel::resetActionData(bool)
 {
-    d->image->clearItemImages();
+    d->model.image().clearItemImages();
     if (d->controller == QLatin1String("btn"))
         return; // card buttons keep their action
 
-    d->settings->selectedItem = -1;
+    d->model.settings().selectedItem = -1;
     d->propertyInspectorContext.clear();
     setTmpDisplayImageData(QByteArray());
-    d->image->target = 0;
+    d->model.image().target = 0;
 
     const QPoint position = Utilities::getCoordinatesByLocation(deviceModelOrEmpty(), d->location);
     d->column = position.x();
@@ -284,58 +283,58 @@ void KXActionCanvasLabel::resetActionData(bool)
     empty.States = QJsonArray{state};
     changeAction([&](ActionData &action) { action = empty; });
 
-    d->image->tmpDisplayString.clear();
+    d->model.image().tmpDisplayString.clear();
     tryToStartMotionGraphMovie();
 
     d->pluginFilePath.clear();
     d->fileInformation = FileInformation();
     if (!pixmap().isNull())
         clear();
-    if (d->runner->carouselTimer) {
-        d->runner->carouselTimer->stop();
-        delete d->runner->carouselTimer;
-        d->runner->carouselTimer = nullptr;
+    if (d->model.runner().carouselTimer) {
+        d->model.runner().carouselTimer->stop();
+        delete d->model.runner().carouselTimer;
+        d->model.runner().carouselTimer = nullptr;
     }
     markDeviceImageDirty();
 }
 
 void KXActionCanvasLabel::tryToStopMotionGraphMovie()
 {
-    QMutexLocker lock(&d->image->imageMutex);
-    if (d->image->motionFrameTimer) {
-        QTimer *timer = d->image->motionFrameTimer.data();
+    QMutexLocker lock(&d->model.image().imageMutex);
+    if (d->model.image().motionFrameTimer) {
+        QTimer *timer = d->model.image().motionFrameTimer.data();
         lock.unlock();
         timer->stop();
         lock.relock();
-        delete d->image->motionFrameTimer.data();
-        d->image->motionFrameTimer.clear();
+        delete d->model.image().motionFrameTimer.data();
+        d->model.image().motionFrameTimer.clear();
     }
-    if (d->image->motionMovie) {
-        QMovie *movie = d->image->motionMovie.data();
+    if (d->model.image().motionMovie) {
+        QMovie *movie = d->model.image().motionMovie.data();
         lock.unlock();
         movie->stop();
         lock.relock();
-        delete d->image->motionMovie.data();
-        d->image->motionMovie.clear();
+        delete d->model.image().motionMovie.data();
+        d->model.image().motionMovie.clear();
     }
-    d->image->motionFrameIndex = -2;
-    d->image->tmpMotionGraphImage = QImage();
-    d->image->frameCache = DeviceImageFrameCache();
-    d->image->frameCountdown = -2;
-    d->image->singleFrameSent = false;
-    d->image->animationFile.reset();
+    d->model.image().motionFrameIndex = -2;
+    d->model.image().tmpMotionGraphImage = QImage();
+    d->model.image().frameCache = DeviceImageFrameCache();
+    d->model.image().frameCountdown = -2;
+    d->model.image().singleFrameSent = false;
+    d->model.image().animationFile.reset();
 }
 
 DeviceImageFrameCache KXActionCanvasLabel::frameCache() const
 {
-    QMutexLocker lock(&d->image->imageMutex);
-    return d->image->frameCache;
+    QMutexLocker lock(&d->model.image().imageMutex);
+    return d->model.image().frameCache;
 }
 
 void KXActionCanvasLabel::setFrameCache(const DeviceImageFrameCache &cache)
 {
-    QMutexLocker lock(&d->image->imageMutex);
-    d->image->frameCache = cache;
+    QMutexLocker lock(&d->model.image().imageMutex);
+    d->model.image().frameCache = cache;
 }
 
 // ---- Accessors of the key's parts

@@ -26,6 +26,7 @@
 #include <mutex>
 
 class KXActionCanvasLabelPrivate;
+class KeyModel;
 class DeviceController;
 class KeyHost;
 class MultiActionPluginMessages;
@@ -93,8 +94,9 @@ struct DeviceImageFrameCache
 // posted to the GUI thread. The temporary display image data and the item images are
 // guarded by a read-write lock, the animated background by the image mutex.
 //
-// The key's state is private (KXActionCanvasLabelPrivate, kxactioncanvaslabel_p.h) and held
-// by parts that own it with their locks: KeyActionSettings (the action record),
+// The key's state is private (KXActionCanvasLabelPrivate, kxactioncanvaslabel_p.h). What is
+// not the widget's is the key's model (KeyModel, keymodel.h), made of parts that own their
+// state with their locks: KeyActionSettings (the action record),
 // KeyImageComposer (pushed pictures, animation, press effect, caches), KeyActionRunner
 // (repeats, rate limits, carousel, multi-action runs, knob state) and KeyDeviceOutput (the
 // device's controller, which the key's images and commands go through). The members are split by concern over
@@ -122,6 +124,9 @@ public:
 
     explicit KXActionCanvasLabel(DeviceController *controller = nullptr, QWidget *parent = nullptr);
     ~KXActionCanvasLabel() override;
+
+    // The key's state and behaviour that are not the widget's (keymodel.h).
+    KeyModel &model() const;
 
     // ---- Binding and identity
     void setCurrentDevice(DeviceController *controller) override;

@@ -83,10 +83,10 @@ const QHash<QString, QString> &touchBarFunctions()
 
 bool KXActionCanvasLabel::runBrightnessStep(bool up, Dispatch dispatch)
 {
-    if (!d->output->deviceController)
+    if (!d->model.output().deviceController)
         return false;
     const QString model = getCurrentDeviceUUID();
-    const int current = d->output->deviceController->currentBrightness();
+    const int current = d->model.output().deviceController->currentBrightness();
     const bool halvu = KeyBrightnessLimits::isHalvuFamily(model);
     bool step = true;
     if (up && halvu)
@@ -99,19 +99,19 @@ bool KXActionCanvasLabel::runBrightnessStep(bool up, Dispatch dispatch)
     if (!step)
         return false;
     if (up)
-        d->output->deviceController->stepBrightness(5);
+        d->model.output().deviceController->stepBrightness(5);
     else
-        d->output->deviceController->stepBrightness(-(5));
-    emit sigUpdateActionProgressDisplay(d->output->deviceController.data());
+        d->model.output().deviceController->stepBrightness(-(5));
+    emit sigUpdateActionProgressDisplay(d->model.output().deviceController.data());
     return true;
 }
 
 void KXActionCanvasLabel::runFolder(bool open)
 {
     if (open)
-        emit doubleClickedFolderAction(d->settings->action, false);
+        emit doubleClickedFolderAction(d->model.settings().action, false);
     else
-        emit doubleClickedReturnAction(d->settings->action, false);
+        emit doubleClickedReturnAction(d->model.settings().action, false);
     emit sigShowSelectActionTipsWidget();
 }
 
@@ -121,10 +121,10 @@ void KXActionCanvasLabel::runSceneRotation(Dispatch dispatch)
     QString device = settings.value(QStringLiteral("deviceUUID")).toString();
     QString serial = settings.value(QStringLiteral("serialNumber")).toString();
     if (device.isEmpty()) {
-        if (!d->output->deviceController)
+        if (!d->model.output().deviceController)
             return;
         device = getCurrentDeviceUUID();
-        serial = d->output->deviceController->serialNumber();
+        serial = d->model.output().deviceController->serialNumber();
     }
     const QString profile = settings.value(QStringLiteral("ProfileUUID")).toString();
     const bool deferred = dispatch == Dispatch::Release;
@@ -173,19 +173,19 @@ bool KXActionCanvasLabel::sceneShowsPage(const QString &name, const QString &pat
 
 void KXActionCanvasLabel::runDeviceSleep(Dispatch dispatch)
 {
-    if (!d->output->deviceController)
+    if (!d->model.output().deviceController)
         return;
     const DeviceOriginType origin = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
     if (dispatch == Dispatch::Release
         && (origin == DeviceOriginType::OriginVarnok || origin == DeviceOriginType::OriginTolvane)) {
         ActionClock::after(this, 0, [this] {
-            if (!d->output->deviceController)
+            if (!d->model.output().deviceController)
                 return;
-            d->output->deviceController->sendSleepCommand();
+            d->model.output().deviceController->sendSleepCommand();
         });
         return;
     }
-    DeviceController *device = d->output->deviceController.data();
+    DeviceController *device = d->model.output().deviceController.data();
     ActionClock::after(device, 1, [device] { device->enterSleep(); });
 }
 
@@ -212,7 +212,7 @@ void KXActionCanvasLabel::runWebsite()
 
 void KXActionCanvasLabel::startHotkeyRepeat(int firstDelayMs)
 {
-    d->runner->hotkeyRepeatTimer->start(firstDelayMs);
+    d->model.runner().hotkeyRepeatTimer->start(firstDelayMs);
 }
 
 void KXActionCanvasLabel::runHotkeyPress()
@@ -256,15 +256,15 @@ void KXActionCanvasLabel::runHotkeyOneShot()
         break;
     }
     case 1:
-        if (d->runner->hotkeyLatch) {
+        if (d->model.runner().hotkeyLatch) {
             stopHotkeyTimer();
             for (auto it = keys.crbegin(); it != keys.crend(); ++it)
                 desktop()->keyUp(*it);
-            d->runner->hotkeyLatch = false;
+            d->model.runner().hotkeyLatch = false;
         } else {
             for (quint16 key : keys)
                 desktop()->keyDown(key);
-            d->runner->hotkeyLatch = true;
+            d->model.runner().hotkeyLatch = true;
             startHotkeyRepeat(40);
         }
         break;
@@ -328,7 +328,7 @@ void KXActionCanvasLabel::runSuperHotkey(Dispatch dispatch)
             desktop()->keyCombination(keys);
         return;
     }
-    if (!d->output->deviceController || !d->output->deviceController->isOpen())
+    if (!d->model.output().deviceController || !d->model.output().deviceController->isOpen())
         return;
     const DeviceController::KeyPairs pairs = superHotkeyPairs(keys);
     const DeviceController::KeyPairs releaseOrder = DeviceHotkeys::releaseOrder(pairs);
@@ -349,7 +349,7 @@ void KXActionCanvasLabel::runSuperHotkey(Dispatch dispatch)
 void KXActionCanvasLabel::runOpen(bool ownSettings)
 {
     const QString path = getOpenActionUrl();
-    const QJsonObject settings = ownSettings ? d->settings->action.Settings : getSettings(-2);
+    const QJsonObject settings = ownSettings ? d->model.settings().action.Settings : getSettings(-2);
     const QStringList arguments =
         Utilities::splitCommandLineArguments(settings.value(QStringLiteral("appArguments")).toString());
     if (path.isEmpty())
@@ -374,7 +374,7 @@ void KXActionCanvasLabel::runOpenApps()
 
 void KXActionCanvasLabel::runClose(bool ownSettings)
 {
-    const QJsonObject settings = ownSettings ? d->settings->action.Settings : getSettings(-2);
+    const QJsonObject settings = ownSettings ? d->model.settings().action.Settings : getSettings(-2);
     const QString path = settings.value(QStringLiteral("path")).toString();
     if (!path.isEmpty())
         desktop()->closeApplication(path, settings.value(QStringLiteral("forceOut")).toBool(false));
@@ -401,7 +401,7 @@ bool KXActionCanvasLabel::runMultimedia(Dispatch dispatch)
     if (dispatch != Dispatch::OneShot)
         deviceRoute = deviceRoute || origin == DeviceOriginType::OriginGrelp;
     const bool volume = index == 5 || index == 6;
-    if (dispatch == Dispatch::Press && !deviceRoute && volume && d->runner->holdRepeatActive)
+    if (dispatch == Dispatch::Press && !deviceRoute && volume && d->model.runner().holdRepeatActive)
         return false;
     const MediaKey key = kMediaKeys[index];
     if (deviceRoute) {
@@ -412,9 +412,9 @@ bool KXActionCanvasLabel::runMultimedia(Dispatch dispatch)
         desktop()->sendKey(key.host, false);
     }
     if (volume)
-        emit sigUpdateActionProgressDisplay(d->output->deviceController.data());
+        emit sigUpdateActionProgressDisplay(d->model.output().deviceController.data());
     if (volume || index == 4)
-        emit sigUpdateKnobPressedDisplay(d->output->deviceController.data());
+        emit sigUpdateKnobPressedDisplay(d->model.output().deviceController.data());
     if (dispatch == Dispatch::Press && !deviceRoute && volume)
         startHoldRepeat(index == 5 ? HoldVolumeUp : HoldVolumeDown);
     return true;
@@ -505,12 +505,12 @@ void KXActionCanvasLabel::runMultiActionPress()
 
 void KXActionCanvasLabel::runCarousel()
 {
-    const int count = d->settings->action.Actions.size();
+    const int count = d->model.settings().action.Actions.size();
     if (count == 0)
         return;
     // Before the first step (and after the position wraps) the key shows item 0: that one
     // runs, never the whole list.
-    startPerformMultiAction(d->runner->carouselPosition <= 0 ? 0 : (d->runner->carouselPosition - 1) % count);
+    startPerformMultiAction(d->model.runner().carouselPosition <= 0 ? 0 : (d->model.runner().carouselPosition - 1) % count);
 }
 
 namespace {
@@ -531,7 +531,7 @@ void KXActionCanvasLabel::setRandomItemChooser(std::function<int(int)> chooser)
 void KXActionCanvasLabel::runRandomMultiAction()
 {
     // One item, drawn evenly from the list, runs as a one-item run of the key.
-    const int count = d->settings->action.Actions.size();
+    const int count = d->model.settings().action.Actions.size();
     if (count == 0)
         return;
     const int drawn = randomItemChooser() ? randomItemChooser()(count) : int(QRandomGenerator::global()->bounded(count));

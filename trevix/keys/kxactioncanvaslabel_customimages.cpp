@@ -82,12 +82,12 @@ void KXActionCanvasLabel::removeCustomImages()
         deleteImageInside(folder, getCustomImagesAbsolutePath(name));
     };
 
-    const QJsonArray states = d->settings->action.States;
+    const QJsonArray states = d->model.settings().action.States;
     for (const QJsonValue &state : states)
         removeNamed(state.toObject().value(QStringLiteral("Image")).toString());
 
-    const int stateIndex = d->settings->action.State;
-    for (const QJsonValue &value : d->settings->action.Actions) {
+    const int stateIndex = d->model.settings().action.State;
+    for (const QJsonValue &value : d->model.settings().action.Actions) {
         const QJsonObject item = value.toObject();
         if (item.isEmpty())
             continue;
@@ -98,12 +98,12 @@ void KXActionCanvasLabel::removeCustomImages()
 
     const QString model = getCurrentDeviceUUID();
     if (DeviceModelRecords::of(model).isGrelpScreen()) {
-        if (d->image->motionEffectMovie) {
-            d->image->motionEffectMovie->stop();
-            d->image->motionEffectMovie->setFileName(QString());
+        if (d->model.image().motionEffectMovie) {
+            d->model.image().motionEffectMovie->stop();
+            d->model.image().motionEffectMovie->setFileName(QString());
         }
-        d->image->motionEffectFile.clear();
-        const QString effect = d->settings->action.Settings.value(QStringLiteral("motionEffects")).toString();
+        d->model.image().motionEffectFile.clear();
+        const QString effect = d->model.settings().action.Settings.value(QStringLiteral("motionEffects")).toString();
         if (isBareFileName(effect))
             deleteImageInside(folder, folder + effect);
     }

@@ -220,17 +220,17 @@ void KXActionCanvasLabel::dropEventPublic(QDropEvent *event)
 
 void KXActionCanvasLabel::dropEvent(QDropEvent *event)
 {
-    if (event->source() == this || d->settings->action.UUID == QLatin1String("com.quenby.trevix.profile.backtoparent")) {
+    if (event->source() == this || d->model.settings().action.UUID == QLatin1String("com.quenby.trevix.profile.backtoparent")) {
         event->ignore();
         return;
     }
-    if (DeviceController *device = d->output->deviceController.data(); device && device->isOpen()) {
+    if (DeviceController *device = d->model.output().deviceController.data(); device && device->isOpen()) {
         if (DeviceDatasheet::getOriginType(device->modelKey()) != DeviceOriginType::OriginVarnok)
             device->noteUserActivity(-1);
         device->noteUserActivity();
     }
     emit sigPrintLog(QStringLiteral(" --<this action dropEvent 1 "));
-    d->settings->selectedItem = -1;
+    d->model.settings().selectedItem = -1;
 
     DropOutcome outcome = DropOutcome::Completed;
     if (d->isFileDrop) {
@@ -318,10 +318,10 @@ bool KXActionCanvasLabel::replaceHeldActionForDrop(bool greyReplacesSilently)
 
 void KXActionCanvasLabel::stopCarouselTimer()
 {
-    if (QTimer *timer = d->runner->carouselTimer) {
+    if (QTimer *timer = d->model.runner().carouselTimer) {
         timer->stop();
         delete timer;
-        d->runner->carouselTimer = nullptr;
+        d->model.runner().carouselTimer = nullptr;
     }
 }
 
@@ -339,7 +339,7 @@ void KXActionCanvasLabel::retireActionForDrop()
     pluginDeleteAction();
     willDisappear();
     willDisappearMultiActionItems(QStringList());
-    const ActionData old = d->settings->action;
+    const ActionData old = d->model.settings().action;
     changeAction([](ActionData &action) { action.ActionID.clear(); });
     if (old.UUID == QLatin1String("com.quenby.trevix.profile.openchild")
         || old.UUID == QLatin1String("com.quenby.trevix.actionRing")) {
@@ -355,7 +355,7 @@ void KXActionCanvasLabel::completeDrop()
     storeAction();
     sendThisPixmap();
     if (d->triggerSlot != -1)
-        emit sigActionTrigger(d->settings->action);
+        emit sigActionTrigger(d->model.settings().action);
     emit sigShowActionPropertyInspectorWidget(this);
 }
 
@@ -365,7 +365,7 @@ void KXActionCanvasLabel::storePageChangeOnEveryPage()
     KXProfileManager *store = KXProfileManager::instance();
     const QStringList names = store->getAllPageKXProfileNames();
     const QStringList paths = store->getAllPageKXProfilePaths();
-    const ActionData stored = ActionSecrets::sealedForStorage(d->settings->action);
+    const ActionData stored = ActionSecrets::sealedForStorage(d->model.settings().action);
     for (int i = 0; i < names.size() && i < paths.size(); ++i)
         store->onInsertAction(names.at(i), paths.at(i), stored);
 }

@@ -52,20 +52,20 @@ bool isModifierCode(int value)
 
 void KXActionCanvasLabel::watchDevice()
 {
-    if (!d->runner->holdRepeatTimer) {
-        d->runner->holdRepeatTimer = new ActionClock::Repeater(this, [this] { performHoldRepeatAction(); });
-        d->runner->hotkeyRepeatTimer = new ActionClock::Repeater(this, [this] {
-            d->runner->hotkeyRepeatTimer->start(40);
+    if (!d->model.runner().holdRepeatTimer) {
+        d->model.runner().holdRepeatTimer = new ActionClock::Repeater(this, [this] { performHoldRepeatAction(); });
+        d->model.runner().hotkeyRepeatTimer = new ActionClock::Repeater(this, [this] {
+            d->model.runner().hotkeyRepeatTimer->start(40);
             const QList<quint16> keys = getHotkeyActionValues(0);
             if (!keys.isEmpty() && !isModifierCode(keys.last()))
                 DesktopActions::instance()->keyDown(keys.last());
         });
     }
-    if (d->output->deviceController) {
+    if (d->model.output().deviceController) {
         // A repeat never outlives the device: the release would never come.
-        connect(d->output->deviceController.data(), &DeviceController::deviceClosed, this,
+        connect(d->model.output().deviceController.data(), &DeviceController::deviceClosed, this,
                 &KXActionCanvasLabel::stopAllRepeats, Qt::UniqueConnection);
-        connect(d->output->deviceController.data(), &QObject::destroyed, this, &KXActionCanvasLabel::stopAllRepeats, Qt::UniqueConnection);
+        connect(d->model.output().deviceController.data(), &QObject::destroyed, this, &KXActionCanvasLabel::stopAllRepeats, Qt::UniqueConnection);
     }
 }
 
@@ -80,65 +80,65 @@ void KXActionCanvasLabel::hideEvent(QHideEvent *event)
 
 void KXActionCanvasLabel::startHoldRepeat(HoldRepeatAction kind)
 {
-    d->runner->startHoldRepeat(kind);
+    d->model.runner().startHoldRepeat(kind);
 }
 
 void KXActionCanvasLabel::stopHoldRepeat()
 {
-    d->runner->stopHoldRepeat();
+    d->model.runner().stopHoldRepeat();
 }
 
 bool KXActionCanvasLabel::stopHotkeyTimer()
 {
-    return d->runner->stopHotkeyRepeat();
+    return d->model.runner().stopHotkeyRepeat();
 }
 
 void KXActionCanvasLabel::stopAllRepeats()
 {
-    d->runner->stopAllRepeats();
+    d->model.runner().stopAllRepeats();
 }
 
 bool KXActionCanvasLabel::isHotkeyRepeatActive() const
 {
-    return d->runner->isHotkeyRepeatActive();
+    return d->model.runner().isHotkeyRepeatActive();
 }
 
 int KXActionCanvasLabel::hotkeyRepeatInterval() const
 {
-    return d->runner->hotkeyRepeatInterval();
+    return d->model.runner().hotkeyRepeatInterval();
 }
 
 int KXActionCanvasLabel::holdRepeatInterval() const
 {
-    return d->runner->holdRepeatInterval();
+    return d->model.runner().holdRepeatInterval();
 }
 
 void KXActionCanvasLabel::performHoldRepeatAction()
 {
-    if (!d->runner->holdRepeatActive || d->runner->holdRepeatKind == NoHoldRepeat)
+    if (!d->model.runner().holdRepeatActive || d->model.runner().holdRepeatKind == NoHoldRepeat)
         return;
-    if (!d->output->deviceController) {
+    if (!d->model.output().deviceController) {
         stopHoldRepeat();
         return;
     }
     int next = 50;
-    switch (d->runner->holdRepeatKind) {
+    switch (d->model.runner().holdRepeatKind) {
     case HoldBrightnessUp:
     case HoldBrightnessDown:
-        runBrightnessStep(d->runner->holdRepeatKind == HoldBrightnessUp, Dispatch::Press);
+        runBrightnessStep(d->model.runner().holdRepeatKind == HoldBrightnessUp, Dispatch::Press);
         break;
     case HoldVolumeUp:
     case HoldVolumeDown:
-        DesktopActions::instance()->sendKey(d->runner->holdRepeatKind == HoldVolumeUp ? 175 : 174, false);
-        emit sigUpdateActionProgressDisplay(d->output->deviceController.data());
-        emit sigUpdateKnobPressedDisplay(d->output->deviceController.data());
+        DesktopActions::instance()->sendKey(d->model.runner().holdRepeatKind == HoldVolumeUp ? 175 : 174, false);
+        emit sigUpdateActionProgressDisplay(d->model.output().deviceController.data());
+        emit sigUpdateKnobPressedDisplay(d->model.output().deviceController.data());
         next = 10;
         break;
     default:
         break;
     }
-    if (d->runner->holdRepeatActive)
-        d->runner->holdRepeatTimer->start(next);
+    if (d->model.runner().holdRepeatActive)
+        d->model.runner().holdRepeatTimer->start(next);
 }
 
 // The built-ins with the same behaviour on a press and in one step (each id exact or of its
@@ -177,9 +177,9 @@ bool KXActionCanvasLabel::runSharedBuiltin(const QString &uuid, Dispatch dispatc
 
 bool KXActionCanvasLabel::startHardwareDispatch(const char *name, bool &runAction)
 {
-    const QString &uuid = d->settings->action.UUID;
+    const QString &uuid = d->model.settings().action.UUID;
     // A removed plug-in and a key without a device end the event silently.
-    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), uuid) || !d->output->deviceController)
+    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), uuid) || !d->model.output().deviceController)
         return false;
     emit sigPrintLog(QStringLiteral("KXActionCanvasLabel::%1() ").arg(QLatin1String(name)) + uuid);
     KeyHost *host = keyHost();
@@ -189,7 +189,7 @@ bool KXActionCanvasLabel::startHardwareDispatch(const char *name, bool &runActio
 
 void KXActionCanvasLabel::performActionKeyDown()
 {
-    const QString uuid = d->settings->action.UUID;
+    const QString uuid = d->model.settings().action.UUID;
     bool runAction = false;
     if (!startHardwareDispatch("performActionKeyDown", runAction))
         return;
@@ -207,8 +207,8 @@ void KXActionCanvasLabel::performActionKeyDown()
     } else if (is(uuid, "page.goto")) {
         emit sigGotoPage(getPageIndex());
     } else if (is(uuid, "device.brightness")) {
-        const int index = d->settings->action.Settings.value(QStringLiteral("actionIdx")).toInt(0);
-        if (d->runner->holdRepeatActive || (index != 0 && index != 1))
+        const int index = d->model.settings().action.Settings.value(QStringLiteral("actionIdx")).toInt(0);
+        if (d->model.runner().holdRepeatActive || (index != 0 && index != 1))
             return;
         runBrightnessStep(index == 0, Dispatch::Press);
         startHoldRepeat(index == 0 ? HoldBrightnessUp : HoldBrightnessDown);
@@ -242,7 +242,7 @@ void KXActionCanvasLabel::performActionKeyDown()
 
 void KXActionCanvasLabel::performActionKeyUp()
 {
-    const QString uuid = d->settings->action.UUID;
+    const QString uuid = d->model.settings().action.UUID;
     bool runAction = false;
     if (!startHardwareDispatch("performActionKeyUp", runAction))
         return;
@@ -281,9 +281,9 @@ void KXActionCanvasLabel::performActionKeyUp()
 void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, int delays,
                                         const QString &customActionUuid, int performActionCount)
 {
-    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), d->settings->action.UUID))
+    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), d->model.settings().action.UUID))
         return;
-    const QString uuid = customActionUuid.isEmpty() ? d->settings->action.UUID : customActionUuid;
+    const QString uuid = customActionUuid.isEmpty() ? d->model.settings().action.UUID : customActionUuid;
     if (uuid.isEmpty())
         return;
     if (performKeyUp && !performKeyDown) {
@@ -294,10 +294,10 @@ void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, 
     if (is(uuid, "profile.backtoparent") || is(uuid, "profile.openchild")) {
         runFolder(is(uuid, "profile.openchild"));
     } else if (is(uuid, "profile.rotate")) {
-        if (!d->runner->switchRateLimited())
+        if (!d->model.runner().switchRateLimited())
             runSceneRotation(Dispatch::OneShot);
     } else if (is(uuid, "page.previous") || is(uuid, "page.next")) {
-        if (!d->runner->switchRateLimited()) {
+        if (!d->model.runner().switchRateLimited()) {
             if (is(uuid, "page.previous"))
                 emit sigPreviousPage();
             else
@@ -308,7 +308,7 @@ void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, 
     } else if (is(uuid, "device.devsleep")) {
         runDeviceSleep(Dispatch::OneShot);
     } else if (uuid.startsWith(kPrefix + QLatin1String("device.varnokpro"))) {
-        if (d->output->deviceController)
+        if (d->model.output().deviceController)
             runKeyboardLighting(uuid);
     } else if (is(uuid, "multiactions.LunBo")) {
         runCarousel();
@@ -328,11 +328,11 @@ void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, 
     } else if (is(uuid, "multiactions.random")) {
         runRandomMultiAction();
     } else if (is(uuid, "actionRing")) {
-        emit doubleClickedActionRingAction(d->settings->action);
+        emit doubleClickedActionRingAction(d->model.settings().action);
     } else {
         keyDown();
         int delay = delays;
-        const QJsonValue longPress = d->settings->action.Settings.value(QStringLiteral("longpress"));
+        const QJsonValue longPress = d->model.settings().action.Settings.value(QStringLiteral("longpress"));
         if (!longPress.isUndefined() && longPress.toBool())
             delay = 3015;
         // Two seconds and more may drift a little; shorter releases keep their time.
@@ -345,10 +345,10 @@ void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, 
 
 bool KXActionCanvasLabel::isHoldRepeatActive() const
 {
-    return d->runner->holdRepeatActive;
+    return d->model.runner().holdRepeatActive;
 }
 
 KXActionCanvasLabel::HoldRepeatAction KXActionCanvasLabel::holdRepeatKind() const
 {
-    return d->runner->holdRepeatKind;
+    return d->model.runner().holdRepeatKind;
 }

@@ -56,9 +56,9 @@ QString KXActionCanvasLabel::getImage(int index, bool current, int item) const
 {
     if (item >= 0)
         return imageOf(getStates(item), index);
-    if (current && (d->settings->action.UUID == kToggle || d->settings->action.UUID == kKnobGroup)) {
-        const int at = d->settings->action.Settings.value(QStringLiteral("Index")).toInt(0);
-        if (at >= 0 && at < d->settings->action.Actions.size()) {
+    if (current && (d->model.settings().action.UUID == kToggle || d->model.settings().action.UUID == kKnobGroup)) {
+        const int at = d->model.settings().action.Settings.value(QStringLiteral("Index")).toInt(0);
+        if (at >= 0 && at < d->model.settings().action.Actions.size()) {
             const QJsonObject chosen = getMultiActionItemData(at);
             const QString name =
                 imageOf(chosen.value(QStringLiteral("States")).toArray(), chosen.value(QStringLiteral("State")).toInt(0));
@@ -71,7 +71,7 @@ QString KXActionCanvasLabel::getImage(int index, bool current, int item) const
 
 QString KXActionCanvasLabel::getThisImageString(int state) const
 {
-    return imageOf(d->settings->action.States, state);
+    return imageOf(d->model.settings().action.States, state);
 }
 
 QString KXActionCanvasLabel::changeDeviceImage(QString &name, const QString &uuid) const
@@ -108,7 +108,7 @@ void KXActionCanvasLabel::postStateReset(int state)
     QMetaObject::invokeMethod(
         this,
         [self, state] {
-            if (self && self->d->settings->action.State != state && self->d->settings->action.State >= self->d->settings->action.States.size())
+            if (self && self->d->model.settings().action.State != state && self->d->model.settings().action.State >= self->d->model.settings().action.States.size())
                 self->changeAction([state](ActionData &action) { action.State = state; });
         },
         Qt::QueuedConnection);
@@ -122,16 +122,16 @@ void KXActionCanvasLabel::postDefaultImageRepair(int state, const QString &missi
         && !KeyImageFiles::existsAsImage(KeyImageFiles::inImagesFolder(customImagesFolder(), missingName))
         && !KeyImageFiles::existsAsImage(KeyImageFiles::insideFolder(d->pluginFilePath, missingName))
         && !KeyImageFiles::existsAsImage(KeyImageFiles::insideFolder(d->pluginFilePath, missingName + QStringLiteral("@2x")));
-    if (!gone || defaultName.isEmpty() || defaultName == missingName || state < 0 || state >= d->settings->action.States.size())
+    if (!gone || defaultName.isEmpty() || defaultName == missingName || state < 0 || state >= d->model.settings().action.States.size())
         return;
     QPointer<KXActionCanvasLabel> self(this);
     QMetaObject::invokeMethod(
         this,
         [self, state, missingName, defaultName] {
             // Only the state that failed, and only while it still names the missing file.
-            if (!self || imageOf(self->d->settings->action.States, state) != missingName)
+            if (!self || imageOf(self->d->model.settings().action.States, state) != missingName)
                 return;
-            QJsonArray states = self->d->settings->action.States;
+            QJsonArray states = self->d->model.settings().action.States;
             QJsonObject object = states.at(state).toObject();
             object.insert(QStringLiteral("Image"), defaultName);
             states.replace(state, object);
@@ -146,8 +146,8 @@ bool KXActionCanvasLabel::acceptPushedBytes(const QByteArray &bytes)
     if (PluginImageDecoder::accepts(bytes, &reason))
         return true;
     // Warn once per refused picture, not on every composition of the key.
-    if (!d->image->refusedPushedBytes.isSharedWith(bytes) && d->image->refusedPushedBytes != bytes) {
-        d->image->refusedPushedBytes = bytes;
+    if (!d->model.image().refusedPushedBytes.isSharedWith(bytes) && d->model.image().refusedPushedBytes != bytes) {
+        d->model.image().refusedPushedBytes = bytes;
         const QString text = QStringLiteral("The image a plug-in set on key %1 is refused: %2; the key keeps its image.")
                                  .arg(d->location)
                                  .arg(reason);
@@ -159,7 +159,7 @@ bool KXActionCanvasLabel::acceptPushedBytes(const QByteArray &bytes)
 
 QString KXActionCanvasLabel::deviceFirmwareText() const
 {
-    return d->output->deviceController ? d->output->deviceController->firmwareVersion() : QString();
+    return d->model.output().deviceController ? d->model.output().deviceController->firmwareVersion() : QString();
 }
 
 QImage KXActionCanvasLabel::loadStateImageFile(const QString &name, bool motionGraphDevice) const
@@ -190,7 +190,7 @@ QImage KXActionCanvasLabel::loadStateImageFile(const QString &name, bool motionG
 
 QImage KXActionCanvasLabel::composeStateImage(bool forDevice, int state)
 {
-    const QString uuid = d->settings->action.UUID;
+    const QString uuid = d->model.settings().action.UUID;
     QString name = getThisImageString(state);
     changeDeviceImage(name, uuid);
     getProcessImage(name, uuid, -2);
@@ -213,10 +213,10 @@ QImage KXActionCanvasLabel::composeStateImage(bool forDevice, int state)
         if (!icon.isEmpty() && Utilities::isPathInside(KeyImageFiles::ownImagesFolder(), icon))
             image = KeyImageFiles::load(icon);
     }
-    const int items = int(d->settings->action.Actions.size());
-    if (image.isNull() && uuid == kRoutine && d->settings->action.Settings.value(QStringLiteral("Step")).toInt(0) == 1
+    const int items = int(d->model.settings().action.Actions.size());
+    if (image.isNull() && uuid == kRoutine && d->model.settings().action.Settings.value(QStringLiteral("Step")).toInt(0) == 1
         && forDevice && items >= 1)
-        image = getMultiActionItemImage(d->settings->action.Settings.value(QStringLiteral("Index")).toInt(0) % items);
+        image = getMultiActionItemImage(d->model.settings().action.Settings.value(QStringLiteral("Index")).toInt(0) % items);
 
     if (isDataUri(name)) {
         const QImage decoded = PluginImageDecoder::decode(Utilities::getImageFromDataURIScheme(name));
@@ -248,10 +248,10 @@ QImage KXActionCanvasLabel::composeStateImage(bool forDevice, int state)
 
 QImage KXActionCanvasLabel::stateBackground(const QSize &size) const
 {
-    const int state = d->settings->action.State;
+    const int state = d->model.settings().action.State;
     QString name;
-    if (state >= 0 && state < d->settings->action.States.size()) {
-        const QJsonObject object = d->settings->action.States.at(state).toObject();
+    if (state >= 0 && state < d->model.settings().action.States.size()) {
+        const QJsonObject object = d->model.settings().action.States.at(state).toObject();
         if (object.contains(QLatin1String("Image")))
             name = object.value(QStringLiteral("backGroundImage")).toString();
     }
@@ -282,8 +282,8 @@ void KXActionCanvasLabel::applyTouchbarBorder(QImage &image, int item) const
     if (!d->largeButton)
         return;
     const QJsonObject settings = item >= 0 ? getMultiActionItemSettingsData(item)
-                                 : d->settings->selectedItem != -1 ? getMultiActionItemSettingsData(d->settings->selectedItem)
-                                                        : d->settings->action.Settings;
+                                 : d->model.settings().selectedItem != -1 ? getMultiActionItemSettingsData(d->model.settings().selectedItem)
+                                                        : d->model.settings().action.Settings;
     const int width = settings.value(QStringLiteral("borderWidth")).toInt(0);
     if (width <= 0)
         return;
@@ -295,22 +295,22 @@ void KXActionCanvasLabel::applyTouchbarBorder(QImage &image, int item) const
 QImage KXActionCanvasLabel::getThisImage(bool forDevice)
 {
     // While one change is shown and sent, the editor and the device take the same picture.
-    if (d->image->holdsComposition())
-        return d->image->heldComposition();
+    if (d->model.image().holdsComposition())
+        return d->model.image().heldComposition();
     KeyImageComposer::noteComposition();
-    const QString uuid = d->settings->action.UUID;
+    const QString uuid = d->model.settings().action.UUID;
     const QImage pushed = getBaseImage(forDevice);
     if (!pushed.isNull())
         return pushed;
 
-    int state = d->settings->action.State;
-    if (state != 0 && state >= d->settings->action.States.size()) {
+    int state = d->model.settings().action.State;
+    if (state != 0 && state >= d->model.settings().action.States.size()) {
         postStateReset(0);
         state = 0;
     }
 
-    const int items = int(d->settings->action.Actions.size());
-    const int index = d->settings->action.Settings.value(QStringLiteral("Index")).toInt(0);
+    const int items = int(d->model.settings().action.Actions.size());
+    const int index = d->model.settings().action.Settings.value(QStringLiteral("Index")).toInt(0);
     QImage special;
     if (forDevice) {
         if (uuid == kKnobGroup) {
@@ -319,8 +319,8 @@ QImage KXActionCanvasLabel::getThisImage(bool forDevice)
         } else if (uuid == kToggle) {
             if (items >= 1)
                 special = getMultiActionSendItemImage((items + index) % items);
-        } else if (uuid == kCarousel && items >= 1 && d->runner->carouselPosition > 0) {
-            special = getMultiActionItemImage_DontSet((d->runner->carouselPosition + items - 1) % items);
+        } else if (uuid == kCarousel && items >= 1 && d->model.runner().carouselPosition > 0) {
+            special = getMultiActionItemImage_DontSet((d->model.runner().carouselPosition + items - 1) % items);
         }
     }
     if (special.isNull() && uuid == kWheel)
@@ -329,7 +329,7 @@ QImage KXActionCanvasLabel::getThisImage(bool forDevice)
         if (forDevice) {
             special = getActionTriggerImage(false);
         } else {
-            for (const QPointer<KXActionCanvasLabel> &itemKey : std::as_const(d->image->triggerItemKeys))
+            for (const QPointer<KXActionCanvasLabel> &itemKey : std::as_const(d->model.image().triggerItemKeys))
                 if (itemKey)
                     emit itemKey->sigActionTriggerImage();
         }
@@ -347,19 +347,19 @@ QImage KXActionCanvasLabel::getThisImage(bool forDevice)
 
 void KXActionCanvasLabel::addTriggerItemKey(KXActionCanvasLabel *itemKey)
 {
-    if (itemKey && !d->image->triggerItemKeys.contains(itemKey))
-        d->image->triggerItemKeys.append(itemKey);
+    if (itemKey && !d->model.image().triggerItemKeys.contains(itemKey))
+        d->model.image().triggerItemKeys.append(itemKey);
 }
 
 void KXActionCanvasLabel::removeTriggerItemKey(KXActionCanvasLabel *itemKey)
 {
-    d->image->triggerItemKeys.removeAll(itemKey);
+    d->model.image().triggerItemKeys.removeAll(itemKey);
 }
 
 int KXActionCanvasLabel::triggerItemKeyCount() const
 {
     int alive = 0;
-    for (const QPointer<KXActionCanvasLabel> &itemKey : std::as_const(d->image->triggerItemKeys))
+    for (const QPointer<KXActionCanvasLabel> &itemKey : std::as_const(d->model.image().triggerItemKeys))
         alive += itemKey ? 1 : 0;
     return alive;
 }

@@ -78,46 +78,46 @@ void KXActionCanvasLabel::setPacingLevel(int level) { pacing().store(level); }
 
 int KXActionCanvasLabel::frameCountdown() const
 {
-    QMutexLocker lock(&d->image->imageMutex);
-    return d->image->frameCountdown;
+    QMutexLocker lock(&d->model.image().imageMutex);
+    return d->model.image().frameCountdown;
 }
 
 int KXActionCanvasLabel::currentFrameIndex() const
 {
-    QMutexLocker lock(&d->image->imageMutex);
-    return d->image->motionFrameIndex;
+    QMutexLocker lock(&d->model.image().imageMutex);
+    return d->model.image().motionFrameIndex;
 }
 
 int KXActionCanvasLabel::ownFrameTimerInterval() const
 {
-    QMutexLocker lock(&d->image->imageMutex);
-    return d->image->motionFrameTimer && d->image->motionFrameTimer->isActive() ? d->image->motionFrameTimer->interval() : -1;
+    QMutexLocker lock(&d->model.image().imageMutex);
+    return d->model.image().motionFrameTimer && d->model.image().motionFrameTimer->isActive() ? d->model.image().motionFrameTimer->interval() : -1;
 }
 
 bool KXActionCanvasLabel::isMotionGraph() const
 {
-    QMutexLocker lock(&d->image->imageMutex);
-    return !d->image->motionMovie.isNull();
+    QMutexLocker lock(&d->model.image().imageMutex);
+    return !d->model.image().motionMovie.isNull();
 }
 
 QString KXActionCanvasLabel::writeAnimationFile(const QByteArray &bytes)
 {
-    d->image->animationFile.reset();
+    d->model.image().animationFile.reset();
     auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/trevix-key-XXXXXX.anim"));
     if (!file->open())
         return QString();
     file->write(bytes);
     file->flush();
     const QString name = file->fileName();
-    d->image->animationFile = std::move(file);
+    d->model.image().animationFile = std::move(file);
     return name;
 }
 
 KXActionCanvasLabel::AnimationSource KXActionCanvasLabel::resolveAnimationSource(const QString &uuid, bool virtualKey)
 {
     AnimationSource source;
-    int state = d->settings->action.State;
-    if (state != 0 && state >= d->settings->action.States.size()) {
+    int state = d->model.settings().action.State;
+    if (state != 0 && state >= d->model.settings().action.States.size()) {
         setState(0, true);
         state = 0;
     }
@@ -182,16 +182,16 @@ KXActionCanvasLabel::AnimationSource KXActionCanvasLabel::resolveAnimationSource
 
 bool KXActionCanvasLabel::openMovie(const QString &file)
 {
-    if (!d->image->motionMovie)
-        d->image->motionMovie = new QMovie(this);
-    d->image->motionMovie->setFileName(file);
-    d->image->motionMovie->setCacheMode(QMovie::CacheNone);
-    if (!d->image->motionMovie->isValid())
+    if (!d->model.image().motionMovie)
+        d->model.image().motionMovie = new QMovie(this);
+    d->model.image().motionMovie->setFileName(file);
+    d->model.image().motionMovie->setCacheMode(QMovie::CacheNone);
+    if (!d->model.image().motionMovie->isValid())
         return false;
     // A damaged file may not tell its frame count; it then plays the frames it has.
-    d->image->frameCache = DeviceImageFrameCache(qMax(1, d->image->motionMovie->frameCount()));
-    d->image->motionFrameIndex = -1;
-    d->image->singleFrameSent = false;
+    d->model.image().frameCache = DeviceImageFrameCache(qMax(1, d->model.image().motionMovie->frameCount()));
+    d->model.image().motionFrameIndex = -1;
+    d->model.image().singleFrameSent = false;
     return true;
 }
 
@@ -212,9 +212,9 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovie()
         TolvaneTryToStartMotionGraphMovie();
         return;
     }
-    if (d->settings->action.UUID == kWheel || d->settings->action.UUID == kTrigger)
+    if (d->model.settings().action.UUID == kWheel || d->model.settings().action.UUID == kTrigger)
         return;
-    QMutexLocker start(&d->image->movieStartMutex);
+    QMutexLocker start(&d->model.image().movieStartMutex);
     tryToStopMotionGraphMovie();
     startAnimation(false);
 }
@@ -226,49 +226,49 @@ void KXActionCanvasLabel::TolvaneTryToStartMotionGraphMovie()
         return;
     }
     // Its callers have stopped the animation, or the card is new.
-    QMutexLocker start(&d->image->movieStartMutex);
+    QMutexLocker start(&d->model.image().movieStartMutex);
     startAnimation(true);
 }
 
 void KXActionCanvasLabel::startAnimation(bool cardStrip)
 {
-    QMutexLocker lock(&d->image->imageMutex);
+    QMutexLocker lock(&d->model.image().imageMutex);
     QString uuid = getActionUUID();
-    if (d->settings->action.UUID == kKnobGroup) {
-        const QString item = getMultiActionItemData(d->settings->action.Settings.value(QStringLiteral("Index")).toInt(0))
+    if (d->model.settings().action.UUID == kKnobGroup) {
+        const QString item = getMultiActionItemData(d->model.settings().action.Settings.value(QStringLiteral("Index")).toInt(0))
                                  .value(QStringLiteral("UUID"))
                                  .toString();
         if (!item.isEmpty())
             uuid = item;
     }
     const QString model = getCurrentDeviceUUID();
-    if (!d->output->deviceController || !d->output->deviceController->isOpen() || uuid == kWheel || uuid == kTrigger
+    if (!d->model.output().deviceController || !d->model.output().deviceController->isOpen() || uuid == kWheel || uuid == kTrigger
         || !Utilities::isSupportMotionGraphDevices(model, deviceFirmwareText(), getSerialNumber()))
         return;
     const AnimationSource source = resolveAnimationSource(uuid, false);
     if (!source.ok)
         return;
-    KeyAnimationHost *host = cardStrip ? nullptr : animationHostOf(d->output->deviceController.data());
+    KeyAnimationHost *host = cardStrip ? nullptr : animationHostOf(d->model.output().deviceController.data());
     auto *strip = cardStrip ? dynamic_cast<KeyStripAnimationHost *>(d->managementWidget.data()) : nullptr;
     QTimer *shared = host ? host->sharedFrameTimer() : strip ? strip->stripFrameTimer() : nullptr;
     if (shared) {
-        d->image->frameCountdown = 0;
-        if (d->image->sharedTimerLinkPending) {
-            d->image->sharedTimerLinkPending = false;
-            d->image->sharedTimerInterval = qMax(1, shared->interval());
+        d->model.image().frameCountdown = 0;
+        if (d->model.image().sharedTimerLinkPending) {
+            d->model.image().sharedTimerLinkPending = false;
+            d->model.image().sharedTimerInterval = qMax(1, shared->interval());
             connect(shared, &QTimer::timeout, this,
                     cardStrip ? &KXActionCanvasLabel::onStripFrameTick : &KXActionCanvasLabel::onViewFrameTick);
         }
     }
     if (host && KeyImageModelLists::isTazmerList(model) && host->playsFullScreenVideo()
         && host->animatedKeyCount() >= kAnimatedKeyLimit) {
-        d->image->animationFile.reset();
+        d->model.image().animationFile.reset();
         if (Utilities::getShowQueryMotionGraphTipsDialogFlag())
             showQueryMotionGraphTipsDialog();
         return;
     }
     if (!openMovie(source.movieFile))
-        d->image->frameCache = DeviceImageFrameCache();
+        d->model.image().frameCache = DeviceImageFrameCache();
 }
 
 void KXActionCanvasLabel::tryToStartMotionGraphMovieFrom(const QString &source)
@@ -278,8 +278,8 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovieFrom(const QString &source)
         return;
     }
     tryToStopMotionGraphMovie();
-    QMutexLocker lock(&d->image->imageMutex);
-    if (!d->output->deviceController || !d->output->deviceController->isOpen() || d->settings->action.UUID == kWheel || d->settings->action.UUID == kTrigger
+    QMutexLocker lock(&d->model.image().imageMutex);
+    if (!d->model.output().deviceController || !d->model.output().deviceController->isOpen() || d->model.settings().action.UUID == kWheel || d->model.settings().action.UUID == kTrigger
         || !Utilities::isSupportMotionGraphDevices(getCurrentDeviceUUID(), deviceFirmwareText(), getSerialNumber()))
         return;
     const bool dataUri = source.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive);
@@ -301,44 +301,44 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovieFrom(const QString &source)
         if (file.isEmpty())
             return;
     }
-    if (!d->image->motionFrameTimer) {
-        d->image->motionFrameTimer = new QTimer(this);
-        d->image->motionFrameTimer->setTimerType(Qt::PreciseTimer);
-        d->image->motionFrameTimer->setSingleShot(true);
-        connect(d->image->motionFrameTimer, &QTimer::timeout, this, &KXActionCanvasLabel::onOwnFrameTimer);
+    if (!d->model.image().motionFrameTimer) {
+        d->model.image().motionFrameTimer = new QTimer(this);
+        d->model.image().motionFrameTimer->setTimerType(Qt::PreciseTimer);
+        d->model.image().motionFrameTimer->setSingleShot(true);
+        connect(d->model.image().motionFrameTimer, &QTimer::timeout, this, &KXActionCanvasLabel::onOwnFrameTimer);
     }
     if (openMovie(file))
-        d->image->motionFrameTimer->start(1);
+        d->model.image().motionFrameTimer->start(1);
     else
-        d->image->frameCache = DeviceImageFrameCache();
+        d->model.image().frameCache = DeviceImageFrameCache();
 }
 
 bool KXActionCanvasLabel::decodeFrame(int index)
 {
     // Only frames whose device bytes are not cached yet are decoded; a frame the file does
     // not give (damaged or cut short) keeps the last good one on the key.
-    if (index < 0 || index >= d->image->frameCache.frameImages.size() || !d->image->frameCache.frameImages.at(index).isEmpty())
+    if (index < 0 || index >= d->model.image().frameCache.frameImages.size() || !d->model.image().frameCache.frameImages.at(index).isEmpty())
         return true;
     // Frames are reached in order, so the movie steps on by one frame (a jump would decode
     // from the first frame again, and the movie counts that time off the frame's delay).
     QElapsedTimer decoding;
     decoding.start();
-    const bool reached = index == d->image->motionMovie->currentFrameNumber() + 1 ? d->image->motionMovie->jumpToNextFrame()
-                                                                          : d->image->motionMovie->jumpToFrame(index);
+    const bool reached = index == d->model.image().motionMovie->currentFrameNumber() + 1 ? d->model.image().motionMovie->jumpToNextFrame()
+                                                                          : d->model.image().motionMovie->jumpToFrame(index);
     if (!reached) {
-        if (index == 0 && d->image->tmpMotionGraphImage.isNull())
+        if (index == 0 && d->model.image().tmpMotionGraphImage.isNull())
             return false;
         return true;
     }
-    const QImage frame = d->image->motionMovie->currentImage();
+    const QImage frame = d->model.image().motionMovie->currentImage();
     if (frame.isNull())
-        return !d->image->tmpMotionGraphImage.isNull();
-    d->image->tmpMotionGraphImage = frame;
+        return !d->model.image().tmpMotionGraphImage.isNull();
+    d->model.image().tmpMotionGraphImage = frame;
     // The movie counts the time it spent decoding off the frame's delay. The delay is kept for
     // every later cycle, which sends from the cache without decoding, so that time is added
     // back: otherwise later cycles would run faster, the more so the busier the machine.
-    const int delay = d->image->motionMovie->nextFrameDelay();
-    d->image->frameCache.frameValues[index] = delay > 0 ? delay + int(decoding.elapsed()) : delay;
+    const int delay = d->model.image().motionMovie->nextFrameDelay();
+    d->model.image().frameCache.frameValues[index] = delay > 0 ? delay + int(decoding.elapsed()) : delay;
     return true;
 }
 
@@ -357,11 +357,11 @@ int KXActionCanvasLabel::nextPacingLevel(int level, int packets)
 
 int KXActionCanvasLabel::advanceFrame(QMutexLocker<QRecursiveMutex> &lock)
 {
-    const int count = int(d->image->frameCache.frameImages.size());
+    const int count = int(d->model.image().frameCache.frameImages.size());
     if (count == 0)
         return -1;
-    const int index = d->image->motionFrameIndex < 0 || d->image->motionFrameIndex + 1 >= count ? 0 : d->image->motionFrameIndex + 1;
-    d->image->motionFrameIndex = index;
+    const int index = d->model.image().motionFrameIndex < 0 || d->model.image().motionFrameIndex + 1 >= count ? 0 : d->model.image().motionFrameIndex + 1;
+    d->model.image().motionFrameIndex = index;
     if (!decodeFrame(index)) {
         // Not one good frame: the animation ends and the key keeps its static image.
         lock.unlock();
@@ -384,10 +384,10 @@ int KXActionCanvasLabel::stepFrame(QMutexLocker<QRecursiveMutex> &lock)
         return -1;
     }
     // A one-frame animation is sent once, not at every step.
-    const int count = int(d->image->frameCache.frameImages.size());
-    const bool send = count > 1 || !d->image->singleFrameSent;
-    if (send && d->output->deviceController && d->output->deviceController->isOpen()) {
-        d->image->singleFrameSent = true;
+    const int count = int(d->model.image().frameCache.frameImages.size());
+    const bool send = count > 1 || !d->model.image().singleFrameSent;
+    if (send && d->model.output().deviceController && d->model.output().deviceController->isOpen()) {
+        d->model.image().singleFrameSent = true;
         lock.unlock();
         sendThisPixmap();
         lock.relock();
@@ -397,44 +397,44 @@ int KXActionCanvasLabel::stepFrame(QMutexLocker<QRecursiveMutex> &lock)
 
 int KXActionCanvasLabel::frameTicks(int index) const
 {
-    if (index < 0 || index >= d->image->frameCache.frameValues.size())
+    if (index < 0 || index >= d->model.image().frameCache.frameValues.size())
         return 0;
-    const int interval = d->image->sharedTimerInterval;
-    return (interval + 2 * d->image->frameCache.frameValues.at(index)) / (2 * interval);
+    const int interval = d->model.image().sharedTimerInterval;
+    return (interval + 2 * d->model.image().frameCache.frameValues.at(index)) / (2 * interval);
 }
 
 bool KXActionCanvasLabel::countTick()
 {
-    if (d->image->frameCountdown > 0) {
-        --d->image->frameCountdown;
+    if (d->model.image().frameCountdown > 0) {
+        --d->model.image().frameCountdown;
         return false;
     }
-    return d->image->frameCountdown != -2 && d->image->motionMovie;
+    return d->model.image().frameCountdown != -2 && d->model.image().motionMovie;
 }
 
 void KXActionCanvasLabel::onViewFrameTick()
 {
-    QMutexLocker lock(&d->image->imageMutex);
+    QMutexLocker lock(&d->model.image().imageMutex);
     if (!countTick())
         return;
     const QString model = getCurrentDeviceUUID();
     const bool tazmer = KeyImageModelLists::isTazmerList(model);
-    KeyAnimationHost *host = animationHostOf(d->output->deviceController.data());
+    KeyAnimationHost *host = animationHostOf(d->model.output().deviceController.data());
     if (tazmer && host && host->playsFullScreenVideo() && !host->isAmongFirstAnimatedKeys(this))
         return;
     const int index = stepFrame(lock);
     if (index < 0)
         return;
-    if (index < d->image->frameCache.frameValues.size())
-        d->image->frameCountdown = frameTicks(index);
+    if (index < d->model.image().frameCache.frameValues.size())
+        d->model.image().frameCountdown = frameTicks(index);
     if (tazmer)
         pacing().store(nextPacingLevel(pacing().load(), KeyPacketCounter::perSecond()));
-    d->image->frameCountdown = qMax(d->image->frameCountdown, pacing().load());
+    d->model.image().frameCountdown = qMax(d->model.image().frameCountdown, pacing().load());
 }
 
 void KXActionCanvasLabel::onStripFrameTick()
 {
-    QMutexLocker lock(&d->image->imageMutex);
+    QMutexLocker lock(&d->model.image().imageMutex);
     if (!countTick())
         return;
     const int index = advanceFrame(lock);
@@ -445,23 +445,23 @@ void KXActionCanvasLabel::onStripFrameTick()
     lock.unlock();
     getThisImageDataStruct(nullptr);
     lock.relock();
-    if (index < d->image->frameCache.frameValues.size())
-        d->image->frameCountdown = frameTicks(index);
-    if (d->image->frameCountdown < 4)
-        d->image->frameCountdown = 3;
+    if (index < d->model.image().frameCache.frameValues.size())
+        d->model.image().frameCountdown = frameTicks(index);
+    if (d->model.image().frameCountdown < 4)
+        d->model.image().frameCountdown = 3;
 }
 
 void KXActionCanvasLabel::onOwnFrameTimer()
 {
-    QMutexLocker lock(&d->image->imageMutex);
-    if (!d->image->motionFrameTimer)
+    QMutexLocker lock(&d->model.image().imageMutex);
+    if (!d->model.image().motionFrameTimer)
         return;
-    d->image->motionFrameTimer->stop();
-    if (!d->image->motionMovie)
+    d->model.image().motionFrameTimer->stop();
+    if (!d->model.image().motionMovie)
         return;
     const int index = stepFrame(lock);
-    if (index >= 0 && d->image->frameCache.frameImages.size() > 1 && d->image->motionFrameTimer && index < d->image->frameCache.frameValues.size())
-        d->image->motionFrameTimer->start(qMax(0, d->image->frameCache.frameValues.at(index)));
+    if (index >= 0 && d->model.image().frameCache.frameImages.size() > 1 && d->model.image().motionFrameTimer && index < d->model.image().frameCache.frameValues.size())
+        d->model.image().motionFrameTimer->start(qMax(0, d->model.image().frameCache.frameValues.at(index)));
 }
 
 void KXActionCanvasLabel::showQueryMotionGraphTipsDialog()
@@ -503,8 +503,8 @@ void KXActionCanvasLabel::showQueryMotionGraphTipsDialog()
 
 void KXActionCanvasLabel::tryToStartDisplayLunbo()
 {
-    if (d->runner->carouselTimer)
-        d->runner->carouselTimer->start(d->runner->carouselTimer->interval());
+    if (d->model.runner().carouselTimer)
+        d->model.runner().carouselTimer->start(d->model.runner().carouselTimer->interval());
 }
 
 // ---- The virtual device key's animation
@@ -515,42 +515,42 @@ void KXActionCanvasLabel::startOwnTimerAnimation()
         QMetaObject::invokeMethod(this, [this] { startOwnTimerAnimation(); }, Qt::QueuedConnection);
         return;
     }
-    QMutexLocker start(&d->image->movieStartMutex);
+    QMutexLocker start(&d->model.image().movieStartMutex);
     tryToStopMotionGraphMovie();
-    QMutexLocker lock(&d->image->imageMutex);
-    const AnimationSource source = resolveAnimationSource(d->settings->action.UUID, true);
+    QMutexLocker lock(&d->model.image().imageMutex);
+    const AnimationSource source = resolveAnimationSource(d->model.settings().action.UUID, true);
     if (!source.ok)
         return;
-    if (!d->image->motionFrameTimer) {
-        d->image->motionFrameTimer = new QTimer(this);
-        d->image->motionFrameTimer->setTimerType(Qt::PreciseTimer);
-        d->image->motionFrameTimer->setSingleShot(true);
-        connect(d->image->motionFrameTimer, &QTimer::timeout, this, &KXActionCanvasLabel::onVirtualFrameTimer);
+    if (!d->model.image().motionFrameTimer) {
+        d->model.image().motionFrameTimer = new QTimer(this);
+        d->model.image().motionFrameTimer->setTimerType(Qt::PreciseTimer);
+        d->model.image().motionFrameTimer->setSingleShot(true);
+        connect(d->model.image().motionFrameTimer, &QTimer::timeout, this, &KXActionCanvasLabel::onVirtualFrameTimer);
     }
     if (!openMovie(source.movieFile)) {
-        d->image->frameCache = DeviceImageFrameCache();
+        d->model.image().frameCache = DeviceImageFrameCache();
         return;
     }
-    if (d->image->frameCache.frameImages.size() >= 2)
-        d->image->motionFrameTimer->start(1);
+    if (d->model.image().frameCache.frameImages.size() >= 2)
+        d->model.image().motionFrameTimer->start(1);
 }
 
 void KXActionCanvasLabel::onVirtualFrameTimer()
 {
-    QMutexLocker lock(&d->image->imageMutex);
-    if (!d->image->motionFrameTimer || !d->image->motionMovie)
+    QMutexLocker lock(&d->model.image().imageMutex);
+    if (!d->model.image().motionFrameTimer || !d->model.image().motionMovie)
         return;
-    d->image->motionFrameTimer->stop();
-    const int count = int(d->image->frameCache.frameImages.size());
+    d->model.image().motionFrameTimer->stop();
+    const int count = int(d->model.image().frameCache.frameImages.size());
     if (count == 0)
         return;
-    const int index = d->image->motionFrameIndex < 0 || d->image->motionFrameIndex + 1 >= count ? 0 : d->image->motionFrameIndex + 1;
-    d->image->motionFrameIndex = index;
+    const int index = d->model.image().motionFrameIndex < 0 || d->model.image().motionFrameIndex + 1 >= count ? 0 : d->model.image().motionFrameIndex + 1;
+    d->model.image().motionFrameIndex = index;
     if (!decodeFrame(index))
         return;
     lock.unlock();
     sendThisPixmap();
     lock.relock();
-    if (d->image->motionFrameTimer && index < d->image->frameCache.frameValues.size())
-        d->image->motionFrameTimer->start(qMax(16, d->image->frameCache.frameValues.at(index)));
+    if (d->model.image().motionFrameTimer && index < d->model.image().frameCache.frameValues.size())
+        d->model.image().motionFrameTimer->start(qMax(16, d->model.image().frameCache.frameValues.at(index)));
 }

@@ -41,8 +41,8 @@ void KXActionCanvasLabel::setBackgroundClearDelays(int locationMs, int capMs)
 
 void KXActionCanvasLabel::setBackgroundPreviews(const QPixmap &top, const QPixmap &bottom)
 {
-    d->image->topBackgroundPreview = top;
-    d->image->bottomBackgroundPreview = bottom;
+    d->model.image().topBackgroundPreview = top;
+    d->model.image().bottomBackgroundPreview = bottom;
     // The previews are what the key paints its shares of the screen and the knob row from.
     d->backgroundPicture = top;
     d->knobBackgroundPicture = bottom;
@@ -50,9 +50,9 @@ void KXActionCanvasLabel::setBackgroundPreviews(const QPixmap &top, const QPixma
 
 QString KXActionCanvasLabel::getDeviceUUIDAndSerialNumber() const
 {
-    if (!d->output->deviceController)
+    if (!d->model.output().deviceController)
         return QString();
-    return d->output->deviceController->modelKey() + d->thisSerialNumber;
+    return d->model.output().deviceController->modelKey() + d->thisSerialNumber;
 }
 
 void KXActionCanvasLabel::ClearLoactionImage() { clearBackground(false); }
@@ -61,7 +61,7 @@ void KXActionCanvasLabel::ClearCapImage() { clearBackground(true); }
 
 void KXActionCanvasLabel::clearBackground(bool cap)
 {
-    KeyBackgroundHost *host = d->output->deviceController ? dynamic_cast<KeyBackgroundHost *>(d->output->deviceController->deviceOwner()) : nullptr;
+    KeyBackgroundHost *host = d->model.output().deviceController ? dynamic_cast<KeyBackgroundHost *>(d->model.output().deviceController->deviceOwner()) : nullptr;
     if (!host) {
         if (!cap)
             QMessageBox::information(this, QStringLiteral("ERROR"), QStringLiteral("Cant not Create CapWindow"),
@@ -73,10 +73,10 @@ void KXActionCanvasLabel::clearBackground(bool cap)
     for (KXActionCanvasLabel *other : host->backgroundKeys()) {
         if (!other)
             continue;
-        other->d->image->topBackgroundPreview = QPixmap();
+        other->d->model.image().topBackgroundPreview = QPixmap();
         other->d->backgroundPicture = QPixmap();
         other->update();
-        other->d->image->bottomBackgroundPreview = QPixmap();
+        other->d->model.image().bottomBackgroundPreview = QPixmap();
         other->d->knobBackgroundPicture = QPixmap();
         other->update();
     }
@@ -96,7 +96,7 @@ void KXActionCanvasLabel::clearBackground(bool cap)
     if (cap && KeyImageModelLists::isGrelpScreen(model))
         host->deleteInteractiveBackground();
 
-    QPointer<DeviceController> device = d->output->deviceController;
+    QPointer<DeviceController> device = d->model.output().deviceController;
     QObject *context = host->backgroundContext();
     QTimer::singleShot(cap ? s_capDelayMs.load() : s_locationDelayMs.load(), Qt::PreciseTimer, context,
                        [host, device] { host->sendClearBackground(2, device.data()); });
@@ -108,10 +108,10 @@ void KXActionCanvasLabel::clearBackground(bool cap)
 
 QPixmap KXActionCanvasLabel::topBackgroundPreview() const
 {
-    return d->image->topBackgroundPreview;
+    return d->model.image().topBackgroundPreview;
 }
 
 QPixmap KXActionCanvasLabel::bottomBackgroundPreview() const
 {
-    return d->image->bottomBackgroundPreview;
+    return d->model.image().bottomBackgroundPreview;
 }

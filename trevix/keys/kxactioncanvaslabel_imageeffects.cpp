@@ -59,19 +59,19 @@ QStringList KXActionCanvasLabel::effectLibraries()
 
 QString KXActionCanvasLabel::effectFile() const
 {
-    QMutexLocker lock(&d->image->effectMutex);
-    return d->image->motionEffectFile;
+    QMutexLocker lock(&d->model.image().effectMutex);
+    return d->model.image().motionEffectFile;
 }
 
 void KXActionCanvasLabel::onKeyDown(bool down)
 {
-    d->image->pressed = down;
-    if (!d->output->deviceController) {
+    d->model.image().pressed = down;
+    if (!d->model.output().deviceController) {
         qWarning() << "KXActionCanvasLabel-  kxCurrentDevice is null!";
         return;
     }
-    KeyAnimationHost *host = dynamic_cast<KeyAnimationHost *>(d->output->deviceController->deviceOwner());
-    if (!host || d->output->sendImageState != SendImage || !KeyImageModelLists::isGrelpScreen(getCurrentDeviceUUID()))
+    KeyAnimationHost *host = dynamic_cast<KeyAnimationHost *>(d->model.output().deviceController->deviceOwner());
+    if (!host || d->model.output().sendImageState != SendImage || !KeyImageModelLists::isGrelpScreen(getCurrentDeviceUUID()))
         return;
     if (!down) {
         host->letKeyEffectsRunOut();
@@ -79,9 +79,9 @@ void KXActionCanvasLabel::onKeyDown(bool down)
     }
     const QJsonObject scene =
         KXProfileManager::instance()->getProfileData(d->profileName, d->profilePath).manifest.object();
-    const QJsonObject settings = d->settings->action.Settings;
+    const QJsonObject settings = d->model.settings().action.Settings;
     const int mode = scene.value(QStringLiteral("motionGraphModeAllorKey")).toInt(0);
-    d->image->effectMode.store(mode);
+    d->model.image().effectMode.store(mode);
     const auto ownImage = [this](const QString &name) {
         // Effect names are bare file names in the scene's Images folder.
         return KeyImageFiles::inImagesFolder(customImagesFolder(), name);
@@ -100,15 +100,15 @@ void KXActionCanvasLabel::onKeyDown(bool down)
         file = random != 0 ? randomEffect(QStringLiteral("motionGraphLib")) : ownImage(named);
     }
     {
-        QMutexLocker lock(&d->image->effectMutex);
-        if (!d->image->motionEffectMovie)
-            d->image->motionEffectMovie = new QMovie(this);
-        d->image->motionEffectFile = file;
-        d->image->motionEffectMovie->stop();
-        d->image->motionEffectMovie->setFileName(file);
-        d->image->motionEffectMovie->start();
-        d->image->motionEffectMovie->setCacheMode(QMovie::CacheAll);
-        d->image->motionEffectMovie->stop();
+        QMutexLocker lock(&d->model.image().effectMutex);
+        if (!d->model.image().motionEffectMovie)
+            d->model.image().motionEffectMovie = new QMovie(this);
+        d->model.image().motionEffectFile = file;
+        d->model.image().motionEffectMovie->stop();
+        d->model.image().motionEffectMovie->setFileName(file);
+        d->model.image().motionEffectMovie->start();
+        d->model.image().motionEffectMovie->setCacheMode(QMovie::CacheAll);
+        d->model.image().motionEffectMovie->stop();
     }
     host->wakeKeyEffects();
 }
@@ -126,10 +126,10 @@ bool isAcceptedEffect(const QString &path)
 
 void KXActionCanvasLabel::pointEffectMovieAt(const QString &name)
 {
-    QMutexLocker lock(&d->image->effectMutex);
-    if (!d->image->motionEffectMovie)
-        d->image->motionEffectMovie = new QMovie(this);
-    d->image->motionEffectMovie->setFileName(KeyImageFiles::inImagesFolder(customImagesFolder(), name));
+    QMutexLocker lock(&d->model.image().effectMutex);
+    if (!d->model.image().motionEffectMovie)
+        d->model.image().motionEffectMovie = new QMovie(this);
+    d->model.image().motionEffectMovie->setFileName(KeyImageFiles::inImagesFolder(customImagesFolder(), name));
 }
 
 QString KXActionCanvasLabel::copyEffectIntoScene(const QString &path)
@@ -167,7 +167,7 @@ bool KXActionCanvasLabel::applyMotionEffectFile(const QString &path)
     const QString name = copyEffectIntoScene(path);
     if (name.isEmpty())
         return false;
-    QJsonObject settings = d->settings->action.Settings;
+    QJsonObject settings = d->model.settings().action.Settings;
     deleteOwnImage(settings.value(QStringLiteral("motionEffects")).toString());
     settings.insert(QStringLiteral("motionEffects"), name);
     setThisSettings(settings);
@@ -181,7 +181,7 @@ bool KXActionCanvasLabel::applyMotionEffectChoice(const QString &path, int rando
     const QString name = copyEffectIntoScene(path);
     if (name.isEmpty())
         return false;
-    QJsonObject settings = d->settings->action.Settings;
+    QJsonObject settings = d->model.settings().action.Settings;
     ProfileData page = KXProfileManager::instance()->loadCurrentPagesProfileData();
     QJsonObject manifest = page.manifest.object();
     manifest.insert(QStringLiteral("useAllKey"), useForAllKeys);
@@ -232,13 +232,13 @@ void KXActionCanvasLabel::onSelectMotionEffectsLib()
 void KXActionCanvasLabel::onResetMotionEffectsAction()
 {
     {
-        QMutexLocker lock(&d->image->effectMutex);
-        if (d->image->motionEffectMovie) {
-            d->image->motionEffectMovie->stop();
-            d->image->motionEffectMovie->setFileName(QString());
+        QMutexLocker lock(&d->model.image().effectMutex);
+        if (d->model.image().motionEffectMovie) {
+            d->model.image().motionEffectMovie->stop();
+            d->model.image().motionEffectMovie->setFileName(QString());
         }
     }
-    QJsonObject settings = d->settings->action.Settings;
+    QJsonObject settings = d->model.settings().action.Settings;
     deleteOwnImage(settings.value(QStringLiteral("motionEffects")).toString());
     settings.insert(QStringLiteral("motionEffects"), QString());
     settings.insert(QStringLiteral("motionGraphModeRandom"), 0);
@@ -259,15 +259,15 @@ void KXActionCanvasLabel::onResetMotionEffectsAction()
 
 QMovie *KXActionCanvasLabel::getBackgroundMotionGraphMovie() const
 {
-    return d->image->motionEffectMovie;
+    return d->model.image().motionEffectMovie;
 }
 
 QRecursiveMutex &KXActionCanvasLabel::effectMutex() const
 {
-    return d->image->effectMutex;
+    return d->model.image().effectMutex;
 }
 
 int KXActionCanvasLabel::effectMode() const
 {
-    return d->image->effectMode.load();
+    return d->model.image().effectMode.load();
 }

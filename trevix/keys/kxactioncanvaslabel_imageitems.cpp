@@ -44,7 +44,7 @@ QString contextOf(const QJsonObject &item)
 
 QImage KXActionCanvasLabel::itemImage(int index, int variant)
 {
-    const int count = int(d->settings->action.Actions.size());
+    const int count = int(d->model.settings().action.Actions.size());
     if (variant == SendItem && (index < 0 || index >= count))
         return QImage();
     const QJsonObject item = getMultiActionItemData(index);
@@ -114,7 +114,7 @@ QImage KXActionCanvasLabel::itemImage(int index, int variant)
                     && written < states.size()) {
                     // The item names its default image from then on; written on the key's
                     // thread, only while the item still names the missing file.
-                    const int target = variant == PixmapItem ? d->settings->selectedItem : index;
+                    const int target = variant == PixmapItem ? d->model.settings().selectedItem : index;
                     QPointer<KXActionCanvasLabel> self(this);
                     QMetaObject::invokeMethod(
                         this,
@@ -192,10 +192,10 @@ QPixmap KXActionCanvasLabel::getPluginRemovedPixmap() const
 
 QImage KXActionCanvasLabel::getActionWheelImage(bool)
 {
-    const int count = int(d->settings->action.Actions.size());
+    const int count = int(d->model.settings().action.Actions.size());
     if (count == 0)
         return QImage();
-    const int index = d->settings->action.Settings.value(QStringLiteral("Index")).toInt(0);
+    const int index = d->model.settings().action.Settings.value(QStringLiteral("Index")).toInt(0);
     // Item images at the key-pad size of the device, whatever the wheel key itself is.
     const QString controller = d->controller;
     d->controller = QStringLiteral("Keypad");
@@ -209,7 +209,7 @@ QImage KXActionCanvasLabel::getActionWheelImage(bool)
 
 QImage KXActionCanvasLabel::getActionTriggerImage(bool)
 {
-    if (d->settings->action.Actions.isEmpty())
+    if (d->model.settings().action.Actions.isEmpty())
         return QImage();
     const QString controller = d->controller;
     d->controller = QStringLiteral("Keypad");
@@ -222,9 +222,9 @@ QImage KXActionCanvasLabel::getActionTriggerImage(bool)
 
 QImage KXActionCanvasLabel::getSpecialActionImage(bool forDevice)
 {
-    const int count = int(d->settings->action.Actions.size());
-    const int index = d->settings->action.Settings.value(QStringLiteral("Index")).toInt(0);
-    const QString &uuid = d->settings->action.UUID;
+    const int count = int(d->model.settings().action.Actions.size());
+    const int index = d->model.settings().action.Settings.value(QStringLiteral("Index")).toInt(0);
+    const QString &uuid = d->model.settings().action.UUID;
     QImage image;
     if (forDevice && uuid == QLatin1String("com.quenby.trevix.system.KnobOperatingGroup") && index >= 0 && count >= 1)
         image = getMultiActionSendItemImage(index);
@@ -243,5 +243,5 @@ QImage KXActionCanvasLabel::getSpecialActionImage(bool forDevice)
 
 void KXActionCanvasLabel::clearTriggerItemKeys()
 {
-    d->image->triggerItemKeys.clear();
+    d->model.image().triggerItemKeys.clear();
 }

@@ -42,15 +42,15 @@ constexpr int kFrameLimit = 3000;
 
 bool KXActionCanvasLabel::isStillImage() const
 {
-    QMutexLocker lock(&d->image->imageMutex);
-    return d->image->motionFrameIndex < 0 && d->image->tmpMotionGraphImage.isNull();
+    QMutexLocker lock(&d->model.image().imageMutex);
+    return d->model.image().motionFrameIndex < 0 && d->model.image().tmpMotionGraphImage.isNull();
 }
 
 int KXActionCanvasLabel::getImageMaxDataSize(int fallback) const
 {
     const QString model = getCurrentDeviceUUID();
-    if (DeviceModelRecords::of(model).hasSmallWirelessImages() && d->output->deviceController
-        && d->output->deviceController->connectionMethod() == 2)
+    if (DeviceModelRecords::of(model).hasSmallWirelessImages() && d->model.output().deviceController
+        && d->model.output().deviceController->connectionMethod() == 2)
         return 2560;
     return fallback;
 }
@@ -61,7 +61,7 @@ ImageStruct KXActionCanvasLabel::newKeyRecord() const
     const QString model = getCurrentDeviceUUID();
     if (d->controller == kSecondaryScreen && DeviceModelRecords::of(model).hasSecondaryScreenImage()) {
         record.command = ImageStructCommand::SecondaryScreenImage;
-        record.targetRect = d->image->tmpBackgroundImageRect;
+        record.targetRect = d->model.image().tmpBackgroundImageRect;
     } else {
         record.command = ImageStructCommand::KeyImage;
     }
@@ -77,37 +77,37 @@ void KXActionCanvasLabel::encodeInto(ImageStruct &record, QImage &image, int fal
     const QString model = getCurrentDeviceUUID();
     const KeyImageEncoder::Settings settings = KeyEncoderSettingsCache::settings(model, getSerialNumber());
     const KeyImageEncoder::Result result =
-        KeyImageEncoder(KeyJpegWriter::encodeForKey).encode(model, image, limit, settings, d->image->lastEncodeQuality.value(limit, -1));
+        KeyImageEncoder(KeyJpegWriter::encodeForKey).encode(model, image, limit, settings, d->model.image().lastEncodeQuality.value(limit, -1));
     if (result.fitted && !result.reducedDetail)
-        d->image->lastEncodeQuality.insert(limit, result.quality);
+        d->model.image().lastEncodeQuality.insert(limit, result.quality);
     record.payload = result.bytes;
 }
 
 QImage KXActionCanvasLabel::carouselItemImage()
 {
-    if (d->settings->action.UUID != kCarousel || d->settings->action.Actions.isEmpty() || d->runner->carouselPosition <= 0)
+    if (d->model.settings().action.UUID != kCarousel || d->model.settings().action.Actions.isEmpty() || d->model.runner().carouselPosition <= 0)
         return QImage();
-    return getMultiActionItemImage_DontSet((d->runner->carouselPosition - 1) % int(d->settings->action.Actions.size()));
+    return getMultiActionItemImage_DontSet((d->model.runner().carouselPosition - 1) % int(d->model.settings().action.Actions.size()));
 }
 
 ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
 {
-    if (d->image->warningMark)
+    if (d->model.image().warningMark)
         return SendWarnOrOk(true, false);
-    if (d->image->okMark)
+    if (d->model.image().okMark)
         return SendWarnOrOk(false, false);
-    QMutexLocker lock(&d->image->imageMutex);
+    QMutexLocker lock(&d->model.image().imageMutex);
     ImageStruct record;
     QImage image;
     bool composed = true;
     bool fillCache = false;
-    const int frame = d->image->motionFrameIndex;
-    const bool inCache = frame >= 0 && frame < d->image->frameCache.frameImages.size();
-    if (d->settings->action.UUID == kCarousel && !d->settings->action.Actions.isEmpty() && d->runner->carouselPosition > 0) {
+    const int frame = d->model.image().motionFrameIndex;
+    const bool inCache = frame >= 0 && frame < d->model.image().frameCache.frameImages.size();
+    if (d->model.settings().action.UUID == kCarousel && !d->model.settings().action.Actions.isEmpty() && d->model.runner().carouselPosition > 0) {
         image = carouselItemImage();
-    } else if ((frame < 0 && d->image->tmpMotionGraphImage.isNull()) || !inCache) {
+    } else if ((frame < 0 && d->model.image().tmpMotionGraphImage.isNull()) || !inCache) {
         image = getThisImage(true);
-    } else if (d->image->frameCache.frameImages.at(frame).isEmpty()) {
+    } else if (d->model.image().frameCache.frameImages.at(frame).isEmpty()) {
         image = getThisImage(true);
         fillCache = true;
     } else {
@@ -115,20 +115,20 @@ ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
     }
     if (DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) == OriginPirrelPro)
         addRoundedCorners(image, 10, 10);
-    if (!d->output->deviceController)
+    if (!d->model.output().deviceController)
         return record;
     record = newKeyRecord();
     if (image.isNull()) {
-        if (inCache && !d->image->frameCache.frameImages.at(frame).isEmpty()) {
-            record.payload = d->image->frameCache.frameImages.at(frame);
+        if (inCache && !d->model.image().frameCache.frameImages.at(frame).isEmpty()) {
+            record.payload = d->model.image().frameCache.frameImages.at(frame);
         } else if (!composed) {
             QImage composed = getThisImage(true);
             encodeInto(record, composed, kFrameLimit);
         }
     } else if (fillCache) {
         encodeInto(record, image, kFrameLimit);
-        if (frame < d->image->frameCache.frameImages.size())
-            d->image->frameCache.frameImages[frame] = record.payload;
+        if (frame < d->model.image().frameCache.frameImages.size())
+            d->model.image().frameCache.frameImages[frame] = record.payload;
     } else {
         encodeInto(record, image, kStillLimit);
     }
@@ -138,7 +138,7 @@ ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
 ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage &image)
 {
     ImageStruct record;
-    if (image.isNull() || !d->output->deviceController)
+    if (image.isNull() || !d->model.output().deviceController)
         return record;
     record = newKeyRecord();
     encodeInto(record, image, isStillImage() ? kStillLimit : kFrameLimit);
@@ -164,9 +164,9 @@ QImage KXActionCanvasLabel::pressedLook(const QImage &image) const
 
 ImageStruct KXActionCanvasLabel::getThisScaledImageDataStruct(QImage *)
 {
-    if (d->image->warningMark)
+    if (d->model.image().warningMark)
         return SendWarnOrOk(true, true);
-    if (d->image->okMark)
+    if (d->model.image().okMark)
         return SendWarnOrOk(false, true);
     QImage image = carouselItemImage();
     if (image.isNull())
@@ -176,7 +176,7 @@ ImageStruct KXActionCanvasLabel::getThisScaledImageDataStruct(QImage *)
     if (family == OriginPirrelPro)
         addRoundedCorners(image, 10, 10);
     ImageStruct record;
-    if (!d->output->deviceController || image.isNull())
+    if (!d->model.output().deviceController || image.isNull())
         return record;
     image = pressedLook(image);
     record = newKeyRecord();
@@ -191,15 +191,15 @@ ImageStruct KXActionCanvasLabel::getThisScaledImageDataStruct(QImage *)
 
 QImage KXActionCanvasLabel::changeDeviceScaledImage()
 {
-    int state = d->settings->action.State;
-    if (state != 0 && state >= d->settings->action.States.size()) {
+    int state = d->model.settings().action.State;
+    if (state != 0 && state >= d->model.settings().action.States.size()) {
         postStateReset(0);
         state = 0;
     }
     const QString name = getImage(state, false, -2);
     if (name.isEmpty())
         return QImage();
-    const QString folder = PluginActionLookup::instance()->findPluginPathByUUID(d->settings->action.UUID);
+    const QString folder = PluginActionLookup::instance()->findPluginPathByUUID(d->model.settings().action.UUID);
     const QString path = KeyImageFiles::insideFolder(folder, name + QStringLiteral("_hold.jpg"));
     if (path.isEmpty() || !QFileInfo::exists(path))
         return QImage();
@@ -208,10 +208,10 @@ QImage KXActionCanvasLabel::changeDeviceScaledImage()
 
 void KXActionCanvasLabel::writeRecord(const ImageStruct &record, bool countPackets)
 {
-    if (record.payload.isEmpty() || !d->output->deviceController || !d->output->deviceController->isOpen())
+    if (record.payload.isEmpty() || !d->model.output().deviceController || !d->model.output().deviceController->isOpen())
         return;
     const bool followUp = d->controller != kSecondaryScreen;
-    d->output->deviceController->setKeyImage(record, followUp);
+    d->model.output().deviceController->setKeyImage(record, followUp);
     if (countPackets)
         KeyPacketCounter::add(3);
 }
@@ -221,19 +221,19 @@ void KXActionCanvasLabel::sendThisPixmap()
     markDeviceImageDirty();
     if (DeviceModelRecords::of(getCurrentDeviceUUID()).hasPicturelessKeys())
         return;
-    if (d->output->sendImageState != SendImage)
+    if (d->model.output().sendImageState != SendImage)
         return;
-    const ImageStruct record = d->image->pressed ? getThisScaledImageDataStruct(nullptr) : getThisImageDataStruct(nullptr);
+    const ImageStruct record = d->model.image().pressed ? getThisScaledImageDataStruct(nullptr) : getThisImageDataStruct(nullptr);
     writeRecord(record, true);
 }
 
 void KXActionCanvasLabel::sendThisPixmap(QImage &image)
 {
-    if (!d->output->deviceController || d->output->deviceController->isBusy() || DeviceModelRecords::of(getCurrentDeviceUUID()).hasPicturelessKeys())
+    if (!d->model.output().deviceController || d->model.output().deviceController->isBusy() || DeviceModelRecords::of(getCurrentDeviceUUID()).hasPicturelessKeys())
         return;
-    if (d->output->sendImageState != SendImage)
+    if (d->model.output().sendImageState != SendImage)
         return;
-    const ImageStruct record = d->image->pressed ? getThisScaledImageDataStruct(nullptr) : getThisImageDataStruct(image);
+    const ImageStruct record = d->model.image().pressed ? getThisScaledImageDataStruct(nullptr) : getThisImageDataStruct(image);
     writeRecord(record, false);
 }
 
@@ -241,7 +241,7 @@ void KXActionCanvasLabel::sendThisPixmap(QImage &image)
 
 void KXActionCanvasLabel::setActionFullScreen(QString dataUri)
 {
-    if (!d->output->deviceController)
+    if (!d->model.output().deviceController)
         return;
     ImageStruct record;
     record.command = ImageStructCommand::KeyImage;
@@ -281,7 +281,7 @@ ImageStruct KXActionCanvasLabel::SendWarnOrOk(bool warning, bool scaled)
         painter.end();
         key = canvas.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
-    if (!d->output->deviceController)
+    if (!d->model.output().deviceController)
         return record;
     record = newKeyRecord();
     encodeInto(record, key, isStillImage() ? kStillLimit : kFrameLimit);
@@ -296,8 +296,8 @@ void KXActionCanvasLabel::clearAllPixmap()
         sendThisPixmap();
         return;
     }
-    if (d->output->deviceController && d->output->deviceController->isOpen())
-        d->output->deviceController->clearAllKeyImages();
+    if (d->model.output().deviceController && d->model.output().deviceController->isOpen())
+        d->model.output().deviceController->clearAllKeyImages();
 }
 
 void KXActionCanvasLabel::clearThisPixmap()
@@ -306,21 +306,21 @@ void KXActionCanvasLabel::clearThisPixmap()
         sendThisPixmap();
         return;
     }
-    if (!d->output->deviceController || !d->output->deviceController->isOpen())
+    if (!d->model.output().deviceController || !d->model.output().deviceController->isOpen())
         return;
     const int family = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
     const quint8 index = quint8(d->location & 0xFF);
     if (family == OriginVarnok) {
-        d->output->deviceController->clearKeyImage(index);
-        d->output->deviceController->refreshKeyImages();
+        d->model.output().deviceController->clearKeyImage(index);
+        d->model.output().deviceController->refreshKeyImages();
     } else if (family == OriginTazmer) {
         // Context object: the key; destroyed first, the clear never runs.
         QTimer::singleShot(100, Qt::PreciseTimer, this, [this, index] {
-            if (d->output->deviceController)
-                d->output->deviceController->clearKeyImage(index);
+            if (d->model.output().deviceController)
+                d->model.output().deviceController->clearKeyImage(index);
         });
     } else {
-        d->output->deviceController->clearKeyImage(index);
+        d->model.output().deviceController->clearKeyImage(index);
     }
 }
 
@@ -345,80 +345,80 @@ void KXActionCanvasLabel::exchangeTmpDisplayData(KXActionCanvasLabel *first, KXA
 
 void KXActionCanvasLabel::setSendImageState(SendImageState state)
 {
-    d->output->sendImageState = state;
+    d->model.output().sendImageState = state;
 }
 
 KXActionCanvasLabel::SendImageState KXActionCanvasLabel::getActionSendImageState() const
 {
-    return d->output->sendImageState;
+    return d->model.output().sendImageState;
 }
 
 void KXActionCanvasLabel::markDeviceImageDirty()
 {
-    d->output->markImageDirty();
+    d->model.output().markImageDirty();
 }
 
 bool KXActionCanvasLabel::takeDeviceImageDirty()
 {
-    return d->output->takeImageDirty();
+    return d->model.output().takeImageDirty();
 }
 
 bool KXActionCanvasLabel::isHardwarePressed() const
 {
-    return d->image->pressed;
+    return d->model.image().pressed;
 }
 
 bool KXActionCanvasLabel::isKeyboardCommandBusy() const
 {
-    return d->output->keyboardCommandBusy;
+    return d->model.output().keyboardCommandBusy;
 }
 
 bool KXActionCanvasLabel::isSentByRefresh() const
 {
-    return d->output->sendImageState == SendImage;
+    return d->model.output().sendImageState == SendImage;
 }
 
 void KXActionCanvasLabel::setIsOnKeyDown(bool pressed)
 {
-    d->image->pressed = pressed;
+    d->model.image().pressed = pressed;
 }
 
 bool KXActionCanvasLabel::GetIsOnKeyDown() const
 {
-    return d->image->pressed;
+    return d->model.image().pressed;
 }
 
 void KXActionCanvasLabel::setWarningMark(bool on)
 {
-    d->image->warningMark = on;
+    d->model.image().warningMark = on;
 }
 
 bool KXActionCanvasLabel::isWarningMark() const
 {
-    return d->image->warningMark;
+    return d->model.image().warningMark;
 }
 
 void KXActionCanvasLabel::setOkMark(bool on)
 {
-    d->image->okMark = on;
+    d->model.image().okMark = on;
 }
 
 bool KXActionCanvasLabel::isOkMark() const
 {
-    return d->image->okMark;
+    return d->model.image().okMark;
 }
 
 void KXActionCanvasLabel::setMarkBusy(bool busy)
 {
-    d->image->markBusy = busy;
+    d->model.image().markBusy = busy;
 }
 
 bool KXActionCanvasLabel::isMarkBusy() const
 {
-    return d->image->markBusy;
+    return d->model.image().markBusy;
 }
 
 void KXActionCanvasLabel::clearThisImgStatus()
 {
-    d->image->warningMark = false; d->image->okMark = false;
+    d->model.image().warningMark = false; d->model.image().okMark = false;
 }

@@ -44,7 +44,7 @@ QSize KXActionCanvasLabel::pluginImageSize() const
 {
     // A touch-strip item's picture has the item's own shape (twice its widget): a square key
     // picture would be stretched across the wide item when the strip is composed.
-    const bool flag = d->controller == QLatin1String("Knob") ? isExtendedKnobImageDevice(d->output->deviceController.data())
+    const bool flag = d->controller == QLatin1String("Knob") ? isExtendedKnobImageDevice(d->model.output().deviceController.data())
                                                              : d->largeButton || d->isTouchbarItem;
     return Utilities::getDeviceSize(getCurrentDeviceUUID(), d->controller, size(), flag ? 1 : 0, getSerialNumber());
 }
@@ -79,9 +79,9 @@ QImage KXActionCanvasLabel::getTmpDisplayImage(const QImage &source)
     }
     KeyImageDecorations::forceSize(image, size);
     applyTouchbarBorder(image, -2);
-    if (d->settings->action.UUID == kKnobGroup || d->settings->action.UUID == kToggle) {
-        const int index = d->settings->action.Settings.value(QStringLiteral("Index")).toInt(0);
-        if (index >= 0 && !d->settings->action.Actions.isEmpty())
+    if (d->model.settings().action.UUID == kKnobGroup || d->model.settings().action.UUID == kToggle) {
+        const int index = d->model.settings().action.Settings.value(QStringLiteral("Index")).toInt(0);
+        if (index >= 0 && !d->model.settings().action.Actions.isEmpty())
             drawTextToImage(image, true, index);
     } else {
         drawTextToImage(image, true, -2);

@@ -74,14 +74,14 @@ bool KXActionCanvasLabel::showEditorPixmap(QPixmap pixmap, bool given)
 
 void KXActionCanvasLabel::updateThisPixmap()
 {
-    if (d->settings->selectedItem != -1) {
-        emit sigUpdatePropertyInspectorPixmap(this, QPixmap::fromImage(getMultiActionSendItemImage(d->settings->selectedItem)));
+    if (d->model.settings().selectedItem != -1) {
+        emit sigUpdatePropertyInspectorPixmap(this, QPixmap::fromImage(getMultiActionSendItemImage(d->model.settings().selectedItem)));
         return;
     }
     QImage picture = getThisImage(property("jorskV2QuickKey").toBool());
     // A plug-in's alert or OK mark shows on the key in the window as on the device.
-    if (d->image->warningMark || d->image->okMark)
-        picture = KeyMarkScheduler::markedImage(picture, d->image->warningMark ? warnImg : OKImg);
+    if (d->model.image().warningMark || d->model.image().okMark)
+        picture = KeyMarkScheduler::markedImage(picture, d->model.image().warningMark ? warnImg : OKImg);
     if (showEditorPixmap(QPixmap::fromImage(picture), false) && d->largeButton
         && !isTolvaneStrip(d->managementWidget))
         emit sigUpdateTouchbarWidget();
@@ -95,10 +95,10 @@ bool KXActionCanvasLabel::composesAlikeForEditorAndDevice() const
         QStringLiteral("com.quenby.trevix.multiactions.routine"), QStringLiteral("com.quenby.trevix.multiactions.toggle"),
         QStringLiteral("com.quenby.trevix.multiactions.LunBo"), QStringLiteral("com.quenby.trevix.multiactions.ActionTrigger"),
         QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup")};
-    if (d->settings->selectedItem != -1 || differing.contains(d->settings->action.UUID))
+    if (d->model.settings().selectedItem != -1 || differing.contains(d->model.settings().action.UUID))
         return false;
-    QMutexLocker lock(&d->image->imageMutex);
-    return d->image->tmpMotionGraphImage.isNull() && d->image->motionFrameIndex < 0;
+    QMutexLocker lock(&d->model.image().imageMutex);
+    return d->model.image().tmpMotionGraphImage.isNull() && d->model.image().motionFrameIndex < 0;
 }
 
 void KXActionCanvasLabel::updateAndSendThisPixmap()
@@ -109,10 +109,10 @@ void KXActionCanvasLabel::updateAndSendThisPixmap()
         return;
     }
     // One composition for both; each side then sizes and encodes it its own way.
-    d->image->holdComposition(getThisImage(true));
+    d->model.image().holdComposition(getThisImage(true));
     updateThisPixmap();
     sendThisPixmap();
-    d->image->releaseComposition();
+    d->model.image().releaseComposition();
 }
 
 void KXActionCanvasLabel::updateThisPixmap(QPixmap &given)
@@ -150,17 +150,17 @@ QImage KXActionCanvasLabel::loadImageFromPath(const QString &reference) const
 
 QPixmap KXActionCanvasLabel::getThisPixmap()
 {
-    const QString uuid = d->settings->action.UUID;
+    const QString uuid = d->model.settings().action.UUID;
     if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), uuid))
         return getPluginRemovedPixmap();
-    if (!d->image->tmpBackgroundImage.isEmpty())
-        return getTmpDisplayPixmap(d->image->tmpBackgroundImage);
+    if (!d->model.image().tmpBackgroundImage.isEmpty())
+        return getTmpDisplayPixmap(d->model.image().tmpBackgroundImage);
     const QByteArray pushed = getTmpDisplayImageData();
     if (!pushed.isEmpty())
         return getTmpDisplayPixmap(pushed);
 
-    int state = d->settings->action.State;
-    if (state != 0 && state >= d->settings->action.States.size()) {
+    int state = d->model.settings().action.State;
+    if (state != 0 && state >= d->model.settings().action.States.size()) {
         postStateReset(0);
         state = 0;
     }
@@ -228,7 +228,7 @@ SizeMemo &sizeMemo()
 
 QSize KXActionCanvasLabel::getDeviceSize() const
 {
-    const QString model = d->output->deviceController ? d->output->deviceController->modelKey() : QString();
+    const QString model = d->model.output().deviceController ? d->model.output().deviceController->modelKey() : QString();
     SizeMemo &memo = sizeMemo();
     if (model == memo.model)
         return memo.size;
@@ -239,39 +239,39 @@ QSize KXActionCanvasLabel::getDeviceSize() const
 
 bool KXActionCanvasLabel::isLargeButtonDevice() const
 {
-    return KeyImageModelLists::isLargeButtonModel(d->output->deviceController ? d->output->deviceController->modelKey() : QString());
+    return KeyImageModelLists::isLargeButtonModel(d->model.output().deviceController ? d->model.output().deviceController->modelKey() : QString());
 }
 
 QString KXActionCanvasLabel::generateCacheKey(bool forDevice) const
 {
     return QStringLiteral("%1_%2_%3")
-        .arg(d->settings->action.UUID)
-        .arg(d->settings->action.State)
+        .arg(d->model.settings().action.UUID)
+        .arg(d->model.settings().action.State)
         .arg(forDevice ? QStringLiteral("device") : QStringLiteral("normal"));
 }
 
 QImage KXActionCanvasLabel::getCachedImage(const QString &cacheKey) const
 {
-    return d->image->imageCache.value(cacheKey);
+    return d->model.image().imageCache.value(cacheKey);
 }
 
 void KXActionCanvasLabel::cacheImage(const QString &cacheKey, const QImage &image)
 {
     if (!image.isNull())
-        d->image->imageCache.insert(cacheKey, image);
+        d->model.image().imageCache.insert(cacheKey, image);
 }
 
 QImage KXActionCanvasLabel::getBaseImage(bool forDevice)
 {
-    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), d->settings->action.UUID))
+    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), d->model.settings().action.UUID))
         return getTmpDisplayImage(QByteArray::fromBase64(PluginRemovedImage::base64Text()), -2);
-    if (!d->image->tmpBackgroundImage.isEmpty())
-        return getTmpDisplayImage(d->image->tmpBackgroundImage, -2);
+    if (!d->model.image().tmpBackgroundImage.isEmpty())
+        return getTmpDisplayImage(d->model.image().tmpBackgroundImage, -2);
     if (forDevice) {
         QImage frame;
         {
-            QMutexLocker lock(&d->image->imageMutex);
-            frame = d->image->tmpMotionGraphImage;
+            QMutexLocker lock(&d->model.image().imageMutex);
+            frame = d->model.image().tmpMotionGraphImage;
         }
         if (!frame.isNull())
             return getTmpDisplayImage(frame);

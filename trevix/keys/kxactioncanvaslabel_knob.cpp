@@ -140,7 +140,7 @@ bool KXActionCanvasLabel::isMacModifier(qint64 code)
 
 int KXActionCanvasLabel::getKnobOperatingGroupActionIndex() const
 {
-    return d->settings->action.Settings.value(QStringLiteral("Index")).toInt(0);
+    return d->model.settings().action.Settings.value(QStringLiteral("Index")).toInt(0);
 }
 
 // ---- Dispatch
@@ -149,19 +149,19 @@ void KXActionCanvasLabel::performActionKnob(KnobActionType type, bool pressed, c
 {
     if (d->knobLabelIsMask)
         return;
-    if (!d->runner->knobCoalescer)
-        d->runner->knobCoalescer = std::make_unique<KnobCoalescer>(this, [this](bool clockwise, bool turnPressed, const QString &uuid) {
+    if (!d->model.runner().knobCoalescer)
+        d->model.runner().knobCoalescer = std::make_unique<KnobCoalescer>(this, [this](bool clockwise, bool turnPressed, const QString &uuid) {
             performActionKnob(clockwise ? KnobRotateRight : KnobRotateLeft, turnPressed, uuid);
         });
     const bool turn = type == KnobRotateRight || type == KnobRotateLeft;
-    if (turn && !d->runner->knobCoalescer->flushing()) {
-        d->runner->knobCoalescer->addDetent(type == KnobRotateRight ? 1 : -1, pressed, actionUUID);
+    if (turn && !d->model.runner().knobCoalescer->flushing()) {
+        d->model.runner().knobCoalescer->addDetent(type == KnobRotateRight ? 1 : -1, pressed, actionUUID);
         return;
     }
-    const int signedSteps = d->runner->knobCoalescer->flushing() ? d->runner->knobCoalescer->stepsInFlight() : 0;
-    if (d->output->deviceController && DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) != DeviceOriginType::OriginVarnok)
-        d->output->deviceController->noteUserActivity(-1);
-    const QString uuid = actionUUID.isEmpty() ? d->settings->action.UUID : actionUUID;
+    const int signedSteps = d->model.runner().knobCoalescer->flushing() ? d->model.runner().knobCoalescer->stepsInFlight() : 0;
+    if (d->model.output().deviceController && DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) != DeviceOriginType::OriginVarnok)
+        d->model.output().deviceController->noteUserActivity(-1);
+    const QString uuid = actionUUID.isEmpty() ? d->model.settings().action.UUID : actionUUID;
     if (d->controller != QLatin1String("Knob"))
         return;
     runKnobEvent(type, pressed, uuid, turn ? signedSteps : 0);
@@ -191,7 +191,7 @@ void KXActionCanvasLabel::runKnobEvent(KnobActionType type, bool pressed, const 
         runKnobOperatingGroup(type, pressed, uuid);
     } else if (is(uuid, "multiactions.ActionWheel")) {
         const int index = getKnobOperatingGroupActionIndex();
-        if (d->settings->action.Actions.size() < index)
+        if (d->model.settings().action.Actions.size() < index)
             return;
         if (type == KnobPress)
             runKnobItemPair(index);
@@ -216,17 +216,17 @@ void KXActionCanvasLabel::runKnobEvent(KnobActionType type, bool pressed, const 
 
 void KXActionCanvasLabel::runKnobBrightness(KnobActionType type, int steps)
 {
-    if (d->output->deviceController && type != KnobPress) {
+    if (d->model.output().deviceController && type != KnobPress) {
         const bool halvu = KeyBrightnessLimits::isHalvuFamily(getCurrentDeviceUUID());
-        const int current = d->output->deviceController->currentBrightness();
+        const int current = d->model.output().deviceController->currentBrightness();
         // The bound is tested once for the whole coalesced turn.
         if (type == KnobRotateRight && !(halvu && current > 69))
-            d->output->deviceController->stepBrightness(5 * steps);
+            d->model.output().deviceController->stepBrightness(5 * steps);
         else if (type == KnobRotateLeft && !(halvu && current < 16))
-            d->output->deviceController->stepBrightness(-(5 * steps));
+            d->model.output().deviceController->stepBrightness(-(5 * steps));
     }
-    emit sigUpdateDeviceBrightnessDisplay(d->output->deviceController.data());
-    emit sigUpdateActionProgressDisplay(d->output->deviceController.data());
+    emit sigUpdateDeviceBrightnessDisplay(d->model.output().deviceController.data());
+    emit sigUpdateActionProgressDisplay(d->model.output().deviceController.data());
 }
 
 void KXActionCanvasLabel::runKnobHotkey(KnobActionType type, const QString &uuid)
@@ -253,20 +253,20 @@ void KXActionCanvasLabel::runKnobSuperHotkey(KnobActionType type)
         desktop()->keyCombination(keys);
         return;
     }
-    if (!d->output->deviceController || !d->output->deviceController->isOpen() || d->output->keyboardCommandBusy)
+    if (!d->model.output().deviceController || !d->model.output().deviceController->isOpen() || d->model.output().keyboardCommandBusy)
         return; // dropped: the previous report pair is still going out
-    d->output->keyboardCommandBusy = true;
+    d->model.output().keyboardCommandBusy = true;
     const DeviceController::KeyPairs pairs = superHotkeyPairs(keys);
     ActionClock::after(this, 0, [this, pairs] {
         sendKeyboardDownCommand(pairs);
         if (pairs.isEmpty()) {
-            d->output->keyboardCommandBusy = false;
+            d->model.output().keyboardCommandBusy = false;
             return;
         }
         const DeviceController::KeyPairs releaseOrder = DeviceHotkeys::releaseOrder(pairs);
         ActionClock::after(this, 20, [this, releaseOrder] {
             sendKeyboardUpCommand(releaseOrder);
-            ActionClock::after(this, 10, [this] { d->output->keyboardCommandBusy = false; });
+            ActionClock::after(this, 10, [this] { d->model.output().keyboardCommandBusy = false; });
         });
     });
 }
@@ -323,17 +323,17 @@ void KXActionCanvasLabel::runKnobMicrophone(KnobActionType type)
         desktop()->toggleMicrophoneMute();
     else
         desktop()->changeMicrophoneVolume(type == KnobRotateRight ? 2 : -2);
-    emit sigUpdateActionProgressDisplay(d->output->deviceController.data());
-    emit sigUpdateKnobPressedDisplay(d->output->deviceController.data());
-    emit sigUpdateActionMicrophoneDisplay(d->output->deviceController.data());
+    emit sigUpdateActionProgressDisplay(d->model.output().deviceController.data());
+    emit sigUpdateKnobPressedDisplay(d->model.output().deviceController.data());
+    emit sigUpdateActionMicrophoneDisplay(d->model.output().deviceController.data());
 }
 
 void KXActionCanvasLabel::runKnobSwitch(KnobActionType type, bool scenes)
 {
-    if (d->runner->knobSwitchDebounced())
+    if (d->model.runner().knobSwitchDebounced())
         return;
     const bool varnokShown = DeviceDatasheet::getOriginType(Utilities::getCurrentDevice()) == DeviceOriginType::OriginVarnok;
-    if (varnokShown && d->runner->knobBusy)
+    if (varnokShown && d->model.runner().knobBusy)
         return;
     if (!scenes) {
         if (type == KnobRotateLeft)
@@ -342,9 +342,9 @@ void KXActionCanvasLabel::runKnobSwitch(KnobActionType type, bool scenes)
             emit sigNextPage();
         else
             emit sigGotoPage(1);
-    } else if (d->output->deviceController) {
+    } else if (d->model.output().deviceController) {
         const QString model = getCurrentDeviceUUID();
-        const QString serial = d->output->deviceController->serialNumber();
+        const QString serial = d->model.output().deviceController->serialNumber();
         if (type == KnobRotateLeft)
             emit sigSwitchToPreviousProfile(model, serial);
         else if (type == KnobRotateRight)
@@ -353,30 +353,30 @@ void KXActionCanvasLabel::runKnobSwitch(KnobActionType type, bool scenes)
             emit sigSwitchToDefaultProfile(model, serial);
     }
     if (varnokShown) {
-        d->runner->knobBusy = true;
-        ActionClock::after(this, 100, [this] { d->runner->knobBusy = false; });
+        d->model.runner().knobBusy = true;
+        ActionClock::after(this, 100, [this] { d->model.runner().knobBusy = false; });
     }
 }
 
 void KXActionCanvasLabel::runKnobOperatingGroup(KnobActionType type, bool pressed, const QString &uuid)
 {
-    const int kept = d->settings->selectedItem;
+    const int kept = d->model.settings().selectedItem;
     const int index = getKnobOperatingGroupActionIndex();
-    const int count = int(d->settings->action.Actions.size());
+    const int count = int(d->model.settings().action.Actions.size());
     if (count < index)
         return;
     if (type != KnobPress) {
-        d->settings->selectedItem = index;
+        d->model.settings().selectedItem = index;
         if (index >= 0 && index < count) {
-            const QString itemUuid = d->settings->action.Actions.at(index).toObject().value(QStringLiteral("UUID")).toString();
+            const QString itemUuid = d->model.settings().action.Actions.at(index).toObject().value(QStringLiteral("UUID")).toString();
             // A group inside itself is not run again.
             if (!itemUuid.isEmpty() && itemUuid != uuid)
                 performActionKnob(type, pressed, itemUuid);
         }
-        d->settings->selectedItem = kept;
+        d->model.settings().selectedItem = kept;
         return;
     }
-    QJsonObject settings = d->settings->action.Settings;
+    QJsonObject settings = d->model.settings().action.Settings;
     settings.insert(QStringLiteral("Index"), index + 1 < count ? index + 1 : 0);
     setThisSettings(settings);
     connectItemImageRefresh();
@@ -387,16 +387,16 @@ void KXActionCanvasLabel::runKnobOperatingGroup(KnobActionType type, bool presse
 void KXActionCanvasLabel::runKnobItemPair(int position)
 {
     const QString itemUuid = getMultiActionItemData(position).value(QStringLiteral("UUID")).toString();
-    const int kept = d->settings->selectedItem;
-    d->settings->selectedItem = position;
+    const int kept = d->model.settings().selectedItem;
+    d->model.settings().selectedItem = position;
     performAction(true, false, 10, itemUuid, position);
-    d->settings->selectedItem = kept;
+    d->model.settings().selectedItem = kept;
     // The release follows 10 ms later from the clock, without holding up the GUI thread.
     ActionClock::after(this, 10, [this, position, itemUuid] {
-        const int keptLater = d->settings->selectedItem;
-        d->settings->selectedItem = position;
+        const int keptLater = d->model.settings().selectedItem;
+        d->model.settings().selectedItem = position;
         performAction(false, true, 10, itemUuid, position);
-        d->settings->selectedItem = keptLater;
+        d->model.settings().selectedItem = keptLater;
     });
 }
 
@@ -447,12 +447,12 @@ void KXActionCanvasLabel::runKnobPlugin(KnobActionType type, bool pressed, int s
     }
     dialDown();
     if (!pressed) {
-        const int item = d->settings->selectedItem;
+        const int item = d->model.settings().selectedItem;
         ActionClock::after(this, 50, [this, item] {
-            const int kept = d->settings->selectedItem;
-            d->settings->selectedItem = item;
+            const int kept = d->model.settings().selectedItem;
+            d->model.settings().selectedItem = item;
             dialUp();
-            d->settings->selectedItem = kept;
+            d->model.settings().selectedItem = kept;
         });
     }
 }
@@ -461,18 +461,18 @@ void KXActionCanvasLabel::runKnobPlugin(KnobActionType type, bool pressed, int s
 
 void KXActionCanvasLabel::sendRotationImage(KnobActionType type)
 {
-    if (d->output->sendImageState == DoNotSendImage)
+    if (d->model.output().sendImageState == DoNotSendImage)
         return;
     // Each knob has its own restore timer: a knob overtaken by another one still gets its
     // plain image back 400 ms after its own last overlay.
-    if (!d->runner->rotationRestoreTimer)
-        d->runner->rotationRestoreTimer = new ActionClock::Repeater(this, [this] { sendThisPixmap(); });
-    d->runner->rotationRestoreTimer->stop();
-    d->runner->rotationRestoreTimer->start(400);
+    if (!d->model.runner().rotationRestoreTimer)
+        d->model.runner().rotationRestoreTimer = new ActionClock::Repeater(this, [this] { sendThisPixmap(); });
+    d->model.runner().rotationRestoreTimer->stop();
+    d->model.runner().rotationRestoreTimer->start(400);
 
     QImage image = getThisImage(true);
     const QImage overlay = knobOverlay(type);
-    if (overlay.isNull() || image.isNull() || !d->output->deviceController)
+    if (overlay.isNull() || image.isNull() || !d->model.output().deviceController)
         return;
     {
         QPainter painter(&image);
@@ -483,18 +483,18 @@ void KXActionCanvasLabel::sendRotationImage(KnobActionType type)
     record.command = ImageStructCommand::KeyImage;
     if (DeviceModelRecords::of(getCurrentDeviceUUID()).hasSecondaryScreenKnobImage() && secondaryScreen) {
         record.command = ImageStructCommand::SecondaryScreenImage;
-        record.targetRect = d->image->tmpBackgroundImageRect;
+        record.targetRect = d->model.image().tmpBackgroundImageRect;
     }
     // A still key gets the larger budget; a key showing an animation the frame budget.
-    const bool still = d->image->motionFrameIndex < 0 && d->image->tmpMotionGraphImage.isNull();
+    const bool still = d->model.image().motionFrameIndex < 0 && d->model.image().tmpMotionGraphImage.isNull();
     record.keyIndex = d->location;
     record.payload = Utilities::getImageByteArrayData(getCurrentDeviceUUID(), getSerialNumber(), image, still ? 9000 : 3000);
-    if (record.payload.isEmpty() || !d->output->deviceController->isOpen())
+    if (record.payload.isEmpty() || !d->model.output().deviceController->isOpen())
         return;
-    d->output->deviceController->setKeyImage(record, !secondaryScreen);
+    d->model.output().deviceController->setKeyImage(record, !secondaryScreen);
 }
 
 bool KXActionCanvasLabel::isRotationRestorePending() const
 {
-    return d->runner->rotationRestoreTimer && d->runner->rotationRestoreTimer->isActive();
+    return d->model.runner().rotationRestoreTimer && d->model.runner().rotationRestoreTimer->isActive();
 }

@@ -65,7 +65,7 @@ void KXActionCanvasLabel::showMenu()
         connect(entry, &QAction::triggered, this, slot);
     };
 
-    const bool hasAction = !d->settings->action.UUID.isEmpty();
+    const bool hasAction = !d->model.settings().action.UUID.isEmpty();
     bool pasteAvailable = havePasteData();
     if (!pasteAvailable) {
         KeyHost *host = keyHost();
@@ -87,7 +87,7 @@ void KXActionCanvasLabel::showMenu()
         addCommand(menuText("Delete", QStringLiteral("删除")), &KXActionCanvasLabel::requestDeleteAction);
     }
 
-    const QString model = d->output->deviceController ? d->output->deviceController->modelKey() : QString();
+    const QString model = d->model.output().deviceController ? d->model.output().deviceController->modelKey() : QString();
     const int family = DeviceDatasheet::getOriginType(model);
     QWidget *parent = parentWidget();
     const bool triggerSlot = parent && parent->inherits("KXMultiActionTriggerQLabel");

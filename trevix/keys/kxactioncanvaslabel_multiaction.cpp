@@ -39,9 +39,9 @@ void KXActionCanvasLabel::setMultiActionData(const QJsonArray &items)
 
 QJsonObject KXActionCanvasLabel::getMultiActionItemData(int index) const
 {
-    if (index < 0 || index >= d->settings->action.Actions.size())
+    if (index < 0 || index >= d->model.settings().action.Actions.size())
         return QJsonObject();
-    return d->settings->action.Actions.at(index).toObject();
+    return d->model.settings().action.Actions.at(index).toObject();
 }
 
 void KXActionCanvasLabel::setMultiActionItemData(const QJsonObject &item, int index)
@@ -94,7 +94,7 @@ void KXActionCanvasLabel::pruneMultiActionTmpDisplayImages(const QJsonArray &ite
         if (!context.isEmpty())
             contexts.insert(context);
     }
-    d->image->keepItemImages(contexts);
+    d->model.image().keepItemImages(contexts);
 }
 
 void KXActionCanvasLabel::setMultiActionTmpDisplayImageData(const QString &context, const QByteArray &bytes)
@@ -102,12 +102,12 @@ void KXActionCanvasLabel::setMultiActionTmpDisplayImageData(const QString &conte
     const QString key = itemContext(context);
     if (key.isEmpty())
         return;
-    d->image->setItemImage(key, bytes);
+    d->model.image().setItemImage(key, bytes);
 }
 
 QByteArray KXActionCanvasLabel::getMultiActionTmpDisplayImageData(const QString &context) const
 {
-    return d->image->itemImage(itemContext(context));
+    return d->model.image().itemImage(itemContext(context));
 }
 
 // ---- The task runner of the key: starting and stopping runs, the loop settings, the
@@ -123,17 +123,17 @@ void KXActionCanvasLabel::startPerformMultiAction(int index)
         }, Qt::QueuedConnection);
         return;
     }
-    if (!d->runner->runEffects)
-        d->runner->runEffects = new GuiThreadMailbox(this);
+    if (!d->model.runner().runEffects)
+        d->model.runner().runEffects = new GuiThreadMailbox(this);
     MultiActionRunIdentity identity;
     identity.modelKey = getCurrentDeviceUUID();
     identity.serialNumber = getSerialNumber();
     identity.location = d->location;
     identity.mainSceneName = d->mainProfileName;
     identity.mainScenePath = d->mainProfilePath;
-    identity.deviceOpen = d->output->deviceController && d->output->deviceController->isOpen();
+    identity.deviceOpen = d->model.output().deviceController && d->model.output().deviceController->isOpen();
     QPointer<KXActionCanvasLabel> self(this);
-    d->runner->multiActionTasks.start([self, index, identity](const MultiActionToken &token) {
+    d->model.runner().multiActionTasks.start([self, index, identity](const MultiActionToken &token) {
         // The key joins its runs before it goes away, so a key seen here stays for the run.
         if (!self || token->cancelled())
             return;
@@ -151,13 +151,13 @@ bool KXActionCanvasLabel::stopMultiThreadControlList()
         }, Qt::QueuedConnection);
         return true;
     }
-    return d->runner->multiActionTasks.cancelAll();
+    return d->model.runner().multiActionTasks.cancelAll();
 }
 
 void KXActionCanvasLabel::shutdownMultiActions()
 {
-    d->runner->multiActionTasks.shutdown();
-    d->runner->pluginMessages->flush();
+    d->model.runner().multiActionTasks.shutdown();
+    d->model.runner().pluginMessages->flush();
 }
 
 int KXActionCanvasLabel::getmultiactionCycleIndex() const
@@ -196,65 +196,65 @@ void KXActionCanvasLabel::connectItemImageRefresh()
 void KXActionCanvasLabel::PlayPerformMultiActionLunBo()
 {
     auto *timer = new QTimer(this);
-    const QJsonValue step = d->settings->action.Settings.value(QStringLiteral("StepTime"));
+    const QJsonValue step = d->model.settings().action.Settings.value(QStringLiteral("StepTime"));
     // A stored interval below 1 ms would spin the carousel: it reads as the default.
     timer->setInterval(step.isDouble() && step.toInt() >= 1 ? step.toInt() : 1500);
     connect(timer, &QTimer::timeout, this, &KXActionCanvasLabel::carouselStep);
-    if (d->runner->carouselTimer) {
-        d->runner->carouselTimer->stop();
-        delete d->runner->carouselTimer;
+    if (d->model.runner().carouselTimer) {
+        d->model.runner().carouselTimer->stop();
+        delete d->model.runner().carouselTimer;
     }
-    d->runner->carouselTimer = timer;
+    d->model.runner().carouselTimer = timer;
 }
 
 void KXActionCanvasLabel::carouselStep()
 {
-    const int count = int(d->settings->action.Actions.size());
+    const int count = int(d->model.settings().action.Actions.size());
     if (count < 1)
         return;
     // The item replaces whatever the key animated.
     tryToStopMotionGraphMovie();
-    QImage image = getMultiActionItemImage_DontSet(d->runner->carouselPosition % count);
+    QImage image = getMultiActionItemImage_DontSet(d->model.runner().carouselPosition % count);
     const bool variant = d->controller == QLatin1String("Knob") ? d->isTouchbarItem
-                                                                : isExtendedKnobImageDevice(d->output->deviceController.data());
+                                                                : isExtendedKnobImageDevice(d->model.output().deviceController.data());
     const QSize deviceSize =
         Utilities::getDeviceSize(getCurrentDeviceUUID(), d->controller, size(), variant ? 1 : 0, getSerialNumber());
     if (!image.isNull() && image.size() != deviceSize)
         getFixedProportionImage(image, deviceSize, QImage());
     sendThisPixmap(image);
     // The position the release runs (the item shown is the one before it), kept small.
-    d->runner->carouselPosition = (d->runner->carouselPosition + 1) % 1000;
+    d->model.runner().carouselPosition = (d->model.runner().carouselPosition + 1) % 1000;
 }
 
 void KXActionCanvasLabel::tryToStopDisplayLunbo()
 {
-    if (d->runner->carouselTimer)
-        d->runner->carouselTimer->stop();
+    if (d->model.runner().carouselTimer)
+        d->model.runner().carouselTimer->stop();
 }
 
 // ---- Accessors of the key's parts
 
 int KXActionCanvasLabel::multiActionRunCount() const
 {
-    return d->runner->multiActionTasks.runCount();
+    return d->model.runner().multiActionTasks.runCount();
 }
 
 std::shared_ptr<MultiActionPluginMessages> KXActionCanvasLabel::multiActionPluginMessages() const
 {
-    return d->runner->pluginMessages;
+    return d->model.runner().pluginMessages;
 }
 
 QTimer *KXActionCanvasLabel::carouselTimer() const
 {
-    return d->runner->carouselTimer;
+    return d->model.runner().carouselTimer;
 }
 
 int KXActionCanvasLabel::carouselPosition() const
 {
-    return d->runner->carouselPosition;
+    return d->model.runner().carouselPosition;
 }
 
 void KXActionCanvasLabel::setCarouselPosition(int position)
 {
-    d->runner->carouselPosition = position;
+    d->model.runner().carouselPosition = position;
 }

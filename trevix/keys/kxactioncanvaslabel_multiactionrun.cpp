@@ -97,7 +97,7 @@ void waitInRun(std::unique_lock<std::mutex> &runLock, const MultiActionToken &to
 
 void KXActionCanvasLabel::postToKey(std::function<void()> effect)
 {
-    d->runner->runEffects->post(std::move(effect));
+    d->model.runner().runEffects->post(std::move(effect));
 }
 
 void KXActionCanvasLabel::runMultiAction(int index, const MultiActionToken &token, const MultiActionRunIdentity &identity)
@@ -107,7 +107,7 @@ void KXActionCanvasLabel::runMultiAction(int index, const MultiActionToken &toke
     const int cycleNumber = qMax(1, intOf(loop, "cycleNumber", 0));
     const int cycleDelay = intOf(loop, "cycleDelay", 0) < 1 ? 100 : intOf(loop, "cycleDelay", 0);
 
-    std::unique_lock<std::mutex> runLock(d->runner->runMutex);
+    std::unique_lock<std::mutex> runLock(d->model.runner().runMutex);
     int passesDone = 0;
     bool repeating = true;
     while (repeating && !token->cancelled()) {
@@ -136,18 +136,18 @@ void KXActionCanvasLabel::runMultiAction(int index, const MultiActionToken &toke
                 const int count = int(now.Actions.size());
                 if (count == 0)
                     break;
-                const bool writePending = d->runner->toggleWritesLanded.load() != d->runner->toggleWritesPosted;
-                const int stored = writePending ? d->runner->toggleWrittenTo : now.Settings.value(QStringLiteral("Index")).toInt(0);
+                const bool writePending = d->model.runner().toggleWritesLanded.load() != d->model.runner().toggleWritesPosted;
+                const int stored = writePending ? d->model.runner().toggleWrittenTo : now.Settings.value(QStringLiteral("Index")).toInt(0);
                 const int chosen = stored > 0 && stored < count ? stored : 0;
                 const int next = chosen + 1 < count ? chosen + 1 : 0;
                 item = now.Actions.at(chosen).toObject();
                 position = chosen;
                 passSettings.insert(QStringLiteral("Index"), next);
-                d->runner->toggleWrittenTo = next;
-                ++d->runner->toggleWritesPosted;
+                d->model.runner().toggleWrittenTo = next;
+                ++d->model.runner().toggleWritesPosted;
                 postToKey([this, passSettings] {
                     setThisSettings(passSettings);
-                    ++d->runner->toggleWritesLanded;
+                    ++d->model.runner().toggleWritesLanded;
                 });
                 postToKey([this, next] { emit sigUpdatePropertyInspectorStep(next); });
                 if (item.value(QStringLiteral("UUID")).toString() == kDelay)
@@ -192,24 +192,24 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionItem(const Q
     // The key's accessors read the item's settings while it is selected (on the GUI thread).
     auto asItem = [this, position](std::function<void()> effect) {
         postToKey([this, position, effect] {
-            const int kept = d->settings->selectedItem;
-            d->settings->selectedItem = position;
+            const int kept = d->model.settings().selectedItem;
+            d->model.settings().selectedItem = position;
             effect();
-            d->settings->selectedItem = kept;
+            d->model.settings().selectedItem = kept;
         });
     };
 
     if (is(uuid, "device.brightness")) {
         const int direction = intOf(settings, "actionIdx", 0);
         postToKey([this, direction] {
-            if (!d->output->deviceController || (direction != 0 && direction != 1))
+            if (!d->model.output().deviceController || (direction != 0 && direction != 1))
                 return;
             const bool halvu = KeyBrightnessLimits::isHalvuFamily(getCurrentDeviceUUID());
-            const int current = d->output->deviceController->currentBrightness();
+            const int current = d->model.output().deviceController->currentBrightness();
             if (direction == 0 && !(halvu && current >= 70))
-                d->output->deviceController->stepBrightness(5);
+                d->model.output().deviceController->stepBrightness(5);
             else if (direction == 1 && !(halvu && current <= 15))
-                d->output->deviceController->stepBrightness(-(5));
+                d->model.output().deviceController->stepBrightness(-(5));
         });
     } else if (is(uuid, "profile.rotate")) {
         QString device = settings.value(QStringLiteral("deviceUUID")).toString();
@@ -240,12 +240,12 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionItem(const Q
         asItem([this] { runWebsite(); });
     } else if (is(uuid, "device.devsleep")) {
         postToKey([this] {
-            if (d->output->deviceController)
-                d->output->deviceController->enterSleep();
+            if (d->model.output().deviceController)
+                d->model.output().deviceController->enterSleep();
         });
     } else if (isItemLighting(uuid)) {
         postToKey([this, uuid] {
-            if (d->output->deviceController)
+            if (d->model.output().deviceController)
                 runKeyboardLighting(uuid);
         });
     } else if (isItemHotkey(uuid)) {
@@ -363,10 +363,10 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionPluginItem(Q
                         {QStringLiteral("context"), QString(actionId).remove(QLatin1Char('-'))},
                         {QStringLiteral("device"), PluginPayload::deviceMember(identity.modelKey, identity.serialNumber)},
                         {QStringLiteral("payload"), payload}};
-    d->runner->pluginMessages->post(socket, QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    d->model.runner().pluginMessages->post(socket, QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
     waitInRun(runLock, token, gap);
     // Posted after a stop too: every key-down the plug-in saw gets its key-up.
     message.insert(QStringLiteral("event"), QStringLiteral("keyUp"));
-    d->runner->pluginMessages->post(socket, QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    d->model.runner().pluginMessages->post(socket, QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
     return ItemOutcome::NoGap;
 }

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "model/actiondata.h"
+#include "keys/keymodel.h"
 #include "keys/kxactioncanvaslabel.h"
 
 class KeyActionSettings;
@@ -46,9 +47,6 @@ inline bool isGreyPlaceholderState(const QJsonObject &state)
         return image.contains(QStringLiteral("_grey"));
     return state.value(QStringLiteral("isGrey")).toBool();
 }
-class KeyActionRunner;
-class KeyDeviceOutput;
-class KeyImageComposer;
 
 class KXActionCanvasLabelPrivate
 {
@@ -111,10 +109,6 @@ public:
     int frameSpacing = -1;
     int knobFrameSpacing = -1;
 
-    // The parts, made with the key and gone in the reverse order: the runner first (its
-    // workers read the action), the action record last.
-    std::unique_ptr<KeyActionSettings> settings;
-    std::unique_ptr<KeyDeviceOutput> output;
-    std::unique_ptr<KeyImageComposer> image;
-    std::unique_ptr<KeyActionRunner> runner;
+    // The key's model: its action record, picture, runner and device output.
+    KeyModel model;
 };

@@ -118,35 +118,35 @@ void forChosenItems(const KXActionCanvasLabel &key, const ActionData &action, co
 
 QString KXActionCanvasLabel::getActionUUID() const
 {
-    if (d->settings->selectedItem == -1)
-        return d->settings->action.UUID;
-    return getMultiActionItemData(d->settings->selectedItem).value(QStringLiteral("UUID")).toString();
+    if (d->model.settings().selectedItem == -1)
+        return d->model.settings().action.UUID;
+    return getMultiActionItemData(d->model.settings().selectedItem).value(QStringLiteral("UUID")).toString();
 }
 
 QString KXActionCanvasLabel::getActionID() const
 {
-    if (d->settings->selectedItem == -1)
-        return d->settings->action.ActionID;
-    return getMultiActionItemData(d->settings->selectedItem).value(QStringLiteral("ActionID")).toString();
+    if (d->model.settings().selectedItem == -1)
+        return d->model.settings().action.ActionID;
+    return getMultiActionItemData(d->model.settings().selectedItem).value(QStringLiteral("ActionID")).toString();
 }
 
 void KXActionCanvasLabel::setActionID(const QString &id)
 {
-    if (d->settings->selectedItem == -1) {
+    if (d->model.settings().selectedItem == -1) {
         changeAction([&](ActionData &action) { action.ActionID = id; });
         storeAction();
         return;
     }
-    if (d->settings->selectedItem >= 0 && d->settings->selectedItem < d->settings->action.Actions.size()) {
-        QJsonObject item = getMultiActionItemData(d->settings->selectedItem);
+    if (d->model.settings().selectedItem >= 0 && d->model.settings().selectedItem < d->model.settings().action.Actions.size()) {
+        QJsonObject item = getMultiActionItemData(d->model.settings().selectedItem);
         item.insert(QStringLiteral("ActionID"), id);
-        setMultiActionItemData(item, d->settings->selectedItem);
+        setMultiActionItemData(item, d->model.settings().selectedItem);
     }
 }
 
 QString KXActionCanvasLabel::getContext()
 {
-    if (d->settings->action.UUID.isEmpty())
+    if (d->model.settings().action.UUID.isEmpty())
         return QString();
     if (getActionID().isEmpty())
         setActionID(KXProfileManager::instance()->getTheUniqueActionID());
@@ -155,9 +155,9 @@ QString KXActionCanvasLabel::getContext()
 
 QString KXActionCanvasLabel::getThisContext()
 {
-    if (d->settings->action.UUID.isEmpty())
+    if (d->model.settings().action.UUID.isEmpty())
         return QString();
-    return withoutHyphens(d->settings->action.ActionID);
+    return withoutHyphens(d->model.settings().action.ActionID);
 }
 
 void KXActionCanvasLabel::setPropertyInspectorContext(const QString &context)
@@ -251,7 +251,7 @@ bool KXActionCanvasLabel::screenTouchPoint(int &x, int &y) const
     const QString model = getCurrentDeviceUUID();
     if (!DeviceModelRecords::of(model).isGrelpScreen())
         return false;
-    const QSize image = Utilities::getDeviceSize(model, d->controller, d->image->tmpMotionGraphImage.size(), d->largeButton ? 1 : 0);
+    const QSize image = Utilities::getDeviceSize(model, d->controller, d->model.image().tmpMotionGraphImage.size(), d->largeButton ? 1 : 0);
     const int n = Utilities::mapToSoftwareLocation(model, d->location) - 1;
     const int column = n % 5;
     const int row = n / 5;
@@ -296,19 +296,19 @@ void KXActionCanvasLabel::sendToPropertyInspector(const QString &message)
 
 void KXActionCanvasLabel::willAppearMultiActionItems(const QStringList &uuids)
 {
-    forChosenItems(*this, d->settings->action, uuids,
+    forChosenItems(*this, d->model.settings().action, uuids,
                    [](const QJsonObject &, const PluginEventContext &event) { plugins()->willAppear(event); });
 }
 
 void KXActionCanvasLabel::willDisappearMultiActionItems(const QStringList &uuids)
 {
-    forChosenItems(*this, d->settings->action, uuids,
+    forChosenItems(*this, d->model.settings().action, uuids,
                    [](const QJsonObject &, const PluginEventContext &event) { plugins()->willDisappear(event); });
 }
 
 void KXActionCanvasLabel::titleParametersDidChangeMultiActionItems(const QStringList &uuids)
 {
-    forChosenItems(*this, d->settings->action, uuids, [](const QJsonObject &item, const PluginEventContext &event) {
+    forChosenItems(*this, d->model.settings().action, uuids, [](const QJsonObject &item, const PluginEventContext &event) {
         plugins()->titleParametersDidChange(event, itemTitle(item));
     });
 }

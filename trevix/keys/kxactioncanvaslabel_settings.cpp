@@ -15,16 +15,16 @@
 
 QJsonObject KXActionCanvasLabel::addressedSettings() const
 {
-    if (d->settings->selectedItem == -1)
-        return d->settings->action.Settings;
-    return getMultiActionItemSettingsData(d->settings->selectedItem);
+    if (d->model.settings().selectedItem == -1)
+        return d->model.settings().action.Settings;
+    return getMultiActionItemSettingsData(d->model.settings().selectedItem);
 }
 
 QJsonObject KXActionCanvasLabel::getSettings(int item) const
 {
-    const int index = item < 0 ? d->settings->selectedItem : item;
+    const int index = item < 0 ? d->model.settings().selectedItem : item;
     if (index == -1)
-        return d->settings->action.Settings;
+        return d->model.settings().action.Settings;
     return getMultiActionItemSettingsData(index);
 }
 
@@ -49,16 +49,16 @@ void KXActionCanvasLabel::setThisSettings(const QJsonObject &settings)
 
 void KXActionCanvasLabel::setSettings(const QJsonObject &settings)
 {
-    if (d->settings->selectedItem == -1) {
+    if (d->model.settings().selectedItem == -1) {
         changeAction([&](ActionData &action) { action.Settings = settings; });
         storeAction();
         return;
     }
     QJsonObject object = settings;
-    const QJsonObject current = getMultiActionItemSettingsData(d->settings->selectedItem);
+    const QJsonObject current = getMultiActionItemSettingsData(d->model.settings().selectedItem);
     if (!object.contains(QStringLiteral("ProfileUUID")) && current.contains(QStringLiteral("ProfileUUID")))
         object.insert(QStringLiteral("ProfileUUID"), current.value(QStringLiteral("ProfileUUID")));
-    setMultiActionItemSettingsData(object, d->settings->selectedItem);
+    setMultiActionItemSettingsData(object, d->model.settings().selectedItem);
 }
 
 void KXActionCanvasLabel::setThisSoftwareSettings(const QJsonObject &settings)
@@ -69,38 +69,38 @@ void KXActionCanvasLabel::setThisSoftwareSettings(const QJsonObject &settings)
 
 int KXActionCanvasLabel::getTouchbarWidth() const
 {
-    if (d->settings->selectedItem == -1)
-        return d->settings->action.Width;
-    return getMultiActionItemData(d->settings->selectedItem).value(QStringLiteral("Width")).toInt(d->settings->action.Width);
+    if (d->model.settings().selectedItem == -1)
+        return d->model.settings().action.Width;
+    return getMultiActionItemData(d->model.settings().selectedItem).value(QStringLiteral("Width")).toInt(d->model.settings().action.Width);
 }
 
 int KXActionCanvasLabel::getTouchbarHeight() const
 {
-    if (d->settings->selectedItem == -1)
-        return d->settings->action.Height;
-    return getMultiActionItemData(d->settings->selectedItem).value(QStringLiteral("Height")).toInt(d->settings->action.Height);
+    if (d->model.settings().selectedItem == -1)
+        return d->model.settings().action.Height;
+    return getMultiActionItemData(d->model.settings().selectedItem).value(QStringLiteral("Height")).toInt(d->model.settings().action.Height);
 }
 
 void KXActionCanvasLabel::setTouchbarWidth(int width)
 {
-    if (d->settings->selectedItem == -1) {
+    if (d->model.settings().selectedItem == -1) {
         changeAction([&](ActionData &action) { action.Width = width; });
         return;
     }
-    QJsonObject item = getMultiActionItemData(d->settings->selectedItem);
+    QJsonObject item = getMultiActionItemData(d->model.settings().selectedItem);
     item.insert(QStringLiteral("Width"), width);
-    setMultiActionItemData(item, d->settings->selectedItem);
+    setMultiActionItemData(item, d->model.settings().selectedItem);
 }
 
 void KXActionCanvasLabel::setTouchbarHeight(int height)
 {
-    if (d->settings->selectedItem == -1) {
+    if (d->model.settings().selectedItem == -1) {
         changeAction([&](ActionData &action) { action.Height = height; });
         return;
     }
-    QJsonObject item = getMultiActionItemData(d->settings->selectedItem);
+    QJsonObject item = getMultiActionItemData(d->model.settings().selectedItem);
     item.insert(QStringLiteral("Height"), height);
-    setMultiActionItemData(item, d->settings->selectedItem);
+    setMultiActionItemData(item, d->model.settings().selectedItem);
 }
 
 QString KXActionCanvasLabel::getActionProfileUUID() const
@@ -120,29 +120,29 @@ void KXActionCanvasLabel::setActionProfileUUID(const QString &id)
 
 int KXActionCanvasLabel::getPageIndex() const
 {
-    const auto it = d->settings->action.Settings.constFind(QStringLiteral("PageIndex"));
-    return it == d->settings->action.Settings.constEnd() ? 1 : it->toInt();
+    const auto it = d->model.settings().action.Settings.constFind(QStringLiteral("PageIndex"));
+    return it == d->model.settings().action.Settings.constEnd() ? 1 : it->toInt();
 }
 
 void KXActionCanvasLabel::setPageIndex(int page)
 {
-    QJsonObject settings = d->settings->action.Settings;
+    QJsonObject settings = d->model.settings().action.Settings;
     settings.insert(QStringLiteral("PageIndex"), page);
     setSettings(settings);
 }
 
 void KXActionCanvasLabel::clearPageGotoAtionImages()
 {
-    if (d->settings->action.UUID != QLatin1String("com.quenby.trevix.page.goto"))
+    if (d->model.settings().action.UUID != QLatin1String("com.quenby.trevix.page.goto"))
         return;
-    QMutexLocker lock(&d->image->imageMutex);
-    for (QByteArray &image : d->image->frameCache.frameImages)
+    QMutexLocker lock(&d->model.image().imageMutex);
+    for (QByteArray &image : d->model.image().frameCache.frameImages)
         image.clear();
 }
 
 void KXActionCanvasLabel::updatePageGotoCheckedState()
 {
-    d->settings->pageGotoChecked = PageNumberSetting::shownForCurrentDevice();
+    d->model.settings().pageGotoChecked = PageNumberSetting::shownForCurrentDevice();
     clearPageGotoAtionImages();
     updateThisPixmap();
     sendThisPixmap();
@@ -150,9 +150,9 @@ void KXActionCanvasLabel::updatePageGotoCheckedState()
 
 void KXActionCanvasLabel::setYouTubeViewersCounts(const QString &text)
 {
-    if (d->settings->action.UUID != QLatin1String("com.quenby.trevix.youtube.viewers"))
+    if (d->model.settings().action.UUID != QLatin1String("com.quenby.trevix.youtube.viewers"))
         return;
-    d->image->tmpDisplayString = text.isEmpty() ? QStringLiteral("0") : text;
+    d->model.image().tmpDisplayString = text.isEmpty() ? QStringLiteral("0") : text;
     tryToStartMotionGraphMovie();
     updateThisPixmap();
     tryToStartMotionGraphMovie();
@@ -218,65 +218,65 @@ QString KXActionCanvasLabel::getNetworkPacket() const { return settingsString(QS
 
 ActionData KXActionCanvasLabel::getActionData() const
 {
-    return d->settings->action;
+    return d->model.settings().action;
 }
 
 QString KXActionCanvasLabel::getThisActionUUID() const
 {
-    return d->settings->action.UUID;
+    return d->model.settings().action.UUID;
 }
 
 bool KXActionCanvasLabel::haveAction() const
 {
-    return !d->settings->action.UUID.isEmpty();
+    return !d->model.settings().action.UUID.isEmpty();
 }
 
 bool KXActionCanvasLabel::userTitleEnabled() const
 {
-    return d->settings->action.UserTitleEnabled;
+    return d->model.settings().action.UserTitleEnabled;
 }
 
 QJsonObject KXActionCanvasLabel::getThisSettings() const
 {
-    return d->settings->action.Settings;
+    return d->model.settings().action.Settings;
 }
 
 QJsonObject KXActionCanvasLabel::getThisSoftwareSettings() const
 {
-    return d->settings->action.SoftwareSettings;
+    return d->model.settings().action.SoftwareSettings;
 }
 
 bool KXActionCanvasLabel::disableCaching() const
 {
-    return d->settings->action.DisableCaching;
+    return d->model.settings().action.DisableCaching;
 }
 
 void KXActionCanvasLabel::setPageGotoChecked(bool checked)
 {
-    d->settings->pageGotoChecked = checked;
+    d->model.settings().pageGotoChecked = checked;
 }
 
 bool KXActionCanvasLabel::isPageGotoChecked() const
 {
-    return d->settings->pageGotoChecked;
+    return d->model.settings().pageGotoChecked;
 }
 
 QJsonArray KXActionCanvasLabel::getMultiActionData() const
 {
-    return d->settings->action.Actions;
+    return d->model.settings().action.Actions;
 }
 
 bool KXActionCanvasLabel::isInMultiAction() const
 {
-    return !d->settings->action.Actions.isEmpty();
+    return !d->model.settings().action.Actions.isEmpty();
 }
 
 int KXActionCanvasLabel::getSelectedItemIndex() const
 {
-    return d->settings->selectedItem;
+    return d->model.settings().selectedItem;
 }
 
 void KXActionCanvasLabel::setSelectedItemIndex(int index)
 {
-    d->settings->selectedItem = index;
+    d->model.settings().selectedItem = index;
 }

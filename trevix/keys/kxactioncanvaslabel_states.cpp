@@ -43,21 +43,21 @@ QColor colourOr(const QString &text, const QString &fallback)
 
 QJsonObject KXActionCanvasLabel::addressedItem(int item) const
 {
-    const int index = item < 0 ? d->settings->selectedItem : item;
+    const int index = item < 0 ? d->model.settings().selectedItem : item;
     return getMultiActionItemData(index);
 }
 
 int KXActionCanvasLabel::getState(int item) const
 {
-    if (item == -3 || (item < 0 && d->settings->selectedItem == -1))
-        return d->settings->action.State;
+    if (item == -3 || (item < 0 && d->model.settings().selectedItem == -1))
+        return d->model.settings().action.State;
     return addressedItem(item).value(QStringLiteral("State")).toInt();
 }
 
 QJsonArray KXActionCanvasLabel::getStates(int item) const
 {
-    if (item == -3 || (item < 0 && d->settings->selectedItem == -1))
-        return d->settings->action.States;
+    if (item == -3 || (item < 0 && d->model.settings().selectedItem == -1))
+        return d->model.settings().action.States;
     return addressedItem(item).value(QStringLiteral("States")).toArray();
 }
 
@@ -88,27 +88,27 @@ void KXActionCanvasLabel::setState(int state)
 
 void KXActionCanvasLabel::setState(int state, bool noRefresh)
 {
-    if (d->settings->selectedItem == -1) {
+    if (d->model.settings().selectedItem == -1) {
         changeAction([&](ActionData &action) { action.State = state; });
         storeAction();
         if (!noRefresh)
             tryToStartMotionGraphMovie();
         return;
     }
-    QJsonObject item = getMultiActionItemData(d->settings->selectedItem);
+    QJsonObject item = getMultiActionItemData(d->model.settings().selectedItem);
     item.insert(QStringLiteral("State"), state);
-    setMultiActionItemData(item, d->settings->selectedItem);
+    setMultiActionItemData(item, d->model.settings().selectedItem);
 }
 
 void KXActionCanvasLabel::setStates(const QJsonArray &states, int item)
 {
-    if (item < 0 && d->settings->selectedItem == -1) {
+    if (item < 0 && d->model.settings().selectedItem == -1) {
         changeAction([&](ActionData &action) { action.States = states; });
         storeAction();
         tryToStartMotionGraphMovie();
         return;
     }
-    const int index = item < 0 ? d->settings->selectedItem : item;
+    const int index = item < 0 ? d->model.settings().selectedItem : item;
     QJsonObject object = getMultiActionItemData(index);
     object.insert(QStringLiteral("States"), states);
     setMultiActionItemData(object, index);
@@ -171,9 +171,9 @@ QString KXActionCanvasLabel::getTitle(int state, int item) const
 
 void KXActionCanvasLabel::setTitle(const QString &title)
 {
-    if (!d->settings->action.UserTitleEnabled)
+    if (!d->model.settings().action.UserTitleEnabled)
         return;
-    if (d->settings->selectedItem == -1) {
+    if (d->model.settings().selectedItem == -1) {
         writeOwnStates([&](QJsonObject &state) { state.insert(QStringLiteral("Title"), title); });
         notifyStoreRefresh();
         return;
@@ -184,9 +184,9 @@ void KXActionCanvasLabel::setTitle(const QString &title)
         state.insert(QStringLiteral("Title"), title);
         states.append(state);
     }
-    QJsonObject item = getMultiActionItemData(d->settings->selectedItem);
+    QJsonObject item = getMultiActionItemData(d->model.settings().selectedItem);
     item.insert(QStringLiteral("States"), states);
-    setMultiActionItemData(item, d->settings->selectedItem);
+    setMultiActionItemData(item, d->model.settings().selectedItem);
     tryToStartMotionGraphMovie();
 }
 
@@ -439,9 +439,9 @@ QColor KXActionCanvasLabel::getbackgroundColor(int state) const
 {
     if (state == -1)
         state = getState(-2);
-    if (state >= 0 && state < d->settings->action.States.size()) {
+    if (state >= 0 && state < d->model.settings().action.States.size()) {
         const QColor colour =
-            QColor::fromString(d->settings->action.States.at(state).toObject().value(QStringLiteral("backgroundColor")).toString());
+            QColor::fromString(d->model.settings().action.States.at(state).toObject().value(QStringLiteral("backgroundColor")).toString());
         if (colour.isValid())
             return colour;
     }
@@ -453,7 +453,7 @@ int KXActionCanvasLabel::getbackgroundTransparency(int state) const
 {
     if (state == -1)
         state = getState(-2);
-    if (state < 0 || state >= d->settings->action.States.size())
+    if (state < 0 || state >= d->model.settings().action.States.size())
         return 0;
-    return d->settings->action.States.at(state).toObject().value(QStringLiteral("transparency")).toInt();
+    return d->model.settings().action.States.at(state).toObject().value(QStringLiteral("transparency")).toInt();
 }

@@ -47,7 +47,7 @@ QByteArray pngBytes(const QImage &image)
 
 void KXActionCanvasLabel::setTmpDisplayString(const QString &text)
 {
-    d->image->tmpDisplayString = text;
+    d->model.image().tmpDisplayString = text;
     tryToStartMotionGraphMovie();
 }
 
@@ -55,87 +55,87 @@ void KXActionCanvasLabel::setTmpDisplayImageData(const QByteArray &bytes)
 {
     const bool tolvane = DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) == DeviceOriginType::OriginTolvane;
     const QByteArray stored = tolvane && looksLikeSvg(bytes) ? svgAsPng(bytes) : bytes;
-    d->image->setDisplayImageData(stored);
+    d->model.image().setDisplayImageData(stored);
 }
 
 QByteArray KXActionCanvasLabel::getTmpDisplayImageData() const
 {
-    return d->image->displayImageData();
+    return d->model.image().displayImageData();
 }
 
 void KXActionCanvasLabel::setTmpBackgroundImage(const QImage &image)
 {
-    d->image->tmpBackgroundImage = pngBytes(image);
+    d->model.image().tmpBackgroundImage = pngBytes(image);
 }
 
 void KXActionCanvasLabel::setTmpTopPictureImage(const QImage &image)
 {
-    d->image->tmpTopPictureImage = pngBytes(image);
+    d->model.image().tmpTopPictureImage = pngBytes(image);
 }
 
 void KXActionCanvasLabel::setTmpTransparentBackgroundImage(const QImage &image)
 {
-    d->image->tmpTransparentBackgroundImage = pngBytes(image);
+    d->model.image().tmpTransparentBackgroundImage = pngBytes(image);
 }
 
 // ---- Accessors of the key's parts
 
 QString KXActionCanvasLabel::getTmpDisplayString() const
 {
-    return d->image->tmpDisplayString;
+    return d->model.image().tmpDisplayString;
 }
 
 void KXActionCanvasLabel::setTarget(int target)
 {
-    d->image->target = target;
+    d->model.image().target = target;
 }
 
 int KXActionCanvasLabel::getTarget() const
 {
-    return d->image->target;
+    return d->model.image().target;
 }
 
 void KXActionCanvasLabel::setTmpBackgroundImageRect(const QRect &rect)
 {
-    d->image->tmpBackgroundImageRect = rect;
+    d->model.image().tmpBackgroundImageRect = rect;
 }
 
 QRect KXActionCanvasLabel::getTmpBackgroundImageRect() const
 {
-    return d->image->tmpBackgroundImageRect;
+    return d->model.image().tmpBackgroundImageRect;
 }
 
 QByteArray KXActionCanvasLabel::getTmpBackgroundImage() const
 {
-    return d->image->tmpBackgroundImage;
+    return d->model.image().tmpBackgroundImage;
 }
 
 QByteArray KXActionCanvasLabel::getTmpTopPictureImage() const
 {
-    return d->image->tmpTopPictureImage;
+    return d->model.image().tmpTopPictureImage;
 }
 
 QByteArray KXActionCanvasLabel::getTmpTransparentBackgroundImage() const
 {
-    return d->image->tmpTransparentBackgroundImage;
+    return d->model.image().tmpTransparentBackgroundImage;
 }
 
 void KXActionCanvasLabel::setTmpMotionGraphImage(const QImage &image)
 {
-    d->image->tmpMotionGraphImage = image;
+    d->model.image().tmpMotionGraphImage = image;
 }
 
 QImage KXActionCanvasLabel::getTmpMotionGraphImage() const
 {
-    return d->image->tmpMotionGraphImage;
+    return d->model.image().tmpMotionGraphImage;
 }
 
 QString KXActionCanvasLabel::temporaryImageFormat() const
 {
-    return d->image->tmpImageFormat;
+    return d->model.image().tmpImageFormat;
 }
 
 void KXActionCanvasLabel::setTemporaryImageFormat(const QString &format)
 {
-    d->image->tmpImageFormat = format;
+    d->model.image().tmpImageFormat = format;
 }

@@ -87,7 +87,7 @@ void drawSplitCentre(QPainter *painter, const QImage &image, const QRectF &rect,
 
 void KXActionCanvasLabel::playImages(int direction, bool finished)
 {
-    KeyActionRunner &runner = *d->runner;
+    KeyActionRunner &runner = d->model.runner();
     if (finished) {
         --runner.pendingAnimations;
     } else {
@@ -104,7 +104,7 @@ void KXActionCanvasLabel::playImages(int direction, bool finished)
     runner.wheelItemImages.clear();
     const QString controller = d->controller;
     d->controller = QStringLiteral("Keypad");
-    const int count = int(d->settings->action.Actions.size());
+    const int count = int(d->model.settings().action.Actions.size());
     for (int item = 0; item < count; ++item)
         runner.wheelItemImages.append(getMultiActionSendItemImage(item));
     d->controller = controller;
@@ -117,7 +117,7 @@ void KXActionCanvasLabel::playImages(int direction, bool finished)
     slide->setEndValue(next == KnobRotateRight ? -1.0 : 1.0);
     slide->setDuration(duration);
     connect(slide, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        d->runner->wheelSlideValue = value.toDouble();
+        d->model.runner().wheelSlideValue = value.toDouble();
         paintImages();
     });
     auto *fade = new QVariantAnimation(group);
@@ -125,14 +125,14 @@ void KXActionCanvasLabel::playImages(int direction, bool finished)
     fade->setEndValue(0.0);
     fade->setDuration(duration);
     connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        d->runner->wheelFadeValue = value.toDouble();
+        d->model.runner().wheelFadeValue = value.toDouble();
         paintImages();
     });
     group->addAnimation(slide);
     group->addAnimation(fade);
     connect(group, &QAbstractAnimation::finished, this, [this, next] {
-        d->runner->imagesIdle = true;
-        d->runner->wheelItemImages.clear();
+        d->model.runner().imagesIdle = true;
+        d->model.runner().wheelItemImages.clear();
         playImages(next, true);
     });
     ActionClock::startAnimation(group);
@@ -140,11 +140,11 @@ void KXActionCanvasLabel::playImages(int direction, bool finished)
 
 void KXActionCanvasLabel::paintImages()
 {
-    KeyActionRunner &runner = *d->runner;
+    KeyActionRunner &runner = d->model.runner();
     if (runner.wheelPainting)
         return;
     runner.wheelPainting = true;
-    runner.wheelIndex = d->settings->action.Settings.value(QStringLiteral("Index")).toInt(0);
+    runner.wheelIndex = d->model.settings().action.Settings.value(QStringLiteral("Index")).toInt(0);
 
     QImage strip(kStripWidth, kStripHeight, QImage::Format_ARGB32);
     strip.fill(Qt::transparent);
@@ -159,7 +159,7 @@ void KXActionCanvasLabel::paintImages()
     if (runner.wheelSlideValue == 1.0 || runner.wheelSlideValue == -1.0) {
         runner.wheelIndex = wrapped(runner.wheelIndex + (runner.wheelSlideValue == 1.0 ? -1 : 1), n);
         runner.wheelSlideValue = 0.0;
-        QJsonObject settings = d->settings->action.Settings;
+        QJsonObject settings = d->model.settings().action.Settings;
         settings.insert(QStringLiteral("Index"), runner.wheelIndex);
         setThisSettings(settings);
     }
@@ -182,9 +182,9 @@ void KXActionCanvasLabel::paintImages()
 
     // Page dots: at most nine; past the eighth item the eighth dot stands for every item
     // but the last, the ninth (small when there are more) for the last.
-    const int items = int(d->settings->action.Actions.size());
+    const int items = int(d->model.settings().action.Actions.size());
     const int dots = qMin(items, 9);
-    const int index = d->settings->action.Settings.value(QStringLiteral("Index")).toInt(0);
+    const int index = d->model.settings().action.Settings.value(QStringLiteral("Index")).toInt(0);
     int marked = -1;
     if (index < 8)
         marked = index;
@@ -207,7 +207,7 @@ void KXActionCanvasLabel::paintImages()
     painter.end();
 
     runner.wheelStrip = strip;
-    if (d->settings->action.UUID == kWheel) {
+    if (d->model.settings().action.UUID == kWheel) {
         setPixmap(QPixmap::fromImage(strip));
         sendThisPixmap(strip);
     }
@@ -216,7 +216,7 @@ void KXActionCanvasLabel::paintImages()
 
 QRectF KXActionCanvasLabel::paintStand(QPainter *painter, const QSize &itemSize, int slot)
 {
-    const KeyActionRunner &runner = *d->runner;
+    const KeyActionRunner &runner = d->model.runner();
     const int n = int(runner.wheelItemImages.size());
     if (n == 0 || slot < 0 || slot > 4)
         return QRectF();
@@ -231,7 +231,7 @@ QRectF KXActionCanvasLabel::paintStand(QPainter *painter, const QSize &itemSize,
 
 QRectF KXActionCanvasLabel::paintMoveRight(QPainter *painter, const QSize &itemSize, int slot)
 {
-    KeyActionRunner &runner = *d->runner;
+    KeyActionRunner &runner = d->model.runner();
     const int n = int(runner.wheelItemImages.size());
     if (n == 0 || slot < 0 || slot > 3)
         return QRectF();
@@ -253,7 +253,7 @@ QRectF KXActionCanvasLabel::paintMoveRight(QPainter *painter, const QSize &itemS
 
 QRectF KXActionCanvasLabel::paintMoveLeft(QPainter *painter, const QSize &itemSize, int slot)
 {
-    KeyActionRunner &runner = *d->runner;
+    KeyActionRunner &runner = d->model.runner();
     const int n = int(runner.wheelItemImages.size());
     if (n == 0 || slot < 1 || slot > 4)
         return QRectF();
@@ -276,32 +276,32 @@ QRectF KXActionCanvasLabel::paintMoveLeft(QPainter *painter, const QSize &itemSi
 
 bool KXActionCanvasLabel::isWheelAnimationIdle() const
 {
-    return d->runner->imagesIdle;
+    return d->model.runner().imagesIdle;
 }
 
 double KXActionCanvasLabel::wheelSlideValue() const
 {
-    return d->runner->wheelSlideValue;
+    return d->model.runner().wheelSlideValue;
 }
 
 double KXActionCanvasLabel::wheelFadeValue() const
 {
-    return d->runner->wheelFadeValue;
+    return d->model.runner().wheelFadeValue;
 }
 
 QList<QImage> KXActionCanvasLabel::wheelItemImages() const
 {
-    return d->runner->wheelItemImages;
+    return d->model.runner().wheelItemImages;
 }
 
 QImage KXActionCanvasLabel::wheelStripImage() const
 {
-    return d->runner->wheelStrip;
+    return d->model.runner().wheelStrip;
 }
 
 void KXActionCanvasLabel::setWheelSlideState(const QList<QImage> &images, double slideValue, double fadeValue)
 {
-    d->runner->wheelItemImages = images;
-    d->runner->wheelSlideValue = slideValue;
-    d->runner->wheelFadeValue = fadeValue;
+    d->model.runner().wheelItemImages = images;
+    d->model.runner().wheelSlideValue = slideValue;
+    d->model.runner().wheelFadeValue = fadeValue;
 }
