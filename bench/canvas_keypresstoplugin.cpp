@@ -4,6 +4,7 @@
 // plug-in server and the socket; on a pad that shows the press look after the action (Tazmer),
 // one that showed it before (a Lorva pad) and a screen pad with press effects (Grelp).
 // Goal: a median under 1 ms ("median_us").
+#include "../tests/support/devicecontrollertestsupport.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -75,7 +76,7 @@ void BM_KeyReportToPluginKeyDown(benchmark::State &state)
             action.States = QJsonArray{QJsonObject{}};
             for (KXActionCanvasLabel *key : keys)
                 key->setActionData(action);
-            KXDevice *device = view->getCurrentDevice().data();
+            KXDevice *device = ControllerTest::deviceOf(view->currentController());
             waitFor([&] { return !device->isBusy(); });
             std::vector<double> samples;
             for (auto _ : state) {

@@ -1,6 +1,7 @@
 // A plug-in's "setImage" with a 96x96 PNG data URI, from the canvas slot until the key's
 // image record is queued for the device: decoding, composing, encoding and queuing.
 // Target: under 1 ms per command.
+#include "../tests/support/devicecontrollertestsupport.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/simulateddevicestartup.h"
@@ -51,7 +52,7 @@ void BM_SetImagePngDataUri(benchmark::State &state)
             key->setActionData(action);
             const QString context = key->getContext();
             const QStringList images = {pngDataUri(1), pngDataUri(2)};
-            KXDevice *device = view->getCurrentDevice().data();
+            KXDevice *device = ControllerTest::deviceOf(view->currentController());
             int turn = 0;
             for (auto _ : state) {
                 canvas.onSetImage(context, images.at(turn++ % 2));

@@ -9,6 +9,7 @@
 // "unchanged_writes" (images written again for the keys that did not change, the page key
 // aside; the goal is 0), "pages_per_press" (page changes one press made; 1) and "median_ms".
 // Goal: under 10 ms from the press to the last image.
+#include "../tests/support/devicecontrollertestsupport.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -95,7 +96,7 @@ void BM_PagePressToLastImage(benchmark::State &state)
         KXActionCanvasWidget canvas;
         KXDeviceDisplayWidget *view = canvas.openConnectedDevice(model.modelKey, model.vendorId, model.productId,
                                                                  model.serialNumber, model.usagePage, model.usage, 0);
-        KXDevice *device = view ? view->getCurrentDevice().data() : nullptr;
+        KXDevice *device = view ? ControllerTest::deviceOf(view->currentController()) : nullptr;
         if (!device || !device->isHidDeviceOpen()) {
             state.SkipWithError("the simulated device did not open");
         } else {

@@ -6,6 +6,7 @@
 //  - BM_QueueReadyRecords32StandInKeys: stand-in keys that hand over ready JPEG records, the
 //    view's queueing alone (no composition, no encoding).
 // Target: under 10 ms of CPU per refresh of 32 keys.
+#include "../tests/support/devicecontrollertestsupport.h"
 #include "common/utilities.h"
 #include "keys/deviceviewkey.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -82,7 +83,7 @@ void BM_QueueReadyRecords32StandInKeys(benchmark::State &state)
             list.append(keys.back().get());
         }
         view.setDeviceViewKeys(list);
-        KXDevice *device = view.getCurrentDevice().data();
+        KXDevice *device = ControllerTest::deviceOf(view.currentController());
         if (!device || !device->isHidDeviceOpen()) {
             state.SkipWithError("the simulated device did not open");
         } else {
@@ -158,7 +159,7 @@ void BM_FullRefresh32Keys_NewTitles(benchmark::State &state)
                                                    {"FontSize", 10}}};
             key->setActionData(action);
         }
-        KXDevice *device = view.getCurrentDevice().data();
+        KXDevice *device = ControllerTest::deviceOf(view.currentController());
         if (!device || !device->isHidDeviceOpen()) {
             state.SkipWithError("the simulated device did not open");
         } else if (std::count_if(keys.begin(), keys.end(), [](KXActionCanvasLabel *key) { return key->haveAction(); })

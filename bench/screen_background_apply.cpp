@@ -2,6 +2,7 @@
 // it: BM_UpdateBackgroundThreeAreas on a Tazmer scene with whole-screen, upper and lower still
 // pictures (three BGPIC pairs, each payload behind a gap in the device's send queue).
 // Target: under 40 ms of GUI-thread time per re-apply.
+#include "../tests/support/devicecontrollertestsupport.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -66,7 +67,7 @@ void BM_UpdateBackgroundThreeAreas(benchmark::State &state)
     view.openDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
     for (auto _ : state) {
         view.UpdateBackground();
-        BenchSupport::SimulatedViewDevice::drainUntimed(state, view.getCurrentDevice().data());
+        BenchSupport::SimulatedViewDevice::drainUntimed(state, ControllerTest::deviceOf(view.currentController()));
     }
 }
 BENCHMARK(BM_UpdateBackgroundThreeAreas)->Iterations(30)->Unit(benchmark::kMillisecond);

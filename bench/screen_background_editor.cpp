@@ -4,6 +4,7 @@
 // budget. BM_LoadPhoto4000x3000 and BM_ApplyPhoto4000x3000: loading a 4000 x 3000 photo
 // into the editor of a simulated Tazmer and applying it (crop of the full-resolution
 // source, scale to 1024 x 600, JPEG, previews, the BGPIC sent).
+#include "../tests/support/devicecontrollertestsupport.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "kxlibrary/kxdevice.h"
 #include "screenmedia/editor/grabprogram.h"
@@ -92,7 +93,7 @@ void BM_ApplyPhoto4000x3000(benchmark::State &state)
     editor.InitImage(fixture.path);
     for (auto _ : state) {
         editor.onSetFileClicked();
-        BenchSupport::SimulatedViewDevice::drainUntimed(state, fixture.view.getCurrentDevice().data());
+        BenchSupport::SimulatedViewDevice::drainUntimed(state, ControllerTest::deviceOf(fixture.view.currentController()));
     }
 }
 BENCHMARK(BM_ApplyPhoto4000x3000)->Iterations(10)->Unit(benchmark::kMillisecond);

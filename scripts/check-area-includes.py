@@ -4,8 +4,11 @@
 Every folder of trevix/ with a CMakeLists.txt is an area that declares the areas it uses
 (trevix_area(<name> PUBLIC ... PRIVATE ...)). This check fails when
   - a file of an area includes a header of an area it does not declare,
-  - the areas' include graph has a cycle, or
-  - the declared dependencies have a cycle.
+  - the areas' include graph has a cycle,
+  - the declared dependencies have a cycle, or
+  - a file outside the device controller's area and the family drivers includes the device
+    object's or the packet codec's header, also through Q_MOC_INCLUDE (windows speak intent
+    to a DeviceController).
 On success it prints the areas from the bottom layer up.
 
 Usage: check-area-includes.py [<trevix source folder>]
@@ -66,6 +69,38 @@ def include_edges(root, areas):
                             where = f'{os.path.relpath(path, root)}:{number} "{target}"'
                             edges.setdefault((area, used), []).append(where)
     return edges
+
+
+# Only these folders may reach the device object and the packet codec.
+DEVICE_HEADERS = ('kxlibrary/kxdevice.h', 'kxlibrary/protocol/deviceprotocol.h')
+DEVICE_HEADER_OWNERS = ('devicecontrol' + os.sep, os.path.join('devicemodels', 'drivers') + os.sep)
+# Files still being moved to their controller; each goes from this list once it is.
+PENDING_DEVICE_HEADER_FILES = (
+    os.path.join('canvas', 'kxactioncanvaswidget.h'),
+    os.path.join('canvas', 'kxactioncanvaswidget_arrival.cpp'),
+)
+# A header reached by #include (quoted or angled) or by moc's generated code.
+DEVICE_INCLUDE = re.compile(r'^\s*(?:#\s*include\s*|Q_MOC_INCLUDE\(\s*)["<]([^">]+)[">]')
+
+
+def device_header_includes(root):
+    """'file:line include' of every include of a device header outside its owners."""
+    found = []
+    for folder, folders, files in os.walk(root):
+        folders.sort()
+        for name in sorted(files):
+            if not name.endswith(SOURCE_SUFFIXES):
+                continue
+            path = os.path.join(folder, name)
+            relative = os.path.relpath(path, root)
+            if relative.startswith(DEVICE_HEADER_OWNERS) or relative in PENDING_DEVICE_HEADER_FILES:
+                continue
+            with open(path, encoding='utf-8', errors='replace') as source:
+                for number, line in enumerate(source, 1):
+                    match = DEVICE_INCLUDE.match(line)
+                    if match and match.group(1) in DEVICE_HEADERS:
+                        found.append(f'{relative}:{number} "{match.group(1)}"')
+    return found
 
 
 def find_cycle(graph):
@@ -139,11 +174,21 @@ def main():
     if cycle:
         failures += 1
         print('the declared dependencies have a cycle: ' + ' -> '.join(cycle))
+    device_includes = device_header_includes(root)
+    if device_includes:
+        failures += 1
+        print('these files reach the device object or the packet codec; they should hold the '
+              'device\'s DeviceController and call its intent operations:')
+        for place in device_includes:
+            print(f'    {place}')
     if failures:
         return 1
     for number, layer in enumerate(layers(areas)):
         print(f'{number}: ' + ' '.join(layer))
     print(f'{len(areas)} areas, {sum(len(v) for v in edges.values())} include lines between areas, no cycle')
+    pending = f' ({len(PENDING_DEVICE_HEADER_FILES)} files pending)' if PENDING_DEVICE_HEADER_FILES else ''
+    print('the device object and the packet codec are included only by the device controller and the '
+          'family drivers' + pending)
     return 0
 
 

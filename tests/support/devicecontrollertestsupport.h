@@ -21,4 +21,12 @@ inline DeviceController *controllerOf(KXDevice *device)
     return made;
 }
 
+// The device object behind a controller (null for null): the raw side a test watches or drives
+// on the simulated device (its reports, its queue, what it stores). The windows under test only
+// ever hold the controller.
+inline KXDevice *deviceOf(const DeviceController *controller)
+{
+    return controller ? controller->device() : nullptr;
+}
+
 } // namespace ControllerTest

@@ -40,7 +40,7 @@ protected:
         return TestEnvironment::processEventsUntil(
             [this] {
                 KXDeviceDisplayWidget *view = window->canvas()->currentDeviceWidget();
-                return !view || !view->getCurrentDevice() || !view->getCurrentDevice()->isBusy();
+                return !view || !view->currentController() || !view->currentController()->isBusy();
             },
             kWaitMs);
     }

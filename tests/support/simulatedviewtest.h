@@ -44,7 +44,7 @@ protected:
     void settle()
     {
         ASSERT_TRUE(TestEnvironment::processEventsUntil(
-            [this] { return !view->getCurrentDevice() || !view->getCurrentDevice()->isBusy(); }, 10000));
+            [this] { return !view->currentController() || !view->currentController()->isBusy(); }, 10000));
     }
 
     std::shared_ptr<KXSimulatedDevice> simulated;

@@ -12,8 +12,8 @@ const QSize kNoMaximum(16777215, 16777215);
 
 } // namespace
 
-HadrixActionRingActionCanvasLabel::HadrixActionRingActionCanvasLabel(KXDevice *device, QWidget *parent)
-    : KXActionCanvasLabel(DeviceController::forDevice(device), parent)
+HadrixActionRingActionCanvasLabel::HadrixActionRingActionCanvasLabel(DeviceController *controller, QWidget *parent)
+    : KXActionCanvasLabel(controller, parent)
 {
     // Children of the label, so they go with it.
     m_restoreAnimation = new QPropertyAnimation(this, "geometry", this);

@@ -2,7 +2,7 @@
 
 #include "keys/kxactioncanvaslabel.h"
 
-class KXDevice;
+class DeviceController;
 
 #include <QPoint>
 #include <QSize>
@@ -18,7 +18,7 @@ class HadrixActionRingActionCanvasLabel : public KXActionCanvasLabel
     Q_OBJECT
 
 public:
-    explicit HadrixActionRingActionCanvasLabel(KXDevice *device, QWidget *parent = nullptr);
+    explicit HadrixActionRingActionCanvasLabel(DeviceController *controller, QWidget *parent = nullptr);
     ~HadrixActionRingActionCanvasLabel() override;
 
     void changeStyles(bool clicked) override;

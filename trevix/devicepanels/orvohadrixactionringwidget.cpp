@@ -34,12 +34,13 @@ OrvoHadrixActionRingWidget::OrvoHadrixActionRingWidget(QList<KXActionCanvasLabel
                                                        KXDeviceDisplayWidget *view, QWidget *parent)
     : OrvoHadrixParent(viewKeys, QStringLiteral(":/images/HadrixDevices/Hadrix_Action-Ring_device.png"), view, parent)
 {
-    KXDevice *device = view ? view->currentDeviceShared().data() : nullptr; // the keys bind to it themselves
-    if (!device)
+    // The slots bind to the view's own controller (none when the current one is shared from elsewhere).
+    DeviceController *controller = view ? view->currentControllerShared().data() : nullptr;
+    if (!controller)
         return;
     const QString ringModel = QStringLiteral("Orvo-Hadrix-ActionRing");
     for (int i = 0; i < kSlotCount; ++i) {
-        auto *slot = new HadrixActionRingActionCanvasLabel(device, this);
+        auto *slot = new HadrixActionRingActionCanvasLabel(controller, this);
         slot->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
         slot->setLocation(Utilities::mapToDeviceLocation(ringModel, 7 + i));
         slot->setFixedSize(kSlotSize, kSlotSize);

@@ -42,9 +42,10 @@ OrvoHadrixDialpodWidget::OrvoHadrixDialpodWidget(QList<KXActionCanvasLabel *> &v
         return;
     }
     controller->setModelKey(model);
-    KXDevice *device = view->currentDeviceShared().data(); // the keys bind to the device object themselves
+    // The keys bind to the view's own controller (null when the current one is shared from elsewhere).
+    DeviceController *own = view->currentControllerShared().data();
     for (int i = 0; i < kKeyCount; ++i) {
-        auto *key = new HadrixActionRingActionCanvasLabel(device, this);
+        auto *key = new HadrixActionRingActionCanvasLabel(own, this);
         key->setIsRingSlot(false);
         key->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
         key->setLocation(Utilities::mapToDeviceLocation(model, i));

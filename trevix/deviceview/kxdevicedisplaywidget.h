@@ -140,14 +140,16 @@ public:
     DeviceController *openDevice(int vendorId, int productId, const QString &serialNumber, int usagePage,
                                  int usage, int reportId);
 
-    // For the areas that still hold the device object (kxdevicedisplaywidget_deviceobjects.cpp):
-    // the current device object, its shared reference, the switch by device object and the
-    // controller of a device object (null for one no controller owns).
-    QPointer<KXDevice> getCurrentDevice() const;
-    QSharedPointer<KXDevice> currentDeviceShared() const;
-    bool setCurrentDevice(const QPointer<KXDevice> &device);
+    // Only for the canvas's arrival code until it holds controllers (then these three go): the
+    // current device object, the controller of a device object and the device object of a
+    // controller (null for null). The view itself never includes the device header: the
+    // pointer is made where the caller uses it.
+    template <typename Device = KXDevice>
+    QPointer<Device> getCurrentDevice() const
+    {
+        return QPointer<Device>(deviceObject(currentController()));
+    }
     DeviceController *controllerFor(const KXDevice *device) const;
-    // The device object of a controller the view's signals carry (null for null).
     static KXDevice *deviceObject(const DeviceController *controller);
     // Gives an upload window (slot setCurrentDevice(DeviceController*)) the current controller.
     void handOverCurrentDevice(QWidget *window) const;

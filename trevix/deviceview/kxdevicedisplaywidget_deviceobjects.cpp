@@ -1,29 +1,11 @@
-// KXDeviceDisplayWidget: the device object itself, for the areas that still hold it instead of
-// its controller (the keys, and windows that take a device). The view's own code speaks to
-// its controllers only; this file is the one place that hands the object out.
+// KXDeviceDisplayWidget: what the view hands to other windows (the upload windows, the keys'
+// progress display), and the device-object lookups the canvas's arrival code still uses.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "devicecontrol/devicecontroller.h"
 
 #include "keys/kxactioncanvaslabel.h"
-#include "kxlibrary/kxdevice.h"
-
-QPointer<KXDevice> KXDeviceDisplayWidget::getCurrentDevice() const
-{
-    return QPointer<KXDevice>(d->m_controller ? d->m_controller->device() : nullptr);
-}
-
-QSharedPointer<KXDevice> KXDeviceDisplayWidget::currentDeviceShared() const
-{
-    const QSharedPointer<DeviceController> controller = currentControllerShared();
-    return controller ? controller->sharedDevice() : QSharedPointer<KXDevice>();
-}
-
-bool KXDeviceDisplayWidget::setCurrentDevice(const QPointer<KXDevice> &device)
-{
-    return setCurrentController(controllerFor(device.data()));
-}
 
 DeviceController *KXDeviceDisplayWidget::controllerFor(const KXDevice *device) const
 {

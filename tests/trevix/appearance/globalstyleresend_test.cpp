@@ -24,7 +24,7 @@ namespace {
 bool settled(KXDeviceDisplayWidget *view)
 {
     return TestEnvironment::processEventsUntil(
-        [view] { return !view->getCurrentDevice() || !view->getCurrentDevice()->isBusy(); }, 10000);
+        [view] { return !view->currentController() || !view->currentController()->isBusy(); }, 10000);
 }
 
 // The key images written since the last clear, by key index.

@@ -2,6 +2,7 @@
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "devicecontrol/devicecontroller.h"
+#include "devicecontrollertestsupport.h"
 #include "keys/deviceviewkey.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/simulateddevicestartup.h"
@@ -137,7 +138,7 @@ public:
         return view;
     }
 
-    KXDevice *device() const { return view ? view->getCurrentDevice().data() : nullptr; }
+    KXDevice *device() const { return view ? ControllerTest::deviceOf(view->currentController()) : nullptr; }
 
     RecordingKey *addKey(const QString &name, int location, const QString &uuid = "com.example.action",
                          const QString &controller = "Keypad")

@@ -12,6 +12,7 @@
 #include "devicemodels/devicefirmwareflags.h"
 #include "deviceview/deviceinterfacesmanage.h"
 #include "edition/kxcoreconfiguration.h"
+#include "devicecontrollertestsupport.h"
 
 #include <QSignalSpy>
 
@@ -100,7 +101,7 @@ TEST_F(DeviceArrivalTest, DetachAndAttachReuseTheViewAndReopenTheDevice)
     EXPECT_TRUE(back->isHidDeviceOpen());
     ASSERT_EQ(canvas->getDeviceWidgetList().size(), 1);
     EXPECT_EQ(canvas->getDeviceWidgetList().first(), made);
-    EXPECT_EQ(made->getCurrentDevice(), back);
+    EXPECT_EQ(ControllerTest::deviceOf(made->currentController()), back);
 }
 
 TEST_F(DeviceArrivalTest, ASecondReportForAnOpenDeviceWakesAndRefreshesWithoutReopening)

@@ -1,5 +1,6 @@
 // The big-screen pads' interactive background key, its plug-in preview, the scene names the
 // keys carry and the calibration dialog, on simulated devices with a real plug-in socket.
+#include "devicecontrollertestsupport.h"
 #include "plugincommandstestsupport.h"
 
 #include "deviceview/elbrincalibrationdialog.h"
@@ -151,7 +152,7 @@ TEST_F(InteractiveBackgroundTest, SceneNamesReachEveryKeyButTheButtons)
 TEST_F(InteractiveBackgroundTest, TheCalibrationDialogComesOnFirstConnectionFirmwareChangeOrWhenForced)
 {
     const QString versionKey = KXDeviceDisplayWidget::calibratedFirmwareKey("Grelp", "SER-G");
-    const QString current = view->getCurrentDevice()->getFirmwareVersion();
+    const QString current = ControllerTest::deviceOf(view->currentController())->getFirmwareVersion();
     const struct
     {
         const char *what;

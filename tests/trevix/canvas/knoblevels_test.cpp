@@ -3,6 +3,7 @@
 #include "canvastestsupport.h"
 #include "devicecontrol/devicecontroller.h"
 
+#include "devicecontrollertestsupport.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/volumecontroller.h"
 
@@ -80,7 +81,7 @@ TEST_F(KnobLevels, TextFamiliesShowTheLevelAndPirrelFamiliesOnlyRedraw)
         ASSERT_GE(labels.size(), 2);
         KXActionCanvasLabel *level = knob(labels[0], actionOf(kBrightness));
         KXActionCanvasLabel *plain = knob(labels[1], actionOf(kBrightness), "Keypad");
-        KXDevice *device = shown->getCurrentDevice().data();
+        KXDevice *device = ControllerTest::deviceOf(shown->currentController());
         device->setBrightness(40, false);
         QSignalSpy redraws(level, &KXActionCanvasLabel::sigIconChanged);
         QSignalSpy plainRedraws(plain, &KXActionCanvasLabel::sigIconChanged);
@@ -99,7 +100,7 @@ TEST_F(KnobLevels, ABrightnessChangeReachesOnlyTheKeysOfItsOwnDevice)
     ASSERT_TRUE(first && second && first != second);
     KXActionCanvasLabel *firstKnob = knob(labelsOf(first)[0], actionOf(kBrightness));
     KXActionCanvasLabel *secondKnob = knob(labelsOf(second)[0], actionOf(kBrightness));
-    first->getCurrentDevice()->setBrightness(70, false);
+    ControllerTest::deviceOf(first->currentController())->setBrightness(70, false);
     canvas->onUpdateTmpDeviceBrightnessDisplay(first->currentController());
     EXPECT_EQ(firstKnob->getTmpDisplayString(), "70%");
     EXPECT_TRUE(secondKnob->getTmpDisplayString().isEmpty());
@@ -124,7 +125,7 @@ TEST_F(KnobLevels, TheSettingsWindowsBrightnessGoesToTheShownViewOnly)
     canvas->setCurrentDeviceWidget(shown);
     KXActionCanvasLabel *shownKnob = knob(labelsOf(shown)[0], actionOf(kBrightness));
     KXActionCanvasLabel *hiddenKnob = knob(labelsOf(hidden)[0], actionOf(kBrightness));
-    shown->getCurrentDevice()->setBrightness(25, false);
+    ControllerTest::deviceOf(shown->currentController())->setBrightness(25, false);
     canvas->onUpdateDeviceBrightnessDisplay();
     EXPECT_EQ(shownKnob->getTmpDisplayString(), "25%");
     EXPECT_TRUE(hiddenKnob->getTmpDisplayString().isEmpty());

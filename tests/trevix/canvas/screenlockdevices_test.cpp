@@ -8,6 +8,7 @@
 #include "os/sessioneventmonitor.h"
 #include "simulatedcommandtags.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
+#include "devicecontrollertestsupport.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -174,7 +175,7 @@ TEST_F(ScreenLockDevicesTest, LockClearsTheScreenPadsBackgroundAndTakesAnObrechP
                                                   model.usagePage, model.usage, 0);
         ASSERT_TRUE(obrech.view);
         ASSERT_TRUE(processUntil([&] { return ready.count() >= 1; }));
-        obrech.device = obrech.view->getCurrentDevice();
+        obrech.device = ControllerTest::deviceOf(obrech.view->currentController());
     }
     ASSERT_TRUE(screen.view && obrech.view && obrech.device);
     ASSERT_TRUE(obrech.view->isKeldrunKeyMode());

@@ -1,5 +1,6 @@
 // The dial-pad widget offscreen: its pages and selectors, the layout tables of both pages,
 // the looks of its keys and the status query.
+#include "devicecontrollertestsupport.h"
 #include "dialpadfixture.h"
 
 #include "devicepanels/hadrixsettingsedlabel.h"
@@ -52,7 +53,7 @@ TEST_F(DialPadPagesTest, BuiltWithBothPagesTheRingKeysFirstAndTheDialPodShown)
     EXPECT_EQ(dialPad->GetCurrentShowWidget(), dialPad->dialpodPage());
     EXPECT_TRUE(dialPad->selector(HadrixWidget::kDialpodPage)->isShowingSelected());
     EXPECT_FALSE(dialPad->selector(HadrixWidget::kActionRingPage)->isShowingSelected());
-    EXPECT_EQ(view->getCurrentDevice()->getCurrentDeviceUUID(), "Orvo-Hadrix-Dialpod");
+    EXPECT_EQ(ControllerTest::deviceOf(view->currentController())->getCurrentDeviceUUID(), "Orvo-Hadrix-Dialpod");
     // The ring page's editing layout.
     const QPoint editing[] = {{262, 42}, {163, 82}, {123, 178}, {163, 273}, {262, 313}, {356, 273}, {398, 178}, {356, 81}};
     for (int i = 0; i < 8; ++i)

@@ -140,7 +140,7 @@ TEST_F(PirrelProMenusTest, AnotherDeviceReloadsItsOwnStoredSegmentsIntoThePacket
     secondView.initWidget(QStringLiteral("PirrelPro"), 3);
     secondView.openDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
     ASSERT_TRUE(secondView.isDeviceOpen());
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !secondView.getCurrentDevice()->isBusy(); }, 10000));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !secondView.currentController()->isBusy(); }, 10000));
     other->clearRequests();
     Utilities::setLightColor(QStringLiteral("PirrelPro"), QStringLiteral("SECOND"), QStringLiteral("#010203"), 3);
     DeviceController *secondDevice = secondView.currentController();

@@ -1,4 +1,5 @@
 // Devices with two USB interfaces: two simulated interfaces of one serial number.
+#include "devicecontrollertestsupport.h"
 #include "deviceviewfixture.h"
 
 #include "deviceview/deviceinterfacesmanage.h"
@@ -40,8 +41,8 @@ protected:
     bool insert(int productId) { return registry.InsertDeviceInterfaces(productId, kVendor, serial, kModel, view.get()); }
     bool remove(int productId) { return registry.DeleteDeviceInterfaces(productId, kVendor, serial, kModel, view.get()); }
 
-    KXDevice *directDevice() const { return KXDeviceDisplayWidget::deviceObject(registry.RDeviceBasicsInfos(serial).direct.device.data()); }
-    KXDevice *secondDevice() const { return KXDeviceDisplayWidget::deviceObject(registry.RDeviceBasicsInfos(serial).second.device.data()); }
+    KXDevice *directDevice() const { return ControllerTest::deviceOf(registry.RDeviceBasicsInfos(serial).direct.device.data()); }
+    KXDevice *secondDevice() const { return ControllerTest::deviceOf(registry.RDeviceBasicsInfos(serial).second.device.data()); }
 
     QString serial = QStringLiteral("TWOFACE1");
     DeviceInterfacesManage registry;
@@ -57,7 +58,7 @@ TEST_F(DeviceInterfacesTest, TheSecondInterfaceDrivesUntilTheDirectOneArrives)
     EXPECT_EQ(device(), secondDevice());
     EXPECT_TRUE(secondDevice()->isHidDeviceOpen());
     EXPECT_EQ(secondDevice()->getCurrentConnectMethod(), 2);
-    EXPECT_EQ(KXDeviceDisplayWidget::deviceObject(registry.controllerFromSerialNumber(kModel, serial)), secondDevice());
+    EXPECT_EQ(ControllerTest::deviceOf(registry.controllerFromSerialNumber(kModel, serial)), secondDevice());
     ASSERT_TRUE(processUntil([&] { return second->requests().size() >= 2; }));
     EXPECT_TRUE(second->transcript().contains(QByteArray("BLEF").toHex()));
 
@@ -67,7 +68,7 @@ TEST_F(DeviceInterfacesTest, TheSecondInterfaceDrivesUntilTheDirectOneArrives)
     EXPECT_NE(directDevice(), secondDevice());
     EXPECT_TRUE(directDevice()->isHidDeviceOpen());
     EXPECT_EQ(directDevice()->getCurrentConnectMethod(), 1);
-    EXPECT_EQ(KXDeviceDisplayWidget::deviceObject(registry.controllerFromSerialNumber(kModel, serial)), directDevice());
+    EXPECT_EQ(ControllerTest::deviceOf(registry.controllerFromSerialNumber(kModel, serial)), directDevice());
 }
 
 TEST_F(DeviceInterfacesTest, UnpluggingTheDirectInterfaceHandsTheViewToTheSecond)
@@ -81,7 +82,7 @@ TEST_F(DeviceInterfacesTest, UnpluggingTheDirectInterfaceHandsTheViewToTheSecond
 
     KXDevice *chosen = nullptr;
     DeviceViewServices::instance().settingsWindowDeviceChanged = [&](DeviceController *c, const QString &, const QString &) {
-        chosen = KXDeviceDisplayWidget::deviceObject(c);
+        chosen = ControllerTest::deviceOf(c);
     };
     unplug(kDirect);
     EXPECT_TRUE(remove(kDirect));
@@ -116,7 +117,7 @@ TEST_F(DeviceInterfacesTest, TheSecondInterfaceLeavingWhileItDrivesClosesTheView
     KXSimulatedDeviceHub::instance().detach(second);
     EXPECT_TRUE(remove(kSecond));
     EXPECT_FALSE(secondDevice()->isHidDeviceOpen());
-    EXPECT_EQ(KXDeviceDisplayWidget::deviceObject(registry.controllerFromSerialNumber(kModel, serial)), nullptr);
+    EXPECT_EQ(ControllerTest::deviceOf(registry.controllerFromSerialNumber(kModel, serial)), nullptr);
 }
 
 TEST_F(DeviceInterfacesTest, RepeatsUnknownIdsAndFailedSwitchOversChangeNothing)
@@ -134,7 +135,7 @@ TEST_F(DeviceInterfacesTest, RepeatsUnknownIdsAndFailedSwitchOversChangeNothing)
     EXPECT_FALSE(registry.InsertDeviceInterfaces(kDirect, kVendor, serial, QStringLiteral("Tazmer"), view.get()));
     EXPECT_FALSE(registry.InsertDeviceInterfaces(kDirect, kVendor, serial, kModel, nullptr));
     EXPECT_FALSE(registry.DeleteDeviceInterfaces(kDirect, kVendor, QStringLiteral("NOPE"), kModel, view.get()));
-    EXPECT_EQ(KXDeviceDisplayWidget::deviceObject(registry.controllerFromSerialNumber(kModel, QStringLiteral("NOPE"))), nullptr);
+    EXPECT_EQ(ControllerTest::deviceOf(registry.controllerFromSerialNumber(kModel, QStringLiteral("NOPE"))), nullptr);
     const DeviceBasicsInfo unknown = registry.RDeviceBasicsInfos(QStringLiteral("NOPE"));
     EXPECT_EQ(unknown.direct.productId, -1);
     EXPECT_EQ(unknown.second.vendorId, -1);
@@ -186,20 +187,20 @@ TEST(DeviceInterfacesModes, EachModelOpensItsInterfacesInItsOwnMode)
         KXDeviceDisplayWidget view(c.model, serial);
         auto secondInterface = attach(c.second);
         ASSERT_TRUE(registry.InsertDeviceInterfaces(c.second, c.vendor, serial, c.model, &view));
-        EXPECT_EQ(view.getCurrentDevice()->getCurrentConnectMethod(), c.secondFirstMode);
+        EXPECT_EQ(ControllerTest::deviceOf(view.currentController())->getCurrentConnectMethod(), c.secondFirstMode);
 
         auto directInterface = attach(c.direct);
         ASSERT_TRUE(registry.InsertDeviceInterfaces(c.direct, c.vendor, serial, c.model, &view));
-        KXDevice *directDevice = view.getCurrentDevice().data();
+        KXDevice *directDevice = ControllerTest::deviceOf(view.currentController());
         EXPECT_EQ(directDevice->getCurrentConnectMethod(), 1);
-        EXPECT_EQ(KXDeviceDisplayWidget::deviceObject(registry.controllerFromSerialNumber(c.model, serial)), directDevice);
+        EXPECT_EQ(ControllerTest::deviceOf(registry.controllerFromSerialNumber(c.model, serial)), directDevice);
 
         // The second device is closed and the direct one leaves: the switch-over reopens it in mode 2.
-        KXDevice *secondDevice = KXDeviceDisplayWidget::deviceObject(registry.RDeviceBasicsInfos(serial).second.device.data());
+        KXDevice *secondDevice = ControllerTest::deviceOf(registry.RDeviceBasicsInfos(serial).second.device.data());
         secondDevice->closeHidDevice();
         KXSimulatedDeviceHub::instance().detach(directInterface);
         ASSERT_TRUE(registry.DeleteDeviceInterfaces(c.direct, c.vendor, serial, c.model, &view));
-        EXPECT_EQ(view.getCurrentDevice().data(), secondDevice);
+        EXPECT_EQ(ControllerTest::deviceOf(view.currentController()), secondDevice);
         EXPECT_TRUE(secondDevice->isHidDeviceOpen());
         EXPECT_EQ(secondDevice->getCurrentConnectMethod(), 2);
         KXSimulatedDeviceHub::instance().detachAll();

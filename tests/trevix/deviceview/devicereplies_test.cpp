@@ -1,6 +1,7 @@
 // Device replies the view acts on: the Grelp calibration acknowledgements on a simulated pad
 // (progress 1 to 15 goes to the open dialog, only the finishing "OK" sets the pad up again,
 // 100 ms later) and the touches of the Jorsk card screen.
+#include "devicecontrollertestsupport.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/simulateddevicestartup.h"
 #include "kxlibrary/kxdevice.h"
@@ -58,7 +59,7 @@ TEST(CalibrationAcks, ASimulatedGrelpCompletesItsCalibration)
         QObject::connect(&view, &KXDeviceDisplayWidget::sigUpdateDialog, &view, [&updates] { ++updates; });
         view.openDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
         ASSERT_TRUE(view.isDeviceOpen());
-        KXDevice *device = view.getCurrentDevice().data();
+        KXDevice *device = ControllerTest::deviceOf(view.currentController());
         const auto settle = [device] {
             return TestEnvironment::processEventsUntil([device] { return !device->isBusy(); }, 10000);
         };
@@ -129,7 +130,7 @@ TEST(JorskTouches, TouchesReachTheCardScreenTurnedUpright)
     KXDeviceDisplayWidget view(model, QStringLiteral("SER0001"));
     JorskScreenStandIn screen;
     view.setJorskShowWidget(&screen);
-    KXDevice *device = view.getCurrentDevice().data();
+    KXDevice *device = ControllerTest::deviceOf(view.currentController());
     ASSERT_NE(device, nullptr);
     device->setCurrentDeviceUUID(model);
     if (DeviceDatasheet::getOriginType(model) != OriginJorsk)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicecontrollertestsupport.h"
 #include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -86,7 +87,7 @@ protected:
         simulated->clearRequests();
     }
 
-    KXDevice *device() const { return view ? view->getCurrentDevice().data() : nullptr; }
+    KXDevice *device() const { return view ? ControllerTest::deviceOf(view->currentController()) : nullptr; }
     DeviceController *controller() const { return view ? view->currentController() : nullptr; }
 
     // Lets the device's threads send everything queued.

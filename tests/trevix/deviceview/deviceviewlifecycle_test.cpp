@@ -6,6 +6,7 @@
 #include "deviceview/framedecoderthread.h"
 #include "deviceview/linklosslogger.h"
 #include "testenvironment.h"
+#include "devicecontrollertestsupport.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -132,7 +133,7 @@ TEST_F(DeviceViewTest, AViewWhoseDeviceIsGoneToleratesEveryOperation)
     view->setCurrentController(loose.data());
     loose.reset();
     EXPECT_FALSE(view->currentController());
-    EXPECT_FALSE(view->getCurrentDevice());
+    EXPECT_FALSE(ControllerTest::deviceOf(view->currentController()));
     EXPECT_EQ(view->openDevice(1, 2, QStringLiteral("x"), 0, 0, 0), nullptr);
     EXPECT_TRUE(view->closeDevice());
     EXPECT_FALSE(view->isCurrentSendWakeSleep());
@@ -175,7 +176,7 @@ TEST_F(DeviceViewTest, SwitchingTheDeviceRebindsEveryKey)
         EXPECT_EQ(key->controller, second.data());
     EXPECT_EQ(transfer.controller, second.data());
     EXPECT_EQ(view->currentControllerShared(), second);
-    EXPECT_EQ(view->currentDeviceShared(), second->sharedDevice());
+    EXPECT_EQ(ControllerTest::deviceOf(view->currentController()), second->device());
 }
 
 // Decoders write from their own threads: they are stopped and joined before the device goes.

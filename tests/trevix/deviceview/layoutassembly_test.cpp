@@ -339,7 +339,7 @@ protected:
         auto view = std::make_unique<KXDeviceDisplayWidget>(model.modelKey, model.serialNumber);
         view->openDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
         EXPECT_TRUE(view->isDeviceOpen());
-        TestEnvironment::processEventsUntil([&view] { return !view->getCurrentDevice()->isBusy(); }, 10000);
+        TestEnvironment::processEventsUntil([&view] { return !view->currentController()->isBusy(); }, 10000);
         simulated->clearRequests();
         view->initWidget(model.modelKey, 0);
         return view;
@@ -348,7 +348,7 @@ protected:
     // The direction packets the device received (their last two bytes).
     QList<QByteArray> directionPackets(KXDeviceDisplayWidget &view)
     {
-        TestEnvironment::processEventsUntil([&view] { return !view.getCurrentDevice()->isBusy(); }, 10000);
+        TestEnvironment::processEventsUntil([&view] { return !view.currentController()->isBusy(); }, 10000);
         QList<QByteArray> packets;
         for (const KXSimulatedRequest &request : simulated->requests())
             if (request.record.payload.contains("DIR"))

@@ -59,7 +59,7 @@ protected:
     // The light packets a device received, in order.
     QList<QByteArray> lightPackets(int device)
     {
-        TestEnvironment::processEventsUntil([this, device] { return !views[device]->getCurrentDevice()->isBusy(); }, 10000);
+        TestEnvironment::processEventsUntil([this, device] { return !views[device]->currentController()->isBusy(); }, 10000);
         QList<QByteArray> packets;
         for (const KXSimulatedRequest &request : simulated[device]->requests())
             if (request.record.payload.mid(5, 5) == "SETLB")
@@ -90,7 +90,7 @@ TEST_F(LightSwatchTest, EachDeviceGetsOnlyItsOwnColoursByteForByte)
     KXDeviceDisplayWidget *a = openView(QStringLiteral("SERA"));
     KXDeviceDisplayWidget *b = openView(QStringLiteral("SERB"));
     for (int device = 0; device < 2; ++device) {
-        TestEnvironment::processEventsUntil([this, device] { return !views[device]->getCurrentDevice()->isBusy(); }, 10000);
+        TestEnvironment::processEventsUntil([this, device] { return !views[device]->currentController()->isBusy(); }, 10000);
         simulated[device]->clearRequests();
     }
     auto swatches = [](KXDeviceDisplayWidget *view) {
@@ -128,7 +128,7 @@ TEST_F(LightSwatchTest, EachDeviceGetsOnlyItsOwnColoursByteForByte)
 TEST_F(LightSwatchTest, InvalidColoursAndPositionsBeyondThePacketChangeNothing)
 {
     KXDeviceDisplayWidget *a = openView(QStringLiteral("SERA"));
-    TestEnvironment::processEventsUntil([a] { return !a->getCurrentDevice()->isBusy(); }, 10000);
+    TestEnvironment::processEventsUntil([a] { return !a->currentController()->isBusy(); }, 10000);
     simulated[0]->clearRequests();
     KXLightKnoLabel swatch(a->currentController());
     swatch.setDeviceUUID(QStringLiteral("PirrelPro"));

@@ -1,6 +1,7 @@
 // Lorva key pads on simulated devices: the display modes and their "MOD" packet, the board
 // pictures, key-style pack installation and the skin transfer into a device slot.
 #include "common/utilities.h"
+#include "devicecontrollertestsupport.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -228,7 +229,7 @@ TEST_F(LorvaPad, ASkinTransferDropsKeyPressesRecordsTheSlotAndSwitchesToIt)
     openPad(QStringLiteral("Orvo-Lorva"));
     QSignalSpy keys(view.get(), &KXDeviceDisplayWidget::sigHandleKeyEvents);
     QSignalSpy activated(&panel->slotBox, &QComboBox::activated);
-    KXDevice *device = view->getCurrentDevice().data();
+    KXDevice *device = ControllerTest::deviceOf(view->currentController());
     panel->transferHook = [&] {
         emit device->sigHandleKeyEvents(3, 1); // pressed on the device meanwhile
         return true;

@@ -1,3 +1,4 @@
+#include "devicecontrollertestsupport.h"
 #include "pagesfixture.h"
 
 #include "scenes/kxprofilemanager.h"
@@ -140,7 +141,7 @@ TEST_F(PagesFixture, UpdatesAreAnnouncedOncePerKeyAndKnobLevelsSkipPirrelDevices
     const ProfileData scene = sceneOf(mainName, mainFolder,
                                       QJsonObject{{first, action(QStringLiteral("com.quenby.trevix.device.brightness"), "b")}});
     view->updateActionData(scene, false);
-    const int level = view->getCurrentDevice() ? view->getCurrentDevice()->getBrightness() : 0;
+    const int level = ControllerTest::deviceOf(view->currentController()) ? ControllerTest::deviceOf(view->currentController())->getBrightness() : 0;
     EXPECT_EQ(key->getTmpDisplayString().toStdString(), QStringLiteral("%1%").arg(level).toStdString());
 
     auto pirrel = std::make_unique<KXDeviceDisplayWidget>(QStringLiteral("PirrelPro"), QLatin1String(kSerial));

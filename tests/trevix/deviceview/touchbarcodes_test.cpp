@@ -1,3 +1,4 @@
+#include "devicecontrollertestsupport.h"
 #include "deviceview/touchbarkeycodes.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "common/utilities.h"
@@ -139,8 +140,8 @@ TEST(StripCodesOfViews, TwoDevicesInTouchBarModeKeepTheirTouchesApart)
                              events << QStringLiteral("%1 %2:%3").arg(view->getCurrentDeviceSerialNumber()).arg(event).arg(code);
                          });
     }
-    KXDevice *firstDevice = first.getCurrentDevice().data();
-    KXDevice *secondDevice = second.getCurrentDevice().data();
+    KXDevice *firstDevice = ControllerTest::deviceOf(first.currentController());
+    KXDevice *secondDevice = ControllerTest::deviceOf(second.currentController());
     ASSERT_TRUE(firstDevice && secondDevice);
     firstDevice->setCurrentDeviceUUID(model);
     secondDevice->setCurrentDeviceUUID(model);

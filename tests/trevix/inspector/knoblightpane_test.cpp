@@ -42,7 +42,7 @@ protected:
     // The light packets the device received since the last call.
     QList<QByteArray> takeLightPackets(int device)
     {
-        TestEnvironment::processEventsUntil([this, device] { return !views[device]->getCurrentDevice()->isBusy(); }, 10000);
+        TestEnvironment::processEventsUntil([this, device] { return !views[device]->currentController()->isBusy(); }, 10000);
         QList<QByteArray> packets;
         for (const KXSimulatedRequest &request : simulated[device]->requests())
             if (request.record.payload.mid(5, 5) == "SETLB")

@@ -1,6 +1,7 @@
 // Animated keys on a real device view: the view's shared frame timer drives every animated
 // key (its interval injectable), closing the view or its device stops them, and the view
 // removes a device background for its keys (decoders, strip picture, clear command).
+#include "devicecontrollertestsupport.h"
 #include "keyimagetestsupport.h"
 
 #include "deviceview/backgroundframesender.h"
@@ -52,7 +53,7 @@ protected:
         simulated->clearRequests();
     }
 
-    KXDevice *device() const { return view->getCurrentDevice().data(); }
+    KXDevice *device() const { return ControllerTest::deviceOf(view->currentController()); }
 
     KXActionCanvasLabel *animatedKey(int index)
     {

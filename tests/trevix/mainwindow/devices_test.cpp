@@ -454,7 +454,7 @@ TEST_F(MainWindowTest, SimulatedInputsTurnAndPressKnobsAndTouchTheStrip)
     EXPECT_EQ(logs.count(QStringLiteral("Knob 4 CCW")), 1);
 
     // A tap is a press and a release; a long press releases a second later.
-    QSignalSpy reports(window->canvas()->currentDeviceWidget()->getCurrentDevice().data(), &KXDevice::sigReadData);
+    QSignalSpy reports(ControllerTest::deviceOf(window->canvas()->currentDeviceWidget()->currentController()), &KXDevice::sigReadData);
     EXPECT_EQ(admission->simulateInput(QStringLiteral("tap 250 40")), QString());
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return reports.count() == 2; }, kWaitMs));
     for (const QList<QVariant> &report : std::as_const(reports))

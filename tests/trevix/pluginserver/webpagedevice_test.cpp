@@ -1,5 +1,6 @@
 // A real keyboard web page (Node.js) bound through the plug-in server to a device view on a
 // simulated keyboard: its commands reach the device, the reports it registered come back.
+#include "devicecontrollertestsupport.h"
 #include "pluginservertestsupport.h"
 
 #include <QProcess>
@@ -33,7 +34,7 @@ protected:
         simulated = KXSimulatedDeviceHub::instance().attach(model);
         view = std::make_unique<KXDeviceDisplayWidget>(kModel, model.serialNumber);
         view->openDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
-        ASSERT_TRUE(view->getCurrentDevice() && view->getCurrentDevice()->isHidDeviceOpen());
+        ASSERT_TRUE(ControllerTest::deviceOf(view->currentController()) && ControllerTest::deviceOf(view->currentController())->isHidDeviceOpen());
         bindings = std::make_unique<PluginWebPageBindings>(
             server, [this] { return QList<KXDeviceDisplayWidget *>{view.get()}; }, [] { return QPointer<DeviceController>(); });
     }

@@ -1,6 +1,7 @@
 // A daily card of a simulated Jorsk streams its touch to its plug-in: the touch reports go
 // through the device view and the screen widget, and a real WebSocket client registered as
 // the card's plug-in reads the "touchEvent" frames from the plug-in server.
+#include "devicecontrollertestsupport.h"
 #include "jorskscreen_fixture.h"
 
 #include "pluginservertestsupport.h"
@@ -61,7 +62,7 @@ protected:
 
     void touch(int kind, const QPoint &point)
     {
-        QSignalSpy read(view->getCurrentDevice().data(), &KXDevice::sigReadData);
+        QSignalSpy read(ControllerTest::deviceOf(view->currentController()), &KXDevice::sigReadData);
         simulated->injectReport(jorskTouch(kind, point));
         ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return read.count() >= 1; }, 10000));
     }
@@ -148,7 +149,7 @@ TEST_F(JorskCardTouch, TheSimulatedScreensOwnTouchReportsReachTheCardsPlugin)
     const QPoint start = area.topLeft() + QPoint(20, 10);
     const int bottom = 461; // the screen's last row, where its vertical count starts
     const auto touch = [&](int kind, const QPoint &point) {
-        QSignalSpy read(view->getCurrentDevice().data(), &KXDevice::sigReadData);
+        QSignalSpy read(ControllerTest::deviceOf(view->currentController()), &KXDevice::sigReadData);
         simulated->injectTouch(kind, point.x(), bottom - point.y(), 0, 0);
         ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return read.count() >= 1; }, 10000));
     };

@@ -2,6 +2,7 @@
 // y = 461 - frame y) and read through the device view: keys run on press and release, cards
 // get taps, the pull-down panel and its sliders, the Zebrun's onboard-screen switch and the
 // scene overview.
+#include "devicecontrollertestsupport.h"
 #include "jorskscreen_fixture.h"
 
 #include "common/utilities.h"
@@ -35,7 +36,7 @@ protected:
     // Hands one report to the device and waits until the view has read it.
     void touch(int kind, const QPoint &point)
     {
-        QSignalSpy read(view->getCurrentDevice().data(), &KXDevice::sigReadData);
+        QSignalSpy read(ControllerTest::deviceOf(view->currentController()), &KXDevice::sigReadData);
         simulated->injectReport(jorskTouch(kind, point));
         ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return read.count() >= 1; }, 10000));
     }
@@ -188,7 +189,7 @@ TEST_F(JorskTouch, ACancelledBrightnessDragPutsTheBrightnessBack)
 {
     JorskShowWidget *screen = touchScreen({});
     ASSERT_NE(screen, nullptr);
-    KXDevice *device = view->getCurrentDevice().data();
+    KXDevice *device = ControllerTest::deviceOf(view->currentController());
     Utilities::saveDeviceBrightness(device->getCurrentDeviceUUID(), 70, device->getSerialNumber());
     screen->syncPullDownControlValues();
     ASSERT_EQ(screen->brightness(), 70);

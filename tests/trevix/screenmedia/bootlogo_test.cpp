@@ -2,6 +2,7 @@
 // rules, the video form with its start record and gap, the 5 MiB limit, and what closing
 // the window stops.
 #include "devicecontrol/devicecontroller.h"
+#include "devicecontrollertestsupport.h"
 #include "mediafixtures.h"
 
 #include "devicemodels/devicefirmwareflags.h"
@@ -63,7 +64,7 @@ protected:
         window->show();
     }
 
-    KXDevice *device() const { return view->getCurrentDevice().data(); }
+    KXDevice *device() const { return ControllerTest::deviceOf(view->currentController()); }
 
     // Starts the upload of a GIF and waits until the conversion has ended.
     bool upload(const QString &gif)

@@ -42,7 +42,7 @@ struct EditorDevice
     void settle()
     {
         TestEnvironment::processEventsUntil(
-            [this] { return !view->getCurrentDevice() || !view->getCurrentDevice()->isBusy(); }, 10000);
+            [this] { return !view->currentController() || !view->currentController()->isBusy(); }, 10000);
     }
     std::unique_ptr<KXTolbrinBackGroundStyle> editor(int area)
     {

@@ -3,6 +3,7 @@
 // an upload in each wait, the "INTVID" a device left waiting is told, and the window the
 // view's button opens sending a GIF two seconds after its start command.
 #include "devicecontrol/devicecontroller.h"
+#include "devicecontrollertestsupport.h"
 #include "mediafixtures.h"
 #include "recordedboxes.h"
 #include "mediatools.h"
@@ -92,13 +93,13 @@ protected:
         auto made = std::make_unique<KXDeviceDisplayWidget>(model, serial);
         made->openDevice(description.vendorId, description.productId, serial, description.usagePage, description.usage, 0);
         EXPECT_TRUE(made->isDeviceOpen());
-        KXDevice *opened = made->getCurrentDevice().data();
+        KXDevice *opened = ControllerTest::deviceOf(made->currentController());
         TestEnvironment::processEventsUntil([opened] { return !opened->isBusy(); }, 10000);
         (*simulatedOut)->clearRequests();
         return made;
     }
 
-    KXDevice *device() const { return view ? view->getCurrentDevice().data() : nullptr; }
+    KXDevice *device() const { return view ? ControllerTest::deviceOf(view->currentController()) : nullptr; }
 
     void settle(KXDevice *which)
     {
@@ -195,7 +196,7 @@ TEST_F(ObrechScreensaverTest, RefusalsSendNothing)
     // A device of another family, or none.
     messages.clear();
     other = openView(QStringLiteral("Gravlo"), QStringLiteral("SER0002"), &otherSimulated);
-    window->setCurrentDevice(DeviceController::forDevice(other->getCurrentDevice().data()));
+    window->setCurrentDevice(DeviceController::forDevice(ControllerTest::deviceOf(other->currentController())));
     EXPECT_FALSE(window->startUpload(screenGif(), 0));
     window->setCurrentDevice(nullptr);
     EXPECT_FALSE(window->startUpload(screenGif(), 0));
@@ -291,7 +292,7 @@ TEST_F(ObrechScreensaverTest, AnUploadOvertakenInEitherWaitSendsNoVideo)
                 break;
             case Overtaker::RebindOther:
                 other = openView(QStringLiteral("KeldrunDevice"), QStringLiteral("SER0003"), &otherSimulated);
-                window->setCurrentDevice(DeviceController::forDevice(other->getCurrentDevice().data()));
+                window->setCurrentDevice(DeviceController::forDevice(ControllerTest::deviceOf(other->currentController())));
                 break;
             case Overtaker::Close:
                 window->close();

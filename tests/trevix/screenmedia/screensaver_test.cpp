@@ -122,7 +122,7 @@ protected:
 
     void settle()
     {
-        TestEnvironment::processEventsUntil([this] { return !view->getCurrentDevice() || !view->getCurrentDevice()->isBusy(); },
+        TestEnvironment::processEventsUntil([this] { return !view->currentController() || !view->currentController()->isBusy(); },
                                             20000);
     }
 

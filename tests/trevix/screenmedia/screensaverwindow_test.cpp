@@ -2,6 +2,7 @@
 // and their sizes and forms, the bound device's own model and firmware deciding, the upload
 // signals followed once per showing, and what a close stops.
 #include "devicecontrol/devicecontroller.h"
+#include "devicecontrollertestsupport.h"
 #include "mediafixtures.h"
 #include "recordedboxes.h"
 
@@ -71,7 +72,7 @@ protected:
         view->openDevice(description.vendorId, description.productId, serial, description.usagePage,
                          description.usage, 0);
         EXPECT_TRUE(view->isDeviceOpen()) << model.toStdString();
-        KXDevice *device = view->getCurrentDevice().data();
+        KXDevice *device = ControllerTest::deviceOf(view->currentController());
         TestEnvironment::processEventsUntil([device] { return !device->isBusy(); }, 10000);
         simulated->clearRequests();
         views.push_back(std::move(view));

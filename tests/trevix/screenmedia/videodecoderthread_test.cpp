@@ -52,7 +52,7 @@ protected:
                                              qGray(image.pixel(image.width() / 2, image.height() / 2))});
                          },
                          Qt::DirectConnection);
-        TestEnvironment::processEventsUntil([this] { return !view->getCurrentDevice()->isBusy(); }, 10000);
+        TestEnvironment::processEventsUntil([this] { return !view->currentController()->isBusy(); }, 10000);
         simulated->clearRequests();
     }
 
@@ -199,7 +199,7 @@ TEST_F(DecoderThreadTest, FramesOfAReplacedBackgroundNeverReachTheDevice)
     ASSERT_GE(frames.size(), 10);
     thread->SetDone(true);
     thread->wait();
-    TestEnvironment::processEventsUntil([this] { return !view->getCurrentDevice()->isBusy(); }, 10000);
+    TestEnvironment::processEventsUntil([this] { return !view->currentController()->isBusy(); }, 10000);
     for (const KXSimulatedRequest &request : simulated->requests())
         EXPECT_FALSE(request.record.payload.startsWith(QByteArray("CRT\0\0BGPIC", 10)));
 }

@@ -12,6 +12,7 @@
 #include "simulatedviewtest.h"
 #include "testenvironment.h"
 #include "updatestandin.h"
+#include "devicecontrollertestsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -280,7 +281,7 @@ TEST_F(FirmwareCheck, ConnectingOffersTheUpgradeAndTheDeviceGetsNoImageUntilFlas
     StubFlashwright stub;
     stub.hang();
     openView("Tazmer");
-    KXDevice *device = view->getCurrentDevice();
+    KXDevice *device = ControllerTest::deviceOf(view->currentController());
     ASSERT_TRUE(device);
     EXPECT_EQ(device->getFirmwareVersion(), "V3.0.1.1");
 

@@ -1,0 +1,4 @@
+#include "devicecontrol/controller.h"
+
+#include "kxlibrary/kxdevice.h"
+#include "kxlibrary/protocol/deviceprotocol.h"

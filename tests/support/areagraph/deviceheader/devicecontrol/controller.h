@@ -1,0 +1,5 @@
+#pragma once
+
+#include "devicemodels/catalogue.h"
+
+class KXDevice;

@@ -1,0 +1,3 @@
+#include "devicemodels/catalogue.h"
+
+#include <kxlibrary/kxdevice.h>

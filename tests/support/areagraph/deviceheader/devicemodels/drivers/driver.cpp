@@ -1,0 +1,4 @@
+#include "devicemodels/catalogue.h"
+
+#include "kxlibrary/kxdevice.h"
+#include "kxlibrary/protocol/deviceprotocol.h"

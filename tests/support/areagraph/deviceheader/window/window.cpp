@@ -1,0 +1,5 @@
+#include "window/window.h"
+
+#include "devicecontrol/controller.h"
+#include "kxlibrary/kxdevice.h"
+#include "kxlibrary/imagestruct.h"
