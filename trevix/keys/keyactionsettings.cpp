@@ -1,0 +1,116 @@
+#include "keys/keyactionsettings.h"
+
+ActionData KeyActionSettings::snapshot() const
+{
+    std::lock_guard<std::mutex> lock(m_actionMutex);
+    return m_action;
+}
+
+void KeyActionSettings::change(const std::function<void(ActionData &)> &edit)
+{
+    std::lock_guard<std::mutex> lock(m_actionMutex);
+    edit(m_action);
+}
+
+QJsonObject KeyActionSettings::stateAt(int state) const
+{
+    if (state < 0 || state >= m_action.States.size())
+        return QJsonObject();
+    return m_action.States.at(state).toObject();
+}
+
+bool KeyActionSettings::stateOutOfRange() const
+{
+    return m_action.State != 0 && m_action.State >= m_action.States.size();
+}
+
+int KeyActionSettings::shownItemIndex() const
+{
+    return m_action.Settings.value(QStringLiteral("Index")).toInt(0);
+}
+
+int KeyActionSettings::pageIndex() const
+{
+    const auto it = m_action.Settings.constFind(QStringLiteral("PageIndex"));
+    return it == m_action.Settings.constEnd() ? 1 : it->toInt();
+}
+
+QJsonObject KeyActionSettings::item(int index) const
+{
+    if (index < 0 || index >= m_action.Actions.size())
+        return QJsonObject();
+    return m_action.Actions.at(index).toObject();
+}
+
+QJsonObject KeyActionSettings::itemSettings(int index) const
+{
+    return item(index).value(QStringLiteral("Settings")).toObject();
+}
+
+QJsonObject KeyActionSettings::itemDelays(int index) const
+{
+    return item(index).value(QStringLiteral("MultiActionDelays")).toObject();
+}
+
+QJsonObject KeyActionSettings::itemWith(int index, const QString &field, const QJsonValue &value) const
+{
+    QJsonObject object = item(index);
+    object.insert(field, value);
+    return object;
+}
+
+bool KeyActionSettings::putItem(int index, const QJsonObject &item)
+{
+    if (index < 0)
+        return false;
+    change([&](ActionData &action) {
+        if (index < action.Actions.size())
+            action.Actions.replace(index, item);
+        else
+            action.Actions.append(item);
+    });
+    return true;
+}
+
+QJsonObject KeyActionSettings::addressedSettings(int item) const
+{
+    const int index = addressedIndex(item);
+    return index == -1 ? m_action.Settings : itemSettings(index);
+}
+
+QString KeyActionSettings::addressedUuid() const
+{
+    if (m_selectedItem == -1)
+        return m_action.UUID;
+    return item(m_selectedItem).value(QStringLiteral("UUID")).toString();
+}
+
+QString KeyActionSettings::addressedActionId() const
+{
+    if (m_selectedItem == -1)
+        return m_action.ActionID;
+    return item(m_selectedItem).value(QStringLiteral("ActionID")).toString();
+}
+
+int KeyActionSettings::addressedWidth() const
+{
+    if (m_selectedItem == -1)
+        return m_action.Width;
+    return item(m_selectedItem).value(QStringLiteral("Width")).toInt(m_action.Width);
+}
+
+int KeyActionSettings::addressedHeight() const
+{
+    if (m_selectedItem == -1)
+        return m_action.Height;
+    return item(m_selectedItem).value(QStringLiteral("Height")).toInt(m_action.Height);
+}
+
+QJsonObject KeyActionSettings::keepingItemScene(const QJsonObject &settings, int index) const
+{
+    QJsonObject object = settings;
+    const QJsonObject current = itemSettings(index);
+    if (!object.contains(QStringLiteral("ProfileUUID")) && current.contains(QStringLiteral("ProfileUUID")))
+        object.insert(QStringLiteral("ProfileUUID"), current.value(QStringLiteral("ProfileUUID")));
+    return object;
+}
