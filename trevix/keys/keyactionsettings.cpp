@@ -12,6 +12,44 @@ void KeyActionSettings::change(const std::function<void(ActionData &)> &edit)
     edit(m_action);
 }
 
+void KeyActionSettings::setOwnSettings(const QJsonObject &settings)
+{
+    const int width = settings.value(QStringLiteral("touchbarWidth")).toInt();
+    const int height = settings.value(QStringLiteral("touchbarHeight")).toInt();
+    change([&](ActionData &action) {
+        action.Settings = settings;
+        if (width > 0)
+            action.Width = width;
+        if (height > 0)
+            action.Height = height;
+    });
+}
+
+bool KeyActionSettings::setStateField(int state, const QString &field, const QJsonValue &value)
+{
+    if (state < 0 || state >= m_action.States.size())
+        return false;
+    change([&](ActionData &action) {
+        QJsonObject object = action.States.at(state).toObject();
+        object.insert(field, value);
+        action.States.replace(state, object);
+    });
+    return true;
+}
+
+void KeyActionSettings::changeEveryState(const std::function<void(QJsonObject &state)> &edit)
+{
+    change([&](ActionData &action) {
+        QJsonArray states;
+        for (const QJsonValue &value : action.States) {
+            QJsonObject state = value.toObject();
+            edit(state);
+            states.append(state);
+        }
+        action.States = states;
+    });
+}
+
 QJsonObject KeyActionSettings::stateAt(int state) const
 {
     if (state < 0 || state >= m_action.States.size())

@@ -25,6 +25,14 @@ public:
     // A change of the record (GUI thread), under the lock snapshot readers take.
     void change(const std::function<void(ActionData &)> &edit);
 
+    // The key's own settings; a touch-strip size they give ("touchbarWidth", "touchbarHeight")
+    // becomes the key's size.
+    void setOwnSettings(const QJsonObject &settings);
+    // Sets one field of the key's own state entry `state`; false when there is no such state.
+    bool setStateField(int state, const QString &field, const QJsonValue &value);
+    // Applies `edit` to every one of the key's own state entries.
+    void changeEveryState(const std::function<void(QJsonObject &state)> &edit);
+
     // The key's own state entry `state`; empty when the number is outside its states.
     QJsonObject stateAt(int state) const;
     // The key's current state entry (empty when the state number is outside its states).

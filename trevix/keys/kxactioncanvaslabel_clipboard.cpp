@@ -98,9 +98,7 @@ void KXActionCanvasLabel::myCopy()
 {
     auto *record = new QMimeData;
     fillCopyRecord(record);
-    const QString image = d->model.settings().action().States.isEmpty()
-        ? QString()
-        : d->model.settings().action().States.at(0).toObject().value(QStringLiteral("Image")).toString();
+    const QString image = d->model.settings().stateAt(0).value(QStringLiteral("Image")).toString();
     const QString file = stateImageFile(getOldCustomImagesAbsolutePath(QStringLiteral("state0.png")), customImagesFolder(), image);
     if (!file.isEmpty())
         record->setProperty(kSingleImageProperty, file);

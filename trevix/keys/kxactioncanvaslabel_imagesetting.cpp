@@ -60,12 +60,7 @@ void KXActionCanvasLabel::setImage(const QString &fileName)
     setTmpDisplayImageData(QByteArray());
     if (d->model.settings().addressesOwn()) {
         const int state = stateIndexOf(d->model.settings().action().State, d->model.settings().action().Settings);
-        if (state >= 0 && state < d->model.settings().action().States.size()) {
-            changeAction([&](ActionData &action) {
-                QJsonObject object = action.States.at(state).toObject();
-                object.insert(QStringLiteral("Image"), fileName);
-                action.States.replace(state, object);
-            });
+        if (d->model.settings().setStateField(state, QStringLiteral("Image"), fileName)) {
             storeAction();
             if (d->model.settings().action().UUID == kPageChange && d->controller == QLatin1String("Knob")
                 && DeviceModelRecords::of(getCurrentDeviceUUID()).sharesPageChangeKnob()) {

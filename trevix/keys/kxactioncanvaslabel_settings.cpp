@@ -30,15 +30,7 @@ void KXActionCanvasLabel::setThisSettings(const QJsonObject &settings)
         QMetaObject::invokeMethod(this, [this, settings] { setThisSettings(settings); }, Qt::QueuedConnection);
         return;
     }
-    const int width = settings.value(QStringLiteral("touchbarWidth")).toInt();
-    const int height = settings.value(QStringLiteral("touchbarHeight")).toInt();
-    changeAction([&](ActionData &action) {
-        action.Settings = settings;
-        if (width > 0)
-            action.Width = width;
-        if (height > 0)
-            action.Height = height;
-    });
+    d->model.settings().setOwnSettings(settings);
     storeAction();
 }
 

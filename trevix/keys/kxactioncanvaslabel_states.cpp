@@ -69,15 +69,7 @@ void KXActionCanvasLabel::notifyStoreRefresh()
 
 void KXActionCanvasLabel::writeOwnStates(const std::function<void(QJsonObject &state)> &change)
 {
-    changeAction([&](ActionData &action) {
-        QJsonArray states;
-        for (const QJsonValue &value : action.States) {
-            QJsonObject state = value.toObject();
-            change(state);
-            states.append(state);
-        }
-        action.States = states;
-    });
+    d->model.settings().changeEveryState(change);
 }
 
 void KXActionCanvasLabel::setState(int state)
