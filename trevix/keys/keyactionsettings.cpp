@@ -116,6 +116,20 @@ QJsonObject KeyActionSettings::addressedSettings(int item) const
     return index == -1 ? m_action.Settings : itemSettings(index);
 }
 
+int KeyActionSettings::addressedState(int item) const
+{
+    if (item == kOwnStates || addressesOwn(item))
+        return m_action.State;
+    return addressedItem(item).value(QStringLiteral("State")).toInt();
+}
+
+QJsonArray KeyActionSettings::addressedStates(int item) const
+{
+    if (item == kOwnStates || addressesOwn(item))
+        return m_action.States;
+    return addressedItem(item).value(QStringLiteral("States")).toArray();
+}
+
 QString KeyActionSettings::addressedUuid() const
 {
     if (m_selectedItem == -1)

@@ -79,6 +79,11 @@ public:
     bool addressesOwn(int item = -1) const { return item < 0 && m_selectedItem == -1; }
     QJsonObject addressedItem(int item = -1) const { return this->item(addressedIndex(item)); }
     QJsonObject addressedSettings(int item = -1) const;
+    // The state number and the states an accessor given `item` addresses; `kOwnStates` reads
+    // the key's own whatever item is selected.
+    static constexpr int kOwnStates = -3;
+    int addressedState(int item = -1) const;
+    QJsonArray addressedStates(int item = -1) const;
     QString addressedUuid() const;
     QString addressedActionId() const;
     // The touch-strip size of the addressed item; an item without its own takes the key's.

@@ -48,16 +48,12 @@ QJsonObject KXActionCanvasLabel::addressedItem(int item) const
 
 int KXActionCanvasLabel::getState(int item) const
 {
-    if (item == -3 || d->model.settings().addressesOwn(item))
-        return d->model.settings().action().State;
-    return addressedItem(item).value(QStringLiteral("State")).toInt();
+    return d->model.settings().addressedState(item);
 }
 
 QJsonArray KXActionCanvasLabel::getStates(int item) const
 {
-    if (item == -3 || d->model.settings().addressesOwn(item))
-        return d->model.settings().action().States;
-    return addressedItem(item).value(QStringLiteral("States")).toArray();
+    return d->model.settings().addressedStates(item);
 }
 
 void KXActionCanvasLabel::notifyStoreRefresh()

@@ -62,6 +62,13 @@ TEST_F(RecordWithItems, AccessorsAddressTheSelectedItemOrTheKeysOwn)
         EXPECT_EQ(record.addressedUuid(), c.uuid);
         EXPECT_EQ(record.addressedWidth(), c.width);
     }
+    // The states of the addressed item; kOwnStates always the key's own.
+    record.putItem(1, record.itemWith(1, QStringLiteral("State"), 1));
+    record.selectItem(1);
+    EXPECT_EQ(record.addressedState(), 1);
+    EXPECT_EQ(record.addressedState(KeyActionSettings::kOwnStates), 0);
+    EXPECT_EQ(record.addressedStates(KeyActionSettings::kOwnStates).size(), 2);
+    EXPECT_TRUE(record.addressedStates(0).isEmpty());
     record.selectItem(5);
     EXPECT_TRUE(record.addressedSettings().isEmpty());
     EXPECT_TRUE(record.addressedUuid().isEmpty());
