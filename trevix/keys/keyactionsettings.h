@@ -81,7 +81,7 @@ public:
     QJsonObject addressedSettings(int item = -1) const;
     // The state number and the states an accessor given `item` addresses; `kOwnStates` reads
     // the key's own whatever item is selected.
-    static constexpr int kOwnStates = -3;
+    enum : int { kOwnStates = -3 };
     int addressedState(int item = -1) const;
     QJsonArray addressedStates(int item = -1) const;
     QString addressedUuid() const;
