@@ -1,35 +1,106 @@
 #pragma once
 
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
 #include <functional>
 #include <mutex>
 
 #include "model/actiondata.h"
 
-// The key's action record and the item the settings accessors address. The record changes
-// on the key's GUI thread only, under the lock that snapshot readers on other threads take.
+// The key's action record, the item the settings accessors address and the page check state.
+// The record changes on the key's GUI thread only, under the lock that snapshot readers on
+// other threads take; the label's writes go through change() and store the record themselves.
 class KeyActionSettings
 {
 public:
-    // A copy of the record that any thread may take.
-    ActionData snapshot() const
-    {
-        std::lock_guard<std::mutex> lock(actionMutex);
-        return action;
-    }
-    // A change of the record (GUI thread), under the lock snapshot readers take.
-    void change(const std::function<void(ActionData &)> &edit)
-    {
-        std::lock_guard<std::mutex> lock(actionMutex);
-        edit(action);
-    }
+    // ---- The record
 
-    // Read freely on the GUI thread; written there only, through change().
-    ActionData action;
-    // The multi-action item the accessors read and write; -1 the key's own settings.
-    int selectedItem = -1;
-    // Whether a page key shows its page number (the persisted check box state).
-    bool pageGotoChecked = true;
+    // The record as the GUI thread reads it (it changes there only, through change()).
+    const ActionData &action() const { return m_action; }
+    // A copy of the record that any thread may take.
+    ActionData snapshot() const;
+    // A change of the record (GUI thread), under the lock snapshot readers take.
+    void change(const std::function<void(ActionData &)> &edit);
+
+    // The key's own settings; a touch-strip size they give ("touchbarWidth", "touchbarHeight")
+    // becomes the key's size.
+    void setOwnSettings(const QJsonObject &settings);
+    // Sets one field of the key's own state entry `state`; false when there is no such state.
+    bool setStateField(int state, const QString &field, const QJsonValue &value);
+    // Applies `edit` to every one of the key's own state entries.
+    void changeEveryState(const std::function<void(QJsonObject &state)> &edit);
+
+    // The key's own state entry `state`; empty when the number is outside its states.
+    QJsonObject stateAt(int state) const;
+    // The key's current state entry (empty when the state number is outside its states).
+    QJsonObject currentState() const { return stateAt(m_action.State); }
+    // Whether the state number points past the key's states (state 0 always stands).
+    bool stateOutOfRange() const;
+    // The item a knob group, routine or wheel key shows: its own "Index" setting.
+    int shownItemIndex() const;
+    // The page a page key opens: its "PageIndex" setting, 1 without one.
+    int pageIndex() const;
+
+    // ---- The multi-action items (ActionData::Actions)
+
+    int itemCount() const { return int(m_action.Actions.size()); }
+    bool hasItems() const { return !m_action.Actions.isEmpty(); }
+    // The item at `index`; empty outside the list.
+    QJsonObject item(int index) const;
+    QJsonObject itemSettings(int index) const;
+    QJsonObject itemDelays(int index) const;
+    // The item at `index` with one field replaced, to be put back with putItem().
+    QJsonObject itemWith(int index, const QString &field, const QJsonValue &value) const;
+    // Puts the item at `index` (appended past the end); false when there is no position.
+    bool putItem(int index, const QJsonObject &item);
+
+    // ---- The item the settings accessors address
+
+    // The selected multi-action item; -1 the key's own settings.
+    int selectedItem() const { return m_selectedItem; }
+    void selectItem(int index) { m_selectedItem = index; }
+    void selectOwnSettings() { m_selectedItem = -1; }
+    // Runs `work` with item `index` selected, then selects again what was selected before.
+    template<typename Work>
+    void withItemSelected(int index, Work &&work)
+    {
+        const int kept = m_selectedItem;
+        m_selectedItem = index;
+        work();
+        m_selectedItem = kept;
+    }
+    // The item an accessor given `item` addresses: `item` itself, or the selected one for a
+    // negative `item`.
+    int addressedIndex(int item = -1) const { return item < 0 ? m_selectedItem : item; }
+    // Whether an accessor given `item` addresses the key's own record.
+    bool addressesOwn(int item = -1) const { return item < 0 && m_selectedItem == -1; }
+    QJsonObject addressedItem(int item = -1) const { return this->item(addressedIndex(item)); }
+    QJsonObject addressedSettings(int item = -1) const;
+    // The state number and the states an accessor given `item` addresses; `kOwnStates` reads
+    // the key's own whatever item is selected.
+    enum : int { kOwnStates = -3 };
+    int addressedState(int item = -1) const;
+    QJsonArray addressedStates(int item = -1) const;
+    QString addressedUuid() const;
+    QString addressedActionId() const;
+    // The touch-strip size of the addressed item; an item without its own takes the key's.
+    int addressedWidth() const;
+    int addressedHeight() const;
+    // New settings of item `index` that keep the item's scene ("ProfileUUID") when they
+    // name none.
+    QJsonObject keepingItemScene(const QJsonObject &settings, int index) const;
+
+    // ---- Whether a page key shows its page number (the persisted check box state)
+
+    bool pageGotoChecked() const { return m_pageGotoChecked; }
+    void setPageGotoChecked(bool checked) { m_pageGotoChecked = checked; }
 
 private:
-    mutable std::mutex actionMutex;
+    mutable std::mutex m_actionMutex;
+    ActionData m_action;
+    int m_selectedItem = -1;
+    bool m_pageGotoChecked = true;
 };

@@ -54,7 +54,7 @@ KXActionCanvasLabel::KXActionCanvasLabel(DeviceController *controller, QWidget *
     , d(std::make_unique<KXActionCanvasLabelPrivate>())
 {
     d->model.output().deviceController = controller;
-    d->model.settings().pageGotoChecked = PageNumberSetting::shownForCurrentDevice();
+    d->model.settings().setPageGotoChecked(PageNumberSetting::shownForCurrentDevice());
     if (warnImg.isNull())
         warnImg.load(QStringLiteral(":/images/568_1.png"));
     if (OKImg.isNull())
@@ -181,7 +181,7 @@ void KXActionCanvasLabel::storeAction()
     if (d->triggerSlot != -1)
         return;
     KXProfileManager::instance()->onInsertAction(d->profileName, d->profilePath,
-                                                 ActionSecrets::sealedForStorage(d->model.settings().action));
+                                                 ActionSecrets::sealedForStorage(d->model.settings().action()));
 }
 
 void KXActionCanvasLabel::setFileInformation(const QFileInfo &info)
@@ -214,7 +214,7 @@ void KXActionCanvasLabel::setProfileStorageCoordinates(const QString &coordinate
 void KXActionCanvasLabel::setTouchbarItemOrder(int order)
 {
     d->touchbarItemOrder = order;
-    const QString list = d->model.settings().action.coordinates.section(QLatin1Char(','), 0, 0);
+    const QString list = d->model.settings().action().coordinates.section(QLatin1Char(','), 0, 0);
     if (!list.startsWith(QLatin1String("touchbar")) || !list.endsWith(QLatin1String("Subitems")))
         return;
     const QString coordinates = QStringLiteral("%1,%2").arg(list).arg(order);
@@ -265,7 +265,7 @@ void KXActionCanvasLabel::resetActionData(bool)
     if (d->controller == QLatin1String("btn"))
         return; // card buttons keep their action
 
-    d->model.settings().selectedItem = -1;
+    d->model.settings().selectOwnSettings();
     d->propertyInspectorContext.clear();
     setTmpDisplayImageData(QByteArray());
     d->model.image().target = 0;

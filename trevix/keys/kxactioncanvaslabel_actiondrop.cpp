@@ -97,7 +97,7 @@ bool KXActionCanvasLabel::placeActionListPayload(const QMimeData *mime)
 {
     if (!acceptsActionListPayload(mime, false))
         return false;
-    d->model.settings().selectedItem = -1;
+    d->model.settings().selectOwnSettings();
     const ListDropResult result = placeDroppedListAction(mime);
     if (result == ListDropResult::Placed && !property("jorskV2KeepStyle").toBool() && !isOnClickStyles())
         changeToClickStyles();
@@ -153,18 +153,18 @@ KXActionCanvasLabel::ListDropResult KXActionCanvasLabel::placeDroppedListAction(
     else
         setActionData(action, false);
     storeAction();
-    if (d->model.settings().action.UUID == QLatin1String("com.quenby.trevix.page.change") && d->controller == QLatin1String("Knob"))
+    if (d->model.settings().action().UUID == QLatin1String("com.quenby.trevix.page.change") && d->controller == QLatin1String("Knob"))
         storePageChangeOnEveryPage();
     sendThisPixmap();
     if (d->triggerSlot != -1)
-        emit sigActionTrigger(d->model.settings().action);
+        emit sigActionTrigger(d->model.settings().action());
     emit sigShowActionPropertyInspectorWidget(this);
     return ListDropResult::Placed;
 }
 
 void KXActionCanvasLabel::installDroppedStripItem(ActionData &action)
 {
-    const QString current = d->model.settings().action.coordinates.section(QLatin1Char(','), 0, 0);
+    const QString current = d->model.settings().action().coordinates.section(QLatin1Char(','), 0, 0);
     const QString list = current.endsWith(QLatin1String("Subitems")) ? current : QStringLiteral("touchbarSubitems");
     const DeviceOriginType family = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
     if (family == DeviceOriginType::OriginTolvane && action.Controller == QLatin1String("Card")) {
@@ -180,7 +180,7 @@ void KXActionCanvasLabel::installDroppedStripItem(ActionData &action)
     const int order = d->touchbarItemOrder;
     const QString coordinates = list + QLatin1Char(',') + QString::number(order);
     action.coordinates = coordinates;
-    action.SoftwareSettings = d->model.settings().action.SoftwareSettings;
+    action.SoftwareSettings = d->model.settings().action().SoftwareSettings;
     setProfileStorageCoordinates(coordinates);
     setActionData2(action);
     setTouchbarItemOrder(order);

@@ -109,9 +109,9 @@ bool KXActionCanvasLabel::runBrightnessStep(bool up, Dispatch dispatch)
 void KXActionCanvasLabel::runFolder(bool open)
 {
     if (open)
-        emit doubleClickedFolderAction(d->model.settings().action, false);
+        emit doubleClickedFolderAction(d->model.settings().action(), false);
     else
-        emit doubleClickedReturnAction(d->model.settings().action, false);
+        emit doubleClickedReturnAction(d->model.settings().action(), false);
     emit sigShowSelectActionTipsWidget();
 }
 
@@ -349,7 +349,7 @@ void KXActionCanvasLabel::runSuperHotkey(Dispatch dispatch)
 void KXActionCanvasLabel::runOpen(bool ownSettings)
 {
     const QString path = getOpenActionUrl();
-    const QJsonObject settings = ownSettings ? d->model.settings().action.Settings : getSettings(-2);
+    const QJsonObject settings = ownSettings ? d->model.settings().action().Settings : getSettings(-2);
     const QStringList arguments =
         Utilities::splitCommandLineArguments(settings.value(QStringLiteral("appArguments")).toString());
     if (path.isEmpty())
@@ -374,7 +374,7 @@ void KXActionCanvasLabel::runOpenApps()
 
 void KXActionCanvasLabel::runClose(bool ownSettings)
 {
-    const QJsonObject settings = ownSettings ? d->model.settings().action.Settings : getSettings(-2);
+    const QJsonObject settings = ownSettings ? d->model.settings().action().Settings : getSettings(-2);
     const QString path = settings.value(QStringLiteral("path")).toString();
     if (!path.isEmpty())
         desktop()->closeApplication(path, settings.value(QStringLiteral("forceOut")).toBool(false));
@@ -505,7 +505,7 @@ void KXActionCanvasLabel::runMultiActionPress()
 
 void KXActionCanvasLabel::runCarousel()
 {
-    const int count = d->model.settings().action.Actions.size();
+    const int count = d->model.settings().itemCount();
     if (count == 0)
         return;
     // Before the first step (and after the position wraps) the key shows item 0: that one
@@ -531,7 +531,7 @@ void KXActionCanvasLabel::setRandomItemChooser(std::function<int(int)> chooser)
 void KXActionCanvasLabel::runRandomMultiAction()
 {
     // One item, drawn evenly from the list, runs as a one-item run of the key.
-    const int count = d->model.settings().action.Actions.size();
+    const int count = d->model.settings().itemCount();
     if (count == 0)
         return;
     const int drawn = randomItemChooser() ? randomItemChooser()(count) : int(QRandomGenerator::global()->bounded(count));

@@ -73,9 +73,9 @@ void showPasteFailed()
 void KXActionCanvasLabel::fillCopyRecord(QMimeData *record)
 {
     record->setObjectName(QLatin1String(KeyClipboard::kItemName));
-    if (d->model.settings().action.Controller.isEmpty())
+    if (d->model.settings().action().Controller.isEmpty())
         changeAction([this](ActionData &action) { action.Controller = d->controller; });
-    const ActionData action = d->model.settings().action;
+    const ActionData action = d->model.settings().action();
     record->setProperty(kActionProperty, Utilities::getActionDataObject(action));
     record->setProperty(kMainFolderProperty, d->mainProfilePath);
     record->setProperty(kSceneFolderProperty, d->profilePath);
@@ -98,9 +98,7 @@ void KXActionCanvasLabel::myCopy()
 {
     auto *record = new QMimeData;
     fillCopyRecord(record);
-    const QString image = d->model.settings().action.States.isEmpty()
-        ? QString()
-        : d->model.settings().action.States.at(0).toObject().value(QStringLiteral("Image")).toString();
+    const QString image = d->model.settings().stateAt(0).value(QStringLiteral("Image")).toString();
     const QString file = stateImageFile(getOldCustomImagesAbsolutePath(QStringLiteral("state0.png")), customImagesFolder(), image);
     if (!file.isEmpty())
         record->setProperty(kSingleImageProperty, file);
@@ -117,7 +115,7 @@ void KXActionCanvasLabel::MultiMyCopy(QList<QMimeData *> *list)
     list->append(record);
     fillCopyRecord(record);
     const QString legacy = getOldCustomImagesAbsolutePath(QStringLiteral("state0.png"));
-    const QJsonArray states = d->model.settings().action.States;
+    const QJsonArray states = d->model.settings().action().States;
     for (int i = 0; i < states.size(); ++i) {
         const QString file = stateImageFile(legacy, customImagesFolder(), states.at(i).toObject().value(QStringLiteral("Image")).toString());
         if (!file.isEmpty())
@@ -127,7 +125,7 @@ void KXActionCanvasLabel::MultiMyCopy(QList<QMimeData *> *list)
 
 void KXActionCanvasLabel::copyAction()
 {
-    if (!haveAction() || d->model.settings().action.UUID == kBackToParent)
+    if (!haveAction() || d->model.settings().action().UUID == kBackToParent)
         return;
     if (d->triggerSlot != -1) {
         myCopy();
@@ -147,7 +145,7 @@ void KXActionCanvasLabel::copyAction()
 
 void KXActionCanvasLabel::pasteAction()
 {
-    if (d->model.settings().action.UUID == kBackToParent)
+    if (d->model.settings().action().UUID == kBackToParent)
         return;
     if (d->triggerSlot != -1) {
         myPaste();
@@ -180,7 +178,7 @@ void KXActionCanvasLabel::myPaste()
 {
     if (pasteCopiedRecord(QApplication::clipboard()->mimeData(QClipboard::Clipboard), true)) {
         if (d->triggerSlot != -1)
-            emit sigActionTrigger(d->model.settings().action);
+            emit sigActionTrigger(d->model.settings().action());
         emit sigShowActionPropertyInspectorWidget(this);
     }
 }
@@ -189,7 +187,7 @@ bool KXActionCanvasLabel::MultiMyPaste(const QMimeData *record, bool showInspect
 {
     if (!pasteCopiedRecord(record, false))
         return false;
-    if (d->model.settings().action.UUID == kCarousel && !carouselTimer()) {
+    if (d->model.settings().action().UUID == kCarousel && !carouselTimer()) {
         PlayPerformMultiActionLunBo();
         if (QTimer *timer = carouselTimer())
             timer->start();
@@ -304,7 +302,7 @@ bool KXActionCanvasLabel::pasteCopiedRecord(const QMimeData *record, bool single
     if (haveAction())
         retireActionForDrop();
     setActionData(action, false);
-    store->onInsertAction(d->profileName, d->profilePath, ActionSecrets::sealedForStorage(d->model.settings().action));
+    store->onInsertAction(d->profileName, d->profilePath, ActionSecrets::sealedForStorage(d->model.settings().action()));
     sendThisPixmap();
     return true;
 }

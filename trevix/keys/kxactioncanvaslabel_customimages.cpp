@@ -82,12 +82,12 @@ void KXActionCanvasLabel::removeCustomImages()
         deleteImageInside(folder, getCustomImagesAbsolutePath(name));
     };
 
-    const QJsonArray states = d->model.settings().action.States;
+    const QJsonArray states = d->model.settings().action().States;
     for (const QJsonValue &state : states)
         removeNamed(state.toObject().value(QStringLiteral("Image")).toString());
 
-    const int stateIndex = d->model.settings().action.State;
-    for (const QJsonValue &value : d->model.settings().action.Actions) {
+    const int stateIndex = d->model.settings().action().State;
+    for (const QJsonValue &value : d->model.settings().action().Actions) {
         const QJsonObject item = value.toObject();
         if (item.isEmpty())
             continue;
@@ -103,7 +103,7 @@ void KXActionCanvasLabel::removeCustomImages()
             d->model.image().motionEffectMovie->setFileName(QString());
         }
         d->model.image().motionEffectFile.clear();
-        const QString effect = d->model.settings().action.Settings.value(QStringLiteral("motionEffects")).toString();
+        const QString effect = d->model.settings().action().Settings.value(QStringLiteral("motionEffects")).toString();
         if (isBareFileName(effect))
             deleteImageInside(folder, folder + effect);
     }

@@ -68,7 +68,7 @@ void KXActionCanvasLabel::deleteAction()
         emit sigupdateVirtualLayout();
         return;
     }
-    const ActionData old = d->model.settings().action;
+    const ActionData old = d->model.settings().action();
     stopMultiThreadControlList();
     stopCarouselTimer();
     emit sigWillDisappearForPrivatePluginAction(getActionUUID(), getContext());

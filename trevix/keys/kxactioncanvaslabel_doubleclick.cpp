@@ -72,7 +72,7 @@ void KXActionCanvasLabel::mouseReleaseEvent(QMouseEvent *event)
 
 void KXActionCanvasLabel::runRightClickRelease()
 {
-    if (d->model.settings().action.UUID == QLatin1String("com.quenby.trevix.profile.backtoparent") || d->clickLocked)
+    if (d->model.settings().action().UUID == QLatin1String("com.quenby.trevix.profile.backtoparent") || d->clickLocked)
         return;
     // A slot of the action-trigger editor keeps the editor's selection.
     if (d->triggerSlot == -1) {
@@ -103,7 +103,7 @@ bool KXActionCanvasLabel::ownDeviceShowsKeyboardScene() const
 
 void KXActionCanvasLabel::runDoubleClick()
 {
-    const ActionData action = d->model.settings().action;
+    const ActionData action = d->model.settings().action();
     const QJsonObject state = action.State >= 0 && action.State < action.States.size()
                                   ? action.States.at(action.State).toObject()
                                   : QJsonObject();
@@ -141,7 +141,7 @@ void KXActionCanvasLabel::selectByLeftPress()
 {
     if (!isOnClickStyles())
         changeToClickStyles();
-    if (d->model.settings().action.UUID.isEmpty())
+    if (d->model.settings().action().UUID.isEmpty())
         emit sigShowAddActionTipsWidget();
     else if (!d->isTouchbarItem)
         emit sigShowActionPropertyInspectorWidget(this);

@@ -54,7 +54,7 @@ bool KXActionCanvasLabel::suppressesOwnDrag() const
 void KXActionCanvasLabel::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();
-    const QString &uuid = d->model.settings().action.UUID;
+    const QString &uuid = d->model.settings().action().UUID;
     if (uuid.isEmpty() || uuid == QLatin1String("com.quenby.trevix.profile.backtoparent") || d->dragLocked
         || d->suppressOwnDrag || !d->leftPressed)
         return;
@@ -74,7 +74,7 @@ void KXActionCanvasLabel::startKeyDrag()
     QTemporaryDir work;
     if (!work.isValid())
         qCritical().noquote() << QString::fromUtf8("Cannot create a temporary folder:") << work.errorString();
-    const KeyActionArchive::Source source{d->model.settings().action, d->profilePath, d->mainProfilePath};
+    const KeyActionArchive::Source source{d->model.settings().action(), d->profilePath, d->mainProfilePath};
     const KeyActionArchive::Result archive = KeyActionArchive::build(
         source, work.isValid() ? work.path() : QString(), QDateTime::currentDateTime(), archiveWaitLimit());
     if (!archive.staged)

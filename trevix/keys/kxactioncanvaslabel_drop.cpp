@@ -220,7 +220,7 @@ void KXActionCanvasLabel::dropEventPublic(QDropEvent *event)
 
 void KXActionCanvasLabel::dropEvent(QDropEvent *event)
 {
-    if (event->source() == this || d->model.settings().action.UUID == QLatin1String("com.quenby.trevix.profile.backtoparent")) {
+    if (event->source() == this || d->model.settings().action().UUID == QLatin1String("com.quenby.trevix.profile.backtoparent")) {
         event->ignore();
         return;
     }
@@ -230,7 +230,7 @@ void KXActionCanvasLabel::dropEvent(QDropEvent *event)
         device->noteUserActivity();
     }
     emit sigPrintLog(QStringLiteral(" --<this action dropEvent 1 "));
-    d->model.settings().selectedItem = -1;
+    d->model.settings().selectOwnSettings();
 
     DropOutcome outcome = DropOutcome::Completed;
     if (d->isFileDrop) {
@@ -339,7 +339,7 @@ void KXActionCanvasLabel::retireActionForDrop()
     pluginDeleteAction();
     willDisappear();
     willDisappearMultiActionItems(QStringList());
-    const ActionData old = d->model.settings().action;
+    const ActionData old = d->model.settings().action();
     changeAction([](ActionData &action) { action.ActionID.clear(); });
     if (old.UUID == QLatin1String("com.quenby.trevix.profile.openchild")
         || old.UUID == QLatin1String("com.quenby.trevix.actionRing")) {
@@ -355,7 +355,7 @@ void KXActionCanvasLabel::completeDrop()
     storeAction();
     sendThisPixmap();
     if (d->triggerSlot != -1)
-        emit sigActionTrigger(d->model.settings().action);
+        emit sigActionTrigger(d->model.settings().action());
     emit sigShowActionPropertyInspectorWidget(this);
 }
 
@@ -365,7 +365,7 @@ void KXActionCanvasLabel::storePageChangeOnEveryPage()
     KXProfileManager *store = KXProfileManager::instance();
     const QStringList names = store->getAllPageKXProfileNames();
     const QStringList paths = store->getAllPageKXProfilePaths();
-    const ActionData stored = ActionSecrets::sealedForStorage(d->model.settings().action);
+    const ActionData stored = ActionSecrets::sealedForStorage(d->model.settings().action());
     for (int i = 0; i < names.size() && i < paths.size(); ++i)
         store->onInsertAction(names.at(i), paths.at(i), stored);
 }

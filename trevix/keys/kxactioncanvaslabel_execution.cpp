@@ -177,7 +177,7 @@ bool KXActionCanvasLabel::runSharedBuiltin(const QString &uuid, Dispatch dispatc
 
 bool KXActionCanvasLabel::startHardwareDispatch(const char *name, bool &runAction)
 {
-    const QString &uuid = d->model.settings().action.UUID;
+    const QString &uuid = d->model.settings().action().UUID;
     // A removed plug-in and a key without a device end the event silently.
     if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), uuid) || !d->model.output().deviceController)
         return false;
@@ -189,7 +189,7 @@ bool KXActionCanvasLabel::startHardwareDispatch(const char *name, bool &runActio
 
 void KXActionCanvasLabel::performActionKeyDown()
 {
-    const QString uuid = d->model.settings().action.UUID;
+    const QString uuid = d->model.settings().action().UUID;
     bool runAction = false;
     if (!startHardwareDispatch("performActionKeyDown", runAction))
         return;
@@ -207,7 +207,7 @@ void KXActionCanvasLabel::performActionKeyDown()
     } else if (is(uuid, "page.goto")) {
         emit sigGotoPage(getPageIndex());
     } else if (is(uuid, "device.brightness")) {
-        const int index = d->model.settings().action.Settings.value(QStringLiteral("actionIdx")).toInt(0);
+        const int index = d->model.settings().action().Settings.value(QStringLiteral("actionIdx")).toInt(0);
         if (d->model.runner().holdRepeatActive || (index != 0 && index != 1))
             return;
         runBrightnessStep(index == 0, Dispatch::Press);
@@ -242,7 +242,7 @@ void KXActionCanvasLabel::performActionKeyDown()
 
 void KXActionCanvasLabel::performActionKeyUp()
 {
-    const QString uuid = d->model.settings().action.UUID;
+    const QString uuid = d->model.settings().action().UUID;
     bool runAction = false;
     if (!startHardwareDispatch("performActionKeyUp", runAction))
         return;
@@ -281,9 +281,9 @@ void KXActionCanvasLabel::performActionKeyUp()
 void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, int delays,
                                         const QString &customActionUuid, int performActionCount)
 {
-    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), d->model.settings().action.UUID))
+    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), d->model.settings().action().UUID))
         return;
-    const QString uuid = customActionUuid.isEmpty() ? d->model.settings().action.UUID : customActionUuid;
+    const QString uuid = customActionUuid.isEmpty() ? d->model.settings().action().UUID : customActionUuid;
     if (uuid.isEmpty())
         return;
     if (performKeyUp && !performKeyDown) {
@@ -328,11 +328,11 @@ void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, 
     } else if (is(uuid, "multiactions.random")) {
         runRandomMultiAction();
     } else if (is(uuid, "actionRing")) {
-        emit doubleClickedActionRingAction(d->model.settings().action);
+        emit doubleClickedActionRingAction(d->model.settings().action());
     } else {
         keyDown();
         int delay = delays;
-        const QJsonValue longPress = d->model.settings().action.Settings.value(QStringLiteral("longpress"));
+        const QJsonValue longPress = d->model.settings().action().Settings.value(QStringLiteral("longpress"));
         if (!longPress.isUndefined() && longPress.toBool())
             delay = 3015;
         // Two seconds and more may drift a little; shorter releases keep their time.

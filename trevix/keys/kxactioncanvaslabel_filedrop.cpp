@@ -67,7 +67,7 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropFile(QDropEvent *event
                             {"FontSize", fontSize},
                             {"FontUnderline", false}};
 
-    ActionData action = d->model.settings().action;
+    ActionData action = d->model.settings().action();
     action.ActionID = actionId;
     action.UUID = QStringLiteral("com.quenby.trevix.system.open");
     action.Name = QStringLiteral("Open");

@@ -20,7 +20,7 @@ void KXActionCanvasLabel::performActionKnob(int kind, bool liftFollows, const QS
 
 QString KXActionCanvasLabel::getContext() const
 {
-    if (d->model.settings().action.UUID.isEmpty())
+    if (d->model.settings().action().UUID.isEmpty())
         return QString();
     QString id = getActionID();
     return id.remove(QLatin1Char('-'));

@@ -118,7 +118,7 @@ int KXActionCanvasLabel::getHotkeyActionCode(const QString &field, int index) co
 
 QList<quint16> KXActionCanvasLabel::getHotkeyActionValues(int index) const
 {
-    const QString &uuid = d->model.settings().action.UUID;
+    const QString &uuid = d->model.settings().action().UUID;
     const bool macCode = BuiltinActionTypes::isCrossPlatformHotkey(uuid);
     return hotkeyValues(addressedSettings(), index, macCode || quickKnobHotkey(uuid), macCode);
 }
@@ -134,7 +134,7 @@ void KXActionCanvasLabel::resetHotkeyActionSettings(int index)
     QJsonObject settings = addressedSettings();
     settings.insert(QStringLiteral("Coalesce"), true);
     QJsonArray entries{defaultHotkeyEntry(), defaultHotkeyEntry(), defaultHotkeyEntry()};
-    if (d->controller == QLatin1String("Knob") || d->model.settings().action.UUID == QLatin1String("com.quenby.trevix.system.hotkeySwitch")) {
+    if (d->controller == QLatin1String("Knob") || d->model.settings().action().UUID == QLatin1String("com.quenby.trevix.system.hotkeySwitch")) {
         const QJsonArray stored = settings.value(QStringLiteral("Hotkeys")).toArray();
         for (int i = 0; i < stored.size() && i < 3; ++i)
             entries.replace(i, stored.at(i));
@@ -147,7 +147,7 @@ void KXActionCanvasLabel::resetHotkeyActionSettings(int index)
 
 QStringList KXActionCanvasLabel::getHotkeyActionDisplayString(int index) const
 {
-    const bool mac = BuiltinActionTypes::isCrossPlatformHotkey(d->model.settings().action.UUID);
+    const bool mac = BuiltinActionTypes::isCrossPlatformHotkey(d->model.settings().action().UUID);
     QStringList labels;
     for (const Modifier &modifier : kDisplayOrder)
         if (getHotkeyActionModifierKey(withSuffix(modifier.field, mac), index))
@@ -163,7 +163,7 @@ QStringList KXActionCanvasLabel::getHotkeyActionDisplayString(int index) const
 
 int KXActionCanvasLabel::getHotkeyActionKeyModifiers() const
 {
-    const bool mac = BuiltinActionTypes::isCrossPlatformHotkey(d->model.settings().action.UUID);
+    const bool mac = BuiltinActionTypes::isCrossPlatformHotkey(d->model.settings().action().UUID);
     return addressedSettings().value(mac ? QStringLiteral("KeyModifiers_Mac") : QStringLiteral("KeyModifiers")).toInt(65536);
 }
 

@@ -56,9 +56,9 @@ QString KXActionCanvasLabel::getImage(int index, bool current, int item) const
 {
     if (item >= 0)
         return imageOf(getStates(item), index);
-    if (current && (d->model.settings().action.UUID == kToggle || d->model.settings().action.UUID == kKnobGroup)) {
-        const int at = d->model.settings().action.Settings.value(QStringLiteral("Index")).toInt(0);
-        if (at >= 0 && at < d->model.settings().action.Actions.size()) {
+    if (current && (d->model.settings().action().UUID == kToggle || d->model.settings().action().UUID == kKnobGroup)) {
+        const int at = d->model.settings().shownItemIndex();
+        if (at >= 0 && at < d->model.settings().itemCount()) {
             const QJsonObject chosen = getMultiActionItemData(at);
             const QString name =
                 imageOf(chosen.value(QStringLiteral("States")).toArray(), chosen.value(QStringLiteral("State")).toInt(0));
@@ -71,7 +71,7 @@ QString KXActionCanvasLabel::getImage(int index, bool current, int item) const
 
 QString KXActionCanvasLabel::getThisImageString(int state) const
 {
-    return imageOf(d->model.settings().action.States, state);
+    return imageOf(d->model.settings().action().States, state);
 }
 
 QString KXActionCanvasLabel::changeDeviceImage(QString &name, const QString &uuid) const
@@ -108,7 +108,7 @@ void KXActionCanvasLabel::postStateReset(int state)
     QMetaObject::invokeMethod(
         this,
         [self, state] {
-            if (self && self->d->model.settings().action.State != state && self->d->model.settings().action.State >= self->d->model.settings().action.States.size())
+            if (self && self->d->model.settings().action().State != state && self->d->model.settings().action().State >= self->d->model.settings().action().States.size())
                 self->changeAction([state](ActionData &action) { action.State = state; });
         },
         Qt::QueuedConnection);
@@ -122,16 +122,16 @@ void KXActionCanvasLabel::postDefaultImageRepair(int state, const QString &missi
         && !KeyImageFiles::existsAsImage(KeyImageFiles::inImagesFolder(customImagesFolder(), missingName))
         && !KeyImageFiles::existsAsImage(KeyImageFiles::insideFolder(d->pluginFilePath, missingName))
         && !KeyImageFiles::existsAsImage(KeyImageFiles::insideFolder(d->pluginFilePath, missingName + QStringLiteral("@2x")));
-    if (!gone || defaultName.isEmpty() || defaultName == missingName || state < 0 || state >= d->model.settings().action.States.size())
+    if (!gone || defaultName.isEmpty() || defaultName == missingName || state < 0 || state >= d->model.settings().action().States.size())
         return;
     QPointer<KXActionCanvasLabel> self(this);
     QMetaObject::invokeMethod(
         this,
         [self, state, missingName, defaultName] {
             // Only the state that failed, and only while it still names the missing file.
-            if (!self || imageOf(self->d->model.settings().action.States, state) != missingName)
+            if (!self || imageOf(self->d->model.settings().action().States, state) != missingName)
                 return;
-            QJsonArray states = self->d->model.settings().action.States;
+            QJsonArray states = self->d->model.settings().action().States;
             QJsonObject object = states.at(state).toObject();
             object.insert(QStringLiteral("Image"), defaultName);
             states.replace(state, object);
@@ -190,7 +190,7 @@ QImage KXActionCanvasLabel::loadStateImageFile(const QString &name, bool motionG
 
 QImage KXActionCanvasLabel::composeStateImage(bool forDevice, int state)
 {
-    const QString uuid = d->model.settings().action.UUID;
+    const QString uuid = d->model.settings().action().UUID;
     QString name = getThisImageString(state);
     changeDeviceImage(name, uuid);
     getProcessImage(name, uuid, -2);
@@ -213,10 +213,10 @@ QImage KXActionCanvasLabel::composeStateImage(bool forDevice, int state)
         if (!icon.isEmpty() && Utilities::isPathInside(KeyImageFiles::ownImagesFolder(), icon))
             image = KeyImageFiles::load(icon);
     }
-    const int items = int(d->model.settings().action.Actions.size());
-    if (image.isNull() && uuid == kRoutine && d->model.settings().action.Settings.value(QStringLiteral("Step")).toInt(0) == 1
+    const int items = d->model.settings().itemCount();
+    if (image.isNull() && uuid == kRoutine && d->model.settings().action().Settings.value(QStringLiteral("Step")).toInt(0) == 1
         && forDevice && items >= 1)
-        image = getMultiActionItemImage(d->model.settings().action.Settings.value(QStringLiteral("Index")).toInt(0) % items);
+        image = getMultiActionItemImage(d->model.settings().shownItemIndex() % items);
 
     if (isDataUri(name)) {
         const QImage decoded = PluginImageDecoder::decode(Utilities::getImageFromDataURIScheme(name));
@@ -248,13 +248,10 @@ QImage KXActionCanvasLabel::composeStateImage(bool forDevice, int state)
 
 QImage KXActionCanvasLabel::stateBackground(const QSize &size) const
 {
-    const int state = d->model.settings().action.State;
     QString name;
-    if (state >= 0 && state < d->model.settings().action.States.size()) {
-        const QJsonObject object = d->model.settings().action.States.at(state).toObject();
-        if (object.contains(QLatin1String("Image")))
-            name = object.value(QStringLiteral("backGroundImage")).toString();
-    }
+    const QJsonObject object = d->model.settings().currentState();
+    if (object.contains(QLatin1String("Image")))
+        name = object.value(QStringLiteral("backGroundImage")).toString();
     QImage picture;
     if (!name.isEmpty())
         picture = KeyImageFiles::load(KeyImageFiles::inImagesFolder(customImagesFolder(), name));
@@ -281,9 +278,7 @@ void KXActionCanvasLabel::applyTouchbarBorder(QImage &image, int item) const
 {
     if (!d->largeButton)
         return;
-    const QJsonObject settings = item >= 0 ? getMultiActionItemSettingsData(item)
-                                 : d->model.settings().selectedItem != -1 ? getMultiActionItemSettingsData(d->model.settings().selectedItem)
-                                                        : d->model.settings().action.Settings;
+    const QJsonObject settings = d->model.settings().addressedSettings(item);
     const int width = settings.value(QStringLiteral("borderWidth")).toInt(0);
     if (width <= 0)
         return;
@@ -298,19 +293,19 @@ QImage KXActionCanvasLabel::getThisImage(bool forDevice)
     if (d->model.image().holdsComposition())
         return d->model.image().heldComposition();
     KeyImageComposer::noteComposition();
-    const QString uuid = d->model.settings().action.UUID;
+    const QString uuid = d->model.settings().action().UUID;
     const QImage pushed = getBaseImage(forDevice);
     if (!pushed.isNull())
         return pushed;
 
-    int state = d->model.settings().action.State;
-    if (state != 0 && state >= d->model.settings().action.States.size()) {
+    int state = d->model.settings().action().State;
+    if (d->model.settings().stateOutOfRange()) {
         postStateReset(0);
         state = 0;
     }
 
-    const int items = int(d->model.settings().action.Actions.size());
-    const int index = d->model.settings().action.Settings.value(QStringLiteral("Index")).toInt(0);
+    const int items = d->model.settings().itemCount();
+    const int index = d->model.settings().shownItemIndex();
     QImage special;
     if (forDevice) {
         if (uuid == kKnobGroup) {

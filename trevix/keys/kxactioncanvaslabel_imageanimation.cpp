@@ -116,8 +116,8 @@ QString KXActionCanvasLabel::writeAnimationFile(const QByteArray &bytes)
 KXActionCanvasLabel::AnimationSource KXActionCanvasLabel::resolveAnimationSource(const QString &uuid, bool virtualKey)
 {
     AnimationSource source;
-    int state = d->model.settings().action.State;
-    if (state != 0 && state >= d->model.settings().action.States.size()) {
+    int state = d->model.settings().action().State;
+    if (d->model.settings().stateOutOfRange()) {
         setState(0, true);
         state = 0;
     }
@@ -212,7 +212,7 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovie()
         TolvaneTryToStartMotionGraphMovie();
         return;
     }
-    if (d->model.settings().action.UUID == kWheel || d->model.settings().action.UUID == kTrigger)
+    if (d->model.settings().action().UUID == kWheel || d->model.settings().action().UUID == kTrigger)
         return;
     QMutexLocker start(&d->model.image().movieStartMutex);
     tryToStopMotionGraphMovie();
@@ -234,8 +234,8 @@ void KXActionCanvasLabel::startAnimation(bool cardStrip)
 {
     QMutexLocker lock(&d->model.image().imageMutex);
     QString uuid = getActionUUID();
-    if (d->model.settings().action.UUID == kKnobGroup) {
-        const QString item = getMultiActionItemData(d->model.settings().action.Settings.value(QStringLiteral("Index")).toInt(0))
+    if (d->model.settings().action().UUID == kKnobGroup) {
+        const QString item = getMultiActionItemData(d->model.settings().shownItemIndex())
                                  .value(QStringLiteral("UUID"))
                                  .toString();
         if (!item.isEmpty())
@@ -279,7 +279,7 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovieFrom(const QString &source)
     }
     tryToStopMotionGraphMovie();
     QMutexLocker lock(&d->model.image().imageMutex);
-    if (!d->model.output().deviceController || !d->model.output().deviceController->isOpen() || d->model.settings().action.UUID == kWheel || d->model.settings().action.UUID == kTrigger
+    if (!d->model.output().deviceController || !d->model.output().deviceController->isOpen() || d->model.settings().action().UUID == kWheel || d->model.settings().action().UUID == kTrigger
         || !Utilities::isSupportMotionGraphDevices(getCurrentDeviceUUID(), deviceFirmwareText(), getSerialNumber()))
         return;
     const bool dataUri = source.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive);
@@ -518,7 +518,7 @@ void KXActionCanvasLabel::startOwnTimerAnimation()
     QMutexLocker start(&d->model.image().movieStartMutex);
     tryToStopMotionGraphMovie();
     QMutexLocker lock(&d->model.image().imageMutex);
-    const AnimationSource source = resolveAnimationSource(d->model.settings().action.UUID, true);
+    const AnimationSource source = resolveAnimationSource(d->model.settings().action().UUID, true);
     if (!source.ok)
         return;
     if (!d->model.image().motionFrameTimer) {

@@ -87,10 +87,10 @@ bool KXActionCanvasLabel::isReturnGrey() const
 {
     if (d->profileName == d->mainProfileName)
         return false;
-    const int state = d->model.settings().action.State;
-    if (!d->model.image().greyKeyList.contains(d->model.settings().action.coordinates) || state < 0 || state >= d->model.settings().action.States.size())
+    const int state = d->model.settings().action().State;
+    if (!d->model.image().greyKeyList.contains(d->model.settings().action().coordinates) || state < 0 || state >= d->model.settings().action().States.size())
         return false;
-    return d->model.settings().action.States.at(state).toObject().value(QStringLiteral("isGrey")).toBool();
+    return d->model.settings().action().States.at(state).toObject().value(QStringLiteral("isGrey")).toBool();
 }
 
 QString KXActionCanvasLabel::getMultimediaActionImage(int index) const

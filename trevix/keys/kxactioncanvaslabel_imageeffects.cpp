@@ -79,7 +79,7 @@ void KXActionCanvasLabel::onKeyDown(bool down)
     }
     const QJsonObject scene =
         KXProfileManager::instance()->getProfileData(d->profileName, d->profilePath).manifest.object();
-    const QJsonObject settings = d->model.settings().action.Settings;
+    const QJsonObject settings = d->model.settings().action().Settings;
     const int mode = scene.value(QStringLiteral("motionGraphModeAllorKey")).toInt(0);
     d->model.image().effectMode.store(mode);
     const auto ownImage = [this](const QString &name) {
@@ -167,7 +167,7 @@ bool KXActionCanvasLabel::applyMotionEffectFile(const QString &path)
     const QString name = copyEffectIntoScene(path);
     if (name.isEmpty())
         return false;
-    QJsonObject settings = d->model.settings().action.Settings;
+    QJsonObject settings = d->model.settings().action().Settings;
     deleteOwnImage(settings.value(QStringLiteral("motionEffects")).toString());
     settings.insert(QStringLiteral("motionEffects"), name);
     setThisSettings(settings);
@@ -181,7 +181,7 @@ bool KXActionCanvasLabel::applyMotionEffectChoice(const QString &path, int rando
     const QString name = copyEffectIntoScene(path);
     if (name.isEmpty())
         return false;
-    QJsonObject settings = d->model.settings().action.Settings;
+    QJsonObject settings = d->model.settings().action().Settings;
     ProfileData page = KXProfileManager::instance()->loadCurrentPagesProfileData();
     QJsonObject manifest = page.manifest.object();
     manifest.insert(QStringLiteral("useAllKey"), useForAllKeys);
@@ -238,7 +238,7 @@ void KXActionCanvasLabel::onResetMotionEffectsAction()
             d->model.image().motionEffectMovie->setFileName(QString());
         }
     }
-    QJsonObject settings = d->model.settings().action.Settings;
+    QJsonObject settings = d->model.settings().action().Settings;
     deleteOwnImage(settings.value(QStringLiteral("motionEffects")).toString());
     settings.insert(QStringLiteral("motionEffects"), QString());
     settings.insert(QStringLiteral("motionGraphModeRandom"), 0);

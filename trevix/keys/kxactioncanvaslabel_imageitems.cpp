@@ -44,7 +44,7 @@ QString contextOf(const QJsonObject &item)
 
 QImage KXActionCanvasLabel::itemImage(int index, int variant)
 {
-    const int count = int(d->model.settings().action.Actions.size());
+    const int count = d->model.settings().itemCount();
     if (variant == SendItem && (index < 0 || index >= count))
         return QImage();
     const QJsonObject item = getMultiActionItemData(index);
@@ -114,7 +114,7 @@ QImage KXActionCanvasLabel::itemImage(int index, int variant)
                     && written < states.size()) {
                     // The item names its default image from then on; written on the key's
                     // thread, only while the item still names the missing file.
-                    const int target = variant == PixmapItem ? d->model.settings().selectedItem : index;
+                    const int target = variant == PixmapItem ? d->model.settings().selectedItem() : index;
                     QPointer<KXActionCanvasLabel> self(this);
                     QMetaObject::invokeMethod(
                         this,
@@ -192,10 +192,10 @@ QPixmap KXActionCanvasLabel::getPluginRemovedPixmap() const
 
 QImage KXActionCanvasLabel::getActionWheelImage(bool)
 {
-    const int count = int(d->model.settings().action.Actions.size());
+    const int count = d->model.settings().itemCount();
     if (count == 0)
         return QImage();
-    const int index = d->model.settings().action.Settings.value(QStringLiteral("Index")).toInt(0);
+    const int index = d->model.settings().shownItemIndex();
     // Item images at the key-pad size of the device, whatever the wheel key itself is.
     const QString controller = d->controller;
     d->controller = QStringLiteral("Keypad");
@@ -209,7 +209,7 @@ QImage KXActionCanvasLabel::getActionWheelImage(bool)
 
 QImage KXActionCanvasLabel::getActionTriggerImage(bool)
 {
-    if (d->model.settings().action.Actions.isEmpty())
+    if (!d->model.settings().hasItems())
         return QImage();
     const QString controller = d->controller;
     d->controller = QStringLiteral("Keypad");
@@ -222,9 +222,9 @@ QImage KXActionCanvasLabel::getActionTriggerImage(bool)
 
 QImage KXActionCanvasLabel::getSpecialActionImage(bool forDevice)
 {
-    const int count = int(d->model.settings().action.Actions.size());
-    const int index = d->model.settings().action.Settings.value(QStringLiteral("Index")).toInt(0);
-    const QString &uuid = d->model.settings().action.UUID;
+    const int count = d->model.settings().itemCount();
+    const int index = d->model.settings().shownItemIndex();
+    const QString &uuid = d->model.settings().action().UUID;
     QImage image;
     if (forDevice && uuid == QLatin1String("com.quenby.trevix.system.KnobOperatingGroup") && index >= 0 && count >= 1)
         image = getMultiActionSendItemImage(index);

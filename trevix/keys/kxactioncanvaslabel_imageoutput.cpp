@@ -85,9 +85,9 @@ void KXActionCanvasLabel::encodeInto(ImageStruct &record, QImage &image, int fal
 
 QImage KXActionCanvasLabel::carouselItemImage()
 {
-    if (d->model.settings().action.UUID != kCarousel || d->model.settings().action.Actions.isEmpty() || d->model.runner().carouselPosition <= 0)
+    if (d->model.settings().action().UUID != kCarousel || !d->model.settings().hasItems() || d->model.runner().carouselPosition <= 0)
         return QImage();
-    return getMultiActionItemImage_DontSet((d->model.runner().carouselPosition - 1) % int(d->model.settings().action.Actions.size()));
+    return getMultiActionItemImage_DontSet((d->model.runner().carouselPosition - 1) % d->model.settings().itemCount());
 }
 
 ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
@@ -103,7 +103,7 @@ ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
     bool fillCache = false;
     const int frame = d->model.image().motionFrameIndex;
     const bool inCache = frame >= 0 && frame < d->model.image().frameCache.frameImages.size();
-    if (d->model.settings().action.UUID == kCarousel && !d->model.settings().action.Actions.isEmpty() && d->model.runner().carouselPosition > 0) {
+    if (d->model.settings().action().UUID == kCarousel && d->model.settings().hasItems() && d->model.runner().carouselPosition > 0) {
         image = carouselItemImage();
     } else if ((frame < 0 && d->model.image().tmpMotionGraphImage.isNull()) || !inCache) {
         image = getThisImage(true);
@@ -191,15 +191,15 @@ ImageStruct KXActionCanvasLabel::getThisScaledImageDataStruct(QImage *)
 
 QImage KXActionCanvasLabel::changeDeviceScaledImage()
 {
-    int state = d->model.settings().action.State;
-    if (state != 0 && state >= d->model.settings().action.States.size()) {
+    int state = d->model.settings().action().State;
+    if (d->model.settings().stateOutOfRange()) {
         postStateReset(0);
         state = 0;
     }
     const QString name = getImage(state, false, -2);
     if (name.isEmpty())
         return QImage();
-    const QString folder = PluginActionLookup::instance()->findPluginPathByUUID(d->model.settings().action.UUID);
+    const QString folder = PluginActionLookup::instance()->findPluginPathByUUID(d->model.settings().action().UUID);
     const QString path = KeyImageFiles::insideFolder(folder, name + QStringLiteral("_hold.jpg"));
     if (path.isEmpty() || !QFileInfo::exists(path))
         return QImage();

@@ -79,9 +79,9 @@ QImage KXActionCanvasLabel::getTmpDisplayImage(const QImage &source)
     }
     KeyImageDecorations::forceSize(image, size);
     applyTouchbarBorder(image, -2);
-    if (d->model.settings().action.UUID == kKnobGroup || d->model.settings().action.UUID == kToggle) {
-        const int index = d->model.settings().action.Settings.value(QStringLiteral("Index")).toInt(0);
-        if (index >= 0 && !d->model.settings().action.Actions.isEmpty())
+    if (d->model.settings().action().UUID == kKnobGroup || d->model.settings().action().UUID == kToggle) {
+        const int index = d->model.settings().shownItemIndex();
+        if (index >= 0 && d->model.settings().hasItems())
             drawTextToImage(image, true, index);
     } else {
         drawTextToImage(image, true, -2);

@@ -74,8 +74,8 @@ bool KXActionCanvasLabel::showEditorPixmap(QPixmap pixmap, bool given)
 
 void KXActionCanvasLabel::updateThisPixmap()
 {
-    if (d->model.settings().selectedItem != -1) {
-        emit sigUpdatePropertyInspectorPixmap(this, QPixmap::fromImage(getMultiActionSendItemImage(d->model.settings().selectedItem)));
+    if (!d->model.settings().addressesOwn()) {
+        emit sigUpdatePropertyInspectorPixmap(this, QPixmap::fromImage(getMultiActionSendItemImage(d->model.settings().selectedItem())));
         return;
     }
     QImage picture = getThisImage(property("jorskV2QuickKey").toBool());
@@ -95,7 +95,7 @@ bool KXActionCanvasLabel::composesAlikeForEditorAndDevice() const
         QStringLiteral("com.quenby.trevix.multiactions.routine"), QStringLiteral("com.quenby.trevix.multiactions.toggle"),
         QStringLiteral("com.quenby.trevix.multiactions.LunBo"), QStringLiteral("com.quenby.trevix.multiactions.ActionTrigger"),
         QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup")};
-    if (d->model.settings().selectedItem != -1 || differing.contains(d->model.settings().action.UUID))
+    if (!d->model.settings().addressesOwn() || differing.contains(d->model.settings().action().UUID))
         return false;
     QMutexLocker lock(&d->model.image().imageMutex);
     return d->model.image().tmpMotionGraphImage.isNull() && d->model.image().motionFrameIndex < 0;
@@ -150,7 +150,7 @@ QImage KXActionCanvasLabel::loadImageFromPath(const QString &reference) const
 
 QPixmap KXActionCanvasLabel::getThisPixmap()
 {
-    const QString uuid = d->model.settings().action.UUID;
+    const QString uuid = d->model.settings().action().UUID;
     if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), uuid))
         return getPluginRemovedPixmap();
     if (!d->model.image().tmpBackgroundImage.isEmpty())
@@ -159,8 +159,8 @@ QPixmap KXActionCanvasLabel::getThisPixmap()
     if (!pushed.isEmpty())
         return getTmpDisplayPixmap(pushed);
 
-    int state = d->model.settings().action.State;
-    if (state != 0 && state >= d->model.settings().action.States.size()) {
+    int state = d->model.settings().action().State;
+    if (d->model.settings().stateOutOfRange()) {
         postStateReset(0);
         state = 0;
     }
@@ -245,8 +245,8 @@ bool KXActionCanvasLabel::isLargeButtonDevice() const
 QString KXActionCanvasLabel::generateCacheKey(bool forDevice) const
 {
     return QStringLiteral("%1_%2_%3")
-        .arg(d->model.settings().action.UUID)
-        .arg(d->model.settings().action.State)
+        .arg(d->model.settings().action().UUID)
+        .arg(d->model.settings().action().State)
         .arg(forDevice ? QStringLiteral("device") : QStringLiteral("normal"));
 }
 
@@ -263,7 +263,7 @@ void KXActionCanvasLabel::cacheImage(const QString &cacheKey, const QImage &imag
 
 QImage KXActionCanvasLabel::getBaseImage(bool forDevice)
 {
-    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), d->model.settings().action.UUID))
+    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), d->model.settings().action().UUID))
         return getTmpDisplayImage(QByteArray::fromBase64(PluginRemovedImage::base64Text()), -2);
     if (!d->model.image().tmpBackgroundImage.isEmpty())
         return getTmpDisplayImage(d->model.image().tmpBackgroundImage, -2);

@@ -35,12 +35,12 @@ int stateIndexOf(int state, const QJsonObject &settings)
 
 void KXActionCanvasLabel::removeOwnImageFile(const QString &member)
 {
-    const int state = d->model.settings().action.State;
-    if (state < 0 || state >= d->model.settings().action.States.size())
+    const int state = d->model.settings().action().State;
+    if (state < 0 || state >= d->model.settings().action().States.size())
         return;
-    QString name = d->model.settings().action.States.at(state).toObject().value(member).toString();
-    if (d->model.settings().selectedItem != -1) {
-        const QJsonArray states = getMultiActionItemData(d->model.settings().selectedItem).value(QStringLiteral("States")).toArray();
+    QString name = d->model.settings().currentState().value(member).toString();
+    if (!d->model.settings().addressesOwn()) {
+        const QJsonArray states = d->model.settings().addressedItem().value(QStringLiteral("States")).toArray();
         name = state < states.size() ? states.at(state).toObject().value(member).toString() : QString();
     }
     const QString folder = customImagesFolder();
@@ -58,16 +58,11 @@ void KXActionCanvasLabel::setImage(const QString &fileName)
     tryToStopMotionGraphMovie();
     tryToRemoveOldImage();
     setTmpDisplayImageData(QByteArray());
-    if (d->model.settings().selectedItem == -1) {
-        const int state = stateIndexOf(d->model.settings().action.State, d->model.settings().action.Settings);
-        if (state >= 0 && state < d->model.settings().action.States.size()) {
-            changeAction([&](ActionData &action) {
-                QJsonObject object = action.States.at(state).toObject();
-                object.insert(QStringLiteral("Image"), fileName);
-                action.States.replace(state, object);
-            });
+    if (d->model.settings().addressesOwn()) {
+        const int state = stateIndexOf(d->model.settings().action().State, d->model.settings().action().Settings);
+        if (d->model.settings().setStateField(state, QStringLiteral("Image"), fileName)) {
             storeAction();
-            if (d->model.settings().action.UUID == kPageChange && d->controller == QLatin1String("Knob")
+            if (d->model.settings().action().UUID == kPageChange && d->controller == QLatin1String("Knob")
                 && DeviceModelRecords::of(getCurrentDeviceUUID()).sharesPageChangeKnob()) {
                 const QStringList names = KXProfileManager::instance()->getAllPageKXProfileNames();
                 const QStringList paths = KXProfileManager::instance()->getAllPageKXProfilePaths();
@@ -76,16 +71,16 @@ void KXActionCanvasLabel::setImage(const QString &fileName)
             }
         }
     } else {
-        QJsonObject item = getMultiActionItemData(d->model.settings().selectedItem);
+        const int index = d->model.settings().selectedItem();
+        QJsonObject item = d->model.settings().item(index);
         QJsonArray states = getStates(-2);
-        const int state = stateIndexOf(item.value(QStringLiteral("State")).toInt(0),
-                                       getMultiActionItemSettingsData(d->model.settings().selectedItem));
+        const int state = stateIndexOf(item.value(QStringLiteral("State")).toInt(0), d->model.settings().itemSettings(index));
         if (state >= 0 && state < states.size()) {
             QJsonObject object = states.at(state).toObject();
             object.insert(QStringLiteral("Image"), fileName);
             states.replace(state, object);
             item.insert(QStringLiteral("States"), states);
-            setMultiActionItemData(item, d->model.settings().selectedItem);
+            setMultiActionItemData(item, index);
         }
     }
     tryToStartMotionGraphMovie();
@@ -116,41 +111,40 @@ QString KXActionCanvasLabel::knobGroupDefaultImage() const
 
 bool KXActionCanvasLabel::canResetImage()
 {
-    const QString uuid = d->model.settings().selectedItem != -1 ? getMultiActionItemData(d->model.settings().selectedItem).value(QStringLiteral("UUID")).toString()
-                                              : d->model.settings().action.UUID;
+    const QString uuid = d->model.settings().addressedUuid();
     const QJsonArray defaults =
         PluginActionLookup::instance()->findActionDataFromPluginByUUID(uuid).value(QStringLiteral("States")).toArray();
     const int state = getState(-2);
     if (state < 0 || state >= defaults.size())
         return true;
     QString defaultImage = defaults.at(state).toObject().value(QStringLiteral("Image")).toString();
-    if (d->model.settings().action.UUID == kKnobGroup && d->model.settings().selectedItem != -1)
+    if (d->model.settings().action().UUID == kKnobGroup && !d->model.settings().addressesOwn())
         defaultImage = knobGroupDefaultImage();
-    return getImage(d->model.settings().action.State, false, -2) != defaultImage;
+    return getImage(d->model.settings().action().State, false, -2) != defaultImage;
 }
 
 void KXActionCanvasLabel::resetImage()
 {
     tryToRemoveOldImage();
     setTmpDisplayImageData(QByteArray());
-    if (d->model.settings().action.State != 0 && d->model.settings().action.State >= d->model.settings().action.States.size())
+    if (d->model.settings().stateOutOfRange())
         setState(0);
     const QJsonArray defaults = PluginActionLookup::instance()
                                     ->findActionDataFromPluginByUUID(getActionUUID())
                                     .value(QStringLiteral("States"))
                                     .toArray();
-    const bool knobItem = d->model.settings().action.UUID == kKnobGroup && d->model.settings().selectedItem != -1;
+    const bool knobItem = d->model.settings().action().UUID == kKnobGroup && !d->model.settings().addressesOwn();
     const auto defaultAt = [&defaults](int index) {
         return index < defaults.size() ? defaults.at(index).toObject().value(QStringLiteral("Image")).toString() : QString();
     };
     if (!defaults.isEmpty()) {
         QJsonArray states;
-        for (int i = 0; i < d->model.settings().action.States.size(); ++i) {
+        for (int i = 0; i < d->model.settings().action().States.size(); ++i) {
             if (knobItem) {
                 states.append(QJsonObject{{"Image", knobGroupDefaultImage()}});
                 continue;
             }
-            QJsonObject object = d->model.settings().action.States.at(i).toObject();
+            QJsonObject object = d->model.settings().action().States.at(i).toObject();
             // Past the manifest's end a state keeps its image.
             if (i < defaults.size())
                 object.insert(QStringLiteral("Image"), defaultAt(i));
@@ -182,7 +176,7 @@ void KXActionCanvasLabel::resetImage()
             if (!copy.States.isEmpty()) {
                 QJsonArray states;
                 for (int i = 0; i < copy.States.size(); ++i) {
-                    if (copy.UUID == kKnobGroup && d->model.settings().selectedItem != -1) {
+                    if (copy.UUID == kKnobGroup && !d->model.settings().addressesOwn()) {
                         states.append(QJsonObject{{"Image", kGreyKnobImage}});
                         continue;
                     }

@@ -79,13 +79,13 @@ void KXActionCanvasLabel::drawTextToImage(QImage &image, bool outline, int item)
     if (image.isNull() || property("jorskV2SuppressImageTitle").toBool())
         return;
     QString text;
-    if (d->model.settings().action.UUID == kPageIndicator) {
+    if (d->model.settings().action().UUID == kPageIndicator) {
         text = pageIndicatorText(d->mainProfileName, d->mainProfilePath);
     } else {
-        if (d->model.settings().action.UUID == kPageGoto)
-            drawSpecifyTextToImage(image, d->model.settings().pageGotoChecked ? QString::number(getPageIndex()) : QString(), outline, item);
+        if (d->model.settings().action().UUID == kPageGoto)
+            drawSpecifyTextToImage(image, d->model.settings().pageGotoChecked() ? QString::number(getPageIndex()) : QString(), outline, item);
         if (getShowTitleState(-1, item) && targetShowsTitle(d->model.image().target)) {
-            text = d->model.settings().action.UserTitleEnabled ? getTitle(-1, item) : QString();
+            text = d->model.settings().action().UserTitleEnabled ? getTitle(-1, item) : QString();
             if (text.isEmpty())
                 text = d->model.image().tmpDisplayString;
         }
@@ -100,13 +100,13 @@ void KXActionCanvasLabel::drawTextToPixmap(QPixmap &pixmap, bool outline)
     if (pixmap.isNull() || property("jorskV2SuppressImageTitle").toBool())
         return;
     QString text;
-    if (d->model.settings().action.UUID == kPageIndicator) {
+    if (d->model.settings().action().UUID == kPageIndicator) {
         text = pageIndicatorText(d->mainProfileName, d->mainProfilePath);
-    } else if (d->model.settings().action.UUID == kPageGoto) {
-        if (d->model.settings().pageGotoChecked)
+    } else if (d->model.settings().action().UUID == kPageGoto) {
+        if (d->model.settings().pageGotoChecked())
             text = QString::number(getPageIndex());
     } else if (getShowTitleState(-1, -2) && targetShowsTitle(d->model.image().target)) {
-        text = d->model.settings().action.UserTitleEnabled ? getTitle(-1, -2) : QString();
+        text = d->model.settings().action().UserTitleEnabled ? getTitle(-1, -2) : QString();
         if (!text.isEmpty() && !d->model.image().tmpDisplayString.isEmpty())
             text += QLatin1Char('\n');
         text += d->model.image().tmpDisplayString;
@@ -151,7 +151,7 @@ void KXActionCanvasLabel::progressBar(QImage &image, const QString &uuid, int it
     const int family = DeviceDatasheet::getOriginType(model);
     if (image.isNull() || (family != OriginPirrel && family != OriginPirrelPro) || d->controller != QLatin1String("Knob"))
         return;
-    const QString own = d->model.settings().action.UUID;
+    const QString own = d->model.settings().action().UUID;
     enum { None, Volume, Brightness, Microphone } kind = None;
     if (item >= 0) {
         kind = isVolumeKind(uuid) ? Volume : uuid == kBrightness ? Brightness : uuid == kMicrophone ? Microphone : None;

@@ -55,7 +55,7 @@ void KXActionCanvasLabel::refreshFromManifest(ActionData &action)
 
 void KXActionCanvasLabel::applyManifestFlags()
 {
-    ActionData action = d->model.settings().action;
+    ActionData action = d->model.settings().action();
     refreshFromManifest(action);
     changeAction([&](ActionData &current) { current = action; });
 }
@@ -76,7 +76,7 @@ void KXActionCanvasLabel::setActionData(const ActionData &record, bool)
         if (KeyHost *host = keyHost())
             host->exitFullScreenImageMode();
 
-    const QJsonObject softwareSettings = d->model.settings().action.SoftwareSettings;
+    const QJsonObject softwareSettings = d->model.settings().action().SoftwareSettings;
     pruneMultiActionTmpDisplayImages(record.Actions);
     ActionData action = record;
     action.SoftwareSettings = softwareSettings;
@@ -113,7 +113,7 @@ void KXActionCanvasLabel::setActionData2(const ActionData &record)
     applyManifestFlags();
     updateThisPixmap();
     tryToStartMotionGraphMovie();
-    if (!d->model.settings().action.UUID.isEmpty() && !PluginActionLookup::instance()->isPluginRemoved(model, d->model.settings().action.UUID))
+    if (!d->model.settings().action().UUID.isEmpty() && !PluginActionLookup::instance()->isPluginRemoved(model, d->model.settings().action().UUID))
         announceAction();
 }
 
@@ -141,7 +141,7 @@ void KXActionCanvasLabel::thePluginHaveBeenRemoved(bool removed, bool notify)
 
 bool KXActionCanvasLabel::isSupportGetWebIcon() const
 {
-    const QString &uuid = d->model.settings().action.UUID;
+    const QString &uuid = d->model.settings().action().UUID;
     return !uuid.isEmpty() && uuid != QLatin1String("com.quenby.trevix.multiactions.routine")
         && uuid != QLatin1String("com.quenby.trevix.multiactions.random")
         && uuid != QLatin1String("com.quenby.trevix.system.KnobOperatingGroup");
@@ -162,18 +162,18 @@ bool KXActionCanvasLabel::installStoredAction(const QString &storageKey, const Q
 
 void KXActionCanvasLabel::AddAction(ActionData action)
 {
-    d->model.settings().selectedItem = -1;
+    d->model.settings().selectOwnSettings();
     applyNewActionSettingsDefaults(action);
     prepareNewActionStates(action);
     setActionData(action, false);
     storeAction();
 
-    if (d->model.settings().action.UUID == QLatin1String("com.quenby.trevix.page.change") && d->controller == QLatin1String("Knob")
+    if (d->model.settings().action().UUID == QLatin1String("com.quenby.trevix.page.change") && d->controller == QLatin1String("Knob")
         && pageChangeOnEveryPage(getCurrentDeviceUUID()))
         storePageChangeOnEveryPage();
     sendThisPixmap();
     if (d->triggerSlot != -1)
-        emit sigActionTrigger(d->model.settings().action);
+        emit sigActionTrigger(d->model.settings().action());
     if (KeyHost *host = keyHost())
         host->clearClickStateOfAllKeys();
     emit sigShowActionPropertyInspectorWidget(this);

@@ -86,12 +86,12 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropKey(QDropEvent *event)
     KXProfileManager *store = KXProfileManager::instance();
 
     for (KXActionCanvasLabel *key : {target, source})
-        if (key->d->model.settings().action.UUID == kCarousel)
+        if (key->d->model.settings().action().UUID == kCarousel)
             key->stopCarouselTimer();
 
-    source->d->model.settings().selectedItem = -1;
-    ActionData sourceOld = source->d->model.settings().action;
-    ActionData targetOld = target->d->model.settings().action;
+    source->d->model.settings().selectOwnSettings();
+    ActionData sourceOld = source->d->model.settings().action();
+    ActionData targetOld = target->d->model.settings().action();
     for (KXActionCanvasLabel *key : {source, target}) {
         emit key->sigWillDisappearForPrivatePluginAction(key->getActionUUID(), key->getContext());
         key->willDisappear();
@@ -107,14 +107,14 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropKey(QDropEvent *event)
     source->setActionData(targetOld, false);
 
     for (KXActionCanvasLabel *key : {target, source}) {
-        if (key->d->model.settings().action.UUID == kCarousel) {
+        if (key->d->model.settings().action().UUID == kCarousel) {
             key->PlayPerformMultiActionLunBo();
             if (QTimer *timer = key->carouselTimer())
                 timer->start();
         }
     }
 
-    if (!isGreyPlaceholderState(currentState(target->d->model.settings().action)))
+    if (!isGreyPlaceholderState(currentState(target->d->model.settings().action())))
         target->setGreyLocked(false);
 
     const bool targetHas = target->haveAction();
@@ -131,10 +131,10 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropKey(QDropEvent *event)
         } else {
             const QStringList names = store->getAllPageKXProfileNames();
             const QStringList paths = store->getAllPageKXProfilePaths();
-            const ActionData moved = ActionSecrets::sealedForStorage(target->d->model.settings().action);
+            const ActionData moved = ActionSecrets::sealedForStorage(target->d->model.settings().action());
             for (int i = 0; i < names.size() && i < paths.size(); ++i) {
                 ActionData held = store->onGetAction(names.at(i), paths.at(i), target->d->column, target->d->row);
-                held.coordinates = source->d->model.settings().action.coordinates;
+                held.coordinates = source->d->model.settings().action().coordinates;
                 store->onInsertAction(names.at(i), paths.at(i), moved);
                 store->onInsertAction(names.at(i), paths.at(i), held);
             }
@@ -167,10 +167,10 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropKey(QDropEvent *event)
                 const bool targetHoldsIt = target->getThisActionUUID() == kPageChange;
                 KXActionCanvasLabel *holder = targetHoldsIt ? target : source;
                 KXActionCanvasLabel *other = targetHoldsIt ? source : target;
-                const ActionData moved = ActionSecrets::sealedForStorage(holder->d->model.settings().action);
+                const ActionData moved = ActionSecrets::sealedForStorage(holder->d->model.settings().action());
                 for (int i = 0; i < names.size() && i < paths.size(); ++i) {
                     ActionData held = store->onGetAction(names.at(i), paths.at(i), holder->d->column, holder->d->row);
-                    held.coordinates = other->d->model.settings().action.coordinates;
+                    held.coordinates = other->d->model.settings().action().coordinates;
                     if (targetHoldsIt) {
                         store->onInsertAction(names.at(i), paths.at(i), moved);
                         store->onInsertAction(names.at(i), paths.at(i), held);
@@ -191,14 +191,14 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropKey(QDropEvent *event)
         }
     } else if (!targetHas && sourceHas) {
         store->onInsertAction(source->d->profileName, source->d->profilePath,
-                              ActionSecrets::sealedForStorage(source->d->model.settings().action));
+                              ActionSecrets::sealedForStorage(source->d->model.settings().action()));
         source->sendThisPixmap();
         removeStoredAction(target);
         target->clearThisPixmap();
     }
 
     if (target->d->triggerSlot != -1)
-        emit target->sigActionTrigger(target->d->model.settings().action);
+        emit target->sigActionTrigger(target->d->model.settings().action());
     emit target->sigShowActionPropertyInspectorWidget(target);
     return DropOutcome::Completed;
 }

@@ -140,7 +140,7 @@ bool KXActionCanvasLabel::isMacModifier(qint64 code)
 
 int KXActionCanvasLabel::getKnobOperatingGroupActionIndex() const
 {
-    return d->model.settings().action.Settings.value(QStringLiteral("Index")).toInt(0);
+    return d->model.settings().shownItemIndex();
 }
 
 // ---- Dispatch
@@ -161,7 +161,7 @@ void KXActionCanvasLabel::performActionKnob(KnobActionType type, bool pressed, c
     const int signedSteps = d->model.runner().knobCoalescer->flushing() ? d->model.runner().knobCoalescer->stepsInFlight() : 0;
     if (d->model.output().deviceController && DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) != DeviceOriginType::OriginVarnok)
         d->model.output().deviceController->noteUserActivity(-1);
-    const QString uuid = actionUUID.isEmpty() ? d->model.settings().action.UUID : actionUUID;
+    const QString uuid = actionUUID.isEmpty() ? d->model.settings().action().UUID : actionUUID;
     if (d->controller != QLatin1String("Knob"))
         return;
     runKnobEvent(type, pressed, uuid, turn ? signedSteps : 0);
@@ -191,7 +191,7 @@ void KXActionCanvasLabel::runKnobEvent(KnobActionType type, bool pressed, const 
         runKnobOperatingGroup(type, pressed, uuid);
     } else if (is(uuid, "multiactions.ActionWheel")) {
         const int index = getKnobOperatingGroupActionIndex();
-        if (d->model.settings().action.Actions.size() < index)
+        if (d->model.settings().itemCount() < index)
             return;
         if (type == KnobPress)
             runKnobItemPair(index);
@@ -360,23 +360,20 @@ void KXActionCanvasLabel::runKnobSwitch(KnobActionType type, bool scenes)
 
 void KXActionCanvasLabel::runKnobOperatingGroup(KnobActionType type, bool pressed, const QString &uuid)
 {
-    const int kept = d->model.settings().selectedItem;
     const int index = getKnobOperatingGroupActionIndex();
-    const int count = int(d->model.settings().action.Actions.size());
+    const int count = d->model.settings().itemCount();
     if (count < index)
         return;
     if (type != KnobPress) {
-        d->model.settings().selectedItem = index;
-        if (index >= 0 && index < count) {
-            const QString itemUuid = d->model.settings().action.Actions.at(index).toObject().value(QStringLiteral("UUID")).toString();
+        d->model.settings().withItemSelected(index, [&] {
+            const QString itemUuid = d->model.settings().item(index).value(QStringLiteral("UUID")).toString();
             // A group inside itself is not run again.
             if (!itemUuid.isEmpty() && itemUuid != uuid)
                 performActionKnob(type, pressed, itemUuid);
-        }
-        d->model.settings().selectedItem = kept;
+        });
         return;
     }
-    QJsonObject settings = d->model.settings().action.Settings;
+    QJsonObject settings = d->model.settings().action().Settings;
     settings.insert(QStringLiteral("Index"), index + 1 < count ? index + 1 : 0);
     setThisSettings(settings);
     connectItemImageRefresh();
@@ -387,16 +384,10 @@ void KXActionCanvasLabel::runKnobOperatingGroup(KnobActionType type, bool presse
 void KXActionCanvasLabel::runKnobItemPair(int position)
 {
     const QString itemUuid = getMultiActionItemData(position).value(QStringLiteral("UUID")).toString();
-    const int kept = d->model.settings().selectedItem;
-    d->model.settings().selectedItem = position;
-    performAction(true, false, 10, itemUuid, position);
-    d->model.settings().selectedItem = kept;
+    d->model.settings().withItemSelected(position, [&] { performAction(true, false, 10, itemUuid, position); });
     // The release follows 10 ms later from the clock, without holding up the GUI thread.
     ActionClock::after(this, 10, [this, position, itemUuid] {
-        const int keptLater = d->model.settings().selectedItem;
-        d->model.settings().selectedItem = position;
-        performAction(false, true, 10, itemUuid, position);
-        d->model.settings().selectedItem = keptLater;
+        d->model.settings().withItemSelected(position, [&] { performAction(false, true, 10, itemUuid, position); });
     });
 }
 
@@ -447,13 +438,8 @@ void KXActionCanvasLabel::runKnobPlugin(KnobActionType type, bool pressed, int s
     }
     dialDown();
     if (!pressed) {
-        const int item = d->model.settings().selectedItem;
-        ActionClock::after(this, 50, [this, item] {
-            const int kept = d->model.settings().selectedItem;
-            d->model.settings().selectedItem = item;
-            dialUp();
-            d->model.settings().selectedItem = kept;
-        });
+        const int item = d->model.settings().selectedItem();
+        ActionClock::after(this, 50, [this, item] { d->model.settings().withItemSelected(item, [this] { dialUp(); }); });
     }
 }
 

@@ -65,7 +65,7 @@ void KXActionCanvasLabel::showMenu()
         connect(entry, &QAction::triggered, this, slot);
     };
 
-    const bool hasAction = !d->model.settings().action.UUID.isEmpty();
+    const bool hasAction = !d->model.settings().action().UUID.isEmpty();
     bool pasteAvailable = havePasteData();
     if (!pasteAvailable) {
         KeyHost *host = keyHost();

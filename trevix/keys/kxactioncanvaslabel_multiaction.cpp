@@ -39,9 +39,7 @@ void KXActionCanvasLabel::setMultiActionData(const QJsonArray &items)
 
 QJsonObject KXActionCanvasLabel::getMultiActionItemData(int index) const
 {
-    if (index < 0 || index >= d->model.settings().action.Actions.size())
-        return QJsonObject();
-    return d->model.settings().action.Actions.at(index).toObject();
+    return d->model.settings().item(index);
 }
 
 void KXActionCanvasLabel::setMultiActionItemData(const QJsonObject &item, int index)
@@ -51,39 +49,29 @@ void KXActionCanvasLabel::setMultiActionItemData(const QJsonObject &item, int in
                                   Qt::QueuedConnection);
         return;
     }
-    if (index < 0)
+    if (!d->model.settings().putItem(index, item))
         return; // no position to put it at
-    changeAction([&](ActionData &action) {
-        if (index < action.Actions.size())
-            action.Actions.replace(index, item);
-        else
-            action.Actions.append(item);
-    });
     storeAction();
 }
 
 QJsonObject KXActionCanvasLabel::getMultiActionItemSettingsData(int index) const
 {
-    return getMultiActionItemData(index).value(QStringLiteral("Settings")).toObject();
+    return d->model.settings().itemSettings(index);
 }
 
 void KXActionCanvasLabel::setMultiActionItemSettingsData(const QJsonObject &settings, int index)
 {
-    QJsonObject item = getMultiActionItemData(index);
-    item.insert(QStringLiteral("Settings"), settings);
-    setMultiActionItemData(item, index);
+    setMultiActionItemData(d->model.settings().itemWith(index, QStringLiteral("Settings"), settings), index);
 }
 
 QJsonObject KXActionCanvasLabel::getMultiActionItemDelaysData(int index) const
 {
-    return getMultiActionItemData(index).value(QStringLiteral("MultiActionDelays")).toObject();
+    return d->model.settings().itemDelays(index);
 }
 
 void KXActionCanvasLabel::setMultiActionItemDelaysData(const QJsonObject &delays, int index)
 {
-    QJsonObject item = getMultiActionItemData(index);
-    item.insert(QStringLiteral("MultiActionDelays"), delays);
-    setMultiActionItemData(item, index);
+    setMultiActionItemData(d->model.settings().itemWith(index, QStringLiteral("MultiActionDelays"), delays), index);
 }
 
 void KXActionCanvasLabel::pruneMultiActionTmpDisplayImages(const QJsonArray &items)
@@ -196,7 +184,7 @@ void KXActionCanvasLabel::connectItemImageRefresh()
 void KXActionCanvasLabel::PlayPerformMultiActionLunBo()
 {
     auto *timer = new QTimer(this);
-    const QJsonValue step = d->model.settings().action.Settings.value(QStringLiteral("StepTime"));
+    const QJsonValue step = d->model.settings().action().Settings.value(QStringLiteral("StepTime"));
     // A stored interval below 1 ms would spin the carousel: it reads as the default.
     timer->setInterval(step.isDouble() && step.toInt() >= 1 ? step.toInt() : 1500);
     connect(timer, &QTimer::timeout, this, &KXActionCanvasLabel::carouselStep);
@@ -209,7 +197,7 @@ void KXActionCanvasLabel::PlayPerformMultiActionLunBo()
 
 void KXActionCanvasLabel::carouselStep()
 {
-    const int count = int(d->model.settings().action.Actions.size());
+    const int count = d->model.settings().itemCount();
     if (count < 1)
         return;
     // The item replaces whatever the key animated.

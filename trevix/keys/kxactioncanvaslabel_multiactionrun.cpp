@@ -191,12 +191,7 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionItem(const Q
         return ItemOutcome::Gap;
     // The key's accessors read the item's settings while it is selected (on the GUI thread).
     auto asItem = [this, position](std::function<void()> effect) {
-        postToKey([this, position, effect] {
-            const int kept = d->model.settings().selectedItem;
-            d->model.settings().selectedItem = position;
-            effect();
-            d->model.settings().selectedItem = kept;
-        });
+        postToKey([this, position, effect] { d->model.settings().withItemSelected(position, effect); });
     };
 
     if (is(uuid, "device.brightness")) {

@@ -118,35 +118,29 @@ void forChosenItems(const KXActionCanvasLabel &key, const ActionData &action, co
 
 QString KXActionCanvasLabel::getActionUUID() const
 {
-    if (d->model.settings().selectedItem == -1)
-        return d->model.settings().action.UUID;
-    return getMultiActionItemData(d->model.settings().selectedItem).value(QStringLiteral("UUID")).toString();
+    return d->model.settings().addressedUuid();
 }
 
 QString KXActionCanvasLabel::getActionID() const
 {
-    if (d->model.settings().selectedItem == -1)
-        return d->model.settings().action.ActionID;
-    return getMultiActionItemData(d->model.settings().selectedItem).value(QStringLiteral("ActionID")).toString();
+    return d->model.settings().addressedActionId();
 }
 
 void KXActionCanvasLabel::setActionID(const QString &id)
 {
-    if (d->model.settings().selectedItem == -1) {
+    if (d->model.settings().addressesOwn()) {
         changeAction([&](ActionData &action) { action.ActionID = id; });
         storeAction();
         return;
     }
-    if (d->model.settings().selectedItem >= 0 && d->model.settings().selectedItem < d->model.settings().action.Actions.size()) {
-        QJsonObject item = getMultiActionItemData(d->model.settings().selectedItem);
-        item.insert(QStringLiteral("ActionID"), id);
-        setMultiActionItemData(item, d->model.settings().selectedItem);
-    }
+    const int index = d->model.settings().selectedItem();
+    if (index >= 0 && index < d->model.settings().itemCount())
+        setMultiActionItemData(d->model.settings().itemWith(index, QStringLiteral("ActionID"), id), index);
 }
 
 QString KXActionCanvasLabel::getContext()
 {
-    if (d->model.settings().action.UUID.isEmpty())
+    if (d->model.settings().action().UUID.isEmpty())
         return QString();
     if (getActionID().isEmpty())
         setActionID(KXProfileManager::instance()->getTheUniqueActionID());
@@ -155,9 +149,9 @@ QString KXActionCanvasLabel::getContext()
 
 QString KXActionCanvasLabel::getThisContext()
 {
-    if (d->model.settings().action.UUID.isEmpty())
+    if (d->model.settings().action().UUID.isEmpty())
         return QString();
-    return withoutHyphens(d->model.settings().action.ActionID);
+    return withoutHyphens(d->model.settings().action().ActionID);
 }
 
 void KXActionCanvasLabel::setPropertyInspectorContext(const QString &context)
@@ -296,19 +290,19 @@ void KXActionCanvasLabel::sendToPropertyInspector(const QString &message)
 
 void KXActionCanvasLabel::willAppearMultiActionItems(const QStringList &uuids)
 {
-    forChosenItems(*this, d->model.settings().action, uuids,
+    forChosenItems(*this, d->model.settings().action(), uuids,
                    [](const QJsonObject &, const PluginEventContext &event) { plugins()->willAppear(event); });
 }
 
 void KXActionCanvasLabel::willDisappearMultiActionItems(const QStringList &uuids)
 {
-    forChosenItems(*this, d->model.settings().action, uuids,
+    forChosenItems(*this, d->model.settings().action(), uuids,
                    [](const QJsonObject &, const PluginEventContext &event) { plugins()->willDisappear(event); });
 }
 
 void KXActionCanvasLabel::titleParametersDidChangeMultiActionItems(const QStringList &uuids)
 {
-    forChosenItems(*this, d->model.settings().action, uuids, [](const QJsonObject &item, const PluginEventContext &event) {
+    forChosenItems(*this, d->model.settings().action(), uuids, [](const QJsonObject &item, const PluginEventContext &event) {
         plugins()->titleParametersDidChange(event, itemTitle(item));
     });
 }

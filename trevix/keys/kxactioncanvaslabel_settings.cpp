@@ -15,17 +15,12 @@
 
 QJsonObject KXActionCanvasLabel::addressedSettings() const
 {
-    if (d->model.settings().selectedItem == -1)
-        return d->model.settings().action.Settings;
-    return getMultiActionItemSettingsData(d->model.settings().selectedItem);
+    return d->model.settings().addressedSettings();
 }
 
 QJsonObject KXActionCanvasLabel::getSettings(int item) const
 {
-    const int index = item < 0 ? d->model.settings().selectedItem : item;
-    if (index == -1)
-        return d->model.settings().action.Settings;
-    return getMultiActionItemSettingsData(index);
+    return d->model.settings().addressedSettings(item);
 }
 
 void KXActionCanvasLabel::setThisSettings(const QJsonObject &settings)
@@ -35,30 +30,19 @@ void KXActionCanvasLabel::setThisSettings(const QJsonObject &settings)
         QMetaObject::invokeMethod(this, [this, settings] { setThisSettings(settings); }, Qt::QueuedConnection);
         return;
     }
-    const int width = settings.value(QStringLiteral("touchbarWidth")).toInt();
-    const int height = settings.value(QStringLiteral("touchbarHeight")).toInt();
-    changeAction([&](ActionData &action) {
-        action.Settings = settings;
-        if (width > 0)
-            action.Width = width;
-        if (height > 0)
-            action.Height = height;
-    });
+    d->model.settings().setOwnSettings(settings);
     storeAction();
 }
 
 void KXActionCanvasLabel::setSettings(const QJsonObject &settings)
 {
-    if (d->model.settings().selectedItem == -1) {
+    if (d->model.settings().addressesOwn()) {
         changeAction([&](ActionData &action) { action.Settings = settings; });
         storeAction();
         return;
     }
-    QJsonObject object = settings;
-    const QJsonObject current = getMultiActionItemSettingsData(d->model.settings().selectedItem);
-    if (!object.contains(QStringLiteral("ProfileUUID")) && current.contains(QStringLiteral("ProfileUUID")))
-        object.insert(QStringLiteral("ProfileUUID"), current.value(QStringLiteral("ProfileUUID")));
-    setMultiActionItemSettingsData(object, d->model.settings().selectedItem);
+    const int index = d->model.settings().selectedItem();
+    setMultiActionItemSettingsData(d->model.settings().keepingItemScene(settings, index), index);
 }
 
 void KXActionCanvasLabel::setThisSoftwareSettings(const QJsonObject &settings)
@@ -69,38 +53,32 @@ void KXActionCanvasLabel::setThisSoftwareSettings(const QJsonObject &settings)
 
 int KXActionCanvasLabel::getTouchbarWidth() const
 {
-    if (d->model.settings().selectedItem == -1)
-        return d->model.settings().action.Width;
-    return getMultiActionItemData(d->model.settings().selectedItem).value(QStringLiteral("Width")).toInt(d->model.settings().action.Width);
+    return d->model.settings().addressedWidth();
 }
 
 int KXActionCanvasLabel::getTouchbarHeight() const
 {
-    if (d->model.settings().selectedItem == -1)
-        return d->model.settings().action.Height;
-    return getMultiActionItemData(d->model.settings().selectedItem).value(QStringLiteral("Height")).toInt(d->model.settings().action.Height);
+    return d->model.settings().addressedHeight();
 }
 
 void KXActionCanvasLabel::setTouchbarWidth(int width)
 {
-    if (d->model.settings().selectedItem == -1) {
+    if (d->model.settings().addressesOwn()) {
         changeAction([&](ActionData &action) { action.Width = width; });
         return;
     }
-    QJsonObject item = getMultiActionItemData(d->model.settings().selectedItem);
-    item.insert(QStringLiteral("Width"), width);
-    setMultiActionItemData(item, d->model.settings().selectedItem);
+    const int index = d->model.settings().selectedItem();
+    setMultiActionItemData(d->model.settings().itemWith(index, QStringLiteral("Width"), width), index);
 }
 
 void KXActionCanvasLabel::setTouchbarHeight(int height)
 {
-    if (d->model.settings().selectedItem == -1) {
+    if (d->model.settings().addressesOwn()) {
         changeAction([&](ActionData &action) { action.Height = height; });
         return;
     }
-    QJsonObject item = getMultiActionItemData(d->model.settings().selectedItem);
-    item.insert(QStringLiteral("Height"), height);
-    setMultiActionItemData(item, d->model.settings().selectedItem);
+    const int index = d->model.settings().selectedItem();
+    setMultiActionItemData(d->model.settings().itemWith(index, QStringLiteral("Height"), height), index);
 }
 
 QString KXActionCanvasLabel::getActionProfileUUID() const
@@ -120,20 +98,19 @@ void KXActionCanvasLabel::setActionProfileUUID(const QString &id)
 
 int KXActionCanvasLabel::getPageIndex() const
 {
-    const auto it = d->model.settings().action.Settings.constFind(QStringLiteral("PageIndex"));
-    return it == d->model.settings().action.Settings.constEnd() ? 1 : it->toInt();
+    return d->model.settings().pageIndex();
 }
 
 void KXActionCanvasLabel::setPageIndex(int page)
 {
-    QJsonObject settings = d->model.settings().action.Settings;
+    QJsonObject settings = d->model.settings().action().Settings;
     settings.insert(QStringLiteral("PageIndex"), page);
     setSettings(settings);
 }
 
 void KXActionCanvasLabel::clearPageGotoAtionImages()
 {
-    if (d->model.settings().action.UUID != QLatin1String("com.quenby.trevix.page.goto"))
+    if (d->model.settings().action().UUID != QLatin1String("com.quenby.trevix.page.goto"))
         return;
     QMutexLocker lock(&d->model.image().imageMutex);
     for (QByteArray &image : d->model.image().frameCache.frameImages)
@@ -142,7 +119,7 @@ void KXActionCanvasLabel::clearPageGotoAtionImages()
 
 void KXActionCanvasLabel::updatePageGotoCheckedState()
 {
-    d->model.settings().pageGotoChecked = PageNumberSetting::shownForCurrentDevice();
+    d->model.settings().setPageGotoChecked(PageNumberSetting::shownForCurrentDevice());
     clearPageGotoAtionImages();
     updateThisPixmap();
     sendThisPixmap();
@@ -150,7 +127,7 @@ void KXActionCanvasLabel::updatePageGotoCheckedState()
 
 void KXActionCanvasLabel::setYouTubeViewersCounts(const QString &text)
 {
-    if (d->model.settings().action.UUID != QLatin1String("com.quenby.trevix.youtube.viewers"))
+    if (d->model.settings().action().UUID != QLatin1String("com.quenby.trevix.youtube.viewers"))
         return;
     d->model.image().tmpDisplayString = text.isEmpty() ? QStringLiteral("0") : text;
     tryToStartMotionGraphMovie();
@@ -218,65 +195,65 @@ QString KXActionCanvasLabel::getNetworkPacket() const { return settingsString(QS
 
 ActionData KXActionCanvasLabel::getActionData() const
 {
-    return d->model.settings().action;
+    return d->model.settings().action();
 }
 
 QString KXActionCanvasLabel::getThisActionUUID() const
 {
-    return d->model.settings().action.UUID;
+    return d->model.settings().action().UUID;
 }
 
 bool KXActionCanvasLabel::haveAction() const
 {
-    return !d->model.settings().action.UUID.isEmpty();
+    return !d->model.settings().action().UUID.isEmpty();
 }
 
 bool KXActionCanvasLabel::userTitleEnabled() const
 {
-    return d->model.settings().action.UserTitleEnabled;
+    return d->model.settings().action().UserTitleEnabled;
 }
 
 QJsonObject KXActionCanvasLabel::getThisSettings() const
 {
-    return d->model.settings().action.Settings;
+    return d->model.settings().action().Settings;
 }
 
 QJsonObject KXActionCanvasLabel::getThisSoftwareSettings() const
 {
-    return d->model.settings().action.SoftwareSettings;
+    return d->model.settings().action().SoftwareSettings;
 }
 
 bool KXActionCanvasLabel::disableCaching() const
 {
-    return d->model.settings().action.DisableCaching;
+    return d->model.settings().action().DisableCaching;
 }
 
 void KXActionCanvasLabel::setPageGotoChecked(bool checked)
 {
-    d->model.settings().pageGotoChecked = checked;
+    d->model.settings().setPageGotoChecked(checked);
 }
 
 bool KXActionCanvasLabel::isPageGotoChecked() const
 {
-    return d->model.settings().pageGotoChecked;
+    return d->model.settings().pageGotoChecked();
 }
 
 QJsonArray KXActionCanvasLabel::getMultiActionData() const
 {
-    return d->model.settings().action.Actions;
+    return d->model.settings().action().Actions;
 }
 
 bool KXActionCanvasLabel::isInMultiAction() const
 {
-    return !d->model.settings().action.Actions.isEmpty();
+    return d->model.settings().hasItems();
 }
 
 int KXActionCanvasLabel::getSelectedItemIndex() const
 {
-    return d->model.settings().selectedItem;
+    return d->model.settings().selectedItem();
 }
 
 void KXActionCanvasLabel::setSelectedItemIndex(int index)
 {
-    d->model.settings().selectedItem = index;
+    d->model.settings().selectItem(index);
 }

@@ -43,22 +43,17 @@ QColor colourOr(const QString &text, const QString &fallback)
 
 QJsonObject KXActionCanvasLabel::addressedItem(int item) const
 {
-    const int index = item < 0 ? d->model.settings().selectedItem : item;
-    return getMultiActionItemData(index);
+    return d->model.settings().addressedItem(item);
 }
 
 int KXActionCanvasLabel::getState(int item) const
 {
-    if (item == -3 || (item < 0 && d->model.settings().selectedItem == -1))
-        return d->model.settings().action.State;
-    return addressedItem(item).value(QStringLiteral("State")).toInt();
+    return d->model.settings().addressedState(item);
 }
 
 QJsonArray KXActionCanvasLabel::getStates(int item) const
 {
-    if (item == -3 || (item < 0 && d->model.settings().selectedItem == -1))
-        return d->model.settings().action.States;
-    return addressedItem(item).value(QStringLiteral("States")).toArray();
+    return d->model.settings().addressedStates(item);
 }
 
 void KXActionCanvasLabel::notifyStoreRefresh()
@@ -70,15 +65,7 @@ void KXActionCanvasLabel::notifyStoreRefresh()
 
 void KXActionCanvasLabel::writeOwnStates(const std::function<void(QJsonObject &state)> &change)
 {
-    changeAction([&](ActionData &action) {
-        QJsonArray states;
-        for (const QJsonValue &value : action.States) {
-            QJsonObject state = value.toObject();
-            change(state);
-            states.append(state);
-        }
-        action.States = states;
-    });
+    d->model.settings().changeEveryState(change);
 }
 
 void KXActionCanvasLabel::setState(int state)
@@ -88,30 +75,27 @@ void KXActionCanvasLabel::setState(int state)
 
 void KXActionCanvasLabel::setState(int state, bool noRefresh)
 {
-    if (d->model.settings().selectedItem == -1) {
+    if (d->model.settings().addressesOwn()) {
         changeAction([&](ActionData &action) { action.State = state; });
         storeAction();
         if (!noRefresh)
             tryToStartMotionGraphMovie();
         return;
     }
-    QJsonObject item = getMultiActionItemData(d->model.settings().selectedItem);
-    item.insert(QStringLiteral("State"), state);
-    setMultiActionItemData(item, d->model.settings().selectedItem);
+    const int index = d->model.settings().selectedItem();
+    setMultiActionItemData(d->model.settings().itemWith(index, QStringLiteral("State"), state), index);
 }
 
 void KXActionCanvasLabel::setStates(const QJsonArray &states, int item)
 {
-    if (item < 0 && d->model.settings().selectedItem == -1) {
+    if (d->model.settings().addressesOwn(item)) {
         changeAction([&](ActionData &action) { action.States = states; });
         storeAction();
         tryToStartMotionGraphMovie();
         return;
     }
-    const int index = item < 0 ? d->model.settings().selectedItem : item;
-    QJsonObject object = getMultiActionItemData(index);
-    object.insert(QStringLiteral("States"), states);
-    setMultiActionItemData(object, index);
+    const int index = d->model.settings().addressedIndex(item);
+    setMultiActionItemData(d->model.settings().itemWith(index, QStringLiteral("States"), states), index);
 }
 
 void KXActionCanvasLabel::setThisStates(const QJsonArray &states)
@@ -171,9 +155,9 @@ QString KXActionCanvasLabel::getTitle(int state, int item) const
 
 void KXActionCanvasLabel::setTitle(const QString &title)
 {
-    if (!d->model.settings().action.UserTitleEnabled)
+    if (!d->model.settings().action().UserTitleEnabled)
         return;
-    if (d->model.settings().selectedItem == -1) {
+    if (d->model.settings().addressesOwn()) {
         writeOwnStates([&](QJsonObject &state) { state.insert(QStringLiteral("Title"), title); });
         notifyStoreRefresh();
         return;
@@ -184,9 +168,8 @@ void KXActionCanvasLabel::setTitle(const QString &title)
         state.insert(QStringLiteral("Title"), title);
         states.append(state);
     }
-    QJsonObject item = getMultiActionItemData(d->model.settings().selectedItem);
-    item.insert(QStringLiteral("States"), states);
-    setMultiActionItemData(item, d->model.settings().selectedItem);
+    const int index = d->model.settings().selectedItem();
+    setMultiActionItemData(d->model.settings().itemWith(index, QStringLiteral("States"), states), index);
     tryToStartMotionGraphMovie();
 }
 
@@ -439,12 +422,9 @@ QColor KXActionCanvasLabel::getbackgroundColor(int state) const
 {
     if (state == -1)
         state = getState(-2);
-    if (state >= 0 && state < d->model.settings().action.States.size()) {
-        const QColor colour =
-            QColor::fromString(d->model.settings().action.States.at(state).toObject().value(QStringLiteral("backgroundColor")).toString());
-        if (colour.isValid())
-            return colour;
-    }
+    const QColor colour = QColor::fromString(d->model.settings().stateAt(state).value(QStringLiteral("backgroundColor")).toString());
+    if (colour.isValid())
+        return colour;
     const bool tolvane = DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) == DeviceOriginType::OriginTolvane;
     return QColor::fromString(tolvane ? QStringLiteral("#000000") : QStringLiteral("#aa00ff"));
 }
@@ -453,7 +433,5 @@ int KXActionCanvasLabel::getbackgroundTransparency(int state) const
 {
     if (state == -1)
         state = getState(-2);
-    if (state < 0 || state >= d->model.settings().action.States.size())
-        return 0;
-    return d->model.settings().action.States.at(state).toObject().value(QStringLiteral("transparency")).toInt();
+    return d->model.settings().stateAt(state).value(QStringLiteral("transparency")).toInt();
 }

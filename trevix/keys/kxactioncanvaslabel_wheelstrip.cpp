@@ -104,7 +104,7 @@ void KXActionCanvasLabel::playImages(int direction, bool finished)
     runner.wheelItemImages.clear();
     const QString controller = d->controller;
     d->controller = QStringLiteral("Keypad");
-    const int count = int(d->model.settings().action.Actions.size());
+    const int count = d->model.settings().itemCount();
     for (int item = 0; item < count; ++item)
         runner.wheelItemImages.append(getMultiActionSendItemImage(item));
     d->controller = controller;
@@ -144,7 +144,7 @@ void KXActionCanvasLabel::paintImages()
     if (runner.wheelPainting)
         return;
     runner.wheelPainting = true;
-    runner.wheelIndex = d->model.settings().action.Settings.value(QStringLiteral("Index")).toInt(0);
+    runner.wheelIndex = d->model.settings().shownItemIndex();
 
     QImage strip(kStripWidth, kStripHeight, QImage::Format_ARGB32);
     strip.fill(Qt::transparent);
@@ -159,7 +159,7 @@ void KXActionCanvasLabel::paintImages()
     if (runner.wheelSlideValue == 1.0 || runner.wheelSlideValue == -1.0) {
         runner.wheelIndex = wrapped(runner.wheelIndex + (runner.wheelSlideValue == 1.0 ? -1 : 1), n);
         runner.wheelSlideValue = 0.0;
-        QJsonObject settings = d->model.settings().action.Settings;
+        QJsonObject settings = d->model.settings().action().Settings;
         settings.insert(QStringLiteral("Index"), runner.wheelIndex);
         setThisSettings(settings);
     }
@@ -182,9 +182,9 @@ void KXActionCanvasLabel::paintImages()
 
     // Page dots: at most nine; past the eighth item the eighth dot stands for every item
     // but the last, the ninth (small when there are more) for the last.
-    const int items = int(d->model.settings().action.Actions.size());
+    const int items = d->model.settings().itemCount();
     const int dots = qMin(items, 9);
-    const int index = d->model.settings().action.Settings.value(QStringLiteral("Index")).toInt(0);
+    const int index = d->model.settings().shownItemIndex();
     int marked = -1;
     if (index < 8)
         marked = index;
@@ -207,7 +207,7 @@ void KXActionCanvasLabel::paintImages()
     painter.end();
 
     runner.wheelStrip = strip;
-    if (d->model.settings().action.UUID == kWheel) {
+    if (d->model.settings().action().UUID == kWheel) {
         setPixmap(QPixmap::fromImage(strip));
         sendThisPixmap(strip);
     }

@@ -1,0 +1,168 @@
+#include "keys/keyactionsettings.h"
+
+ActionData KeyActionSettings::snapshot() const
+{
+    std::lock_guard<std::mutex> lock(m_actionMutex);
+    return m_action;
+}
+
+void KeyActionSettings::change(const std::function<void(ActionData &)> &edit)
+{
+    std::lock_guard<std::mutex> lock(m_actionMutex);
+    edit(m_action);
+}
+
+void KeyActionSettings::setOwnSettings(const QJsonObject &settings)
+{
+    const int width = settings.value(QStringLiteral("touchbarWidth")).toInt();
+    const int height = settings.value(QStringLiteral("touchbarHeight")).toInt();
+    change([&](ActionData &action) {
+        action.Settings = settings;
+        if (width > 0)
+            action.Width = width;
+        if (height > 0)
+            action.Height = height;
+    });
+}
+
+bool KeyActionSettings::setStateField(int state, const QString &field, const QJsonValue &value)
+{
+    if (state < 0 || state >= m_action.States.size())
+        return false;
+    change([&](ActionData &action) {
+        QJsonObject object = action.States.at(state).toObject();
+        object.insert(field, value);
+        action.States.replace(state, object);
+    });
+    return true;
+}
+
+void KeyActionSettings::changeEveryState(const std::function<void(QJsonObject &state)> &edit)
+{
+    change([&](ActionData &action) {
+        QJsonArray states;
+        for (const QJsonValue &value : action.States) {
+            QJsonObject state = value.toObject();
+            edit(state);
+            states.append(state);
+        }
+        action.States = states;
+    });
+}
+
+QJsonObject KeyActionSettings::stateAt(int state) const
+{
+    if (state < 0 || state >= m_action.States.size())
+        return QJsonObject();
+    return m_action.States.at(state).toObject();
+}
+
+bool KeyActionSettings::stateOutOfRange() const
+{
+    return m_action.State != 0 && m_action.State >= m_action.States.size();
+}
+
+int KeyActionSettings::shownItemIndex() const
+{
+    return m_action.Settings.value(QStringLiteral("Index")).toInt(0);
+}
+
+int KeyActionSettings::pageIndex() const
+{
+    const auto it = m_action.Settings.constFind(QStringLiteral("PageIndex"));
+    return it == m_action.Settings.constEnd() ? 1 : it->toInt();
+}
+
+QJsonObject KeyActionSettings::item(int index) const
+{
+    if (index < 0 || index >= m_action.Actions.size())
+        return QJsonObject();
+    return m_action.Actions.at(index).toObject();
+}
+
+QJsonObject KeyActionSettings::itemSettings(int index) const
+{
+    return item(index).value(QStringLiteral("Settings")).toObject();
+}
+
+QJsonObject KeyActionSettings::itemDelays(int index) const
+{
+    return item(index).value(QStringLiteral("MultiActionDelays")).toObject();
+}
+
+QJsonObject KeyActionSettings::itemWith(int index, const QString &field, const QJsonValue &value) const
+{
+    QJsonObject object = item(index);
+    object.insert(field, value);
+    return object;
+}
+
+bool KeyActionSettings::putItem(int index, const QJsonObject &item)
+{
+    if (index < 0)
+        return false;
+    change([&](ActionData &action) {
+        if (index < action.Actions.size())
+            action.Actions.replace(index, item);
+        else
+            action.Actions.append(item);
+    });
+    return true;
+}
+
+QJsonObject KeyActionSettings::addressedSettings(int item) const
+{
+    const int index = addressedIndex(item);
+    return index == -1 ? m_action.Settings : itemSettings(index);
+}
+
+int KeyActionSettings::addressedState(int item) const
+{
+    if (item == kOwnStates || addressesOwn(item))
+        return m_action.State;
+    return addressedItem(item).value(QStringLiteral("State")).toInt();
+}
+
+QJsonArray KeyActionSettings::addressedStates(int item) const
+{
+    if (item == kOwnStates || addressesOwn(item))
+        return m_action.States;
+    return addressedItem(item).value(QStringLiteral("States")).toArray();
+}
+
+QString KeyActionSettings::addressedUuid() const
+{
+    if (m_selectedItem == -1)
+        return m_action.UUID;
+    return item(m_selectedItem).value(QStringLiteral("UUID")).toString();
+}
+
+QString KeyActionSettings::addressedActionId() const
+{
+    if (m_selectedItem == -1)
+        return m_action.ActionID;
+    return item(m_selectedItem).value(QStringLiteral("ActionID")).toString();
+}
+
+int KeyActionSettings::addressedWidth() const
+{
+    if (m_selectedItem == -1)
+        return m_action.Width;
+    return item(m_selectedItem).value(QStringLiteral("Width")).toInt(m_action.Width);
+}
+
+int KeyActionSettings::addressedHeight() const
+{
+    if (m_selectedItem == -1)
+        return m_action.Height;
+    return item(m_selectedItem).value(QStringLiteral("Height")).toInt(m_action.Height);
+}
+
+QJsonObject KeyActionSettings::keepingItemScene(const QJsonObject &settings, int index) const
+{
+    QJsonObject object = settings;
+    const QJsonObject current = itemSettings(index);
+    if (!object.contains(QStringLiteral("ProfileUUID")) && current.contains(QStringLiteral("ProfileUUID")))
+        object.insert(QStringLiteral("ProfileUUID"), current.value(QStringLiteral("ProfileUUID")));
+    return object;
+}
