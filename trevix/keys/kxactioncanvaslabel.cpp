@@ -7,7 +7,6 @@
 #include "keys/kxactioncanvaslabel_p.h"
 
 #include <QFileInfo>
-#include <QMovie>
 #include <QThread>
 #include <QVariant>
 

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QMovie>
 
 #include "common/utilities.h"
 #include "devicemodels/devicemodelrecord.h"

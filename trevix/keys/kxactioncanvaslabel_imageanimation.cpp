@@ -1,9 +1,10 @@
 // Animated key images: a GIF, WebP, enciphered ".mbg" or data-URI state image plays on the
-// device. The key owns a QMovie over the animation and only jumps it to frames; a frame step
-// on the device view's shared 10 ms timer (or, for an explicit source, on the key's own
-// timer) decodes the next frame once per start, the key composes and sends it, and the
-// frame's device bytes are kept for every later cycle. Starts and stops run on the key's
-// thread only.
+// device. Here the key finds the animation's source, starts it and sends its frames; the
+// movie, the frame cache and the frame steps belong to the key's image composer
+// (keyimagecomposer_animation.cpp). A step on the device view's shared 10 ms timer (or, for
+// an explicit source, on the key's own timer) decodes the next frame once per start, the key
+// composes and sends it, and the frame's device bytes are kept for every later cycle. Starts
+// and stops run on the key's thread only.
 #include "keys/kxactioncanvaslabel.h"
 
 #include "keys/keyactionrunner.h"
@@ -14,14 +15,11 @@
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QElapsedTimer>
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMetaObject>
 #include <QMovie>
-#include <QMutexLocker>
 #include <QPushButton>
 #include <QVBoxLayout>
 

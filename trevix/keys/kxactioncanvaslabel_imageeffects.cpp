@@ -18,7 +18,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMovie>
-#include <QMutexLocker>
 #include <QRandomGenerator64>
 #include <QStandardPaths>
 

@@ -1,7 +1,7 @@
 // The key's image on its device: request records (command 5, or 19 on secondary screens
 // of two models), the byte limit of stills and animation frames, the pressed look, the
 // warning and OK marks, the full-screen picture of a plug-in and clearing key images.
-// Writes go through the device's controller; the key's image mutex guards only the key's own
+// Writes go through the device's controller; the key's image composer guards the key's own
 // image data, which the view's refresh also reads from its worker.
 #include "keys/kxactioncanvaslabel.h"
 
@@ -13,7 +13,6 @@
 #include "keys/kxactioncanvaslabel_p.h"
 
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QTimer>
 

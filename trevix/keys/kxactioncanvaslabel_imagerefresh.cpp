@@ -11,7 +11,6 @@
 
 #include <QFileInfo>
 #include <QMetaObject>
-#include <QMutexLocker>
 
 #include "actions/pluginactionlookup.h"
 #include "common/utilities.h"
