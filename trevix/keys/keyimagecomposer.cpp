@@ -30,46 +30,208 @@ void KeyImageComposer::releaseComposition()
     m_heldComposition = QImage();
 }
 
-QByteArray KeyImageComposer::displayImageData() const
+// ---- Temporary display data
+
+KeyImageComposer::TemporaryDisplay KeyImageComposer::temporaryDisplay() const
 {
-    std::shared_lock<std::shared_mutex> lock(tmpDataLock);
-    return tmpDisplayImageData;
+    std::shared_lock<std::shared_mutex> lock(m_tmpDataLock);
+    return m_shown;
 }
 
-void KeyImageComposer::setDisplayImageData(const QByteArray &bytes)
+void KeyImageComposer::setTemporaryDisplay(const TemporaryDisplay &shown)
 {
-    std::unique_lock<std::shared_mutex> lock(tmpDataLock);
-    tmpDisplayImageData = bytes;
+    std::unique_lock<std::shared_mutex> lock(m_tmpDataLock);
+    m_shown = shown;
+}
+
+void KeyImageComposer::changeTemporaryDisplay(const std::function<void(TemporaryDisplay &)> &change)
+{
+    std::unique_lock<std::shared_mutex> lock(m_tmpDataLock);
+    change(m_shown);
+}
+
+void KeyImageComposer::clearTemporaryDisplay()
+{
+    std::unique_lock<std::shared_mutex> lock(m_tmpDataLock);
+    m_shown.text.clear();
+    m_shown.imageData.clear();
+    m_shown.target = 0;
 }
 
 QByteArray KeyImageComposer::itemImage(const QString &context) const
 {
-    std::shared_lock<std::shared_mutex> lock(tmpDataLock);
-    return itemTmpImages.value(context);
+    std::shared_lock<std::shared_mutex> lock(m_tmpDataLock);
+    return m_itemImages.value(context);
 }
 
 void KeyImageComposer::setItemImage(const QString &context, const QByteArray &bytes)
 {
-    std::unique_lock<std::shared_mutex> lock(tmpDataLock);
+    std::unique_lock<std::shared_mutex> lock(m_tmpDataLock);
     if (bytes.isEmpty())
-        itemTmpImages.remove(context);
+        m_itemImages.remove(context);
     else
-        itemTmpImages.insert(context, bytes);
+        m_itemImages.insert(context, bytes);
 }
 
 void KeyImageComposer::keepItemImages(const QSet<QString> &contexts)
 {
-    std::unique_lock<std::shared_mutex> lock(tmpDataLock);
-    for (auto it = itemTmpImages.begin(); it != itemTmpImages.end();) {
+    std::unique_lock<std::shared_mutex> lock(m_tmpDataLock);
+    for (auto it = m_itemImages.begin(); it != m_itemImages.end();) {
         if (contexts.contains(it.key()))
             ++it;
         else
-            it = itemTmpImages.erase(it);
+            it = m_itemImages.erase(it);
     }
 }
 
 void KeyImageComposer::clearItemImages()
 {
-    std::unique_lock<std::shared_mutex> lock(tmpDataLock);
-    itemTmpImages.clear();
+    std::unique_lock<std::shared_mutex> lock(m_tmpDataLock);
+    m_itemImages.clear();
+}
+
+// ---- The press look and the marks
+
+void KeyImageComposer::setPressed(bool pressed)
+{
+    m_pressed.store(pressed);
+}
+
+bool KeyImageComposer::isPressed() const
+{
+    return m_pressed.load();
+}
+
+bool KeyImageComposer::beginMark(bool warning)
+{
+    bool idle = false;
+    if (!m_markBusy.compare_exchange_strong(idle, true))
+        return false;
+    setMark(warning, true);
+    return true;
+}
+
+void KeyImageComposer::endMark(bool warning)
+{
+    setMark(warning, false);
+    m_markBusy.store(false);
+}
+
+void KeyImageComposer::setMark(bool warning, bool on)
+{
+    (warning ? m_warningMark : m_okMark).store(on);
+}
+
+bool KeyImageComposer::showsMark(bool warning) const
+{
+    return (warning ? m_warningMark : m_okMark).load();
+}
+
+void KeyImageComposer::setMarkBusy(bool busy)
+{
+    m_markBusy.store(busy);
+}
+
+bool KeyImageComposer::isMarkBusy() const
+{
+    return m_markBusy.load();
+}
+
+void KeyImageComposer::clearMarks()
+{
+    m_warningMark.store(false);
+    m_okMark.store(false);
+}
+
+// ---- Trigger item keys
+
+void KeyImageComposer::addTriggerItemKey(KXActionCanvasLabel *itemKey)
+{
+    if (itemKey && !m_triggerItemKeys.contains(itemKey))
+        m_triggerItemKeys.append(itemKey);
+}
+
+void KeyImageComposer::removeTriggerItemKey(KXActionCanvasLabel *itemKey)
+{
+    m_triggerItemKeys.removeAll(itemKey);
+}
+
+void KeyImageComposer::clearTriggerItemKeys()
+{
+    m_triggerItemKeys.clear();
+}
+
+QList<QPointer<KXActionCanvasLabel>> KeyImageComposer::triggerItemKeys() const
+{
+    return m_triggerItemKeys;
+}
+
+// ---- Caches
+
+QImage KeyImageComposer::cachedImage(const QString &key) const
+{
+    std::lock_guard<std::mutex> lock(m_cacheLock);
+    return m_imageCache.value(key);
+}
+
+void KeyImageComposer::cacheImage(const QString &key, const QImage &image)
+{
+    if (image.isNull())
+        return;
+    std::lock_guard<std::mutex> lock(m_cacheLock);
+    m_imageCache.insert(key, image);
+}
+
+bool KeyImageComposer::noteRefusedBytes(const QByteArray &bytes)
+{
+    std::lock_guard<std::mutex> lock(m_cacheLock);
+    if (m_refusedPushedBytes.isSharedWith(bytes) || m_refusedPushedBytes == bytes)
+        return false;
+    m_refusedPushedBytes = bytes;
+    return true;
+}
+
+int KeyImageComposer::encodeQualityHint(int budget) const
+{
+    std::lock_guard<std::mutex> lock(m_cacheLock);
+    return m_lastEncodeQuality.value(budget, -1);
+}
+
+void KeyImageComposer::noteEncodeQuality(int budget, int quality)
+{
+    std::lock_guard<std::mutex> lock(m_cacheLock);
+    m_lastEncodeQuality.insert(budget, quality);
+}
+
+void KeyImageComposer::setGreyKeys(const QStringList &keys)
+{
+    std::lock_guard<std::mutex> lock(m_cacheLock);
+    m_greyKeys = keys;
+}
+
+bool KeyImageComposer::isGreyKey(const QString &coordinates) const
+{
+    std::lock_guard<std::mutex> lock(m_cacheLock);
+    return m_greyKeys.contains(coordinates);
+}
+
+void KeyImageComposer::setBackgroundPreviews(const QPixmap &top, const QPixmap &bottom)
+{
+    m_topBackgroundPreview = top;
+    m_bottomBackgroundPreview = bottom;
+}
+
+void KeyImageComposer::clearBackgroundPreviews()
+{
+    setBackgroundPreviews(QPixmap(), QPixmap());
+}
+
+QPixmap KeyImageComposer::topBackgroundPreview() const
+{
+    return m_topBackgroundPreview;
+}
+
+QPixmap KeyImageComposer::bottomBackgroundPreview() const
+{
+    return m_bottomBackgroundPreview;
 }

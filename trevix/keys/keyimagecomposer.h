@@ -17,16 +17,17 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
 
 #include "keys/kxactioncanvaslabel.h"
 
 // What the key's pictures are made of besides the action: the temporary display data
 // plug-ins push, the animated background and its frame cache, the press effect, the
-// caches of composition and encoding, and the marks. Four locks: the temporary data lock
-// (read-write, not recursive), the image mutex (animation and frame cache), the effect
-// mutex (the view's frame loop reads the press effect under it) and the movie start mutex.
+// caches of composition and encoding, and the marks. Every operation takes the lock it
+// needs itself; no caller holds one of the part's locks.
 class KeyImageComposer
 {
 public:
@@ -42,10 +43,31 @@ public:
     bool holdsComposition() const { return m_compositionHeld; }
     QImage heldComposition() const { return m_heldComposition; }
 
-    // The picture bytes a plug-in pushed for the key, and those of its items by item context
-    // (any thread, under the temporary data lock).
-    QByteArray displayImageData() const;
-    void setDisplayImageData(const QByteArray &bytes);
+    // ---- Temporary display data (any thread): what a plug-in or a built-in display pushes
+    // onto the key at run time. None of it is stored in the scene.
+    struct TemporaryDisplay
+    {
+        // The title a plug-in sets, shown when the user gave none; where it shows (0 both,
+        // 1 the device, 2 the editor).
+        QString text;
+        int target = 0;
+        // The picture bytes a plug-in pushed.
+        QByteArray imageData;
+        // Built-in pictures (PNG bytes) and the rectangle of a secondary screen's image.
+        QRect backgroundRect;
+        QByteArray background;
+        QByteArray topPicture;
+        QByteArray transparentBackground;
+        QString imageFormat = QStringLiteral("JPG");
+    };
+    TemporaryDisplay temporaryDisplay() const;
+    void setTemporaryDisplay(const TemporaryDisplay &shown);
+    // One change of the data under its lock; the change must not call back into the part.
+    void changeTemporaryDisplay(const std::function<void(TemporaryDisplay &)> &change);
+    // Forgets what a plug-in pushed (title, picture, target); built-in pictures stay.
+    void clearTemporaryDisplay();
+
+    // The picture bytes a plug-in pushed for the key's items by item context.
     QByteArray itemImage(const QString &context) const;
     // Empty bytes remove the item's picture.
     void setItemImage(const QString &context, const QByteArray &bytes);
@@ -53,61 +75,166 @@ public:
     void keepItemImages(const QSet<QString> &contexts);
     void clearItemImages();
 
-    // Temporary display data.
-    QString tmpDisplayString;
-    QRect tmpBackgroundImageRect;
-    QByteArray tmpBackgroundImage;
-    QByteArray tmpTopPictureImage;
-    QByteArray tmpTransparentBackgroundImage;
-    int target = 0;
-    QImage tmpMotionGraphImage;
-    QString tmpImageFormat = QStringLiteral("JPG");
+    // ---- The animated background (any thread reads; starts, steps and stops run on the
+    // key's thread). The movie and the frame timer are children of the key (owner).
 
-    // Animated background and its frame cache (image mutex).
-    mutable QRecursiveMutex imageMutex;
-    QPointer<QTimer> motionFrameTimer;
-    QPointer<QMovie> motionMovie;
-    int motionFrameIndex = -2;
-    DeviceImageFrameCache frameCache;
-    std::unique_ptr<QTemporaryFile> animationFile;
-    QRecursiveMutex movieStartMutex;
-    int frameCountdown = 0;
-    bool sharedTimerLinkPending = true;
-    int sharedTimerInterval = 10;
-    bool singleFrameSent = false;
+    // Runs one start of the animation; starts never overlap.
+    void runStart(const std::function<void()> &start);
+    // Writes the bytes of a decoded or enciphered animation to a file the key keeps while it
+    // plays; the file's name, empty when it cannot be written.
+    QString writeAnimationFile(const QByteArray &bytes);
+    void dropAnimationFile();
+    // Opens the file in the key's movie and sizes the frame cache to its frames; false when
+    // the file is no animation (the frame cache is then emptied).
+    bool openMovie(QObject *owner, const QString &file);
+    // Stops the frame timer and the movie, and frees the frames.
+    void stopAnimation();
+    bool isAnimating() const;
+    // No animation frame is shown: the key shows its still picture.
+    bool isStill() const;
+    int currentFrameIndex() const;
+    QImage currentFrame() const;
+    void setCurrentFrame(const QImage &image);
+    int frameCount() const;
+    DeviceImageFrameCache frameCache() const;
+    void setFrameCache(const DeviceImageFrameCache &cache);
+    // Drops every frame's encoded device bytes; the delays stay.
+    void clearFrameBytes();
 
-    // The press effect (a child of the key) and the file it plays.
-    QMovie *motionEffectMovie = nullptr;
-    QString motionEffectFile;
-    mutable QRecursiveMutex effectMutex;
-    std::atomic<int> effectMode{0};
+    // The shared frame timer of a device view or a card strip: the countdown starts; true
+    // the first time, when the caller connects the timer's ticks to the key.
+    bool joinSharedTimer(int interval);
+    // Counts one shared-timer tick off the countdown: true when a frame step is due.
+    bool countTick();
+    int frameCountdown() const;
+    // After the step to the frame at index: the ticks until the next step, at least minimum.
+    void holdFrame(int index, int minimumTicks);
+    // Advances to the next frame and decodes it when needed: its index; -1 when there is no
+    // frame; -2 when the file gives no good frame at all (the animation is then stopped).
+    int advanceFrame();
+    // Whether the frame just stepped to goes to the device: a one-frame animation is sent
+    // once, not at every step.
+    bool takeFrameSend(bool deviceOpen);
 
-    // The press look, and the warning and OK marks.
-    bool pressed = false;
-    bool warningMark = false;
-    bool okMark = false;
-    bool markBusy = false;
+    // The key's own frame timer (an explicit source, the virtual device's key).
+    void prepareOwnFrameTimer(QObject *owner, const std::function<void()> &onTimeout);
+    void startOwnFrameTimer(int ms);
+    // Stops the own timer at its tick: true when a movie plays on it.
+    bool pauseOwnFrameTimer();
+    // Starts the own timer for the frame at index's delay (at least minimumMs) while the
+    // animation has more than one frame.
+    void scheduleNextFrame(int index, int minimumMs);
+    // The interval the own timer runs with; -1 while it does not run.
+    int ownFrameTimerInterval() const;
 
-    // Keys of the trigger editor that show this trigger key's items.
-    QList<QPointer<KXActionCanvasLabel>> triggerItemKeys;
-    // The cached variant's pictures.
-    QMap<QString, QImage> imageCache;
-    // The pushed bytes refused last (one warning per picture).
-    QByteArray refusedPushedBytes;
-    // Where the last quality search of each byte budget ended, so the next encode of this
-    // key starts there.
-    QHash<int, int> lastEncodeQuality;
+    // The frame the device is to show and its cached device bytes.
+    struct FrameSlot
+    {
+        int index = -1;
+        bool animated = false;
+        bool inCache = false;
+        QByteArray bytes;
+        quint64 generation = 0;
+    };
+    FrameSlot frameSlot() const;
+    // Keeps the encoded bytes of the slot's frame, unless the animation moved on meanwhile.
+    void storeFrameBytes(const FrameSlot &slot, const QByteArray &bytes);
+
+    // ---- The press effect (a child of the key), read by the view's frame loop.
+    void createEffectMovie(QObject *owner);
+    QMovie *effectMovie() const;
+    // Loads the effect a press plays (cached whole for the frame loop) and its mode.
+    void loadPressEffect(QObject *owner, int mode, const QString &file);
+    void pointEffectAt(QObject *owner, const QString &file);
+    void resetPressEffect();
+    void stopPressEffect();
+    QString effectFile() const;
+    int effectMode() const;
+
+    // ---- The press look, and the warning and OK marks (any thread reads).
+    void setPressed(bool pressed);
+    bool isPressed() const;
+    // Shows a mark unless one is shown already (then false); endMark hides it.
+    bool beginMark(bool warning);
+    void endMark(bool warning);
+    void setMark(bool warning, bool on);
+    bool showsMark(bool warning) const;
+    void setMarkBusy(bool busy);
+    bool isMarkBusy() const;
+    void clearMarks();
+
+    // ---- Keys of the trigger editor that show this trigger key's items (GUI thread).
+    void addTriggerItemKey(KXActionCanvasLabel *itemKey);
+    void removeTriggerItemKey(KXActionCanvasLabel *itemKey);
+    void clearTriggerItemKeys();
+    QList<QPointer<KXActionCanvasLabel>> triggerItemKeys() const;
+
+    // ---- Caches.
+    QImage cachedImage(const QString &key) const;
+    void cacheImage(const QString &key, const QImage &image);
+    // True the first time these pushed bytes are refused (one warning per picture).
+    bool noteRefusedBytes(const QByteArray &bytes);
+    // Where the last quality search of the byte budget ended (-1: none), so the next encode
+    // of this key starts there.
+    int encodeQualityHint(int budget) const;
+    void noteEncodeQuality(int budget, int quality);
     // The keys the device view shows greyed ("column,row").
-    QStringList greyKeyList;
-    QPixmap topBackgroundPreview;
-    QPixmap bottomBackgroundPreview;
+    void setGreyKeys(const QStringList &keys);
+    bool isGreyKey(const QString &coordinates) const;
+    void setBackgroundPreviews(const QPixmap &top, const QPixmap &bottom);
+    void clearBackgroundPreviews();
+    QPixmap topBackgroundPreview() const;
+    QPixmap bottomBackgroundPreview() const;
 
 private:
-    QByteArray tmpDisplayImageData;
-    QHash<QString, QByteArray> itemTmpImages;
-    // std primitives (pthread underneath), so the ThreadSanitizer build sees them. Not
-    // recursive: no holder calls another taker.
-    mutable std::shared_mutex tmpDataLock;
+    bool decodeFrame(int index);
+    int frameTicks(int index) const;
+    void resetFrames(const DeviceImageFrameCache &cache);
+
+    // Temporary display data. std primitives (pthread underneath), so the ThreadSanitizer
+    // build sees them. Not recursive: no holder calls another taker.
+    mutable std::shared_mutex m_tmpDataLock;
+    TemporaryDisplay m_shown;
+    QHash<QString, QByteArray> m_itemImages;
+
     bool m_compositionHeld = false;
     QImage m_heldComposition;
+
+    // Animated background and its frame cache (image mutex); starts (start mutex).
+    mutable QRecursiveMutex m_imageMutex;
+    QRecursiveMutex m_startMutex;
+    QPointer<QTimer> m_frameTimer;
+    QPointer<QMovie> m_movie;
+    int m_frameIndex = -2;
+    QImage m_frame;
+    DeviceImageFrameCache m_frameCache;
+    // Counts every new frame cache, so bytes encoded for an earlier one are not kept.
+    quint64 m_frameGeneration = 0;
+    std::unique_ptr<QTemporaryFile> m_animationFile;
+    int m_frameCountdown = 0;
+    bool m_sharedTimerLinkPending = true;
+    int m_sharedTimerInterval = 10;
+    bool m_singleFrameSent = false;
+
+    // The press effect and the file it plays (effect mutex).
+    mutable QRecursiveMutex m_effectMutex;
+    QMovie *m_effectMovie = nullptr;
+    QString m_effectFile;
+    std::atomic<int> m_effectMode{0};
+
+    std::atomic<bool> m_pressed{false};
+    std::atomic<bool> m_warningMark{false};
+    std::atomic<bool> m_okMark{false};
+    std::atomic<bool> m_markBusy{false};
+
+    QList<QPointer<KXActionCanvasLabel>> m_triggerItemKeys;
+
+    // Caches (cache lock).
+    mutable std::mutex m_cacheLock;
+    QMap<QString, QImage> m_imageCache;
+    QByteArray m_refusedPushedBytes;
+    QHash<int, int> m_lastEncodeQuality;
+    QStringList m_greyKeys;
+    QPixmap m_topBackgroundPreview;
+    QPixmap m_bottomBackgroundPreview;
 };

@@ -1,5 +1,7 @@
 #include "keys/keymarkscheduler.h"
 
+#include "keys/keyimagecomposer.h"
+#include "keys/keymodel.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QPainter>
@@ -29,13 +31,8 @@ bool KeyMarkScheduler::sendOk(KXActionCanvasLabel *key) { return show(key, false
 
 bool KeyMarkScheduler::show(KXActionCanvasLabel *key, bool warning)
 {
-    if (!key || key->isMarkBusy())
+    if (!key || !key->model().image().beginMark(warning))
         return false;
-    key->setMarkBusy(true);
-    if (warning)
-        key->setWarningMark(true);
-    else
-        key->setOkMark(true);
     key->sendThisPixmap();
     key->updateThisPixmap();
     QPointer<KXActionCanvasLabel> guarded(key);
@@ -46,13 +43,9 @@ bool KeyMarkScheduler::show(KXActionCanvasLabel *key, bool warning)
         timer->deleteLater();
         if (!guarded)
             return;
-        if (warning)
-            guarded->setWarningMark(false);
-        else
-            guarded->setOkMark(false);
+        guarded->model().image().endMark(warning);
         guarded->sendThisPixmap();
         guarded->updateThisPixmap();
-        guarded->setMarkBusy(false);
     });
     timer->start(m_durationMs);
     return true;

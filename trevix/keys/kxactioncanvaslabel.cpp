@@ -7,7 +7,6 @@
 #include "keys/kxactioncanvaslabel_p.h"
 
 #include <QFileInfo>
-#include <QMovie>
 #include <QThread>
 #include <QVariant>
 
@@ -74,7 +73,7 @@ KXActionCanvasLabel::KXActionCanvasLabel(DeviceController *controller, QWidget *
             &KXActionCanvasLabel::tryToStopMotionGraphMovie);
     connect(this, &KXActionCanvasLabel::sigTryToStartMotionGraphMovie, this,
             &KXActionCanvasLabel::tryToStartMotionGraphMovie);
-    d->model.image().motionEffectMovie = new QMovie(this);
+    d->model.image().createEffectMovie(this);
     watchDevice();
     // Queued so that worker threads may ask for them; they run on the GUI thread.
     connect(this, &KXActionCanvasLabel::sigExecPerformAction, this, &KXActionCanvasLabel::performAction,
@@ -90,8 +89,7 @@ KXActionCanvasLabel::~KXActionCanvasLabel()
     // before the key is gone.
     shutdownMultiActions();
     tryToStopMotionGraphMovie();
-    if (d->model.image().motionEffectMovie)
-        d->model.image().motionEffectMovie->stop();
+    d->model.image().stopPressEffect();
 }
 
 // ---- Binding and identity
@@ -267,8 +265,7 @@ void KXActionCanvasLabel::resetActionData(bool)
 
     d->model.settings().selectOwnSettings();
     d->propertyInspectorContext.clear();
-    setTmpDisplayImageData(QByteArray());
-    d->model.image().target = 0;
+    d->model.image().clearTemporaryDisplay();
 
     const QPoint position = Utilities::getCoordinatesByLocation(deviceModelOrEmpty(), d->location);
     d->column = position.x();
@@ -283,7 +280,6 @@ void KXActionCanvasLabel::resetActionData(bool)
     empty.States = QJsonArray{state};
     changeAction([&](ActionData &action) { action = empty; });
 
-    d->model.image().tmpDisplayString.clear();
     tryToStartMotionGraphMovie();
 
     d->pluginFilePath.clear();
@@ -300,41 +296,17 @@ void KXActionCanvasLabel::resetActionData(bool)
 
 void KXActionCanvasLabel::tryToStopMotionGraphMovie()
 {
-    QMutexLocker lock(&d->model.image().imageMutex);
-    if (d->model.image().motionFrameTimer) {
-        QTimer *timer = d->model.image().motionFrameTimer.data();
-        lock.unlock();
-        timer->stop();
-        lock.relock();
-        delete d->model.image().motionFrameTimer.data();
-        d->model.image().motionFrameTimer.clear();
-    }
-    if (d->model.image().motionMovie) {
-        QMovie *movie = d->model.image().motionMovie.data();
-        lock.unlock();
-        movie->stop();
-        lock.relock();
-        delete d->model.image().motionMovie.data();
-        d->model.image().motionMovie.clear();
-    }
-    d->model.image().motionFrameIndex = -2;
-    d->model.image().tmpMotionGraphImage = QImage();
-    d->model.image().frameCache = DeviceImageFrameCache();
-    d->model.image().frameCountdown = -2;
-    d->model.image().singleFrameSent = false;
-    d->model.image().animationFile.reset();
+    d->model.image().stopAnimation();
 }
 
 DeviceImageFrameCache KXActionCanvasLabel::frameCache() const
 {
-    QMutexLocker lock(&d->model.image().imageMutex);
-    return d->model.image().frameCache;
+    return d->model.image().frameCache();
 }
 
 void KXActionCanvasLabel::setFrameCache(const DeviceImageFrameCache &cache)
 {
-    QMutexLocker lock(&d->model.image().imageMutex);
-    d->model.image().frameCache = cache;
+    d->model.image().setFrameCache(cache);
 }
 
 // ---- Accessors of the key's parts

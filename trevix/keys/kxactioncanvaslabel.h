@@ -640,9 +640,8 @@ public:
     // loads the key's press effect and wakes the view's frame loop
     // (kxactioncanvaslabel_imageeffects.cpp).
     void onKeyDown(bool down) override;
-    // The press effect, read by the view's frame loop on its own thread under effectMutex().
+    // The press effect, read by the view's frame loop on its own thread.
     QMovie *getBackgroundMotionGraphMovie() const;
-    QRecursiveMutex &effectMutex() const;
     int effectMode() const;
     void onSelectMotionEffectsLib();
     void onResetMotionEffectsAction();
@@ -1067,20 +1066,9 @@ private:
     // The animation source of the key's current state; virtualKey: the rules of the
     // on-screen virtual device's key.
     AnimationSource resolveAnimationSource(const QString &uuid, bool virtualKey);
-    QString writeAnimationFile(const QByteArray &bytes);
-    bool openMovie(const QString &file);
-    bool decodeFrame(int index);
     // Advances to the next frame, decodes it when needed and sends it; the frame's index, or
-    // -1 when there is none (the lock is the held image mutex, released during the send).
-    int stepFrame(QMutexLocker<QRecursiveMutex> &lock);
-    // Advances to the next frame and decodes it when needed: its index; -1 when there is no
-    // frame; -2 when the file gives no good frame at all (the animation is then stopped).
-    int advanceFrame(QMutexLocker<QRecursiveMutex> &lock);
-    // Ticks of the shared timer the frame at index lasts, rounded (0 outside the delay list).
-    int frameTicks(int index) const;
-    // Counts one shared-timer tick off the countdown (image mutex held): true when a frame
-    // step is due, false while waiting or stopped.
-    bool countTick();
+    // -1 when there is none.
+    int stepFrame();
     // The device-key and card-strip starts from the movie mutex on (the start mutex held).
     void startAnimation(bool cardStrip);
     bool isOnCardStrip() const;

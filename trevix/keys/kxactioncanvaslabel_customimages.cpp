@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QMovie>
 
 #include "common/utilities.h"
 #include "devicemodels/devicemodelrecord.h"
@@ -98,11 +97,7 @@ void KXActionCanvasLabel::removeCustomImages()
 
     const QString model = getCurrentDeviceUUID();
     if (DeviceModelRecords::of(model).isGrelpScreen()) {
-        if (d->model.image().motionEffectMovie) {
-            d->model.image().motionEffectMovie->stop();
-            d->model.image().motionEffectMovie->setFileName(QString());
-        }
-        d->model.image().motionEffectFile.clear();
+        d->model.image().resetPressEffect();
         const QString effect = d->model.settings().action().Settings.value(QStringLiteral("motionEffects")).toString();
         if (isBareFileName(effect))
             deleteImageInside(folder, folder + effect);

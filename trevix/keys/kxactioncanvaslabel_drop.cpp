@@ -8,7 +8,6 @@
 #include "keys/keyactionrunner.h"
 #include "keys/keyactionsettings.h"
 #include "keys/keydeviceoutput.h"
-#include "keys/keyimagecomposer.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
 #include <QBoxLayout>

@@ -146,8 +146,7 @@ bool KXActionCanvasLabel::acceptPushedBytes(const QByteArray &bytes)
     if (PluginImageDecoder::accepts(bytes, &reason))
         return true;
     // Warn once per refused picture, not on every composition of the key.
-    if (!d->model.image().refusedPushedBytes.isSharedWith(bytes) && d->model.image().refusedPushedBytes != bytes) {
-        d->model.image().refusedPushedBytes = bytes;
+    if (d->model.image().noteRefusedBytes(bytes)) {
         const QString text = QStringLiteral("The image a plug-in set on key %1 is refused: %2; the key keeps its image.")
                                  .arg(d->location)
                                  .arg(reason);
@@ -324,7 +323,8 @@ QImage KXActionCanvasLabel::getThisImage(bool forDevice)
         if (forDevice) {
             special = getActionTriggerImage(false);
         } else {
-            for (const QPointer<KXActionCanvasLabel> &itemKey : std::as_const(d->model.image().triggerItemKeys))
+            const QList<QPointer<KXActionCanvasLabel>> itemKeys = d->model.image().triggerItemKeys();
+            for (const QPointer<KXActionCanvasLabel> &itemKey : itemKeys)
                 if (itemKey)
                     emit itemKey->sigActionTriggerImage();
         }
@@ -342,19 +342,19 @@ QImage KXActionCanvasLabel::getThisImage(bool forDevice)
 
 void KXActionCanvasLabel::addTriggerItemKey(KXActionCanvasLabel *itemKey)
 {
-    if (itemKey && !d->model.image().triggerItemKeys.contains(itemKey))
-        d->model.image().triggerItemKeys.append(itemKey);
+    d->model.image().addTriggerItemKey(itemKey);
 }
 
 void KXActionCanvasLabel::removeTriggerItemKey(KXActionCanvasLabel *itemKey)
 {
-    d->model.image().triggerItemKeys.removeAll(itemKey);
+    d->model.image().removeTriggerItemKey(itemKey);
 }
 
 int KXActionCanvasLabel::triggerItemKeyCount() const
 {
     int alive = 0;
-    for (const QPointer<KXActionCanvasLabel> &itemKey : std::as_const(d->model.image().triggerItemKeys))
+    const QList<QPointer<KXActionCanvasLabel>> itemKeys = d->model.image().triggerItemKeys();
+    for (const QPointer<KXActionCanvasLabel> &itemKey : itemKeys)
         alive += itemKey ? 1 : 0;
     return alive;
 }

@@ -1,9 +1,10 @@
 // Animated key images: a GIF, WebP, enciphered ".mbg" or data-URI state image plays on the
-// device. The key owns a QMovie over the animation and only jumps it to frames; a frame step
-// on the device view's shared 10 ms timer (or, for an explicit source, on the key's own
-// timer) decodes the next frame once per start, the key composes and sends it, and the
-// frame's device bytes are kept for every later cycle. Starts and stops run on the key's
-// thread only.
+// device. Here the key finds the animation's source, starts it and sends its frames; the
+// movie, the frame cache and the frame steps belong to the key's image composer
+// (keyimagecomposer_animation.cpp). A step on the device view's shared 10 ms timer (or, for
+// an explicit source, on the key's own timer) decodes the next frame once per start, the key
+// composes and sends it, and the frame's device bytes are kept for every later cycle. Starts
+// and stops run on the key's thread only.
 #include "keys/kxactioncanvaslabel.h"
 
 #include "keys/keyactionrunner.h"
@@ -14,14 +15,11 @@
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QElapsedTimer>
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMetaObject>
 #include <QMovie>
-#include <QMutexLocker>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -78,39 +76,22 @@ void KXActionCanvasLabel::setPacingLevel(int level) { pacing().store(level); }
 
 int KXActionCanvasLabel::frameCountdown() const
 {
-    QMutexLocker lock(&d->model.image().imageMutex);
-    return d->model.image().frameCountdown;
+    return d->model.image().frameCountdown();
 }
 
 int KXActionCanvasLabel::currentFrameIndex() const
 {
-    QMutexLocker lock(&d->model.image().imageMutex);
-    return d->model.image().motionFrameIndex;
+    return d->model.image().currentFrameIndex();
 }
 
 int KXActionCanvasLabel::ownFrameTimerInterval() const
 {
-    QMutexLocker lock(&d->model.image().imageMutex);
-    return d->model.image().motionFrameTimer && d->model.image().motionFrameTimer->isActive() ? d->model.image().motionFrameTimer->interval() : -1;
+    return d->model.image().ownFrameTimerInterval();
 }
 
 bool KXActionCanvasLabel::isMotionGraph() const
 {
-    QMutexLocker lock(&d->model.image().imageMutex);
-    return !d->model.image().motionMovie.isNull();
-}
-
-QString KXActionCanvasLabel::writeAnimationFile(const QByteArray &bytes)
-{
-    d->model.image().animationFile.reset();
-    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/trevix-key-XXXXXX.anim"));
-    if (!file->open())
-        return QString();
-    file->write(bytes);
-    file->flush();
-    const QString name = file->fileName();
-    d->model.image().animationFile = std::move(file);
-    return name;
+    return d->model.image().isAnimating();
 }
 
 KXActionCanvasLabel::AnimationSource KXActionCanvasLabel::resolveAnimationSource(const QString &uuid, bool virtualKey)
@@ -165,7 +146,7 @@ KXActionCanvasLabel::AnimationSource KXActionCanvasLabel::resolveAnimationSource
         } else {
             bytes = QByteArray::fromBase64(name.mid(22).toUtf8());
         }
-        source.movieFile = writeAnimationFile(bytes);
+        source.movieFile = d->model.image().writeAnimationFile(bytes);
         source.ok = !source.movieFile.isEmpty();
         return source;
     }
@@ -178,21 +159,6 @@ KXActionCanvasLabel::AnimationSource KXActionCanvasLabel::resolveAnimationSource
         }
     }
     return source;
-}
-
-bool KXActionCanvasLabel::openMovie(const QString &file)
-{
-    if (!d->model.image().motionMovie)
-        d->model.image().motionMovie = new QMovie(this);
-    d->model.image().motionMovie->setFileName(file);
-    d->model.image().motionMovie->setCacheMode(QMovie::CacheNone);
-    if (!d->model.image().motionMovie->isValid())
-        return false;
-    // A damaged file may not tell its frame count; it then plays the frames it has.
-    d->model.image().frameCache = DeviceImageFrameCache(qMax(1, d->model.image().motionMovie->frameCount()));
-    d->model.image().motionFrameIndex = -1;
-    d->model.image().singleFrameSent = false;
-    return true;
 }
 
 bool KXActionCanvasLabel::isOnCardStrip() const
@@ -214,9 +180,10 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovie()
     }
     if (d->model.settings().action().UUID == kWheel || d->model.settings().action().UUID == kTrigger)
         return;
-    QMutexLocker start(&d->model.image().movieStartMutex);
-    tryToStopMotionGraphMovie();
-    startAnimation(false);
+    d->model.image().runStart([this] {
+        tryToStopMotionGraphMovie();
+        startAnimation(false);
+    });
 }
 
 void KXActionCanvasLabel::TolvaneTryToStartMotionGraphMovie()
@@ -226,13 +193,11 @@ void KXActionCanvasLabel::TolvaneTryToStartMotionGraphMovie()
         return;
     }
     // Its callers have stopped the animation, or the card is new.
-    QMutexLocker start(&d->model.image().movieStartMutex);
-    startAnimation(true);
+    d->model.image().runStart([this] { startAnimation(true); });
 }
 
 void KXActionCanvasLabel::startAnimation(bool cardStrip)
 {
-    QMutexLocker lock(&d->model.image().imageMutex);
     QString uuid = getActionUUID();
     if (d->model.settings().action().UUID == kKnobGroup) {
         const QString item = getMultiActionItemData(d->model.settings().shownItemIndex())
@@ -251,24 +216,17 @@ void KXActionCanvasLabel::startAnimation(bool cardStrip)
     KeyAnimationHost *host = cardStrip ? nullptr : animationHostOf(d->model.output().deviceController.data());
     auto *strip = cardStrip ? dynamic_cast<KeyStripAnimationHost *>(d->managementWidget.data()) : nullptr;
     QTimer *shared = host ? host->sharedFrameTimer() : strip ? strip->stripFrameTimer() : nullptr;
-    if (shared) {
-        d->model.image().frameCountdown = 0;
-        if (d->model.image().sharedTimerLinkPending) {
-            d->model.image().sharedTimerLinkPending = false;
-            d->model.image().sharedTimerInterval = qMax(1, shared->interval());
-            connect(shared, &QTimer::timeout, this,
-                    cardStrip ? &KXActionCanvasLabel::onStripFrameTick : &KXActionCanvasLabel::onViewFrameTick);
-        }
-    }
+    if (shared && d->model.image().joinSharedTimer(shared->interval()))
+        connect(shared, &QTimer::timeout, this,
+                cardStrip ? &KXActionCanvasLabel::onStripFrameTick : &KXActionCanvasLabel::onViewFrameTick);
     if (host && KeyImageModelLists::isTazmerList(model) && host->playsFullScreenVideo()
         && host->animatedKeyCount() >= kAnimatedKeyLimit) {
-        d->model.image().animationFile.reset();
+        d->model.image().dropAnimationFile();
         if (Utilities::getShowQueryMotionGraphTipsDialogFlag())
             showQueryMotionGraphTipsDialog();
         return;
     }
-    if (!openMovie(source.movieFile))
-        d->model.image().frameCache = DeviceImageFrameCache();
+    d->model.image().openMovie(this, source.movieFile);
 }
 
 void KXActionCanvasLabel::tryToStartMotionGraphMovieFrom(const QString &source)
@@ -278,7 +236,6 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovieFrom(const QString &source)
         return;
     }
     tryToStopMotionGraphMovie();
-    QMutexLocker lock(&d->model.image().imageMutex);
     if (!d->model.output().deviceController || !d->model.output().deviceController->isOpen() || d->model.settings().action().UUID == kWheel || d->model.settings().action().UUID == kTrigger
         || !Utilities::isSupportMotionGraphDevices(getCurrentDeviceUUID(), deviceFirmwareText(), getSerialNumber()))
         return;
@@ -290,7 +247,7 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovieFrom(const QString &source)
         static const QStringList prefixes = {QStringLiteral("data:image/gif;base64,"), QStringLiteral("data:image/webp;base64,")};
         for (const QString &prefix : prefixes)
             if (source.startsWith(prefix, Qt::CaseInsensitive))
-                file = writeAnimationFile(QByteArray::fromBase64(source.mid(prefix.size()).toUtf8()));
+                file = d->model.image().writeAnimationFile(QByteArray::fromBase64(source.mid(prefix.size()).toUtf8()));
         if (file.isEmpty())
             return;
     } else {
@@ -301,45 +258,9 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovieFrom(const QString &source)
         if (file.isEmpty())
             return;
     }
-    if (!d->model.image().motionFrameTimer) {
-        d->model.image().motionFrameTimer = new QTimer(this);
-        d->model.image().motionFrameTimer->setTimerType(Qt::PreciseTimer);
-        d->model.image().motionFrameTimer->setSingleShot(true);
-        connect(d->model.image().motionFrameTimer, &QTimer::timeout, this, &KXActionCanvasLabel::onOwnFrameTimer);
-    }
-    if (openMovie(file))
-        d->model.image().motionFrameTimer->start(1);
-    else
-        d->model.image().frameCache = DeviceImageFrameCache();
-}
-
-bool KXActionCanvasLabel::decodeFrame(int index)
-{
-    // Only frames whose device bytes are not cached yet are decoded; a frame the file does
-    // not give (damaged or cut short) keeps the last good one on the key.
-    if (index < 0 || index >= d->model.image().frameCache.frameImages.size() || !d->model.image().frameCache.frameImages.at(index).isEmpty())
-        return true;
-    // Frames are reached in order, so the movie steps on by one frame (a jump would decode
-    // from the first frame again, and the movie counts that time off the frame's delay).
-    QElapsedTimer decoding;
-    decoding.start();
-    const bool reached = index == d->model.image().motionMovie->currentFrameNumber() + 1 ? d->model.image().motionMovie->jumpToNextFrame()
-                                                                          : d->model.image().motionMovie->jumpToFrame(index);
-    if (!reached) {
-        if (index == 0 && d->model.image().tmpMotionGraphImage.isNull())
-            return false;
-        return true;
-    }
-    const QImage frame = d->model.image().motionMovie->currentImage();
-    if (frame.isNull())
-        return !d->model.image().tmpMotionGraphImage.isNull();
-    d->model.image().tmpMotionGraphImage = frame;
-    // The movie counts the time it spent decoding off the frame's delay. The delay is kept for
-    // every later cycle, which sends from the cache without decoding, so that time is added
-    // back: otherwise later cycles would run faster, the more so the busier the machine.
-    const int delay = d->model.image().motionMovie->nextFrameDelay();
-    d->model.image().frameCache.frameValues[index] = delay > 0 ? delay + int(decoding.elapsed()) : delay;
-    return true;
+    d->model.image().prepareOwnFrameTimer(this, [this] { onOwnFrameTimer(); });
+    if (d->model.image().openMovie(this, file))
+        d->model.image().startOwnFrameTimer(1);
 }
 
 int KXActionCanvasLabel::nextPacingLevel(int level, int packets)
@@ -355,113 +276,55 @@ int KXActionCanvasLabel::nextPacingLevel(int level, int packets)
     return level;
 }
 
-int KXActionCanvasLabel::advanceFrame(QMutexLocker<QRecursiveMutex> &lock)
+int KXActionCanvasLabel::stepFrame()
 {
-    const int count = int(d->model.image().frameCache.frameImages.size());
-    if (count == 0)
-        return -1;
-    const int index = d->model.image().motionFrameIndex < 0 || d->model.image().motionFrameIndex + 1 >= count ? 0 : d->model.image().motionFrameIndex + 1;
-    d->model.image().motionFrameIndex = index;
-    if (!decodeFrame(index)) {
-        // Not one good frame: the animation ends and the key keeps its static image.
-        lock.unlock();
-        tryToStopMotionGraphMovie();
-        lock.relock();
-        return -2;
-    }
-    return index;
-}
-
-int KXActionCanvasLabel::stepFrame(QMutexLocker<QRecursiveMutex> &lock)
-{
-    const int index = advanceFrame(lock);
+    const int index = d->model.image().advanceFrame();
     if (index < 0) {
-        if (index == -2) {
-            lock.unlock();
+        // No good frame at all: the key shows its static image again.
+        if (index == -2)
             sendThisPixmap();
-            lock.relock();
-        }
         return -1;
     }
-    // A one-frame animation is sent once, not at every step.
-    const int count = int(d->model.image().frameCache.frameImages.size());
-    const bool send = count > 1 || !d->model.image().singleFrameSent;
-    if (send && d->model.output().deviceController && d->model.output().deviceController->isOpen()) {
-        d->model.image().singleFrameSent = true;
-        lock.unlock();
+    if (d->model.image().takeFrameSend(d->model.output().deviceController && d->model.output().deviceController->isOpen()))
         sendThisPixmap();
-        lock.relock();
-    }
     return index;
-}
-
-int KXActionCanvasLabel::frameTicks(int index) const
-{
-    if (index < 0 || index >= d->model.image().frameCache.frameValues.size())
-        return 0;
-    const int interval = d->model.image().sharedTimerInterval;
-    return (interval + 2 * d->model.image().frameCache.frameValues.at(index)) / (2 * interval);
-}
-
-bool KXActionCanvasLabel::countTick()
-{
-    if (d->model.image().frameCountdown > 0) {
-        --d->model.image().frameCountdown;
-        return false;
-    }
-    return d->model.image().frameCountdown != -2 && d->model.image().motionMovie;
 }
 
 void KXActionCanvasLabel::onViewFrameTick()
 {
-    QMutexLocker lock(&d->model.image().imageMutex);
-    if (!countTick())
+    if (!d->model.image().countTick())
         return;
     const QString model = getCurrentDeviceUUID();
     const bool tazmer = KeyImageModelLists::isTazmerList(model);
     KeyAnimationHost *host = animationHostOf(d->model.output().deviceController.data());
     if (tazmer && host && host->playsFullScreenVideo() && !host->isAmongFirstAnimatedKeys(this))
         return;
-    const int index = stepFrame(lock);
+    const int index = stepFrame();
     if (index < 0)
         return;
-    if (index < d->model.image().frameCache.frameValues.size())
-        d->model.image().frameCountdown = frameTicks(index);
     if (tazmer)
         pacing().store(nextPacingLevel(pacing().load(), KeyPacketCounter::perSecond()));
-    d->model.image().frameCountdown = qMax(d->model.image().frameCountdown, pacing().load());
+    d->model.image().holdFrame(index, pacing().load());
 }
 
 void KXActionCanvasLabel::onStripFrameTick()
 {
-    QMutexLocker lock(&d->model.image().imageMutex);
-    if (!countTick())
+    if (!d->model.image().countTick())
         return;
-    const int index = advanceFrame(lock);
+    const int index = d->model.image().advanceFrame();
     if (index < 0)
         return;
     // The strip's send loop takes the card's record; encoding it here fills the frame's
     // cached bytes, so the loop finds them ready.
-    lock.unlock();
     getThisImageDataStruct(nullptr);
-    lock.relock();
-    if (index < d->model.image().frameCache.frameValues.size())
-        d->model.image().frameCountdown = frameTicks(index);
-    if (d->model.image().frameCountdown < 4)
-        d->model.image().frameCountdown = 3;
+    d->model.image().holdFrame(index, 3);
 }
 
 void KXActionCanvasLabel::onOwnFrameTimer()
 {
-    QMutexLocker lock(&d->model.image().imageMutex);
-    if (!d->model.image().motionFrameTimer)
+    if (!d->model.image().pauseOwnFrameTimer())
         return;
-    d->model.image().motionFrameTimer->stop();
-    if (!d->model.image().motionMovie)
-        return;
-    const int index = stepFrame(lock);
-    if (index >= 0 && d->model.image().frameCache.frameImages.size() > 1 && d->model.image().motionFrameTimer && index < d->model.image().frameCache.frameValues.size())
-        d->model.image().motionFrameTimer->start(qMax(0, d->model.image().frameCache.frameValues.at(index)));
+    d->model.image().scheduleNextFrame(stepFrame(), 0);
 }
 
 void KXActionCanvasLabel::showQueryMotionGraphTipsDialog()
@@ -515,42 +378,24 @@ void KXActionCanvasLabel::startOwnTimerAnimation()
         QMetaObject::invokeMethod(this, [this] { startOwnTimerAnimation(); }, Qt::QueuedConnection);
         return;
     }
-    QMutexLocker start(&d->model.image().movieStartMutex);
-    tryToStopMotionGraphMovie();
-    QMutexLocker lock(&d->model.image().imageMutex);
-    const AnimationSource source = resolveAnimationSource(d->model.settings().action().UUID, true);
-    if (!source.ok)
-        return;
-    if (!d->model.image().motionFrameTimer) {
-        d->model.image().motionFrameTimer = new QTimer(this);
-        d->model.image().motionFrameTimer->setTimerType(Qt::PreciseTimer);
-        d->model.image().motionFrameTimer->setSingleShot(true);
-        connect(d->model.image().motionFrameTimer, &QTimer::timeout, this, &KXActionCanvasLabel::onVirtualFrameTimer);
-    }
-    if (!openMovie(source.movieFile)) {
-        d->model.image().frameCache = DeviceImageFrameCache();
-        return;
-    }
-    if (d->model.image().frameCache.frameImages.size() >= 2)
-        d->model.image().motionFrameTimer->start(1);
+    d->model.image().runStart([this] {
+        tryToStopMotionGraphMovie();
+        const AnimationSource source = resolveAnimationSource(d->model.settings().action().UUID, true);
+        if (!source.ok)
+            return;
+        d->model.image().prepareOwnFrameTimer(this, [this] { onVirtualFrameTimer(); });
+        if (d->model.image().openMovie(this, source.movieFile) && d->model.image().frameCount() >= 2)
+            d->model.image().startOwnFrameTimer(1);
+    });
 }
 
 void KXActionCanvasLabel::onVirtualFrameTimer()
 {
-    QMutexLocker lock(&d->model.image().imageMutex);
-    if (!d->model.image().motionFrameTimer || !d->model.image().motionMovie)
+    if (!d->model.image().pauseOwnFrameTimer())
         return;
-    d->model.image().motionFrameTimer->stop();
-    const int count = int(d->model.image().frameCache.frameImages.size());
-    if (count == 0)
+    const int index = d->model.image().advanceFrame();
+    if (index < 0)
         return;
-    const int index = d->model.image().motionFrameIndex < 0 || d->model.image().motionFrameIndex + 1 >= count ? 0 : d->model.image().motionFrameIndex + 1;
-    d->model.image().motionFrameIndex = index;
-    if (!decodeFrame(index))
-        return;
-    lock.unlock();
     sendThisPixmap();
-    lock.relock();
-    if (d->model.image().motionFrameTimer && index < d->model.image().frameCache.frameValues.size())
-        d->model.image().motionFrameTimer->start(qMax(16, d->model.image().frameCache.frameValues.at(index)));
+    d->model.image().scheduleNextFrame(index, 16);
 }

@@ -41,8 +41,7 @@ void KXActionCanvasLabel::setBackgroundClearDelays(int locationMs, int capMs)
 
 void KXActionCanvasLabel::setBackgroundPreviews(const QPixmap &top, const QPixmap &bottom)
 {
-    d->model.image().topBackgroundPreview = top;
-    d->model.image().bottomBackgroundPreview = bottom;
+    d->model.image().setBackgroundPreviews(top, bottom);
     // The previews are what the key paints its shares of the screen and the knob row from.
     d->backgroundPicture = top;
     d->knobBackgroundPicture = bottom;
@@ -73,10 +72,9 @@ void KXActionCanvasLabel::clearBackground(bool cap)
     for (KXActionCanvasLabel *other : host->backgroundKeys()) {
         if (!other)
             continue;
-        other->d->model.image().topBackgroundPreview = QPixmap();
+        other->d->model.image().clearBackgroundPreviews();
         other->d->backgroundPicture = QPixmap();
         other->update();
-        other->d->model.image().bottomBackgroundPreview = QPixmap();
         other->d->knobBackgroundPicture = QPixmap();
         other->update();
     }
@@ -108,10 +106,10 @@ void KXActionCanvasLabel::clearBackground(bool cap)
 
 QPixmap KXActionCanvasLabel::topBackgroundPreview() const
 {
-    return d->model.image().topBackgroundPreview;
+    return d->model.image().topBackgroundPreview();
 }
 
 QPixmap KXActionCanvasLabel::bottomBackgroundPreview() const
 {
-    return d->model.image().bottomBackgroundPreview;
+    return d->model.image().bottomBackgroundPreview();
 }

@@ -88,7 +88,7 @@ bool KXActionCanvasLabel::isReturnGrey() const
     if (d->profileName == d->mainProfileName)
         return false;
     const int state = d->model.settings().action().State;
-    if (!d->model.image().greyKeyList.contains(d->model.settings().action().coordinates) || state < 0 || state >= d->model.settings().action().States.size())
+    if (!d->model.image().isGreyKey(d->model.settings().action().coordinates) || state < 0 || state >= d->model.settings().action().States.size())
         return false;
     return d->model.settings().action().States.at(state).toObject().value(QStringLiteral("isGrey")).toBool();
 }
@@ -240,5 +240,5 @@ QString KXActionCanvasLabel::getProcessImage(QString &name, const QString &uuid,
 
 void KXActionCanvasLabel::setGreyKeyList(const QStringList &keys)
 {
-    d->model.image().greyKeyList = keys;
+    d->model.image().setGreyKeys(keys);
 }

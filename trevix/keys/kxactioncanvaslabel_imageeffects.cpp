@@ -18,7 +18,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMovie>
-#include <QMutexLocker>
 #include <QRandomGenerator64>
 #include <QStandardPaths>
 
@@ -59,13 +58,12 @@ QStringList KXActionCanvasLabel::effectLibraries()
 
 QString KXActionCanvasLabel::effectFile() const
 {
-    QMutexLocker lock(&d->model.image().effectMutex);
-    return d->model.image().motionEffectFile;
+    return d->model.image().effectFile();
 }
 
 void KXActionCanvasLabel::onKeyDown(bool down)
 {
-    d->model.image().pressed = down;
+    d->model.image().setPressed(down);
     if (!d->model.output().deviceController) {
         qWarning() << "KXActionCanvasLabel-  kxCurrentDevice is null!";
         return;
@@ -81,7 +79,6 @@ void KXActionCanvasLabel::onKeyDown(bool down)
         KXProfileManager::instance()->getProfileData(d->profileName, d->profilePath).manifest.object();
     const QJsonObject settings = d->model.settings().action().Settings;
     const int mode = scene.value(QStringLiteral("motionGraphModeAllorKey")).toInt(0);
-    d->model.image().effectMode.store(mode);
     const auto ownImage = [this](const QString &name) {
         // Effect names are bare file names in the scene's Images folder.
         return KeyImageFiles::inImagesFolder(customImagesFolder(), name);
@@ -99,17 +96,7 @@ void KXActionCanvasLabel::onKeyDown(bool down)
                                       : settings.value(QStringLiteral("motionEffects")).toString();
         file = random != 0 ? randomEffect(QStringLiteral("motionGraphLib")) : ownImage(named);
     }
-    {
-        QMutexLocker lock(&d->model.image().effectMutex);
-        if (!d->model.image().motionEffectMovie)
-            d->model.image().motionEffectMovie = new QMovie(this);
-        d->model.image().motionEffectFile = file;
-        d->model.image().motionEffectMovie->stop();
-        d->model.image().motionEffectMovie->setFileName(file);
-        d->model.image().motionEffectMovie->start();
-        d->model.image().motionEffectMovie->setCacheMode(QMovie::CacheAll);
-        d->model.image().motionEffectMovie->stop();
-    }
+    d->model.image().loadPressEffect(this, mode, file);
     host->wakeKeyEffects();
 }
 
@@ -126,10 +113,7 @@ bool isAcceptedEffect(const QString &path)
 
 void KXActionCanvasLabel::pointEffectMovieAt(const QString &name)
 {
-    QMutexLocker lock(&d->model.image().effectMutex);
-    if (!d->model.image().motionEffectMovie)
-        d->model.image().motionEffectMovie = new QMovie(this);
-    d->model.image().motionEffectMovie->setFileName(KeyImageFiles::inImagesFolder(customImagesFolder(), name));
+    d->model.image().pointEffectAt(this, KeyImageFiles::inImagesFolder(customImagesFolder(), name));
 }
 
 QString KXActionCanvasLabel::copyEffectIntoScene(const QString &path)
@@ -231,13 +215,7 @@ void KXActionCanvasLabel::onSelectMotionEffectsLib()
 
 void KXActionCanvasLabel::onResetMotionEffectsAction()
 {
-    {
-        QMutexLocker lock(&d->model.image().effectMutex);
-        if (d->model.image().motionEffectMovie) {
-            d->model.image().motionEffectMovie->stop();
-            d->model.image().motionEffectMovie->setFileName(QString());
-        }
-    }
+    d->model.image().resetPressEffect();
     QJsonObject settings = d->model.settings().action().Settings;
     deleteOwnImage(settings.value(QStringLiteral("motionEffects")).toString());
     settings.insert(QStringLiteral("motionEffects"), QString());
@@ -259,15 +237,10 @@ void KXActionCanvasLabel::onResetMotionEffectsAction()
 
 QMovie *KXActionCanvasLabel::getBackgroundMotionGraphMovie() const
 {
-    return d->model.image().motionEffectMovie;
-}
-
-QRecursiveMutex &KXActionCanvasLabel::effectMutex() const
-{
-    return d->model.image().effectMutex;
+    return d->model.image().effectMovie();
 }
 
 int KXActionCanvasLabel::effectMode() const
 {
-    return d->model.image().effectMode.load();
+    return d->model.image().effectMode();
 }

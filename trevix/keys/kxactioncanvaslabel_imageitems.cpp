@@ -243,5 +243,5 @@ QImage KXActionCanvasLabel::getSpecialActionImage(bool forDevice)
 
 void KXActionCanvasLabel::clearTriggerItemKeys()
 {
-    d->model.image().triggerItemKeys.clear();
+    d->model.image().clearTriggerItemKeys();
 }

@@ -1,7 +1,7 @@
 // The key's image on its device: request records (command 5, or 19 on secondary screens
 // of two models), the byte limit of stills and animation frames, the pressed look, the
 // warning and OK marks, the full-screen picture of a plug-in and clearing key images.
-// Writes go through the device's controller; the key's image mutex guards only the key's own
+// Writes go through the device's controller; the key's image composer guards the key's own
 // image data, which the view's refresh also reads from its worker.
 #include "keys/kxactioncanvaslabel.h"
 
@@ -13,7 +13,6 @@
 #include "keys/kxactioncanvaslabel_p.h"
 
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QTimer>
 
@@ -42,8 +41,7 @@ constexpr int kFrameLimit = 3000;
 
 bool KXActionCanvasLabel::isStillImage() const
 {
-    QMutexLocker lock(&d->model.image().imageMutex);
-    return d->model.image().motionFrameIndex < 0 && d->model.image().tmpMotionGraphImage.isNull();
+    return d->model.image().isStill();
 }
 
 int KXActionCanvasLabel::getImageMaxDataSize(int fallback) const
@@ -61,7 +59,7 @@ ImageStruct KXActionCanvasLabel::newKeyRecord() const
     const QString model = getCurrentDeviceUUID();
     if (d->controller == kSecondaryScreen && DeviceModelRecords::of(model).hasSecondaryScreenImage()) {
         record.command = ImageStructCommand::SecondaryScreenImage;
-        record.targetRect = d->model.image().tmpBackgroundImageRect;
+        record.targetRect = d->model.image().temporaryDisplay().backgroundRect;
     } else {
         record.command = ImageStructCommand::KeyImage;
     }
@@ -77,9 +75,9 @@ void KXActionCanvasLabel::encodeInto(ImageStruct &record, QImage &image, int fal
     const QString model = getCurrentDeviceUUID();
     const KeyImageEncoder::Settings settings = KeyEncoderSettingsCache::settings(model, getSerialNumber());
     const KeyImageEncoder::Result result =
-        KeyImageEncoder(KeyJpegWriter::encodeForKey).encode(model, image, limit, settings, d->model.image().lastEncodeQuality.value(limit, -1));
+        KeyImageEncoder(KeyJpegWriter::encodeForKey).encode(model, image, limit, settings, d->model.image().encodeQualityHint(limit));
     if (result.fitted && !result.reducedDetail)
-        d->model.image().lastEncodeQuality.insert(limit, result.quality);
+        d->model.image().noteEncodeQuality(limit, result.quality);
     record.payload = result.bytes;
 }
 
@@ -92,22 +90,21 @@ QImage KXActionCanvasLabel::carouselItemImage()
 
 ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
 {
-    if (d->model.image().warningMark)
+    if (d->model.image().showsMark(true))
         return SendWarnOrOk(true, false);
-    if (d->model.image().okMark)
+    if (d->model.image().showsMark(false))
         return SendWarnOrOk(false, false);
-    QMutexLocker lock(&d->model.image().imageMutex);
     ImageStruct record;
     QImage image;
     bool composed = true;
     bool fillCache = false;
-    const int frame = d->model.image().motionFrameIndex;
-    const bool inCache = frame >= 0 && frame < d->model.image().frameCache.frameImages.size();
+    const KeyImageComposer::FrameSlot frame = d->model.image().frameSlot();
+    const bool inCache = frame.inCache;
     if (d->model.settings().action().UUID == kCarousel && d->model.settings().hasItems() && d->model.runner().carouselPosition > 0) {
         image = carouselItemImage();
-    } else if ((frame < 0 && d->model.image().tmpMotionGraphImage.isNull()) || !inCache) {
+    } else if (!frame.animated || !inCache) {
         image = getThisImage(true);
-    } else if (d->model.image().frameCache.frameImages.at(frame).isEmpty()) {
+    } else if (frame.bytes.isEmpty()) {
         image = getThisImage(true);
         fillCache = true;
     } else {
@@ -119,16 +116,15 @@ ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
         return record;
     record = newKeyRecord();
     if (image.isNull()) {
-        if (inCache && !d->model.image().frameCache.frameImages.at(frame).isEmpty()) {
-            record.payload = d->model.image().frameCache.frameImages.at(frame);
+        if (inCache && !frame.bytes.isEmpty()) {
+            record.payload = frame.bytes;
         } else if (!composed) {
             QImage composed = getThisImage(true);
             encodeInto(record, composed, kFrameLimit);
         }
     } else if (fillCache) {
         encodeInto(record, image, kFrameLimit);
-        if (frame < d->model.image().frameCache.frameImages.size())
-            d->model.image().frameCache.frameImages[frame] = record.payload;
+        d->model.image().storeFrameBytes(frame, record.payload);
     } else {
         encodeInto(record, image, kStillLimit);
     }
@@ -164,9 +160,9 @@ QImage KXActionCanvasLabel::pressedLook(const QImage &image) const
 
 ImageStruct KXActionCanvasLabel::getThisScaledImageDataStruct(QImage *)
 {
-    if (d->model.image().warningMark)
+    if (d->model.image().showsMark(true))
         return SendWarnOrOk(true, true);
-    if (d->model.image().okMark)
+    if (d->model.image().showsMark(false))
         return SendWarnOrOk(false, true);
     QImage image = carouselItemImage();
     if (image.isNull())
@@ -223,7 +219,7 @@ void KXActionCanvasLabel::sendThisPixmap()
         return;
     if (d->model.output().sendImageState != SendImage)
         return;
-    const ImageStruct record = d->model.image().pressed ? getThisScaledImageDataStruct(nullptr) : getThisImageDataStruct(nullptr);
+    const ImageStruct record = d->model.image().isPressed() ? getThisScaledImageDataStruct(nullptr) : getThisImageDataStruct(nullptr);
     writeRecord(record, true);
 }
 
@@ -233,7 +229,7 @@ void KXActionCanvasLabel::sendThisPixmap(QImage &image)
         return;
     if (d->model.output().sendImageState != SendImage)
         return;
-    const ImageStruct record = d->model.image().pressed ? getThisScaledImageDataStruct(nullptr) : getThisImageDataStruct(image);
+    const ImageStruct record = d->model.image().isPressed() ? getThisScaledImageDataStruct(nullptr) : getThisImageDataStruct(image);
     writeRecord(record, false);
 }
 
@@ -365,7 +361,7 @@ bool KXActionCanvasLabel::takeDeviceImageDirty()
 
 bool KXActionCanvasLabel::isHardwarePressed() const
 {
-    return d->model.image().pressed;
+    return d->model.image().isPressed();
 }
 
 bool KXActionCanvasLabel::isKeyboardCommandBusy() const
@@ -380,45 +376,45 @@ bool KXActionCanvasLabel::isSentByRefresh() const
 
 void KXActionCanvasLabel::setIsOnKeyDown(bool pressed)
 {
-    d->model.image().pressed = pressed;
+    d->model.image().setPressed(pressed);
 }
 
 bool KXActionCanvasLabel::GetIsOnKeyDown() const
 {
-    return d->model.image().pressed;
+    return d->model.image().isPressed();
 }
 
 void KXActionCanvasLabel::setWarningMark(bool on)
 {
-    d->model.image().warningMark = on;
+    d->model.image().setMark(true, on);
 }
 
 bool KXActionCanvasLabel::isWarningMark() const
 {
-    return d->model.image().warningMark;
+    return d->model.image().showsMark(true);
 }
 
 void KXActionCanvasLabel::setOkMark(bool on)
 {
-    d->model.image().okMark = on;
+    d->model.image().setMark(false, on);
 }
 
 bool KXActionCanvasLabel::isOkMark() const
 {
-    return d->model.image().okMark;
+    return d->model.image().showsMark(false);
 }
 
 void KXActionCanvasLabel::setMarkBusy(bool busy)
 {
-    d->model.image().markBusy = busy;
+    d->model.image().setMarkBusy(busy);
 }
 
 bool KXActionCanvasLabel::isMarkBusy() const
 {
-    return d->model.image().markBusy;
+    return d->model.image().isMarkBusy();
 }
 
 void KXActionCanvasLabel::clearThisImgStatus()
 {
-    d->model.image().warningMark = false; d->model.image().okMark = false;
+    d->model.image().clearMarks();
 }

@@ -11,7 +11,6 @@
 
 #include <QFileInfo>
 #include <QMetaObject>
-#include <QMutexLocker>
 
 #include "actions/pluginactionlookup.h"
 #include "common/utilities.h"
@@ -80,8 +79,8 @@ void KXActionCanvasLabel::updateThisPixmap()
     }
     QImage picture = getThisImage(property("jorskV2QuickKey").toBool());
     // A plug-in's alert or OK mark shows on the key in the window as on the device.
-    if (d->model.image().warningMark || d->model.image().okMark)
-        picture = KeyMarkScheduler::markedImage(picture, d->model.image().warningMark ? warnImg : OKImg);
+    if (d->model.image().showsMark(true) || d->model.image().showsMark(false))
+        picture = KeyMarkScheduler::markedImage(picture, d->model.image().showsMark(true) ? warnImg : OKImg);
     if (showEditorPixmap(QPixmap::fromImage(picture), false) && d->largeButton
         && !isTolvaneStrip(d->managementWidget))
         emit sigUpdateTouchbarWidget();
@@ -97,8 +96,7 @@ bool KXActionCanvasLabel::composesAlikeForEditorAndDevice() const
         QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup")};
     if (!d->model.settings().addressesOwn() || differing.contains(d->model.settings().action().UUID))
         return false;
-    QMutexLocker lock(&d->model.image().imageMutex);
-    return d->model.image().tmpMotionGraphImage.isNull() && d->model.image().motionFrameIndex < 0;
+    return d->model.image().isStill();
 }
 
 void KXActionCanvasLabel::updateAndSendThisPixmap()
@@ -153,8 +151,9 @@ QPixmap KXActionCanvasLabel::getThisPixmap()
     const QString uuid = d->model.settings().action().UUID;
     if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), uuid))
         return getPluginRemovedPixmap();
-    if (!d->model.image().tmpBackgroundImage.isEmpty())
-        return getTmpDisplayPixmap(d->model.image().tmpBackgroundImage);
+    const QByteArray background = d->model.image().temporaryDisplay().background;
+    if (!background.isEmpty())
+        return getTmpDisplayPixmap(background);
     const QByteArray pushed = getTmpDisplayImageData();
     if (!pushed.isEmpty())
         return getTmpDisplayPixmap(pushed);
@@ -252,27 +251,23 @@ QString KXActionCanvasLabel::generateCacheKey(bool forDevice) const
 
 QImage KXActionCanvasLabel::getCachedImage(const QString &cacheKey) const
 {
-    return d->model.image().imageCache.value(cacheKey);
+    return d->model.image().cachedImage(cacheKey);
 }
 
 void KXActionCanvasLabel::cacheImage(const QString &cacheKey, const QImage &image)
 {
-    if (!image.isNull())
-        d->model.image().imageCache.insert(cacheKey, image);
+    d->model.image().cacheImage(cacheKey, image);
 }
 
 QImage KXActionCanvasLabel::getBaseImage(bool forDevice)
 {
     if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), d->model.settings().action().UUID))
         return getTmpDisplayImage(QByteArray::fromBase64(PluginRemovedImage::base64Text()), -2);
-    if (!d->model.image().tmpBackgroundImage.isEmpty())
-        return getTmpDisplayImage(d->model.image().tmpBackgroundImage, -2);
+    const QByteArray background = d->model.image().temporaryDisplay().background;
+    if (!background.isEmpty())
+        return getTmpDisplayImage(background, -2);
     if (forDevice) {
-        QImage frame;
-        {
-            QMutexLocker lock(&d->model.image().imageMutex);
-            frame = d->model.image().tmpMotionGraphImage;
-        }
+        const QImage frame = d->model.image().currentFrame();
         if (!frame.isNull())
             return getTmpDisplayImage(frame);
     }

@@ -84,10 +84,11 @@ void KXActionCanvasLabel::drawTextToImage(QImage &image, bool outline, int item)
     } else {
         if (d->model.settings().action().UUID == kPageGoto)
             drawSpecifyTextToImage(image, d->model.settings().pageGotoChecked() ? QString::number(getPageIndex()) : QString(), outline, item);
-        if (getShowTitleState(-1, item) && targetShowsTitle(d->model.image().target)) {
+        const KeyImageComposer::TemporaryDisplay shown = d->model.image().temporaryDisplay();
+        if (getShowTitleState(-1, item) && targetShowsTitle(shown.target)) {
             text = d->model.settings().action().UserTitleEnabled ? getTitle(-1, item) : QString();
             if (text.isEmpty())
-                text = d->model.image().tmpDisplayString;
+                text = shown.text;
         }
     }
     if (!text.isEmpty())
@@ -105,11 +106,12 @@ void KXActionCanvasLabel::drawTextToPixmap(QPixmap &pixmap, bool outline)
     } else if (d->model.settings().action().UUID == kPageGoto) {
         if (d->model.settings().pageGotoChecked())
             text = QString::number(getPageIndex());
-    } else if (getShowTitleState(-1, -2) && targetShowsTitle(d->model.image().target)) {
+    } else if (const KeyImageComposer::TemporaryDisplay shown = d->model.image().temporaryDisplay();
+               getShowTitleState(-1, -2) && targetShowsTitle(shown.target)) {
         text = d->model.settings().action().UserTitleEnabled ? getTitle(-1, -2) : QString();
-        if (!text.isEmpty() && !d->model.image().tmpDisplayString.isEmpty())
+        if (!text.isEmpty() && !shown.text.isEmpty())
             text += QLatin1Char('\n');
-        text += d->model.image().tmpDisplayString;
+        text += shown.text;
     }
     if (!text.isEmpty())
         KeyTitlePainter::draw(&pixmap, text, styleOf(*this, -2, isLargeTitleKey()), outline,

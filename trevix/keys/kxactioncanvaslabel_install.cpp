@@ -202,8 +202,7 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &, const QString &, co
 
     stopMultiThreadControlList();
     setTmpDisplayString(QString());
-    setTmpDisplayImageData(QByteArray());
-    d->model.image().target = 0;
+    d->model.image().clearTemporaryDisplay();
     emit sigWillDisappearForPrivatePluginAction(getActionUUID(), getContext());
     willDisappear();
     willDisappearMultiActionItems(QStringList());

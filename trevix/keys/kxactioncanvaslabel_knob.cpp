@@ -469,10 +469,10 @@ void KXActionCanvasLabel::sendRotationImage(KnobActionType type)
     record.command = ImageStructCommand::KeyImage;
     if (DeviceModelRecords::of(getCurrentDeviceUUID()).hasSecondaryScreenKnobImage() && secondaryScreen) {
         record.command = ImageStructCommand::SecondaryScreenImage;
-        record.targetRect = d->model.image().tmpBackgroundImageRect;
+        record.targetRect = d->model.image().temporaryDisplay().backgroundRect;
     }
     // A still key gets the larger budget; a key showing an animation the frame budget.
-    const bool still = d->model.image().motionFrameIndex < 0 && d->model.image().tmpMotionGraphImage.isNull();
+    const bool still = d->model.image().isStill();
     record.keyIndex = d->location;
     record.payload = Utilities::getImageByteArrayData(getCurrentDeviceUUID(), getSerialNumber(), image, still ? 9000 : 3000);
     if (record.payload.isEmpty() || !d->model.output().deviceController->isOpen())

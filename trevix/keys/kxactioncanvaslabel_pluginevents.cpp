@@ -245,7 +245,7 @@ bool KXActionCanvasLabel::screenTouchPoint(int &x, int &y) const
     const QString model = getCurrentDeviceUUID();
     if (!DeviceModelRecords::of(model).isGrelpScreen())
         return false;
-    const QSize image = Utilities::getDeviceSize(model, d->controller, d->model.image().tmpMotionGraphImage.size(), d->largeButton ? 1 : 0);
+    const QSize image = Utilities::getDeviceSize(model, d->controller, d->model.image().currentFrame().size(), d->largeButton ? 1 : 0);
     const int n = Utilities::mapToSoftwareLocation(model, d->location) - 1;
     const int column = n % 5;
     const int row = n / 5;

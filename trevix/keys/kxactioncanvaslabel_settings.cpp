@@ -112,9 +112,7 @@ void KXActionCanvasLabel::clearPageGotoAtionImages()
 {
     if (d->model.settings().action().UUID != QLatin1String("com.quenby.trevix.page.goto"))
         return;
-    QMutexLocker lock(&d->model.image().imageMutex);
-    for (QByteArray &image : d->model.image().frameCache.frameImages)
-        image.clear();
+    d->model.image().clearFrameBytes();
 }
 
 void KXActionCanvasLabel::updatePageGotoCheckedState()
@@ -129,7 +127,8 @@ void KXActionCanvasLabel::setYouTubeViewersCounts(const QString &text)
 {
     if (d->model.settings().action().UUID != QLatin1String("com.quenby.trevix.youtube.viewers"))
         return;
-    d->model.image().tmpDisplayString = text.isEmpty() ? QStringLiteral("0") : text;
+    const QString shown = text.isEmpty() ? QStringLiteral("0") : text;
+    d->model.image().changeTemporaryDisplay([&](KeyImageComposer::TemporaryDisplay &display) { display.text = shown; });
     tryToStartMotionGraphMovie();
     updateThisPixmap();
     tryToStartMotionGraphMovie();

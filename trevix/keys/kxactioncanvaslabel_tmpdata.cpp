@@ -47,7 +47,7 @@ QByteArray pngBytes(const QImage &image)
 
 void KXActionCanvasLabel::setTmpDisplayString(const QString &text)
 {
-    d->model.image().tmpDisplayString = text;
+    d->model.image().changeTemporaryDisplay([&](KeyImageComposer::TemporaryDisplay &shown) { shown.text = text; });
     tryToStartMotionGraphMovie();
 }
 
@@ -55,87 +55,90 @@ void KXActionCanvasLabel::setTmpDisplayImageData(const QByteArray &bytes)
 {
     const bool tolvane = DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) == DeviceOriginType::OriginTolvane;
     const QByteArray stored = tolvane && looksLikeSvg(bytes) ? svgAsPng(bytes) : bytes;
-    d->model.image().setDisplayImageData(stored);
+    d->model.image().changeTemporaryDisplay([&](KeyImageComposer::TemporaryDisplay &shown) { shown.imageData = stored; });
 }
 
 QByteArray KXActionCanvasLabel::getTmpDisplayImageData() const
 {
-    return d->model.image().displayImageData();
+    return d->model.image().temporaryDisplay().imageData;
 }
 
 void KXActionCanvasLabel::setTmpBackgroundImage(const QImage &image)
 {
-    d->model.image().tmpBackgroundImage = pngBytes(image);
+    const QByteArray bytes = pngBytes(image);
+    d->model.image().changeTemporaryDisplay([&](KeyImageComposer::TemporaryDisplay &shown) { shown.background = bytes; });
 }
 
 void KXActionCanvasLabel::setTmpTopPictureImage(const QImage &image)
 {
-    d->model.image().tmpTopPictureImage = pngBytes(image);
+    const QByteArray bytes = pngBytes(image);
+    d->model.image().changeTemporaryDisplay([&](KeyImageComposer::TemporaryDisplay &shown) { shown.topPicture = bytes; });
 }
 
 void KXActionCanvasLabel::setTmpTransparentBackgroundImage(const QImage &image)
 {
-    d->model.image().tmpTransparentBackgroundImage = pngBytes(image);
+    const QByteArray bytes = pngBytes(image);
+    d->model.image().changeTemporaryDisplay([&](KeyImageComposer::TemporaryDisplay &shown) { shown.transparentBackground = bytes; });
 }
 
 // ---- Accessors of the key's parts
 
 QString KXActionCanvasLabel::getTmpDisplayString() const
 {
-    return d->model.image().tmpDisplayString;
+    return d->model.image().temporaryDisplay().text;
 }
 
 void KXActionCanvasLabel::setTarget(int target)
 {
-    d->model.image().target = target;
+    d->model.image().changeTemporaryDisplay([&](KeyImageComposer::TemporaryDisplay &shown) { shown.target = target; });
 }
 
 int KXActionCanvasLabel::getTarget() const
 {
-    return d->model.image().target;
+    return d->model.image().temporaryDisplay().target;
 }
 
 void KXActionCanvasLabel::setTmpBackgroundImageRect(const QRect &rect)
 {
-    d->model.image().tmpBackgroundImageRect = rect;
+    d->model.image().changeTemporaryDisplay([&](KeyImageComposer::TemporaryDisplay &shown) { shown.backgroundRect = rect; });
 }
 
 QRect KXActionCanvasLabel::getTmpBackgroundImageRect() const
 {
-    return d->model.image().tmpBackgroundImageRect;
+    return d->model.image().temporaryDisplay().backgroundRect;
 }
 
 QByteArray KXActionCanvasLabel::getTmpBackgroundImage() const
 {
-    return d->model.image().tmpBackgroundImage;
+    return d->model.image().temporaryDisplay().background;
 }
 
 QByteArray KXActionCanvasLabel::getTmpTopPictureImage() const
 {
-    return d->model.image().tmpTopPictureImage;
+    return d->model.image().temporaryDisplay().topPicture;
 }
 
 QByteArray KXActionCanvasLabel::getTmpTransparentBackgroundImage() const
 {
-    return d->model.image().tmpTransparentBackgroundImage;
+    return d->model.image().temporaryDisplay().transparentBackground;
 }
 
 void KXActionCanvasLabel::setTmpMotionGraphImage(const QImage &image)
 {
-    d->model.image().tmpMotionGraphImage = image;
+    d->model.image().setCurrentFrame(image);
 }
 
 QImage KXActionCanvasLabel::getTmpMotionGraphImage() const
 {
-    return d->model.image().tmpMotionGraphImage;
+    return d->model.image().currentFrame();
 }
 
 QString KXActionCanvasLabel::temporaryImageFormat() const
 {
-    return d->model.image().tmpImageFormat;
+    return d->model.image().temporaryDisplay().imageFormat;
 }
 
 void KXActionCanvasLabel::setTemporaryImageFormat(const QString &format)
 {
-    d->model.image().tmpImageFormat = format;
+    d->model.image().changeTemporaryDisplay([&](KeyImageComposer::TemporaryDisplay &shown) { shown.imageFormat = format; });
 }
