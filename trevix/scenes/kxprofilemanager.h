@@ -94,8 +94,8 @@ public:
     // writers of the same scene never lose each other's change. The change returns false
     // to leave the scene unchanged and unsaved. False when the scene is not loaded or its
     // manifest is empty (then operationName is logged).
-    // With writeSoon the manifest reaches the disk on a later event-loop turn
-    // (saveProfileSoon) instead of before the call returns.
+    // With writeSoon the manifest reaches the disk a moment later (saveProfileSoon) instead
+    // of before the call returns.
     bool modifyLoadedProfile(const QString &folderName, const QString &folderPath, const char *operationName,
                              const std::function<bool(QJsonObject &root)> &change, bool writeSoon = false);
 
@@ -119,9 +119,10 @@ public:
     bool saveProfile(QString path, QJsonObject object);
     // A save that need not hold up what the user waits for (the page shown): the document
     // waits as a pending save (readers of the manifest see it, a newer save replaces it, the
-    // exit writes it) and is written on a later event-loop turn, with the usual retries.
+    // exit writes it) and is written a moment later (100 ms), with the usual retries.
     // GUI thread only.
     void saveProfileSoon(QString path, QJsonDocument document);
+    void setProfileSaveSoonDelay(int delayMs);
     static bool saveJsonSafely(QString path, QJsonObject object);
     QJsonDocument pendingProfileDocument(QString path);
     void flushPendingProfileSaves();
@@ -231,8 +232,7 @@ public:
 
     // ---- Pages.
     ProfileData getProfilePages_ProfileData(const QString &folderName, const QString &folderPath);
-    // With writeSoon the page list reaches the disk on a later event-loop turn
-    // (saveProfileSoon): a page change does not wait for the disk. GUI thread only.
+    // With writeSoon the page list reaches the disk a moment later (saveProfileSoon): a page change does not wait for the disk. GUI thread only.
     void saveProfilePages(const QJsonObject &pages, const QString &folderName, const QString &folderPath,
                           bool writeSoon = false);
     QStringList getAllPageKXProfileNames();

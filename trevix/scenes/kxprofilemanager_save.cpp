@@ -212,7 +212,8 @@ void KXProfileManager::saveProfileSoon(QString path, QJsonDocument document)
                                                             QFileInfo::exists(absolutePath), false});
     }
     // The first attempt runs as a retry would: a newer save of the manifest supersedes it.
-    QTimer::singleShot(0, this, [this, saveKey, generation] { onProfileSaveRetryTimeout(saveKey, generation, 0); });
+    QTimer::singleShot(d->saves.soonDelayMs, this,
+                       [this, saveKey, generation] { onProfileSaveRetryTimeout(saveKey, generation, 0); });
 }
 
 // Called with the save-queue lock held, after a save reached the disk: the edits that
@@ -268,6 +269,11 @@ int KXProfileManager::savesWaitingForSpace()
 void KXProfileManager::setProfileSaveRetryDelays(const std::array<int, 3> &delaysMs)
 {
     d->saves.retryDelaysMs = delaysMs;
+}
+
+void KXProfileManager::setProfileSaveSoonDelay(int delayMs)
+{
+    d->saves.soonDelayMs = qMax(0, delayMs);
 }
 
 void KXProfileManager::scheduleProfileSaveRetry(QString saveKey, quint64 generation, int attempt)
