@@ -179,6 +179,7 @@ public:
     void setLedState(const LedState &state) override;
     bool showsKeyboardScene() const override;
     QList<QMimeData *> *keyCopyList() override;
+    bool composesKeyPicturesAfterLoad() const override;
 
     // ---- What animated keys and background removal need of the view
     // (KeyAnimationHost, KeyBackgroundHost, kxdevicedisplaywidget_keyhosts.cpp) ----

@@ -38,6 +38,11 @@ void KXDeviceDisplayWidget::setLedState(const LedState &state)
     d->m_ledSpeed = state.speed;
 }
 
+bool KXDeviceDisplayWidget::composesKeyPicturesAfterLoad() const
+{
+    return d->m_composeAfterLoad;
+}
+
 QList<QMimeData *> *KXDeviceDisplayWidget::keyCopyList()
 {
     const auto &list = DeviceViewServices::instance().keyCopyList;

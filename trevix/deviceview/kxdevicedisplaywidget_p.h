@@ -186,5 +186,9 @@ public:
     // _keyhosts: the shared frame timer (made with the first animated key).
     DeviceViewFrameTimer *m_sharedFrames = nullptr;
     int m_sharedFrameIntervalMs = 10;
+    // While a page's actions are installed (onPageChanged) the keys leave their pictures to
+    // refreshSceneKeys, which composes each once for the window and the device.
+    bool m_composeAfterLoad = false;
+    QList<QPointer<KXActionCanvasLabel>> m_keysAwaitingPicture;
     QPointer<QWidget> m_backgroundEditor;
 };

@@ -223,12 +223,16 @@ void KXDeviceDisplayWidget::onPageChanged(const QString &page)
             else
                 logMissingScene(SceneFolders::native(mainPath + QStringLiteral("/profiles/") + page));
         }
+        const DeviceOriginType family = DeviceDatasheet::getOriginType(d->m_modelKey);
+        const bool refreshes = !isDisplayModeModel(d->m_modelKey) && family != OriginObrech && family != OriginJorsk;
+        // The refresh composes each new key's picture once, for the window and the device.
+        d->m_composeAfterLoad = refreshes;
         if (!scene.folderName.isEmpty())
             showScene(scene);
         else
             updateActionData(scene, true);
-        const DeviceOriginType family = DeviceDatasheet::getOriginType(d->m_modelKey);
-        if (!isDisplayModeModel(d->m_modelKey) && family != OriginObrech && family != OriginJorsk)
+        d->m_composeAfterLoad = false;
+        if (refreshes)
             refreshAfterSceneChange(true);
     }
 

@@ -4,12 +4,17 @@
 
 #include "common/utilities.h"
 #include "keys/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"
 #include "deviceview/deviceviewmodelgroups.h"
+#include "keys/kxactioncanvaslabel.h"
 #include "devicemodels/devicedatasheet.h"
 
 #include <QAbstractButton>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -115,6 +120,15 @@ void KXDeviceDisplayWidget::refreshSceneKeys()
     // device's keys are known (a full refresh cleared them since it opened, and nothing of
     // unknown effect was queued after). Otherwise, and on the devices whose refresh does more
     // than write key images, it is the full refresh.
+    // Keys whose page was installed for this refresh get their window picture from the same
+    // composition as their device image; any left (not sent here) get theirs on the way out.
+    QList<QPointer<KXActionCanvasLabel>> awaiting = std::exchange(d->m_keysAwaitingPicture, {});
+    const auto showAwaiting = qScopeGuard([&awaiting] {
+        for (const QPointer<KXActionCanvasLabel> &label : std::as_const(awaiting)) {
+            if (label)
+                label->updateThisPixmap();
+        }
+    });
     DeviceController *controller = d->m_controller.data();
     const int origin = DeviceDatasheet::getOriginType(d->m_modelKey);
     if (!d->m_virtualTrevix.isNull() || d->m_tcpClient || d->m_tolvaneShowWidget || origin == OriginVarnok
@@ -137,7 +151,10 @@ void KXDeviceDisplayWidget::refreshSceneKeys()
             continue;
         if (key->haveAction() && key->isSentByRefresh()) {
             key->tryToStartMotionGraphMovie();
-            const ImageStruct record = key->getThisImageDataStruct(nullptr);
+            KXActionCanvasLabel *label = DeviceViewKeys::labelOf(key);
+            const qsizetype waiting = label ? awaiting.indexOf(label) : -1;
+            const ImageStruct record = waiting >= 0 ? awaiting.takeAt(waiting)->updateAndComposeDeviceRecord()
+                                                    : key->getThisImageDataStruct(nullptr);
             if (record.payload.isEmpty()) {
                 blank << key->getLocation();
             } else if (record.command != ImageStructCommand::KeyImage) {

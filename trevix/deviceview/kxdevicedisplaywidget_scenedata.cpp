@@ -4,6 +4,7 @@
 #include "deviceview/kxdevicedisplaywidget_p.h"
 #include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
+#include "keys/kxactioncanvaslabel.h"
 
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
@@ -128,6 +129,8 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profile, bool re
                 continue;
             if (key->getLocation() != kStripItemLocation) {
                 key->setActionData(action, false);
+                if (d->m_composeAfterLoad)
+                    d->m_keysAwaitingPicture << DeviceViewKeys::labelOf(key);
                 key->tryToStopMotionGraphMovie();
             }
             break;

@@ -36,4 +36,8 @@ public:
     // The main window's list of copied keys that the key's Copy and Paste commands use;
     // null when the view belongs to no window.
     virtual QList<QMimeData *> *keyCopyList() { return nullptr; }
+    // True while the view installs a page's actions into its keys and composes each key's
+    // picture once, for the window and the device together, when it sends the page: an
+    // installed action then leaves the key's picture to it.
+    virtual bool composesKeyPicturesAfterLoad() const { return false; }
 };

@@ -566,6 +566,9 @@ public:
     virtual void sendThisPixmap();
     // Both of the above from one composition of the key's picture.
     void updateAndSendThisPixmap();
+    // The window's picture and the device's record from one composition of the key's
+    // picture; the record is returned for the caller to send with others.
+    ImageStruct updateAndComposeDeviceRecord();
     // The record with the key's current image for its device (image: null, the key's own);
     // an empty payload when there is nothing to send.
     ImageStruct getThisImageDataStruct(QImage *unused = nullptr) override;

@@ -113,6 +113,19 @@ void KXActionCanvasLabel::updateAndSendThisPixmap()
     d->model.image().releaseComposition();
 }
 
+ImageStruct KXActionCanvasLabel::updateAndComposeDeviceRecord()
+{
+    if (!composesAlikeForEditorAndDevice()) {
+        updateThisPixmap();
+        return getThisImageDataStruct(nullptr);
+    }
+    d->model.image().holdComposition(getThisImage(true));
+    updateThisPixmap();
+    const ImageStruct record = getThisImageDataStruct(nullptr);
+    d->model.image().releaseComposition();
+    return record;
+}
+
 void KXActionCanvasLabel::updateThisPixmap(QPixmap &given)
 {
     showEditorPixmap(given, true);

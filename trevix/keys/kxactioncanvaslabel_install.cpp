@@ -93,7 +93,8 @@ void KXActionCanvasLabel::setActionData(const ActionData &record, bool)
     changeAction([&](ActionData &current) { current = action; });
 
     if (d->location != kNotAGridKey && d->location != kNoLocation) {
-        updateThisPixmap();
+        if (KeyHost *host = keyHost(); !host || !host->composesKeyPicturesAfterLoad())
+            updateThisPixmap();
         tryToStartMotionGraphMovie();
         if (!action.UUID.isEmpty() && !PluginActionLookup::instance()->isPluginRemoved(model, action.UUID))
             announceAction();

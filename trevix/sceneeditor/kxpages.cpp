@@ -265,10 +265,10 @@ QJsonObject KXPages::getPages()
     return KXProfileManager::instance()->getProfilePages(currentMainProfileName, currentMainProfilePath);
 }
 
-void KXPages::updatePages(const QJsonObject &pages)
+void KXPages::updatePages(const QJsonObject &pages, bool writeSoon)
 {
     resolveMainScene(true);
-    KXProfileManager::instance()->saveProfilePages(pages, currentMainProfileName, currentMainProfilePath);
+    KXProfileManager::instance()->saveProfilePages(pages, currentMainProfileName, currentMainProfilePath, writeSoon);
 }
 
 void KXPages::refreshAddButton()
@@ -363,7 +363,7 @@ void KXPages::onPageClicked()
     if (!id.isEmpty()) {
         QJsonObject pages = getPages();
         pages.insert(QStringLiteral("Current"), id);
-        updatePages(pages);
+        updatePages(pages, true);
     }
     const QPointer<DraggableButton> guarded(button);
     // A page the list does not name still changes: the view then reports it as missing.

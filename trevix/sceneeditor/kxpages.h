@@ -81,7 +81,8 @@ public:
     // it when asked.
     void initPageWidget(const QJsonObject &pageData, bool emitChange);
     QJsonObject getPages();
-    void updatePages(const QJsonObject &pages);
+    // writeSoon: the page shown changed; the list reaches the disk after the new page is out.
+    void updatePages(const QJsonObject &pages, bool writeSoon = false);
     void changedCurrentPageButtonStyle();
     static void setClickStyle(QPushButton *button);
     static void setReleaseStyle(QPushButton *button);

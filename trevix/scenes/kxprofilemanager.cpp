@@ -150,7 +150,7 @@ bool KXProfileManager::saveProfileData(const ProfileData &profile)
 
 bool KXProfileManager::modifyLoadedProfile(const QString &folderName, const QString &folderPath,
                                            const char *operationName,
-                                           const std::function<bool(QJsonObject &root)> &change)
+                                           const std::function<bool(QJsonObject &root)> &change, bool writeSoon)
 {
     QMutexLocker locker(&d->scenes.mutex);
     const int index = indexOfLoaded(folderName, QDir::toNativeSeparators(folderPath));
@@ -169,7 +169,10 @@ bool KXProfileManager::modifyLoadedProfile(const QString &folderName, const QStr
     dropTemporaryActionsChangedBy(sceneKey(folderName, folderPath), before.value(QLatin1String("Actions")).toObject(),
                                   root.value(QLatin1String("Actions")).toObject());
     profile.manifest = QJsonDocument(root);
-    saveProfile(profile.manifestPath, profile.manifest);
+    if (writeSoon)
+        saveProfileSoon(profile.manifestPath, profile.manifest);
+    else
+        saveProfile(profile.manifestPath, profile.manifest);
     storeLoaded(profile);
     return true;
 }

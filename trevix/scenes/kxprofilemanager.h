@@ -94,8 +94,10 @@ public:
     // writers of the same scene never lose each other's change. The change returns false
     // to leave the scene unchanged and unsaved. False when the scene is not loaded or its
     // manifest is empty (then operationName is logged).
+    // With writeSoon the manifest reaches the disk a moment later (saveProfileSoon) instead
+    // of before the call returns.
     bool modifyLoadedProfile(const QString &folderName, const QString &folderPath, const char *operationName,
-                             const std::function<bool(QJsonObject &root)> &change);
+                             const std::function<bool(QJsonObject &root)> &change, bool writeSoon = false);
 
     // One top-level key of the current device's current scene.
     QJsonObject getJsonValue(const QString &key);
@@ -115,6 +117,12 @@ public:
     // ---- Safe saving.
     bool saveProfile(QString path, QJsonDocument document);
     bool saveProfile(QString path, QJsonObject object);
+    // A save that need not hold up what the user waits for (the page shown): the document
+    // waits as a pending save (readers of the manifest see it, a newer save replaces it, the
+    // exit writes it) and is written a moment later (100 ms), with the usual retries.
+    // GUI thread only.
+    void saveProfileSoon(QString path, QJsonDocument document);
+    void setProfileSaveSoonDelay(int delayMs);
     static bool saveJsonSafely(QString path, QJsonObject object);
     QJsonDocument pendingProfileDocument(QString path);
     void flushPendingProfileSaves();
@@ -224,7 +232,9 @@ public:
 
     // ---- Pages.
     ProfileData getProfilePages_ProfileData(const QString &folderName, const QString &folderPath);
-    void saveProfilePages(const QJsonObject &pages, const QString &folderName, const QString &folderPath);
+    // With writeSoon the page list reaches the disk a moment later (saveProfileSoon): a page change does not wait for the disk. GUI thread only.
+    void saveProfilePages(const QJsonObject &pages, const QString &folderName, const QString &folderPath,
+                          bool writeSoon = false);
     QStringList getAllPageKXProfileNames();
     QStringList getAllPageKXProfilePaths();
     ProfileData loadCurrentPagesProfileData();

@@ -112,6 +112,9 @@ public:
     // Manifests the store refused to read, by save key: never written.
     QSet<QString> refused;
     std::array<int, 3> retryDelaysMs{{20, 50, 2000}};
+    // How long a save that need not hold anything up waits (saveProfileSoon): past the
+    // work it made way for (a page's keys composed and sent); saves within it coalesce.
+    int soonDelayMs = 100;
     bool diskFullReported = false;
 };
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QThread>
 
 namespace {
 
@@ -22,12 +23,16 @@ ProfileData KXProfileManager::getProfilePages_ProfileData(const QString &folderN
     return getProfileData(folderName, folderPath);
 }
 
-void KXProfileManager::saveProfilePages(const QJsonObject &pages, const QString &folderName, const QString &folderPath)
+void KXProfileManager::saveProfilePages(const QJsonObject &pages, const QString &folderName, const QString &folderPath,
+                                         bool writeSoon)
 {
-    if (!modifyLoadedProfile(folderName, folderPath, "saveProfilePages", [&](QJsonObject &root) {
-            root.insert(QLatin1String("Pages"), pages);
-            return true;
-        }))
+    if (!modifyLoadedProfile(
+            folderName, folderPath, "saveProfilePages",
+            [&](QJsonObject &root) {
+                root.insert(QLatin1String("Pages"), pages);
+                return true;
+            },
+            writeSoon && QThread::currentThread() == thread()))
         return;
     d->view.lastSavedPageCount = qMax(1, int(pages.value(QLatin1String("Pages")).toArray().size()));
 }

@@ -189,6 +189,33 @@ bool KXProfileManager::saveProfile(QString path, QJsonDocument document)
     return false;
 }
 
+void KXProfileManager::saveProfileSoon(QString path, QJsonDocument document)
+{
+    if (path.isEmpty() || path.endsWith(QLatin1String(".loadingPackage")) || document.object().isEmpty()) {
+        saveProfile(path, document); // refused or written as saveProfile does
+        return;
+    }
+    const QFileInfo file(path);
+    const QString absolutePath = file.absoluteFilePath();
+    const QString saveKey = profileSaveKey(file);
+    document = stripTemporaryActions(absolutePath, document);
+    const QByteArray data = document.toJson(QJsonDocument::Indented);
+    quint64 generation = 0;
+    {
+        QMutexLocker locker(&d->saves.mutex);
+        if (d->saves.refused.contains(saveKey)) {
+            qCritical() << "saveProfile" << "refusing to replace a manifest that could not be read:" << absolutePath;
+            return;
+        }
+        generation = ++d->saves.generation;
+        d->saves.pending.insert(saveKey, PendingProfileSave{absolutePath, document, data, generation,
+                                                            QFileInfo::exists(absolutePath), false});
+    }
+    // The first attempt runs as a retry would: a newer save of the manifest supersedes it.
+    QTimer::singleShot(d->saves.soonDelayMs, this,
+                       [this, saveKey, generation] { onProfileSaveRetryTimeout(saveKey, generation, 0); });
+}
+
 // Called with the save-queue lock held, after a save reached the disk: the edits that
 // found the disk full are written now.
 void KXProfileManager::retrySavesWaitingForSpaceLocked()
@@ -242,6 +269,11 @@ int KXProfileManager::savesWaitingForSpace()
 void KXProfileManager::setProfileSaveRetryDelays(const std::array<int, 3> &delaysMs)
 {
     d->saves.retryDelaysMs = delaysMs;
+}
+
+void KXProfileManager::setProfileSaveSoonDelay(int delayMs)
+{
+    d->saves.soonDelayMs = qMax(0, delayMs);
 }
 
 void KXProfileManager::scheduleProfileSaveRetry(QString saveKey, quint64 generation, int attempt)

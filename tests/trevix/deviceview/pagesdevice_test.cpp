@@ -6,6 +6,7 @@
 
 #include "deviceview/simulateddevicestartup.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "keys/keyimagecomposer.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 
 using namespace PagesTest;
@@ -120,4 +121,25 @@ TEST_F(PagesOnDevice, PageKeysAndFolderKeysRefreshTheDeviceAfterThePluginsHeardO
         EXPECT_TRUE(deviceShowsTheFirstKey()) << step.what;
         EXPECT_EQ(log.last(), QStringLiteral("refresh")) << step.what;
     }
+}
+
+// A page change composes each key it installs once: the window's picture and the device's
+// image come from the same composition, and the device gets it with the page's other keys.
+TEST_F(PagesOnDevice, APageChangeComposesEachInstalledKeyOnceForTheWindowAndTheDevice)
+{
+    buildTree();
+    openSimulated();
+    view->onPageChanged(mainName);
+    ASSERT_TRUE(deviceWasCleared());
+    settle();
+    simulated->clearRequests();
+    const qint64 pictureBefore = keyAt(first)->pixmap().cacheKey();
+
+    const quint64 composed = KeyImageComposer::compositions();
+    emit keyAt(first)->sigNextPage();
+    EXPECT_EQ(idAt(first), QStringLiteral("page-1"));
+    ASSERT_TRUE(waitForRefresh());
+    EXPECT_EQ(KeyImageComposer::compositions() - composed, 1u) << "the page's one key, composed once";
+    EXPECT_NE(keyAt(first)->pixmap().cacheKey(), pictureBefore) << "the window shows the new page's key";
+    EXPECT_TRUE(deviceShowsTheFirstKey());
 }

@@ -113,6 +113,35 @@ TEST_F(SafeSave, NewerSaveSupersedesTheWaitingOne)
     EXPECT_EQ(readJson(target.landingPath()).value(QStringLiteral("marker")).toInt(), 3);
 }
 
+// A save that waits (the page list on a page change): readers see it at once, the disk a
+// moment later; a newer save wins over it, and the exit writes what still waits.
+TEST_F(SafeSave, SaveSoonWaitsAsAPendingSaveUntilItsTurn)
+{
+    const QString path = folderUnderHome(QStringLiteral("soon")) + QStringLiteral("/manifest.json");
+    ASSERT_TRUE(store->saveProfile(path, documentWith(1)));
+
+    store->setProfileSaveSoonDelay(60000);
+    store->saveProfileSoon(path, QJsonDocument(documentWith(2)));
+    EXPECT_EQ(readJson(path).value(QStringLiteral("marker")).toInt(), 1) << "not written before its turn";
+    EXPECT_EQ(store->readProfile(path).object().value(QStringLiteral("marker")).toInt(), 2);
+    ASSERT_TRUE(store->saveProfile(path, documentWith(3)));
+    EXPECT_TRUE(store->pendingProfileDocument(path).isNull()) << "the newer save replaced the waiting one";
+    EXPECT_EQ(readJson(path).value(QStringLiteral("marker")).toInt(), 3);
+
+    store->setProfileSaveSoonDelay(0);
+    store->saveProfileSoon(path, QJsonDocument(documentWith(4)));
+    store->saveProfileSoon(path, QJsonDocument(documentWith(5)));
+    ASSERT_TRUE(processEventsUntil([&] { return store->pendingProfileDocument(path).isNull(); }));
+    EXPECT_EQ(readJson(path).value(QStringLiteral("marker")).toInt(), 5);
+
+    store->setProfileSaveSoonDelay(60000);
+    store->saveProfileSoon(path, QJsonDocument(documentWith(6)));
+    KXProfileManager::release();
+    EXPECT_EQ(readJson(path).value(QStringLiteral("marker")).toInt(), 6) << "the exit writes the waiting save";
+    store = KXProfileManager::instance();
+    EXPECT_TRUE(reports.isEmpty());
+}
+
 TEST_F(SafeSave, ReleaseWritesWaitingSavesAndShutdownFailuresAreOnlyLogged)
 {
     const BlockedTarget written(folderUnderHome(QStringLiteral("written")));
