@@ -12,13 +12,30 @@
 class KeyDeviceOutput
 {
 public:
-    // The key's picture changed (any thread); the device view's refresh takes the mark.
-    void markImageDirty() { deviceImageDirty.storeRelease(1); }
-    bool takeImageDirty() { return deviceImageDirty.fetchAndStoreOrdered(0) != 0; }
+    // The device's controller; null when the key has none or it went away.
+    DeviceController *controller() const { return m_controller.data(); }
+    void setController(DeviceController *controller) { m_controller = controller; }
+    // A controller whose device is open.
+    bool hasOpenDevice() const { return m_controller && m_controller->isOpen(); }
 
-    QPointer<DeviceController> deviceController;
-    KXActionCanvasLabel::SendImageState sendImageState = KXActionCanvasLabel::SendImage;
-    QAtomicInteger<int> deviceImageDirty{1};
-    // A keyboard command of a knob is on its way; further turns wait for it.
-    bool keyboardCommandBusy = false;
+    // Whether a refresh of the device sends the key's picture.
+    KXActionCanvasLabel::SendImageState sendImageState() const { return m_sendImageState; }
+    void setSendImageState(KXActionCanvasLabel::SendImageState state) { m_sendImageState = state; }
+    bool sendsImages() const { return m_sendImageState == KXActionCanvasLabel::SendImage; }
+
+    // The key's picture changed (any thread); the device view's refresh takes the mark.
+    void markImageDirty() { m_imageDirty.storeRelease(1); }
+    bool takeImageDirty() { return m_imageDirty.fetchAndStoreOrdered(0) != 0; }
+
+    // A keyboard command of a knob is on its way; further turns wait for it. Begin is false
+    // (and nothing changes) while one is still going out.
+    bool beginKeyboardCommand();
+    void endKeyboardCommand() { m_keyboardCommandBusy = false; }
+    bool isKeyboardCommandBusy() const { return m_keyboardCommandBusy; }
+
+private:
+    QPointer<DeviceController> m_controller;
+    KXActionCanvasLabel::SendImageState m_sendImageState = KXActionCanvasLabel::SendImage;
+    QAtomicInteger<int> m_imageDirty{1};
+    bool m_keyboardCommandBusy = false;
 };

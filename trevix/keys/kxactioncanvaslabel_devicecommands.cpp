@@ -14,14 +14,14 @@
 
 void KXActionCanvasLabel::UpDateVarnokProDevData()
 {
-    if (d->model.output().deviceController)
-        d->model.output().deviceController->requestKeyboardInformation();
+    if (d->model.output().controller())
+        d->model.output().controller()->requestKeyboardInformation();
 }
 
 void KXActionCanvasLabel::SendChangeWincMacMode(bool windows)
 {
-    if (d->model.output().deviceController)
-        d->model.output().deviceController->setKeyboardLayout(windows);
+    if (d->model.output().controller())
+        d->model.output().controller()->setKeyboardLayout(windows);
 }
 
 void KXActionCanvasLabel::ChangeWincMac()
@@ -46,25 +46,25 @@ int KXActionCanvasLabel::GetLEDModeSpeedMax(int) const
 void KXActionCanvasLabel::LEDModeChange()
 {
     KeyHost *host = keyHost();
-    if (!d->model.output().deviceController || !host)
+    if (!d->model.output().controller() || !host)
         return;
     KeyHost::LedState state = host->ledState();
     state.mode = (state.mode + 1) % 10;
     host->setLedState(state);
-    d->model.output().deviceController->setLedMode(state.mode);
+    d->model.output().controller()->setLedMode(state.mode);
 }
 
 void KXActionCanvasLabel::SendLEDLight(int level)
 {
-    if (d->model.output().deviceController)
-        d->model.output().deviceController->setKeyboardLedBrightness(level);
+    if (d->model.output().controller())
+        d->model.output().controller()->setKeyboardLedBrightness(level);
 }
 
 void KXActionCanvasLabel::stepLedValue(int KeyHost::LedState::*field, int delta, int lowest, int highest,
                                        void (KXActionCanvasLabel::*send)(int))
 {
     KeyHost *host = keyHost();
-    if (!d->model.output().deviceController || !host)
+    if (!d->model.output().controller() || !host)
         return;
     KeyHost::LedState state = host->ledState();
     const int next = state.*field + delta;
@@ -87,8 +87,8 @@ void KXActionCanvasLabel::LEDLightSUB()
 
 void KXActionCanvasLabel::SendLEDSpeed(int speed)
 {
-    if (d->model.output().deviceController)
-        d->model.output().deviceController->setLedSpeed(speed);
+    if (d->model.output().controller())
+        d->model.output().controller()->setLedSpeed(speed);
 }
 
 void KXActionCanvasLabel::SendLEDSpeedADD()
@@ -103,42 +103,42 @@ void KXActionCanvasLabel::SendLEDSpeedSUB()
 
 void KXActionCanvasLabel::sendKeyboardDownCommand(DeviceController::KeyPairs keys)
 {
-    if (d->model.output().deviceController)
-        d->model.output().deviceController->pressKeyboardKeys(keys);
+    if (d->model.output().controller())
+        d->model.output().controller()->pressKeyboardKeys(keys);
 }
 
 void KXActionCanvasLabel::sendKeyboardUpCommand(DeviceController::KeyPairs keys)
 {
-    if (d->model.output().deviceController && !keys.isEmpty())
-        d->model.output().deviceController->releaseKeyboardKeys();
+    if (d->model.output().controller() && !keys.isEmpty())
+        d->model.output().controller()->releaseKeyboardKeys();
 }
 
 void KXActionCanvasLabel::sendVolumeControlActionCommand(quint8 code)
 {
-    if (d->model.output().deviceController)
-        d->model.output().deviceController->sendConsumerCode(code);
+    if (d->model.output().controller())
+        d->model.output().controller()->sendConsumerCode(code);
 }
 
 void KXActionCanvasLabel::addLampControlCommand_SETLB(QList<quint8> bytes)
 {
-    if (d->model.output().deviceController)
-        d->model.output().deviceController->sendLightStripColours(bytes);
+    if (d->model.output().controller())
+        d->model.output().controller()->sendLightStripColours(bytes);
 }
 
 void KXActionCanvasLabel::sendToDevice(const QString &command)
 {
-    if (d->model.output().deviceController)
-        d->model.output().deviceController->sendTextCommand(command);
+    if (d->model.output().controller())
+        d->model.output().controller()->sendTextCommand(command);
 }
 
 void KXActionCanvasLabel::sendToDevice(const QList<quint8> &bytes)
 {
-    if (!d->model.output().deviceController)
+    if (!d->model.output().controller())
         return;
     QByteArray data;
     for (quint8 byte : bytes)
         data.append(char(byte));
-    d->model.output().deviceController->sendByteCommand(data);
+    d->model.output().controller()->sendByteCommand(data);
 }
 
 void KXActionCanvasLabel::onSendString(const QString &text, bool sendEnterKey)

@@ -50,9 +50,9 @@ void KXActionCanvasLabel::setBackgroundPreviews(const QPixmap &top, const QPixma
 
 QString KXActionCanvasLabel::getDeviceUUIDAndSerialNumber() const
 {
-    if (!d->model.output().deviceController)
+    if (!d->model.output().controller())
         return QString();
-    return d->model.output().deviceController->modelKey() + d->thisSerialNumber;
+    return d->model.output().controller()->modelKey() + d->thisSerialNumber;
 }
 
 void KXActionCanvasLabel::ClearLoactionImage() { clearBackground(false); }
@@ -61,7 +61,7 @@ void KXActionCanvasLabel::ClearCapImage() { clearBackground(true); }
 
 void KXActionCanvasLabel::clearBackground(bool cap)
 {
-    KeyBackgroundHost *host = d->model.output().deviceController ? dynamic_cast<KeyBackgroundHost *>(d->model.output().deviceController->deviceOwner()) : nullptr;
+    KeyBackgroundHost *host = d->model.output().controller() ? dynamic_cast<KeyBackgroundHost *>(d->model.output().controller()->deviceOwner()) : nullptr;
     if (!host) {
         if (!cap)
             QMessageBox::information(this, QStringLiteral("ERROR"), QStringLiteral("Cant not Create CapWindow"),
@@ -96,7 +96,7 @@ void KXActionCanvasLabel::clearBackground(bool cap)
     if (cap && KeyImageModelLists::isGrelpScreen(model))
         host->deleteInteractiveBackground();
 
-    QPointer<DeviceController> device = d->model.output().deviceController;
+    QPointer<DeviceController> device = d->model.output().controller();
     QObject *context = host->backgroundContext();
     QTimer::singleShot(cap ? s_capDelayMs.load() : s_locationDelayMs.load(), Qt::PreciseTimer, context,
                        [host, device] { host->sendClearBackground(2, device.data()); });

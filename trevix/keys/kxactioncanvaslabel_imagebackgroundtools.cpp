@@ -72,14 +72,14 @@ void openSelectionOverlay(DeviceController *device, const QString &controller, i
 
 void KXActionCanvasLabel::onSelectBackgroundLib()
 {
-    KeyBackgroundHost *host = backgroundHostOf(d->model.output().deviceController.data());
+    KeyBackgroundHost *host = backgroundHostOf(d->model.output().controller());
     if (!host) {
         informNoView(this);
         return;
     }
     const bool grelp = KeyImageModelLists::isGrelpScreen(getCurrentDeviceUUID());
     const auto &open = BackgroundToolServices::instance().openBackgroundLibrary;
-    newBackgroundEditor(host, d->model.output().deviceController.data(), grelp ? 0 : editorArea(d->controller));
+    newBackgroundEditor(host, d->model.output().controller(), grelp ? 0 : editorArea(d->controller));
     if (!open)
         return;
     QPointer<KXActionCanvasLabel> key(this);
@@ -92,7 +92,7 @@ void KXActionCanvasLabel::onSelectBackgroundLib()
 
 void KXActionCanvasLabel::applyBackgroundLibraryChoice(const QString &path, int kind, const QJsonObject &action)
 {
-    KeyBackgroundHost *host = backgroundHostOf(d->model.output().deviceController.data());
+    KeyBackgroundHost *host = backgroundHostOf(d->model.output().controller());
     if (!host)
         return;
     if (kind == 0) {
@@ -121,22 +121,22 @@ void KXActionCanvasLabel::applyBackgroundLibraryChoice(const QString &path, int 
 
 void KXActionCanvasLabel::ShowCapImage()
 {
-    KeyBackgroundHost *host = backgroundHostOf(d->model.output().deviceController.data());
+    KeyBackgroundHost *host = backgroundHostOf(d->model.output().controller());
     if (!host) {
         informNoView(this);
         return;
     }
-    if (QWidget *editor = newBackgroundEditor(host, d->model.output().deviceController.data(), editorArea(d->controller)))
+    if (QWidget *editor = newBackgroundEditor(host, d->model.output().controller(), editorArea(d->controller)))
         editor->show();
 }
 
-void KXActionCanvasLabel::ShowCapShotScreen() { openSelectionOverlay(d->model.output().deviceController.data(), d->controller, 0); }
+void KXActionCanvasLabel::ShowCapShotScreen() { openSelectionOverlay(d->model.output().controller(), d->controller, 0); }
 
-void KXActionCanvasLabel::ShowReCordVedio() { openSelectionOverlay(d->model.output().deviceController.data(), d->controller, 1); }
+void KXActionCanvasLabel::ShowReCordVedio() { openSelectionOverlay(d->model.output().controller(), d->controller, 1); }
 
 void KXActionCanvasLabel::DovrinCapVedio()
 {
-    KeyBackgroundHost *host = backgroundHostOf(d->model.output().deviceController.data());
+    KeyBackgroundHost *host = backgroundHostOf(d->model.output().controller());
     if (const auto &open = BackgroundToolServices::instance().openDovrinCaptureTool; host && open)
         open(host->viewWidget(), overlayKeyArea(d->controller));
 }

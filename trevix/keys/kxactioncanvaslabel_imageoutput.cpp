@@ -49,8 +49,8 @@ bool KXActionCanvasLabel::isStillImage() const
 int KXActionCanvasLabel::getImageMaxDataSize(int fallback) const
 {
     const QString model = getCurrentDeviceUUID();
-    if (DeviceModelRecords::of(model).hasSmallWirelessImages() && d->model.output().deviceController
-        && d->model.output().deviceController->connectionMethod() == 2)
+    if (DeviceModelRecords::of(model).hasSmallWirelessImages() && d->model.output().controller()
+        && d->model.output().controller()->connectionMethod() == 2)
         return 2560;
     return fallback;
 }
@@ -85,9 +85,9 @@ void KXActionCanvasLabel::encodeInto(ImageStruct &record, QImage &image, int fal
 
 QImage KXActionCanvasLabel::carouselItemImage()
 {
-    if (d->model.settings().action.UUID != kCarousel || d->model.settings().action.Actions.isEmpty() || d->model.runner().carouselPosition <= 0)
+    if (d->model.settings().action.UUID != kCarousel || d->model.settings().action.Actions.isEmpty() || d->model.runner().carouselPosition() <= 0)
         return QImage();
-    return getMultiActionItemImage_DontSet((d->model.runner().carouselPosition - 1) % int(d->model.settings().action.Actions.size()));
+    return getMultiActionItemImage_DontSet(d->model.runner().carouselShownItem(int(d->model.settings().action.Actions.size())));
 }
 
 ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
@@ -103,7 +103,7 @@ ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
     bool fillCache = false;
     const int frame = d->model.image().motionFrameIndex;
     const bool inCache = frame >= 0 && frame < d->model.image().frameCache.frameImages.size();
-    if (d->model.settings().action.UUID == kCarousel && !d->model.settings().action.Actions.isEmpty() && d->model.runner().carouselPosition > 0) {
+    if (d->model.settings().action.UUID == kCarousel && !d->model.settings().action.Actions.isEmpty() && d->model.runner().carouselPosition() > 0) {
         image = carouselItemImage();
     } else if ((frame < 0 && d->model.image().tmpMotionGraphImage.isNull()) || !inCache) {
         image = getThisImage(true);
@@ -115,7 +115,7 @@ ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
     }
     if (DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) == OriginPirrelPro)
         addRoundedCorners(image, 10, 10);
-    if (!d->model.output().deviceController)
+    if (!d->model.output().controller())
         return record;
     record = newKeyRecord();
     if (image.isNull()) {
@@ -138,7 +138,7 @@ ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
 ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage &image)
 {
     ImageStruct record;
-    if (image.isNull() || !d->model.output().deviceController)
+    if (image.isNull() || !d->model.output().controller())
         return record;
     record = newKeyRecord();
     encodeInto(record, image, isStillImage() ? kStillLimit : kFrameLimit);
@@ -176,7 +176,7 @@ ImageStruct KXActionCanvasLabel::getThisScaledImageDataStruct(QImage *)
     if (family == OriginPirrelPro)
         addRoundedCorners(image, 10, 10);
     ImageStruct record;
-    if (!d->model.output().deviceController || image.isNull())
+    if (!d->model.output().controller() || image.isNull())
         return record;
     image = pressedLook(image);
     record = newKeyRecord();
@@ -208,10 +208,10 @@ QImage KXActionCanvasLabel::changeDeviceScaledImage()
 
 void KXActionCanvasLabel::writeRecord(const ImageStruct &record, bool countPackets)
 {
-    if (record.payload.isEmpty() || !d->model.output().deviceController || !d->model.output().deviceController->isOpen())
+    if (record.payload.isEmpty() || !d->model.output().hasOpenDevice())
         return;
     const bool followUp = d->controller != kSecondaryScreen;
-    d->model.output().deviceController->setKeyImage(record, followUp);
+    d->model.output().controller()->setKeyImage(record, followUp);
     if (countPackets)
         KeyPacketCounter::add(3);
 }
@@ -221,7 +221,7 @@ void KXActionCanvasLabel::sendThisPixmap()
     markDeviceImageDirty();
     if (DeviceModelRecords::of(getCurrentDeviceUUID()).hasPicturelessKeys())
         return;
-    if (d->model.output().sendImageState != SendImage)
+    if (!d->model.output().sendsImages())
         return;
     const ImageStruct record = d->model.image().pressed ? getThisScaledImageDataStruct(nullptr) : getThisImageDataStruct(nullptr);
     writeRecord(record, true);
@@ -229,9 +229,9 @@ void KXActionCanvasLabel::sendThisPixmap()
 
 void KXActionCanvasLabel::sendThisPixmap(QImage &image)
 {
-    if (!d->model.output().deviceController || d->model.output().deviceController->isBusy() || DeviceModelRecords::of(getCurrentDeviceUUID()).hasPicturelessKeys())
+    if (!d->model.output().controller() || d->model.output().controller()->isBusy() || DeviceModelRecords::of(getCurrentDeviceUUID()).hasPicturelessKeys())
         return;
-    if (d->model.output().sendImageState != SendImage)
+    if (!d->model.output().sendsImages())
         return;
     const ImageStruct record = d->model.image().pressed ? getThisScaledImageDataStruct(nullptr) : getThisImageDataStruct(image);
     writeRecord(record, false);
@@ -241,7 +241,7 @@ void KXActionCanvasLabel::sendThisPixmap(QImage &image)
 
 void KXActionCanvasLabel::setActionFullScreen(QString dataUri)
 {
-    if (!d->model.output().deviceController)
+    if (!d->model.output().controller())
         return;
     ImageStruct record;
     record.command = ImageStructCommand::KeyImage;
@@ -281,7 +281,7 @@ ImageStruct KXActionCanvasLabel::SendWarnOrOk(bool warning, bool scaled)
         painter.end();
         key = canvas.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
-    if (!d->model.output().deviceController)
+    if (!d->model.output().controller())
         return record;
     record = newKeyRecord();
     encodeInto(record, key, isStillImage() ? kStillLimit : kFrameLimit);
@@ -296,8 +296,8 @@ void KXActionCanvasLabel::clearAllPixmap()
         sendThisPixmap();
         return;
     }
-    if (d->model.output().deviceController && d->model.output().deviceController->isOpen())
-        d->model.output().deviceController->clearAllKeyImages();
+    if (d->model.output().hasOpenDevice())
+        d->model.output().controller()->clearAllKeyImages();
 }
 
 void KXActionCanvasLabel::clearThisPixmap()
@@ -306,21 +306,21 @@ void KXActionCanvasLabel::clearThisPixmap()
         sendThisPixmap();
         return;
     }
-    if (!d->model.output().deviceController || !d->model.output().deviceController->isOpen())
+    if (!d->model.output().hasOpenDevice())
         return;
     const int family = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
     const quint8 index = quint8(d->location & 0xFF);
     if (family == OriginVarnok) {
-        d->model.output().deviceController->clearKeyImage(index);
-        d->model.output().deviceController->refreshKeyImages();
+        d->model.output().controller()->clearKeyImage(index);
+        d->model.output().controller()->refreshKeyImages();
     } else if (family == OriginTazmer) {
         // Context object: the key; destroyed first, the clear never runs.
         QTimer::singleShot(100, Qt::PreciseTimer, this, [this, index] {
-            if (d->model.output().deviceController)
-                d->model.output().deviceController->clearKeyImage(index);
+            if (d->model.output().controller())
+                d->model.output().controller()->clearKeyImage(index);
         });
     } else {
-        d->model.output().deviceController->clearKeyImage(index);
+        d->model.output().controller()->clearKeyImage(index);
     }
 }
 
@@ -345,12 +345,12 @@ void KXActionCanvasLabel::exchangeTmpDisplayData(KXActionCanvasLabel *first, KXA
 
 void KXActionCanvasLabel::setSendImageState(SendImageState state)
 {
-    d->model.output().sendImageState = state;
+    d->model.output().setSendImageState(state);
 }
 
 KXActionCanvasLabel::SendImageState KXActionCanvasLabel::getActionSendImageState() const
 {
-    return d->model.output().sendImageState;
+    return d->model.output().sendImageState();
 }
 
 void KXActionCanvasLabel::markDeviceImageDirty()
@@ -370,12 +370,12 @@ bool KXActionCanvasLabel::isHardwarePressed() const
 
 bool KXActionCanvasLabel::isKeyboardCommandBusy() const
 {
-    return d->model.output().keyboardCommandBusy;
+    return d->model.output().isKeyboardCommandBusy();
 }
 
 bool KXActionCanvasLabel::isSentByRefresh() const
 {
-    return d->model.output().sendImageState == SendImage;
+    return d->model.output().sendsImages();
 }
 
 void KXActionCanvasLabel::setIsOnKeyDown(bool pressed)

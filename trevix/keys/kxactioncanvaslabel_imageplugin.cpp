@@ -44,7 +44,7 @@ QSize KXActionCanvasLabel::pluginImageSize() const
 {
     // A touch-strip item's picture has the item's own shape (twice its widget): a square key
     // picture would be stretched across the wide item when the strip is composed.
-    const bool flag = d->controller == QLatin1String("Knob") ? isExtendedKnobImageDevice(d->model.output().deviceController.data())
+    const bool flag = d->controller == QLatin1String("Knob") ? isExtendedKnobImageDevice(d->model.output().controller())
                                                              : d->largeButton || d->isTouchbarItem;
     return Utilities::getDeviceSize(getCurrentDeviceUUID(), d->controller, size(), flag ? 1 : 0, getSerialNumber());
 }

@@ -228,7 +228,7 @@ SizeMemo &sizeMemo()
 
 QSize KXActionCanvasLabel::getDeviceSize() const
 {
-    const QString model = d->model.output().deviceController ? d->model.output().deviceController->modelKey() : QString();
+    const QString model = d->model.output().controller() ? d->model.output().controller()->modelKey() : QString();
     SizeMemo &memo = sizeMemo();
     if (model == memo.model)
         return memo.size;
@@ -239,7 +239,7 @@ QSize KXActionCanvasLabel::getDeviceSize() const
 
 bool KXActionCanvasLabel::isLargeButtonDevice() const
 {
-    return KeyImageModelLists::isLargeButtonModel(d->model.output().deviceController ? d->model.output().deviceController->modelKey() : QString());
+    return KeyImageModelLists::isLargeButtonModel(d->model.output().controller() ? d->model.output().controller()->modelKey() : QString());
 }
 
 QString KXActionCanvasLabel::generateCacheKey(bool forDevice) const

@@ -72,7 +72,7 @@ void KXActionCanvasLabel::announceAction()
 void KXActionCanvasLabel::setActionData(const ActionData &record, bool)
 {
     const QString model = getCurrentDeviceUUID();
-    if (endsFullScreenImageMode(Utilities::getCurrentDevice()) && d->model.output().deviceController)
+    if (endsFullScreenImageMode(Utilities::getCurrentDevice()) && d->model.output().controller())
         if (KeyHost *host = keyHost())
             host->exitFullScreenImageMode();
 

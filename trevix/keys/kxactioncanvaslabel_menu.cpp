@@ -87,7 +87,7 @@ void KXActionCanvasLabel::showMenu()
         addCommand(menuText("Delete", QStringLiteral("删除")), &KXActionCanvasLabel::requestDeleteAction);
     }
 
-    const QString model = d->model.output().deviceController ? d->model.output().deviceController->modelKey() : QString();
+    const QString model = d->model.output().controller() ? d->model.output().controller()->modelKey() : QString();
     const int family = DeviceDatasheet::getOriginType(model);
     QWidget *parent = parentWidget();
     const bool triggerSlot = parent && parent->inherits("KXMultiActionTriggerQLabel");

@@ -64,7 +64,7 @@ void KXActionCanvasLabel::changeStyles(bool clicked)
                               : QStringLiteral("QLabel{background:transparent;border:1px solid transparent;border-radius:6px;}"));
         return;
     }
-    const QString model = d->model.output().deviceController ? d->model.output().deviceController->modelKey() : QString();
+    const QString model = d->model.output().controller() ? d->model.output().controller()->modelKey() : QString();
     const DeviceOriginType family = DeviceDatasheet::getOriginType(model);
     const QRect box = rect();
     const int width = box.right() - box.left() + 1;
