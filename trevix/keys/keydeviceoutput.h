@@ -33,6 +33,20 @@ public:
     void endKeyboardCommand() { m_keyboardCommandBusy = false; }
     bool isKeyboardCommandBusy() const { return m_keyboardCommandBusy; }
 
+    // Commands of key actions to the device itself; without a controller they go nowhere.
+    void requestKeyboardInformation();
+    void setKeyboardLayout(bool windows);
+    void setLedMode(int mode);
+    void setKeyboardLedBrightness(int level);
+    void setLedSpeed(int speed);
+    void pressKeyboardKeys(const DeviceController::KeyPairs &keys);
+    // The release of pressed keys; nothing when none were pressed.
+    void releaseKeyboardKeys(const DeviceController::KeyPairs &pressed);
+    void sendConsumerCode(quint8 code);
+    void sendLightStripColours(const QList<quint8> &colours);
+    void sendTextCommand(const QString &command);
+    void sendBytes(const QList<quint8> &bytes);
+
 private:
     QPointer<DeviceController> m_controller;
     KXActionCanvasLabel::SendImageState m_sendImageState = KXActionCanvasLabel::SendImage;

@@ -14,14 +14,12 @@
 
 void KXActionCanvasLabel::UpDateVarnokProDevData()
 {
-    if (d->model.output().controller())
-        d->model.output().controller()->requestKeyboardInformation();
+    d->model.output().requestKeyboardInformation();
 }
 
 void KXActionCanvasLabel::SendChangeWincMacMode(bool windows)
 {
-    if (d->model.output().controller())
-        d->model.output().controller()->setKeyboardLayout(windows);
+    d->model.output().setKeyboardLayout(windows);
 }
 
 void KXActionCanvasLabel::ChangeWincMac()
@@ -51,13 +49,12 @@ void KXActionCanvasLabel::LEDModeChange()
     KeyHost::LedState state = host->ledState();
     state.mode = (state.mode + 1) % 10;
     host->setLedState(state);
-    d->model.output().controller()->setLedMode(state.mode);
+    d->model.output().setLedMode(state.mode);
 }
 
 void KXActionCanvasLabel::SendLEDLight(int level)
 {
-    if (d->model.output().controller())
-        d->model.output().controller()->setKeyboardLedBrightness(level);
+    d->model.output().setKeyboardLedBrightness(level);
 }
 
 void KXActionCanvasLabel::stepLedValue(int KeyHost::LedState::*field, int delta, int lowest, int highest,
@@ -87,8 +84,7 @@ void KXActionCanvasLabel::LEDLightSUB()
 
 void KXActionCanvasLabel::SendLEDSpeed(int speed)
 {
-    if (d->model.output().controller())
-        d->model.output().controller()->setLedSpeed(speed);
+    d->model.output().setLedSpeed(speed);
 }
 
 void KXActionCanvasLabel::SendLEDSpeedADD()
@@ -103,42 +99,32 @@ void KXActionCanvasLabel::SendLEDSpeedSUB()
 
 void KXActionCanvasLabel::sendKeyboardDownCommand(DeviceController::KeyPairs keys)
 {
-    if (d->model.output().controller())
-        d->model.output().controller()->pressKeyboardKeys(keys);
+    d->model.output().pressKeyboardKeys(keys);
 }
 
 void KXActionCanvasLabel::sendKeyboardUpCommand(DeviceController::KeyPairs keys)
 {
-    if (d->model.output().controller() && !keys.isEmpty())
-        d->model.output().controller()->releaseKeyboardKeys();
+    d->model.output().releaseKeyboardKeys(keys);
 }
 
 void KXActionCanvasLabel::sendVolumeControlActionCommand(quint8 code)
 {
-    if (d->model.output().controller())
-        d->model.output().controller()->sendConsumerCode(code);
+    d->model.output().sendConsumerCode(code);
 }
 
 void KXActionCanvasLabel::addLampControlCommand_SETLB(QList<quint8> bytes)
 {
-    if (d->model.output().controller())
-        d->model.output().controller()->sendLightStripColours(bytes);
+    d->model.output().sendLightStripColours(bytes);
 }
 
 void KXActionCanvasLabel::sendToDevice(const QString &command)
 {
-    if (d->model.output().controller())
-        d->model.output().controller()->sendTextCommand(command);
+    d->model.output().sendTextCommand(command);
 }
 
 void KXActionCanvasLabel::sendToDevice(const QList<quint8> &bytes)
 {
-    if (!d->model.output().controller())
-        return;
-    QByteArray data;
-    for (quint8 byte : bytes)
-        data.append(char(byte));
-    d->model.output().controller()->sendByteCommand(data);
+    d->model.output().sendBytes(bytes);
 }
 
 void KXActionCanvasLabel::onSendString(const QString &text, bool sendEnterKey)
