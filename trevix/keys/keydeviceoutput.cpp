@@ -1,10 +1,26 @@
 #include "keys/keydeviceoutput.h"
 
-bool KeyDeviceOutput::beginKeyboardCommand()
+#include "actions/actionclock.h"
+#include "actions/devicehotkeys.h"
+
+bool KeyDeviceOutput::sendKeyReportPair(QObject *owner, const DeviceController::KeyPairs &pairs)
 {
-    if (m_keyboardCommandBusy)
+    if (!hasOpenDevice() || m_keyboardCommandBusy)
         return false;
     m_keyboardCommandBusy = true;
+    // The owner is the key, which holds this output: its steps never outlive it.
+    ActionClock::after(owner, 0, [this, owner, pairs] {
+        pressKeyboardKeys(pairs);
+        if (pairs.isEmpty()) {
+            m_keyboardCommandBusy = false;
+            return;
+        }
+        const DeviceController::KeyPairs releaseOrder = DeviceHotkeys::releaseOrder(pairs);
+        ActionClock::after(owner, 20, [this, owner, releaseOrder] {
+            releaseKeyboardKeys(releaseOrder);
+            ActionClock::after(owner, 10, [this] { m_keyboardCommandBusy = false; });
+        });
+    });
     return true;
 }
 

@@ -27,10 +27,10 @@ public:
     void markImageDirty() { m_imageDirty.storeRelease(1); }
     bool takeImageDirty() { return m_imageDirty.fetchAndStoreOrdered(0) != 0; }
 
-    // A keyboard command of a knob is on its way; further turns wait for it. Begin is false
-    // (and nothing changes) while one is still going out.
-    bool beginKeyboardCommand();
-    void endKeyboardCommand() { m_keyboardCommandBusy = false; }
+    // A knob's key report pair to an open device: the press on the owner's next turn of the
+    // event loop, the release 20 ms later. Until 10 ms after the release further pairs are
+    // dropped (false), as they are without an open device.
+    bool sendKeyReportPair(QObject *owner, const DeviceController::KeyPairs &pairs);
     bool isKeyboardCommandBusy() const { return m_keyboardCommandBusy; }
 
     // Commands of key actions to the device itself; without a controller they go nowhere.

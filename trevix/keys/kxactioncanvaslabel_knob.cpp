@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "actions/devicehotkeys.h"
 #include "actions/desktopactions.h"
 #include "actions/keyboardlayoutsetting.h"
 #include "common/utilities.h"
@@ -250,21 +249,8 @@ void KXActionCanvasLabel::runKnobSuperHotkey(KnobActionType type)
         desktop()->keyCombination(keys);
         return;
     }
-    if (!d->model.output().hasOpenDevice() || !d->model.output().beginKeyboardCommand())
-        return; // dropped: the previous report pair is still going out
-    const DeviceController::KeyPairs pairs = superHotkeyPairs(keys);
-    ActionClock::after(this, 0, [this, pairs] {
-        sendKeyboardDownCommand(pairs);
-        if (pairs.isEmpty()) {
-            d->model.output().endKeyboardCommand();
-            return;
-        }
-        const DeviceController::KeyPairs releaseOrder = DeviceHotkeys::releaseOrder(pairs);
-        ActionClock::after(this, 20, [this, releaseOrder] {
-            sendKeyboardUpCommand(releaseOrder);
-            ActionClock::after(this, 10, [this] { d->model.output().endKeyboardCommand(); });
-        });
-    });
+    // Dropped while the previous report pair is still going out.
+    d->model.output().sendKeyReportPair(this, superHotkeyPairs(keys));
 }
 
 void KXActionCanvasLabel::sendVolumeCodeWithRelease(quint8 code)
