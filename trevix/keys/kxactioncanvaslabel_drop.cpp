@@ -7,7 +7,6 @@
 
 #include "keys/keyactionrunner.h"
 #include "keys/keyactionsettings.h"
-#include "keys/keydeviceoutput.h"
 #include "keys/keyimagecomposer.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
@@ -224,7 +223,7 @@ void KXActionCanvasLabel::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
-    if (DeviceController *device = d->model.output().controller(); device && device->isOpen()) {
+    if (DeviceController *device = getCurrentDevice(); device && device->isOpen()) {
         if (DeviceDatasheet::getOriginType(device->modelKey()) != DeviceOriginType::OriginVarnok)
             device->noteUserActivity(-1);
         device->noteUserActivity();

@@ -5,7 +5,6 @@
 
 #include "keys/keyactionrunner.h"
 #include "keys/keyactionsettings.h"
-#include "keys/keydeviceoutput.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
 #include "actions/builtinactiontypes.h"
@@ -57,11 +56,11 @@ void KXActionCanvasLabel::watchDevice()
         if (!keys.isEmpty() && !isModifierCode(keys.last()))
             DesktopActions::instance()->keyDown(keys.last());
     });
-    if (d->model.output().controller()) {
+    if (getCurrentDevice()) {
         // A repeat never outlives the device: the release would never come.
-        connect(d->model.output().controller(), &DeviceController::deviceClosed, this,
+        connect(getCurrentDevice(), &DeviceController::deviceClosed, this,
                 &KXActionCanvasLabel::stopAllRepeats, Qt::UniqueConnection);
-        connect(d->model.output().controller(), &QObject::destroyed, this, &KXActionCanvasLabel::stopAllRepeats, Qt::UniqueConnection);
+        connect(getCurrentDevice(), &QObject::destroyed, this, &KXActionCanvasLabel::stopAllRepeats, Qt::UniqueConnection);
     }
 }
 
@@ -113,7 +112,7 @@ void KXActionCanvasLabel::performHoldRepeatAction()
 {
     if (!d->model.runner().isHoldRepeatActive() || d->model.runner().holdRepeatKind() == NoHoldRepeat)
         return;
-    if (!d->model.output().controller()) {
+    if (!getCurrentDevice()) {
         stopHoldRepeat();
         return;
     }
@@ -126,8 +125,8 @@ void KXActionCanvasLabel::performHoldRepeatAction()
     case HoldVolumeUp:
     case HoldVolumeDown:
         DesktopActions::instance()->sendKey(d->model.runner().holdRepeatKind() == HoldVolumeUp ? 175 : 174, false);
-        emit sigUpdateActionProgressDisplay(d->model.output().controller());
-        emit sigUpdateKnobPressedDisplay(d->model.output().controller());
+        emit sigUpdateActionProgressDisplay(getCurrentDevice());
+        emit sigUpdateKnobPressedDisplay(getCurrentDevice());
         next = 10;
         break;
     default:
@@ -174,7 +173,7 @@ bool KXActionCanvasLabel::startHardwareDispatch(const char *name, bool &runActio
 {
     const QString &uuid = d->model.settings().action.UUID;
     // A removed plug-in and a key without a device end the event silently.
-    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), uuid) || !d->model.output().controller())
+    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), uuid) || !getCurrentDevice())
         return false;
     emit sigPrintLog(QStringLiteral("KXActionCanvasLabel::%1() ").arg(QLatin1String(name)) + uuid);
     KeyHost *host = keyHost();
@@ -303,7 +302,7 @@ void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, 
     } else if (is(uuid, "device.devsleep")) {
         runDeviceSleep(Dispatch::OneShot);
     } else if (uuid.startsWith(kPrefix + QLatin1String("device.varnokpro"))) {
-        if (d->model.output().controller())
+        if (getCurrentDevice())
             runKeyboardLighting(uuid);
     } else if (is(uuid, "multiactions.LunBo")) {
         runCarousel();

@@ -7,7 +7,6 @@
 
 #include "keys/keyactionrunner.h"
 #include "keys/keyactionsettings.h"
-#include "keys/keydeviceoutput.h"
 #include "keys/keyimagecomposer.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
@@ -159,7 +158,7 @@ bool KXActionCanvasLabel::acceptPushedBytes(const QByteArray &bytes)
 
 QString KXActionCanvasLabel::deviceFirmwareText() const
 {
-    return d->model.output().controller() ? d->model.output().controller()->firmwareVersion() : QString();
+    return getCurrentDevice() ? getCurrentDevice()->firmwareVersion() : QString();
 }
 
 QImage KXActionCanvasLabel::loadStateImageFile(const QString &name, bool motionGraphDevice) const

@@ -3,7 +3,6 @@
 // ids, so plug-ins keep addressing the same instances; positions stay with the keys.
 #include "keys/kxactioncanvaslabel.h"
 
-#include "keys/keyactionrunner.h"
 #include "keys/keyactionsettings.h"
 #include "keys/keydeviceoutput.h"
 #include "keys/kxactioncanvaslabel_p.h"

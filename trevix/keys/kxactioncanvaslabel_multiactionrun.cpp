@@ -7,7 +7,6 @@
 
 #include "keys/keyactionrunner.h"
 #include "keys/keyactionsettings.h"
-#include "keys/keydeviceoutput.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
 #include <QJsonDocument>
@@ -200,14 +199,14 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionItem(const Q
     if (is(uuid, "device.brightness")) {
         const int direction = intOf(settings, "actionIdx", 0);
         postToKey([this, direction] {
-            if (!d->model.output().controller() || (direction != 0 && direction != 1))
+            if (!getCurrentDevice() || (direction != 0 && direction != 1))
                 return;
             const bool halvu = KeyBrightnessLimits::isHalvuFamily(getCurrentDeviceUUID());
-            const int current = d->model.output().controller()->currentBrightness();
+            const int current = getCurrentDevice()->currentBrightness();
             if (direction == 0 && !(halvu && current >= 70))
-                d->model.output().controller()->stepBrightness(5);
+                getCurrentDevice()->stepBrightness(5);
             else if (direction == 1 && !(halvu && current <= 15))
-                d->model.output().controller()->stepBrightness(-(5));
+                getCurrentDevice()->stepBrightness(-(5));
         });
     } else if (is(uuid, "profile.rotate")) {
         QString device = settings.value(QStringLiteral("deviceUUID")).toString();
@@ -238,12 +237,12 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionItem(const Q
         asItem([this] { runWebsite(); });
     } else if (is(uuid, "device.devsleep")) {
         postToKey([this] {
-            if (d->model.output().controller())
-                d->model.output().controller()->enterSleep();
+            if (getCurrentDevice())
+                getCurrentDevice()->enterSleep();
         });
     } else if (isItemLighting(uuid)) {
         postToKey([this, uuid] {
-            if (d->model.output().controller())
+            if (getCurrentDevice())
                 runKeyboardLighting(uuid);
         });
     } else if (isItemHotkey(uuid)) {
