@@ -1,6 +1,5 @@
 #include "keys/kxactioncanvaslabel.h"
 
-#include "keys/keyactionrunner.h"
 #include "keys/keyactionsettings.h"
 #include "keys/keydeviceoutput.h"
 #include "keys/keyimagecomposer.h"
@@ -290,7 +289,7 @@ void KXActionCanvasLabel::resetActionData(bool)
     d->fileInformation = FileInformation();
     if (!pixmap().isNull())
         clear();
-    d->model.runner().dropCarousel();
+    stopCarouselTimer();
     markDeviceImageDirty();
 }
 
