@@ -1,5 +1,11 @@
 #include "keys/keyactionrunner.h"
 
+#include <QTimer>
+
+#include "actions/guithreadmailbox.h"
+#include "actions/knobcoalescer.h"
+#include "actions/multiactionpluginmessages.h"
+
 namespace {
 
 int wrapped(int value, int count)
@@ -17,6 +23,13 @@ bool heldBack(qint64 &last, int intervalMs)
 }
 
 } // namespace
+
+KeyActionRunner::KeyActionRunner()
+    : m_pluginMessages(std::make_shared<MultiActionPluginMessages>())
+{
+}
+
+KeyActionRunner::~KeyActionRunner() = default;
 
 // ---- Repeats
 

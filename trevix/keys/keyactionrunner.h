@@ -2,8 +2,8 @@
 
 #include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QRectF>
-#include <QTimer>
 
 #include <atomic>
 #include <functional>
@@ -12,12 +12,13 @@
 #include <optional>
 
 #include "actions/actionclock.h"
-#include "actions/guithreadmailbox.h"
-#include "actions/knobcoalescer.h"
-#include "actions/multiactionpluginmessages.h"
 #include "actions/multiactiontasks.h"
 #include "keys/kxactioncanvaslabel.h"
 
+class GuiThreadMailbox;
+class KnobCoalescer;
+class MultiActionPluginMessages;
+class QTimer;
 class QWebSocket;
 
 // What runs the key's action: the hold-to-repeat and held-hotkey timers, the rate limits of
@@ -27,6 +28,11 @@ class QWebSocket;
 class KeyActionRunner
 {
 public:
+    KeyActionRunner();
+    ~KeyActionRunner();
+    KeyActionRunner(const KeyActionRunner &) = delete;
+    KeyActionRunner &operator=(const KeyActionRunner &) = delete;
+
     // ---- Repeats
     // Makes the key's two repeat timers once: holdStep runs each hold-to-repeat step,
     // hotkeyStep each step of a held hotkey (which repeats every 40 ms).
@@ -165,7 +171,7 @@ private:
 
     // Multi-action runs.
     MultiActionTasks m_multiActionTasks;
-    std::shared_ptr<MultiActionPluginMessages> m_pluginMessages = std::make_shared<MultiActionPluginMessages>();
+    std::shared_ptr<MultiActionPluginMessages> m_pluginMessages;
     std::mutex m_runMutex;
     GuiThreadMailbox *m_runEffects = nullptr; // a child of the key
     int m_toggleWrittenTo = 0;    // under the run lock

@@ -4,7 +4,10 @@
 #include "keys/keyactionrunner.h"
 #include "keys/keydeviceoutput.h"
 
+#include "actions/knobcoalescer.h"
+
 #include <QObject>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
