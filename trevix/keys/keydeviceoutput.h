@@ -12,13 +12,44 @@
 class KeyDeviceOutput
 {
 public:
-    // The key's picture changed (any thread); the device view's refresh takes the mark.
-    void markImageDirty() { deviceImageDirty.storeRelease(1); }
-    bool takeImageDirty() { return deviceImageDirty.fetchAndStoreOrdered(0) != 0; }
+    // The device's controller; null when the key has none or it went away.
+    DeviceController *controller() const { return m_controller.data(); }
+    void setController(DeviceController *controller) { m_controller = controller; }
+    // A controller whose device is open.
+    bool hasOpenDevice() const { return m_controller && m_controller->isOpen(); }
 
-    QPointer<DeviceController> deviceController;
-    KXActionCanvasLabel::SendImageState sendImageState = KXActionCanvasLabel::SendImage;
-    QAtomicInteger<int> deviceImageDirty{1};
-    // A keyboard command of a knob is on its way; further turns wait for it.
-    bool keyboardCommandBusy = false;
+    // Whether a refresh of the device sends the key's picture.
+    KXActionCanvasLabel::SendImageState sendImageState() const { return m_sendImageState; }
+    void setSendImageState(KXActionCanvasLabel::SendImageState state) { m_sendImageState = state; }
+    bool sendsImages() const { return m_sendImageState == KXActionCanvasLabel::SendImage; }
+
+    // The key's picture changed (any thread); the device view's refresh takes the mark.
+    void markImageDirty() { m_imageDirty.storeRelease(1); }
+    bool takeImageDirty() { return m_imageDirty.fetchAndStoreOrdered(0) != 0; }
+
+    // A knob's key report pair to an open device: the press on the owner's next turn of the
+    // event loop, the release 20 ms later. Until 10 ms after the release further pairs are
+    // dropped (false), as they are without an open device.
+    bool sendKeyReportPair(QObject *owner, const DeviceController::KeyPairs &pairs);
+    bool isKeyboardCommandBusy() const { return m_keyboardCommandBusy; }
+
+    // Commands of key actions to the device itself; without a controller they go nowhere.
+    void requestKeyboardInformation();
+    void setKeyboardLayout(bool windows);
+    void setLedMode(int mode);
+    void setKeyboardLedBrightness(int level);
+    void setLedSpeed(int speed);
+    void pressKeyboardKeys(const DeviceController::KeyPairs &keys);
+    // The release of pressed keys; nothing when none were pressed.
+    void releaseKeyboardKeys(const DeviceController::KeyPairs &pressed);
+    void sendConsumerCode(quint8 code);
+    void sendLightStripColours(const QList<quint8> &colours);
+    void sendTextCommand(const QString &command);
+    void sendBytes(const QList<quint8> &bytes);
+
+private:
+    QPointer<DeviceController> m_controller;
+    KXActionCanvasLabel::SendImageState m_sendImageState = KXActionCanvasLabel::SendImage;
+    QAtomicInteger<int> m_imageDirty{1};
+    bool m_keyboardCommandBusy = false;
 };

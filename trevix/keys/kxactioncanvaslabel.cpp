@@ -1,6 +1,5 @@
 #include "keys/kxactioncanvaslabel.h"
 
-#include "keys/keyactionrunner.h"
 #include "keys/keyactionsettings.h"
 #include "keys/keydeviceoutput.h"
 #include "keys/keyimagecomposer.h"
@@ -52,7 +51,7 @@ KXActionCanvasLabel::KXActionCanvasLabel(DeviceController *controller, QWidget *
     : QLabel(parent)
     , d(std::make_unique<KXActionCanvasLabelPrivate>())
 {
-    d->model.output().deviceController = controller;
+    d->model.output().setController(controller);
     d->model.settings().setPageGotoChecked(PageNumberSetting::shownForCurrentDevice());
     if (warnImg.isNull())
         warnImg.load(QStringLiteral(":/images/568_1.png"));
@@ -97,26 +96,26 @@ KXActionCanvasLabel::~KXActionCanvasLabel()
 void KXActionCanvasLabel::setCurrentDevice(DeviceController *controller)
 {
     stopAllRepeats();
-    d->model.output().deviceController = controller;
+    d->model.output().setController(controller);
     watchDevice();
 }
 
 DeviceController *KXActionCanvasLabel::getCurrentDevice() const
 {
-    return d->model.output().deviceController.data();
+    return d->model.output().controller();
 }
 
 QString KXActionCanvasLabel::getCurrentDeviceUUID() const
 {
-    if (d->model.output().deviceController)
-        return d->model.output().deviceController->modelKey();
+    if (d->model.output().controller())
+        return d->model.output().controller()->modelKey();
     return d->fallbackModelKey;
 }
 
 QString KXActionCanvasLabel::getSerialNumber() const
 {
-    if (d->model.output().deviceController)
-        return d->model.output().deviceController->serialNumber();
+    if (d->model.output().controller())
+        return d->model.output().controller()->serialNumber();
     return d->fallbackSerialNumber;
 }
 
@@ -133,9 +132,9 @@ QString KXActionCanvasLabel::deviceModelOrEmpty() const
 
 KeyHost *KXActionCanvasLabel::keyHost() const
 {
-    if (!d->model.output().deviceController)
+    if (!d->model.output().controller())
         return nullptr;
-    return dynamic_cast<KeyHost *>(d->model.output().deviceController->deviceOwner());
+    return dynamic_cast<KeyHost *>(d->model.output().controller()->deviceOwner());
 }
 
 int KXActionCanvasLabel::getCurrentPags() const
@@ -286,11 +285,7 @@ void KXActionCanvasLabel::resetActionData(bool)
     d->fileInformation = FileInformation();
     if (!pixmap().isNull())
         clear();
-    if (d->model.runner().carouselTimer) {
-        d->model.runner().carouselTimer->stop();
-        delete d->model.runner().carouselTimer;
-        d->model.runner().carouselTimer = nullptr;
-    }
+    stopCarouselTimer();
     markDeviceImageDirty();
 }
 

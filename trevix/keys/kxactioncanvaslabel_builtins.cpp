@@ -83,10 +83,10 @@ const QHash<QString, QString> &touchBarFunctions()
 
 bool KXActionCanvasLabel::runBrightnessStep(bool up, Dispatch dispatch)
 {
-    if (!d->model.output().deviceController)
+    if (!d->model.output().controller())
         return false;
     const QString model = getCurrentDeviceUUID();
-    const int current = d->model.output().deviceController->currentBrightness();
+    const int current = d->model.output().controller()->currentBrightness();
     const bool halvu = KeyBrightnessLimits::isHalvuFamily(model);
     bool step = true;
     if (up && halvu)
@@ -99,10 +99,10 @@ bool KXActionCanvasLabel::runBrightnessStep(bool up, Dispatch dispatch)
     if (!step)
         return false;
     if (up)
-        d->model.output().deviceController->stepBrightness(5);
+        d->model.output().controller()->stepBrightness(5);
     else
-        d->model.output().deviceController->stepBrightness(-(5));
-    emit sigUpdateActionProgressDisplay(d->model.output().deviceController.data());
+        d->model.output().controller()->stepBrightness(-(5));
+    emit sigUpdateActionProgressDisplay(d->model.output().controller());
     return true;
 }
 
@@ -121,10 +121,10 @@ void KXActionCanvasLabel::runSceneRotation(Dispatch dispatch)
     QString device = settings.value(QStringLiteral("deviceUUID")).toString();
     QString serial = settings.value(QStringLiteral("serialNumber")).toString();
     if (device.isEmpty()) {
-        if (!d->model.output().deviceController)
+        if (!d->model.output().controller())
             return;
         device = getCurrentDeviceUUID();
-        serial = d->model.output().deviceController->serialNumber();
+        serial = d->model.output().controller()->serialNumber();
     }
     const QString profile = settings.value(QStringLiteral("ProfileUUID")).toString();
     const bool deferred = dispatch == Dispatch::Release;
@@ -173,19 +173,19 @@ bool KXActionCanvasLabel::sceneShowsPage(const QString &name, const QString &pat
 
 void KXActionCanvasLabel::runDeviceSleep(Dispatch dispatch)
 {
-    if (!d->model.output().deviceController)
+    if (!d->model.output().controller())
         return;
     const DeviceOriginType origin = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
     if (dispatch == Dispatch::Release
         && (origin == DeviceOriginType::OriginVarnok || origin == DeviceOriginType::OriginTolvane)) {
         ActionClock::after(this, 0, [this] {
-            if (!d->model.output().deviceController)
+            if (!d->model.output().controller())
                 return;
-            d->model.output().deviceController->sendSleepCommand();
+            d->model.output().controller()->sendSleepCommand();
         });
         return;
     }
-    DeviceController *device = d->model.output().deviceController.data();
+    DeviceController *device = d->model.output().controller();
     ActionClock::after(device, 1, [device] { device->enterSleep(); });
 }
 
@@ -212,7 +212,7 @@ void KXActionCanvasLabel::runWebsite()
 
 void KXActionCanvasLabel::startHotkeyRepeat(int firstDelayMs)
 {
-    d->model.runner().hotkeyRepeatTimer->start(firstDelayMs);
+    d->model.runner().startHotkeyRepeat(firstDelayMs);
 }
 
 void KXActionCanvasLabel::runHotkeyPress()
@@ -256,15 +256,13 @@ void KXActionCanvasLabel::runHotkeyOneShot()
         break;
     }
     case 1:
-        if (d->model.runner().hotkeyLatch) {
+        if (!d->model.runner().toggleHotkeyLatch()) {
             stopHotkeyTimer();
             for (auto it = keys.crbegin(); it != keys.crend(); ++it)
                 desktop()->keyUp(*it);
-            d->model.runner().hotkeyLatch = false;
         } else {
             for (quint16 key : keys)
                 desktop()->keyDown(key);
-            d->model.runner().hotkeyLatch = true;
             startHotkeyRepeat(40);
         }
         break;
@@ -328,7 +326,7 @@ void KXActionCanvasLabel::runSuperHotkey(Dispatch dispatch)
             desktop()->keyCombination(keys);
         return;
     }
-    if (!d->model.output().deviceController || !d->model.output().deviceController->isOpen())
+    if (!d->model.output().hasOpenDevice())
         return;
     const DeviceController::KeyPairs pairs = superHotkeyPairs(keys);
     const DeviceController::KeyPairs releaseOrder = DeviceHotkeys::releaseOrder(pairs);
@@ -401,7 +399,7 @@ bool KXActionCanvasLabel::runMultimedia(Dispatch dispatch)
     if (dispatch != Dispatch::OneShot)
         deviceRoute = deviceRoute || origin == DeviceOriginType::OriginGrelp;
     const bool volume = index == 5 || index == 6;
-    if (dispatch == Dispatch::Press && !deviceRoute && volume && d->model.runner().holdRepeatActive)
+    if (dispatch == Dispatch::Press && !deviceRoute && volume && d->model.runner().isHoldRepeatActive())
         return false;
     const MediaKey key = kMediaKeys[index];
     if (deviceRoute) {
@@ -412,9 +410,9 @@ bool KXActionCanvasLabel::runMultimedia(Dispatch dispatch)
         desktop()->sendKey(key.host, false);
     }
     if (volume)
-        emit sigUpdateActionProgressDisplay(d->model.output().deviceController.data());
+        emit sigUpdateActionProgressDisplay(d->model.output().controller());
     if (volume || index == 4)
-        emit sigUpdateKnobPressedDisplay(d->model.output().deviceController.data());
+        emit sigUpdateKnobPressedDisplay(d->model.output().controller());
     if (dispatch == Dispatch::Press && !deviceRoute && volume)
         startHoldRepeat(index == 5 ? HoldVolumeUp : HoldVolumeDown);
     return true;
@@ -508,9 +506,7 @@ void KXActionCanvasLabel::runCarousel()
     const int count = d->model.settings().itemCount();
     if (count == 0)
         return;
-    // Before the first step (and after the position wraps) the key shows item 0: that one
-    // runs, never the whole list.
-    startPerformMultiAction(d->model.runner().carouselPosition <= 0 ? 0 : (d->model.runner().carouselPosition - 1) % count);
+    startPerformMultiAction(d->model.runner().carouselItemToRun(count));
 }
 
 namespace {

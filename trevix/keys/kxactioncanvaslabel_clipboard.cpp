@@ -5,7 +5,6 @@
 // other key a list of copies (the main window's, the touch strip's, the card strip's).
 #include "keys/kxactioncanvaslabel.h"
 
-#include "keys/keyactionrunner.h"
 #include "keys/keyactionsettings.h"
 #include "keys/keyclipboard.h"
 #include "keys/keyhost.h"

@@ -2,7 +2,6 @@
 // removal leaves an empty key of the same kind in the same place, stored as such.
 #include "keys/kxactioncanvaslabel.h"
 
-#include "keys/keyactionrunner.h"
 #include "keys/keyactionsettings.h"
 #include "keys/kxactioncanvaslabel_p.h"
 

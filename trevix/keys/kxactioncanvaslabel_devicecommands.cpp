@@ -14,14 +14,12 @@
 
 void KXActionCanvasLabel::UpDateVarnokProDevData()
 {
-    if (d->model.output().deviceController)
-        d->model.output().deviceController->requestKeyboardInformation();
+    d->model.output().requestKeyboardInformation();
 }
 
 void KXActionCanvasLabel::SendChangeWincMacMode(bool windows)
 {
-    if (d->model.output().deviceController)
-        d->model.output().deviceController->setKeyboardLayout(windows);
+    d->model.output().setKeyboardLayout(windows);
 }
 
 void KXActionCanvasLabel::ChangeWincMac()
@@ -46,25 +44,24 @@ int KXActionCanvasLabel::GetLEDModeSpeedMax(int) const
 void KXActionCanvasLabel::LEDModeChange()
 {
     KeyHost *host = keyHost();
-    if (!d->model.output().deviceController || !host)
+    if (!d->model.output().controller() || !host)
         return;
     KeyHost::LedState state = host->ledState();
     state.mode = (state.mode + 1) % 10;
     host->setLedState(state);
-    d->model.output().deviceController->setLedMode(state.mode);
+    d->model.output().setLedMode(state.mode);
 }
 
 void KXActionCanvasLabel::SendLEDLight(int level)
 {
-    if (d->model.output().deviceController)
-        d->model.output().deviceController->setKeyboardLedBrightness(level);
+    d->model.output().setKeyboardLedBrightness(level);
 }
 
 void KXActionCanvasLabel::stepLedValue(int KeyHost::LedState::*field, int delta, int lowest, int highest,
                                        void (KXActionCanvasLabel::*send)(int))
 {
     KeyHost *host = keyHost();
-    if (!d->model.output().deviceController || !host)
+    if (!d->model.output().controller() || !host)
         return;
     KeyHost::LedState state = host->ledState();
     const int next = state.*field + delta;
@@ -87,8 +84,7 @@ void KXActionCanvasLabel::LEDLightSUB()
 
 void KXActionCanvasLabel::SendLEDSpeed(int speed)
 {
-    if (d->model.output().deviceController)
-        d->model.output().deviceController->setLedSpeed(speed);
+    d->model.output().setLedSpeed(speed);
 }
 
 void KXActionCanvasLabel::SendLEDSpeedADD()
@@ -103,42 +99,32 @@ void KXActionCanvasLabel::SendLEDSpeedSUB()
 
 void KXActionCanvasLabel::sendKeyboardDownCommand(DeviceController::KeyPairs keys)
 {
-    if (d->model.output().deviceController)
-        d->model.output().deviceController->pressKeyboardKeys(keys);
+    d->model.output().pressKeyboardKeys(keys);
 }
 
 void KXActionCanvasLabel::sendKeyboardUpCommand(DeviceController::KeyPairs keys)
 {
-    if (d->model.output().deviceController && !keys.isEmpty())
-        d->model.output().deviceController->releaseKeyboardKeys();
+    d->model.output().releaseKeyboardKeys(keys);
 }
 
 void KXActionCanvasLabel::sendVolumeControlActionCommand(quint8 code)
 {
-    if (d->model.output().deviceController)
-        d->model.output().deviceController->sendConsumerCode(code);
+    d->model.output().sendConsumerCode(code);
 }
 
 void KXActionCanvasLabel::addLampControlCommand_SETLB(QList<quint8> bytes)
 {
-    if (d->model.output().deviceController)
-        d->model.output().deviceController->sendLightStripColours(bytes);
+    d->model.output().sendLightStripColours(bytes);
 }
 
 void KXActionCanvasLabel::sendToDevice(const QString &command)
 {
-    if (d->model.output().deviceController)
-        d->model.output().deviceController->sendTextCommand(command);
+    d->model.output().sendTextCommand(command);
 }
 
 void KXActionCanvasLabel::sendToDevice(const QList<quint8> &bytes)
 {
-    if (!d->model.output().deviceController)
-        return;
-    QByteArray data;
-    for (quint8 byte : bytes)
-        data.append(char(byte));
-    d->model.output().deviceController->sendByteCommand(data);
+    d->model.output().sendBytes(bytes);
 }
 
 void KXActionCanvasLabel::onSendString(const QString &text, bool sendEnterKey)

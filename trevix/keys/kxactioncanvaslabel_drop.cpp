@@ -7,7 +7,6 @@
 
 #include "keys/keyactionrunner.h"
 #include "keys/keyactionsettings.h"
-#include "keys/keydeviceoutput.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
 #include <QBoxLayout>
@@ -223,7 +222,7 @@ void KXActionCanvasLabel::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
-    if (DeviceController *device = d->model.output().deviceController.data(); device && device->isOpen()) {
+    if (DeviceController *device = getCurrentDevice(); device && device->isOpen()) {
         if (DeviceDatasheet::getOriginType(device->modelKey()) != DeviceOriginType::OriginVarnok)
             device->noteUserActivity(-1);
         device->noteUserActivity();
@@ -317,11 +316,7 @@ bool KXActionCanvasLabel::replaceHeldActionForDrop(bool greyReplacesSilently)
 
 void KXActionCanvasLabel::stopCarouselTimer()
 {
-    if (QTimer *timer = d->model.runner().carouselTimer) {
-        timer->stop();
-        delete timer;
-        d->model.runner().carouselTimer = nullptr;
-    }
+    d->model.runner().dropCarousel();
 }
 
 // Every kind of drop retires the old action alike: the plug-in hears deleteAction, the old

@@ -5,7 +5,6 @@
 
 #include "keys/keyactionrunner.h"
 #include "keys/keyactionsettings.h"
-#include "keys/keydeviceoutput.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
 #include "actions/builtinactiontypes.h"
@@ -52,20 +51,16 @@ bool isModifierCode(int value)
 
 void KXActionCanvasLabel::watchDevice()
 {
-    if (!d->model.runner().holdRepeatTimer) {
-        d->model.runner().holdRepeatTimer = new ActionClock::Repeater(this, [this] { performHoldRepeatAction(); });
-        d->model.runner().hotkeyRepeatTimer = new ActionClock::Repeater(this, [this] {
-            d->model.runner().hotkeyRepeatTimer->start(40);
-            const QList<quint16> keys = getHotkeyActionValues(0);
-            if (!keys.isEmpty() && !isModifierCode(keys.last()))
-                DesktopActions::instance()->keyDown(keys.last());
-        });
-    }
-    if (d->model.output().deviceController) {
+    d->model.runner().makeRepeaters(this, [this] { performHoldRepeatAction(); }, [this] {
+        const QList<quint16> keys = getHotkeyActionValues(0);
+        if (!keys.isEmpty() && !isModifierCode(keys.last()))
+            DesktopActions::instance()->keyDown(keys.last());
+    });
+    if (getCurrentDevice()) {
         // A repeat never outlives the device: the release would never come.
-        connect(d->model.output().deviceController.data(), &DeviceController::deviceClosed, this,
+        connect(getCurrentDevice(), &DeviceController::deviceClosed, this,
                 &KXActionCanvasLabel::stopAllRepeats, Qt::UniqueConnection);
-        connect(d->model.output().deviceController.data(), &QObject::destroyed, this, &KXActionCanvasLabel::stopAllRepeats, Qt::UniqueConnection);
+        connect(getCurrentDevice(), &QObject::destroyed, this, &KXActionCanvasLabel::stopAllRepeats, Qt::UniqueConnection);
     }
 }
 
@@ -115,30 +110,29 @@ int KXActionCanvasLabel::holdRepeatInterval() const
 
 void KXActionCanvasLabel::performHoldRepeatAction()
 {
-    if (!d->model.runner().holdRepeatActive || d->model.runner().holdRepeatKind == NoHoldRepeat)
+    if (!d->model.runner().isHoldRepeatActive() || d->model.runner().holdRepeatKind() == NoHoldRepeat)
         return;
-    if (!d->model.output().deviceController) {
+    if (!getCurrentDevice()) {
         stopHoldRepeat();
         return;
     }
     int next = 50;
-    switch (d->model.runner().holdRepeatKind) {
+    switch (d->model.runner().holdRepeatKind()) {
     case HoldBrightnessUp:
     case HoldBrightnessDown:
-        runBrightnessStep(d->model.runner().holdRepeatKind == HoldBrightnessUp, Dispatch::Press);
+        runBrightnessStep(d->model.runner().holdRepeatKind() == HoldBrightnessUp, Dispatch::Press);
         break;
     case HoldVolumeUp:
     case HoldVolumeDown:
-        DesktopActions::instance()->sendKey(d->model.runner().holdRepeatKind == HoldVolumeUp ? 175 : 174, false);
-        emit sigUpdateActionProgressDisplay(d->model.output().deviceController.data());
-        emit sigUpdateKnobPressedDisplay(d->model.output().deviceController.data());
+        DesktopActions::instance()->sendKey(d->model.runner().holdRepeatKind() == HoldVolumeUp ? 175 : 174, false);
+        emit sigUpdateActionProgressDisplay(getCurrentDevice());
+        emit sigUpdateKnobPressedDisplay(getCurrentDevice());
         next = 10;
         break;
     default:
         break;
     }
-    if (d->model.runner().holdRepeatActive)
-        d->model.runner().holdRepeatTimer->start(next);
+    d->model.runner().continueHoldRepeat(next);
 }
 
 // The built-ins with the same behaviour on a press and in one step (each id exact or of its
@@ -179,7 +173,7 @@ bool KXActionCanvasLabel::startHardwareDispatch(const char *name, bool &runActio
 {
     const QString &uuid = d->model.settings().action().UUID;
     // A removed plug-in and a key without a device end the event silently.
-    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), uuid) || !d->model.output().deviceController)
+    if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), uuid) || !getCurrentDevice())
         return false;
     emit sigPrintLog(QStringLiteral("KXActionCanvasLabel::%1() ").arg(QLatin1String(name)) + uuid);
     KeyHost *host = keyHost();
@@ -208,7 +202,7 @@ void KXActionCanvasLabel::performActionKeyDown()
         emit sigGotoPage(getPageIndex());
     } else if (is(uuid, "device.brightness")) {
         const int index = d->model.settings().action().Settings.value(QStringLiteral("actionIdx")).toInt(0);
-        if (d->model.runner().holdRepeatActive || (index != 0 && index != 1))
+        if (d->model.runner().isHoldRepeatActive() || (index != 0 && index != 1))
             return;
         runBrightnessStep(index == 0, Dispatch::Press);
         startHoldRepeat(index == 0 ? HoldBrightnessUp : HoldBrightnessDown);
@@ -308,7 +302,7 @@ void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, 
     } else if (is(uuid, "device.devsleep")) {
         runDeviceSleep(Dispatch::OneShot);
     } else if (uuid.startsWith(kPrefix + QLatin1String("device.varnokpro"))) {
-        if (d->model.output().deviceController)
+        if (getCurrentDevice())
             runKeyboardLighting(uuid);
     } else if (is(uuid, "multiactions.LunBo")) {
         runCarousel();
@@ -345,10 +339,10 @@ void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, 
 
 bool KXActionCanvasLabel::isHoldRepeatActive() const
 {
-    return d->model.runner().holdRepeatActive;
+    return d->model.runner().isHoldRepeatActive();
 }
 
 KXActionCanvasLabel::HoldRepeatAction KXActionCanvasLabel::holdRepeatKind() const
 {
-    return d->model.runner().holdRepeatKind;
+    return d->model.runner().holdRepeatKind();
 }

@@ -7,7 +7,6 @@
 
 #include "keys/keyactionrunner.h"
 #include "keys/keyactionsettings.h"
-#include "keys/keydeviceoutput.h"
 #include "keys/keyimagecomposer.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
@@ -158,7 +157,7 @@ bool KXActionCanvasLabel::acceptPushedBytes(const QByteArray &bytes)
 
 QString KXActionCanvasLabel::deviceFirmwareText() const
 {
-    return d->model.output().deviceController ? d->model.output().deviceController->firmwareVersion() : QString();
+    return getCurrentDevice() ? getCurrentDevice()->firmwareVersion() : QString();
 }
 
 QImage KXActionCanvasLabel::loadStateImageFile(const QString &name, bool motionGraphDevice) const
@@ -313,8 +312,8 @@ QImage KXActionCanvasLabel::getThisImage(bool forDevice)
         } else if (uuid == kToggle) {
             if (items >= 1)
                 special = getMultiActionSendItemImage((items + index) % items);
-        } else if (uuid == kCarousel && items >= 1 && d->model.runner().carouselPosition > 0) {
-            special = getMultiActionItemImage_DontSet((d->model.runner().carouselPosition + items - 1) % items);
+        } else if (uuid == kCarousel && d->model.runner().carouselShownItem(items) >= 0) {
+            special = getMultiActionItemImage_DontSet(d->model.runner().carouselShownItem(items));
         }
     }
     if (special.isNull() && uuid == kWheel)

@@ -207,13 +207,13 @@ void KXActionCanvasLabel::startAnimation(bool cardStrip)
             uuid = item;
     }
     const QString model = getCurrentDeviceUUID();
-    if (!d->model.output().deviceController || !d->model.output().deviceController->isOpen() || uuid == kWheel || uuid == kTrigger
+    if (!d->model.output().hasOpenDevice() || uuid == kWheel || uuid == kTrigger
         || !Utilities::isSupportMotionGraphDevices(model, deviceFirmwareText(), getSerialNumber()))
         return;
     const AnimationSource source = resolveAnimationSource(uuid, false);
     if (!source.ok)
         return;
-    KeyAnimationHost *host = cardStrip ? nullptr : animationHostOf(d->model.output().deviceController.data());
+    KeyAnimationHost *host = cardStrip ? nullptr : animationHostOf(d->model.output().controller());
     auto *strip = cardStrip ? dynamic_cast<KeyStripAnimationHost *>(d->managementWidget.data()) : nullptr;
     QTimer *shared = host ? host->sharedFrameTimer() : strip ? strip->stripFrameTimer() : nullptr;
     if (shared && d->model.image().joinSharedTimer(shared->interval()))
@@ -236,7 +236,7 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovieFrom(const QString &source)
         return;
     }
     tryToStopMotionGraphMovie();
-    if (!d->model.output().deviceController || !d->model.output().deviceController->isOpen() || d->model.settings().action().UUID == kWheel || d->model.settings().action().UUID == kTrigger
+    if (!d->model.output().hasOpenDevice() || d->model.settings().action().UUID == kWheel || d->model.settings().action().UUID == kTrigger
         || !Utilities::isSupportMotionGraphDevices(getCurrentDeviceUUID(), deviceFirmwareText(), getSerialNumber()))
         return;
     const bool dataUri = source.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive);
@@ -285,7 +285,7 @@ int KXActionCanvasLabel::stepFrame()
             sendThisPixmap();
         return -1;
     }
-    if (d->model.image().takeFrameSend(d->model.output().deviceController && d->model.output().deviceController->isOpen()))
+    if (d->model.image().takeFrameSend(d->model.output().hasOpenDevice()))
         sendThisPixmap();
     return index;
 }
@@ -296,7 +296,7 @@ void KXActionCanvasLabel::onViewFrameTick()
         return;
     const QString model = getCurrentDeviceUUID();
     const bool tazmer = KeyImageModelLists::isTazmerList(model);
-    KeyAnimationHost *host = animationHostOf(d->model.output().deviceController.data());
+    KeyAnimationHost *host = animationHostOf(d->model.output().controller());
     if (tazmer && host && host->playsFullScreenVideo() && !host->isAmongFirstAnimatedKeys(this))
         return;
     const int index = stepFrame();
@@ -366,8 +366,7 @@ void KXActionCanvasLabel::showQueryMotionGraphTipsDialog()
 
 void KXActionCanvasLabel::tryToStartDisplayLunbo()
 {
-    if (d->model.runner().carouselTimer)
-        d->model.runner().carouselTimer->start(d->model.runner().carouselTimer->interval());
+    d->model.runner().resumeCarousel();
 }
 
 // ---- The virtual device key's animation

@@ -3,7 +3,6 @@
 // (DeviceBackgroundEntries), and after a short delay the device is told to clear it.
 #include "keys/kxactioncanvaslabel.h"
 
-#include "keys/keydeviceoutput.h"
 #include "keys/keyimagecomposer.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
@@ -49,9 +48,9 @@ void KXActionCanvasLabel::setBackgroundPreviews(const QPixmap &top, const QPixma
 
 QString KXActionCanvasLabel::getDeviceUUIDAndSerialNumber() const
 {
-    if (!d->model.output().deviceController)
+    if (!getCurrentDevice())
         return QString();
-    return d->model.output().deviceController->modelKey() + d->thisSerialNumber;
+    return getCurrentDevice()->modelKey() + d->thisSerialNumber;
 }
 
 void KXActionCanvasLabel::ClearLoactionImage() { clearBackground(false); }
@@ -60,7 +59,7 @@ void KXActionCanvasLabel::ClearCapImage() { clearBackground(true); }
 
 void KXActionCanvasLabel::clearBackground(bool cap)
 {
-    KeyBackgroundHost *host = d->model.output().deviceController ? dynamic_cast<KeyBackgroundHost *>(d->model.output().deviceController->deviceOwner()) : nullptr;
+    KeyBackgroundHost *host = getCurrentDevice() ? dynamic_cast<KeyBackgroundHost *>(getCurrentDevice()->deviceOwner()) : nullptr;
     if (!host) {
         if (!cap)
             QMessageBox::information(this, QStringLiteral("ERROR"), QStringLiteral("Cant not Create CapWindow"),
@@ -94,7 +93,7 @@ void KXActionCanvasLabel::clearBackground(bool cap)
     if (cap && KeyImageModelLists::isGrelpScreen(model))
         host->deleteInteractiveBackground();
 
-    QPointer<DeviceController> device = d->model.output().deviceController;
+    QPointer<DeviceController> device = getCurrentDevice();
     QObject *context = host->backgroundContext();
     QTimer::singleShot(cap ? s_capDelayMs.load() : s_locationDelayMs.load(), Qt::PreciseTimer, context,
                        [host, device] { host->sendClearBackground(2, device.data()); });

@@ -4,7 +4,6 @@
 // hands back. The windows are the screen media tools' (BackgroundToolServices).
 #include "keys/kxactioncanvaslabel.h"
 
-#include "keys/keydeviceoutput.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
 #include <QMessageBox>
@@ -72,14 +71,14 @@ void openSelectionOverlay(DeviceController *device, const QString &controller, i
 
 void KXActionCanvasLabel::onSelectBackgroundLib()
 {
-    KeyBackgroundHost *host = backgroundHostOf(d->model.output().deviceController.data());
+    KeyBackgroundHost *host = backgroundHostOf(getCurrentDevice());
     if (!host) {
         informNoView(this);
         return;
     }
     const bool grelp = KeyImageModelLists::isGrelpScreen(getCurrentDeviceUUID());
     const auto &open = BackgroundToolServices::instance().openBackgroundLibrary;
-    newBackgroundEditor(host, d->model.output().deviceController.data(), grelp ? 0 : editorArea(d->controller));
+    newBackgroundEditor(host, getCurrentDevice(), grelp ? 0 : editorArea(d->controller));
     if (!open)
         return;
     QPointer<KXActionCanvasLabel> key(this);
@@ -92,7 +91,7 @@ void KXActionCanvasLabel::onSelectBackgroundLib()
 
 void KXActionCanvasLabel::applyBackgroundLibraryChoice(const QString &path, int kind, const QJsonObject &action)
 {
-    KeyBackgroundHost *host = backgroundHostOf(d->model.output().deviceController.data());
+    KeyBackgroundHost *host = backgroundHostOf(getCurrentDevice());
     if (!host)
         return;
     if (kind == 0) {
@@ -121,22 +120,22 @@ void KXActionCanvasLabel::applyBackgroundLibraryChoice(const QString &path, int 
 
 void KXActionCanvasLabel::ShowCapImage()
 {
-    KeyBackgroundHost *host = backgroundHostOf(d->model.output().deviceController.data());
+    KeyBackgroundHost *host = backgroundHostOf(getCurrentDevice());
     if (!host) {
         informNoView(this);
         return;
     }
-    if (QWidget *editor = newBackgroundEditor(host, d->model.output().deviceController.data(), editorArea(d->controller)))
+    if (QWidget *editor = newBackgroundEditor(host, getCurrentDevice(), editorArea(d->controller)))
         editor->show();
 }
 
-void KXActionCanvasLabel::ShowCapShotScreen() { openSelectionOverlay(d->model.output().deviceController.data(), d->controller, 0); }
+void KXActionCanvasLabel::ShowCapShotScreen() { openSelectionOverlay(getCurrentDevice(), d->controller, 0); }
 
-void KXActionCanvasLabel::ShowReCordVedio() { openSelectionOverlay(d->model.output().deviceController.data(), d->controller, 1); }
+void KXActionCanvasLabel::ShowReCordVedio() { openSelectionOverlay(getCurrentDevice(), d->controller, 1); }
 
 void KXActionCanvasLabel::DovrinCapVedio()
 {
-    KeyBackgroundHost *host = backgroundHostOf(d->model.output().deviceController.data());
+    KeyBackgroundHost *host = backgroundHostOf(getCurrentDevice());
     if (const auto &open = BackgroundToolServices::instance().openDovrinCaptureTool; host && open)
         open(host->viewWidget(), overlayKeyArea(d->controller));
 }

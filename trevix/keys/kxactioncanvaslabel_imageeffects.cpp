@@ -64,12 +64,12 @@ QString KXActionCanvasLabel::effectFile() const
 void KXActionCanvasLabel::onKeyDown(bool down)
 {
     d->model.image().setPressed(down);
-    if (!d->model.output().deviceController) {
+    if (!d->model.output().controller()) {
         qWarning() << "KXActionCanvasLabel-  kxCurrentDevice is null!";
         return;
     }
-    KeyAnimationHost *host = dynamic_cast<KeyAnimationHost *>(d->model.output().deviceController->deviceOwner());
-    if (!host || d->model.output().sendImageState != SendImage || !KeyImageModelLists::isGrelpScreen(getCurrentDeviceUUID()))
+    KeyAnimationHost *host = dynamic_cast<KeyAnimationHost *>(d->model.output().controller()->deviceOwner());
+    if (!host || !d->model.output().sendsImages() || !KeyImageModelLists::isGrelpScreen(getCurrentDeviceUUID()))
         return;
     if (!down) {
         host->letKeyEffectsRunOut();

@@ -47,8 +47,8 @@ bool KXActionCanvasLabel::isStillImage() const
 int KXActionCanvasLabel::getImageMaxDataSize(int fallback) const
 {
     const QString model = getCurrentDeviceUUID();
-    if (DeviceModelRecords::of(model).hasSmallWirelessImages() && d->model.output().deviceController
-        && d->model.output().deviceController->connectionMethod() == 2)
+    if (DeviceModelRecords::of(model).hasSmallWirelessImages() && d->model.output().controller()
+        && d->model.output().controller()->connectionMethod() == 2)
         return 2560;
     return fallback;
 }
@@ -83,9 +83,9 @@ void KXActionCanvasLabel::encodeInto(ImageStruct &record, QImage &image, int fal
 
 QImage KXActionCanvasLabel::carouselItemImage()
 {
-    if (d->model.settings().action().UUID != kCarousel || !d->model.settings().hasItems() || d->model.runner().carouselPosition <= 0)
+    if (d->model.settings().action().UUID != kCarousel || !d->model.settings().hasItems() || d->model.runner().carouselPosition() <= 0)
         return QImage();
-    return getMultiActionItemImage_DontSet((d->model.runner().carouselPosition - 1) % d->model.settings().itemCount());
+    return getMultiActionItemImage_DontSet(d->model.runner().carouselShownItem(d->model.settings().itemCount()));
 }
 
 ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
@@ -100,7 +100,7 @@ ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
     bool fillCache = false;
     const KeyImageComposer::FrameSlot frame = d->model.image().frameSlot();
     const bool inCache = frame.inCache;
-    if (d->model.settings().action().UUID == kCarousel && d->model.settings().hasItems() && d->model.runner().carouselPosition > 0) {
+    if (d->model.settings().action().UUID == kCarousel && d->model.settings().hasItems() && d->model.runner().carouselPosition() > 0) {
         image = carouselItemImage();
     } else if (!frame.animated || !inCache) {
         image = getThisImage(true);
@@ -112,7 +112,7 @@ ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
     }
     if (DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) == OriginPirrelPro)
         addRoundedCorners(image, 10, 10);
-    if (!d->model.output().deviceController)
+    if (!d->model.output().controller())
         return record;
     record = newKeyRecord();
     if (image.isNull()) {
@@ -134,7 +134,7 @@ ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
 ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage &image)
 {
     ImageStruct record;
-    if (image.isNull() || !d->model.output().deviceController)
+    if (image.isNull() || !d->model.output().controller())
         return record;
     record = newKeyRecord();
     encodeInto(record, image, isStillImage() ? kStillLimit : kFrameLimit);
@@ -172,7 +172,7 @@ ImageStruct KXActionCanvasLabel::getThisScaledImageDataStruct(QImage *)
     if (family == OriginPirrelPro)
         addRoundedCorners(image, 10, 10);
     ImageStruct record;
-    if (!d->model.output().deviceController || image.isNull())
+    if (!d->model.output().controller() || image.isNull())
         return record;
     image = pressedLook(image);
     record = newKeyRecord();
@@ -204,10 +204,10 @@ QImage KXActionCanvasLabel::changeDeviceScaledImage()
 
 void KXActionCanvasLabel::writeRecord(const ImageStruct &record, bool countPackets)
 {
-    if (record.payload.isEmpty() || !d->model.output().deviceController || !d->model.output().deviceController->isOpen())
+    if (record.payload.isEmpty() || !d->model.output().hasOpenDevice())
         return;
     const bool followUp = d->controller != kSecondaryScreen;
-    d->model.output().deviceController->setKeyImage(record, followUp);
+    d->model.output().controller()->setKeyImage(record, followUp);
     if (countPackets)
         KeyPacketCounter::add(3);
 }
@@ -217,7 +217,7 @@ void KXActionCanvasLabel::sendThisPixmap()
     markDeviceImageDirty();
     if (DeviceModelRecords::of(getCurrentDeviceUUID()).hasPicturelessKeys())
         return;
-    if (d->model.output().sendImageState != SendImage)
+    if (!d->model.output().sendsImages())
         return;
     const ImageStruct record = d->model.image().isPressed() ? getThisScaledImageDataStruct(nullptr) : getThisImageDataStruct(nullptr);
     writeRecord(record, true);
@@ -225,9 +225,9 @@ void KXActionCanvasLabel::sendThisPixmap()
 
 void KXActionCanvasLabel::sendThisPixmap(QImage &image)
 {
-    if (!d->model.output().deviceController || d->model.output().deviceController->isBusy() || DeviceModelRecords::of(getCurrentDeviceUUID()).hasPicturelessKeys())
+    if (!d->model.output().controller() || d->model.output().controller()->isBusy() || DeviceModelRecords::of(getCurrentDeviceUUID()).hasPicturelessKeys())
         return;
-    if (d->model.output().sendImageState != SendImage)
+    if (!d->model.output().sendsImages())
         return;
     const ImageStruct record = d->model.image().isPressed() ? getThisScaledImageDataStruct(nullptr) : getThisImageDataStruct(image);
     writeRecord(record, false);
@@ -237,7 +237,7 @@ void KXActionCanvasLabel::sendThisPixmap(QImage &image)
 
 void KXActionCanvasLabel::setActionFullScreen(QString dataUri)
 {
-    if (!d->model.output().deviceController)
+    if (!d->model.output().controller())
         return;
     ImageStruct record;
     record.command = ImageStructCommand::KeyImage;
@@ -277,7 +277,7 @@ ImageStruct KXActionCanvasLabel::SendWarnOrOk(bool warning, bool scaled)
         painter.end();
         key = canvas.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
-    if (!d->model.output().deviceController)
+    if (!d->model.output().controller())
         return record;
     record = newKeyRecord();
     encodeInto(record, key, isStillImage() ? kStillLimit : kFrameLimit);
@@ -292,8 +292,8 @@ void KXActionCanvasLabel::clearAllPixmap()
         sendThisPixmap();
         return;
     }
-    if (d->model.output().deviceController && d->model.output().deviceController->isOpen())
-        d->model.output().deviceController->clearAllKeyImages();
+    if (d->model.output().hasOpenDevice())
+        d->model.output().controller()->clearAllKeyImages();
 }
 
 void KXActionCanvasLabel::clearThisPixmap()
@@ -302,21 +302,21 @@ void KXActionCanvasLabel::clearThisPixmap()
         sendThisPixmap();
         return;
     }
-    if (!d->model.output().deviceController || !d->model.output().deviceController->isOpen())
+    if (!d->model.output().hasOpenDevice())
         return;
     const int family = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
     const quint8 index = quint8(d->location & 0xFF);
     if (family == OriginVarnok) {
-        d->model.output().deviceController->clearKeyImage(index);
-        d->model.output().deviceController->refreshKeyImages();
+        d->model.output().controller()->clearKeyImage(index);
+        d->model.output().controller()->refreshKeyImages();
     } else if (family == OriginTazmer) {
         // Context object: the key; destroyed first, the clear never runs.
         QTimer::singleShot(100, Qt::PreciseTimer, this, [this, index] {
-            if (d->model.output().deviceController)
-                d->model.output().deviceController->clearKeyImage(index);
+            if (d->model.output().controller())
+                d->model.output().controller()->clearKeyImage(index);
         });
     } else {
-        d->model.output().deviceController->clearKeyImage(index);
+        d->model.output().controller()->clearKeyImage(index);
     }
 }
 
@@ -341,12 +341,12 @@ void KXActionCanvasLabel::exchangeTmpDisplayData(KXActionCanvasLabel *first, KXA
 
 void KXActionCanvasLabel::setSendImageState(SendImageState state)
 {
-    d->model.output().sendImageState = state;
+    d->model.output().setSendImageState(state);
 }
 
 KXActionCanvasLabel::SendImageState KXActionCanvasLabel::getActionSendImageState() const
 {
-    return d->model.output().sendImageState;
+    return d->model.output().sendImageState();
 }
 
 void KXActionCanvasLabel::markDeviceImageDirty()
@@ -366,12 +366,12 @@ bool KXActionCanvasLabel::isHardwarePressed() const
 
 bool KXActionCanvasLabel::isKeyboardCommandBusy() const
 {
-    return d->model.output().keyboardCommandBusy;
+    return d->model.output().isKeyboardCommandBusy();
 }
 
 bool KXActionCanvasLabel::isSentByRefresh() const
 {
-    return d->model.output().sendImageState == SendImage;
+    return d->model.output().sendsImages();
 }
 
 void KXActionCanvasLabel::setIsOnKeyDown(bool pressed)

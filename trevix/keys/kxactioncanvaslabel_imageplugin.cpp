@@ -4,7 +4,6 @@
 #include "keys/kxactioncanvaslabel.h"
 
 #include "keys/keyactionsettings.h"
-#include "keys/keydeviceoutput.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
 #include "actions/devicehotkeys.h"
@@ -44,7 +43,7 @@ QSize KXActionCanvasLabel::pluginImageSize() const
 {
     // A touch-strip item's picture has the item's own shape (twice its widget): a square key
     // picture would be stretched across the wide item when the strip is composed.
-    const bool flag = d->controller == QLatin1String("Knob") ? isExtendedKnobImageDevice(d->model.output().deviceController.data())
+    const bool flag = d->controller == QLatin1String("Knob") ? isExtendedKnobImageDevice(getCurrentDevice())
                                                              : d->largeButton || d->isTouchbarItem;
     return Utilities::getDeviceSize(getCurrentDeviceUUID(), d->controller, size(), flag ? 1 : 0, getSerialNumber());
 }

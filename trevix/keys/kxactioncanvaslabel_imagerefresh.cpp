@@ -5,7 +5,6 @@
 
 #include "keys/keymarkscheduler.h"
 #include "keys/keyactionsettings.h"
-#include "keys/keydeviceoutput.h"
 #include "keys/keyimagecomposer.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
@@ -240,7 +239,7 @@ SizeMemo &sizeMemo()
 
 QSize KXActionCanvasLabel::getDeviceSize() const
 {
-    const QString model = d->model.output().deviceController ? d->model.output().deviceController->modelKey() : QString();
+    const QString model = getCurrentDevice() ? getCurrentDevice()->modelKey() : QString();
     SizeMemo &memo = sizeMemo();
     if (model == memo.model)
         return memo.size;
@@ -251,7 +250,7 @@ QSize KXActionCanvasLabel::getDeviceSize() const
 
 bool KXActionCanvasLabel::isLargeButtonDevice() const
 {
-    return KeyImageModelLists::isLargeButtonModel(d->model.output().deviceController ? d->model.output().deviceController->modelKey() : QString());
+    return KeyImageModelLists::isLargeButtonModel(getCurrentDevice() ? getCurrentDevice()->modelKey() : QString());
 }
 
 QString KXActionCanvasLabel::generateCacheKey(bool forDevice) const

@@ -3,7 +3,6 @@
 #include "keys/kxactioncanvaslabel.h"
 
 #include "keys/keyactionsettings.h"
-#include "keys/keydeviceoutput.h"
 #include "keys/keyimagecomposer.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
@@ -72,7 +71,7 @@ void KXActionCanvasLabel::announceAction()
 void KXActionCanvasLabel::setActionData(const ActionData &record, bool)
 {
     const QString model = getCurrentDeviceUUID();
-    if (endsFullScreenImageMode(Utilities::getCurrentDevice()) && d->model.output().deviceController)
+    if (endsFullScreenImageMode(Utilities::getCurrentDevice()) && getCurrentDevice())
         if (KeyHost *host = keyHost())
             host->exitFullScreenImageMode();
 

@@ -3,7 +3,6 @@
 // ids, so plug-ins keep addressing the same instances; positions stay with the keys.
 #include "keys/kxactioncanvaslabel.h"
 
-#include "keys/keyactionrunner.h"
 #include "keys/keyactionsettings.h"
 #include "keys/keydeviceoutput.h"
 #include "keys/kxactioncanvaslabel_p.h"
@@ -217,11 +216,11 @@ void KXActionCanvasLabel::sendImagesInOneSubmission(KXActionCanvasLabel *other)
 {
     markDeviceImageDirty();
     other->markDeviceImageDirty();
-    DeviceController *device = d->model.output().deviceController.data();
+    DeviceController *device = d->model.output().controller();
     // A key that is not to be sent (its view shows another mode) keeps its old image.
-    const ImageStruct own = d->model.output().sendImageState == SendImage ? getThisImageDataStruct(nullptr) : ImageStruct();
+    const ImageStruct own = d->model.output().sendsImages() ? getThisImageDataStruct(nullptr) : ImageStruct();
     const ImageStruct others =
-        other->d->model.output().sendImageState == SendImage ? other->getThisImageDataStruct(nullptr) : ImageStruct();
+        other->d->model.output().sendsImages() ? other->getThisImageDataStruct(nullptr) : ImageStruct();
     if (!device || !device->isOpen())
         return;
     QList<ImageStruct> list;

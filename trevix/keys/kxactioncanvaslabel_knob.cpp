@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "actions/devicehotkeys.h"
 #include "actions/desktopactions.h"
 #include "actions/keyboardlayoutsetting.h"
 #include "common/utilities.h"
@@ -149,18 +148,15 @@ void KXActionCanvasLabel::performActionKnob(KnobActionType type, bool pressed, c
 {
     if (d->knobLabelIsMask)
         return;
-    if (!d->model.runner().knobCoalescer)
-        d->model.runner().knobCoalescer = std::make_unique<KnobCoalescer>(this, [this](bool clockwise, bool turnPressed, const QString &uuid) {
-            performActionKnob(clockwise ? KnobRotateRight : KnobRotateLeft, turnPressed, uuid);
-        });
     const bool turn = type == KnobRotateRight || type == KnobRotateLeft;
-    if (turn && !d->model.runner().knobCoalescer->flushing()) {
-        d->model.runner().knobCoalescer->addDetent(type == KnobRotateRight ? 1 : -1, pressed, actionUUID);
+    const auto flush = [this](bool clockwise, bool turnPressed, const QString &uuid) {
+        performActionKnob(clockwise ? KnobRotateRight : KnobRotateLeft, turnPressed, uuid);
+    };
+    if (turn && d->model.runner().gatherKnobDetent(this, flush, type == KnobRotateRight ? 1 : -1, pressed, actionUUID))
         return;
-    }
-    const int signedSteps = d->model.runner().knobCoalescer->flushing() ? d->model.runner().knobCoalescer->stepsInFlight() : 0;
-    if (d->model.output().deviceController && DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) != DeviceOriginType::OriginVarnok)
-        d->model.output().deviceController->noteUserActivity(-1);
+    const int signedSteps = d->model.runner().knobStepsInFlight();
+    if (d->model.output().controller() && DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) != DeviceOriginType::OriginVarnok)
+        d->model.output().controller()->noteUserActivity(-1);
     const QString uuid = actionUUID.isEmpty() ? d->model.settings().action().UUID : actionUUID;
     if (d->controller != QLatin1String("Knob"))
         return;
@@ -216,17 +212,17 @@ void KXActionCanvasLabel::runKnobEvent(KnobActionType type, bool pressed, const 
 
 void KXActionCanvasLabel::runKnobBrightness(KnobActionType type, int steps)
 {
-    if (d->model.output().deviceController && type != KnobPress) {
+    if (d->model.output().controller() && type != KnobPress) {
         const bool halvu = KeyBrightnessLimits::isHalvuFamily(getCurrentDeviceUUID());
-        const int current = d->model.output().deviceController->currentBrightness();
+        const int current = d->model.output().controller()->currentBrightness();
         // The bound is tested once for the whole coalesced turn.
         if (type == KnobRotateRight && !(halvu && current > 69))
-            d->model.output().deviceController->stepBrightness(5 * steps);
+            d->model.output().controller()->stepBrightness(5 * steps);
         else if (type == KnobRotateLeft && !(halvu && current < 16))
-            d->model.output().deviceController->stepBrightness(-(5 * steps));
+            d->model.output().controller()->stepBrightness(-(5 * steps));
     }
-    emit sigUpdateDeviceBrightnessDisplay(d->model.output().deviceController.data());
-    emit sigUpdateActionProgressDisplay(d->model.output().deviceController.data());
+    emit sigUpdateDeviceBrightnessDisplay(d->model.output().controller());
+    emit sigUpdateActionProgressDisplay(d->model.output().controller());
 }
 
 void KXActionCanvasLabel::runKnobHotkey(KnobActionType type, const QString &uuid)
@@ -253,22 +249,8 @@ void KXActionCanvasLabel::runKnobSuperHotkey(KnobActionType type)
         desktop()->keyCombination(keys);
         return;
     }
-    if (!d->model.output().deviceController || !d->model.output().deviceController->isOpen() || d->model.output().keyboardCommandBusy)
-        return; // dropped: the previous report pair is still going out
-    d->model.output().keyboardCommandBusy = true;
-    const DeviceController::KeyPairs pairs = superHotkeyPairs(keys);
-    ActionClock::after(this, 0, [this, pairs] {
-        sendKeyboardDownCommand(pairs);
-        if (pairs.isEmpty()) {
-            d->model.output().keyboardCommandBusy = false;
-            return;
-        }
-        const DeviceController::KeyPairs releaseOrder = DeviceHotkeys::releaseOrder(pairs);
-        ActionClock::after(this, 20, [this, releaseOrder] {
-            sendKeyboardUpCommand(releaseOrder);
-            ActionClock::after(this, 10, [this] { d->model.output().keyboardCommandBusy = false; });
-        });
-    });
+    // Dropped while the previous report pair is still going out.
+    d->model.output().sendKeyReportPair(this, superHotkeyPairs(keys));
 }
 
 void KXActionCanvasLabel::sendVolumeCodeWithRelease(quint8 code)
@@ -323,9 +305,9 @@ void KXActionCanvasLabel::runKnobMicrophone(KnobActionType type)
         desktop()->toggleMicrophoneMute();
     else
         desktop()->changeMicrophoneVolume(type == KnobRotateRight ? 2 : -2);
-    emit sigUpdateActionProgressDisplay(d->model.output().deviceController.data());
-    emit sigUpdateKnobPressedDisplay(d->model.output().deviceController.data());
-    emit sigUpdateActionMicrophoneDisplay(d->model.output().deviceController.data());
+    emit sigUpdateActionProgressDisplay(d->model.output().controller());
+    emit sigUpdateKnobPressedDisplay(d->model.output().controller());
+    emit sigUpdateActionMicrophoneDisplay(d->model.output().controller());
 }
 
 void KXActionCanvasLabel::runKnobSwitch(KnobActionType type, bool scenes)
@@ -333,7 +315,7 @@ void KXActionCanvasLabel::runKnobSwitch(KnobActionType type, bool scenes)
     if (d->model.runner().knobSwitchDebounced())
         return;
     const bool varnokShown = DeviceDatasheet::getOriginType(Utilities::getCurrentDevice()) == DeviceOriginType::OriginVarnok;
-    if (varnokShown && d->model.runner().knobBusy)
+    if (varnokShown && d->model.runner().isKnobBusy())
         return;
     if (!scenes) {
         if (type == KnobRotateLeft)
@@ -342,9 +324,9 @@ void KXActionCanvasLabel::runKnobSwitch(KnobActionType type, bool scenes)
             emit sigNextPage();
         else
             emit sigGotoPage(1);
-    } else if (d->model.output().deviceController) {
+    } else if (d->model.output().controller()) {
         const QString model = getCurrentDeviceUUID();
-        const QString serial = d->model.output().deviceController->serialNumber();
+        const QString serial = d->model.output().controller()->serialNumber();
         if (type == KnobRotateLeft)
             emit sigSwitchToPreviousProfile(model, serial);
         else if (type == KnobRotateRight)
@@ -353,8 +335,7 @@ void KXActionCanvasLabel::runKnobSwitch(KnobActionType type, bool scenes)
             emit sigSwitchToDefaultProfile(model, serial);
     }
     if (varnokShown) {
-        d->model.runner().knobBusy = true;
-        ActionClock::after(this, 100, [this] { d->model.runner().knobBusy = false; });
+        d->model.runner().holdKnobBusy(this, 100);
     }
 }
 
@@ -447,18 +428,15 @@ void KXActionCanvasLabel::runKnobPlugin(KnobActionType type, bool pressed, int s
 
 void KXActionCanvasLabel::sendRotationImage(KnobActionType type)
 {
-    if (d->model.output().sendImageState == DoNotSendImage)
+    if (!d->model.output().sendsImages())
         return;
     // Each knob has its own restore timer: a knob overtaken by another one still gets its
     // plain image back 400 ms after its own last overlay.
-    if (!d->model.runner().rotationRestoreTimer)
-        d->model.runner().rotationRestoreTimer = new ActionClock::Repeater(this, [this] { sendThisPixmap(); });
-    d->model.runner().rotationRestoreTimer->stop();
-    d->model.runner().rotationRestoreTimer->start(400);
+    d->model.runner().restartRotationRestore(this, [this] { sendThisPixmap(); }, 400);
 
     QImage image = getThisImage(true);
     const QImage overlay = knobOverlay(type);
-    if (overlay.isNull() || image.isNull() || !d->model.output().deviceController)
+    if (overlay.isNull() || image.isNull() || !d->model.output().controller())
         return;
     {
         QPainter painter(&image);
@@ -475,12 +453,12 @@ void KXActionCanvasLabel::sendRotationImage(KnobActionType type)
     const bool still = d->model.image().isStill();
     record.keyIndex = d->location;
     record.payload = Utilities::getImageByteArrayData(getCurrentDeviceUUID(), getSerialNumber(), image, still ? 9000 : 3000);
-    if (record.payload.isEmpty() || !d->model.output().deviceController->isOpen())
+    if (record.payload.isEmpty() || !d->model.output().controller()->isOpen())
         return;
-    d->model.output().deviceController->setKeyImage(record, !secondaryScreen);
+    d->model.output().controller()->setKeyImage(record, !secondaryScreen);
 }
 
 bool KXActionCanvasLabel::isRotationRestorePending() const
 {
-    return d->model.runner().rotationRestoreTimer && d->model.runner().rotationRestoreTimer->isActive();
+    return d->model.runner().isRotationRestorePending();
 }

@@ -5,7 +5,6 @@
 #include "keys/kxactioncanvaslabel.h"
 
 #include "keys/keyactionsettings.h"
-#include "keys/keydeviceoutput.h"
 #include "keys/keyhost.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
@@ -87,7 +86,7 @@ void KXActionCanvasLabel::showMenu()
         addCommand(menuText("Delete", QStringLiteral("删除")), &KXActionCanvasLabel::requestDeleteAction);
     }
 
-    const QString model = d->model.output().deviceController ? d->model.output().deviceController->modelKey() : QString();
+    const QString model = getCurrentDevice() ? getCurrentDevice()->modelKey() : QString();
     const int family = DeviceDatasheet::getOriginType(model);
     QWidget *parent = parentWidget();
     const bool triggerSlot = parent && parent->inherits("KXMultiActionTriggerQLabel");

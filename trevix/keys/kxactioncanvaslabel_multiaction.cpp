@@ -111,17 +111,16 @@ void KXActionCanvasLabel::startPerformMultiAction(int index)
         }, Qt::QueuedConnection);
         return;
     }
-    if (!d->model.runner().runEffects)
-        d->model.runner().runEffects = new GuiThreadMailbox(this);
+    d->model.runner().attachRunEffects(this);
     MultiActionRunIdentity identity;
     identity.modelKey = getCurrentDeviceUUID();
     identity.serialNumber = getSerialNumber();
     identity.location = d->location;
     identity.mainSceneName = d->mainProfileName;
     identity.mainScenePath = d->mainProfilePath;
-    identity.deviceOpen = d->model.output().deviceController && d->model.output().deviceController->isOpen();
+    identity.deviceOpen = d->model.output().hasOpenDevice();
     QPointer<KXActionCanvasLabel> self(this);
-    d->model.runner().multiActionTasks.start([self, index, identity](const MultiActionToken &token) {
+    d->model.runner().startRun([self, index, identity](const MultiActionToken &token) {
         // The key joins its runs before it goes away, so a key seen here stays for the run.
         if (!self || token->cancelled())
             return;
@@ -139,13 +138,12 @@ bool KXActionCanvasLabel::stopMultiThreadControlList()
         }, Qt::QueuedConnection);
         return true;
     }
-    return d->model.runner().multiActionTasks.cancelAll();
+    return d->model.runner().cancelRuns();
 }
 
 void KXActionCanvasLabel::shutdownMultiActions()
 {
-    d->model.runner().multiActionTasks.shutdown();
-    d->model.runner().pluginMessages->flush();
+    d->model.runner().shutdownRuns();
 }
 
 int KXActionCanvasLabel::getmultiactionCycleIndex() const
@@ -183,16 +181,9 @@ void KXActionCanvasLabel::connectItemImageRefresh()
 
 void KXActionCanvasLabel::PlayPerformMultiActionLunBo()
 {
-    auto *timer = new QTimer(this);
     const QJsonValue step = d->model.settings().action().Settings.value(QStringLiteral("StepTime"));
     // A stored interval below 1 ms would spin the carousel: it reads as the default.
-    timer->setInterval(step.isDouble() && step.toInt() >= 1 ? step.toInt() : 1500);
-    connect(timer, &QTimer::timeout, this, &KXActionCanvasLabel::carouselStep);
-    if (d->model.runner().carouselTimer) {
-        d->model.runner().carouselTimer->stop();
-        delete d->model.runner().carouselTimer;
-    }
-    d->model.runner().carouselTimer = timer;
+    d->model.runner().prepareCarousel(this, step.isDouble() && step.toInt() >= 1 ? step.toInt() : 1500, [this] { carouselStep(); });
 }
 
 void KXActionCanvasLabel::carouselStep()
@@ -202,47 +193,46 @@ void KXActionCanvasLabel::carouselStep()
         return;
     // The item replaces whatever the key animated.
     tryToStopMotionGraphMovie();
-    QImage image = getMultiActionItemImage_DontSet(d->model.runner().carouselPosition % count);
+    QImage image = getMultiActionItemImage_DontSet(d->model.runner().carouselPosition() % count);
     const bool variant = d->controller == QLatin1String("Knob") ? d->isTouchbarItem
-                                                                : isExtendedKnobImageDevice(d->model.output().deviceController.data());
+                                                                : isExtendedKnobImageDevice(d->model.output().controller());
     const QSize deviceSize =
         Utilities::getDeviceSize(getCurrentDeviceUUID(), d->controller, size(), variant ? 1 : 0, getSerialNumber());
     if (!image.isNull() && image.size() != deviceSize)
         getFixedProportionImage(image, deviceSize, QImage());
     sendThisPixmap(image);
     // The position the release runs (the item shown is the one before it), kept small.
-    d->model.runner().carouselPosition = (d->model.runner().carouselPosition + 1) % 1000;
+    d->model.runner().advanceCarousel();
 }
 
 void KXActionCanvasLabel::tryToStopDisplayLunbo()
 {
-    if (d->model.runner().carouselTimer)
-        d->model.runner().carouselTimer->stop();
+    d->model.runner().pauseCarousel();
 }
 
 // ---- Accessors of the key's parts
 
 int KXActionCanvasLabel::multiActionRunCount() const
 {
-    return d->model.runner().multiActionTasks.runCount();
+    return d->model.runner().runCount();
 }
 
 std::shared_ptr<MultiActionPluginMessages> KXActionCanvasLabel::multiActionPluginMessages() const
 {
-    return d->model.runner().pluginMessages;
+    return d->model.runner().pluginMessages();
 }
 
 QTimer *KXActionCanvasLabel::carouselTimer() const
 {
-    return d->model.runner().carouselTimer;
+    return d->model.runner().carouselTimer();
 }
 
 int KXActionCanvasLabel::carouselPosition() const
 {
-    return d->model.runner().carouselPosition;
+    return d->model.runner().carouselPosition();
 }
 
 void KXActionCanvasLabel::setCarouselPosition(int position)
 {
-    d->model.runner().carouselPosition = position;
+    d->model.runner().setCarouselPosition(position);
 }

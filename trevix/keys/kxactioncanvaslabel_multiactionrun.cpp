@@ -7,7 +7,6 @@
 
 #include "keys/keyactionrunner.h"
 #include "keys/keyactionsettings.h"
-#include "keys/keydeviceoutput.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
 #include <QJsonDocument>
@@ -97,7 +96,7 @@ void waitInRun(std::unique_lock<std::mutex> &runLock, const MultiActionToken &to
 
 void KXActionCanvasLabel::postToKey(std::function<void()> effect)
 {
-    d->model.runner().runEffects->post(std::move(effect));
+    d->model.runner().postRunEffect(std::move(effect));
 }
 
 void KXActionCanvasLabel::runMultiAction(int index, const MultiActionToken &token, const MultiActionRunIdentity &identity)
@@ -107,7 +106,7 @@ void KXActionCanvasLabel::runMultiAction(int index, const MultiActionToken &toke
     const int cycleNumber = qMax(1, intOf(loop, "cycleNumber", 0));
     const int cycleDelay = intOf(loop, "cycleDelay", 0) < 1 ? 100 : intOf(loop, "cycleDelay", 0);
 
-    std::unique_lock<std::mutex> runLock(d->model.runner().runMutex);
+    std::unique_lock<std::mutex> runLock = d->model.runner().lockRun();
     int passesDone = 0;
     bool repeating = true;
     while (repeating && !token->cancelled()) {
@@ -136,18 +135,16 @@ void KXActionCanvasLabel::runMultiAction(int index, const MultiActionToken &toke
                 const int count = int(now.Actions.size());
                 if (count == 0)
                     break;
-                const bool writePending = d->model.runner().toggleWritesLanded.load() != d->model.runner().toggleWritesPosted;
-                const int stored = writePending ? d->model.runner().toggleWrittenTo : now.Settings.value(QStringLiteral("Index")).toInt(0);
+                const int stored = d->model.runner().toggleIndexToRunFrom(runLock, now.Settings.value(QStringLiteral("Index")).toInt(0));
                 const int chosen = stored > 0 && stored < count ? stored : 0;
                 const int next = chosen + 1 < count ? chosen + 1 : 0;
                 item = now.Actions.at(chosen).toObject();
                 position = chosen;
                 passSettings.insert(QStringLiteral("Index"), next);
-                d->model.runner().toggleWrittenTo = next;
-                ++d->model.runner().toggleWritesPosted;
+                d->model.runner().noteToggleWritePosted(runLock, next);
                 postToKey([this, passSettings] {
                     setThisSettings(passSettings);
-                    ++d->model.runner().toggleWritesLanded;
+                    d->model.runner().noteToggleWriteLanded();
                 });
                 postToKey([this, next] { emit sigUpdatePropertyInspectorStep(next); });
                 if (item.value(QStringLiteral("UUID")).toString() == kDelay)
@@ -197,14 +194,14 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionItem(const Q
     if (is(uuid, "device.brightness")) {
         const int direction = intOf(settings, "actionIdx", 0);
         postToKey([this, direction] {
-            if (!d->model.output().deviceController || (direction != 0 && direction != 1))
+            if (!getCurrentDevice() || (direction != 0 && direction != 1))
                 return;
             const bool halvu = KeyBrightnessLimits::isHalvuFamily(getCurrentDeviceUUID());
-            const int current = d->model.output().deviceController->currentBrightness();
+            const int current = getCurrentDevice()->currentBrightness();
             if (direction == 0 && !(halvu && current >= 70))
-                d->model.output().deviceController->stepBrightness(5);
+                getCurrentDevice()->stepBrightness(5);
             else if (direction == 1 && !(halvu && current <= 15))
-                d->model.output().deviceController->stepBrightness(-(5));
+                getCurrentDevice()->stepBrightness(-(5));
         });
     } else if (is(uuid, "profile.rotate")) {
         QString device = settings.value(QStringLiteral("deviceUUID")).toString();
@@ -235,12 +232,12 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionItem(const Q
         asItem([this] { runWebsite(); });
     } else if (is(uuid, "device.devsleep")) {
         postToKey([this] {
-            if (d->model.output().deviceController)
-                d->model.output().deviceController->enterSleep();
+            if (getCurrentDevice())
+                getCurrentDevice()->enterSleep();
         });
     } else if (isItemLighting(uuid)) {
         postToKey([this, uuid] {
-            if (d->model.output().deviceController)
+            if (getCurrentDevice())
                 runKeyboardLighting(uuid);
         });
     } else if (isItemHotkey(uuid)) {
@@ -358,10 +355,10 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionPluginItem(Q
                         {QStringLiteral("context"), QString(actionId).remove(QLatin1Char('-'))},
                         {QStringLiteral("device"), PluginPayload::deviceMember(identity.modelKey, identity.serialNumber)},
                         {QStringLiteral("payload"), payload}};
-    d->model.runner().pluginMessages->post(socket, QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    d->model.runner().postPluginMessage(socket, QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
     waitInRun(runLock, token, gap);
     // Posted after a stop too: every key-down the plug-in saw gets its key-up.
     message.insert(QStringLiteral("event"), QStringLiteral("keyUp"));
-    d->model.runner().pluginMessages->post(socket, QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    d->model.runner().postPluginMessage(socket, QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
     return ItemOutcome::NoGap;
 }

@@ -3,7 +3,6 @@
 // painting draws the selection frame with. There is no hover or pressed look.
 #include "keys/kxactioncanvaslabel.h"
 
-#include "keys/keydeviceoutput.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
 #include "devicemodels/devicedatasheet.h"
@@ -64,7 +63,7 @@ void KXActionCanvasLabel::changeStyles(bool clicked)
                               : QStringLiteral("QLabel{background:transparent;border:1px solid transparent;border-radius:6px;}"));
         return;
     }
-    const QString model = d->model.output().deviceController ? d->model.output().deviceController->modelKey() : QString();
+    const QString model = getCurrentDevice() ? getCurrentDevice()->modelKey() : QString();
     const DeviceOriginType family = DeviceDatasheet::getOriginType(model);
     const QRect box = rect();
     const int width = box.right() - box.left() + 1;

@@ -23,11 +23,6 @@ constexpr int kStripWidth = 176;
 constexpr int kStripHeight = 112;
 const QPointF kStripCentre(88, 56);
 
-int wrapped(int value, int count)
-{
-    return ((value % count) + count) % count;
-}
-
 } // namespace
 
 const double KXActionCanvasLabel::scales[5] = {0.6, 0.75, 1.0, 0.75, 0.6};
@@ -88,28 +83,26 @@ void drawSplitCentre(QPainter *painter, const QImage &image, const QRectF &rect,
 void KXActionCanvasLabel::playImages(int direction, bool finished)
 {
     KeyActionRunner &runner = d->model.runner();
-    if (finished) {
-        --runner.pendingAnimations;
-    } else {
-        ++runner.pendingAnimations;
-        runner.directionQueue.append(direction);
-    }
-    if (!runner.imagesIdle || runner.pendingAnimations <= 0)
+    // A finished slide was taken off the queue by the runner already.
+    if (!finished)
+        runner.queueSlide(direction);
+    const std::optional<int> taken = runner.takeNextSlide();
+    if (!taken)
         return;
-    runner.imagesIdle = false;
-    const int next = runner.directionQueue.isEmpty() ? 0 : runner.directionQueue.takeFirst();
+    const int next = *taken;
 
     // The item images of this slide, at the key-pad size of the device like the wheel's
     // still picture.
-    runner.wheelItemImages.clear();
+    QList<QImage> items;
     const QString controller = d->controller;
     d->controller = QStringLiteral("Keypad");
     const int count = d->model.settings().itemCount();
     for (int item = 0; item < count; ++item)
-        runner.wheelItemImages.append(getMultiActionSendItemImage(item));
+        items.append(getMultiActionSendItemImage(item));
     d->controller = controller;
+    runner.setSlideItems(items);
 
-    const int duration = runner.pendingAnimations >= 2 ? 50 : 200;
+    const int duration = runner.pendingSlides() >= 2 ? 50 : 200;
     auto *group = new QParallelAnimationGroup(this);
     auto *slide = new QVariantAnimation(group);
     slide->setStartValue(0.0);
@@ -117,7 +110,7 @@ void KXActionCanvasLabel::playImages(int direction, bool finished)
     slide->setEndValue(next == KnobRotateRight ? -1.0 : 1.0);
     slide->setDuration(duration);
     connect(slide, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        d->model.runner().wheelSlideValue = value.toDouble();
+        d->model.runner().setSlideValue(value.toDouble());
         paintImages();
     });
     auto *fade = new QVariantAnimation(group);
@@ -125,14 +118,13 @@ void KXActionCanvasLabel::playImages(int direction, bool finished)
     fade->setEndValue(0.0);
     fade->setDuration(duration);
     connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        d->model.runner().wheelFadeValue = value.toDouble();
+        d->model.runner().setFadeValue(value.toDouble());
         paintImages();
     });
     group->addAnimation(slide);
     group->addAnimation(fade);
     connect(group, &QAbstractAnimation::finished, this, [this, next] {
-        d->model.runner().imagesIdle = true;
-        d->model.runner().wheelItemImages.clear();
+        d->model.runner().finishSlide();
         playImages(next, true);
     });
     ActionClock::startAnimation(group);
@@ -141,32 +133,27 @@ void KXActionCanvasLabel::playImages(int direction, bool finished)
 void KXActionCanvasLabel::paintImages()
 {
     KeyActionRunner &runner = d->model.runner();
-    if (runner.wheelPainting)
+    if (!runner.beginWheelPaint(d->model.settings().action().Settings.value(QStringLiteral("Index")).toInt(0)))
         return;
-    runner.wheelPainting = true;
-    runner.wheelIndex = d->model.settings().shownItemIndex();
 
     QImage strip(kStripWidth, kStripHeight, QImage::Format_ARGB32);
     strip.fill(Qt::transparent);
-    const int n = int(runner.wheelItemImages.size());
-    if (n == 0) {
-        runner.wheelPainting = false;
+    if (runner.wheelView().items.isEmpty()) {
+        runner.endWheelPaint();
         return;
     }
     QPainter painter(&strip);
 
-    // The end of a slide: right brings the previous item into the centre, left the next.
-    if (runner.wheelSlideValue == 1.0 || runner.wheelSlideValue == -1.0) {
-        runner.wheelIndex = wrapped(runner.wheelIndex + (runner.wheelSlideValue == 1.0 ? -1 : 1), n);
-        runner.wheelSlideValue = 0.0;
+    // The end of a slide: the item moved into the centre is the wheel's "Index".
+    if (runner.settleSlide()) {
         QJsonObject settings = d->model.settings().action().Settings;
-        settings.insert(QStringLiteral("Index"), runner.wheelIndex);
+        settings.insert(QStringLiteral("Index"), runner.wheelView().index);
         setThisSettings(settings);
     }
 
     // The centre slot last, on top.
     const QSize itemSize(80, 80);
-    const double v = runner.wheelSlideValue;
+    const double v = runner.wheelView().slide;
     for (const auto &order : {std::array<int, 3>{0, 4, 1}, std::array<int, 3>{1, 1, 3}, std::array<int, 3>{3, 3, 2}}) {
         if (v > 0)
             paintMoveRight(&painter, itemSize, order[0]);
@@ -206,21 +193,19 @@ void KXActionCanvasLabel::paintImages()
     }
     painter.end();
 
-    runner.wheelStrip = strip;
     if (d->model.settings().action().UUID == kWheel) {
         setPixmap(QPixmap::fromImage(strip));
         sendThisPixmap(strip);
     }
-    runner.wheelPainting = false;
+    runner.endWheelPaint(strip);
 }
 
 QRectF KXActionCanvasLabel::paintStand(QPainter *painter, const QSize &itemSize, int slot)
 {
-    const KeyActionRunner &runner = d->model.runner();
-    const int n = int(runner.wheelItemImages.size());
-    if (n == 0 || slot < 0 || slot > 4)
+    const KeyActionRunner::WheelView wheel = d->model.runner().wheelView();
+    if (wheel.items.isEmpty() || slot < 0 || slot > 4)
         return QRectF();
-    const QImage &image = runner.wheelItemImages.at(wrapped(runner.wheelIndex + slot - 2, n));
+    const QImage &image = wheel.itemAt(slot);
     const QRectF rect = itemRect(itemSize, scales[slot], lengths[slot], slot < 3 ? vecl : vecr, slot);
     painter->setOpacity(slot == 2 ? 1.0 : 0.6);
     if (!image.isNull())
@@ -231,21 +216,20 @@ QRectF KXActionCanvasLabel::paintStand(QPainter *painter, const QSize &itemSize,
 
 QRectF KXActionCanvasLabel::paintMoveRight(QPainter *painter, const QSize &itemSize, int slot)
 {
-    KeyActionRunner &runner = d->model.runner();
-    const int n = int(runner.wheelItemImages.size());
-    if (n == 0 || slot < 0 || slot > 3)
+    const KeyActionRunner::WheelView wheel = d->model.runner().wheelView();
+    if (wheel.items.isEmpty() || slot < 0 || slot > 3)
         return QRectF();
-    const double t = runner.wheelSlideValue;
+    const double t = wheel.slide;
     const double length = lengths[slot] + (lengths[slot + 1] - lengths[slot]) * t;
     const double factor = scales[slot] + (scales[slot + 1] - scales[slot]) * t;
     const QRectF rect = itemRect(itemSize, factor, length, slot < 2 ? vecl : vecr, slot);
-    const QImage &image = runner.wheelItemImages.at(wrapped(runner.wheelIndex + slot - 2, n));
+    const QImage &image = wheel.itemAt(slot);
     // 0.6 during a slide; the dots drawn after the items keep it.
     painter->setOpacity(0.6 + 0.4 * std::floor(std::abs(t)));
     if (slot == 1)
-        runner.wheelNeighbourRect = rect;
+        d->model.runner().noteNeighbourRect(rect);
     if (slot == 2)
-        drawSplitCentre(painter, image, rect, runner.wheelNeighbourRect, runner.wheelFadeValue, true);
+        drawSplitCentre(painter, image, rect, wheel.neighbourRect, wheel.fade, true);
     else if (!image.isNull())
         painter->drawImage(rect, image);
     return rect;
@@ -253,20 +237,19 @@ QRectF KXActionCanvasLabel::paintMoveRight(QPainter *painter, const QSize &itemS
 
 QRectF KXActionCanvasLabel::paintMoveLeft(QPainter *painter, const QSize &itemSize, int slot)
 {
-    KeyActionRunner &runner = d->model.runner();
-    const int n = int(runner.wheelItemImages.size());
-    if (n == 0 || slot < 1 || slot > 4)
+    const KeyActionRunner::WheelView wheel = d->model.runner().wheelView();
+    if (wheel.items.isEmpty() || slot < 1 || slot > 4)
         return QRectF();
-    const double t = runner.wheelSlideValue;
+    const double t = wheel.slide;
     const double length = lengths[slot] + (lengths[slot - 1] - lengths[slot]) * -t;
     const double factor = scales[slot] + (scales[slot - 1] - scales[slot]) * -t;
     const QRectF rect = itemRect(itemSize, factor, length, slot >= 3 ? vecr : vecl, slot);
-    const QImage &image = runner.wheelItemImages.at(wrapped(runner.wheelIndex + slot - 2, n));
+    const QImage &image = wheel.itemAt(slot);
     painter->setOpacity(0.6 + 0.4 * std::floor(std::abs(t)));
     if (slot == 3)
-        runner.wheelNeighbourRect = rect;
+        d->model.runner().noteNeighbourRect(rect);
     if (slot == 2)
-        drawSplitCentre(painter, image, rect, runner.wheelNeighbourRect, runner.wheelFadeValue, false);
+        drawSplitCentre(painter, image, rect, wheel.neighbourRect, wheel.fade, false);
     else if (!image.isNull())
         painter->drawImage(rect, image);
     return rect;
@@ -276,32 +259,30 @@ QRectF KXActionCanvasLabel::paintMoveLeft(QPainter *painter, const QSize &itemSi
 
 bool KXActionCanvasLabel::isWheelAnimationIdle() const
 {
-    return d->model.runner().imagesIdle;
+    return d->model.runner().isSlideIdle();
 }
 
 double KXActionCanvasLabel::wheelSlideValue() const
 {
-    return d->model.runner().wheelSlideValue;
+    return d->model.runner().wheelView().slide;
 }
 
 double KXActionCanvasLabel::wheelFadeValue() const
 {
-    return d->model.runner().wheelFadeValue;
+    return d->model.runner().wheelView().fade;
 }
 
 QList<QImage> KXActionCanvasLabel::wheelItemImages() const
 {
-    return d->model.runner().wheelItemImages;
+    return d->model.runner().wheelView().items;
 }
 
 QImage KXActionCanvasLabel::wheelStripImage() const
 {
-    return d->model.runner().wheelStrip;
+    return d->model.runner().wheelStrip();
 }
 
 void KXActionCanvasLabel::setWheelSlideState(const QList<QImage> &images, double slideValue, double fadeValue)
 {
-    d->model.runner().wheelItemImages = images;
-    d->model.runner().wheelSlideValue = slideValue;
-    d->model.runner().wheelFadeValue = fadeValue;
+    d->model.runner().setSlideFrame(images, slideValue, fadeValue);
 }
