@@ -31,7 +31,6 @@ struct PluginData;
 class HardwareEventKey;
 class KXActionCanvasLabel;
 class DeviceController;
-class KXDevice;
 class KXDeviceDisplayWidget;
 class DeviceInterfacesManage;
 class QAbstractButton;
@@ -73,7 +72,6 @@ class KXActionCanvasWidget : public QWidget, public PluginCanvasViews, public Pl
     Q_OBJECT
     Q_MOC_INCLUDE("keys/kxactioncanvaslabel.h")
     Q_MOC_INCLUDE("deviceview/kxdevicedisplaywidget.h")
-    Q_MOC_INCLUDE("kxlibrary/kxdevice.h")
     Q_MOC_INCLUDE("devicecontrol/devicecontroller.h")
     Q_MOC_INCLUDE("kxlibrary/kxtcpserver.h")
 
@@ -115,7 +113,7 @@ public:
     // Shows a connected device: finds or creates its view and opens the device.
     KXDeviceDisplayWidget *openConnectedDevice(const QString &modelKey, int vendorId, int productId,
                                                const QString &serialNumber, int usagePage, int usage, int reportId);
-    // Every connected device of a supported model (KXDevice::getAllConnectedDevices).
+    // Every connected device of a supported model (DeviceController::connectedInterfaces).
     int openAllConnectedDevices();
     KXDeviceDisplayWidget *getDeviceWidget(const QString &modelKey, const QString &serialNumber) const;
     // The view whose current device the controller owns (null for none).
@@ -150,14 +148,15 @@ public:
     // Off for tests: the error box of a view that cannot be made.
     void setShowArrivalErrors(bool show) { m_showArrivalErrors = show; }
     // A HID device found: reuses or makes its view and opens it; the device in use, or null.
-    QPointer<KXDevice> onDeviceConnected(int vid, int pid, const QString &serialNumber, int usagePage, int usage,
-                                         quint8 reportId);
+    QPointer<DeviceController> onDeviceConnected(int vid, int pid, const QString &serialNumber, int usagePage,
+                                                 int usage, quint8 reportId);
     // A HID device removed: closes it (the view stays for its return), or releases it from
     // the dual-interface registry.
     bool onDeviceDisconnected(int vid, int pid, const QString &serialNumber);
     QList<QPointer<KXDeviceDisplayWidget>> getDeviceWidgetList() const;
     QPointer<KXDeviceDisplayWidget> getCurrentDisplayWidget() const { return m_currentView; }
-    QPointer<KXDevice> getDevice(const QString &modelKey, const QString &serialNumber) const;
+    // The controller of that device's view (null for none).
+    QPointer<DeviceController> getDevice(const QString &modelKey, const QString &serialNumber) const;
     // The controller of that device (null for none).
     DeviceController *getController(const QString &modelKey, const QString &serialNumber) const;
     bool isDeviceConnected(const QString &modelKey, const QString &serialNumber) const;
@@ -488,9 +487,10 @@ private:
     // The model's default scenes for a device that has no scenes yet (SceneImports).
     void installDefaultScenesIfNone(const QString &model, const QString &serialNumber);
     KXDeviceDisplayWidget *adoptOrFindView(const QString &model, const QString &serialNumber);
-    bool checkVariant(QPointer<KXDeviceDisplayWidget> &view, QPointer<KXDevice> &device, const QString &model, int vid,
-                      int pid, const QString &serialNumber, int usagePage, int usage, quint8 reportId);
-    void announceReturnedDevice(KXDeviceDisplayWidget *view, KXDevice *device, const QString &model);
+    bool checkVariant(QPointer<KXDeviceDisplayWidget> &view, QPointer<DeviceController> &controller,
+                      const QString &model, int vid, int pid, const QString &serialNumber, int usagePage, int usage,
+                      quint8 reportId);
+    void announceReturnedDevice(KXDeviceDisplayWidget *view, DeviceController *controller, const QString &model);
     void removeView(KXDeviceDisplayWidget *view);
     void setSendImageStateOfAllKeys(int state);
     void showTip(const QString &key, const QString &builtIn);

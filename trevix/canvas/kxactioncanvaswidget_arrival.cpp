@@ -15,7 +15,6 @@
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/custommessagebox.h"
 #include "kxlibrary/imagestruct.h"
-#include "kxlibrary/kxdevice.h"
 #include "scenes/kxprofilemanager.h"
 
 #include <QDebug>
@@ -33,8 +32,8 @@ bool KXActionCanvasWidget::isDeferredRefreshModel(const QString &modelKey)
     return DeviceModelRecords::of(modelKey).isLorvaScreen();
 }
 
-QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(int vid, int pid, const QString &serialNumber,
-                                                           int usagePage, int usage, quint8 reportId)
+QPointer<DeviceController> KXActionCanvasWidget::onDeviceConnected(int vid, int pid, const QString &serialNumber,
+                                                                   int usagePage, int usage, quint8 reportId)
 {
     const QString model = KXCoreConfiguration::getDeviceByVidPid(vid, pid);
     // A device without scenes of its own gets its model's default scenes before a view is
@@ -56,48 +55,45 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(int vid, int pid, con
         }
     }
 
-    QPointer<KXDevice> device = view->getCurrentDevice();
-    if (device && m_interfaces && m_interfaces->isSupportDevices(device->getCurrentDeviceUUID())) {
-        m_interfaces->InsertDeviceInterfaces(pid, vid, serialNumber, device->getCurrentDeviceUUID(), view);
+    QPointer<DeviceController> controller = view->currentController();
+    if (controller && m_interfaces && m_interfaces->isSupportDevices(controller->modelKey())) {
+        m_interfaces->InsertDeviceInterfaces(pid, vid, serialNumber, controller->modelKey(), view);
         if (m_sceneImports.installTestScene)
             m_sceneImports.installTestScene(model);
-        return device;
+        return controller;
     }
 
     if (isScreenDisplayModel(model))
         closeScreenSaverMode(model, serialNumber);
 
-    if (device && device->isHidDeviceOpen()) {
-        if (DeviceController *controller = view->controllerFor(device.data()))
-            controller->sendReturnPackets();
-        announceReturnedDevice(view, device, model);
+    if (controller && controller->isOpen()) {
+        controller->sendReturnPackets();
+        announceReturnedDevice(view, controller, model);
     } else {
-        device = KXDeviceDisplayWidget::deviceObject(view->openDevice(vid, pid, serialNumber, usagePage, usage, reportId));
-        if (!device)
+        controller = view->openDevice(vid, pid, serialNumber, usagePage, usage, reportId);
+        if (!controller)
             return nullptr;
-        if (device->isUnsupportedDevice()) {
+        if (controller->isUnsupported()) {
             if (view != m_currentView) {
                 removeView(view);
                 view->deleteLater();
             }
-            device = nullptr;
-        } else if (!checkVariant(view, device, model, vid, pid, serialNumber, usagePage, usage, reportId)) {
+            controller = nullptr;
+        } else if (!checkVariant(view, controller, model, vid, pid, serialNumber, usagePage, usage, reportId)) {
             return nullptr;
         } else if (m_sceneImports.installTestScene) {
             m_sceneImports.installTestScene(model);
         }
     }
 
-    if (device && view) {
-        if (DeviceController *controller = view->controllerFor(device.data()))
-            controller->recordFirmwareGeneration();
-    }
+    if (controller)
+        controller->recordFirmwareGeneration();
 
     if (view) {
         view->sendKeyBoardWakeUp();
         view->restoreActionCanvasLabelKeydownState();
     }
-    return device;
+    return controller;
 }
 
 void KXActionCanvasWidget::installDefaultScenesIfNone(const QString &model, const QString &serialNumber)
@@ -138,15 +134,15 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::adoptOrFindView(const QString &mode
     return nullptr;
 }
 
-bool KXActionCanvasWidget::checkVariant(QPointer<KXDeviceDisplayWidget> &view, QPointer<KXDevice> &device,
-                                        const QString &model, int vid, int pid, const QString &serialNumber,
+bool KXActionCanvasWidget::checkVariant(QPointer<KXDeviceDisplayWidget> &view,
+                                        QPointer<DeviceController> &controller, const QString &model, int vid, int pid, const QString &serialNumber,
                                         int usagePage, int usage, quint8 reportId)
 {
     const DeviceModelRecord &record = DeviceModelRecords::of(model);
     if (!record.hasFirmwareVariant())
         return true;
     const bool isOlder = record.isOlderFirmwareVariant();
-    const bool olderFirmware = device->getFirmwareVersion().contains(QLatin1String("V2."));
+    const bool olderFirmware = controller->firmwareVersion().contains(QLatin1String("V2."));
     Utilities::setSettingsValue(QStringLiteral("greaterThanV2"), !olderFirmware);
     if (isOlder != olderFirmware) {
         // The model catalogue now resolves the other variant. One retry per arrival: should
@@ -155,7 +151,7 @@ bool KXActionCanvasWidget::checkVariant(QPointer<KXDeviceDisplayWidget> &view, Q
         removeView(view);
         delete view.data();
         view = nullptr;
-        device = nullptr;
+        controller = nullptr;
         if (m_variantRetries.contains(retryKey)) {
             m_variantRetries.remove(retryKey);
             return false;
@@ -170,11 +166,11 @@ bool KXActionCanvasWidget::checkVariant(QPointer<KXDeviceDisplayWidget> &view, Q
     return true;
 }
 
-void KXActionCanvasWidget::announceReturnedDevice(KXDeviceDisplayWidget *view, KXDevice *device,
+void KXActionCanvasWidget::announceReturnedDevice(KXDeviceDisplayWidget *view, DeviceController *controller,
                                                   const QString &model)
 {
     // The keyboard web mode (updateVarnokproWebMode) comes with the keyboard web pages.
-    emit sigDeviceConnected(DeviceController::forDevice(device));
+    emit sigDeviceConnected(controller);
     // The scene's recorded background comes back with the device.
     if (view)
         view->UpdateBackground();
@@ -185,7 +181,7 @@ void KXActionCanvasWidget::announceReturnedDevice(KXDeviceDisplayWidget *view, K
                 guarded->refreshDisplay();
         });
     } else {
-        refreshDisplay(DeviceController::forDevice(device));
+        refreshDisplay(controller);
     }
 }
 
@@ -217,22 +213,21 @@ QList<QPointer<KXDeviceDisplayWidget>> KXActionCanvasWidget::getDeviceWidgetList
     return m_views;
 }
 
-QPointer<KXDevice> KXActionCanvasWidget::getDevice(const QString &modelKey, const QString &serialNumber) const
+QPointer<DeviceController> KXActionCanvasWidget::getDevice(const QString &modelKey, const QString &serialNumber) const
 {
     KXDeviceDisplayWidget *view = getDeviceWidget(modelKey, serialNumber);
-    return view ? view->getCurrentDevice() : QPointer<KXDevice>();
+    return view ? view->currentController() : nullptr;
 }
 
 DeviceController *KXActionCanvasWidget::getController(const QString &modelKey, const QString &serialNumber) const
 {
-    const QPointer<KXDevice> device = getDevice(modelKey, serialNumber);
-    return DeviceController::forDevice(device.data());
+    return getDevice(modelKey, serialNumber).data();
 }
 
 bool KXActionCanvasWidget::isDeviceConnected(const QString &modelKey, const QString &serialNumber) const
 {
-    const QPointer<KXDevice> device = getDevice(modelKey, serialNumber);
-    return device && device->isHidDeviceOpen();
+    const QPointer<DeviceController> controller = getDevice(modelKey, serialNumber);
+    return controller && controller->isOpen();
 }
 
 bool KXActionCanvasWidget::isDeviceConnected(int vid, int pid, const QString &serialNumber) const

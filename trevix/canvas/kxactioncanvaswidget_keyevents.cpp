@@ -97,7 +97,6 @@ void KXActionCanvasWidget::onDeviceKeyEvent(DeviceController *controller, const 
         return;
     Event event;
     event.controller = controller;
-    event.device = controller->device();
     event.modelKey = controller->modelKey();
     event.serialNumber = controller->serialNumber();
     event.eventId = physicalKeyEventId(controller, input.code);
