@@ -1,7 +1,7 @@
 // A device found or removed: the view of its model and serial number is reused (or made and
 // the device opened), the per-model steps after a connection, the dual-interface hand-over,
 // and the lookups by which other parts find a device on the canvas.
-#include "canvas/kxactioncanvaswidget.h"
+#include "canvas/kxactioncanvaswidget_p.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -48,7 +48,7 @@ QPointer<DeviceController> KXActionCanvasWidget::onDeviceConnected(int vid, int 
         if (!view) {
             qInfo().noquote() << QStringLiteral("onDeviceConnected") + QLatin1Char(' ')
                                      + QString::fromUtf8(": creating the view failed again.");
-            if (m_showArrivalErrors)
+            if (d->m_showArrivalErrors)
                 CustomMessageBox::showError(LanguageUtilities::instance(), this, QStringLiteral("Error"),
                                             QStringLiteral("Display widget failed to create again."));
             return nullptr;
@@ -56,10 +56,10 @@ QPointer<DeviceController> KXActionCanvasWidget::onDeviceConnected(int vid, int 
     }
 
     QPointer<DeviceController> controller = view->currentController();
-    if (controller && m_interfaces && m_interfaces->isSupportDevices(controller->modelKey())) {
-        m_interfaces->InsertDeviceInterfaces(pid, vid, serialNumber, controller->modelKey(), view);
-        if (m_sceneImports.installTestScene)
-            m_sceneImports.installTestScene(model);
+    if (controller && d->m_interfaces && d->m_interfaces->isSupportDevices(controller->modelKey())) {
+        d->m_interfaces->InsertDeviceInterfaces(pid, vid, serialNumber, controller->modelKey(), view);
+        if (d->m_sceneImports.installTestScene)
+            d->m_sceneImports.installTestScene(model);
         return controller;
     }
 
@@ -74,15 +74,15 @@ QPointer<DeviceController> KXActionCanvasWidget::onDeviceConnected(int vid, int 
         if (!controller)
             return nullptr;
         if (controller->isUnsupported()) {
-            if (view != m_currentView) {
+            if (view != d->m_currentView) {
                 removeView(view);
                 view->deleteLater();
             }
             controller = nullptr;
         } else if (!checkVariant(view, controller, model, vid, pid, serialNumber, usagePage, usage, reportId)) {
             return nullptr;
-        } else if (m_sceneImports.installTestScene) {
-            m_sceneImports.installTestScene(model);
+        } else if (d->m_sceneImports.installTestScene) {
+            d->m_sceneImports.installTestScene(model);
         }
     }
 
@@ -100,10 +100,10 @@ void KXActionCanvasWidget::installDefaultScenesIfNone(const QString &model, cons
 {
     KXProfileManager *scenes = KXProfileManager::instance();
     // Once installed the device has scenes, so a later arrival installs nothing again.
-    if (!m_sceneImports.installDefaultScene || !scenes
+    if (!d->m_sceneImports.installDefaultScene || !scenes
         || !scenes->getDeviceSerialNumberProfileNameList(model, serialNumber).isEmpty())
         return;
-    m_sceneImports.installDefaultScene(model, serialNumber);
+    d->m_sceneImports.installDefaultScene(model, serialNumber);
     // The view shows the first installed scene; without a stored choice it would make an
     // empty scene of its own.
     QString name;
@@ -152,14 +152,14 @@ bool KXActionCanvasWidget::checkVariant(QPointer<KXDeviceDisplayWidget> &view,
         delete view.data();
         view = nullptr;
         controller = nullptr;
-        if (m_variantRetries.contains(retryKey)) {
-            m_variantRetries.remove(retryKey);
+        if (d->m_variantRetries.contains(retryKey)) {
+            d->m_variantRetries.remove(retryKey);
             return false;
         }
-        m_variantRetries.insert(retryKey);
-        QTimer::singleShot(m_variantRetryDelayMs, this, [=] {
+        d->m_variantRetries.insert(retryKey);
+        QTimer::singleShot(d->m_variantRetryDelayMs, this, [=] {
             onDeviceConnected(vid, pid, serialNumber, usagePage, usage, reportId);
-            m_variantRetries.remove(retryKey);
+            d->m_variantRetries.remove(retryKey);
         });
         return false;
     }
@@ -187,10 +187,10 @@ void KXActionCanvasWidget::announceReturnedDevice(KXDeviceDisplayWidget *view, D
 
 void KXActionCanvasWidget::removeView(KXDeviceDisplayWidget *view)
 {
-    QMutexLocker lock(&m_viewsLock);
-    m_views.removeAll(QPointer<KXDeviceDisplayWidget>(view));
-    m_views.removeAll(QPointer<KXDeviceDisplayWidget>());
-    m_keyContexts.invalidate();
+    QMutexLocker lock(&d->m_viewsLock);
+    d->m_views.removeAll(QPointer<KXDeviceDisplayWidget>(view));
+    d->m_views.removeAll(QPointer<KXDeviceDisplayWidget>());
+    d->m_keyContexts.invalidate();
 }
 
 bool KXActionCanvasWidget::onDeviceDisconnected(int vid, int pid, const QString &serialNumber)
@@ -199,8 +199,8 @@ bool KXActionCanvasWidget::onDeviceDisconnected(int vid, int pid, const QString 
     KXDeviceDisplayWidget *view = getDeviceWidget(model, serialNumber);
     if (!view)
         return false;
-    if (m_interfaces && m_interfaces->isSupportDevices(pid, vid))
-        return m_interfaces->DeleteDeviceInterfaces(pid, vid, serialNumber, view->getCurrentDeviceUUID(), view);
+    if (d->m_interfaces && d->m_interfaces->isSupportDevices(pid, vid))
+        return d->m_interfaces->DeleteDeviceInterfaces(pid, vid, serialNumber, view->getCurrentDeviceUUID(), view);
     view->StopVideoDecoderThreadAndDelete(true);
     view->StopVideoDecoderThreadAndDelete(false);
     view->StopVideoDecoderThreadAndDeleteFull();
@@ -209,8 +209,8 @@ bool KXActionCanvasWidget::onDeviceDisconnected(int vid, int pid, const QString 
 
 QList<QPointer<KXDeviceDisplayWidget>> KXActionCanvasWidget::getDeviceWidgetList() const
 {
-    QMutexLocker lock(&m_viewsLock);
-    return m_views;
+    QMutexLocker lock(&d->m_viewsLock);
+    return d->m_views;
 }
 
 QPointer<DeviceController> KXActionCanvasWidget::getDevice(const QString &modelKey, const QString &serialNumber) const
