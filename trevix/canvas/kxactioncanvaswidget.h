@@ -1,6 +1,5 @@
 #pragma once
 
-#include "devicecontrol/devicekeyevent.h"
 #include "pluginserver/plugincontextlookup.h"
 #include "keys/pluginkeyview.h"
 
@@ -21,6 +20,7 @@
 #include <optional>
 
 struct ActionData;
+struct DeviceKeyEvent;
 struct ImageStruct;
 struct PluginData;
 class HardwareEventKey;
@@ -514,7 +514,8 @@ private:
     bool runOncePerPress(const Event &event, HardwareEventKey *key);
     void runPressAndRelease(const Event &event, HardwareEventKey *key, bool imageBeforeAction);
     void runKnobTurn(HardwareEventKey *key, int kind);
-    void runKnobPress(const Event &event, HardwareEventKey *key, DeviceKeyEvent::KnobPress variant);
+    // Runs a knob press as the event's knobPress says.
+    void runKnobPress(const Event &event, HardwareEventKey *key, const DeviceKeyEvent &input);
     void emitSceneSignal(const Event &event, int which);
 
     std::unique_ptr<KXActionCanvasWidgetPrivate> d;

@@ -6,6 +6,7 @@
 #include "canvas/kxactioncanvaswidget_event.h"
 
 #include "devicecontrol/devicecontroller.h"
+#include "devicecontrol/devicekeyevent.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 
@@ -222,7 +223,7 @@ void KXActionCanvasWidget::runKnobEvent(const Event &event, const DeviceKeyEvent
         runKnobTurn(knob, input.kind == DeviceKeyEvent::TurnLeft ? ::KnobRotateLeft : ::KnobRotateRight);
         return;
     }
-    runKnobPress(event, knob, input.knobPress);
+    runKnobPress(event, knob, input);
 }
 
 // A button beside the screen keys: the button's key runs when the screen key at the button's
@@ -381,12 +382,12 @@ void KXActionCanvasWidget::runKnobTurn(HardwareEventKey *key, int kind)
         key->performActionKnob(kind, false, QString());
 }
 
-void KXActionCanvasWidget::runKnobPress(const Event &event, HardwareEventKey *key, DeviceKeyEvent::KnobPress variant)
+void KXActionCanvasWidget::runKnobPress(const Event &event, HardwareEventKey *key, const DeviceKeyEvent &input)
 {
     if (!key)
         return;
     const bool navigation = isNavigationKnob(key->getThisActionUUID());
-    switch (variant) {
+    switch (input.knobPress) {
     case DeviceKeyEvent::Single:
         // One press of the knob, however many reports it makes.
         if (event.value != 0)
