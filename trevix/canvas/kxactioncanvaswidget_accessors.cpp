@@ -19,13 +19,22 @@ QPointer<KXDeviceDisplayWidget> KXActionCanvasWidget::getCurrentDisplayWidget() 
 bool KXActionCanvasWidget::isTouchSlideEnabled() const { return d->m_touchSlideEnabled; }
 bool KXActionCanvasWidget::isTouchClickEnabled() const { return d->m_touchClickEnabled; }
 SoundboardPlayers *KXActionCanvasWidget::soundboardPlayers() const { return d->m_soundboard; }
-bool KXActionCanvasWidget::isRememberedKeyPress(const QString &eventId) const { return d->m_rememberedKeyPresses.contains(eventId); }
+bool KXActionCanvasWidget::isRememberedKeyPress(const QString &eventId) const
+{
+    return d->m_rememberedKeyPresses.contains(eventId);
+}
 void KXActionCanvasWidget::setKeyboardConnectDelay(int ms) { d->m_keyboardConnectDelayMs = ms; }
 void KXActionCanvasWidget::setDeviceInterfaces(DeviceInterfacesManage *registry) { d->m_interfaces = registry; }
 KeyMarkScheduler *KXActionCanvasWidget::keyMarks() const { return d->m_keyMarks; }
-void KXActionCanvasWidget::setFullScreenImageWriter(FullScreenImageWriter writer) { d->m_fullScreenImageWriter = std::move(writer); }
+void KXActionCanvasWidget::setFullScreenImageWriter(FullScreenImageWriter writer)
+{
+    d->m_fullScreenImageWriter = std::move(writer);
+}
 void KXActionCanvasWidget::setBackgroundRestoreDelay(int ms) { d->m_backgroundRestoreDelayMs = ms; }
-QHash<QString, KXActionCanvasWidget::PluginProfileState> KXActionCanvasWidget::pluginProfileStates() const { return d->m_pluginProfileStates; }
+QHash<QString, KXActionCanvasWidget::PluginProfileState> KXActionCanvasWidget::pluginProfileStates() const
+{
+    return d->m_pluginProfileStates;
+}
 void KXActionCanvasWidget::setStoreDeviceList(StoreDeviceList list) { d->m_storeDeviceList = std::move(list); }
 void KXActionCanvasWidget::setControlHeldQuery(std::function<bool()> query)
 {

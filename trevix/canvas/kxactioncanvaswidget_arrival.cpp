@@ -135,8 +135,9 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::adoptOrFindView(const QString &mode
 }
 
 bool KXActionCanvasWidget::checkVariant(QPointer<KXDeviceDisplayWidget> &view,
-                                        QPointer<DeviceController> &controller, const QString &model, int vid, int pid, const QString &serialNumber,
-                                        int usagePage, int usage, quint8 reportId)
+                                        QPointer<DeviceController> &controller, const QString &model, int vid,
+                                        int pid, const QString &serialNumber, int usagePage, int usage,
+                                        quint8 reportId)
 {
     const DeviceModelRecord &record = DeviceModelRecords::of(model);
     if (!record.hasFirmwareVariant())
