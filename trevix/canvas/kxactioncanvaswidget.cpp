@@ -1,6 +1,6 @@
 // The canvas object: construction per edition, destruction, closing all devices, the
 // sound-board key state and the scene preview image.
-#include "canvas/kxactioncanvaswidget.h"
+#include "canvas/kxactioncanvaswidget_p.h"
 #include "devicecontrol/devicecontroller.h"
 
 #include "canvas/screenlockstate.h"
@@ -68,14 +68,15 @@ QWidget *makeLogoStrip(QWidget *parent)
 } // namespace
 
 KXActionCanvasWidget::KXActionCanvasWidget(QWidget *parent)
-    : QWidget(parent), m_mainWindow(parent)
+    : QWidget(parent), d(std::make_unique<KXActionCanvasWidgetPrivate>(this))
 {
-    m_soundboard = new SoundboardPlayers(this);
-    connect(m_soundboard, &SoundboardPlayers::sigStartPlaying, this, &KXActionCanvasWidget::startPlaying);
-    connect(m_soundboard, &SoundboardPlayers::sigStopPlaying, this, &KXActionCanvasWidget::stopPlaying);
-    m_keyMarks = new KeyMarkScheduler(this);
-    m_fullScreenImageWriter = [](KXActionCanvasLabel *key, const QString &image) { key->setActionFullScreen(image); };
-    m_interfaces = DeviceInterfacesManage::getInstance();
+    d->m_mainWindow = parent;
+    d->m_soundboard = new SoundboardPlayers(this);
+    connect(d->m_soundboard, &SoundboardPlayers::sigStartPlaying, this, &KXActionCanvasWidget::startPlaying);
+    connect(d->m_soundboard, &SoundboardPlayers::sigStopPlaying, this, &KXActionCanvasWidget::stopPlaying);
+    d->m_keyMarks = new KeyMarkScheduler(this);
+    d->m_fullScreenImageWriter = [](KXActionCanvasLabel *key, const QString &image) { key->setActionFullScreen(image); };
+    d->m_interfaces = DeviceInterfacesManage::getInstance();
     // The canvas's sigSwitchProfile tells of every scene-switch request; the scene bar
     // subscribes to the requests themselves.
     {
@@ -99,25 +100,25 @@ KXActionCanvasWidget::KXActionCanvasWidget(QWidget *parent)
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
     if (edition == QLatin1String("Ondavis"))
         outer->addWidget(makeLogoStrip(this));
-    m_viewLayout = new QVBoxLayout;
-    m_viewLayout->setContentsMargins(0, 0, 0, 0);
-    m_viewLayout->setSpacing(0);
-    m_viewLayout->setAlignment(Qt::AlignCenter);
-    outer->addLayout(m_viewLayout, 1);
+    d->m_viewLayout = new QVBoxLayout;
+    d->m_viewLayout->setContentsMargins(0, 0, 0, 0);
+    d->m_viewLayout->setSpacing(0);
+    d->m_viewLayout->setAlignment(Qt::AlignCenter);
+    outer->addLayout(d->m_viewLayout, 1);
     setLayout(outer);
     // A plain QWidget paints a style sheet background only when asked to.
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(styleSheetFor(edition));
 
-    m_touchSlideEnabled = Utilities::isTouchSlide();
-    m_touchClickEnabled = Utilities::isTouchClick();
+    d->m_touchSlideEnabled = Utilities::isTouchSlide();
+    d->m_touchClickEnabled = Utilities::isTouchClick();
     // Asked now, so the lock state is known by the first report that needs it.
     ScreenLockState::instance();
-    m_screenLockQuery = [] { return ScreenLockState::isScreenLocked(); };
+    d->m_screenLockQuery = [] { return ScreenLockState::isScreenLocked(); };
     // One forwarder for the canvas's life: a pack goes to whichever view is shown then, once.
     connect(this, &KXActionCanvasWidget::sigAddKeyPadPack, this, [this](const QString &keypad, const QString &name) {
-        if (m_currentView)
-            m_currentView->onAddKeyPadPack(keypad, name);
+        if (d->m_currentView)
+            d->m_currentView->onAddKeyPadPack(keypad, name);
     });
     installEventFilter(this);
 }
@@ -130,7 +131,13 @@ KXActionCanvasWidget::~KXActionCanvasWidget()
             thisWidgetIntaface = nullptr;
     }
     closeAllDeviceConnected();
-    m_closing = true;
+    d->m_closing = true;
+    // The views and the canvas's other children go in the order Qt would delete them, but
+    // while the canvas's state is still there: a child that signals the canvas as it goes
+    // finds it whole.
+    delete layout();
+    while (!children().isEmpty())
+        delete children().constFirst();
 }
 
 void KXActionCanvasWidget::resizeEvent(QResizeEvent *event)
@@ -140,21 +147,21 @@ void KXActionCanvasWidget::resizeEvent(QResizeEvent *event)
 
 void KXActionCanvasWidget::setSettingsChoiceBox(QComboBox *box)
 {
-    m_settingsChoiceBox = box;
+    d->m_settingsChoiceBox = box;
 }
 
 void KXActionCanvasWidget::closeAllDeviceConnected()
 {
-    QMutexLocker lock(&m_viewsLock);
-    for (const QPointer<KXDeviceDisplayWidget> &view : std::as_const(m_views)) {
+    QMutexLocker lock(&d->m_viewsLock);
+    for (const QPointer<KXDeviceDisplayWidget> &view : std::as_const(d->m_views)) {
         if (!view)
             continue;
         // The Keldrun keyboard family leaves key mode (mode byte '1') before it is closed; its
         // key mode comes with the keyboard features, so no view is in it yet.
         view->closeDevice();
     }
-    while (!m_lampDevices.isEmpty())
-        m_lampDevices.takeFirst()->closeLamp();
+    while (!d->m_lampDevices.isEmpty())
+        d->m_lampDevices.takeFirst()->closeLamp();
 }
 
 void KXActionCanvasWidget::refreshDisplay(DeviceController *controller)
@@ -195,9 +202,9 @@ void KXActionCanvasWidget::setSoundboardKeyState(const QString &actionId, int st
 QPixmap KXActionCanvasWidget::getCurrShowImage()
 {
     KXActionCanvasWidget *canvas = thisWidgetIntaface;
-    if (!canvas || !canvas->m_currentView)
+    if (!canvas || !canvas->d->m_currentView)
         return QPixmap();
-    KXDeviceDisplayWidget *view = canvas->m_currentView;
+    KXDeviceDisplayWidget *view = canvas->d->m_currentView;
     QWidget *shown =
         DeviceModelRecords::of(view->getCurrentDeviceUUID()).hasCardStrip() ? view->getTolvaneShowWidget() : view;
     if (!shown)

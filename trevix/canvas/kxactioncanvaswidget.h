@@ -1,37 +1,32 @@
 #pragma once
 
-#include "canvas/keycontextindex.h"
-#include "devicecontrol/devicekeyevent.h"
 #include "pluginserver/plugincontextlookup.h"
 #include "keys/pluginkeyview.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QPoint>
 #include <QPixmap>
 #include <QPointer>
 #include <QRecursiveMutex>
-#include <QSet>
-#include <QSharedPointer>
 #include <QStringList>
 #include <QString>
 #include <QWidget>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 
 struct ActionData;
+struct DeviceKeyEvent;
 struct ImageStruct;
 struct PluginData;
 class HardwareEventKey;
 class KXActionCanvasLabel;
+class KXActionCanvasWidgetPrivate;
 class DeviceController;
-class KXDevice;
 class KXDeviceDisplayWidget;
 class DeviceInterfacesManage;
 class QAbstractButton;
@@ -55,6 +50,9 @@ public:
     virtual int buttonPosition(QAbstractButton *button) const = 0;
 };
 
+// The firmware generation test of the dispatch: the firmware version begins with "V2.".
+bool hasV2Firmware(const DeviceController *controller);
+
 // The action canvas: the central pane of the main window. It holds one device view per
 // device Trevix shows, wires each view, its keys and its special widgets, reacts to devices
 // connecting and disconnecting, and runs the key each decoded input event of a device names
@@ -65,15 +63,13 @@ public:
 // creation per model and the lookups), _connection (device connect and disconnect),
 // _keyevents (the one handler of decoded input events, the standard behaviours, the
 // transition-key memory) and _plugins (what the plug-in server reads of the canvas).
-// The firmware generation test of the dispatch: the firmware version begins with "V2.".
-bool hasV2Firmware(const DeviceController *controller);
-
+// The canvas's state is KXActionCanvasWidgetPrivate (kxactioncanvaswidget_p.h), behind the
+// pointer d, so a change to it rebuilds the canvas's own sources alone.
 class KXActionCanvasWidget : public QWidget, public PluginCanvasViews, public PluginContextLookup
 {
     Q_OBJECT
     Q_MOC_INCLUDE("keys/kxactioncanvaslabel.h")
     Q_MOC_INCLUDE("deviceview/kxdevicedisplaywidget.h")
-    Q_MOC_INCLUDE("kxlibrary/kxdevice.h")
     Q_MOC_INCLUDE("devicecontrol/devicecontroller.h")
     Q_MOC_INCLUDE("kxlibrary/kxtcpserver.h")
 
@@ -101,11 +97,11 @@ public:
     static bool usbConnected;
 
     // ---- Values the main window hands in
-    void setKeyboardLayoutIndex(int index) { m_keyboardLayoutIndex = index; }
-    void setOperatingSystemIndex(int index) { m_operatingSystemIndex = index; }
-    void setDeviceProfileBar(CanvasSceneBar *bar) { m_sceneBar = bar; }
+    void setKeyboardLayoutIndex(int index);
+    void setOperatingSystemIndex(int index);
+    void setDeviceProfileBar(CanvasSceneBar *bar);
     void setSettingsChoiceBox(QComboBox *box);
-    void setPropertyInspector(QWidget *inspector) { m_propertyInspector = inspector; }
+    void setPropertyInspector(QWidget *inspector);
 
     // ---- Views (_views)
     static ViewClassification classifyModel(const QString &modelKey);
@@ -115,7 +111,7 @@ public:
     // Shows a connected device: finds or creates its view and opens the device.
     KXDeviceDisplayWidget *openConnectedDevice(const QString &modelKey, int vendorId, int productId,
                                                const QString &serialNumber, int usagePage, int usage, int reportId);
-    // Every connected device of a supported model (KXDevice::getAllConnectedDevices).
+    // Every connected device of a supported model (DeviceController::connectedInterfaces).
     int openAllConnectedDevices();
     KXDeviceDisplayWidget *getDeviceWidget(const QString &modelKey, const QString &serialNumber) const;
     // The view whose current device the controller owns (null for none).
@@ -140,24 +136,25 @@ public:
         std::function<void(const QString &modelKey, const QString &serialNumber)> installDefaultScene;
         std::function<void(const QString &modelKey)> installTestScene;
     };
-    void setSceneImports(SceneImports imports) { m_sceneImports = std::move(imports); }
+    void setSceneImports(SceneImports imports);
     // The Grelp screens: one large screen, a display command, screensaver mode.
     static bool isScreenDisplayModel(const QString &modelKey);
     // Key pads that get their stored display mode and a delayed refresh after connecting.
     static bool isDeferredRefreshModel(const QString &modelKey);
     static constexpr int kVariantRetryDelayMs = 250;
-    void setVariantRetryDelay(int ms) { m_variantRetryDelayMs = ms; }
+    void setVariantRetryDelay(int ms);
     // Off for tests: the error box of a view that cannot be made.
-    void setShowArrivalErrors(bool show) { m_showArrivalErrors = show; }
+    void setShowArrivalErrors(bool show);
     // A HID device found: reuses or makes its view and opens it; the device in use, or null.
-    QPointer<KXDevice> onDeviceConnected(int vid, int pid, const QString &serialNumber, int usagePage, int usage,
-                                         quint8 reportId);
+    QPointer<DeviceController> onDeviceConnected(int vid, int pid, const QString &serialNumber, int usagePage,
+                                                 int usage, quint8 reportId);
     // A HID device removed: closes it (the view stays for its return), or releases it from
     // the dual-interface registry.
     bool onDeviceDisconnected(int vid, int pid, const QString &serialNumber);
     QList<QPointer<KXDeviceDisplayWidget>> getDeviceWidgetList() const;
-    QPointer<KXDeviceDisplayWidget> getCurrentDisplayWidget() const { return m_currentView; }
-    QPointer<KXDevice> getDevice(const QString &modelKey, const QString &serialNumber) const;
+    QPointer<KXDeviceDisplayWidget> getCurrentDisplayWidget() const;
+    // The controller of that device's view (null for none).
+    QPointer<DeviceController> getDevice(const QString &modelKey, const QString &serialNumber) const;
     // The controller of that device (null for none).
     DeviceController *getController(const QString &modelKey, const QString &serialNumber) const;
     bool isDeviceConnected(const QString &modelKey, const QString &serialNumber) const;
@@ -181,11 +178,11 @@ public:
     void enableSendImage();
     void resetActionCanvasLabelClickState();
     // Whether Control is held; the keyboard state of the application by default.
-    void setControlHeldQuery(std::function<bool()> query) { m_controlHeldQuery = std::move(query); }
+    void setControlHeldQuery(std::function<bool()> query);
     void setEnableTouchSlide(bool enabled);
     void setEnableTouchClick(bool enabled);
-    bool isTouchSlideEnabled() const { return m_touchSlideEnabled; }
-    bool isTouchClickEnabled() const { return m_touchClickEnabled; }
+    bool isTouchSlideEnabled() const;
+    bool isTouchClickEnabled() const;
     static void shutdownAllMultiActions(QObject *root);
     // Stops the multi-actions and the views' workers; the main window calls it before exit.
     void beforeExitApps();
@@ -199,18 +196,12 @@ public:
     // ---- Settings stored on the device (_settingsupload)
     // The network address the user stored for a device (its address document); none is
     // sent while unset.
-    void setDeviceAddressProvider(std::function<QJsonObject(DeviceController *)> provider)
-    {
-        m_deviceAddressProvider = std::move(provider);
-    }
+    void setDeviceAddressProvider(std::function<QJsonObject(DeviceController *)> provider);
 
     // ---- Network devices (_network)
     void setNetworkDeviceListSource(std::shared_ptr<NetworkDeviceListSource> source);
     // Whether the user lets a client on another computer in (deviceId, host); a dialog by default.
-    void setRemoteClientConfirmation(std::function<bool(const QString &, const QString &)> confirm)
-    {
-        m_remoteClientConfirmation = std::move(confirm);
-    }
+    void setRemoteClientConfirmation(std::function<bool(const QString &, const QString &)> confirm);
     // The server's reports to the canvas: dial presses as kind 0, turns +1 / -1 as kinds 1 / 2.
     void attachTcpServer(KXTcpServer *server);
     void onTcpClientConnected(QTcpSocket *socket, const QString &vid, const QString &pid, const QString &deviceId);
@@ -231,7 +222,7 @@ public:
     void handleKeyEventsThread() {}
 
     // ---- Sound players (_soundboard)
-    SoundboardPlayers *soundboardPlayers() const { return m_soundboard; }
+    SoundboardPlayers *soundboardPlayers() const;
 
     // ---- Scene preview: a grab of what the current view shows.
     static QPixmap getCurrShowImage();
@@ -242,15 +233,15 @@ public:
     // One event of a device's input, as its driver decoded it: finds the key and runs the
     // standard behaviour the event names (GUI thread).
     void onDeviceKeyEvent(DeviceController *controller, const DeviceKeyEvent &event);
-    bool isRememberedKeyPress(const QString &eventId) const { return m_rememberedKeyPresses.contains(eventId); }
+    bool isRememberedKeyPress(const QString &eventId) const;
     // Whether the screen is locked (Grelp pads ignore events then); the D-Bus screen-lock
     // state by default, replaceable for tests.
-    void setScreenLockQuery(std::function<bool()> query) { m_screenLockQuery = std::move(query); }
+    void setScreenLockQuery(std::function<bool()> query);
     // The wait before a keyboard's connect goes on (a single-shot timer, never a sleep).
-    void setKeyboardConnectDelay(int ms) { m_keyboardConnectDelayMs = ms; }
+    void setKeyboardConnectDelay(int ms);
     // The registry of two-interface devices: the process-wide one by default; a registry of
     // its own (not owned) keeps a test's devices from the next test's.
-    void setDeviceInterfaces(DeviceInterfacesManage *registry) { m_interfaces = registry; }
+    void setDeviceInterfaces(DeviceInterfacesManage *registry);
 
     // ---- What the plug-in server reads (_plugins)
     QList<PluginEventView *> deviceViews() const override;
@@ -269,11 +260,11 @@ public:
     // Connects every key command of the server to its slot below.
     void connectPluginCommands(KXPluginServer *server);
     // The warning and OK marks of showAlert and showOk (how long they stay, injectable).
-    KeyMarkScheduler *keyMarks() const { return m_keyMarks; }
+    KeyMarkScheduler *keyMarks() const;
     // Writes a plug-in's full-screen picture on the key's device; by default the key's own
     // setActionFullScreen, replaceable for tests.
     using FullScreenImageWriter = std::function<void(KXActionCanvasLabel *key, const QString &image)>;
-    void setFullScreenImageWriter(FullScreenImageWriter writer) { m_fullScreenImageWriter = std::move(writer); }
+    void setFullScreenImageWriter(FullScreenImageWriter writer);
     // Whether a plug-in's full-screen picture holds back the key images of that device, and
     // the context that set it.
     bool isFullScreenImageShown(const QString &modelKey, const QString &serialNumber) const;
@@ -284,7 +275,7 @@ public:
     void clearActionCanvasLabelClickState_coercive();
     // ---- Plug-in backgrounds of the big-screen pads (_pluginbackgrounds)
     static constexpr int kBackgroundRestoreDelayMs = 50;
-    void setBackgroundRestoreDelay(int ms) { m_backgroundRestoreDelayMs = ms; }
+    void setBackgroundRestoreDelay(int ms);
     bool deviceHoldsAnyAction(const QString &device, const QStringList &actionUUIDs) const override;
     // ---- Scene switches asked by plug-ins (_pluginscenes)
     // The main scene a device showed before a plug-in first switched it to one of its own.
@@ -304,7 +295,7 @@ public:
     QString pluginProfileRestoreKey(const QPointer<KXDeviceDisplayWidget> &view, const QString &manifestUUID) const;
     bool rememberPluginProfileState(const QPointer<KXDeviceDisplayWidget> &view, const QString &manifestUUID);
     bool restorePluginProfileState(const QPointer<KXDeviceDisplayWidget> &view, const QString &manifestUUID);
-    QHash<QString, PluginProfileState> pluginProfileStates() const { return m_pluginProfileStates; }
+    QHash<QString, PluginProfileState> pluginProfileStates() const;
     // ---- Signal forwarders of the views (_forwarders)
     void connectTolvaneStrip(KXDeviceDisplayWidget *view);
     // ---- Plug-in presence of keys (_pluginpresence)
@@ -312,7 +303,7 @@ public:
     // plug-in, which then counts as enabled everywhere. By default the store cache
     // (KXStoreCacheHandler); tests replace it.
     using StoreDeviceList = std::function<std::optional<QStringList>(const QString &pluginFolderName)>;
-    void setStoreDeviceList(StoreDeviceList list) { m_storeDeviceList = std::move(list); }
+    void setStoreDeviceList(StoreDeviceList list);
     // Re-decides whether the keys of the plug-in in pluginsFolder/pluginName are usable
     // (deviceUUID empty: every view; else every view of that model). With an empty name or
     // folder the keys are only redrawn.
@@ -488,9 +479,10 @@ private:
     // The model's default scenes for a device that has no scenes yet (SceneImports).
     void installDefaultScenesIfNone(const QString &model, const QString &serialNumber);
     KXDeviceDisplayWidget *adoptOrFindView(const QString &model, const QString &serialNumber);
-    bool checkVariant(QPointer<KXDeviceDisplayWidget> &view, QPointer<KXDevice> &device, const QString &model, int vid,
-                      int pid, const QString &serialNumber, int usagePage, int usage, quint8 reportId);
-    void announceReturnedDevice(KXDeviceDisplayWidget *view, KXDevice *device, const QString &model);
+    bool checkVariant(QPointer<KXDeviceDisplayWidget> &view, QPointer<DeviceController> &controller,
+                      const QString &model, int vid, int pid, const QString &serialNumber, int usagePage, int usage,
+                      quint8 reportId);
+    void announceReturnedDevice(KXDeviceDisplayWidget *view, DeviceController *controller, const QString &model);
     void removeView(KXDeviceDisplayWidget *view);
     void setSendImageStateOfAllKeys(int state);
     void showTip(const QString &key, const QString &builtIn);
@@ -501,16 +493,6 @@ private:
     HardwareEventKey *keyOfTcpClient(QTcpSocket *socket, int location) const;
     // _lock: the views whose device is open, in list order.
     QList<QPair<KXDeviceDisplayWidget *, DeviceController *>> openViews() const;
-    struct ClosedKeyboard
-    {
-        QPointer<KXDeviceDisplayWidget> view;
-        int vendorId = 0;
-        int productId = 0;
-        QString serialNumber;
-        int usagePage = -1;
-        int usage = -1;
-        int reportId = 0;
-    };
     // _keyevents
     // The controller's keyEvent reaches onDeviceKeyEvent (once, however often asked).
     void listenToController(DeviceController *controller);
@@ -532,58 +514,9 @@ private:
     bool runOncePerPress(const Event &event, HardwareEventKey *key);
     void runPressAndRelease(const Event &event, HardwareEventKey *key, bool imageBeforeAction);
     void runKnobTurn(HardwareEventKey *key, int kind);
-    void runKnobPress(const Event &event, HardwareEventKey *key, DeviceKeyEvent::KnobPress variant);
+    // Runs a knob press as the event's knobPress says.
+    void runKnobPress(const Event &event, HardwareEventKey *key, const DeviceKeyEvent &input);
     void emitSceneSignal(const Event &event, int which);
 
-    DeviceInterfacesManage *m_interfaces = nullptr;
-    QWidget *m_mainWindow = nullptr;
-    int m_keyboardLayoutIndex = 0;
-    int m_operatingSystemIndex = 0;
-    CanvasSceneBar *m_sceneBar = nullptr;
-    QPointer<QComboBox> m_settingsChoiceBox;
-    QVBoxLayout *m_viewLayout = nullptr;
-    QPointer<KXDeviceDisplayWidget> m_currentView;
-    QList<QPointer<KXDeviceDisplayWidget>> m_views;
-    QHash<KXDeviceDisplayWidget *, QPointer<QWebSocket>> m_viewWebSockets;
-    mutable QRecursiveMutex m_viewsLock;
-    // The view createDeviceWidget is making: its scene's keys appear before it joins the list.
-    QPointer<KXDeviceDisplayWidget> m_viewBeingMade;
-    QSet<QString> m_rememberedKeyPresses;
-    // Reports that found no key, each logged once.
-    mutable QSet<QString> m_droppedReports;
-    QList<QSharedPointer<DeviceController>> m_lampDevices;
-    bool m_touchSlideEnabled = false;
-    bool m_touchClickEnabled = false;
-    QPointer<QWidget> m_propertyInspector;
-    // Per device ("model\nserial"): the context of the plug-in whose full-screen picture shows.
-    QHash<QString, QString> m_fullScreenImageOwners;
-    FullScreenImageWriter m_fullScreenImageWriter;
-    // The key each plug-in command's context names (plug-ins send titles many times a second).
-    mutable KeyContextIndex m_keyContexts{[this] { return getAllActionCanvasLabel(); }};
-    KeyMarkScheduler *m_keyMarks = nullptr;
-    SoundboardPlayers *m_soundboard = nullptr;
-    int m_backgroundRestoreDelayMs = kBackgroundRestoreDelayMs;
-    StoreDeviceList m_storeDeviceList;
-    // Per plug-in and device (pluginProfileRestoreKey): the scene to return to.
-    QHash<QString, PluginProfileState> m_pluginProfileStates;
-    // The plug-in server the commands come from and the replies go to (a KXPluginServer).
-    QPointer<QObject> m_pluginServer;
-    // Devices whose deviceDidConnect went out, until they disconnect.
-    QSet<const DeviceController *> m_announcedDevices;
-    class KXPluginRegistrationHandler *m_registrationHandler = nullptr;
-    QPointer<DeviceController> m_firstKeyboardDevice;
-    bool m_closing = false;
-    std::function<bool()> m_screenLockQuery;
-    int m_keyboardConnectDelayMs = kKeyboardConnectDelayMs;
-    SceneImports m_sceneImports;
-    int m_variantRetryDelayMs = kVariantRetryDelayMs;
-    bool m_showArrivalErrors = true;
-    // Arrivals whose variant was corrected once ("vid:pid:serial").
-    QSet<QString> m_variantRetries;
-    // Keyboards the lock closed, opened again at the unlock.
-    QList<ClosedKeyboard> m_keyboardsClosedByLock;
-    std::function<bool()> m_controlHeldQuery;
-    std::shared_ptr<NetworkDeviceListSource> m_networkDeviceList;
-    std::function<QJsonObject(DeviceController *)> m_deviceAddressProvider;
-    std::function<bool(const QString &, const QString &)> m_remoteClientConfirmation;
+    std::unique_ptr<KXActionCanvasWidgetPrivate> d;
 };

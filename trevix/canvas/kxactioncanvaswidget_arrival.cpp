@@ -1,7 +1,7 @@
 // A device found or removed: the view of its model and serial number is reused (or made and
 // the device opened), the per-model steps after a connection, the dual-interface hand-over,
 // and the lookups by which other parts find a device on the canvas.
-#include "canvas/kxactioncanvaswidget.h"
+#include "canvas/kxactioncanvaswidget_p.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -15,7 +15,6 @@
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/custommessagebox.h"
 #include "kxlibrary/imagestruct.h"
-#include "kxlibrary/kxdevice.h"
 #include "scenes/kxprofilemanager.h"
 
 #include <QDebug>
@@ -33,8 +32,8 @@ bool KXActionCanvasWidget::isDeferredRefreshModel(const QString &modelKey)
     return DeviceModelRecords::of(modelKey).isLorvaScreen();
 }
 
-QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(int vid, int pid, const QString &serialNumber,
-                                                           int usagePage, int usage, quint8 reportId)
+QPointer<DeviceController> KXActionCanvasWidget::onDeviceConnected(int vid, int pid, const QString &serialNumber,
+                                                                   int usagePage, int usage, quint8 reportId)
 {
     const QString model = KXCoreConfiguration::getDeviceByVidPid(vid, pid);
     // A device without scenes of its own gets its model's default scenes before a view is
@@ -49,65 +48,62 @@ QPointer<KXDevice> KXActionCanvasWidget::onDeviceConnected(int vid, int pid, con
         if (!view) {
             qInfo().noquote() << QStringLiteral("onDeviceConnected") + QLatin1Char(' ')
                                      + QString::fromUtf8(": creating the view failed again.");
-            if (m_showArrivalErrors)
+            if (d->m_showArrivalErrors)
                 CustomMessageBox::showError(LanguageUtilities::instance(), this, QStringLiteral("Error"),
                                             QStringLiteral("Display widget failed to create again."));
             return nullptr;
         }
     }
 
-    QPointer<KXDevice> device = view->getCurrentDevice();
-    if (device && m_interfaces && m_interfaces->isSupportDevices(device->getCurrentDeviceUUID())) {
-        m_interfaces->InsertDeviceInterfaces(pid, vid, serialNumber, device->getCurrentDeviceUUID(), view);
-        if (m_sceneImports.installTestScene)
-            m_sceneImports.installTestScene(model);
-        return device;
+    QPointer<DeviceController> controller = view->currentController();
+    if (controller && d->m_interfaces && d->m_interfaces->isSupportDevices(controller->modelKey())) {
+        d->m_interfaces->InsertDeviceInterfaces(pid, vid, serialNumber, controller->modelKey(), view);
+        if (d->m_sceneImports.installTestScene)
+            d->m_sceneImports.installTestScene(model);
+        return controller;
     }
 
     if (isScreenDisplayModel(model))
         closeScreenSaverMode(model, serialNumber);
 
-    if (device && device->isHidDeviceOpen()) {
-        if (DeviceController *controller = view->controllerFor(device.data()))
-            controller->sendReturnPackets();
-        announceReturnedDevice(view, device, model);
+    if (controller && controller->isOpen()) {
+        controller->sendReturnPackets();
+        announceReturnedDevice(view, controller, model);
     } else {
-        device = KXDeviceDisplayWidget::deviceObject(view->openDevice(vid, pid, serialNumber, usagePage, usage, reportId));
-        if (!device)
+        controller = view->openDevice(vid, pid, serialNumber, usagePage, usage, reportId);
+        if (!controller)
             return nullptr;
-        if (device->isUnsupportedDevice()) {
-            if (view != m_currentView) {
+        if (controller->isUnsupported()) {
+            if (view != d->m_currentView) {
                 removeView(view);
                 view->deleteLater();
             }
-            device = nullptr;
-        } else if (!checkVariant(view, device, model, vid, pid, serialNumber, usagePage, usage, reportId)) {
+            controller = nullptr;
+        } else if (!checkVariant(view, controller, model, vid, pid, serialNumber, usagePage, usage, reportId)) {
             return nullptr;
-        } else if (m_sceneImports.installTestScene) {
-            m_sceneImports.installTestScene(model);
+        } else if (d->m_sceneImports.installTestScene) {
+            d->m_sceneImports.installTestScene(model);
         }
     }
 
-    if (device && view) {
-        if (DeviceController *controller = view->controllerFor(device.data()))
-            controller->recordFirmwareGeneration();
-    }
+    if (controller)
+        controller->recordFirmwareGeneration();
 
     if (view) {
         view->sendKeyBoardWakeUp();
         view->restoreActionCanvasLabelKeydownState();
     }
-    return device;
+    return controller;
 }
 
 void KXActionCanvasWidget::installDefaultScenesIfNone(const QString &model, const QString &serialNumber)
 {
     KXProfileManager *scenes = KXProfileManager::instance();
     // Once installed the device has scenes, so a later arrival installs nothing again.
-    if (!m_sceneImports.installDefaultScene || !scenes
+    if (!d->m_sceneImports.installDefaultScene || !scenes
         || !scenes->getDeviceSerialNumberProfileNameList(model, serialNumber).isEmpty())
         return;
-    m_sceneImports.installDefaultScene(model, serialNumber);
+    d->m_sceneImports.installDefaultScene(model, serialNumber);
     // The view shows the first installed scene; without a stored choice it would make an
     // empty scene of its own.
     QString name;
@@ -138,15 +134,16 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::adoptOrFindView(const QString &mode
     return nullptr;
 }
 
-bool KXActionCanvasWidget::checkVariant(QPointer<KXDeviceDisplayWidget> &view, QPointer<KXDevice> &device,
-                                        const QString &model, int vid, int pid, const QString &serialNumber,
-                                        int usagePage, int usage, quint8 reportId)
+bool KXActionCanvasWidget::checkVariant(QPointer<KXDeviceDisplayWidget> &view,
+                                        QPointer<DeviceController> &controller, const QString &model, int vid,
+                                        int pid, const QString &serialNumber, int usagePage, int usage,
+                                        quint8 reportId)
 {
     const DeviceModelRecord &record = DeviceModelRecords::of(model);
     if (!record.hasFirmwareVariant())
         return true;
     const bool isOlder = record.isOlderFirmwareVariant();
-    const bool olderFirmware = device->getFirmwareVersion().contains(QLatin1String("V2."));
+    const bool olderFirmware = controller->firmwareVersion().contains(QLatin1String("V2."));
     Utilities::setSettingsValue(QStringLiteral("greaterThanV2"), !olderFirmware);
     if (isOlder != olderFirmware) {
         // The model catalogue now resolves the other variant. One retry per arrival: should
@@ -155,26 +152,26 @@ bool KXActionCanvasWidget::checkVariant(QPointer<KXDeviceDisplayWidget> &view, Q
         removeView(view);
         delete view.data();
         view = nullptr;
-        device = nullptr;
-        if (m_variantRetries.contains(retryKey)) {
-            m_variantRetries.remove(retryKey);
+        controller = nullptr;
+        if (d->m_variantRetries.contains(retryKey)) {
+            d->m_variantRetries.remove(retryKey);
             return false;
         }
-        m_variantRetries.insert(retryKey);
-        QTimer::singleShot(m_variantRetryDelayMs, this, [=] {
+        d->m_variantRetries.insert(retryKey);
+        QTimer::singleShot(d->m_variantRetryDelayMs, this, [=] {
             onDeviceConnected(vid, pid, serialNumber, usagePage, usage, reportId);
-            m_variantRetries.remove(retryKey);
+            d->m_variantRetries.remove(retryKey);
         });
         return false;
     }
     return true;
 }
 
-void KXActionCanvasWidget::announceReturnedDevice(KXDeviceDisplayWidget *view, KXDevice *device,
+void KXActionCanvasWidget::announceReturnedDevice(KXDeviceDisplayWidget *view, DeviceController *controller,
                                                   const QString &model)
 {
     // The keyboard web mode (updateVarnokproWebMode) comes with the keyboard web pages.
-    emit sigDeviceConnected(DeviceController::forDevice(device));
+    emit sigDeviceConnected(controller);
     // The scene's recorded background comes back with the device.
     if (view)
         view->UpdateBackground();
@@ -185,16 +182,16 @@ void KXActionCanvasWidget::announceReturnedDevice(KXDeviceDisplayWidget *view, K
                 guarded->refreshDisplay();
         });
     } else {
-        refreshDisplay(DeviceController::forDevice(device));
+        refreshDisplay(controller);
     }
 }
 
 void KXActionCanvasWidget::removeView(KXDeviceDisplayWidget *view)
 {
-    QMutexLocker lock(&m_viewsLock);
-    m_views.removeAll(QPointer<KXDeviceDisplayWidget>(view));
-    m_views.removeAll(QPointer<KXDeviceDisplayWidget>());
-    m_keyContexts.invalidate();
+    QMutexLocker lock(&d->m_viewsLock);
+    d->m_views.removeAll(QPointer<KXDeviceDisplayWidget>(view));
+    d->m_views.removeAll(QPointer<KXDeviceDisplayWidget>());
+    d->m_keyContexts.invalidate();
 }
 
 bool KXActionCanvasWidget::onDeviceDisconnected(int vid, int pid, const QString &serialNumber)
@@ -203,8 +200,8 @@ bool KXActionCanvasWidget::onDeviceDisconnected(int vid, int pid, const QString 
     KXDeviceDisplayWidget *view = getDeviceWidget(model, serialNumber);
     if (!view)
         return false;
-    if (m_interfaces && m_interfaces->isSupportDevices(pid, vid))
-        return m_interfaces->DeleteDeviceInterfaces(pid, vid, serialNumber, view->getCurrentDeviceUUID(), view);
+    if (d->m_interfaces && d->m_interfaces->isSupportDevices(pid, vid))
+        return d->m_interfaces->DeleteDeviceInterfaces(pid, vid, serialNumber, view->getCurrentDeviceUUID(), view);
     view->StopVideoDecoderThreadAndDelete(true);
     view->StopVideoDecoderThreadAndDelete(false);
     view->StopVideoDecoderThreadAndDeleteFull();
@@ -213,26 +210,25 @@ bool KXActionCanvasWidget::onDeviceDisconnected(int vid, int pid, const QString 
 
 QList<QPointer<KXDeviceDisplayWidget>> KXActionCanvasWidget::getDeviceWidgetList() const
 {
-    QMutexLocker lock(&m_viewsLock);
-    return m_views;
+    QMutexLocker lock(&d->m_viewsLock);
+    return d->m_views;
 }
 
-QPointer<KXDevice> KXActionCanvasWidget::getDevice(const QString &modelKey, const QString &serialNumber) const
+QPointer<DeviceController> KXActionCanvasWidget::getDevice(const QString &modelKey, const QString &serialNumber) const
 {
     KXDeviceDisplayWidget *view = getDeviceWidget(modelKey, serialNumber);
-    return view ? view->getCurrentDevice() : QPointer<KXDevice>();
+    return view ? view->currentController() : nullptr;
 }
 
 DeviceController *KXActionCanvasWidget::getController(const QString &modelKey, const QString &serialNumber) const
 {
-    const QPointer<KXDevice> device = getDevice(modelKey, serialNumber);
-    return DeviceController::forDevice(device.data());
+    return getDevice(modelKey, serialNumber).data();
 }
 
 bool KXActionCanvasWidget::isDeviceConnected(const QString &modelKey, const QString &serialNumber) const
 {
-    const QPointer<KXDevice> device = getDevice(modelKey, serialNumber);
-    return device && device->isHidDeviceOpen();
+    const QPointer<DeviceController> controller = getDevice(modelKey, serialNumber);
+    return controller && controller->isOpen();
 }
 
 bool KXActionCanvasWidget::isDeviceConnected(int vid, int pid, const QString &serialNumber) const

@@ -1,6 +1,6 @@
 // A view's device became ready for writing or lost its connection: scene re-selection of
 // keyboards, the first full refresh, animations, and the plug-ins' connection events.
-#include "canvas/kxactioncanvaswidget.h"
+#include "canvas/kxactioncanvaswidget_p.h"
 
 #include "devicecontrol/devicecontroller.h"
 
@@ -37,7 +37,7 @@ QList<KXActionCanvasLabel *> labelsOf(KXDeviceDisplayWidget *view)
 
 } // namespace
 
-DeviceController *KXActionCanvasWidget::firstKeyboardDevice() const { return m_firstKeyboardDevice.data(); }
+DeviceController *KXActionCanvasWidget::firstKeyboardDevice() const { return d->m_firstKeyboardDevice.data(); }
 
 void KXActionCanvasWidget::onUsbDeviceConnected(const QPointer<DeviceController> &device)
 {
@@ -53,8 +53,8 @@ void KXActionCanvasWidget::onUsbDeviceConnected(const QPointer<DeviceController>
         finishConnect(device);
         return;
     }
-    if (!m_firstKeyboardDevice)
-        m_firstKeyboardDevice = device.data();
+    if (!d->m_firstKeyboardDevice)
+        d->m_firstKeyboardDevice = device.data();
     // The keyboard's web page notice (keyBoardDeviceConnect to the socket bound to this
     // view) comes with the keyboard web pages.
     usbConnected = true;
@@ -63,7 +63,7 @@ void KXActionCanvasWidget::onUsbDeviceConnected(const QPointer<DeviceController>
     emit sigDeviceConnected(device.data());
     // The keyboard needs a moment before its scene is selected again: a single-shot timer,
     // so the GUI thread and other devices' key events go on meanwhile.
-    QTimer::singleShot(m_keyboardConnectDelayMs, this, [this, device] {
+    QTimer::singleShot(d->m_keyboardConnectDelayMs, this, [this, device] {
         if (device)
             continueKeyboardConnect(device);
     });
@@ -71,8 +71,8 @@ void KXActionCanvasWidget::onUsbDeviceConnected(const QPointer<DeviceController>
 
 void KXActionCanvasWidget::continueKeyboardConnect(const QPointer<DeviceController> &device)
 {
-    QAbstractButton *button = m_sceneBar ? m_sceneBar->getCurrentClickedButton() : nullptr;
-    const int position = button && m_sceneBar ? m_sceneBar->buttonPosition(button) : -1;
+    QAbstractButton *button = d->m_sceneBar ? d->m_sceneBar->getCurrentClickedButton() : nullptr;
+    const int position = button && d->m_sceneBar ? d->m_sceneBar->buttonPosition(button) : -1;
     if (position == 0)
         usbConnected = false;
     if (button && position >= 0) {
@@ -111,7 +111,7 @@ void KXActionCanvasWidget::finishConnect(const QPointer<DeviceController> &devic
     QString serial = device->serialNumber();
     if (serial.isEmpty() && view)
         serial = view->getCurrentDeviceSerialNumber();
-    m_announcedDevices.insert(device.data());
+    d->m_announcedDevices.insert(device.data());
     if (KXPluginServer::hasInstance())
         KXPluginServer::instance()->deviceDidConnect(model, KXCoreConfiguration::getDeviceInfoName(model), serial);
     if (view) {
@@ -130,11 +130,11 @@ void KXActionCanvasWidget::onUsbDeviceDisconnected(const QPointer<DeviceControll
         key->tryToStopMotionGraphMovie();
     if (view)
         view->closeGrelpCalibrationDialog();
-    if (device && m_interfaces && m_interfaces->isSupportDevices(device->productId(), device->vendorId())) {
-        m_interfaces->DeleteDeviceInterfaces(device->productId(), device->vendorId(), device->serialNumber(),
+    if (device && d->m_interfaces && d->m_interfaces->isSupportDevices(device->productId(), device->vendorId())) {
+        d->m_interfaces->DeleteDeviceInterfaces(device->productId(), device->vendorId(), device->serialNumber(),
                                              device->modelKey(), view);
     }
-    m_announcedDevices.remove(device.data());
+    d->m_announcedDevices.remove(device.data());
     emit sigDeviceDisconnected(device.data());
     if (device && KXPluginServer::hasInstance())
         KXPluginServer::instance()->deviceDidDisconnect(device->modelKey(), device->serialNumber());

@@ -7,15 +7,12 @@
 #include <QString>
 
 class DeviceController;
-class KXDevice;
 
 // One decoded input event as the canvas's behaviours see it: the device it came from and the
 // keys of its view.
 struct KXActionCanvasWidget::Event
 {
     DeviceController *controller = nullptr;
-    // For the page requests, which still name the device.
-    KXDevice *device = nullptr;
     QString modelKey;
     QString serialNumber;
     // Model key, serial number and the raw code: the id of the physical key.

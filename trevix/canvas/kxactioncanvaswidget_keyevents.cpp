@@ -1,11 +1,12 @@
 // The entry of every decoded input event: the memory of presses that change the page or
 // scene, the key-event log line and the standard key and knob behaviours.
-#include "canvas/kxactioncanvaswidget.h"
+#include "canvas/kxactioncanvaswidget_p.h"
 
 #include "actions/builtinactiontypes.h"
 #include "canvas/kxactioncanvaswidget_event.h"
 
 #include "devicecontrol/devicecontroller.h"
+#include "devicecontrol/devicekeyevent.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 
@@ -60,7 +61,7 @@ void KXActionCanvasWidget::rememberTransitionKeyPress(const Event &event, Hardwa
         return;
     for (const QJsonValue &item : action.Actions) {
         if (changesPageOrScene(item.toObject().value(QStringLiteral("UUID")).toString())) {
-            m_rememberedKeyPresses.insert(event.eventId);
+            d->m_rememberedKeyPresses.insert(event.eventId);
             return;
         }
     }
@@ -83,10 +84,10 @@ bool KXActionCanvasWidget::passesGate(const DeviceKeyEvent &event) const
 {
     switch (event.gate) {
     case DeviceKeyEvent::Always: return true;
-    case DeviceKeyEvent::TouchSlideOn: return m_touchSlideEnabled;
-    case DeviceKeyEvent::TouchSlideOff: return !m_touchSlideEnabled;
-    case DeviceKeyEvent::TouchClickOn: return m_touchClickEnabled;
-    case DeviceKeyEvent::ScreenUnlocked: return !(m_screenLockQuery && m_screenLockQuery());
+    case DeviceKeyEvent::TouchSlideOn: return d->m_touchSlideEnabled;
+    case DeviceKeyEvent::TouchSlideOff: return !d->m_touchSlideEnabled;
+    case DeviceKeyEvent::TouchClickOn: return d->m_touchClickEnabled;
+    case DeviceKeyEvent::ScreenUnlocked: return !(d->m_screenLockQuery && d->m_screenLockQuery());
     }
     return true;
 }
@@ -97,19 +98,18 @@ void KXActionCanvasWidget::onDeviceKeyEvent(DeviceController *controller, const 
         return;
     Event event;
     event.controller = controller;
-    event.device = controller->device();
     event.modelKey = controller->modelKey();
     event.serialNumber = controller->serialNumber();
     event.eventId = physicalKeyEventId(controller, input.code);
     event.code = input.code;
     event.value = input.reportedValue;
     if (event.value == 1) {
-        m_rememberedKeyPresses.remove(event.eventId);
+        d->m_rememberedKeyPresses.remove(event.eventId);
         event.pressed = true;
     } else if (event.value == 0) {
         // The press changed the page or the scene: this release belongs to a key that is
         // no longer there.
-        if (m_rememberedKeyPresses.remove(event.eventId))
+        if (d->m_rememberedKeyPresses.remove(event.eventId))
             return;
     }
     event.keys = getDeviceActionCanvasLabel(event.modelKey, event.serialNumber);
@@ -152,8 +152,8 @@ void KXActionCanvasWidget::onDeviceKeyEvent(DeviceController *controller, const 
     case DeviceKeyEvent::KeyboardArea:
     case DeviceKeyEvent::LinkState: runViewReport(event, input); break;
     case DeviceKeyEvent::SystemChoice:
-        if (m_settingsChoiceBox)
-            m_settingsChoiceBox->setCurrentIndex(input.value);
+        if (d->m_settingsChoiceBox)
+            d->m_settingsChoiceBox->setCurrentIndex(input.value);
         break;
     }
 }
@@ -223,7 +223,7 @@ void KXActionCanvasWidget::runKnobEvent(const Event &event, const DeviceKeyEvent
         runKnobTurn(knob, input.kind == DeviceKeyEvent::TurnLeft ? ::KnobRotateLeft : ::KnobRotateRight);
         return;
     }
-    runKnobPress(event, knob, input.knobPress);
+    runKnobPress(event, knob, input);
 }
 
 // A button beside the screen keys: the button's key runs when the screen key at the button's
@@ -269,8 +269,8 @@ void KXActionCanvasWidget::runViewReport(const Event &event, const DeviceKeyEven
             emit sigKeyboardAreaEvent(view, input.value);
         break;
     case DeviceKeyEvent::LinkState:
-        if (m_mainWindow) {
-            const bool shown = m_currentView && m_currentView->getCurrentDeviceUUID() == event.modelKey;
+        if (d->m_mainWindow) {
+            const bool shown = d->m_currentView && d->m_currentView->getCurrentDeviceUUID() == event.modelKey;
             emit sigUpdateWindowTitleDeviceStatus(event.controller, shown, input.value);
         }
         break;
@@ -303,9 +303,9 @@ HardwareEventKey *KXActionCanvasWidget::keyAtPosition(const Event &event, int po
 // chattering report cannot flood the log.
 void KXActionCanvasWidget::noteDropped(const Event &event, int index) const
 {
-    if (m_droppedReports.contains(event.eventId))
+    if (d->m_droppedReports.contains(event.eventId))
         return;
-    m_droppedReports.insert(event.eventId);
+    d->m_droppedReports.insert(event.eventId);
     qInfo().noquote() << QStringLiteral("Key report dropped: %1 value %2 has no key at %3")
                              .arg(event.eventId)
                              .arg(event.value)
@@ -382,12 +382,12 @@ void KXActionCanvasWidget::runKnobTurn(HardwareEventKey *key, int kind)
         key->performActionKnob(kind, false, QString());
 }
 
-void KXActionCanvasWidget::runKnobPress(const Event &event, HardwareEventKey *key, DeviceKeyEvent::KnobPress variant)
+void KXActionCanvasWidget::runKnobPress(const Event &event, HardwareEventKey *key, const DeviceKeyEvent &input)
 {
     if (!key)
         return;
     const bool navigation = isNavigationKnob(key->getThisActionUUID());
-    switch (variant) {
+    switch (input.knobPress) {
     case DeviceKeyEvent::Single:
         // One press of the knob, however many reports it makes.
         if (event.value != 0)
@@ -422,7 +422,7 @@ void KXActionCanvasWidget::runKnobPress(const Event &event, HardwareEventKey *ke
         if (event.value == 1) {
             if (navigation) {
                 key->performActionKnob(::KnobPress, false, QString());
-                m_rememberedKeyPresses.insert(event.eventId);
+                d->m_rememberedKeyPresses.insert(event.eventId);
             } else {
                 key->performActionKnob(::KnobPress, true, QString());
             }

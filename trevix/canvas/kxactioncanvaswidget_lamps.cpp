@@ -1,6 +1,6 @@
 // Lamp-control devices: no keys and no view, only a controller of a device the plug-ins and
 // lamp actions address, opened by serial number and announced by its USB ids.
-#include "canvas/kxactioncanvaswidget.h"
+#include "canvas/kxactioncanvaswidget_p.h"
 
 #include "devicecontrol/devicecontroller.h"
 #include "edition/kxcoreconfiguration.h"
@@ -17,7 +17,7 @@ bool isSameLamp(const DeviceController &lamp, int vid, int pid, const QString &s
 
 QPointer<DeviceController> KXActionCanvasWidget::onLampDeviceConnected(int vid, int pid, const QString &serialNumber)
 {
-    for (const QSharedPointer<DeviceController> &lamp : std::as_const(m_lampDevices)) {
+    for (const QSharedPointer<DeviceController> &lamp : std::as_const(d->m_lampDevices)) {
         if (isSameLamp(*lamp, vid, pid, serialNumber))
             return lamp.data();
     }
@@ -25,7 +25,7 @@ QPointer<DeviceController> KXActionCanvasWidget::onLampDeviceConnected(int vid, 
         DeviceController::openLamp(vid, pid, serialNumber, KXCoreConfiguration::getSoftwareUUID());
     if (!lamp)
         return nullptr;
-    m_lampDevices.append(lamp);
+    d->m_lampDevices.append(lamp);
     if (KXPluginServer::hasInstance())
         KXPluginServer::instance()->deviceDidConnect(vid, pid, serialNumber);
     return lamp.data();
@@ -33,12 +33,12 @@ QPointer<DeviceController> KXActionCanvasWidget::onLampDeviceConnected(int vid, 
 
 bool KXActionCanvasWidget::onLampDeviceDisconnected(int vid, int pid, const QString &serialNumber)
 {
-    for (qsizetype i = 0; i < m_lampDevices.size(); ++i) {
-        const QSharedPointer<DeviceController> lamp = m_lampDevices.at(i);
+    for (qsizetype i = 0; i < d->m_lampDevices.size(); ++i) {
+        const QSharedPointer<DeviceController> lamp = d->m_lampDevices.at(i);
         if (!isSameLamp(*lamp, vid, pid, serialNumber))
             continue;
         lamp->closeLamp();
-        m_lampDevices.removeAt(i);
+        d->m_lampDevices.removeAt(i);
         if (KXPluginServer::hasInstance())
             KXPluginServer::instance()->deviceDidDisconnect(vid, pid, serialNumber);
         return true;
@@ -49,7 +49,7 @@ bool KXActionCanvasWidget::onLampDeviceDisconnected(int vid, int pid, const QStr
 QList<DeviceController *> KXActionCanvasWidget::lampDeviceList() const
 {
     QList<DeviceController *> lamps;
-    for (const QSharedPointer<DeviceController> &lamp : m_lampDevices)
+    for (const QSharedPointer<DeviceController> &lamp : d->m_lampDevices)
         lamps.append(lamp.data());
     return lamps;
 }

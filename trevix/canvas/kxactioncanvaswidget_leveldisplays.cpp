@@ -1,7 +1,7 @@
 // Levels shown on knob keys: brightness, microphone and system volume. Most families show the
 // level as a short text over the key's picture; the Pirrel families draw it into the picture
 // themselves, so their keys are only redrawn and resent.
-#include "canvas/kxactioncanvaswidget.h"
+#include "canvas/kxactioncanvaswidget_p.h"
 #include "devicecontrol/devicecontroller.h"
 
 #include "devicemodels/drivers/familytraits.h"
@@ -70,7 +70,7 @@ void KXActionCanvasWidget::onUpdateTmpDeviceBrightnessDisplay(DeviceController *
 {
     if (!device)
         return;
-    const int level = m_currentView ? device->brightness() : -1;
+    const int level = d->m_currentView ? device->brightness() : -1;
     showLevelOnKnobKeys(keysOf(viewOfController(device)), kBrightness, level, true);
 }
 
@@ -87,11 +87,11 @@ void KXActionCanvasWidget::onUpdateKnobPressedDisplay(DeviceController *)
 
 void KXActionCanvasWidget::onUpdateDeviceBrightnessDisplay()
 {
-    if (!m_currentView)
+    if (!d->m_currentView)
         return;
-    DeviceController *device = m_currentView->currentController();
+    DeviceController *device = d->m_currentView->currentController();
     const int level = device ? device->brightness() : -1;
-    showLevelOnKnobKeys(keysOf(m_currentView), kBrightness, level, false);
+    showLevelOnKnobKeys(keysOf(d->m_currentView), kBrightness, level, false);
 }
 
 void KXActionCanvasWidget::onUpdateActionProgressDisplay(DeviceController *device)

@@ -1,6 +1,6 @@
 // The screen locks, the system sleeps or the screen unlocks: the devices turn dark and come
 // back with their keys redrawn; the screensaver mode of the screen-display pads.
-#include "canvas/kxactioncanvaswidget.h"
+#include "canvas/kxactioncanvaswidget_p.h"
 #include "devicecontrol/devicecontroller.h"
 
 #include "common/utilities.h"
@@ -49,7 +49,7 @@ void KXActionCanvasWidget::onLockScreen()
         const QString model = device->modelKey();
         if (FamilyTraits::isWebPageKeyboard(model)) {
             // Closed so that its web page lets go of it; the unlock opens it again.
-            ClosedKeyboard closed;
+            KXActionCanvasWidgetPrivate::ClosedKeyboard closed;
             closed.view = view;
             closed.vendorId = device->vendorId();
             closed.productId = device->productId();
@@ -62,7 +62,7 @@ void KXActionCanvasWidget::onLockScreen()
             }
             view->closeDevice();
             view->onTcpClientDisconnected();
-            m_keyboardsClosedByLock.append(closed);
+            d->m_keyboardsClosedByLock.append(closed);
         } else if (isScreenDisplayModel(model)) {
             for (KXActionCanvasLabel *label : view->getActionCanvasLabelListRef()) {
                 if (label && label->getActionUUID() == kCarouselAction)
@@ -95,8 +95,8 @@ void KXActionCanvasWidget::onUnlockScreen()
     }
     // The keyboards the lock closed would otherwise stay dark: opened again, they redraw
     // when their first write starts, as on any connection.
-    const QList<ClosedKeyboard> closed = std::exchange(m_keyboardsClosedByLock, {});
-    for (const ClosedKeyboard &keyboard : closed) {
+    const QList<KXActionCanvasWidgetPrivate::ClosedKeyboard> closed = std::exchange(d->m_keyboardsClosedByLock, {});
+    for (const KXActionCanvasWidgetPrivate::ClosedKeyboard &keyboard : closed) {
         if (keyboard.view && !keyboard.view->isDeviceOpen())
             keyboard.view->openDevice(keyboard.vendorId, keyboard.productId, keyboard.serialNumber,
                                       keyboard.usagePage, keyboard.usage, keyboard.reportId);

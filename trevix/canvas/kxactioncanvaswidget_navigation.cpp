@@ -1,6 +1,6 @@
 // Hardware navigation helpers: page and folder changes on the view of a device, touches on a
 // plug-in's full-screen image, the firmware generation test and the keyboard-layout signals.
-#include "canvas/kxactioncanvaswidget.h"
+#include "canvas/kxactioncanvaswidget_p.h"
 
 #include "common/utilities.h"
 #include "devicecontrol/devicecontroller.h"
@@ -49,9 +49,9 @@ void KXActionCanvasWidget::displayChildWidget(DeviceController *controller, cons
 void KXActionCanvasWidget::AcKeyDown(const QPoint &point, bool flag)
 {
     // The owners are kept per device; a key's context is unique, so every owner is matched.
-    if (m_fullScreenImageOwners.isEmpty())
+    if (d->m_fullScreenImageOwners.isEmpty())
         return;
-    const QList<QString> owners = m_fullScreenImageOwners.values();
+    const QList<QString> owners = d->m_fullScreenImageOwners.values();
     for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
         const QString context = key->getContext();
         if (!context.isEmpty() && owners.contains(context))
@@ -72,9 +72,9 @@ bool KXActionCanvasWidget::IshandleVarnokProSignal(int code, int)
 
 void KXActionCanvasWidget::handleVarnokProSignal(int code, int value)
 {
-    if (!IshandleVarnokProSignal(code, value) || !m_currentView)
+    if (!IshandleVarnokProSignal(code, value) || !d->m_currentView)
         return;
-    KXDeviceDisplayWidget *view = m_currentView.data();
+    KXDeviceDisplayWidget *view = d->m_currentView.data();
     const bool windows = (code & 0xFF) == 'W';
     view->setLayoutSignalBytes(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
     view->setSkinCapIndex(Utilities::getSkinCap());

@@ -1,6 +1,6 @@
 // Network devices: admission of a client of the TCP server against the device list, its
 // hand-over to the view of its model, and its key and dial lines to that view's keys.
-#include "canvas/kxactioncanvaswidget.h"
+#include "canvas/kxactioncanvaswidget_p.h"
 
 #include "canvas/networkdevicelist.h"
 #include "common/languageutilities.h"
@@ -31,7 +31,7 @@ int hexValue(const QString &text)
 
 void KXActionCanvasWidget::setNetworkDeviceListSource(std::shared_ptr<NetworkDeviceListSource> source)
 {
-    m_networkDeviceList = std::move(source);
+    d->m_networkDeviceList = std::move(source);
 }
 
 void KXActionCanvasWidget::onTcpClientConnected(QTcpSocket *socket, const QString &vid, const QString &pid,
@@ -39,11 +39,11 @@ void KXActionCanvasWidget::onTcpClientConnected(QTcpSocket *socket, const QStrin
 {
     if (!socket)
         return;
-    if (!m_networkDeviceList)
-        m_networkDeviceList = std::make_shared<HttpsNetworkDeviceListSource>();
+    if (!d->m_networkDeviceList)
+        d->m_networkDeviceList = std::make_shared<HttpsNetworkDeviceListSource>();
     // Fetched without blocking the GUI thread; the client may go meanwhile.
     QPointer<QTcpSocket> client = socket;
-    m_networkDeviceList->fetch(this, [this, client, vid, pid, deviceId](const QByteArray &body) {
+    d->m_networkDeviceList->fetch(this, [this, client, vid, pid, deviceId](const QByteArray &body) {
         if (!client || client->state() != QAbstractSocket::ConnectedState)
             return;
         if (!NetworkDeviceListSource::isListed(body, vid, pid, deviceId) || !confirmRemoteClient(client, deviceId)) {
@@ -63,8 +63,8 @@ bool KXActionCanvasWidget::confirmRemoteClient(const QPointer<QTcpSocket> &clien
     if (confirmed.contains(deviceId))
         return true;
     const QString host = client->peerAddress().toString();
-    const bool yes = m_remoteClientConfirmation
-                       ? m_remoteClientConfirmation(deviceId, host)
+    const bool yes = d->m_remoteClientConfirmation
+                       ? d->m_remoteClientConfirmation(deviceId, host)
                        : CustomMessageBox::showQuestion(LanguageUtilities::instance(), this,
                                                         QStringLiteral("Network device"),
                                                         QStringLiteral("Allow the device %1 at %2 to use Trevix?")

@@ -1,6 +1,6 @@
 // Backgrounds a plug-in paints over the whole screen of a big-screen pad, and the way back
 // to the scene's own background.
-#include "canvas/kxactioncanvaswidget.h"
+#include "canvas/kxactioncanvaswidget_p.h"
 #include "devicecontrol/devicecontroller.h"
 
 #include "common/utilities.h"
@@ -81,7 +81,7 @@ void KXActionCanvasWidget::onStopBackGround(const QString &device, bool clearIco
         const QString serial = key->getThisSerialNumber();
         const QPointer<KXDeviceDisplayWidget> guarded(view);
         // Bound to the view: a view destroyed within the delay takes the step with it.
-        QTimer::singleShot(m_backgroundRestoreDelayMs, view,
+        QTimer::singleShot(d->m_backgroundRestoreDelayMs, view,
                            [this, guarded, model, serial, clearIcon, needActivatedInteractiveBackground] {
                                if (!guarded)
                                    return;

@@ -1,6 +1,6 @@
 // What plug-ins change of a key's look: titles, images, full-screen pictures and the
 // warning and OK marks, and the rule by which a changed key is redrawn and written.
-#include "canvas/kxactioncanvaswidget.h"
+#include "canvas/kxactioncanvaswidget_p.h"
 #include "devicecontrol/devicecontroller.h"
 
 #include "devicemodels/drivers/familytraits.h"
@@ -59,19 +59,19 @@ QString KXActionCanvasWidget::fullScreenDeviceKey(const QString &modelKey, const
 
 bool KXActionCanvasWidget::isFullScreenImageShown(const QString &modelKey, const QString &serialNumber) const
 {
-    return m_fullScreenImageOwners.contains(fullScreenDeviceKey(modelKey, serialNumber));
+    return d->m_fullScreenImageOwners.contains(fullScreenDeviceKey(modelKey, serialNumber));
 }
 
 QString KXActionCanvasWidget::fullScreenImageOwner(const QString &modelKey, const QString &serialNumber) const
 {
-    return m_fullScreenImageOwners.value(fullScreenDeviceKey(modelKey, serialNumber));
+    return d->m_fullScreenImageOwners.value(fullScreenDeviceKey(modelKey, serialNumber));
 }
 
 // Every key with a context has an action: withActionOnly asks for nothing more.
 KXActionCanvasLabel *KXActionCanvasWidget::firstKeyWithContext(const QString &context, bool withActionOnly) const
 {
     Q_UNUSED(withActionOnly);
-    const KeyContextIndex::Match match = m_keyContexts.find(context);
+    const KeyContextIndex::Match match = d->m_keyContexts.find(context);
     return match.item < 0 ? match.key : nullptr;
 }
 
@@ -125,7 +125,7 @@ bool KXActionCanvasWidget::isAcceptedImageReference(KXActionCanvasLabel *key, co
 
 void KXActionCanvasWidget::onSetImage(const QString &context, const QString &image, int target, int state)
 {
-    const KeyContextIndex::Match match = m_keyContexts.find(context);
+    const KeyContextIndex::Match match = d->m_keyContexts.find(context);
     KXActionCanvasLabel *key = match.key;
     if (!key)
         return;
@@ -184,10 +184,10 @@ void KXActionCanvasWidget::onShowAcTop(const QString &context, const QString &im
             if (auto *label = dynamic_cast<KXActionCanvasLabel *>(deviceKey))
                 label->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
         }
-        m_fullScreenImageOwners.insert(fullScreenDeviceKey(model, serial), context);
+        d->m_fullScreenImageOwners.insert(fullScreenDeviceKey(model, serial), context);
     }
-    if (m_fullScreenImageWriter)
-        m_fullScreenImageWriter(key, image);
+    if (d->m_fullScreenImageWriter)
+        d->m_fullScreenImageWriter(key, image);
 }
 
 void KXActionCanvasWidget::onExitAcTop(const QString &context)
@@ -198,7 +198,7 @@ void KXActionCanvasWidget::onExitAcTop(const QString &context)
     key->clearAllPixmap();
     const QString model = key->getCurrentDeviceUUID();
     const QString serial = key->getSerialNumber();
-    m_fullScreenImageOwners.remove(fullScreenDeviceKey(model, serial));
+    d->m_fullScreenImageOwners.remove(fullScreenDeviceKey(model, serial));
     for (HardwareEventKey *deviceKey : getDeviceActionCanvasLabel(model, serial)) {
         auto *label = dynamic_cast<KXActionCanvasLabel *>(deviceKey);
         if (!label)
@@ -211,12 +211,12 @@ void KXActionCanvasWidget::onExitAcTop(const QString &context)
 
 void KXActionCanvasWidget::sendwarnning(KXActionCanvasLabel *key)
 {
-    m_keyMarks->sendWarning(key);
+    d->m_keyMarks->sendWarning(key);
 }
 
 void KXActionCanvasWidget::sendOk(KXActionCanvasLabel *key)
 {
-    m_keyMarks->sendOk(key);
+    d->m_keyMarks->sendOk(key);
 }
 
 void KXActionCanvasWidget::onShowAlert(const QString &context)

@@ -1,6 +1,6 @@
 // Whether the keys of a plug-in still work: its folder exists and it is enabled for the
 // key's device. The key itself shows and announces the verdict (thePluginHaveBeenRemoved).
-#include "canvas/kxactioncanvaswidget.h"
+#include "canvas/kxactioncanvaswidget_p.h"
 
 #include "devicemodels/devicemodelrecord.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -63,7 +63,7 @@ void KXActionCanvasWidget::isPluginHaveBeenDeleted(const QString &deviceUUID, co
     const bool hasActions = !record.value(QStringLiteral("Actions")).toArray().isEmpty();
     const bool privateApi = record.value(QStringLiteral("PrivateAPI")).toBool(false);
     const std::optional<QStringList> enabled =
-        m_storeDeviceList ? m_storeDeviceList(pluginName) : storeCacheDeviceList(pluginName);
+        d->m_storeDeviceList ? d->m_storeDeviceList(pluginName) : storeCacheDeviceList(pluginName);
     const auto enabledFor = [&](const QString &model) { return !enabled || enabled->contains(model); };
 
     for (KXActionCanvasLabel *key : keys) {

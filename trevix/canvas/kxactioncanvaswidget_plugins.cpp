@@ -1,6 +1,6 @@
 // What the plug-in server reads of the canvas: its views, its lamps and the placed action
 // behind a context.
-#include "canvas/kxactioncanvaswidget.h"
+#include "canvas/kxactioncanvaswidget_p.h"
 #include "devicecontrol/devicecontroller.h"
 
 #include "devicemodels/devicemodelrecord.h"
@@ -20,13 +20,13 @@ QList<PluginEventView *> KXActionCanvasWidget::deviceViews() const
 
 PluginEventView *KXActionCanvasWidget::currentDeviceView() const
 {
-    return m_currentView.data();
+    return d->m_currentView.data();
 }
 
 QList<PluginLampDevice> KXActionCanvasWidget::lampDevices() const
 {
     QList<PluginLampDevice> lamps;
-    for (const QSharedPointer<DeviceController> &lamp : m_lampDevices)
+    for (const QSharedPointer<DeviceController> &lamp : d->m_lampDevices)
         lamps.append(PluginLampDevice{lamp->vendorId(), lamp->productId(), lamp->serialNumber(), lamp->isOpen()});
     return lamps;
 }
@@ -35,7 +35,7 @@ bool KXActionCanvasWidget::isAnnouncedToPlugins(const PluginEventView *view) con
 {
     for (KXDeviceDisplayWidget *candidate : deviceWidgets()) {
         if (candidate == view)
-            return candidate->isDeviceOpen() && m_announcedDevices.contains(candidate->currentController());
+            return candidate->isDeviceOpen() && d->m_announcedDevices.contains(candidate->currentController());
     }
     return false;
 }
@@ -45,7 +45,7 @@ QList<QPair<QString, QString>> KXActionCanvasWidget::devicesAnnouncedToPlugins()
     QList<QPair<QString, QString>> devices;
     for (KXDeviceDisplayWidget *view : deviceWidgets()) {
         const DeviceController *device = view->currentController();
-        if (device && view->isDeviceOpen() && m_announcedDevices.contains(device))
+        if (device && view->isDeviceOpen() && d->m_announcedDevices.contains(device))
             devices.append({view->getCurrentDeviceUUID(), view->getCurrentDeviceSerialNumber()});
     }
     return devices;
@@ -57,14 +57,14 @@ bool KXActionCanvasWidget::awaitsDeviceAnnouncement(const QString &modelKey, con
     if (DeviceModelRecords::of(modelKey).isVirtualDevice())
         return false;
     QList<KXDeviceDisplayWidget *> views = deviceWidgets();
-    if (m_viewBeingMade)
-        views.append(m_viewBeingMade.data());
+    if (d->m_viewBeingMade)
+        views.append(d->m_viewBeingMade.data());
     for (KXDeviceDisplayWidget *view : views) {
         if (view->getCurrentDeviceUUID() != modelKey || view->getCurrentDeviceSerialNumber() != serialNumber)
             continue;
         // A view made before its device opened has no device yet: it waits as well.
         const DeviceController *device = view->currentController();
-        return !device || !m_announcedDevices.contains(device);
+        return !device || !d->m_announcedDevices.contains(device);
     }
     return false;
 }
@@ -72,5 +72,5 @@ bool KXActionCanvasWidget::awaitsDeviceAnnouncement(const QString &modelKey, con
 QString KXActionCanvasWidget::actionUUIDOfContext(const QString &context) const
 {
     // Items of a multi-action carry their own ids: the index knows them too.
-    return m_keyContexts.find(context).actionUUID;
+    return d->m_keyContexts.find(context).actionUUID;
 }

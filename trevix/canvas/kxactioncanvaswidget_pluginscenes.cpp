@@ -1,7 +1,7 @@
 // Scene switches a plug-in asks for: one of the scenes it installed, on one device, and the
 // way back to the scene that device showed before the plug-in's first switch. The canvas
 // only decides; the scene bar switches (a scene-switch request), as for scene-switch keys.
-#include "canvas/kxactioncanvaswidget.h"
+#include "canvas/kxactioncanvaswidget_p.h"
 
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -107,7 +107,7 @@ bool KXActionCanvasWidget::rememberPluginProfileState(const QPointer<KXDeviceDis
     if (key.isEmpty() || !view->pageBar())
         return false;
     // The first remembered scene stays until the plug-in switches back.
-    if (m_pluginProfileStates.contains(key))
+    if (d->m_pluginProfileStates.contains(key))
         return true;
     const QString name = view->pageBar()->getCurrentMainProfileName();
     const QString path = view->pageBar()->getCurrentMainProfilePath();
@@ -116,7 +116,7 @@ bool KXActionCanvasWidget::rememberPluginProfileState(const QPointer<KXDeviceDis
                    << view->getCurrentDeviceSerialNumber() << name << path << view->getCurrentDeviceUUID();
         return false;
     }
-    m_pluginProfileStates.insert(key, PluginProfileState{name, path});
+    d->m_pluginProfileStates.insert(key, PluginProfileState{name, path});
     qInfo() << "1122222222221111111:::  " << key << path << name << 1;
     return true;
 }
@@ -126,11 +126,11 @@ bool KXActionCanvasWidget::restorePluginProfileState(const QPointer<KXDeviceDisp
 {
     const QString key = pluginProfileRestoreKey(view, manifestUUID);
     qInfo() << "111111111111:::  " << key;
-    if (key.isEmpty() || !m_pluginProfileStates.contains(key)) {
+    if (key.isEmpty() || !d->m_pluginProfileStates.contains(key)) {
         qWarning() << "restorePluginProfileState" << "no saved profile to restore" << manifestUUID;
         return false;
     }
-    const PluginProfileState state = m_pluginProfileStates.take(key);
+    const PluginProfileState state = d->m_pluginProfileStates.take(key);
     const ProfileData scene =
         KXProfileManager::instance()->getProfileData(state.mainProfileName, state.mainProfilePath);
     if (scene.manifest.object().isEmpty()) {

@@ -1,6 +1,6 @@
 // What plug-ins and their inspectors read and write of a key: its settings, its plug-in's
 // global settings and its state; and the wiring of every key command of the server.
-#include "canvas/kxactioncanvaswidget.h"
+#include "canvas/kxactioncanvaswidget_p.h"
 
 #include "deviceview/deviceviewservices.h"
 
@@ -15,15 +15,15 @@
 
 void KXActionCanvasWidget::connectPluginCommands(KXPluginServer *server)
 {
-    m_pluginServer = server;
+    d->m_pluginServer = server;
     if (!server)
         return;
     // A plug-in that registers (at start, after a crash, or installed while Trevix runs)
     // hears of the devices and of its keys here; one started now finds the connected
     // devices in its "-info".
-    if (!m_registrationHandler) {
-        m_registrationHandler = new KXPluginRegistrationHandler(server, this, this);
-        m_registrationHandler->connectToServer();
+    if (!d->m_registrationHandler) {
+        d->m_registrationHandler = new KXPluginRegistrationHandler(server, this, this);
+        d->m_registrationHandler->connectToServer();
         if (KXPluginManager *manager = KXPluginManager::existingInstance()) {
             const QPointer<KXActionCanvasWidget> canvas = this;
             manager->setConnectedDeviceSource([canvas] {
@@ -69,7 +69,7 @@ void KXActionCanvasWidget::connectPluginCommands(KXPluginServer *server)
 
 void KXActionCanvasWidget::replySettings(const QString &address, KXActionCanvasLabel *key)
 {
-    auto *server = qobject_cast<KXPluginServer *>(m_pluginServer.data());
+    auto *server = qobject_cast<KXPluginServer *>(d->m_pluginServer.data());
     if (!server)
         return;
     PluginEventContext event = key->pluginEventContext();
@@ -128,7 +128,7 @@ QString KXActionCanvasWidget::pluginFolderNameOf(const QString &actionUUID)
 
 void KXActionCanvasWidget::onGetGlobalSettings(const QString &context)
 {
-    auto *server = qobject_cast<KXPluginServer *>(m_pluginServer.data());
+    auto *server = qobject_cast<KXPluginServer *>(d->m_pluginServer.data());
     if (context.isEmpty() || !server)
         return;
     KXPluginManager *manager = KXPluginManager::instance();
@@ -164,7 +164,7 @@ void KXActionCanvasWidget::onGetGlobalSettings(const QString &context)
 
 void KXActionCanvasWidget::onSetGlobalSettings(const QString &context, const QJsonObject &settings)
 {
-    auto *server = qobject_cast<KXPluginServer *>(m_pluginServer.data());
+    auto *server = qobject_cast<KXPluginServer *>(d->m_pluginServer.data());
     if (context.isEmpty())
         return;
     KXPluginManager *manager = KXPluginManager::instance();

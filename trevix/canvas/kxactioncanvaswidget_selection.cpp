@@ -1,7 +1,7 @@
 // Which view the canvas shows, the refresh wrappers, the keys' send-image switch and
 // selection look, the touch settings, the virtual device's window and the shutdown of the
 // views' workers before the program exits.
-#include "canvas/kxactioncanvaswidget.h"
+#include "canvas/kxactioncanvaswidget_p.h"
 #include "devicecontrol/devicecontroller.h"
 
 #include "common/utilities.h"
@@ -20,9 +20,9 @@
 void KXActionCanvasWidget::updateCurrentWidgetDisplay(const QString &deviceUUID, const QString &serialNumber,
                                                       bool initPages, const QString &)
 {
-    QMutexLocker lock(&m_viewsLock);
+    QMutexLocker lock(&d->m_viewsLock);
     bool matched = false;
-    for (const QPointer<KXDeviceDisplayWidget> &view : std::as_const(m_views)) {
+    for (const QPointer<KXDeviceDisplayWidget> &view : std::as_const(d->m_views)) {
         if (!view)
             continue;
         if (view->getCurrentDeviceUUID() != deviceUUID || view->getCurrentDeviceSerialNumber() != serialNumber) {
@@ -33,24 +33,24 @@ void KXActionCanvasWidget::updateCurrentWidgetDisplay(const QString &deviceUUID,
         if (arrows != PageArrows::AsBuilt)
             view->setSwitchLeftRightWidgetHidden(arrows == PageArrows::Hidden);
         view->show();
-        m_currentView = view;
+        d->m_currentView = view;
         matched = true;
     }
     if (!matched) {
         if (KXDeviceDisplayWidget *made = createDeviceWidget(deviceUUID, serialNumber)) {
-            m_currentView = made;
+            d->m_currentView = made;
             made->show();
         }
     }
-    if (initPages && m_currentView) {
-        m_currentView->initPageWidget();
-        emit sigInitPageWidget(m_currentView.data());
+    if (initPages && d->m_currentView) {
+        d->m_currentView->initPageWidget();
+        emit sigInitPageWidget(d->m_currentView.data());
     }
 }
 
 void KXActionCanvasWidget::updateDisplayWidgetData(const QString &deviceUUID, const QString &serialNumber)
 {
-    QMutexLocker lock(&m_viewsLock);
+    QMutexLocker lock(&d->m_viewsLock);
     if (KXDeviceDisplayWidget *view = getDeviceWidget(deviceUUID, serialNumber)) {
         view->initPageWidget();
         emit sigInitPageWidget(view);
@@ -59,7 +59,7 @@ void KXActionCanvasWidget::updateDisplayWidgetData(const QString &deviceUUID, co
 
 QList<KXActionCanvasLabel *> KXActionCanvasWidget::getCurrentDisplayActionCanvasLabel() const
 {
-    return m_currentView ? m_currentView->getActionCanvasLabelListRef() : QList<KXActionCanvasLabel *>();
+    return d->m_currentView ? d->m_currentView->getActionCanvasLabelListRef() : QList<KXActionCanvasLabel *>();
 }
 
 void KXActionCanvasWidget::refreshAllDisplay()
@@ -70,10 +70,10 @@ void KXActionCanvasWidget::refreshAllDisplay()
 
 void KXActionCanvasWidget::updatecurrentDisplayWidget()
 {
-    if (!m_currentView)
+    if (!d->m_currentView)
         return;
-    m_currentView->updateLabelShow();
-    m_currentView->refreshDisplay();
+    d->m_currentView->updateLabelShow();
+    d->m_currentView->refreshDisplay();
 }
 
 void KXActionCanvasWidget::updateAllAndDeviceDisplayWidget()
@@ -109,12 +109,12 @@ void KXActionCanvasWidget::enableSendImage()
 
 void KXActionCanvasWidget::resetActionCanvasLabelClickState()
 {
-    if (!m_currentView)
+    if (!d->m_currentView)
         return;
     // A selection made with Control held survives while Control is held.
-    const bool controlHeld = m_controlHeldQuery ? m_controlHeldQuery()
+    const bool controlHeld = d->m_controlHeldQuery ? d->m_controlHeldQuery()
                                                 : QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
-    for (KXActionCanvasLabel *key : m_currentView->getActionCanvasLabelListRef()) {
+    for (KXActionCanvasLabel *key : d->m_currentView->getActionCanvasLabelListRef()) {
         if (!key || !key->isOnClickStyles())
             continue;
         if (!controlHeld)
@@ -144,13 +144,13 @@ bool KXActionCanvasWidget::eventFilter(QObject *watched, QEvent *event)
 
 void KXActionCanvasWidget::setEnableTouchSlide(bool enabled)
 {
-    m_touchSlideEnabled = enabled;
+    d->m_touchSlideEnabled = enabled;
     Utilities::setTouchSlide(enabled);
 }
 
 void KXActionCanvasWidget::setEnableTouchClick(bool enabled)
 {
-    m_touchClickEnabled = enabled;
+    d->m_touchClickEnabled = enabled;
     Utilities::setTouchClick(enabled);
 }
 

@@ -1,6 +1,6 @@
 // The Fesko pad keeps its key assignments on the device: the current main scene is written
 // to it in one batch, under the canvas's device-write lock.
-#include "canvas/kxactioncanvaswidget.h"
+#include "canvas/kxactioncanvaswidget_p.h"
 
 #include "canvas/settingsuploadbatch.h"
 #include "common/languageutilities.h"
@@ -14,7 +14,7 @@
 
 void KXActionCanvasWidget::showTip(const QString &key, const QString &builtIn)
 {
-    if (!m_showArrivalErrors)
+    if (!d->m_showArrivalErrors)
         return;
     LanguageUtilities *texts = LanguageUtilities::instance();
     CustomMessageBox::showInformation(texts, this, texts->getTranslation(QStringLiteral("Tips"), QString::fromUtf8("提示")),
@@ -25,11 +25,11 @@ void KXActionCanvasWidget::sendSettingsToDevice()
 {
     if (!DeviceModelRecords::of(Utilities::getCurrentDevice()).savesSettingsToDevice())
         return;
-    if (!m_currentView) {
+    if (!d->m_currentView) {
         showTip(QStringLiteral("MakeSureDeviceConnedted"), QString::fromUtf8("请确保已连接设备！"));
         return;
     }
-    DeviceController *device = m_currentView->currentController();
+    DeviceController *device = d->m_currentView->currentController();
     if (!device || !device->isOpen())
         return;
     KXProfileManager *scenes = KXProfileManager::instance();
@@ -43,7 +43,7 @@ void KXActionCanvasWidget::sendSettingsToDevice()
         device, Utilities::getCurrentDevice(), scene, scenePath,
         [scenes](const QString &name, const QString &path) { return scenes->getProfileData(name, path); },
         [this](const QString &line) { emit sigPrintLog(line); });
-    const QJsonObject address = m_deviceAddressProvider ? m_deviceAddressProvider(device) : QJsonObject();
+    const QJsonObject address = d->m_deviceAddressProvider ? d->m_deviceAddressProvider(device) : QJsonObject();
     if (!address.isEmpty())
         batch.append(SettingsUploadBatch::addressRecord(address));
     // The device's upload-finished record ends the batch and counts as one step.

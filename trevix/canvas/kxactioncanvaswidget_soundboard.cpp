@@ -1,5 +1,5 @@
 // The canvas side of the sound action: which sound a press plays, and the keys' playing look.
-#include "canvas/kxactioncanvaswidget.h"
+#include "canvas/kxactioncanvaswidget_p.h"
 
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "canvas/soundboardplayers.h"
@@ -73,23 +73,23 @@ void KXActionCanvasWidget::startAudioPlay(KXActionCanvasLabel *actionCanvasLabel
     if (!canPlaySound(kind))
         return;
     if (kind == kSoundAction) {
-        m_soundboard->start(keySound(actionCanvasLabel));
+        d->m_soundboard->start(keySound(actionCanvasLabel));
         return;
     }
     if (const std::optional<SoundRequest> request = itemSound(actionCanvasLabel, index))
-        m_soundboard->start(*request);
+        d->m_soundboard->start(*request);
 }
 
 void KXActionCanvasWidget::adjustAudioPlayVolume(KXActionCanvasLabel *actionCanvasLabel, const QString &actionID,
                                                  double volume)
 {
     if (actionCanvasLabel)
-        m_soundboard->adjustVolume(actionID, volume);
+        d->m_soundboard->adjustVolume(actionID, volume);
 }
 
 void KXActionCanvasWidget::stopAudioPlay(const QString &actionID)
 {
-    m_soundboard->stop(actionID);
+    d->m_soundboard->stop(actionID);
 }
 
 // A view asks whether a key that shows "playing" still plays.
@@ -97,7 +97,7 @@ void KXActionCanvasWidget::updateSomeActionStatus(KXActionCanvasLabel *actionCan
 {
     if (!actionCanvasLabel || actionCanvasLabel->getThisActionUUID() != kSoundAction || actionCanvasLabel->getState(-2) != 1)
         return;
-    if (!m_soundboard->isPlaying(actionCanvasLabel->getActionID()))
+    if (!d->m_soundboard->isPlaying(actionCanvasLabel->getActionID()))
         actionCanvasLabel->setState(0);
     actionCanvasLabel->updateThisPixmap();
 }

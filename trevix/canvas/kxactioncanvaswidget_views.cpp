@@ -1,6 +1,6 @@
 // Device views: which models the canvas shows and how, creation and wiring of a view, its
 // keys and its widgets, and the lookups from a device to its view and keys.
-#include "canvas/kxactioncanvaswidget.h"
+#include "canvas/kxactioncanvaswidget_p.h"
 #include "devicecontrol/devicecontroller.h"
 
 #include "canvas/deviceviewgrid.h"
@@ -50,7 +50,7 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &m
     view->initWidget(modelKey, kind.direction);
     // The family panels: the dial pad's widget makes that view's keys; every view holds the
     // F-key popup.
-    DevicePanelsAssembly::attach(view, m_mainWindow);
+    DevicePanelsAssembly::attach(view, d->m_mainWindow);
     QList<KXActionCanvasLabel *> keys;
     for (KXActionCanvasLabel *key : view->allKeyLabels()) {
         if (key)
@@ -59,7 +59,7 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &m
     if (keys.isEmpty())
         keys = DeviceViewGrid::initWidget(view, modelKey, kind.direction);
     // The page arrows (kind.arrows) belong to the view's page bar, built with its pages.
-    m_viewBeingMade = view;
+    d->m_viewBeingMade = view;
     DeviceViewGrid::loadCurrentScene(keys, modelKey, serialNumber);
     // The page bar holds the main scene the keys now show: pages, folders and the way back
     // are found from it.
@@ -67,14 +67,14 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &m
     view->loadTouchStripCurrentScene();
 
     {
-        QMutexLocker lock(&m_viewsLock);
-        m_viewLayout->addWidget(view);
-        m_views.append(view);
+        QMutexLocker lock(&d->m_viewsLock);
+        d->m_viewLayout->addWidget(view);
+        d->m_views.append(view);
     }
-    m_keyContexts.invalidate();
-    m_viewBeingMade = nullptr;
-    if (!m_currentView)
-        m_currentView = view;
+    d->m_keyContexts.invalidate();
+    d->m_viewBeingMade = nullptr;
+    if (!d->m_currentView)
+        d->m_currentView = view;
     wireView(view);
     wireViewSound(view);
     // Keys made later by a grid change of the virtual device are wired the same way.
@@ -120,7 +120,7 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
     using Controller = QPointer<DeviceController>;
     connect(view, &KXDeviceDisplayWidget::sigSoftwareNotification, this,
             [this](const Controller &controller, const QString &text) {
-                if (m_currentView && m_currentView->currentController() == controller.data())
+                if (d->m_currentView && d->m_currentView->currentController() == controller.data())
                     emit sigDeviceDisconnectNotification(controller, text);
             });
     connect(view, &KXDeviceDisplayWidget::sigDeviceDisconnectNotification, this,
@@ -155,7 +155,7 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
     const QPointer<KXDeviceDisplayWidget> guarded(view);
     connect(view, &KXDeviceDisplayWidget::sigExitFullScreenImageMode, this, [this, guarded] {
         if (guarded)
-            m_fullScreenImageOwners.remove(
+            d->m_fullScreenImageOwners.remove(
                 fullScreenDeviceKey(guarded->getCurrentDeviceUUID(), guarded->getCurrentDeviceSerialNumber()));
     });
 }
@@ -236,8 +236,8 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::viewOfController(const DeviceContro
 {
     if (!controller)
         return nullptr;
-    QMutexLocker lock(&m_viewsLock);
-    for (const QPointer<KXDeviceDisplayWidget> &view : m_views) {
+    QMutexLocker lock(&d->m_viewsLock);
+    for (const QPointer<KXDeviceDisplayWidget> &view : d->m_views) {
         if (view && view->currentController() == controller)
             return view;
     }
@@ -246,8 +246,8 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::viewOfController(const DeviceContro
 
 KXDeviceDisplayWidget *KXActionCanvasWidget::getDeviceWidget(const QString &modelKey, const QString &serialNumber) const
 {
-    QMutexLocker lock(&m_viewsLock);
-    for (const QPointer<KXDeviceDisplayWidget> &view : m_views) {
+    QMutexLocker lock(&d->m_viewsLock);
+    for (const QPointer<KXDeviceDisplayWidget> &view : d->m_views) {
         if (view && view->getCurrentDeviceUUID() == modelKey && view->getCurrentDeviceSerialNumber() == serialNumber)
             return view;
     }
@@ -256,9 +256,9 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::getDeviceWidget(const QString &mode
 
 QList<KXDeviceDisplayWidget *> KXActionCanvasWidget::deviceWidgets() const
 {
-    QMutexLocker lock(&m_viewsLock);
+    QMutexLocker lock(&d->m_viewsLock);
     QList<KXDeviceDisplayWidget *> views;
-    for (const QPointer<KXDeviceDisplayWidget> &view : m_views) {
+    for (const QPointer<KXDeviceDisplayWidget> &view : d->m_views) {
         if (view)
             views.append(view);
     }
@@ -267,7 +267,7 @@ QList<KXDeviceDisplayWidget *> KXActionCanvasWidget::deviceWidgets() const
 
 void KXActionCanvasWidget::setCurrentDeviceWidget(KXDeviceDisplayWidget *view)
 {
-    m_currentView = view;
+    d->m_currentView = view;
 }
 
 QList<HardwareEventKey *> KXActionCanvasWidget::getDeviceActionCanvasLabel(const QString &modelKey,
@@ -298,5 +298,5 @@ QList<KXActionCanvasLabel *> KXActionCanvasWidget::getAllActionCanvasLabel() con
 
 KXDeviceDisplayWidget *KXActionCanvasWidget::currentDeviceWidget() const
 {
-    return m_currentView.data();
+    return d->m_currentView.data();
 }

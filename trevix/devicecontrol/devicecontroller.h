@@ -334,6 +334,8 @@ public:
     bool sendTypedKeyPacket(const QByteArray &packet);
 
     // ---- Arrival
+    // True after opening an interface the program cannot drive (no output reports).
+    bool isUnsupported() const;
     // The commands the family's drivers send an open device once its connection was announced.
     void sendArrival(const DeviceArrival &arrival);
     // A device that came back while open: its screen wakes, and a screen-display pad gets its

@@ -26,6 +26,11 @@ bool isFirmwareProbeDevice(int vendorId, int productId)
 
 } // namespace
 
+bool DeviceController::isUnsupported() const
+{
+    return m_device && m_device->isUnsupportedDevice();
+}
+
 void DeviceController::sendArrival(const DeviceArrival &arrival)
 {
     if (m_device)

@@ -29,7 +29,7 @@ public:
         canvas->setDeviceInterfaces(registry.get());
     }
 
-    QPointer<KXDevice> arrive(const KXSimulatedDeviceModel &model)
+    QPointer<DeviceController> arrive(const KXSimulatedDeviceModel &model)
     {
         simulated = KXSimulatedDeviceHub::instance().attach(model);
         return canvas->onDeviceConnected(model.vendorId, model.productId, model.serialNumber, model.usagePage,
@@ -81,9 +81,9 @@ public:
 TEST_F(DeviceArrivalTest, DetachAndAttachReuseTheViewAndReopenTheDevice)
 {
     const KXSimulatedDeviceModel model = modelFor("Tazmer");
-    const QPointer<KXDevice> first = arrive(model);
+    const QPointer<DeviceController> first = arrive(model);
     ASSERT_TRUE(first);
-    EXPECT_TRUE(first->isHidDeviceOpen());
+    EXPECT_TRUE(first->isOpen());
     ASSERT_EQ(canvas->getDeviceWidgetList().size(), 1);
     const QPointer<KXDeviceDisplayWidget> made = canvas->getDeviceWidgetList().first();
     EXPECT_TRUE(canvas->isDeviceConnected("Tazmer", model.serialNumber));
@@ -96,23 +96,23 @@ TEST_F(DeviceArrivalTest, DetachAndAttachReuseTheViewAndReopenTheDevice)
     // Removal of a device no view shows changes nothing.
     EXPECT_FALSE(canvas->onDeviceDisconnected(model.vendorId, model.productId, "OTHER"));
 
-    const QPointer<KXDevice> back = arrive(model);
+    const QPointer<DeviceController> back = arrive(model);
     ASSERT_TRUE(back);
-    EXPECT_TRUE(back->isHidDeviceOpen());
+    EXPECT_TRUE(back->isOpen());
     ASSERT_EQ(canvas->getDeviceWidgetList().size(), 1);
     EXPECT_EQ(canvas->getDeviceWidgetList().first(), made);
-    EXPECT_EQ(ControllerTest::deviceOf(made->currentController()), back);
+    EXPECT_EQ(made->currentController(), back);
 }
 
 TEST_F(DeviceArrivalTest, ASecondReportForAnOpenDeviceWakesAndRefreshesWithoutReopening)
 {
     const KXSimulatedDeviceModel model = modelFor("Tazmer");
-    const QPointer<KXDevice> first = arrive(model);
+    const QPointer<DeviceController> first = arrive(model);
     ASSERT_TRUE(first);
     QSignalSpy connected(canvas.get(), &KXActionCanvasWidget::sigDeviceConnected);
     ASSERT_TRUE(processUntil([&] { return connected.count() == 1; })); // the first write
     simulated->clearRequests();
-    const QPointer<KXDevice> again = canvas->onDeviceConnected(model.vendorId, model.productId, model.serialNumber,
+    const QPointer<DeviceController> again = canvas->onDeviceConnected(model.vendorId, model.productId, model.serialNumber,
                                                                model.usagePage, model.usage, 0);
     EXPECT_EQ(again, first);
     EXPECT_EQ(connected.count(), 2);
@@ -164,7 +164,7 @@ TEST_F(DeviceArrivalTest, TheWrongVentikVariantIsTornDownAndConnectedAgainOnce)
         const KXSimulatedDeviceModel model = byIds(0x0B00, 0x1001, c.firmware);
         ASSERT_EQ(model.modelKey, c.firstModel);
         QSignalSpy views(canvas.get(), &KXActionCanvasWidget::sigConnectActionCanvasLabelSignal);
-        const QPointer<KXDevice> first = arrive(model);
+        const QPointer<DeviceController> first = arrive(model);
         EXPECT_EQ(Utilities::settingsValue("greaterThanV2", !c.storedAfter).toBool(), c.storedAfter);
         if (c.firstModel == c.finalModel) {
             EXPECT_TRUE(first);
@@ -259,12 +259,12 @@ TEST_F(DeviceArrivalTest, TheFirmwareProbeSetsTheMundrikFlagIgnoringCase)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.first.toStdString());
         model.hardwareVersion = c.first;
-        const QPointer<KXDevice> opened = arrive(model);
+        const QPointer<DeviceController> opened = arrive(model);
         ASSERT_TRUE(opened);
         // Asked again now that the device is open; the next report of it runs the probe.
-        opened->setSupportGetDeviceVersion(true);
-        opened->sendGetHardwareFirmwareVersion();
-        ASSERT_TRUE(processUntil([&] { return opened->getHardwareFirmwareVersion() == c.first; }));
+        opened->device()->setSupportGetDeviceVersion(true);
+        opened->device()->sendGetHardwareFirmwareVersion();
+        ASSERT_TRUE(processUntil([&] { return opened->hardwareFirmwareVersion() == c.first; }));
         Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")] = !c.second;
         ASSERT_EQ(canvas->onDeviceConnected(model.vendorId, model.productId, model.serialNumber, model.usagePage,
                                             model.usage, 0),
@@ -288,14 +288,14 @@ TEST_F(DeviceArrivalTest, TwoDevicesOfOneModelKeepTheirOwnFirmwareFlag)
     QList<std::shared_ptr<KXSimulatedDevice>> attached;
     const auto probe = [&](const KXSimulatedDeviceModel &model) {
         attached.append(KXSimulatedDeviceHub::instance().attach(model));
-        const QPointer<KXDevice> opened = canvas->onDeviceConnected(model.vendorId, model.productId,
+        const QPointer<DeviceController> opened = canvas->onDeviceConnected(model.vendorId, model.productId,
                                                                     model.serialNumber, model.usagePage, model.usage, 0);
         EXPECT_TRUE(opened);
         if (!opened)
             return;
-        opened->setSupportGetDeviceVersion(true);
-        opened->sendGetHardwareFirmwareVersion();
-        EXPECT_TRUE(processUntil([&] { return opened->getHardwareFirmwareVersion() == model.hardwareVersion; }));
+        opened->device()->setSupportGetDeviceVersion(true);
+        opened->device()->sendGetHardwareFirmwareVersion();
+        EXPECT_TRUE(processUntil([&] { return opened->hardwareFirmwareVersion() == model.hardwareVersion; }));
         canvas->onDeviceConnected(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
     };
     probe(newer);
@@ -329,10 +329,10 @@ TEST_F(DeviceArrivalTest, ADualInterfaceDeviceIsHandedToTheRegistry)
     ASSERT_FALSE(dual.isEmpty());
     const KXSimulatedDeviceModel model = modelFor(dual);
     ASSERT_TRUE(registry->isSupportDevices(dual));
-    const QPointer<KXDevice> first = arrive(model);
+    const QPointer<DeviceController> first = arrive(model);
     ASSERT_TRUE(first);
     // The second report hands it to the registry, which then serves it by serial number.
-    const QPointer<KXDevice> again = canvas->onDeviceConnected(model.vendorId, model.productId, model.serialNumber,
+    const QPointer<DeviceController> again = canvas->onDeviceConnected(model.vendorId, model.productId, model.serialNumber,
                                                                model.usagePage, model.usage, 0);
     EXPECT_EQ(again, first);
     EXPECT_EQ(canvas->getDeviceWidgetList().size(), 1);

@@ -20,7 +20,7 @@ public:
     struct Shown
     {
         std::shared_ptr<KXSimulatedDevice> simulated;
-        QPointer<KXDevice> device;
+        QPointer<DeviceController> device;
         QPointer<KXDeviceDisplayWidget> view;
     };
 
@@ -82,9 +82,9 @@ TEST_F(ScreenLockDevicesTest, LockDarkensEachFamilyAndUnlockBringsEveryOneBack)
     ASSERT_EQ(screenLocked.count(), 1);
     // The key pad is darkened with the screen-off packet.
     EXPECT_TRUE(waitForTag(*pad.simulated, "HAN"));
-    EXPECT_TRUE(pad.device->isHidDeviceOpen());
+    EXPECT_TRUE(pad.device->isOpen());
     // The screen-display pad stays open and gets none; its plug-ins are told.
-    EXPECT_TRUE(screen.device->isHidDeviceOpen());
+    EXPECT_TRUE(screen.device->isOpen());
     EXPECT_FALSE(commandTags(*screen.simulated).contains("HAN"));
     EXPECT_EQ(screenLocked.at(0).at(0).toString(), "Grelp");
     EXPECT_EQ(screenLocked.at(0).at(1).toString(), "SCR1");
@@ -175,7 +175,7 @@ TEST_F(ScreenLockDevicesTest, LockClearsTheScreenPadsBackgroundAndTakesAnObrechP
                                                   model.usagePage, model.usage, 0);
         ASSERT_TRUE(obrech.view);
         ASSERT_TRUE(processUntil([&] { return ready.count() >= 1; }));
-        obrech.device = ControllerTest::deviceOf(obrech.view->currentController());
+        obrech.device = obrech.view->currentController();
     }
     ASSERT_TRUE(screen.view && obrech.view && obrech.device);
     ASSERT_TRUE(obrech.view->isKeldrunKeyMode());

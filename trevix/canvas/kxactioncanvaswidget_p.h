@@ -1,0 +1,94 @@
+#pragma once
+
+// The private state of KXActionCanvasWidget, shared by its implementation files; nothing
+// outside canvas/ includes it. The views lock guards the views list; the rest is GUI-thread
+// state.
+#include "canvas/kxactioncanvaswidget.h"
+
+#include "canvas/keycontextindex.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QRecursiveMutex>
+#include <QSet>
+#include <QSharedPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class KXActionCanvasWidgetPrivate
+{
+public:
+    using FullScreenImageWriter = KXActionCanvasWidget::FullScreenImageWriter;
+    using PluginProfileState = KXActionCanvasWidget::PluginProfileState;
+    using SceneImports = KXActionCanvasWidget::SceneImports;
+    using StoreDeviceList = KXActionCanvasWidget::StoreDeviceList;
+
+    explicit KXActionCanvasWidgetPrivate(KXActionCanvasWidget *canvas);
+
+    // A keyboard the lock closed, and how to open it again.
+    struct ClosedKeyboard
+    {
+        QPointer<KXDeviceDisplayWidget> view;
+        int vendorId = 0;
+        int productId = 0;
+        QString serialNumber;
+        int usagePage = -1;
+        int usage = -1;
+        int reportId = 0;
+    };
+
+    DeviceInterfacesManage *m_interfaces = nullptr;
+    QWidget *m_mainWindow = nullptr;
+    int m_keyboardLayoutIndex = 0;
+    int m_operatingSystemIndex = 0;
+    CanvasSceneBar *m_sceneBar = nullptr;
+    QPointer<QComboBox> m_settingsChoiceBox;
+    QVBoxLayout *m_viewLayout = nullptr;
+    QPointer<KXDeviceDisplayWidget> m_currentView;
+    QList<QPointer<KXDeviceDisplayWidget>> m_views;
+    QHash<KXDeviceDisplayWidget *, QPointer<QWebSocket>> m_viewWebSockets;
+    mutable QRecursiveMutex m_viewsLock;
+    // The view createDeviceWidget is making: its scene's keys appear before it joins the list.
+    QPointer<KXDeviceDisplayWidget> m_viewBeingMade;
+    QSet<QString> m_rememberedKeyPresses;
+    // Reports that found no key, each logged once.
+    mutable QSet<QString> m_droppedReports;
+    QList<QSharedPointer<DeviceController>> m_lampDevices;
+    bool m_touchSlideEnabled = false;
+    bool m_touchClickEnabled = false;
+    QPointer<QWidget> m_propertyInspector;
+    // Per device ("model\nserial"): the context of the plug-in whose full-screen picture shows.
+    QHash<QString, QString> m_fullScreenImageOwners;
+    FullScreenImageWriter m_fullScreenImageWriter;
+    // The key each plug-in command's context names (plug-ins send titles many times a second).
+    mutable KeyContextIndex m_keyContexts;
+    KeyMarkScheduler *m_keyMarks = nullptr;
+    SoundboardPlayers *m_soundboard = nullptr;
+    int m_backgroundRestoreDelayMs = KXActionCanvasWidget::kBackgroundRestoreDelayMs;
+    StoreDeviceList m_storeDeviceList;
+    // Per plug-in and device (pluginProfileRestoreKey): the scene to return to.
+    QHash<QString, PluginProfileState> m_pluginProfileStates;
+    // The plug-in server the commands come from and the replies go to (a KXPluginServer).
+    QPointer<QObject> m_pluginServer;
+    // Devices whose deviceDidConnect went out, until they disconnect.
+    QSet<const DeviceController *> m_announcedDevices;
+    class KXPluginRegistrationHandler *m_registrationHandler = nullptr;
+    QPointer<DeviceController> m_firstKeyboardDevice;
+    bool m_closing = false;
+    std::function<bool()> m_screenLockQuery;
+    int m_keyboardConnectDelayMs = KXActionCanvasWidget::kKeyboardConnectDelayMs;
+    SceneImports m_sceneImports;
+    int m_variantRetryDelayMs = KXActionCanvasWidget::kVariantRetryDelayMs;
+    bool m_showArrivalErrors = true;
+    // Arrivals whose variant was corrected once ("vid:pid:serial").
+    QSet<QString> m_variantRetries;
+    // Keyboards the lock closed, opened again at the unlock.
+    QList<ClosedKeyboard> m_keyboardsClosedByLock;
+    std::function<bool()> m_controlHeldQuery;
+    std::shared_ptr<NetworkDeviceListSource> m_networkDeviceList;
+    std::function<QJsonObject(DeviceController *)> m_deviceAddressProvider;
+    std::function<bool(const QString &, const QString &)> m_remoteClientConfirmation;
+};
