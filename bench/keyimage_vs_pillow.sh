@@ -5,7 +5,8 @@
 # the key's own road from the state picture to the device payload, JPEG fitted within the
 # still limit) and in Python with Pillow doing the same work (bench/peer/pillow_keyimage.py:
 # the title drawn on the picture, the picture scaled to the key, encoded in the model's
-# format, JPEG at the quality Trevix's payload was fitted at). Prints the CPU time per image of
+# format, JPEG at the quality Trevix's payload was fitted at, 90 for a build whose benchmark
+# names no quality). Prints the CPU time per image of
 # both and how many times faster Trevix is. Needs Pillow (Debian's python3-pil).
 # Goal: 10x on flat pictures, 5x on noise, on both models.
 #   bench/keyimage_vs_pillow.sh [BUILD_DIR] [REPETITIONS]
@@ -29,7 +30,7 @@ trap 'rm -rf "$work"' EXIT
 qualities=$("$python" - "$work/trevix.json" <<'PY'
 import json, sys
 for run in json.load(open(sys.argv[1]))["benchmarks"]:
-    if run.get("aggregate_name") == "median" and run["quality"] >= 0:
+    if run.get("aggregate_name") == "median" and run.get("quality", -1) >= 0:
         picture, model = run["label"].split(" ", 1)
         print("--quality=%s/%s=%d" % (picture, model, run["quality"]))
 PY
