@@ -2,12 +2,16 @@
 // state picture read and scaled into the key, the title drawn, the record encoded within the
 // still limit, for three kinds of picture, on the Tazmer (80 x 80 keys, PNG: a composed key has
 // an alpha channel) and on a JPEG model (Trevix[VelkorSV3], 96 x 96). Three kinds of run:
-//  - _NewTitle: the title a plug-in sets changes on every call, as a counter or a clock does;
+//  - _NewTitle: the title a plug-in sets changes on every call, as a counter or a clock does
+//    (bench/keyimage_vs_pillow.sh sets its flat and noise cases beside the same work in Pillow;
+//    the counter "quality" is the JPEG quality the last payload was fitted at, -1 for PNG);
 //  - _ColdCaches: the decoded pictures, titles and glyphs are dropped before every call;
 //  - _CacheHit: the same title again, every cache warm.
 // A page of 32 different keys (each with a new title); the cached variant of the key image,
 // hit against miss; and the title alone (also known glyphs in a colour never drawn).
+#include "devicemodels/keyimageencoder.h"
 #include "keyimages/keyimagefilecache.h"
+#include "keyimages/keyjpegwriter.h"
 #include "../tests/support/devicecontrollertestsupport.h"
 #include "keyimages/keytitlepainter.h"
 #include "keyimages/pluginimagedecoder.h"
@@ -30,6 +34,7 @@
 namespace {
 
 constexpr int kSide = 144;
+constexpr int kStillLimit = 9000; // the byte budget of a key's still image
 const QString kTazmer = QStringLiteral("Tazmer");              // 80 x 80 keys, PNG
 const QString kJpegModel = QStringLiteral("Trevix[VelkorSV3]"); // 96 x 96 keys, JPEG
 
@@ -152,6 +157,11 @@ void composeAndEncode(benchmark::State &state, QImage (*picture)(int), const cha
         ++records;
     }
     state.counters["payload_bytes"] = benchmark::Counter(double(bytes) / double(qMax<qint64>(1, records)));
+    // The quality the key's last image was fitted at (outside the timing): the key keeps it
+    // to itself, so its picture is fitted once more the way the key fits it.
+    const KeyImageEncoder::Result fitted = KeyImageEncoder(KeyJpegWriter::encodeForKey)
+                                               .encode(model, key.getThisImage(true), kStillLimit, KeyImageEncoder::Settings());
+    state.counters["quality"] = fitted.format == "PNG" ? -1.0 : double(fitted.quality);
     QDir(folder).removeRecursively();
 }
 

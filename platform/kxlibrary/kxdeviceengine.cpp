@@ -3,6 +3,7 @@
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxdevicebackend.h"
 #include "kxlibrary/protocol/kxreportcodec.h"
+#include "kxlibrary/urgentcall.h"
 
 #include <QMetaObject>
 
@@ -343,7 +344,9 @@ void KXDeviceEngine::readerLoop()
         int code = 0, value = 0, link = 0;
         const bool isKey = m_keyEvents && KXReportCodec::decodeKeyEvent(data, &code, &value);
         const bool isLink = KXReportCodec::decodeLinkStatus(data, &link);
-        post([owner = m_owner, data, forward, isKey, code, value, isLink, link] {
+        // Input goes ahead of the GUI thread's queued work (repaints, queued calls), in its own
+        // order: a key press must not wait for the pictures composed meanwhile.
+        UrgentCall::post(m_owner, [owner = m_owner, data, forward, isKey, code, value, isLink, link] {
             if (forward)
                 emit owner->sigReadData(data);
             if (isKey)

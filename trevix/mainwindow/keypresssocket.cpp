@@ -1,28 +1,64 @@
 #include "mainwindow/keypresssocket.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QThread>
 #include <QtDebug>
 
 #include <unistd.h>
 
 namespace {
+
 constexpr qint64 kMaxRequest = 64;
+
+const QEvent::Type kRequestEvent = QEvent::Type(QEvent::registerEventType());
+
+// One request line on its way to the handler; the answer goes back to the connection on the
+// socket's thread (the connection may be gone by then).
+class RequestEvent : public QEvent
+{
+public:
+    RequestEvent(QString line, QLocalSocket *connection)
+        : QEvent(kRequestEvent), line(std::move(line)), connection(connection)
+    {
+    }
+    QString line;
+    QPointer<QLocalSocket> connection;
+};
+
+void answer(QLocalSocket *connection, const QString &text)
+{
+    connection->write((text.isEmpty() ? QStringLiteral("ok") : text).toUtf8() + '\n');
+    connection->flush();
+    connection->disconnectFromServer();
 }
 
-KeyPressSocket::KeyPressSocket(QObject *parent) : QObject(parent), m_server(new QLocalServer(this))
+} // namespace
+
+KeyPressSocket::KeyPressSocket(QObject *parent) : QObject(parent), m_thread(new QThread)
 {
+    m_thread->setObjectName(QStringLiteral("KeyPressSocket"));
+    m_thread->start();
+    m_server = new QLocalServer;
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &KeyPressSocket::onNewConnection);
+    m_server->moveToThread(m_thread);
+    connect(m_server, &QLocalServer::newConnection, m_server, [this] { onNewConnection(); });
 }
 
 KeyPressSocket::~KeyPressSocket()
 {
-    m_server->close();
+    // The server and its connections end on their own thread, before the thread does.
+    QMetaObject::invokeMethod(m_server, [server = m_server] { delete server; }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
 }
 
 QString KeyPressSocket::defaultPath()
@@ -47,14 +83,21 @@ bool KeyPressSocket::listen(const QString &path)
         return false;
     }
     QLocalServer::removeServer(path);
-    if (!m_server->listen(path)) {
-        qWarning().noquote() << "Key press socket not started:" << m_server->errorString();
+    bool listening = false;
+    QString error;
+    QMetaObject::invokeMethod(m_server, [&] {
+        listening = m_server->listen(path);
+        error = m_server->errorString();
+    }, Qt::BlockingQueuedConnection);
+    if (!listening) {
+        qWarning().noquote() << "Key press socket not started:" << error;
         return false;
     }
     m_path = path;
     return true;
 }
 
+// On the socket's thread.
 void KeyPressSocket::onNewConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
@@ -66,12 +109,24 @@ void KeyPressSocket::onNewConnection()
                 return;
             }
             const QString line = QString::fromUtf8(socket->readLine(kMaxRequest)).trimmed();
-            const QString answer = m_handler ? m_handler(line) : QStringLiteral("error: no device");
-            socket->write((answer.isEmpty() ? QStringLiteral("ok") : answer).toUtf8() + '\n');
-            socket->flush();
-            socket->disconnectFromServer();
+            QCoreApplication::postEvent(this, new RequestEvent(line, socket), Qt::HighEventPriority);
         });
     }
+}
+
+// On this object's thread: the handler's answer goes back to the socket's thread.
+bool KeyPressSocket::event(QEvent *event)
+{
+    if (event->type() != kRequestEvent)
+        return QObject::event(event);
+    auto *request = static_cast<RequestEvent *>(event);
+    const QString text = m_handler ? m_handler(request->line) : QStringLiteral("error: no device");
+    const QPointer<QLocalSocket> connection = request->connection;
+    QMetaObject::invokeMethod(m_server, [connection, text] {
+        if (connection)
+            answer(connection, text);
+    });
+    return true;
 }
 
 QString KeyPressSocket::press(const QString &path, const QString &key, int timeoutMs)

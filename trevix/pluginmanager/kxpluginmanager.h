@@ -153,8 +153,6 @@ public:
     // later launches start at once again.
     void startDeferredLaunches(int firstDelayMs, int spacingMs);
     int deferredLaunchCount() const { return int(m_deferredLaunches.size()); }
-    // How much lower than Trevix's the scheduling priority of plug-in processes is (nice).
-    static constexpr int pluginNiceness = 10;
 
     // ---- Sleep, wake and restart (kxpluginmanager_restart.cpp)
     void restartPlugin(const QString &registrationId);
@@ -187,8 +185,18 @@ private:
     };
     enum class LaunchKind { Private, Installed, Restart };
 
+    // One action a manifest declares, with the manifest that wins for its type.
+    struct ActionEntry
+    {
+        ManifestEntry plugin;
+        QJsonObject action;
+    };
+
     // Registry helpers; each takes m_manifestLock itself.
-    std::optional<ManifestEntry> findEntryByActionUUID(const QString &actionUUID) const;
+    std::optional<ActionEntry> findEntryByActionUUID(const QString &actionUUID) const;
+    // Rebuilds m_actionIndex; called with m_manifestLock held for writing after every change
+    // of the manifest tables.
+    void rebuildActionIndex();
     QStringList subfoldersOldestFirst(const QString &folder) const;
 
     // Table helpers.
@@ -221,6 +229,9 @@ private:
     QHash<QString, ManifestEntry> m_privatePlugins;
     bool m_thirdPartyPluginsLoaded = false;
     QList<ManifestEntry> m_thirdPartyPlugins;
+    // Every declared action type and its plug-in: keys, titles and key events ask for each
+    // frame, and a walk over every manifest's actions cost more than the frame itself.
+    QHash<QString, ActionEntry> m_actionIndex;
     bool m_themePluginsLoaded = false;
     QList<QPair<QString, QJsonObject>> m_themePlugins;
 

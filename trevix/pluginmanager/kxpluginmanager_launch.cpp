@@ -263,12 +263,9 @@ void KXPluginManager::startProcess(PluginCode &record, const QString &program, c
     process->setProcessEnvironment(pluginEnvironment());
     // A plug-in gets standard input, output and error and nothing else of Trevix: no socket,
     // pipe, shared memory or listening port outlives Trevix in an orphaned plug-in.
-    // It also runs below Trevix's priority, so that plug-ins starting or busy never hold up
-    // the window.
-    process->setChildProcessModifier([] {
-        PluginLaunchContract::closeInheritedDescriptors();
-        PluginLaunchContract::lowerPriority(pluginNiceness);
-    });
+    // It keeps Trevix's scheduling priority: a lower one (nice) leaves a woken plug-in waiting
+    // behind whatever Trevix's own threads compose next, a key's keyDown for milliseconds.
+    process->setChildProcessModifier([] { PluginLaunchContract::closeInheritedDescriptors(); });
     // Not waited for: the GUI thread goes on with the next plug-in while the starter's thread
     // starts this one, and a program that cannot start is reported by errorOccurred.
     m_processStarter.start(process, program, arguments);

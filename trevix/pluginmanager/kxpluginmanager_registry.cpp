@@ -24,15 +24,6 @@ QJsonObject plainManifest(const QString &folderPath)
     return document.isObject() ? document.object() : QJsonObject();
 }
 
-bool declaresAction(const QJsonObject &manifest, const QString &actionUUID)
-{
-    for (const QJsonValue &action : manifest.value(QStringLiteral("Actions")).toArray()) {
-        if (action.toObject().value(QStringLiteral("UUID")) == QJsonValue(actionUUID))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 const QStringList &KXPluginManager::acceptedPrivatePluginNames()
@@ -155,6 +146,7 @@ void KXPluginManager::loadPrivatePlugins()
             continue;
         std::unique_lock locker(m_manifestLock);
         m_privatePlugins.insert(name, {name, QDir(entry.absoluteFilePath()).absolutePath(), manifest});
+        rebuildActionIndex();
     }
 }
 
@@ -226,53 +218,60 @@ void KXPluginManager::registerManifest(const QString &folderPath, const QJsonObj
 {
     ManifestEntry entry{QFileInfo(folderPath).fileName(), QDir(folderPath).absolutePath(), manifest};
     std::unique_lock locker(m_manifestLock);
-    if (manifest.value(QStringLiteral("PrivateAPI")).toBool())
+    if (manifest.value(QStringLiteral("PrivateAPI")).toBool()) {
         m_privatePlugins.insert(entry.folderName, entry);
-    else {
+    } else {
         // A manifest read again (restart, update) replaces the one read before.
-        for (ManifestEntry &known : m_thirdPartyPlugins) {
-            if (known.folderPath == entry.folderPath) {
-                known = entry;
-                return;
-            }
-        }
-        m_thirdPartyPlugins.append(entry);
+        const auto known = std::find_if(m_thirdPartyPlugins.begin(), m_thirdPartyPlugins.end(),
+                                        [&](const ManifestEntry &e) { return e.folderPath == entry.folderPath; });
+        if (known != m_thirdPartyPlugins.end())
+            *known = entry;
+        else
+            m_thirdPartyPlugins.append(entry);
     }
+    rebuildActionIndex();
 }
 
-std::optional<KXPluginManager::ManifestEntry> KXPluginManager::findEntryByActionUUID(const QString &actionUUID) const
+void KXPluginManager::rebuildActionIndex()
+{
+    // Built-in plug-ins win over installed ones; among installed ones the first loaded wins;
+    // within one manifest the first action of a type.
+    m_actionIndex.clear();
+    const auto add = [this](const ManifestEntry &entry) {
+        for (const QJsonValue &value : entry.manifest.value(QStringLiteral("Actions")).toArray()) {
+            const QJsonObject action = value.toObject();
+            const QJsonValue uuid = action.value(QStringLiteral("UUID"));
+            if (uuid.isString() && !uuid.toString().isEmpty() && !m_actionIndex.contains(uuid.toString()))
+                m_actionIndex.insert(uuid.toString(), {entry, action});
+        }
+    };
+    for (const ManifestEntry &entry : std::as_const(m_privatePlugins))
+        add(entry);
+    for (const ManifestEntry &entry : std::as_const(m_thirdPartyPlugins))
+        add(entry);
+}
+
+std::optional<KXPluginManager::ActionEntry> KXPluginManager::findEntryByActionUUID(const QString &actionUUID) const
 {
     if (actionUUID.isEmpty())
         return std::nullopt;
     std::shared_lock locker(m_manifestLock);
-    // Built-in plug-ins win over installed ones; among installed ones the first loaded wins.
-    for (const ManifestEntry &entry : m_privatePlugins) {
-        if (declaresAction(entry.manifest, actionUUID))
-            return entry;
-    }
-    for (const ManifestEntry &entry : m_thirdPartyPlugins) {
-        if (declaresAction(entry.manifest, actionUUID))
-            return entry;
-    }
-    return std::nullopt;
+    const auto found = m_actionIndex.constFind(actionUUID);
+    if (found == m_actionIndex.constEnd())
+        return std::nullopt;
+    return *found;
 }
 
 QString KXPluginManager::findPluginPathByUUID(const QString &actionUUID) const
 {
-    const std::optional<ManifestEntry> entry = findEntryByActionUUID(actionUUID);
-    return entry ? entry->folderPath : QString();
+    const std::optional<ActionEntry> entry = findEntryByActionUUID(actionUUID);
+    return entry ? entry->plugin.folderPath : QString();
 }
 
 QJsonObject KXPluginManager::findActionDataFromPluginByUUID(const QString &actionUUID) const
 {
-    const std::optional<ManifestEntry> entry = findEntryByActionUUID(actionUUID);
-    if (!entry)
-        return {};
-    for (const QJsonValue &action : entry->manifest.value(QStringLiteral("Actions")).toArray()) {
-        if (action.toObject().value(QStringLiteral("UUID")) == QJsonValue(actionUUID))
-            return action.toObject();
-    }
-    return {};
+    const std::optional<ActionEntry> entry = findEntryByActionUUID(actionUUID);
+    return entry ? entry->action : QJsonObject();
 }
 
 QString KXPluginManager::getPluginCategory(const QString &folderName, const QString &category) const

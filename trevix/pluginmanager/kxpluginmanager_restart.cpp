@@ -42,6 +42,7 @@ void KXPluginManager::restartPlugin(const QString &registrationId)
                 break;
             }
         }
+        rebuildActionIndex();
     }
     const QFileInfo folder(record.pluginPath);
     emit updatePluginShow(record.pluginName, folder.fileName() == record.pluginName ? folder.path() : record.pluginPath);

@@ -184,10 +184,3 @@ void PluginLaunchContract::closeInheritedDescriptors()
             ::fcntl(int(fd), F_SETFD, flags | FD_CLOEXEC);
     }
 }
-
-void PluginLaunchContract::lowerPriority(int niceness)
-{
-    // Two plain system calls, safe between fork and exec (the kernel caps the value at 19); a
-    // failure leaves the priority as it was.
-    ::setpriority(PRIO_PROCESS, 0, qMin(::getpriority(PRIO_PROCESS, 0) + niceness, 19));
-}

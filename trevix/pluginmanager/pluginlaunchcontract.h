@@ -44,8 +44,5 @@ void closeInheritedDescriptors();
 // The walk alone: the descriptors from `first` up that are not close-on-exec are closed, as
 // /proc/self/fd lists them. False when the listing cannot be read.
 bool closeDescriptorsWithoutCloseOnExec(int first);
-// Run in the child between fork and exec as well: the process's scheduling priority goes
-// niceness steps below the parent's (where the system allows; otherwise it stays).
-void lowerPriority(int niceness);
 
 } // namespace PluginLaunchContract

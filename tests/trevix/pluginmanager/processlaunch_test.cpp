@@ -107,7 +107,7 @@ TEST_F(ProcessLaunchTest, NodePluginGetsTheContractsArgumentsFolderAndPath)
     EXPECT_TRUE(waitUntil([&] { return manager->getPluginCode(id).isConnected; }));
 }
 
-TEST_F(ProcessLaunchTest, DeferredLaunchesStartWhenAskedAndBelowTrevixsPriority)
+TEST_F(ProcessLaunchTest, DeferredLaunchesStartWhenAskedAtTrevixsPriority)
 {
     if (!needsNode())
         GTEST_SKIP() << "Node.js is not installed";
@@ -121,7 +121,7 @@ TEST_F(ProcessLaunchTest, DeferredLaunchesStartWhenAskedAndBelowTrevixsPriority)
     EXPECT_EQ(manager->deferredLaunchCount(), 1);
 
     manager->startDeferredLaunches(0, 0);
-    EXPECT_EQ(report("nice").toInt(), qMin(::getpriority(PRIO_PROCESS, 0) + KXPluginManager::pluginNiceness, 19));
+    EXPECT_EQ(report("nice").toInt(), ::getpriority(PRIO_PROCESS, 0));
     EXPECT_EQ(manager->deferredLaunchCount(), 0);
     EXPECT_EQ(onlyId().size(), 32);
 }

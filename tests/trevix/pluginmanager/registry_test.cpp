@@ -152,6 +152,41 @@ TEST_F(RegistryTest, ThemesAreScannedOnceAndLoadingOneAgainAppends)
     EXPECT_EQ(manager->getThemePluginsData().size(), 2);
 }
 
+// The lookup by action type answers from an index: who wins a type declared twice, and a
+// manifest read again (an update) taking its old actions with it.
+TEST_F(RegistryTest, ActionLookupsFollowPrecedenceAndManifestsReadAgain)
+{
+    const QString root = Utilities::getTrevixPluginsPath();
+    const auto declaring = [](const QJsonArray &actions) { return QJsonDocument(QJsonObject{{"Actions", actions}}).toJson(); };
+    writeFolder(builtIn + "/com.quenby.trevix.page.doVideva",
+                declaring({QJsonObject{{"UUID", "shared.a"}, {"Name", "built-in"}}}));
+    manager->getPrivatePluginsData();
+    const QString first = writeFolder(root + "/first.doVideva",
+                                      declaring({QJsonObject{{"UUID", "shared.a"}, {"Name", "first"}},
+                                                 QJsonObject{{"UUID", "both.b"}, {"Name", "first b"}},
+                                                 QJsonObject{{"UUID", "both.b"}, {"Name", "first b again"}}}));
+    const QString second = writeFolder(root + "/second.doVideva",
+                                       declaring({QJsonObject{{"UUID", "both.b"}, {"Name", "second b"}},
+                                                  QJsonObject{{"UUID", "own.c"}, {"Name", "second c"}}}));
+    manager->registerManifest(first, Utilities::getManifestJsonData(first));
+    manager->registerManifest(second, Utilities::getManifestJsonData(second));
+
+    // Built-in over installed; the first loaded installed one; the first action of a type.
+    EXPECT_EQ(manager->findActionDataFromPluginByUUID("shared.a").value("Name"), "built-in");
+    EXPECT_EQ(manager->findPluginPathByUUID("both.b"), QDir(first).absolutePath());
+    EXPECT_EQ(manager->findActionDataFromPluginByUUID("both.b").value("Name"), "first b");
+    EXPECT_EQ(manager->findPluginPathByUUID("own.c"), QDir(second).absolutePath());
+    EXPECT_TRUE(manager->findPluginPathByUUID("").isEmpty());
+
+    // The first plug-in updated without its "both.b": the type moves to the second one.
+    writeFolder(first, declaring({QJsonObject{{"UUID", "new.d"}, {"Name", "first d"}}}));
+    manager->registerManifest(first, Utilities::getManifestJsonData(first));
+    EXPECT_EQ(manager->findPluginPathByUUID("both.b"), QDir(second).absolutePath());
+    EXPECT_EQ(manager->findActionDataFromPluginByUUID("both.b").value("Name"), "second b");
+    EXPECT_EQ(manager->findPluginPathByUUID("new.d"), QDir(first).absolutePath());
+    EXPECT_EQ(manager->findActionDataFromPluginByUUID("shared.a").value("Name"), "built-in");
+}
+
 TEST_F(RegistryTest, LookupsNeedAStringUuidAndEndWithTheManager)
 {
     const QString folder = writeFolder(Utilities::getTrevixPluginsPath() + "/n.doVideva",

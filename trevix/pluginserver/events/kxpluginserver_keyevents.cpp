@@ -3,6 +3,8 @@
 
 #include "pluginmanager/kxpluginmanager.h"
 
+#include <QThread>
+
 namespace {
 QJsonArray pointArray(const QPoint &point) { return {point.x(), point.y()}; }
 
@@ -31,6 +33,10 @@ void KXPluginServer::sendKeyEvent(const QString &event, const PluginEventContext
         root.insert(QStringLiteral("payload"), payload);
         return root;
     });
+    // The kernel wakes the plug-in on this thread's processor, expecting the writer to wait
+    // next; on a busy machine the plug-in would wait until the press look and whatever else
+    // is queued here are composed. Giving up the rest of the slice lets it read its event now.
+    QThread::yieldCurrentThread();
 }
 
 void KXPluginServer::keyDown(const PluginEventContext &key)
