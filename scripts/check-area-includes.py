@@ -74,11 +74,6 @@ def include_edges(root, areas):
 # Only these folders may reach the device object and the packet codec.
 DEVICE_HEADERS = ('kxlibrary/kxdevice.h', 'kxlibrary/protocol/deviceprotocol.h')
 DEVICE_HEADER_OWNERS = ('devicecontrol' + os.sep, os.path.join('devicemodels', 'drivers') + os.sep)
-# Files still being moved to their controller; each goes from this list once it is.
-PENDING_DEVICE_HEADER_FILES = (
-    os.path.join('canvas', 'kxactioncanvaswidget.h'),
-    os.path.join('canvas', 'kxactioncanvaswidget_arrival.cpp'),
-)
 # A header reached by #include (quoted or angled) or by moc's generated code.
 DEVICE_INCLUDE = re.compile(r'^\s*(?:#\s*include\s*|Q_MOC_INCLUDE\(\s*)["<]([^">]+)[">]')
 
@@ -93,7 +88,7 @@ def device_header_includes(root):
                 continue
             path = os.path.join(folder, name)
             relative = os.path.relpath(path, root)
-            if relative.startswith(DEVICE_HEADER_OWNERS) or relative in PENDING_DEVICE_HEADER_FILES:
+            if relative.startswith(DEVICE_HEADER_OWNERS):
                 continue
             with open(path, encoding='utf-8', errors='replace') as source:
                 for number, line in enumerate(source, 1):
@@ -186,9 +181,8 @@ def main():
     for number, layer in enumerate(layers(areas)):
         print(f'{number}: ' + ' '.join(layer))
     print(f'{len(areas)} areas, {sum(len(v) for v in edges.values())} include lines between areas, no cycle')
-    pending = f' ({len(PENDING_DEVICE_HEADER_FILES)} files pending)' if PENDING_DEVICE_HEADER_FILES else ''
     print('the device object and the packet codec are included only by the device controller and the '
-          'family drivers' + pending)
+          'family drivers')
     return 0
 
 

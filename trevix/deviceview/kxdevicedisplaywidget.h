@@ -51,7 +51,6 @@ class TouchGestureRecognizer;
 struct TouchGestureEvent;
 struct StripTouchInput;
 class StripTouchReports;
-class KXDevice;
 class KXDeviceBackGroundDisplayWidget;
 class BackgroundRecordSet;
 class KXDeviceDisplayWidgetPrivate;
@@ -140,17 +139,6 @@ public:
     DeviceController *openDevice(int vendorId, int productId, const QString &serialNumber, int usagePage,
                                  int usage, int reportId);
 
-    // Only for the canvas's arrival code until it holds controllers (then these three go): the
-    // current device object, the controller of a device object and the device object of a
-    // controller (null for null). The view itself never includes the device header: the
-    // pointer is made where the caller uses it.
-    template <typename Device = KXDevice>
-    QPointer<Device> getCurrentDevice() const
-    {
-        return QPointer<Device>(deviceObject(currentController()));
-    }
-    DeviceController *controllerFor(const KXDevice *device) const;
-    static KXDevice *deviceObject(const DeviceController *controller);
     // Gives an upload window (slot setCurrentDevice(DeviceController*)) the current controller.
     void handOverCurrentDevice(QWidget *window) const;
     // True when the device is closed afterwards or was already gone.

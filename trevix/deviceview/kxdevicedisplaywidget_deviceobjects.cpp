@@ -1,21 +1,11 @@
 // KXDeviceDisplayWidget: what the view hands to other windows (the upload windows, the keys'
-// progress display), and the device-object lookups the canvas's arrival code still uses.
+// progress display).
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "devicecontrol/devicecontroller.h"
 
 #include "keys/kxactioncanvaslabel.h"
-
-DeviceController *KXDeviceDisplayWidget::controllerFor(const KXDevice *device) const
-{
-    return DeviceController::forDevice(device);
-}
-
-KXDevice *KXDeviceDisplayWidget::deviceObject(const DeviceController *controller)
-{
-    return controller ? controller->device() : nullptr;
-}
 
 void KXDeviceDisplayWidget::handOverCurrentDevice(QWidget *window) const
 {
