@@ -238,8 +238,8 @@ void Trevix::closeSubWindows()
         inspector()->showSelectActionTipsWidget();
     if (d->iconLibrary)
         d->iconLibrary->close();
-    if (settingWindow())
-        settingWindow()->close();
+    if (madeSettingWindow())
+        madeSettingWindow()->close();
     if (storeWindow())
         storeWindow()->close();
 }
@@ -268,7 +268,7 @@ Trevix::~Trevix()
 
     delete d->iconLibrary;
     delete storeWindow();
-    delete settingWindow();
+    delete madeSettingWindow();
 
     // Everything still unsaved is written before the stores go.
     flushPendingData();
