@@ -63,6 +63,9 @@ bool isGravosDeck() { return KXCoreConfiguration::getSoftwareUUID() == QLatin1St
 
 void Trevix::initWidget()
 {
+    // The window's sheet comes before its children, so each is polished once with it rather
+    // than again when a sheet set on the finished tree re-polishes it whole.
+    applyStyleSheet();
     // Each pane wires itself to the window and to the panes made before it; the order is
     // that of the panes' creation.
     d->logWindow = new LogWindowPane(this);
@@ -98,7 +101,6 @@ void Trevix::initWidget()
     d->actionListPane->wire();
     StartTiming::mark("action list");
     layoutWindow();
-    applyStyleSheet();
     watchDeviceViewWidth();
     initContentAndToolConnections();
 
