@@ -30,7 +30,7 @@ SettingsWindowPane::SettingsWindowPane(Trevix *window) : QObject(window), m_wind
 
 KXSetting *SettingsWindowPane::widget()
 {
-    if (m_widget || m_making)
+    if (m_widget || m_making || m_released)
         return m_widget;
     m_making = true;
     qInfo() << "KXSetting start";
@@ -45,6 +45,13 @@ KXSetting *SettingsWindowPane::widget()
     m_making = false;
     StartTiming::mark("settings window made");
     return setting;
+}
+
+void SettingsWindowPane::release()
+{
+    m_released = true;
+    m_waiting.clear();
+    delete m_widget;
 }
 
 void SettingsWindowPane::whenMade(std::function<void(KXSetting *)> wiring)

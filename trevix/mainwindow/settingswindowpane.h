@@ -29,6 +29,8 @@ public:
     KXSetting *made() const { return m_widget; }
     // Runs wiring once the settings window exists: at once when it does, else when it is made.
     void whenMade(std::function<void(KXSetting *)> wiring);
+    // The main window's teardown: the window goes, and nothing asked for later makes another.
+    void release();
 
 private:
     void wireMade(KXSetting *setting);
@@ -36,5 +38,6 @@ private:
     Trevix *m_window;
     QPointer<KXSetting> m_widget;
     bool m_making = false;
+    bool m_released = false;
     QList<std::function<void(KXSetting *)>> m_waiting;
 };
