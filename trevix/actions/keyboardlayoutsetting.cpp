@@ -1,18 +1,31 @@
 #include "actions/keyboardlayoutsetting.h"
 #include "devicemodels/devicemodelrecord.h"
 
+#include <QCoreApplication>
 #include <QStringList>
+#include <QThread>
 
 #include <atomic>
 
 namespace {
 std::atomic<KeyboardLayoutSetting *> installed{nullptr};
+
+std::function<void()> &maker()
+{
+    static std::function<void()> make;
+    return make;
+}
 }
 
 KeyboardLayoutSetting *KeyboardLayoutSetting::instance()
 {
+    if (!installed.load() && maker() && QCoreApplication::instance()
+        && QThread::currentThread() == QCoreApplication::instance()->thread())
+        maker()();
     return installed.load();
 }
+
+void KeyboardLayoutSetting::setMaker(std::function<void()> make) { maker() = std::move(make); }
 
 void KeyboardLayoutSetting::setInstance(KeyboardLayoutSetting *setting)
 {

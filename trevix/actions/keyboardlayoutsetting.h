@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The keyboard operating-system choice of the settings window ("Windows" or "Mac"). The
 // settings window implements it while it exists; without one the layout switch does nothing.
 class KeyboardLayoutSetting
@@ -9,8 +11,11 @@ class KeyboardLayoutSetting
 public:
     virtual ~KeyboardLayoutSetting() = default;
 
+    // Asked for on the GUI thread before any is installed, the maker (the main window's
+    // settings window, made on first need) installs one first.
     static KeyboardLayoutSetting *instance();
     static void setInstance(KeyboardLayoutSetting *setting);
+    static void setMaker(std::function<void()> maker);
 
     virtual QString currentText() const = 0;
     // Storing the choice and telling the device views (which send the layout packet) is the

@@ -176,13 +176,14 @@ void KXDeviceProfileManageWidget::setCallbackFunc(std::function<bool()> callback
 void KXDeviceProfileManageWidget::updateDeviceStyle(const QString &modelKey)
 {
     setFixedWidth(200);
-    if (DeviceDatasheet::getOriginType(modelKey) == OriginVarnok)
-        profileContainerWidget->setStyleSheet(QStringLiteral(
-            "QWidget {  background-color: #232323; border: none;  }KXRadioButton  { color: rgb(150, 150, 150); border: "
-            "none; } QLabel { color: rgb(150, 150, 150); border: none; }"));
-    else
-        profileContainerWidget->setStyleSheet(QStringLiteral(
-            "KXRadioButton { color: rgb(255, 255, 255); border: none; }QLabel { color: rgb(255, 255, 255); border: none; }"));
+    const QString sheet = DeviceDatasheet::getOriginType(modelKey) == OriginVarnok
+        ? QStringLiteral("QWidget {  background-color: #232323; border: none;  }KXRadioButton  { color: rgb(150, 150, 150); "
+                         "border: none; } QLabel { color: rgb(150, 150, 150); border: none; }")
+        : QStringLiteral(
+            "KXRadioButton { color: rgb(255, 255, 255); border: none; }QLabel { color: rgb(255, 255, 255); border: none; }");
+    // Setting a sheet again re-polishes every scene button, unchanged or not.
+    if (profileContainerWidget->styleSheet() != sheet)
+        profileContainerWidget->setStyleSheet(sheet);
 }
 
 void KXDeviceProfileManageWidget::mousePressEvent(QMouseEvent *event)

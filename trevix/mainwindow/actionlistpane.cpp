@@ -31,7 +31,6 @@ void ActionListPane::wire()
 {
     Trevix *window = m_window;
     KXActionCanvasWidget *canvas = window->canvas();
-    KXSetting *setting = window->settingWindow();
     connect(canvas, &KXActionCanvasWidget::sigControllerChanged, m_searchPanel, &KXSearchWidget::sigOnclickController);
 
     m_actionList = new KXActionTreeWidget(window, m_searchPanel);
@@ -87,16 +86,19 @@ void ActionListPane::wire()
     KXStore *store = window->storeWindow();
     connect(store, &KXStore::sigShowRedownloadedPlugin, m_actionList, &KXActionTreeWidget::requestShowPlugin);
     connect(store, &KXStore::sigHideRedownloadedPlugin, m_actionList, &KXActionTreeWidget::requestHidePlugin);
-    connect(setting, &KXSetting::sigUpdateActionList, m_actionList, &KXActionTreeWidget::onUpdateActionList);
-    connect(setting->touchSlideCheckBox(), &QCheckBox::stateChanged, window, [window](int state) {
-        if (KXActionCanvasWidget *canvas = window->canvas())
-            canvas->setEnableTouchSlide(state == Qt::Checked);
+    window->whenSettingWindowMade([this, window](KXSetting *setting) {
+        connect(setting, &KXSetting::sigUpdateActionList, m_actionList, &KXActionTreeWidget::onUpdateActionList);
+        connect(setting->touchSlideCheckBox(), &QCheckBox::stateChanged, window, [window](int state) {
+            if (KXActionCanvasWidget *canvas = window->canvas())
+                canvas->setEnableTouchSlide(state == Qt::Checked);
+        });
+        connect(setting->touchClickCheckBox(), &QCheckBox::stateChanged, window, [window](int state) {
+            if (KXActionCanvasWidget *canvas = window->canvas())
+                canvas->setEnableTouchClick(state == Qt::Checked);
+        });
+        connect(setting, &KXSetting::sigThemeCardsVisibilityChanged, m_searchPanel,
+                &KXSearchWidget::setThemeCardsVisible);
     });
-    connect(setting->touchClickCheckBox(), &QCheckBox::stateChanged, window, [window](int state) {
-        if (KXActionCanvasWidget *canvas = window->canvas())
-            canvas->setEnableTouchClick(state == Qt::Checked);
-    });
-    connect(setting, &KXSetting::sigThemeCardsVisibilityChanged, m_searchPanel, &KXSearchWidget::setThemeCardsVisible);
     connect(window->user(), &KXUser::sigAddKeyPadPack, window, [window](const QString &first, const QString &second) {
         if (KXActionCanvasWidget *canvas = window->canvas())
             emit canvas->sigAddKeyPadPack(first, second);

@@ -31,7 +31,6 @@ void CanvasPane::wire()
 {
     Trevix *window = m_window;
     KXActionCanvasWidget *canvas = m_widget;
-    KXSetting *setting = window->settingWindow();
     KXDeviceProfileManageWidget *bar = window->sceneBar();
     KXPluginServer::instance()->setContextLookup(canvas);
     // What plug-ins and Trevix's keyboard pages ask of keys and devices: page bindings, relays
@@ -58,10 +57,30 @@ void CanvasPane::wire()
             [window](const QPointer<DeviceController> &device) { window->VarnokProChangeControl(device.data()); });
 
     connect(bar, &KXDeviceProfileManageWidget::sigShowTransferMode, canvas, &KXActionCanvasWidget::sigShowTransferMode);
-    connect(setting, &KXSetting::sigOSComboxIndexChanged, canvas, &KXActionCanvasWidget::sigOSComboxIndexChanged);
-    connect(setting, &KXSetting::sigHotKeyToVirtualTrevix, canvas, &KXActionCanvasWidget::toggleVirtualTrevix,
-            Qt::UniqueConnection);
-    connect(canvas, &KXActionCanvasWidget::sigUpdateKeycapSkinWidget, setting, &KXSetting::sigUpdateKeycapSkinWidget);
+    // The canvas's requests to the settings window make it when it is not there yet.
+    connect(canvas, &KXActionCanvasWidget::sigUpdateKeycapSkinWidget, window, [window] {
+        if (KXSetting *setting = window->settingWindow())
+            emit setting->sigUpdateKeycapSkinWidget();
+    });
+    connect(canvas, &KXActionCanvasWidget::sigUpdateSettingBrightDisply, window,
+            [window](const QString &modelKey, const QString &serialNumber) {
+                if (KXSetting *setting = window->settingWindow())
+                    setting->updateDeviceBrightDisplay(modelKey, serialNumber);
+            });
+    window->whenSettingWindowMade([canvas](KXSetting *setting) {
+        connect(setting, &KXSetting::sigOSComboxIndexChanged, canvas, &KXActionCanvasWidget::sigOSComboxIndexChanged);
+        connect(setting, &KXSetting::sigHotKeyToVirtualTrevix, canvas, &KXActionCanvasWidget::toggleVirtualTrevix,
+                Qt::UniqueConnection);
+        connect(setting, &KXSetting::sigDisplayAngleChanged, canvas, [canvas](DeviceController *device) {
+            if (KXDeviceDisplayWidget *view =
+                    device ? canvas->getDeviceWidget(device->modelKey(), device->serialNumber()) : nullptr)
+                view->refreshDisplay();
+        });
+        connect(setting, &KXSetting::sigFontStyleGlobalChanged, canvas,
+                &KXActionCanvasWidget::updateAllAndDeviceDisplayWidget);
+        connect(setting, &KXSetting::sigUpdateDeviceBrightnessDisplay, canvas,
+                &KXActionCanvasWidget::onUpdateDeviceBrightnessDisplay);
+    });
     connect(bar, &KXDeviceProfileManageWidget::sigSaveSettings, canvas, &KXActionCanvasWidget::sendSettingsToDevice);
     connect(canvas, &KXActionCanvasWidget::sigDeviceDisconnectNotification, window,
             [window](const QPointer<DeviceController> &device, const QString &text) {
@@ -70,15 +89,7 @@ void CanvasPane::wire()
                 if (device)
                     window->updateWindowTiteDeviceStatus(device.data(), true, Trevix::StatusNone);
             });
-    connect(canvas, &KXActionCanvasWidget::sigUpdateSettingBrightDisply, setting, &KXSetting::updateDeviceBrightDisplay);
     connect(canvas, &KXActionCanvasWidget::sigShowActionCanvasWidget, window, &Trevix::showActionCanvasWidget);
-    connect(setting, &KXSetting::sigDisplayAngleChanged, canvas, [canvas](DeviceController *device) {
-        if (KXDeviceDisplayWidget *view = device ? canvas->getDeviceWidget(device->modelKey(), device->serialNumber()) : nullptr)
-            view->refreshDisplay();
-    });
-    connect(setting, &KXSetting::sigFontStyleGlobalChanged, canvas, &KXActionCanvasWidget::updateAllAndDeviceDisplayWidget);
-    connect(setting, &KXSetting::sigUpdateDeviceBrightnessDisplay, canvas,
-            &KXActionCanvasWidget::onUpdateDeviceBrightnessDisplay);
     connect(canvas, &KXActionCanvasWidget::sigShowUploadProgressDialog, window, [window](DeviceController *device, int count) {
         KXUploadDialog *upload = window->uploadDialog();
         if (!upload)

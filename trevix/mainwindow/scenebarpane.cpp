@@ -18,28 +18,44 @@ void SceneBarPane::wire()
 {
     Trevix *window = m_window;
     KXDeviceProfileManageWidget *bar = m_widget;
-    KXSetting *setting = window->settingWindow();
     KXDeviceConnectListWidget *chooser = window->deviceChooser();
     connect(bar, &KXDeviceProfileManageWidget::sigCreateProfile, window, &Trevix::onCreateProfile);
     connect(bar, &KXDeviceProfileManageWidget::sigUsbDeviceChanged, window, &Trevix::onUsbDeviceChanged);
-    connect(bar, &KXDeviceProfileManageWidget::sigHasMultipleDevicesChanged, setting,
-            &KXSetting::setHasMultipleRememberedDevices);
-    setting->setHasMultipleRememberedDevices(bar->hasMultipleDevices());
+    // The settings window reads the bar's remembered devices as it is made.
+    connect(bar, &KXDeviceProfileManageWidget::sigHasMultipleDevicesChanged, window, [window](bool multiple) {
+        if (KXSetting *setting = window->madeSettingWindow())
+            setting->setHasMultipleRememberedDevices(multiple);
+    });
     connect(chooser, &KXDeviceConnectListWidget::sigSetCurrentDevice, bar,
             &KXDeviceProfileManageWidget::setCurrentDisplayDevice);
-    connect(setting, &KXSetting::sigProfileItemPositionChanged, bar,
-            &KXDeviceProfileManageWidget::onAdjustProfileDisplaySequence);
+    // A settings window made later lists the scenes the store holds then.
     connect(bar, &KXDeviceProfileManageWidget::sigRemoveProfile, window, [window](const ProfileInformation &profile) {
-        if (KXSetting *setting = window->settingWindow())
+        if (KXSetting *setting = window->madeSettingWindow())
             setting->updateProfileEditWidgetDisplay(profile, true);
     });
-    connect(bar, &KXDeviceProfileManageWidget::sigOpenEditProfileWidget, setting, &KXSetting::openEditProfileWidget);
-    connect(bar, &KXDeviceProfileManageWidget::sigShareProfile, setting, &KXSetting::shareProfile);
-    connect(bar, &KXDeviceProfileManageWidget::sigUpdateLanguageCombox, setting, &KXSetting::onUpdateLanguageCombox);
-    connect(setting, &KXSetting::sigDeviceDisplayNameChanged, bar, &KXDeviceProfileManageWidget::refreshDeviceDisplayName);
-    connect(setting, &KXSetting::sigDeviceDisplayNameChanged, chooser,
-            &KXDeviceConnectListWidget::refreshDeviceDisplayName);
-    connect(setting, &KXSetting::sigForgetDeviceRequested, bar, &KXDeviceProfileManageWidget::forgetDevice);
+    // The bar's requests to the settings window make it when it is not there yet.
+    connect(bar, &KXDeviceProfileManageWidget::sigOpenEditProfileWidget, window, [window] {
+        if (KXSetting *setting = window->settingWindow())
+            setting->openEditProfileWidget();
+    });
+    connect(bar, &KXDeviceProfileManageWidget::sigShareProfile, window, [window](const ProfileInformation &profile) {
+        if (KXSetting *setting = window->settingWindow())
+            setting->shareProfile(profile);
+    });
+    connect(bar, &KXDeviceProfileManageWidget::sigUpdateLanguageCombox, window, [window] {
+        if (KXSetting *setting = window->settingWindow())
+            setting->onUpdateLanguageCombox();
+    });
+    window->whenSettingWindowMade([bar, chooser](KXSetting *setting) {
+        setting->setHasMultipleRememberedDevices(bar->hasMultipleDevices());
+        connect(setting, &KXSetting::sigProfileItemPositionChanged, bar,
+                &KXDeviceProfileManageWidget::onAdjustProfileDisplaySequence);
+        connect(setting, &KXSetting::sigDeviceDisplayNameChanged, bar,
+                &KXDeviceProfileManageWidget::refreshDeviceDisplayName);
+        connect(setting, &KXSetting::sigDeviceDisplayNameChanged, chooser,
+                &KXDeviceConnectListWidget::refreshDeviceDisplayName);
+        connect(setting, &KXSetting::sigForgetDeviceRequested, bar, &KXDeviceProfileManageWidget::forgetDevice);
+    });
     // The scene chosen, with or without a page, and a scene renamed here.
     connect(bar, &KXDeviceProfileManageWidget::sigSelectProfile, window, &Trevix::onSelectProfile);
     connect(bar, &KXDeviceProfileManageWidget::sigSelectProfileAndUpdatePage, window,

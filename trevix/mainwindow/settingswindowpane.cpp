@@ -1,6 +1,7 @@
 #include "mainwindow/settingswindowpane.h"
 
 #include "actionlist/kxactiontreewidget.h"
+#include "actions/keyboardlayoutsetting.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "capture/kxuploaddialog.h"
 #include "common/utilities.h"
@@ -12,6 +13,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "inputwidgets/kxbaseselectbutton.h"
 #include "devicebar/kxdebugger.h"
+#include "mainwindow/starttiming.h"
 #include "mainwindow/trevix.h"
 #include "model/profiledata.h"
 #include "deviceview/deviceviewservices.h"
@@ -22,11 +24,42 @@
 
 #include <QtDebug>
 
-SettingsWindowPane::SettingsWindowPane(Trevix *window) : QObject(window), m_window(window)
+#include <utility>
+
+SettingsWindowPane::SettingsWindowPane(Trevix *window) : QObject(window), m_window(window) {}
+
+KXSetting *SettingsWindowPane::widget()
 {
-    qInfo() << "initWidget _ KXSetting start ";
-    m_widget = new KXSetting;
-    m_widget->setMainWindow(window);
+    if (m_widget || m_making || m_released)
+        return m_widget;
+    m_making = true;
+    qInfo() << "KXSetting start";
+    auto *setting = new KXSetting;
+    setting->setMainWindow(m_window);
+    m_widget = setting;
+    // A wiring may ask for more wiring: it runs at once, the window being there.
+    const QList<std::function<void(KXSetting *)>> waiting = std::exchange(m_waiting, {});
+    for (const auto &wiring : waiting)
+        wiring(setting);
+    setting->hide();
+    m_making = false;
+    StartTiming::mark("settings window made");
+    return setting;
+}
+
+void SettingsWindowPane::release()
+{
+    m_released = true;
+    m_waiting.clear();
+    delete m_widget;
+}
+
+void SettingsWindowPane::whenMade(std::function<void(KXSetting *)> wiring)
+{
+    if (m_widget)
+        wiring(m_widget);
+    else
+        m_waiting.append(std::move(wiring));
 }
 
 SettingsWindowPane::~SettingsWindowPane()
@@ -38,6 +71,8 @@ SettingsWindowPane::~SettingsWindowPane()
     services.importPluginArchive = nullptr;
     services.importPluginFolder = nullptr;
     services.addVirtualDevice = nullptr;
+    services.makeWindow = nullptr;
+    KeyboardLayoutSetting::setMaker(nullptr);
     DeviceViewServices::instance().settingsWindow = nullptr;
     DeviceViewServices::instance().settingsWindowDeviceChanged = nullptr;
 }
@@ -45,7 +80,6 @@ SettingsWindowPane::~SettingsWindowPane()
 void SettingsWindowPane::wire()
 {
     Trevix *window = m_window;
-    KXSetting *setting = m_widget;
     // What the window asks of the canvas and of the main window.
     const QPointer<Trevix> guarded = window;
     SettingsWindowServices &services = SettingsWindowServices::instance();
@@ -97,17 +131,32 @@ void SettingsWindowPane::wire()
         if (guarded)
             guarded->restartApp();
     };
+    // Whoever asks for the settings window through the settings area gets this one.
+    const QPointer<SettingsWindowPane> pane = this;
+    services.makeWindow = [pane]() -> KXSetting * { return pane ? pane->widget() : nullptr; };
+    // The keyboard layout choice is the settings window's.
+    KeyboardLayoutSetting::setMaker([pane] {
+        if (pane)
+            pane->widget();
+    });
     // The device views reach the window too: the virtual device's rows, and the second
     // interface of a two-interface device taking over.
-    const QPointer<KXSetting> shown = setting;
-    DeviceViewServices::instance().settingsWindow = [shown]() -> KXSetting * { return shown; };
-    DeviceViewServices::instance().settingsWindowDeviceChanged = [shown](DeviceController *controller, const QString &modelKey,
-                                                                         const QString &serialNumber) {
+    DeviceViewServices::instance().settingsWindow = [pane]() -> KXSetting * { return pane ? pane->widget() : nullptr; };
+    DeviceViewServices::instance().settingsWindowDeviceChanged = [pane](DeviceController *controller, const QString &modelKey,
+                                                                        const QString &serialNumber) {
+        KXSetting *shown = pane ? pane->widget() : nullptr;
         if (!shown)
             return;
         shown->setCurrentDevice(controller);
         shown->updateDisplay(modelKey, serialNumber);
     };
+    whenMade([this](KXSetting *setting) { wireMade(setting); });
+}
+
+// The settings window's requests, wired as it is made.
+void SettingsWindowPane::wireMade(KXSetting *setting)
+{
+    Trevix *window = m_window;
     connect(setting, &KXSetting::sigRestartApplication, window, &Trevix::onRestartApplication);
     connect(setting, &KXSetting::sigShowDebuggerWindow, window, &Trevix::showDebuggerWindow);
     connect(setting, &KXSetting::sigPrintLog, window->debugger(), &KXDebugger::onPrintLog);
@@ -142,5 +191,4 @@ void SettingsWindowPane::wire()
     connect(setting, &KXSetting::sigCreateProfile, window, &Trevix::onCreateProfile);
     connect(setting, &KXSetting::sigProfileAppIdentifierChanged, window, &Trevix::onProfileAppIdentifierChanged);
     connect(setting, &KXSetting::sigRenameProfile, window, &Trevix::onRenameProfile);
-    setting->hide();
 }

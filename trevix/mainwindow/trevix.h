@@ -104,7 +104,12 @@ public:
 
     // ---- Panes (each one a part that wires itself, made by initWidget in this order)
     KXDebugger *debugger() const;
+    // The settings window, made when first asked for or once the window is shown.
     KXSetting *settingWindow() const;
+    // The settings window if it was made already, else null (asks make nothing).
+    KXSetting *madeSettingWindow() const;
+    // Wiring to the settings window: at once when it exists, else as it is made.
+    void whenSettingWindowMade(std::function<void(KXSetting *)> wiring);
     KXStore *storeWindow() const;
     KXDeviceConnectListWidget *deviceChooser() const;
     QWidget *topBarFiller() const;

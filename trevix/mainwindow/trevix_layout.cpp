@@ -63,14 +63,18 @@ bool isGravosDeck() { return KXCoreConfiguration::getSoftwareUUID() == QLatin1St
 
 void Trevix::initWidget()
 {
+    // The window's sheet comes before its children, so each is polished once with it rather
+    // than again when a sheet set on the finished tree re-polishes it whole.
+    applyStyleSheet();
     // Each pane wires itself to the window and to the panes made before it; the order is
     // that of the panes' creation.
     d->logWindow = new LogWindowPane(this);
     d->logWindow->wire();
     StartTiming::mark("log window");
+    // The settings window itself is made on first need or after the first show.
     d->settings = new SettingsWindowPane(this);
     d->settings->wire();
-    StartTiming::mark("settings window");
+    afterFirstShow([this] { settingWindow(); });
     createSubWindows();
     StartTiming::mark("sub-windows");
     d->storePane = new StoreWindowPane(this);
@@ -97,7 +101,6 @@ void Trevix::initWidget()
     d->actionListPane->wire();
     StartTiming::mark("action list");
     layoutWindow();
-    applyStyleSheet();
     watchDeviceViewWidth();
     initContentAndToolConnections();
 
@@ -119,6 +122,13 @@ void Trevix::initWidget()
 
 KXDebugger *Trevix::debugger() const { return d->logWindow ? d->logWindow->widget() : nullptr; }
 KXSetting *Trevix::settingWindow() const { return d->settings ? d->settings->widget() : nullptr; }
+KXSetting *Trevix::madeSettingWindow() const { return d->settings ? d->settings->made() : nullptr; }
+
+void Trevix::whenSettingWindowMade(std::function<void(KXSetting *)> wiring)
+{
+    if (d->settings)
+        d->settings->whenMade(std::move(wiring));
+}
 KXStore *Trevix::storeWindow() const { return d->storePane ? d->storePane->widget() : nullptr; }
 KXDeviceConnectListWidget *Trevix::deviceChooser() const { return d->toolbars ? d->toolbars->deviceChooser() : nullptr; }
 QWidget *Trevix::topBarFiller() const { return d->toolbars ? d->toolbars->topBarFiller() : nullptr; }

@@ -23,6 +23,7 @@
 #include "pluginmanager/webenginestartup.h"
 #include "pluginserver/kxpluginserver.h"
 #include "scenes/kxprofilemanager.h"
+#include "mainwindow/settingswindowpane.h"
 #include "settings/kxsetting.h"
 #include "storewindow/kxstore.h"
 
@@ -238,8 +239,8 @@ void Trevix::closeSubWindows()
         inspector()->showSelectActionTipsWidget();
     if (d->iconLibrary)
         d->iconLibrary->close();
-    if (settingWindow())
-        settingWindow()->close();
+    if (madeSettingWindow())
+        madeSettingWindow()->close();
     if (storeWindow())
         storeWindow()->close();
 }
@@ -268,7 +269,8 @@ Trevix::~Trevix()
 
     delete d->iconLibrary;
     delete storeWindow();
-    delete settingWindow();
+    if (d->settings)
+        d->settings->release();
 
     // Everything still unsaved is written before the stores go.
     flushPendingData();

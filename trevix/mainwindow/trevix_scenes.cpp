@@ -145,8 +145,9 @@ void Trevix::onRenameProfile(const ProfileInformation &scene)
 {
     if (sceneBar())
         sceneBar()->onRenameProfile(scene);
-    if (settingWindow())
-        settingWindow()->renameProfile(scene);
+    // A settings window made later reads the scenes from the store.
+    if (KXSetting *setting = madeSettingWindow())
+        setting->renameProfile(scene);
     KXProfileManager::instance()->renameManifestProfileName(scene);
 }
 
@@ -179,7 +180,8 @@ void Trevix::onCreateProfile()
     UpDateActionState(actionList(), searchPanel());
     if (sceneBar())
         sceneBar()->onAddProfile(scene, true);
-    // The settings window's scene list knows the new scene too, so it can be renamed and removed.
-    if (settingWindow())
-        settingWindow()->updateProfileEditWidgetDisplay(scene, false);
+    // The settings window's scene list knows the new scene too, so it can be renamed and
+    // removed (one made later reads it from the store).
+    if (KXSetting *setting = madeSettingWindow())
+        setting->updateProfileEditWidgetDisplay(scene, false);
 }

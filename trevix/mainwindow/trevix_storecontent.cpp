@@ -65,8 +65,8 @@ void Trevix::onImportProfile(const QString &, const ProfileInformation &scene)
 {
     if (sceneBar())
         sceneBar()->onAddProfile(scene, true);
-    if (settingWindow())
-        settingWindow()->updateProfileEditWidgetDisplay(scene, false);
+    if (KXSetting *setting = madeSettingWindow())
+        setting->updateProfileEditWidgetDisplay(scene, false);
     onProfileChanged(scene, true);
     // An imported keyboard scene takes no new pages.
     if (KXDeviceDisplayWidget *view = canvas() ? canvas()->currentDeviceWidget() : nullptr)

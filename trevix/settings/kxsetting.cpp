@@ -87,7 +87,15 @@ private:
     QPointer<QComboBox> m_box;
 };
 
-KXSetting *KXSetting::GetInstance() { return currentSettingWindow(); }
+KXSetting *KXSetting::GetInstance()
+{
+    // The main window makes its settings window on first need.
+    if (!currentSettingWindow()) {
+        if (const auto &make = SettingsWindowServices::instance().makeWindow)
+            make();
+    }
+    return currentSettingWindow();
+}
 
 void KXSetting::setStylePageFactory(StylePageFactory factory) { stylePageFactory() = std::move(factory); }
 

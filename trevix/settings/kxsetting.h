@@ -56,7 +56,9 @@ public:
     explicit KXSetting(QWidget *parent = nullptr);
     ~KXSetting() override;
 
-    // The settings window made last, null before one exists or after it is gone.
+    // The settings window made last, null before one exists or after it is gone; where the
+    // main window makes its own on first need (SettingsWindowServices::makeWindow), asking
+    // makes it.
     static KXSetting *GetInstance();
 
     // The Style page: the global title style editor of the current device, made by the

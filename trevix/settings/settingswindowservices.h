@@ -70,5 +70,9 @@ struct SettingsWindowServices
     // The main window quits and starts the program again.
     std::function<void()> restartApplication;
 
+    // Makes the main window's settings window (wired to the other windows) when it is asked
+    // for before it exists; returns it.
+    std::function<KXSetting *()> makeWindow;
+
     static SettingsWindowServices &instance();
 };
