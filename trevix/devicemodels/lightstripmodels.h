@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-class KXDevice;
-
 // What the models with key-pad LEDs and light strips offer: an LED brightness control, a
 // colour strip with its LED count, the sleep-follow option, an LED switch (no model has one),
 // the highest LED brightness, and the QARNFendol firmware that is new enough to show them.

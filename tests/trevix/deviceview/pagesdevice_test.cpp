@@ -135,6 +135,7 @@ TEST_F(PagesOnDevice, APageChangeComposesEachInstalledKeyOnceForTheWindowAndTheD
     simulated->clearRequests();
     const qint64 pictureBefore = keyAt(first)->pixmap().cacheKey();
 
+    log.clear();
     const quint64 composed = KeyImageComposer::compositions();
     emit keyAt(first)->sigNextPage();
     EXPECT_EQ(idAt(first), QStringLiteral("page-1"));
