@@ -107,6 +107,7 @@ class KXActionCanvasLabel : public QLabel, public DeviceViewSceneKey, public Plu
 
 public:
     enum SendImageState : int { DoNotSendImage = 0, SendImage = 1 };
+private:
     // The hold-to-repeat running on the key.
     enum HoldRepeatAction : quint8 {
         NoHoldRepeat = 0,
@@ -116,6 +117,7 @@ public:
         HoldVolumeDown = 4,
     };
 
+public:
     // Location of a slot that is no key of the device grid (touch-bar menu items, keys
     // made only to send settings) and of a key without a position yet.
     static constexpr int kNotAGridKey = -10086;
@@ -683,13 +685,15 @@ public:
     bool isWarningMark() const;
     void setOkMark(bool on);
     bool isOkMark() const;
-    void setMarkBusy(bool busy);
     bool isMarkBusy() const;
     void clearThisImgStatus();
     void clearAllPixmap();
     void clearThisPixmap();
     void exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionCanvasLabel *second);
+private:
+    void setMarkBusy(bool busy);
 
+public:
     // Animated key images (kxactioncanvaslabel_imageanimation.cpp). Starts and stops run on
     // the key's thread; a call from elsewhere is posted there.
     // The start from an explicit source (a plug-in's GIF or WebP data URI, or a file name);
@@ -1146,5 +1150,8 @@ private:
     void startKeyDrag();
 
     friend class KXActionCanvasLabelPrivate;
+    // The runner keeps the hold-to-repeat kind; the mark scheduler holds the key busy while a mark shows.
+    friend class KeyActionRunner;
+    friend class KeyMarkScheduler;
     std::unique_ptr<KXActionCanvasLabelPrivate> d;
 };
