@@ -107,6 +107,7 @@ class KXActionCanvasLabel : public QLabel, public DeviceViewSceneKey, public Plu
 
 public:
     enum SendImageState : int { DoNotSendImage = 0, SendImage = 1 };
+private:
     // The hold-to-repeat running on the key.
     enum HoldRepeatAction : quint8 {
         NoHoldRepeat = 0,
@@ -116,6 +117,7 @@ public:
         HoldVolumeDown = 4,
     };
 
+public:
     // Location of a slot that is no key of the device grid (touch-bar menu items, keys
     // made only to send settings) and of a key without a position yet.
     static constexpr int kNotAGridKey = -10086;
@@ -278,6 +280,7 @@ public:
     using KeyDragRunner = std::function<Qt::DropAction(QDrag *drag)>;
     static void setKeyDragRunner(KeyDragRunner runner);
 
+private:
     // ---- Canvas look (kxactioncanvaslabel_styles.cpp)
     // The frame the key's painting draws its selection with, as changeStyles left it; -1.0
     // until a style step sets it.
@@ -288,6 +291,7 @@ public:
         float knobFrameWidth = -1.0F;
         float knobFrameRadius = -1.0F;
     };
+public:
     FrameMetrics frameMetrics() const;
     // The device screen's background picture as the editor shows it behind the keys, and
     // the gap between neighbouring keys inside it (-1: none); the key paints its share.
@@ -340,7 +344,6 @@ public:
     QJsonObject getThisSettings() const;
     void setThisSettings(const QJsonObject &settings);
     void setSettings(const QJsonObject &settings);
-    QJsonObject getThisSoftwareSettings() const;
     void setThisSoftwareSettings(const QJsonObject &settings);
     int getTouchbarWidth() const;
     int getTouchbarHeight() const;
@@ -348,7 +351,6 @@ public:
     void setTouchbarHeight(int height);
     QString getActionProfileUUID() const;
     void setActionProfileUUID(const QString &id);
-    bool disableCaching() const;
     void setPageGotoChecked(bool checked);
     bool isPageGotoChecked() const;
     void updatePageGotoCheckedState();
@@ -357,7 +359,11 @@ public:
     void setPageIndex(int page);
     DeviceImageFrameCache frameCache() const;
     void setFrameCache(const DeviceImageFrameCache &cache);
+private:
+    QJsonObject getThisSoftwareSettings() const;
+    bool disableCaching() const;
 
+public:
     bool getWebActionIsOpenInBrowser() const;
     QString getWebActionUrl() const;
     QString getOpenActionUrl() const;
@@ -407,22 +413,26 @@ public:
     void resetHotkeyActionSettings(int index);
     QStringList getHotkeyActionDisplayString(int index) const;
     int getHotkeyActionKeyModifiers() const;
-    static QString getKey(quint8 code);
     // A hotkey entry with every field at its reset value ("VKeyCode" the code).
     static QJsonObject defaultHotkeyEntry(int keyCode = -1);
+private:
+    static QString getKey(quint8 code);
 
+public:
     // ---- Temporary display data
     void setTmpDisplayString(const QString &text);
     QString getTmpDisplayString() const;
     void setTmpDisplayImageData(const QByteArray &bytes);
-    QByteArray getTmpDisplayImageData() const;
     void setTarget(int target);
     int getTarget() const;
     void setTmpBackgroundImageRect(const QRect &rect);
     void setTmpBackgroundImage(const QImage &image);
     QByteArray getTmpBackgroundImage() const;
     void setTmpMotionGraphImage(const QImage &image);
+private:
+    QByteArray getTmpDisplayImageData() const;
 
+public:
     // ---- Plug-in events (the key's action, and its items)
     // The plug-in context: the action id without hyphens, made on first use; the selected
     // item's while one is selected.
@@ -433,7 +443,6 @@ public:
     // The type id speaking for the key: the selected item's, else the key's own.
     QString getActionUUID() const;
     QString getActionID() const;
-    void setActionID(const QString &id);
     void setPropertyInspectorContext(const QString &context);
     QString getPropertyInspectorContext() const;
     void willAppear();
@@ -444,9 +453,7 @@ public:
     void keyDown(const QPoint &point, bool left);
     void keyUp(const QPoint &point, bool left);
     void sendDeviceCoordinates(const QPoint &point, bool left);
-    void dialDown();
     void dialUp();
-    void dialRotate(int ticks, bool pressed);
     void TouchTap(int x, int y, int row, bool hold);
     void keyDownCord();
     void announceWillAppearForPrivatePluginAction(const QString &actionUUID, const QString &context,
@@ -483,7 +490,12 @@ public:
     QTimer *carouselTimer() const;
     int carouselPosition() const;
     void setCarouselPosition(int position);
+private:
+    void setActionID(const QString &id);
+    void dialDown();
+    void dialRotate(int ticks, bool pressed);
 
+public:
     // ---- Execution: press, release, one-shot (kxactioncanvaslabel_execution.cpp) and the
     // built-in actions they run (_builtins.cpp)
     void performActionKeyDown() override;
@@ -495,21 +507,23 @@ public:
     bool isHardwarePressed() const;
     void requestPreviousPage() override { emit sigPreviousPage(); }
     void requestNextPage() override { emit sigNextPage(); }
-    void startHoldRepeat(HoldRepeatAction kind);
-    void stopHoldRepeat();
     // Stops the held-hotkey repeat (and a hold-to-repeat); true when the hotkey repeat was
     // running. The device view calls it when its page changes.
     bool stopHotkeyTimer();
+    bool isHoldRepeatActive() const;
+    // Starts a run of the multi-action (-1 the whole list) on a worker thread. Any thread.
+    void startPerformMultiAction(int index);
+private:
+    void startHoldRepeat(HoldRepeatAction kind);
+    void stopHoldRepeat();
     // Ends every repeat of the key (release, device gone, page change, window closed).
     void stopAllRepeats();
-    bool isHoldRepeatActive() const;
     HoldRepeatAction holdRepeatKind() const;
     bool isHotkeyRepeatActive() const;
     int hotkeyRepeatInterval() const;
     int holdRepeatInterval() const;
-    // Starts a run of the multi-action (-1 the whole list) on a worker thread. Any thread.
-    void startPerformMultiAction(int index);
 
+public:
     // ---- Knobs (kxactioncanvaslabel_knob.cpp)
     // A knob event: a press or one detent of a turn; detents within 65 ms become one turn
     // with a step count. actionUUID, when given, stands for the key's type id for the event.
@@ -529,10 +543,6 @@ public:
     QRectF paintStand(QPainter *painter, const QSize &itemSize, int slot);
     QRectF paintMoveRight(QPainter *painter, const QSize &itemSize, int slot);
     QRectF paintMoveLeft(QPainter *painter, const QSize &itemSize, int slot);
-    // Size factor and distance from the strip's centre of the five slots, and the
-    // directions of the strip's left and right half (5 degrees down from the centre).
-    static const double scales[5];
-    static const double lengths[5];
     // The slide's state as painting reads it: its value (0 at rest, towards +1.0 right and
     // -1.0 left), its fade (1 to 0), the item images, and the last strip drawn.
     double wheelSlideValue() const;
@@ -542,7 +552,13 @@ public:
     // Sets the slide state directly (painting tests and previews).
     void setWheelSlideState(const QList<QImage> &images, double slideValue, double fadeValue);
     bool isKeyboardCommandBusy() const;
+private:
+    // Size factor and distance from the strip's centre of the five slots, and the
+    // directions of the strip's left and right half (5 degrees down from the centre).
+    static const double scales[5];
+    static const double lengths[5];
 
+public:
     // ---- Keyboard and device commands (kxactioncanvaslabel_devicecommands.cpp)
     void SendChangeWincMacMode(bool windows);
     void LEDModeChange();
@@ -582,14 +598,15 @@ public:
     bool canResetImage();
     void resetImage();
 
+private:
     enum BorderStyle : int {
         BorderNone = 0, BorderSolid = 1, BorderDashed = 2, BorderDots = 3, BorderDouble = 4,
         BorderRaised = 5, BorderDotted = 6, BorderSunken = 7, BorderRaised2 = 8, BorderSunken2 = 9
     };
 
+public:
     // Image names of states (own action, items, the current item of toggles and groups).
     QString getImage(int index, bool current, int item) const;
-    QString changeDeviceImage(QString &name, const QString &uuid) const;
     QString getProcessImage(QString &name, const QString &uuid, int item) const;
     // The built-in images that follow a built-in action's settings and the device model
     // (kxactioncanvaslabel_imagechoosers.cpp).
@@ -598,8 +615,11 @@ public:
     bool isReturnGrey() const;
     // The keys the device view shows greyed, as coordinates texts ("column,row").
     void setGreyKeyList(const QStringList &keys);
+private:
+    QString changeDeviceImage(QString &name, const QString &uuid) const;
 
 
+public:
     // Multi-action item images and the removed-plug-in picture.
     QImage getMultiActionSendItemImage(int index);
     QImage getMultiActionItemImage_DontSet(int index);
@@ -613,12 +633,15 @@ public:
 
     // Title, border, corners and level bar.
     void drawTextToImage(QImage &image, bool outline, int item);
-    void drawTextToPixmap(QPixmap &pixmap, bool outline);
-    QPainterPath addPathText(const QRect &rect, QFont font, const QString &text, const QString &alignment) const;
+    void progressBar(QImage &image, const QString &uuid, int item);
+protected:
     static void addRoundedCorners(QPixmap &pixmap, double xRadius, double yRadius);
     static void addRoundedCorners(QImage &image, double xRadius, double yRadius);
-    void progressBar(QImage &image, const QString &uuid, int item);
+private:
+    void drawTextToPixmap(QPixmap &pixmap, bool outline);
+    QPainterPath addPathText(const QRect &rect, QFont font, const QString &text, const QString &alignment) const;
 
+public:
     // Cached variant (not used by the program's own paths) and its size rule.
     QImage getOptimizedImage(bool forDevice);
     QString generateCacheKey(bool forDevice) const;
@@ -643,8 +666,6 @@ public:
     // loads the key's press effect and wakes the view's frame loop
     // (kxactioncanvaslabel_imageeffects.cpp).
     void onKeyDown(bool down) override;
-    // The press effect, read by the view's frame loop on its own thread.
-    QMovie *getBackgroundMotionGraphMovie() const;
     int effectMode() const;
     void onSelectMotionEffectsLib();
     void onResetMotionEffectsAction();
@@ -656,19 +677,25 @@ public:
     QString effectFile() const;
     // The effect libraries searched, in order: the data location's and the resources'.
     static QStringList effectLibraries();
+private:
+    // The press effect, read by the view's frame loop on its own thread.
+    QMovie *getBackgroundMotionGraphMovie() const;
 
+public:
     static double GetScaleDistance(double scale, double length);
     void setWarningMark(bool on);
     bool isWarningMark() const;
     void setOkMark(bool on);
     bool isOkMark() const;
-    void setMarkBusy(bool busy);
     bool isMarkBusy() const;
     void clearThisImgStatus();
     void clearAllPixmap();
     void clearThisPixmap();
     void exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionCanvasLabel *second);
+private:
+    void setMarkBusy(bool busy);
 
+public:
     // Animated key images (kxactioncanvaslabel_imageanimation.cpp). Starts and stops run on
     // the key's thread; a call from elsewhere is posted there.
     // The start from an explicit source (a plug-in's GIF or WebP data URI, or a file name);
@@ -1114,5 +1141,8 @@ private:
     void startKeyDrag();
 
     friend class KXActionCanvasLabelPrivate;
+    // The runner keeps the hold-to-repeat kind; the mark scheduler holds the key busy while a mark shows.
+    friend class KeyActionRunner;
+    friend class KeyMarkScheduler;
     std::unique_ptr<KXActionCanvasLabelPrivate> d;
 };

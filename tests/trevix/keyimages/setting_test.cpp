@@ -1,5 +1,7 @@
 // Setting and resetting a key's image: what is stored, and which old files may be deleted.
 #include "keyimagetestsupport.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/keymodel.h"
 
 using namespace KeyImageTest;
 
@@ -34,7 +36,7 @@ TEST_F(Setting, NewImageIsStoredAndTheOldOwnFileDeleted)
     EXPECT_EQ(stateImage(0), QStringLiteral("new.png"));
     EXPECT_EQ(stateImage(1), QStringLiteral("icon2"));
     EXPECT_FALSE(QFileInfo::exists(imagesFolder + "/old.png"));
-    EXPECT_TRUE(key->getTmpDisplayImageData().isEmpty());
+    EXPECT_TRUE(key->model().image().displayImageData().isEmpty());
     bool stored = false;
     for (const QJsonValue &action : storedActions())
         stored = stored || action.toObject().value("States").toArray().at(0).toObject().value("Image").toString() == "new.png";

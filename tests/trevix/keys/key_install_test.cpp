@@ -1,5 +1,7 @@
 #include "keytestsupport.h"
 
+#include "keys/keyactionsettings.h"
+#include "keys/keymodel.h"
 #include "keys/storedactionreader.h"
 
 using namespace KeyTest;
@@ -33,11 +35,11 @@ TEST_F(KeyInstall, SetActionDataKeepsSoftwareSettingsAndPlacesTheRecord)
     second.SoftwareSettings = QJsonObject{{"page", 7}};
     key->setLocation(5);
     key->setActionData(second);
-    EXPECT_EQ(key->getThisSoftwareSettings().value(QStringLiteral("page")).toInt(), 2);
+    EXPECT_EQ(key->model().settings().snapshot().SoftwareSettings.value(QStringLiteral("page")).toInt(), 2);
     EXPECT_EQ(key->getActionData().coordinates, QStringLiteral("1,1"));
     EXPECT_EQ(key->getPluginFilePath(), pluginFolder);
     key->setActionData2(second);
-    EXPECT_EQ(key->getThisSoftwareSettings().value(QStringLiteral("page")).toInt(), 7);
+    EXPECT_EQ(key->model().settings().snapshot().SoftwareSettings.value(QStringLiteral("page")).toInt(), 7);
 
     key->setProfileStorageCoordinates(QStringLiteral("jorskV2KeySubitems,3"));
     key->setActionData(second);
@@ -66,7 +68,7 @@ TEST_F(KeyInstall, LocationDecidesRedrawAnnouncementAndFlags)
         EXPECT_EQ(plugins.eventNames().contains(QStringLiteral("willAppear")), c.announced) << c.location;
         EXPECT_EQ(plugins.eventNames().contains(QStringLiteral("titleParametersDidChange")), c.announced);
         // A manifest entry without "DisableCaching" resets it; a non-boolean flag reads false.
-        EXPECT_EQ(key->disableCaching(), !c.flagsRead) << c.location;
+        EXPECT_EQ(key->model().settings().snapshot().DisableCaching, !c.flagsRead) << c.location;
         EXPECT_EQ(key->userTitleEnabled(), !c.flagsRead) << c.location;
         EXPECT_EQ(key->getActionData().SupportedInMultiActions, !c.flagsRead) << c.location;
         EXPECT_TRUE(key->takeDeviceImageDirty()) << c.location;

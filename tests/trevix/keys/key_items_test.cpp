@@ -1,5 +1,7 @@
 #include "keytestsupport.h"
 
+#include "keys/keyimagecomposer.h"
+#include "keys/keymodel.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"
 
 #include <QBuffer>
@@ -198,14 +200,14 @@ TEST_F(KeyItems, SvgPushedToTolvaneKeysBecomesPng)
     const QByteArray prolog = "<?xml version=\"1.0\"?><note/>";
     key->setFallbackDeviceIdentity(QStringLiteral("Tolvane"), QString());
     key->setTmpDisplayImageData(valid);
-    EXPECT_TRUE(key->getTmpDisplayImageData().startsWith("\x89PNG"));
+    EXPECT_TRUE(key->model().image().displayImageData().startsWith("\x89PNG"));
     key->setTmpDisplayImageData(prolog);
-    EXPECT_EQ(key->getTmpDisplayImageData(), prolog);
+    EXPECT_EQ(key->model().image().displayImageData(), prolog);
     key->setFallbackDeviceIdentity(QStringLiteral("Orvo-Lorva"), QString());
     key->setTmpDisplayImageData(valid);
-    EXPECT_EQ(key->getTmpDisplayImageData(), valid);
+    EXPECT_EQ(key->model().image().displayImageData(), valid);
     key->setTmpDisplayImageData(QByteArray());
-    EXPECT_TRUE(key->getTmpDisplayImageData().isEmpty());
+    EXPECT_TRUE(key->model().image().displayImageData().isEmpty());
 }
 
 TEST_F(KeyItems, ReplacingTheActionClearsPushedDisplayData)
@@ -218,7 +220,7 @@ TEST_F(KeyItems, ReplacingTheActionClearsPushedDisplayData)
     key->setTmpBackgroundImage(background);
     ASSERT_TRUE(key->AddActionFromJson(QString(), QString(), QString(), QString(), 4, false));
     EXPECT_TRUE(key->getTmpDisplayString().isEmpty());
-    EXPECT_TRUE(key->getTmpDisplayImageData().isEmpty());
+    EXPECT_TRUE(key->model().image().displayImageData().isEmpty());
     EXPECT_EQ(key->getTarget(), 0);
     EXPECT_FALSE(key->getTmpBackgroundImage().isEmpty());
 }
@@ -234,7 +236,7 @@ TEST_F(KeyItems, TemporaryDataLockUnderThreads)
     for (int i = 0; i < 4; ++i) {
         readers.emplace_back([&] {
             while (!stop.load()) {
-                const QByteArray data = key->getTmpDisplayImageData();
+                const QByteArray data = key->model().image().displayImageData();
                 const QByteArray item = key->getMultiActionTmpDisplayImageData(QStringLiteral("aabb"));
                 const ActionData snapshot = key->actionSnapshot();
                 if (!data.isEmpty()) {

@@ -1,5 +1,7 @@
 #include "executiontestsupport.h"
 
+#include "keys/keyactionrunner.h"
+#include "keys/keymodel.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"
 
 using namespace KeyTest;
@@ -29,12 +31,12 @@ TEST_F(KeyRepeat, HeldBrightnessRepeatsAfter250ThenEvery50Ms)
     key->performActionKeyDown();
     EXPECT_EQ(device->currentBrightness(), 25);
     EXPECT_TRUE(key->isHoldRepeatActive());
-    EXPECT_EQ(key->holdRepeatInterval(), 250);
+    EXPECT_EQ(key->model().runner().holdRepeatInterval(), 250);
     ActionClock::advance(249);
     EXPECT_EQ(device->currentBrightness(), 25);
     ActionClock::advance(1);
     EXPECT_EQ(device->currentBrightness(), 30);
-    EXPECT_EQ(key->holdRepeatInterval(), 50);
+    EXPECT_EQ(key->model().runner().holdRepeatInterval(), 50);
     ActionClock::advance(100);
     EXPECT_EQ(device->currentBrightness(), 40);
     // A second press while held changes nothing.
@@ -81,7 +83,7 @@ TEST_F(KeyRepeat, HeldVolumeRepeatsEvery10MsAndStopsWithTheDevice)
     EXPECT_EQ(desktop.calls, QStringList{QStringLiteral("key 174 0")});
     ActionClock::advance(250 + 30);
     EXPECT_EQ(desktop.calls.size(), 1 + 4);
-    EXPECT_EQ(key->holdRepeatInterval(), 10);
+    EXPECT_EQ(key->model().runner().holdRepeatInterval(), 10);
 
     device->closeHidDevice();
     settle();
@@ -114,19 +116,19 @@ TEST_F(KeyRepeat, HeldHotkeyRepeatsItsLastKeyAfter400ThenEvery40Ms)
                     {"Hotkeys", QJsonArray{QJsonObject{{"KeyCmd", true}, {"VKeyCode", 4}}}}});
     key->performActionKeyDown();
     EXPECT_EQ(desktop.calls, (QStringList{QStringLiteral("keyDown %1").arg(cmd), "keyDown 4"}));
-    EXPECT_EQ(key->hotkeyRepeatInterval(), 400);
+    EXPECT_EQ(key->model().runner().hotkeyRepeatInterval(), 400);
     ActionClock::advance(400 + 80);
     EXPECT_EQ(desktop.calls.mid(2), (QStringList{"keyDown 4", "keyDown 4", "keyDown 4"}));
-    EXPECT_EQ(key->hotkeyRepeatInterval(), 40);
+    EXPECT_EQ(key->model().runner().hotkeyRepeatInterval(), 40);
     key->performActionKeyUp();
-    EXPECT_FALSE(key->isHotkeyRepeatActive());
+    EXPECT_FALSE(key->model().runner().isHotkeyRepeatActive());
     EXPECT_EQ(desktop.calls.mid(5), (QStringList{"keyUp 4", QStringLiteral("keyUp %1").arg(cmd)}));
 
     // A second press while the repeat runs only stops it.
     desktop.calls.clear();
     key->performActionKeyDown();
     key->performActionKeyDown();
-    EXPECT_FALSE(key->isHotkeyRepeatActive());
+    EXPECT_FALSE(key->model().runner().isHotkeyRepeatActive());
     EXPECT_EQ(desktop.calls.size(), 2);
 
     // The page changing (the view calls stopHotkeyTimer) ends it as well.
