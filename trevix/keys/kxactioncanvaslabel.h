@@ -107,8 +107,7 @@ class KXActionCanvasLabel : public QLabel, public DeviceViewSceneKey, public Plu
 
 public:
     enum SendImageState : int { DoNotSendImage = 0, SendImage = 1 };
-private:
-    // The hold-to-repeat running on the key.
+    // The hold-to-repeat running on the key (the runner's and its tests' vocabulary).
     enum HoldRepeatAction : quint8 {
         NoHoldRepeat = 0,
         HoldBrightnessUp = 1,

@@ -69,7 +69,7 @@ TEST_F(NodePainterTest, TheDeviceShowsWhatThePluginSetsAndGetsItsKeysBackAfterTh
     ASSERT_TRUE(waitUntil([&] { return logs.contains("painted"); }, 20000));
     ASSERT_TRUE(waitUntil([&] { return paintedFrames(grelp) > framesBefore; }, 10000));
     EXPECT_EQ(key->getTmpDisplayString(), "Painted");
-    EXPECT_EQ(QImage::fromData(key->model().image().displayImageData()).size(), QSize(96, 96));
+    EXPECT_EQ(QImage::fromData(key->model().image().temporaryDisplay().imageData).size(), QSize(96, 96));
     EXPECT_EQ(key->getState(-2), 1);
     // The title, image and state were written before the background held the key images.
     EXPECT_GT(imagesFor(grelp, key), imagesBefore);

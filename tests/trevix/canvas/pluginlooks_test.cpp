@@ -70,17 +70,17 @@ TEST_F(PluginCommandCanvasTest, SetImageShowsPngAndGifDataUrisAndAnEmptyImageRet
 
     client->send(command("setImage", context, {{"image", png}}));
     ASSERT_TRUE(waitUntil([&] { return imagesFor(device, key) > before; }));
-    EXPECT_FALSE(QImage::fromData(key->model().image().displayImageData()).isNull());
+    EXPECT_FALSE(QImage::fromData(key->model().image().temporaryDisplay().imageData).isNull());
 
     before = imagesFor(device, key);
     client->send(command("setImage", context, {{"image", gif}}));
     ASSERT_TRUE(waitUntil([&] { return imagesFor(device, key) > before; }));
-    EXPECT_EQ(QImage::fromData(key->model().image().displayImageData()).size(), QSize(96, 96));
+    EXPECT_EQ(QImage::fromData(key->model().image().temporaryDisplay().imageData).size(), QSize(96, 96));
 
     before = imagesFor(device, key);
     client->send(command("setImage", context, {{"image", ""}}));
     ASSERT_TRUE(waitUntil([&] { return imagesFor(device, key) > before; }));
-    EXPECT_TRUE(key->model().image().displayImageData().isEmpty());
+    EXPECT_TRUE(key->model().image().temporaryDisplay().imageData.isEmpty());
 }
 
 // Image names are bare names of the scene's Images folder or the plug-in's folder; a name
@@ -171,10 +171,10 @@ TEST_F(PluginCommandCanvasTest, FullScreenPicturesHoldOnlyTheirOwnDevice)
     EXPECT_EQ(keyA->getActionSendImageState(), KXActionCanvasLabel::DoNotSendImage);
 
     canvas->onSetImage(contextA, png);
-    EXPECT_TRUE(keyA->model().image().displayImageData().isEmpty());
+    EXPECT_TRUE(keyA->model().image().temporaryDisplay().imageData.isEmpty());
     const int beforeB = imagesFor(second, keyB);
     canvas->onSetImage(contextB, png);
-    EXPECT_FALSE(keyB->model().image().displayImageData().isEmpty());
+    EXPECT_FALSE(keyB->model().image().temporaryDisplay().imageData.isEmpty());
     ASSERT_TRUE(waitUntil([&] { return imagesFor(second, keyB) > beforeB; }));
 
     const int beforeA = imagesFor(first, keyA);
@@ -183,7 +183,7 @@ TEST_F(PluginCommandCanvasTest, FullScreenPicturesHoldOnlyTheirOwnDevice)
     EXPECT_FALSE(canvas->isFullScreenImageShown(kModel, "SER-A"));
     EXPECT_EQ(keyA->getActionSendImageState(), KXActionCanvasLabel::SendImage);
     canvas->onSetImage(contextA, png);
-    EXPECT_FALSE(keyA->model().image().displayImageData().isEmpty());
+    EXPECT_FALSE(keyA->model().image().temporaryDisplay().imageData.isEmpty());
 }
 
 TEST_F(PluginCommandCanvasTest, AlertAndOkMarksShowOneAtATimeAndEndOnTheirTimer)

@@ -238,11 +238,11 @@ TEST_F(Output, ExchangingDisplayDataTwiceRestoresBoth)
     other->setTmpDisplayImageData("second");
     other->setTmpDisplayString("two");
     key->exchangeTmpDisplayData(key.get(), other.get());
-    EXPECT_EQ(key->model().image().displayImageData(), QByteArray("second"));
+    EXPECT_EQ(key->model().image().temporaryDisplay().imageData, QByteArray("second"));
     EXPECT_EQ(other->getTmpDisplayString(), QStringLiteral("one"));
     EXPECT_EQ(other->getTarget(), 1);
     key->exchangeTmpDisplayData(key.get(), other.get());
-    EXPECT_EQ(key->model().image().displayImageData(), QByteArray("first"));
+    EXPECT_EQ(key->model().image().temporaryDisplay().imageData, QByteArray("first"));
     EXPECT_EQ(key->getTmpDisplayString(), QStringLiteral("one"));
     key->exchangeTmpDisplayData(nullptr, other.get());
 }

@@ -36,7 +36,7 @@ TEST_F(Setting, NewImageIsStoredAndTheOldOwnFileDeleted)
     EXPECT_EQ(stateImage(0), QStringLiteral("new.png"));
     EXPECT_EQ(stateImage(1), QStringLiteral("icon2"));
     EXPECT_FALSE(QFileInfo::exists(imagesFolder + "/old.png"));
-    EXPECT_TRUE(key->model().image().displayImageData().isEmpty());
+    EXPECT_TRUE(key->model().image().temporaryDisplay().imageData.isEmpty());
     bool stored = false;
     for (const QJsonValue &action : storedActions())
         stored = stored || action.toObject().value("States").toArray().at(0).toObject().value("Image").toString() == "new.png";

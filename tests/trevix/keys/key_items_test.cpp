@@ -200,14 +200,14 @@ TEST_F(KeyItems, SvgPushedToTolvaneKeysBecomesPng)
     const QByteArray prolog = "<?xml version=\"1.0\"?><note/>";
     key->setFallbackDeviceIdentity(QStringLiteral("Tolvane"), QString());
     key->setTmpDisplayImageData(valid);
-    EXPECT_TRUE(key->model().image().displayImageData().startsWith("\x89PNG"));
+    EXPECT_TRUE(key->model().image().temporaryDisplay().imageData.startsWith("\x89PNG"));
     key->setTmpDisplayImageData(prolog);
-    EXPECT_EQ(key->model().image().displayImageData(), prolog);
+    EXPECT_EQ(key->model().image().temporaryDisplay().imageData, prolog);
     key->setFallbackDeviceIdentity(QStringLiteral("Orvo-Lorva"), QString());
     key->setTmpDisplayImageData(valid);
-    EXPECT_EQ(key->model().image().displayImageData(), valid);
+    EXPECT_EQ(key->model().image().temporaryDisplay().imageData, valid);
     key->setTmpDisplayImageData(QByteArray());
-    EXPECT_TRUE(key->model().image().displayImageData().isEmpty());
+    EXPECT_TRUE(key->model().image().temporaryDisplay().imageData.isEmpty());
 }
 
 TEST_F(KeyItems, ReplacingTheActionClearsPushedDisplayData)
@@ -220,7 +220,7 @@ TEST_F(KeyItems, ReplacingTheActionClearsPushedDisplayData)
     key->setTmpBackgroundImage(background);
     ASSERT_TRUE(key->AddActionFromJson(QString(), QString(), QString(), QString(), 4, false));
     EXPECT_TRUE(key->getTmpDisplayString().isEmpty());
-    EXPECT_TRUE(key->model().image().displayImageData().isEmpty());
+    EXPECT_TRUE(key->model().image().temporaryDisplay().imageData.isEmpty());
     EXPECT_EQ(key->getTarget(), 0);
     EXPECT_FALSE(key->getTmpBackgroundImage().isEmpty());
 }
@@ -236,7 +236,7 @@ TEST_F(KeyItems, TemporaryDataLockUnderThreads)
     for (int i = 0; i < 4; ++i) {
         readers.emplace_back([&] {
             while (!stop.load()) {
-                const QByteArray data = key->model().image().displayImageData();
+                const QByteArray data = key->model().image().temporaryDisplay().imageData;
                 const QByteArray item = key->getMultiActionTmpDisplayImageData(QStringLiteral("aabb"));
                 const ActionData snapshot = key->actionSnapshot();
                 if (!data.isEmpty()) {
