@@ -311,6 +311,28 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The action panes are built the first time they are shown or asked for, so the start
+    // builds and lays out only the panel's frame and the pane places. One group per builder.
+    enum class PaneGroup {
+        Hotkeys,
+        MultiAction,
+        Scene,
+        Navigation,
+        Open,
+        Text,
+        Mouse,
+        Sound,
+        Website,
+        KnobLight,
+        Card,
+        TouchbarShortcut,
+        Network,
+    };
+    void ensureBuilt(PaneGroup group) const;
+    // Builds the group a dispatch pane belongs to (nothing for panes the panel starts with).
+    void ensurePaneBuilt(InspectorDispatch::Pane pane) const;
+    // Every group whose controls ActionPaneWidgets holds.
+    void ensureActionPanesBuilt() const;
     void leaveShownKey();
     // Construction, by concern.
     void createTips();
@@ -383,6 +405,8 @@ private:
     void createSoundPane();
     void createWebsitePane();
     void createCardPane();
+    // The card pane's replaceable dialogs, set with the panel (tests replace them before the pane is built).
+    void createCardDialogs();
     // Fills the pane of those; false for another pane.
     bool fillActionPane(InspectorDispatch::Pane pane, KXActionCanvasLabel *key);
     void fillOpenPane(KXActionCanvasLabel *key);
