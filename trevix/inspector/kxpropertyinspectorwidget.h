@@ -53,8 +53,9 @@ class QtCefViewWidget;
 // The class is split by concern: construction, style and header (this file's .cpp), pane
 // selection (_selection), the settings write path (_writepath), the plug-in page (_page),
 // the title row (_title), the network, touch-bar and streaming panes (_network, _touchbar,
-// _streaming) and what the main window's carousel opener shows (_keys). The other panes
-// keep an empty place in the pane column until they are built. The panel's state is
+// _streaming) and what the main window's carousel opener shows (_keys). Every action pane
+// keeps an empty place in the pane column until it is first shown or asked for
+// (ensureBuilt). The panel's state is
 // KXPropertyInspectorWidgetPrivate (kxpropertyinspectorwidget_p.h), behind the pointer d.
 class KXPropertyInspectorWidget : public QWidget
 {
