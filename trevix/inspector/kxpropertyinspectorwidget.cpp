@@ -2,9 +2,6 @@
 // the missing plug-in pane, keyboard and mouse handling.
 #include "inspector/kxpropertyinspectorwidget_p.h"
 
-#include "inspector/networkpacketpane.h"
-#include "inspector/touchbarshortcutpane.h"
-
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
@@ -184,9 +181,7 @@ KXPropertyInspectorWidget::KXPropertyInspectorWidget(QWidget *parent)
     layoutPanel();
     createCarouselFields();
     createStepTimeDebounce();
-    createMultiActionPanes();
-    createScenePane();
-    createNavigationPanes();
+    // The action panes themselves are built on first use (ensureBuilt).
     createActionPanes();
     showSelectActionTipsWidget();
 
@@ -390,7 +385,6 @@ void KXPropertyInspectorWidget::createPaneColumn()
     createPanePlace(Pane::Website, QStringLiteral("websitePane"));
     createPanePlace(Pane::Hotkey, QStringLiteral("hotkeyPane"));
     createPanePlace(Pane::HotkeySwitch, QStringLiteral("hotkeySwitchPane"));
-    createHotkeyPanes();
     createPanePlace(Pane::Open, QStringLiteral("openPane"));
     createPanePlace(Pane::AppList, QStringLiteral("appListPane"));
     createPanePlace(Pane::Close, QStringLiteral("closePane"));
@@ -398,12 +392,10 @@ void KXPropertyInspectorWidget::createPaneColumn()
     createPanePlace(Pane::Password, QStringLiteral("passwordPane"));
     d->m_mouseScrollArea = createPanePlace(Pane::Mouse, QStringLiteral("mouseScrollArea"));
     createPanePlace(Pane::Sound, QStringLiteral("soundPane"));
-    d->m_touchbarPane =
-        new TouchbarShortcutPane(this, createPanePlace(Pane::TouchbarShortcut, QStringLiteral("touchbarShortcutPane")));
+    createPanePlace(Pane::TouchbarShortcut, QStringLiteral("touchbarShortcutPane"));
     createPanePlace(Pane::DelayStep, QStringLiteral("delayStepPane"));
     createStreamingPanes();
-    d->m_networkPane = new NetworkPacketPane(this, createPanePlace(Pane::Network, QStringLiteral("networkPane")));
-    d->m_networkPane->wire();
+    createPanePlace(Pane::Network, QStringLiteral("networkPane"));
     createPanePlace(Pane::ActionRing, QStringLiteral("actionRingPane"));
 
     d->m_pageContainer = new QWidget(d->m_content);

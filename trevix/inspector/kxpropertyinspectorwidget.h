@@ -53,8 +53,9 @@ class QtCefViewWidget;
 // The class is split by concern: construction, style and header (this file's .cpp), pane
 // selection (_selection), the settings write path (_writepath), the plug-in page (_page),
 // the title row (_title), the network, touch-bar and streaming panes (_network, _touchbar,
-// _streaming) and what the main window's carousel opener shows (_keys). The other panes
-// keep an empty place in the pane column until they are built. The panel's state is
+// _streaming) and what the main window's carousel opener shows (_keys). Every action pane
+// keeps an empty place in the pane column until it is first shown or asked for
+// (ensureBuilt). The panel's state is
 // KXPropertyInspectorWidgetPrivate (kxpropertyinspectorwidget_p.h), behind the pointer d.
 class KXPropertyInspectorWidget : public QWidget
 {
@@ -311,6 +312,28 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The action panes are built the first time they are shown or asked for, so the start
+    // builds and lays out only the panel's frame and the pane places. One group per builder.
+    enum class PaneGroup {
+        Hotkeys,
+        MultiAction,
+        Scene,
+        Navigation,
+        Open,
+        Text,
+        Mouse,
+        Sound,
+        Website,
+        KnobLight,
+        Card,
+        TouchbarShortcut,
+        Network,
+    };
+    void ensureBuilt(PaneGroup group) const;
+    // Builds the group a dispatch pane belongs to (nothing for panes the panel starts with).
+    void ensurePaneBuilt(InspectorDispatch::Pane pane) const;
+    // Every group whose controls ActionPaneWidgets holds.
+    void ensureActionPanesBuilt() const;
     void leaveShownKey();
     // Construction, by concern.
     void createTips();
@@ -383,6 +406,8 @@ private:
     void createSoundPane();
     void createWebsitePane();
     void createCardPane();
+    // The card pane's replaceable dialogs, set with the panel (tests replace them before the pane is built).
+    void createCardDialogs();
     // Fills the pane of those; false for another pane.
     bool fillActionPane(InspectorDispatch::Pane pane, KXActionCanvasLabel *key);
     void fillOpenPane(KXActionCanvasLabel *key);

@@ -1,4 +1,5 @@
-// The panel's small accessors and setters over its private state.
+// The panel's small accessors and setters over its private state; an accessor that hands out
+// a control of an action pane builds that pane first.
 #include "inspector/kxpropertyinspectorwidget_p.h"
 
 #include "inspector/knoblightcolourpane.h"
@@ -13,7 +14,11 @@ KXDeviceProfileManageWidget *KXPropertyInspectorWidget::sceneBar() const { retur
 KXActionPropertyInspectorLabel *KXPropertyInspectorWidget::getActionPropertyInspectorLabel() const { return d->m_iconLabel; }
 int KXPropertyInspectorWidget::tipsShown() const { return d->m_tipsShown; }
 QString KXPropertyInspectorWidget::deviceStyle() const { return d->m_style; }
-QWidget *KXPropertyInspectorWidget::paneWidget(InspectorDispatch::Pane pane) const { return d->m_panes.value(pane); }
+QWidget *KXPropertyInspectorWidget::paneWidget(InspectorDispatch::Pane pane) const
+{
+    ensurePaneBuilt(pane);
+    return d->m_panes.value(pane);
+}
 QLabel *KXPropertyInspectorWidget::categoryLabel() const { return d->m_categoryLabel; }
 QLabel *KXPropertyInspectorWidget::actionNameLabel() const { return d->m_actionNameLabel; }
 QPushButton *KXPropertyInspectorWidget::tutorialButton() const { return d->m_tutorialButton; }
@@ -30,62 +35,66 @@ QString KXPropertyInspectorWidget::missingPluginActionId() const { return d->m_m
 QTextEdit *KXPropertyInspectorWidget::titleEdit() const { return d->m_titleEdit; }
 QPushButton *KXPropertyInspectorWidget::titleStyleButton() const { return d->m_titleStyleButton; }
 FontStyleWidget *KXPropertyInspectorWidget::titleStylePopup() const { return d->m_titleStylePopup; }
-QLineEdit *KXPropertyInspectorWidget::networkIPEdit() const { return d->m_networkPane->addressEdit(); }
-QLineEdit *KXPropertyInspectorWidget::networkPortEdit() const { return d->m_networkPane->portEdit(); }
-KXTextEdit *KXPropertyInspectorWidget::networkPacketEdit() const { return d->m_networkPane->packetEdit(); }
-QLabel *KXPropertyInspectorWidget::networkCounter() const { return d->m_networkPane->counter(); }
-QLabel *KXPropertyInspectorWidget::touchbarShortcutLabel() const { return d->m_touchbarPane->shortcutLabel(); }
-QLabel *KXPropertyInspectorWidget::touchbarNoteLabel() const { return d->m_touchbarPane->noteLabel(); }
+QLineEdit *KXPropertyInspectorWidget::networkIPEdit() const { ensureBuilt(PaneGroup::Network); return d->m_networkPane->addressEdit(); }
+QLineEdit *KXPropertyInspectorWidget::networkPortEdit() const { ensureBuilt(PaneGroup::Network); return d->m_networkPane->portEdit(); }
+KXTextEdit *KXPropertyInspectorWidget::networkPacketEdit() const { ensureBuilt(PaneGroup::Network); return d->m_networkPane->packetEdit(); }
+QLabel *KXPropertyInspectorWidget::networkCounter() const { ensureBuilt(PaneGroup::Network); return d->m_networkPane->counter(); }
+QLabel *KXPropertyInspectorWidget::touchbarShortcutLabel() const { ensureBuilt(PaneGroup::TouchbarShortcut); return d->m_touchbarPane->shortcutLabel(); }
+QLabel *KXPropertyInspectorWidget::touchbarNoteLabel() const { ensureBuilt(PaneGroup::TouchbarShortcut); return d->m_touchbarPane->noteLabel(); }
 KXObsPaneHost *KXPropertyInspectorWidget::obsPane() const { return d->m_streamingPanes->obs(); }
 KXYouTubePaneHost *KXPropertyInspectorWidget::youTubePane() const { return d->m_streamingPanes->youTube(); }
 QWidget *KXPropertyInspectorWidget::pluginPageContainer() const { return d->m_pageContainer; }
-ListenHotKeyInputButton *KXPropertyInspectorWidget::hotkeyCaptureButton(int row) const { return d->m_hotkeyRows[row].capture; }
-HotkeySelectButton *KXPropertyInspectorWidget::hotkeyMenuButton(int row) const { return d->m_hotkeyRows[row].menu; }
-QLineEdit *KXPropertyInspectorWidget::hotkeyRemarkEdit(int row) const { return d->m_hotkeyRows[row].remark; }
-QLabel *KXPropertyInspectorWidget::hotkeyRowLabel(int row) const { return d->m_hotkeyRows[row].label; }
-QLabel *KXPropertyInspectorWidget::hotkeyKnobGroupTip() const { return d->m_hotkeyKnobGroupTip; }
-QWidget *KXPropertyInspectorWidget::hotkeyTriggerBlock() const { return d->m_hotkeyTriggerBlock; }
-QButtonGroup *KXPropertyInspectorWidget::hotkeyTriggerGroup() const { return d->m_hotkeyTriggerGroup; }
-QLabel *KXPropertyInspectorWidget::executionTimesLabel() const { return d->m_executionTimesLabel; }
-QSpinBox *KXPropertyInspectorWidget::executionTimesSpinBox() const { return d->m_executionTimesSpinBox; }
-QLabel *KXPropertyInspectorWidget::accessibilityTipLabel() const { return d->m_accessibilityTip; }
-CustomSelectButton *KXPropertyInspectorWidget::loopSelect() const { return d->m_loopSelect; }
-QWidget *KXPropertyInspectorWidget::loopBlock() const { return d->m_loopBlock; }
-QWidget *KXPropertyInspectorWidget::cycleRows() const { return d->m_cycleRows; }
-QLineEdit *KXPropertyInspectorWidget::cycleNumberEdit() const { return d->m_cycleNumberEdit; }
-QLineEdit *KXPropertyInspectorWidget::cycleDelayEdit() const { return d->m_cycleDelayEdit; }
-QRadioButton *KXPropertyInspectorWidget::cycleModeButton(int mode) const { return mode == 0 ? d->m_cycleMode1 : d->m_cycleMode2; }
-QLabel *KXPropertyInspectorWidget::currentStepLabel() const { return d->m_currentStepLabel; }
-QWidget *KXPropertyInspectorWidget::summaryBlock() const { return d->m_summaryBlock; }
-QLabel *KXPropertyInspectorWidget::actionCountLabel() const { return d->m_actionCountLabel; }
-QPushButton *KXPropertyInspectorWidget::dirButton() const { return d->m_dirButton; }
-QLabel *KXPropertyInspectorWidget::triggerTipLabel() const { return d->m_triggerTip; }
+ListenHotKeyInputButton *KXPropertyInspectorWidget::hotkeyCaptureButton(int row) const { ensureBuilt(PaneGroup::Hotkeys); return d->m_hotkeyRows[row].capture; }
+HotkeySelectButton *KXPropertyInspectorWidget::hotkeyMenuButton(int row) const { ensureBuilt(PaneGroup::Hotkeys); return d->m_hotkeyRows[row].menu; }
+QLineEdit *KXPropertyInspectorWidget::hotkeyRemarkEdit(int row) const { ensureBuilt(PaneGroup::Hotkeys); return d->m_hotkeyRows[row].remark; }
+QLabel *KXPropertyInspectorWidget::hotkeyRowLabel(int row) const { ensureBuilt(PaneGroup::Hotkeys); return d->m_hotkeyRows[row].label; }
+QLabel *KXPropertyInspectorWidget::hotkeyKnobGroupTip() const { ensureBuilt(PaneGroup::Hotkeys); return d->m_hotkeyKnobGroupTip; }
+QWidget *KXPropertyInspectorWidget::hotkeyTriggerBlock() const { ensureBuilt(PaneGroup::Hotkeys); return d->m_hotkeyTriggerBlock; }
+QButtonGroup *KXPropertyInspectorWidget::hotkeyTriggerGroup() const { ensureBuilt(PaneGroup::Hotkeys); return d->m_hotkeyTriggerGroup; }
+QLabel *KXPropertyInspectorWidget::executionTimesLabel() const { ensureBuilt(PaneGroup::Hotkeys); return d->m_executionTimesLabel; }
+QSpinBox *KXPropertyInspectorWidget::executionTimesSpinBox() const { ensureBuilt(PaneGroup::Hotkeys); return d->m_executionTimesSpinBox; }
+QLabel *KXPropertyInspectorWidget::accessibilityTipLabel() const { ensureBuilt(PaneGroup::Hotkeys); return d->m_accessibilityTip; }
+CustomSelectButton *KXPropertyInspectorWidget::loopSelect() const { ensureBuilt(PaneGroup::MultiAction); return d->m_loopSelect; }
+QWidget *KXPropertyInspectorWidget::loopBlock() const { ensureBuilt(PaneGroup::MultiAction); return d->m_loopBlock; }
+QWidget *KXPropertyInspectorWidget::cycleRows() const { ensureBuilt(PaneGroup::MultiAction); return d->m_cycleRows; }
+QLineEdit *KXPropertyInspectorWidget::cycleNumberEdit() const { ensureBuilt(PaneGroup::MultiAction); return d->m_cycleNumberEdit; }
+QLineEdit *KXPropertyInspectorWidget::cycleDelayEdit() const { ensureBuilt(PaneGroup::MultiAction); return d->m_cycleDelayEdit; }
+QRadioButton *KXPropertyInspectorWidget::cycleModeButton(int mode) const { ensureBuilt(PaneGroup::MultiAction); return mode == 0 ? d->m_cycleMode1 : d->m_cycleMode2; }
+QLabel *KXPropertyInspectorWidget::currentStepLabel() const { ensureBuilt(PaneGroup::MultiAction); return d->m_currentStepLabel; }
+QWidget *KXPropertyInspectorWidget::summaryBlock() const { ensureBuilt(PaneGroup::MultiAction); return d->m_summaryBlock; }
+QLabel *KXPropertyInspectorWidget::actionCountLabel() const { ensureBuilt(PaneGroup::MultiAction); return d->m_actionCountLabel; }
+QPushButton *KXPropertyInspectorWidget::dirButton() const { ensureBuilt(PaneGroup::MultiAction); return d->m_dirButton; }
+QLabel *KXPropertyInspectorWidget::triggerTipLabel() const { ensureBuilt(PaneGroup::MultiAction); return d->m_triggerTip; }
 QLabel *KXPropertyInspectorWidget::knobGroupTipLabel() const { return d->m_knobGroupTip; }
-QLineEdit *KXPropertyInspectorWidget::delayEdit() const { return d->m_delayEdit; }
+QLineEdit *KXPropertyInspectorWidget::delayEdit() const { ensureBuilt(PaneGroup::MultiAction); return d->m_delayEdit; }
 void KXPropertyInspectorWidget::setConnectedDevicesSource(ConnectedDevices source) { d->m_connectedDevices = std::move(source); }
-KXBaseSelectButton *KXPropertyInspectorWidget::sceneDeviceChooser() const { return d->m_sceneDeviceChooser; }
-KXBaseSelectButton *KXPropertyInspectorWidget::sceneChooser() const { return d->m_sceneChooser; }
-KXBaseSelectButton *KXPropertyInspectorWidget::scenePageChooser() const { return d->m_scenePageChooser; }
-QWidget *KXPropertyInspectorWidget::scenePageRow() const { return d->m_scenePageRow; }
-QLabel *KXPropertyInspectorWidget::sceneKnobText() const { return d->m_sceneKnobText; }
-QLabel *KXPropertyInspectorWidget::folderCountLabel() const { return d->m_folderCountLabel; }
-KXPageGotoActionSelectButton *KXPropertyInspectorWidget::pageGotoButton() const { return d->m_pageGotoButton; }
-KXShowPageNumCheckBox *KXPropertyInspectorWidget::showPageNumBox() const { return d->m_showPageNumBox; }
-KXBaseSelectButton *KXPropertyInspectorWidget::brightnessChooser() const { return d->m_brightnessChooser; }
-QWidget *KXPropertyInspectorWidget::microphoneRotateRow() const { return d->m_micRotateRow; }
+KXBaseSelectButton *KXPropertyInspectorWidget::sceneDeviceChooser() const { ensureBuilt(PaneGroup::Scene); return d->m_sceneDeviceChooser; }
+KXBaseSelectButton *KXPropertyInspectorWidget::sceneChooser() const { ensureBuilt(PaneGroup::Scene); return d->m_sceneChooser; }
+KXBaseSelectButton *KXPropertyInspectorWidget::scenePageChooser() const { ensureBuilt(PaneGroup::Scene); return d->m_scenePageChooser; }
+QWidget *KXPropertyInspectorWidget::scenePageRow() const { ensureBuilt(PaneGroup::Scene); return d->m_scenePageRow; }
+QLabel *KXPropertyInspectorWidget::sceneKnobText() const { ensureBuilt(PaneGroup::Scene); return d->m_sceneKnobText; }
+QLabel *KXPropertyInspectorWidget::folderCountLabel() const { ensureBuilt(PaneGroup::Navigation); return d->m_folderCountLabel; }
+KXPageGotoActionSelectButton *KXPropertyInspectorWidget::pageGotoButton() const { ensureBuilt(PaneGroup::Navigation); return d->m_pageGotoButton; }
+KXShowPageNumCheckBox *KXPropertyInspectorWidget::showPageNumBox() const { ensureBuilt(PaneGroup::Navigation); return d->m_showPageNumBox; }
+KXBaseSelectButton *KXPropertyInspectorWidget::brightnessChooser() const { ensureBuilt(PaneGroup::Navigation); return d->m_brightnessChooser; }
+QWidget *KXPropertyInspectorWidget::microphoneRotateRow() const { ensureBuilt(PaneGroup::Navigation); return d->m_micRotateRow; }
 int KXPropertyInspectorWidget::activeHotkeyCaptureRow() const { return d->m_activeCaptureRow; }
 bool KXPropertyInspectorWidget::isMultiActionEditorOpen() const { return d->m_editorOpen; }
 int KXPropertyInspectorWidget::selectedSubActionIndex() const { return d->m_selectedSubAction; }
 bool KXPropertyInspectorWidget::isMultiActionDelaysConfigShown() const { return d->m_delaysShown; }
-KXMultiActionDelaysConfigWidget *KXPropertyInspectorWidget::multiActionDelaysPanel() const { return d->m_delaysPanel; }
+KXMultiActionDelaysConfigWidget *KXPropertyInspectorWidget::multiActionDelaysPanel() const { ensureBuilt(PaneGroup::MultiAction); return d->m_delaysPanel; }
 int KXPropertyInspectorWidget::multiActionCurrentItem() const { return d->m_selectedSubAction; }
 QString KXPropertyInspectorWidget::multiActionCurrentAction() const { return d->m_multiActionAction; }
 QLabel *KXPropertyInspectorWidget::intervalLabel() const { return d->m_intervalLabel; }
 QLineEdit *KXPropertyInspectorWidget::intervalLineEdit() const { return d->m_intervalLineEdit; }
 QTimer *KXPropertyInspectorWidget::stepTimeDebounceTimer() const { return d->m_stepTimeDebounce; }
-QTimer *KXPropertyInspectorWidget::webIconDebounceTimer() const { return d->m_webIconDebounce; }
+QTimer *KXPropertyInspectorWidget::webIconDebounceTimer() const { ensureBuilt(PaneGroup::Website); return d->m_webIconDebounce; }
 QString KXPropertyInspectorWidget::shownInspectorRegistrationId() const { return d->m_registrationId; }
-const ActionPaneWidgets &KXPropertyInspectorWidget::actionPanes() const { return d->m_actionPanes; }
+const ActionPaneWidgets &KXPropertyInspectorWidget::actionPanes() const
+{
+    ensureActionPanesBuilt();
+    return d->m_actionPanes;
+}
 ActionPaneDialogs &KXPropertyInspectorWidget::actionPaneDialogs() { return d->m_dialogs; }
-QColor KXPropertyInspectorWidget::knobLightColor() const { return d->m_knobLightPane->colour(); }
+QColor KXPropertyInspectorWidget::knobLightColor() const { ensureBuilt(PaneGroup::KnobLight); return d->m_knobLightPane->colour(); }
 bool KXPropertyInspectorWidget::inSubActionMode() const { return d->m_editorOpen && d->m_selectedSubAction != -1; }

@@ -1,8 +1,10 @@
 // What the open, application list, close, text, password, mouse, sound and website panes
-// share: their construction, the fill dispatch, the dialogs and the two ways they write.
+// share: their construction on first use, the fill dispatch, the dialogs and the two ways they write.
 #include "inspector/kxpropertyinspectorwidget_p.h"
 
 #include "inspector/knoblightcolourpane.h"
+#include "inspector/networkpacketpane.h"
+#include "inspector/touchbarshortcutpane.h"
 
 #include "keys/kxactioncanvaslabel.h"
 
@@ -29,14 +31,120 @@ void KXPropertyInspectorWidget::createActionPanes()
     d->m_dialogs.chooseColor = [](const QColor &initial, const QString &title) {
         return QColorDialog::getColor(initial, nullptr, title);
     };
-    createOpenPanes();
-    createTextPanes();
-    createMousePane();
-    createSoundPane();
-    createWebsitePane();
-    d->m_knobLightPane = new KnobLightColourPane(this, d->m_actionPanes, d->m_dialogs);
-    d->m_knobLightPane->wire();
-    createCardPane();
+    createCardDialogs();
+}
+
+void KXPropertyInspectorWidget::ensureBuilt(PaneGroup group) const
+{
+    const quint32 bit = 1u << int(group);
+    if (d->m_builtGroups & bit)
+        return;
+    // Marked first: a builder that asks an accessor of its own group builds nothing twice.
+    d->m_builtGroups |= bit;
+    // Building adds children and connections, not state a caller sees change.
+    auto *self = const_cast<KXPropertyInspectorWidget *>(this);
+    switch (group) {
+    case PaneGroup::Hotkeys:
+        self->createHotkeyPanes();
+        break;
+    case PaneGroup::MultiAction:
+        self->createMultiActionPanes();
+        break;
+    case PaneGroup::Scene:
+        self->createScenePane();
+        break;
+    case PaneGroup::Navigation:
+        self->createNavigationPanes();
+        break;
+    case PaneGroup::Open:
+        self->createOpenPanes();
+        break;
+    case PaneGroup::Text:
+        self->createTextPanes();
+        break;
+    case PaneGroup::Mouse:
+        self->createMousePane();
+        break;
+    case PaneGroup::Sound:
+        self->createSoundPane();
+        break;
+    case PaneGroup::Website:
+        self->createWebsitePane();
+        break;
+    case PaneGroup::KnobLight:
+        d->m_knobLightPane = new KnobLightColourPane(self, d->m_actionPanes, d->m_dialogs);
+        d->m_knobLightPane->wire();
+        break;
+    case PaneGroup::Card:
+        self->createCardPane();
+        break;
+    case PaneGroup::TouchbarShortcut:
+        d->m_touchbarPane = new TouchbarShortcutPane(self, d->m_panes.value(Pane::TouchbarShortcut));
+        break;
+    case PaneGroup::Network:
+        d->m_networkPane = new NetworkPacketPane(self, d->m_panes.value(Pane::Network));
+        d->m_networkPane->wire();
+        break;
+    }
+}
+
+void KXPropertyInspectorWidget::ensurePaneBuilt(Pane pane) const
+{
+    switch (pane) {
+    case Pane::Hotkey:
+    case Pane::HotkeySwitch:
+        ensureBuilt(PaneGroup::Hotkeys);
+        return;
+    case Pane::MultiAction:
+    case Pane::DelayStep:
+        ensureBuilt(PaneGroup::MultiAction);
+        return;
+    case Pane::Scene:
+        ensureBuilt(PaneGroup::Scene);
+        return;
+    case Pane::Folder:
+    case Pane::Page:
+    case Pane::Brightness:
+    case Pane::KnobBrightnessTip: // shows the brightness pane off a knob
+    case Pane::Microphone:
+    case Pane::ActionRing:
+        ensureBuilt(PaneGroup::Navigation);
+        return;
+    case Pane::Open:
+    case Pane::AppList:
+    case Pane::Close:
+        ensureBuilt(PaneGroup::Open);
+        return;
+    case Pane::Text:
+    case Pane::Password:
+        ensureBuilt(PaneGroup::Text);
+        return;
+    case Pane::Mouse:
+        ensureBuilt(PaneGroup::Mouse);
+        return;
+    case Pane::Sound:
+        ensureBuilt(PaneGroup::Sound);
+        return;
+    case Pane::Website:
+        ensureBuilt(PaneGroup::Website);
+        return;
+    case Pane::TouchbarShortcut:
+        ensureBuilt(PaneGroup::TouchbarShortcut);
+        return;
+    case Pane::Network:
+        ensureBuilt(PaneGroup::Network);
+        return;
+    default:
+        // The tips, the plug-in page and the streaming panes come with the panel.
+        return;
+    }
+}
+
+void KXPropertyInspectorWidget::ensureActionPanesBuilt() const
+{
+    for (PaneGroup group : {PaneGroup::Open, PaneGroup::Text, PaneGroup::Mouse, PaneGroup::Sound, PaneGroup::Website,
+                            PaneGroup::KnobLight, PaneGroup::Card})
+        ensureBuilt(group);
 }
 
 bool KXPropertyInspectorWidget::fillActionPane(Pane pane, KXActionCanvasLabel *key)

@@ -60,6 +60,33 @@ bool isTolvaneCard(KXActionCanvasLabel *key)
 
 } // namespace
 
+void KXPropertyInspectorWidget::createCardDialogs()
+{
+    // The placement dialog: the user places the picture (given, or picked or dropped in the
+    // dialog) over the card at twice its size; the dialog closes when its result is taken.
+    d->m_dialogs.placeCardImage = [](const QImage &given, const QSize &target, std::function<void(const QImage &)> done) {
+        auto *dialog = new KXBackGroundStyle();
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setImageSize(target.width(), target.height());
+        if (!given.isNull())
+            dialog->InitImage(given);
+        QObject::connect(dialog, &KXBackGroundStyle::sigGetImage, dialog,
+                         [done](const QImage &placed, KXBackGroundStyle *from) {
+                             done(placed);
+                             from->close();
+                         });
+        dialog->show();
+    };
+    d->m_dialogs.notifySettings = [](KXActionCanvasLabel *key) {
+        KXPluginServer *server = KXPluginServer::instance();
+        if (!server)
+            return;
+        PluginEventContext event = key->pluginEventContext();
+        event.context = key->getContext();
+        server->didReceiveSettings(QString(), event);
+    };
+}
+
 void KXPropertyInspectorWidget::createCardPane()
 {
     ActionPaneWidgets &w = d->m_actionPanes;
@@ -141,30 +168,6 @@ void KXPropertyInspectorWidget::createCardPane()
     borderWidth->addWidget(w.cardBorderWidth);
     borderWidth->addStretch();
 
-    // The placement dialog: the user places the picture (given, or picked or dropped in the
-    // dialog) over the card at twice its size; the dialog closes when its result is taken.
-    d->m_dialogs.placeCardImage = [](const QImage &given, const QSize &target, std::function<void(const QImage &)> done) {
-        auto *dialog = new KXBackGroundStyle();
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setImageSize(target.width(), target.height());
-        if (!given.isNull())
-            dialog->InitImage(given);
-        QObject::connect(dialog, &KXBackGroundStyle::sigGetImage, dialog,
-                         [done](const QImage &placed, KXBackGroundStyle *from) {
-                             done(placed);
-                             from->close();
-                         });
-        dialog->show();
-    };
-    d->m_dialogs.notifySettings = [](KXActionCanvasLabel *key) {
-        KXPluginServer *server = KXPluginServer::instance();
-        if (!server)
-            return;
-        PluginEventContext event = key->pluginEventContext();
-        event.context = key->getContext();
-        server->didReceiveSettings(QString(), event);
-    };
-
     connect(w.cardWidth, &QSlider::valueChanged, this, &KXPropertyInspectorWidget::onCardWidthChanged);
     connect(w.cardTransparency, &QSlider::valueChanged, this, [this](int value) {
         KXActionCanvasLabel *key = shownActionCanvasLabel();
@@ -187,6 +190,7 @@ void KXPropertyInspectorWidget::createCardPane()
 
 void KXPropertyInspectorWidget::showTouchbarSettingWidget(KXActionCanvasLabel *key)
 {
+    ensureBuilt(PaneGroup::Card);
     releasePropertyInspectorWebView();
     if (!key)
         return;
@@ -263,6 +267,7 @@ void KXPropertyInspectorWidget::writeCardSetting(const QString &name, const QJso
 
 void KXPropertyInspectorWidget::onCardWidthChanged(int position)
 {
+    ensureBuilt(PaneGroup::Card);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key || position < 0 || position >= d->m_cardWidths.size())
         return;
@@ -274,6 +279,7 @@ void KXPropertyInspectorWidget::onCardWidthChanged(int position)
 
 void KXPropertyInspectorWidget::onCardColorClicked()
 {
+    ensureBuilt(PaneGroup::Card);
     const QColor chosen = d->m_dialogs.chooseColor(d->m_cardColor, LanguageUtilities::text("SelectColor", "选择颜色"));
     if (!chosen.isValid())
         return; // the last valid colour stays for the next dialog
@@ -289,6 +295,7 @@ void KXPropertyInspectorWidget::onCardColorClicked()
 
 void KXPropertyInspectorWidget::onCardBorderColorClicked()
 {
+    ensureBuilt(PaneGroup::Card);
     const QColor chosen = d->m_dialogs.chooseColor(d->m_cardTextColor, LanguageUtilities::text("SelectColor", "选择颜色"));
     if (!chosen.isValid())
         return;
@@ -312,6 +319,7 @@ void KXPropertyInspectorWidget::placeCardPicture(KXActionCanvasLabel *key, const
 
 void KXPropertyInspectorWidget::onCardFileClicked()
 {
+    ensureBuilt(PaneGroup::Card);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key || !d->m_dialogs.placeCardImage)
         return;
@@ -327,6 +335,7 @@ void KXPropertyInspectorWidget::onCardFileClicked()
 // nothing another program puts on the clipboard is taken.
 void KXPropertyInspectorWidget::onCardScreenshotClicked()
 {
+    ensureBuilt(PaneGroup::Card);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key)
         return;

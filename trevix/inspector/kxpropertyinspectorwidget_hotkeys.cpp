@@ -255,6 +255,7 @@ void KXPropertyInspectorWidget::createHotkeyPanes()
 
 QRadioButton *KXPropertyInspectorWidget::hotkeyTriggerButton(int mode) const
 {
+    ensureBuilt(PaneGroup::Hotkeys);
     return qobject_cast<QRadioButton *>(d->m_hotkeyTriggerGroup->button(mode));
 }
 
@@ -522,6 +523,7 @@ void KXPropertyInspectorWidget::finishMenuChoice(KXActionCanvasLabel *key, const
 
 void KXPropertyInspectorWidget::getHotKey(const QString &name)
 {
+    ensureBuilt(PaneGroup::Hotkeys);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (name.isEmpty() || !key)
         return;
@@ -543,6 +545,7 @@ void KXPropertyInspectorWidget::getHotKey(const QString &name)
 
 void KXPropertyInspectorWidget::getHotKeyList(const QList<QString> &names)
 {
+    ensureBuilt(PaneGroup::Hotkeys);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     const QString text = QStringList(names).join(QLatin1Char('+'));
     if (text.isEmpty() || !key)

@@ -10,6 +10,7 @@
 
 void KXPropertyInspectorWidget::showLightSettingWidget(KXLightKnoLabel *swatch)
 {
+    ensureBuilt(PaneGroup::KnobLight);
     d->m_iconLabel->hide();
     d->m_deleteButton->hide();
     d->m_tutorialButton->hide();
@@ -31,4 +32,7 @@ void KXPropertyInspectorWidget::showLightSettingWidget(KXLightKnoLabel *swatch)
     d->m_knobLightPane->showLight();
 }
 
-KXLightKnoLabel *KXPropertyInspectorWidget::shownKnobLight() const { return d->m_knobLightPane->light(); }
+KXLightKnoLabel *KXPropertyInspectorWidget::shownKnobLight() const
+{
+    return d->m_knobLightPane ? d->m_knobLightPane->light() : nullptr; // none before its pane is built
+}

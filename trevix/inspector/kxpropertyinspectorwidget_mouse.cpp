@@ -102,6 +102,7 @@ void KXPropertyInspectorWidget::createMousePane()
 
 void KXPropertyInspectorWidget::mouseEventEventChanged(int index)
 {
+    ensureBuilt(PaneGroup::Mouse);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
         return;
@@ -131,18 +132,21 @@ void KXPropertyInspectorWidget::mouseEventEventChanged(int index)
 
 void KXPropertyInspectorWidget::mouseButtonClicked(int id)
 {
+    ensureBuilt(PaneGroup::Mouse);
     if (KXActionCanvasLabel *key = shownActionCanvasLabel(); key && !d->m_filling)
         writeKeySettings(key, {{QStringLiteral("mouseRadioButtonIndex"), id}});
 }
 
 void KXPropertyInspectorWidget::mouseEventButtonChanged(int index)
 {
+    ensureBuilt(PaneGroup::Mouse);
     if (KXActionCanvasLabel *key = shownActionCanvasLabel(); key && !d->m_filling)
         storeIfChanged(key, QStringLiteral("mouseButtonIndex"), index);
 }
 
 void KXPropertyInspectorWidget::mouseEventCoordinateChanged(int x, int y)
 {
+    ensureBuilt(PaneGroup::Mouse);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
         return;
@@ -153,6 +157,7 @@ void KXPropertyInspectorWidget::mouseEventCoordinateChanged(int x, int y)
 
 void KXPropertyInspectorWidget::mouseEventDestCoordinateChanged(int x, int y)
 {
+    ensureBuilt(PaneGroup::Mouse);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
         return;
@@ -163,6 +168,7 @@ void KXPropertyInspectorWidget::mouseEventDestCoordinateChanged(int x, int y)
 
 void KXPropertyInspectorWidget::amountOfWheelMovementChanged(int amount)
 {
+    ensureBuilt(PaneGroup::Mouse);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
         return;

@@ -338,6 +338,7 @@ void KXPropertyInspectorWidget::fillMultiActionPane(KXActionCanvasLabel *key, co
 
 void KXPropertyInspectorWidget::showMultiActionConfigWidget()
 {
+    ensureBuilt(PaneGroup::MultiAction);
     releasePropertyInspectorWebView();
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key)
@@ -417,6 +418,7 @@ void KXPropertyInspectorWidget::showDirWidget()
 
 void KXPropertyInspectorWidget::onShowMultiActionConfigWidget()
 {
+    ensureBuilt(PaneGroup::MultiAction);
     d->m_deleteButton->hide();
     d->m_tutorialButton->hide();
     d->m_dirButton->hide();
@@ -425,6 +427,7 @@ void KXPropertyInspectorWidget::onShowMultiActionConfigWidget()
 
 void KXPropertyInspectorWidget::onHideMultiActionConfigWidget()
 {
+    ensureBuilt(PaneGroup::MultiAction);
     if (d->m_editorOpen) {
         d->m_iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         d->m_titleStyleButton->show();
@@ -443,6 +446,7 @@ void KXPropertyInspectorWidget::onHideMultiActionConfigWidget()
 
 void KXPropertyInspectorWidget::onShowMultiActionDelaysConfigWidget()
 {
+    ensureBuilt(PaneGroup::MultiAction);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!d->m_editorOpen || !key || d->m_selectedSubAction < 0)
         return;
@@ -455,6 +459,7 @@ void KXPropertyInspectorWidget::onShowMultiActionDelaysConfigWidget()
 
 void KXPropertyInspectorWidget::onHideMultiActionDelaysConfigWidget()
 {
+    ensureBuilt(PaneGroup::MultiAction);
     d->m_delaysPanel->hide();
     d->m_delaysShown = false;
 }

@@ -185,6 +185,7 @@ void KXPropertyInspectorWidget::applyOpenTarget(KXActionCanvasLabel *key, const 
 
 void KXPropertyInspectorWidget::filePathChanged()
 {
+    ensureBuilt(PaneGroup::Open);
     if (d->m_filling)
         return;
     KXActionCanvasLabel *key = shownActionCanvasLabel();
@@ -224,18 +225,21 @@ void KXPropertyInspectorWidget::applyChosenOpenPath(KXDropTextEdit *field, const
 
 void KXPropertyInspectorWidget::selectDir()
 {
+    ensureBuilt(PaneGroup::Open);
     const QString folder = d->m_dialogs.chooseFolder(LanguageUtilities::text("SelectDir", "选择文件夹"), Utilities::getOpenFilePath());
     applyChosenOpenPath(d->m_actionPanes.openPath, folder, true);
 }
 
 void KXPropertyInspectorWidget::selectFile()
 {
+    ensureBuilt(PaneGroup::Open);
     const QString file = d->m_dialogs.chooseFile(LanguageUtilities::text("SelectFile", "选择文件"), Utilities::getOpenFilePath(), openFilters());
     applyChosenOpenPath(d->m_actionPanes.openPath, file, true);
 }
 
 void KXPropertyInspectorWidget::selectFileExe()
 {
+    ensureBuilt(PaneGroup::Open);
     const QString file = d->m_dialogs.chooseFile(LanguageUtilities::text("SelectFile", "选择文件"), Utilities::getOpenFilePath(),
                                               {LanguageUtilities::text("App", "应用程序") + QStringLiteral(" (*.desktop)"),
                                                LanguageUtilities::text("AllFile", "所有文件") + QStringLiteral(" (*)")});
@@ -244,6 +248,7 @@ void KXPropertyInspectorWidget::selectFileExe()
 
 void KXPropertyInspectorWidget::openArgumentsLineEditContentChanged(const QString &text)
 {
+    ensureBuilt(PaneGroup::Open);
     if (KXActionCanvasLabel *key = shownActionCanvasLabel())
         storeIfChanged(key, QStringLiteral("appArguments"), text);
 }

@@ -42,6 +42,8 @@ public:
     QString m_style;
     int m_tipsShown = 0;
     bool m_filling = false;
+    // The pane groups built so far, one bit per KXPropertyInspectorWidget::PaneGroup.
+    quint32 m_builtGroups = 0;
 
     // Values the constructor sets for the panes of this panel.
     int m_textMaxLength = 5000;

@@ -210,6 +210,7 @@ void KXPropertyInspectorWidget::fillScenePane(KXActionCanvasLabel *key, bool sub
 
 void KXPropertyInspectorWidget::onSwitchDeviceItemChanged(int index)
 {
+    ensureBuilt(PaneGroup::Scene);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key)
         return;
@@ -229,6 +230,7 @@ void KXPropertyInspectorWidget::onSwitchDeviceItemChanged(int index)
 
 void KXPropertyInspectorWidget::onSwitchProfileItemChanged(int index)
 {
+    ensureBuilt(PaneGroup::Scene);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (key) {
         QString profile = d->m_sceneChooser->getItemIndexUUID().value(index);
@@ -253,6 +255,7 @@ void KXPropertyInspectorWidget::onSwitchProfileItemChanged(int index)
 
 void KXPropertyInspectorWidget::onPageIndexChanged(int index)
 {
+    ensureBuilt(PaneGroup::Scene);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key)
         return;

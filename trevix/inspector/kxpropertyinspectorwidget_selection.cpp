@@ -250,6 +250,7 @@ void KXPropertyInspectorWidget::showMultiActionItemConfigWidget(int index, const
 void KXPropertyInspectorWidget::showPane(const InspectorDispatch::Choice &choice, KXActionCanvasLabel *key,
                                          const QString &actionUUID, const QString &pluginRecordUUID, bool subAction)
 {
+    ensurePaneBuilt(choice.pane);
     Q_UNUSED(pluginRecordUUID)
     if (choice.touchbarCategory)
         d->m_categoryLabel->setText(headerCaption(QStringLiteral("Touchbar")));

@@ -116,6 +116,7 @@ void KXPropertyInspectorWidget::soundPathChanged(KXActionCanvasLabel *key)
 
 void KXPropertyInspectorWidget::selectAudioFile()
 {
+    ensureBuilt(PaneGroup::Sound);
     const QString path = d->m_dialogs.chooseFile(
         LanguageUtilities::text("SelectAudioFile", "选择音频文件"), Utilities::getSelectAudioFilePath(),
         {LanguageUtilities::text("Audio", "音频") + QStringLiteral(" ( *.mp3 *.wav *.mp4 *.m4a *.m4b *.m4p *.mov *.aiff *.flac )")});
@@ -132,6 +133,7 @@ void KXPropertyInspectorWidget::selectAudioFile()
 
 void KXPropertyInspectorWidget::audioPlayTypeChanged(int index)
 {
+    ensureBuilt(PaneGroup::Sound);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
         return;
@@ -141,6 +143,7 @@ void KXPropertyInspectorWidget::audioPlayTypeChanged(int index)
 
 void KXPropertyInspectorWidget::audioFadeTypeChanged(int index)
 {
+    ensureBuilt(PaneGroup::Sound);
     d->m_actionPanes.fadeDuration->setVisible(index != 0);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
@@ -151,6 +154,7 @@ void KXPropertyInspectorWidget::audioFadeTypeChanged(int index)
 
 void KXPropertyInspectorWidget::audioFadeDurationChanged(int seconds)
 {
+    ensureBuilt(PaneGroup::Sound);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
         return;
@@ -160,6 +164,7 @@ void KXPropertyInspectorWidget::audioFadeDurationChanged(int seconds)
 
 void KXPropertyInspectorWidget::volumeChanged(int value)
 {
+    ensureBuilt(PaneGroup::Sound);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
         return;
@@ -169,6 +174,7 @@ void KXPropertyInspectorWidget::volumeChanged(int value)
 
 void KXPropertyInspectorWidget::audioOutputDeviceChanged(const QAudioDevice &device)
 {
+    ensureBuilt(PaneGroup::Sound);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
         return;

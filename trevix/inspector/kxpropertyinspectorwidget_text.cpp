@@ -137,6 +137,7 @@ void KXPropertyInspectorWidget::createTextPanes()
 
 void KXPropertyInspectorWidget::textEditContentChanged()
 {
+    ensureBuilt(PaneGroup::Text);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key)
         return;
@@ -150,6 +151,7 @@ void KXPropertyInspectorWidget::textEditContentChanged()
 
 void KXPropertyInspectorWidget::textCheckStateChanged(int state)
 {
+    ensureBuilt(PaneGroup::Text);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
         return;
@@ -160,6 +162,7 @@ void KXPropertyInspectorWidget::textCheckStateChanged(int state)
 
 void KXPropertyInspectorWidget::useCopyAndPasteStateChanged(int state)
 {
+    ensureBuilt(PaneGroup::Text);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
         return;
@@ -171,6 +174,7 @@ void KXPropertyInspectorWidget::useCopyAndPasteStateChanged(int state)
 // The key keeps the password as typed; the scene receives it sealed.
 void KXPropertyInspectorWidget::passwordLineEditContentChanged(const QString &text)
 {
+    ensureBuilt(PaneGroup::Text);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key)
         return;

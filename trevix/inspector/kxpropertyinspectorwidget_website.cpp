@@ -90,6 +90,7 @@ void KXPropertyInspectorWidget::createWebsitePane()
 
 void KXPropertyInspectorWidget::webUrlChanged(const QString &text)
 {
+    ensureBuilt(PaneGroup::Website);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key || text == key->getWebActionUrl())
         return;
@@ -123,6 +124,7 @@ void KXPropertyInspectorWidget::fetchWebsiteIcon()
 
 void KXPropertyInspectorWidget::webCheckStateChanged(int state)
 {
+    ensureBuilt(PaneGroup::Website);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
         return;
@@ -139,6 +141,7 @@ void KXPropertyInspectorWidget::selectBrowser(const QString &browserPath)
 
 void KXPropertyInspectorWidget::updateWebsiteBrowserChoices(const QString &browserPath)
 {
+    ensureBuilt(PaneGroup::Website);
     QComboBox *box = d->m_actionPanes.browserBox;
     const QSignalBlocker blocker(box);
     if (box->count() == 0) {
