@@ -3,6 +3,8 @@
 #include "keyimages/keyimagefilecache.h"
 
 #include <QFont>
+#include <QList>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -40,19 +42,51 @@ void KeyImageDecorations::forceSize(QImage &image, const QSize &size)
 
 namespace {
 
-template<typename Picture>
-QImage rounded(const Picture &source, QImage canvas, double xRadius, double yRadius)
+// The rounded rectangle's coverage per size and radii: keys of one view share a few sizes, and
+// rasterising the rounded outline again for every picture costs more than applying it.
+QImage roundedMask(const QSize &size, double xRadius, double yRadius)
 {
+    struct Key
+    {
+        QSize size;
+        double x, y;
+        bool operator==(const Key &o) const { return size == o.size && x == o.x && y == o.y; }
+    };
+    static QMutex lock;
+    static QList<std::pair<Key, QImage>> masks;
+    const Key key{size, xRadius, yRadius};
+    QMutexLocker locker(&lock);
+    for (const auto &entry : std::as_const(masks)) {
+        if (entry.first == key)
+            return entry.second;
+    }
+    QImage mask(size, QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(mask.rect()), xRadius, yRadius, Qt::AbsoluteSize);
+    painter.fillPath(outline, Qt::white);
+    painter.end();
+    if (masks.size() >= 32)
+        masks.removeFirst();
+    masks.append({key, mask});
+    return mask;
+}
+
+template<typename Picture>
+QImage rounded(const Picture &source, double xRadius, double yRadius)
+{
+    QImage canvas(source.size(), QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
     QPainter painter(&canvas);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(canvas.rect()), xRadius, yRadius, Qt::AbsoluteSize);
-    painter.setClipPath(clip);
     if constexpr (std::is_same_v<Picture, QImage>)
         painter.drawImage(canvas.rect(), source, source.rect());
     else
         painter.drawPixmap(canvas.rect(), source, source.rect());
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawImage(0, 0, roundedMask(canvas.size(), xRadius, yRadius));
     painter.end();
     return canvas;
 }
@@ -63,15 +97,14 @@ void KeyImageDecorations::addRoundedCorners(QImage &image, double xRadius, doubl
 {
     if (image.isNull())
         return;
-    image = rounded(image, QImage(image.size(), QImage::Format_ARGB32), xRadius, yRadius);
+    image = rounded(image, xRadius, yRadius).convertToFormat(QImage::Format_ARGB32);
 }
 
 void KeyImageDecorations::addRoundedCorners(QPixmap &pixmap, double xRadius, double yRadius)
 {
     if (pixmap.isNull())
         return;
-    const QImage canvas = rounded(pixmap, QImage(pixmap.size(), QImage::Format_ARGB32_Premultiplied), xRadius, yRadius);
-    pixmap = QPixmap::fromImage(canvas);
+    pixmap = QPixmap::fromImage(rounded(pixmap, xRadius, yRadius));
 }
 
 QImage KeyImageDecorations::addBorder(QImage image, int width, const QColor &color, int style)

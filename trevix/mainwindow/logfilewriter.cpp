@@ -8,7 +8,6 @@
 #include <QMutex>
 #include <QRecursiveMutex>
 #include <QStandardPaths>
-#include <QTextStream>
 
 namespace {
 
@@ -22,12 +21,26 @@ struct LogState
     QString folder;
     QString currentFile; // empty while the first file is in use
     int index = 1;
+    // The file lines go to, kept open between lines (opening it per line costs more than the
+    // line); written unbuffered, so every line is in the file when the call returns.
+    QFile file;
 };
 
 LogState &state()
 {
     static LogState s;
     return s;
+}
+
+// Opens the path for appending unless it is the open file and still there (a removed file is
+// created again, as each line used to open it).
+bool openForAppend(QFile &file, const QString &path)
+{
+    if (file.isOpen() && file.fileName() == path && QFile::exists(path))
+        return true;
+    file.close();
+    file.setFileName(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
 }
 
 QString defaultFolder()
@@ -42,6 +55,7 @@ namespace LogFileWriter {
 void setLogFileName(const QString &startStamp)
 {
     QMutexLocker locker(&state().lock);
+    state().file.close();
     state().startStamp = startStamp;
     CrashHandler::recordLogFiles(startStamp, state().index);
 }
@@ -61,6 +75,7 @@ int logFileIndex()
 void setLogFolder(const QString &folder)
 {
     QMutexLocker locker(&state().lock);
+    state().file.close();
     state().folder = folder;
 }
 
@@ -83,6 +98,7 @@ QString continuationFileName(const QString &startStamp, int number)
 void resetForTests()
 {
     QMutexLocker locker(&state().lock);
+    state().file.close();
     state().currentFile.clear();
     state().index = 1;
 }
@@ -133,21 +149,23 @@ void outputMessage(QtMsgType type, const QMessageLogContext &, const QString &te
         dir.mkdir(folder);
 
     const QString name = s.currentFile.isEmpty() ? LogFileWriter::firstFileName(s.startStamp) : s.currentFile;
-    QFile file(QDir::toNativeSeparators(folder + QLatin1Char('/') + name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    QFile &file = s.file;
+    if (!openForAppend(file, QDir::toNativeSeparators(folder + QLatin1Char('/') + name)))
         return;
     if (file.size() >= LogFileWriter::kRotationSize) {
         file.close();
         s.currentFile = LogFileWriter::continuationFileName(s.startStamp, s.index);
         ++s.index;
         CrashHandler::recordLogFiles(s.startStamp, s.index);
-        file.setFileName(QDir::toNativeSeparators(folder + QLatin1Char('/') + s.currentFile));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        if (!openForAppend(file, QDir::toNativeSeparators(folder + QLatin1Char('/') + s.currentFile)))
             return;
     }
-    QTextStream stream(&file);
-    stream.setEncoding(QStringConverter::Utf8);
-    stream << line;
-    stream.flush();
+    const QByteArray bytes = line.toUtf8();
+    if (file.write(bytes) == bytes.size())
+        return;
+    // A failed write (the file went away, the disk had a hiccup): once more on a fresh open.
+    const QString path = file.fileName();
     file.close();
+    if (openForAppend(file, path) && file.write(bytes) != bytes.size())
+        file.close();
 }

@@ -7,8 +7,9 @@
 
 // The run's log file. Every Qt message except debug becomes one line
 // "[yyyy-MM-dd hh:mm:ss.zzz] <Level:> <text>\r\n" in "<data>/logs/log-<start>.txt"; once a
-// file has reached 10 MiB the next line starts "log-<start>-<n>.txt". Each line is written,
-// flushed and closed under one recursive lock, so lines of different threads never mix.
+// file has reached 10 MiB the next line starts "log-<start>-<n>.txt". Each line is written
+// straight to the file (kept open between lines) under one recursive lock, so lines of
+// different threads never mix and every line is in the file when a crash follows.
 namespace LogFileWriter {
 
 inline constexpr qint64 kRotationSize = 10485760; // 0xA00000

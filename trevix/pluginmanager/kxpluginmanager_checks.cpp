@@ -147,10 +147,10 @@ bool KXPluginManager::isPluginRemoved(const QString &modelKey, const QString &ac
     QJsonObject manifest = manager->getThirdPartyPluginData(folder);
     if (manifest.isEmpty())
         manifest = manager->getPrivatePluginData(folder);
-    const PluginData plugin(manifest);
-    if (plugin.Actions.isEmpty())
+    // Asked for every key on every picture: read the two members, not the whole manifest.
+    if (manifest.value(QStringLiteral("Actions")).toArray().isEmpty())
         return false;
-    if (plugin.PrivateAPI) {
+    if (manifest.value(QStringLiteral("PrivateAPI")).toBool(false)) {
         if (!listsBuiltInPluginsPerModel(modelKey))
             return false;
         if (folder == QLatin1String("com.quenby.trevix.obsstudio.doVideva"))

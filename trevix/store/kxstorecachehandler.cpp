@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
@@ -19,6 +20,24 @@ const QString kPlugins = QStringLiteral("plugins");
 const QString kFileName = QStringLiteral("fileName");
 const QString kTitle = QStringLiteral("title");
 const QString kDevice = QStringLiteral("device");
+
+// The parsed content of each file read, with what the file looked like then: the "plug-in
+// removed?" checks ask many times a second, the file changes on an install. File times are
+// coarse, so a file changed within moments of its last change could keep size and times:
+// until its content was read well after that change, its bytes are compared rather than
+// trusted (they are parsed again only when they differ).
+struct ParsedFile
+{
+    qint64 size = -1;
+    QDateTime modified;
+    QDateTime changed;
+    QByteArray bytes;
+    QJsonObject root;
+    bool readable = false;
+    bool settled = false;
+};
+QHash<QString, ParsedFile> g_parsed;
+quint64 g_parseCount = 0;
 
 QJsonObject newEntry(const QString &title, const QString &fileName, const QString &localFile, const QString &serverFile)
 {
@@ -53,24 +72,78 @@ QStringList KXStoreCacheHandler::kinds()
 
 QJsonObject KXStoreCacheHandler::readFile(const QString &path, bool *readable)
 {
+    QMutexLocker locker(&g_fileMutex);
     if (readable)
         *readable = false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    if (bytes.trimmed().isEmpty()) {
-        if (readable)
-            *readable = true;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        g_parsed.remove(path);
         return {};
     }
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const qint64 size = info.size();
+    const QDateTime modified = info.lastModified();
+    const QDateTime changed = info.metadataChangeTime();
+    auto cached = g_parsed.find(path);
+    const bool sameLook = cached != g_parsed.end() && cached->size == size && cached->modified == modified
+                          && cached->changed == changed;
+    if (sameLook && cached->settled) {
+        if (readable)
+            *readable = cached->readable;
+        return cached->root;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        g_parsed.remove(path);
         return {};
+    }
+    const QDateTime readAt = QDateTime::currentDateTime();
+    const QByteArray bytes = file.readAll();
+    file.close();
+    // Changed while it was read: keep nothing, so the next call reads it again.
+    const QFileInfo after(path);
+    const bool steady = bytes.size() == size && after.size() == size && after.lastModified() == modified;
+    // Two seconds cover the coarsest file times in use.
+    const bool settled = steady && modified.isValid() && modified.msecsTo(readAt) > 2000;
+    if (sameLook && steady && cached->bytes == bytes) {
+        cached->settled = settled;
+        if (readable)
+            *readable = cached->readable;
+        return cached->root;
+    }
+    ++g_parseCount;
+    ParsedFile parsed;
+    parsed.size = size;
+    parsed.modified = modified;
+    parsed.changed = changed;
+    parsed.settled = settled;
+    if (bytes.trimmed().isEmpty()) {
+        parsed.readable = true;
+    } else {
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+        if (error.error == QJsonParseError::NoError && document.isObject()) {
+            parsed.readable = true;
+            parsed.root = document.object();
+        }
+    }
     if (readable)
-        *readable = true;
-    return document.object();
+        *readable = parsed.readable;
+    if (!steady) {
+        g_parsed.remove(path);
+        return parsed.root;
+    }
+    parsed.bytes = bytes;
+    if (g_parsed.size() >= 8 && !g_parsed.contains(path))
+        g_parsed.clear();
+    const QJsonObject root = parsed.root;
+    g_parsed.insert(path, std::move(parsed));
+    return root;
+}
+
+quint64 KXStoreCacheHandler::fileParseCount()
+{
+    QMutexLocker locker(&g_fileMutex);
+    return g_parseCount;
 }
 
 bool KXStoreCacheHandler::readForWrite(QJsonObject *root)
@@ -99,6 +172,8 @@ bool KXStoreCacheHandler::writeFile(const QJsonObject &root)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    // Read again after a write, whatever the file's times say.
+    g_parsed.remove(path);
     return file.commit();
 }
 

@@ -67,6 +67,8 @@ public:
 
     static QString storeCacheFilePath();
     static QStringList kinds();
+    // Files are parsed again only when their size or times changed; this counts the parses.
+    static quint64 fileParseCount();
 
 private:
     static QJsonObject readFile(const QString &path, bool *readable = nullptr);

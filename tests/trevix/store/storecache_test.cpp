@@ -7,7 +7,9 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "testenvironment.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -149,4 +151,49 @@ TEST(StoreCache, MergeJoinsDeviceListsAndAppendsNewEntries)
     EXPECT_EQ(KXStoreCacheHandler::getDeviceArrayByPluginName2("com.a.tool.doVideva"), QStringList({"Tazmer", "Grelp", "Vorsk"}));
     EXPECT_EQ(KXStoreCacheHandler::getDeviceArrayByPluginName2("com.b.doVideva"), QStringList{"Tazmer"});
     EXPECT_FALSE(KXStoreCacheHandler::mergeStoreCacheData(TestEnvironment::currentHome() + "/missing.json"));
+}
+
+namespace {
+// Dates the cache file back, as a file last changed long before it is read.
+void ageCache(int seconds)
+{
+    QFile file(KXStoreCacheHandler::storeCacheFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime));
+}
+} // namespace
+
+TEST(StoreCache, TheFileIsParsedAgainOnlyWhenItChanged)
+{
+    const QString tool = "com.a.tool.doVideva";
+    writeCache(kTwoPlugins);
+    ageCache(60);
+    EXPECT_EQ(KXStoreCacheHandler::getDeviceArrayByPluginName2(tool), QStringList({"Tazmer", "Grelp"}));
+    const quint64 parses = KXStoreCacheHandler::fileParseCount();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(KXStoreCacheHandler::getDeviceArrayByPluginName2(tool), QStringList({"Tazmer", "Grelp"}));
+        EXPECT_TRUE(KXStoreCacheHandler::hasPluginEntry(tool));
+        EXPECT_TRUE(KXStoreCacheHandler::isPluginEnabled("Tool", QString(), "Grelp"));
+    }
+    EXPECT_EQ(KXStoreCacheHandler::fileParseCount(), parses);
+
+    // Rewritten at once with content of the same size: times alone may not tell, the answer
+    // still follows the file, and an unchanged file read again is not parsed again.
+    QByteArray same = kTwoPlugins;
+    same.replace("\"Grelp\"", "\"Vorsk\"");
+    ASSERT_EQ(same.size(), kTwoPlugins.size());
+    writeCache(same);
+    EXPECT_EQ(KXStoreCacheHandler::getDeviceArrayByPluginName2(tool), QStringList({"Tazmer", "Vorsk"}));
+    const quint64 afterChange = KXStoreCacheHandler::fileParseCount();
+    EXPECT_EQ(afterChange, parses + 1);
+    EXPECT_EQ(KXStoreCacheHandler::getDeviceArrayByPluginName2(tool), QStringList({"Tazmer", "Vorsk"}));
+    EXPECT_EQ(KXStoreCacheHandler::fileParseCount(), afterChange);
+
+    // A change of our own is seen at once; a removed file answers as a missing one.
+    Utilities::saveCurrentDevice("Mirel");
+    ASSERT_TRUE(KXStoreCacheHandler::updateStoreCacheData("plugins", "Tool", tool, "", "", "install"));
+    EXPECT_EQ(KXStoreCacheHandler::getDeviceArrayByPluginName2(tool), QStringList({"Tazmer", "Vorsk", "Mirel"}));
+    ASSERT_TRUE(QFile::remove(KXStoreCacheHandler::storeCacheFilePath()));
+    EXPECT_FALSE(KXStoreCacheHandler::hasPluginEntry(tool));
+    EXPECT_TRUE(KXStoreCacheHandler::isDeletePluginDir("Tool", tool));
 }
