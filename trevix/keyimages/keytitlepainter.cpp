@@ -15,6 +15,8 @@
 #include <QtMath>
 
 #include <functional>
+#include <memory>
+#include <vector>
 #include <mutex>
 
 QString KeyTitlePainter::availableFamily(const QString &family)
@@ -61,7 +63,10 @@ struct TitleLine
 
 // Where each line of a title sits: centred; "top" and "bottom" place the baselines by the
 // font's height, anything else centres the block.
-QList<TitleLine> titleLines(const QRect &rect, const QFont &font, const QString &text, const QString &alignment)
+// advance gives a line's width in whole pixels (by default the font metrics' own, which
+// shape the line once more).
+QList<TitleLine> titleLines(const QRect &rect, const QFont &font, const QString &text, const QString &alignment,
+                            const std::function<int(int, const QString &)> &advance = {})
 {
     const QFontMetrics metrics(font);
     const QStringList lines = text.split(QLatin1Char('\n'), Qt::KeepEmptyParts);
@@ -79,7 +84,7 @@ QList<TitleLine> titleLines(const QRect &rect, const QFont &font, const QString 
             y = (height - h / 4 + h / 6 - 5) + (i - n + 1) * h;
         else
             y = a + (height - n * h) / 2 + i * h;
-        const int x = (width - metrics.horizontalAdvance(lines.at(i))) / 2;
+        const int x = (width - (advance ? advance(i, lines.at(i)) : metrics.horizontalAdvance(lines.at(i)))) / 2;
         placed.append({QPointF(x, y), lines.at(i)});
     }
     return placed;
@@ -290,13 +295,27 @@ QImage composedTitleLayer(const QRect &rect, QFont font, const QString &text, co
     QList<Placed> placed;
     QRect area;
     const QString colours = style.colour.name(QColor::HexArgb) + around.name(QColor::HexArgb);
-    for (const TitleLine &line : titleLines(rect, font, text, style.alignment)) {
-        if (line.text.isEmpty())
+    // Each line is shaped once: its layout gives the glyphs and the width that centres it.
+    const QStringList texts = text.split(QLatin1Char('\n'), Qt::KeepEmptyParts);
+    std::vector<std::unique_ptr<QTextLayout>> layouts(size_t(texts.size()));
+    const auto advance = [&](int index, const QString &lineText) {
+        if (lineText.isEmpty())
+            return 0;
+        auto layout = std::make_unique<QTextLayout>(lineText, font);
+        layout->beginLayout();
+        const QTextLine textLine = layout->createLine();
+        layout->endLayout();
+        const int width = textLine.isValid() ? qRound(textLine.horizontalAdvance()) : 0;
+        layouts[size_t(index)] = std::move(layout);
+        return width;
+    };
+    const QList<TitleLine> lines = titleLines(rect, font, text, style.alignment, advance);
+    for (int lineIndex = 0; lineIndex < lines.size(); ++lineIndex) {
+        const TitleLine &line = lines.at(lineIndex);
+        if (line.text.isEmpty() || !layouts[size_t(lineIndex)])
             continue;
-        QTextLayout layout(line.text, font);
-        layout.beginLayout();
-        QTextLine textLine = layout.createLine();
-        layout.endLayout();
+        QTextLayout &layout = *layouts[size_t(lineIndex)];
+        const QTextLine textLine = layout.lineAt(0);
         if (!textLine.isValid())
             continue;
         const qreal baseline = textLine.y() + textLine.ascent();
