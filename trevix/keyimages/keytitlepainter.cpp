@@ -182,12 +182,36 @@ struct OutlinedGlyph
     QImage face;
 };
 
+// A glyph's cache key as plain numbers beside its font's name: a title that changes on every
+// call looks up each of its glyphs, so no key string is built per glyph.
+struct GlyphKey
+{
+    QString font;
+    quint32 index = 0;
+    int quarterX = 0;
+    int quarterY = 0;
+    QRgb colour = 0;
+    QRgb around = 0;
+    int dpmX = 0;
+    int dpmY = 0;
+    bool operator==(const GlyphKey &other) const
+    {
+        return index == other.index && quarterX == other.quarterX && quarterY == other.quarterY && colour == other.colour
+            && around == other.around && dpmX == other.dpmX && dpmY == other.dpmY && font == other.font;
+    }
+};
+
+size_t qHash(const GlyphKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.font, key.index, key.quarterX, key.quarterY, key.colour, key.around, key.dpmX, key.dpmY);
+}
+
 class OutlinedGlyphCache
 {
 public:
     static constexpr int kCapacity = 4096;
 
-    OutlinedGlyph glyph(const QString &key, const std::function<OutlinedGlyph()> &make)
+    OutlinedGlyph glyph(const GlyphKey &key, const std::function<OutlinedGlyph()> &make)
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -211,7 +235,7 @@ public:
 
 private:
     std::mutex m_mutex;
-    QHash<QString, OutlinedGlyph> m_glyphs;
+    QHash<GlyphKey, OutlinedGlyph> m_glyphs;
 };
 
 OutlinedGlyphCache &outlinedGlyphs()
@@ -230,7 +254,7 @@ public:
 
     QPainterPath path(const QRawFont &font, const QString &fontKey, quint32 index)
     {
-        const QString key = fontKey + QChar(0x1F) + QString::number(index);
+        const std::pair<QString, quint32> key(fontKey, index);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             const auto found = m_paths.constFind(key);
@@ -253,7 +277,7 @@ public:
 
 private:
     std::mutex m_mutex;
-    QHash<QString, QPainterPath> m_paths;
+    QHash<std::pair<QString, quint32>, QPainterPath> m_paths;
 };
 
 GlyphPathCache &glyphPaths()
@@ -294,7 +318,6 @@ QImage composedTitleLayer(const QRect &rect, QFont font, const QString &text, co
     };
     QList<Placed> placed;
     QRect area;
-    const QString colours = style.colour.name(QColor::HexArgb) + around.name(QColor::HexArgb);
     // Each line is shaped once: its layout gives the glyphs and the width that centres it.
     const QStringList texts = text.split(QLatin1Char('\n'), Qt::KeepEmptyParts);
     std::vector<std::unique_ptr<QTextLayout>> layouts(size_t(texts.size()));
@@ -331,9 +354,7 @@ QImage composedTitleLayer(const QRect &rect, QFont font, const QString &text, co
                 const QPoint whole(qFloor(exact.x()), qFloor(exact.y()));
                 const int qx = qRound((exact.x() - whole.x()) * kQuarters);
                 const int qy = qRound((exact.y() - whole.y()) * kQuarters);
-                const QString key = fontKey + QChar(0x1F) + QString::number(indexes.at(i)) + QChar(0x1F)
-                    + QString::number(qx) + QChar(0x1F) + QString::number(qy) + QChar(0x1F) + colours
-                    + QString::number(dpmX) + QChar(0x1F) + QString::number(dpmY);
+                const GlyphKey key{fontKey, indexes.at(i), qx, qy, style.colour.rgba(), around.rgba(), dpmX, dpmY};
                 const OutlinedGlyph glyph = outlinedGlyphs().glyph(key, [&] {
                     QPainterPath path = glyphPaths().path(raw, fontKey, indexes.at(i));
                     path.translate(qreal(qx) / kQuarters, qreal(qy) / kQuarters);
