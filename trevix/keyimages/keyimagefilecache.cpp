@@ -19,14 +19,18 @@ KeyImageFileCache::FileStamp KeyImageFileCache::stampOf(const QString &path)
 {
     FileStamp stamp;
 #ifdef Q_OS_UNIX
-    struct stat buffer;
-    if (::stat(QFile::encodeName(path).constData(), &buffer) != 0 || !S_ISREG(buffer.st_mode))
+    // Built-in pictures (":/...") live in the program's resources, not on the disk.
+    if (!path.startsWith(QLatin1Char(':'))) {
+        struct stat buffer;
+        if (::stat(QFile::encodeName(path).constData(), &buffer) != 0 || !S_ISREG(buffer.st_mode))
+            return stamp;
+        stamp.isFile = true;
+        stamp.size = qint64(buffer.st_size);
+        stamp.modified = qint64(buffer.st_mtim.tv_sec) * 1000000000 + buffer.st_mtim.tv_nsec;
+        stamp.changed = qint64(buffer.st_ctim.tv_sec) * 1000000000 + buffer.st_ctim.tv_nsec;
         return stamp;
-    stamp.isFile = true;
-    stamp.size = qint64(buffer.st_size);
-    stamp.modified = qint64(buffer.st_mtim.tv_sec) * 1000000000 + buffer.st_mtim.tv_nsec;
-    stamp.changed = qint64(buffer.st_ctim.tv_sec) * 1000000000 + buffer.st_ctim.tv_nsec;
-#else
+    }
+#endif
     const QFileInfo info(path);
     if (!info.isFile())
         return stamp;
@@ -34,7 +38,6 @@ KeyImageFileCache::FileStamp KeyImageFileCache::stampOf(const QString &path)
     stamp.size = info.size();
     stamp.modified = info.lastModified().toMSecsSinceEpoch() * 1000000;
     stamp.changed = info.metadataChangeTime().toMSecsSinceEpoch() * 1000000;
-#endif
     return stamp;
 }
 
