@@ -26,22 +26,6 @@ struct ErrorManager
 
 void onMessage(j_common_ptr, int) {}
 
-// A 32-bit picture whose every pixel is opaque lies in memory as its RGB32 copy would (a
-// composed key is premultiplied ARGB, most often without a transparent pixel), so it is
-// encoded as it is, without the copy.
-bool opaque32(const QImage &image)
-{
-    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
-        return false;
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(row[x]) != 255)
-                return false;
-    }
-    return true;
-}
-
 } // namespace
 
 QByteArray KeyJpegWriter::encode(const QImage &source, int quality)
@@ -51,7 +35,7 @@ QByteArray KeyJpegWriter::encode(const QImage &source, int quality)
     // 32-bit pixels go in as they lie in memory (B, G, R, X on little-endian machines).
     const bool grey = source.format() == QImage::Format_Grayscale8;
     const bool rgb888 = source.format() == QImage::Format_RGB888;
-    const QImage image = grey || rgb888 || opaque32(source) ? source
+    const QImage image = grey || rgb888 ? source
                          : source.hasAlphaChannel()
                              ? source.convertToFormat(QImage::Format_RGB32)
                              : (source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32));

@@ -100,14 +100,6 @@ TEST(KeyJpegWriting, WritesDecodableJpegOfEveryPixelFormat)
             EXPECT_TRUE(near(decoded.pixelColor(35, 15), Qt::blue, 30)) << format;
         }
     }
-    // An opaque 32-bit picture with alpha gives the bytes of its RGB32 copy; one transparent
-    // pixel makes it a picture of its own.
-    for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32}) {
-        QImage opaque = grain(96, 2).convertToFormat(format);
-        EXPECT_EQ(KeyJpegWriter::encode(opaque, 90), KeyJpegWriter::encode(opaque.convertToFormat(QImage::Format_RGB32), 90)) << format;
-        opaque.setPixelColor(40, 40, QColor(200, 100, 50, 60));
-        EXPECT_EQ(KeyJpegWriter::encode(opaque, 90), KeyJpegWriter::encode(opaque.convertToFormat(QImage::Format_RGB32), 90)) << format;
-    }
     EXPECT_TRUE(KeyJpegWriter::encode(QImage(), 90).isEmpty());
     EXPECT_LT(KeyJpegWriter::encode(grain(96, 1), 20).size(), KeyJpegWriter::encode(grain(96, 1), 95).size());
     EXPECT_TRUE(KeyJpegWriter::encodeForKey(picture, "PNG", -1).startsWith("\x89PNG"));
