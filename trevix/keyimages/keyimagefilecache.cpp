@@ -1,8 +1,13 @@
 #include "keyimages/keyimagefilecache.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 KeyImageFileCache &KeyImageFileCache::instance()
 {
@@ -10,19 +15,45 @@ KeyImageFileCache &KeyImageFileCache::instance()
     return cache;
 }
 
-QImage KeyImageFileCache::load(const QString &path)
+KeyImageFileCache::FileStamp KeyImageFileCache::stampOf(const QString &path)
 {
+    FileStamp stamp;
+#ifdef Q_OS_UNIX
+    // Built-in pictures (":/...") live in the program's resources, not on the disk.
+    if (!path.startsWith(QLatin1Char(':'))) {
+        struct stat buffer;
+        if (::stat(QFile::encodeName(path).constData(), &buffer) != 0 || !S_ISREG(buffer.st_mode))
+            return stamp;
+        stamp.isFile = true;
+        stamp.size = qint64(buffer.st_size);
+        stamp.modified = qint64(buffer.st_mtim.tv_sec) * 1000000000 + buffer.st_mtim.tv_nsec;
+        stamp.changed = qint64(buffer.st_ctim.tv_sec) * 1000000000 + buffer.st_ctim.tv_nsec;
+        return stamp;
+    }
+#endif
     const QFileInfo info(path);
     if (!info.isFile())
-        return QImage();
-    const qint64 size = info.size();
+        return stamp;
+    stamp.isFile = true;
+    stamp.size = info.size();
+    stamp.modified = info.lastModified().toMSecsSinceEpoch() * 1000000;
+    stamp.changed = info.metadataChangeTime().toMSecsSinceEpoch() * 1000000;
+    return stamp;
+}
+
+QImage KeyImageFileCache::load(const QString &path, bool *isFile)
+{
     // The change time moves with every rewrite and rename of the file, also when the
     // modification time is set back.
-    const QDateTime modified = qMax(info.lastModified(), info.metadataChangeTime());
+    const FileStamp stamp = stampOf(path);
+    if (isFile)
+        *isFile = stamp.isFile;
+    if (!stamp.isFile)
+        return QImage();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const auto found = m_files.constFind(path);
-        if (found != m_files.constEnd() && found->size == size && found->modified == modified)
+        if (found != m_files.constEnd() && found->stamp == stamp)
             return found->image;
     }
     QImageReader reader(path);
@@ -36,7 +67,7 @@ QImage KeyImageFileCache::load(const QString &path)
         m_handedOut.clear();
         m_fitted.clear();
     }
-    m_files.insert(path, FileEntry{size, modified, image});
+    m_files.insert(path, FileEntry{stamp, image});
     m_handedOut.insert(image.cacheKey(), true);
     return image;
 }

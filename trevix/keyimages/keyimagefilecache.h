@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QSize>
@@ -21,7 +20,8 @@ public:
     static KeyImageFileCache &instance();
 
     // The picture of an existing file; null when the file is missing or does not decode.
-    QImage load(const QString &path);
+    // isFile, when given, tells whether path named a file at all (one look at the disk).
+    QImage load(const QString &path, bool *isFile = nullptr);
     // source fitted into size (proportions kept, centred on a transparent or black canvas);
     // remembered when source came from load().
     QImage fitted(const QImage &source, const QSize &size);
@@ -29,12 +29,27 @@ public:
     int fileEntries() const;
 
 private:
+    // What the disk says of a file: read with one stat, in nanoseconds since the epoch, so
+    // no time zone is looked up on a key's every composition.
+    struct FileStamp
+    {
+        bool isFile = false;
+        qint64 size = -1;
+        qint64 modified = 0;
+        qint64 changed = 0;
+        bool operator==(const FileStamp &other) const
+        {
+            return isFile == other.isFile && size == other.size && modified == other.modified && changed == other.changed;
+        }
+    };
+
     struct FileEntry
     {
-        qint64 size = -1;
-        QDateTime modified;
+        FileStamp stamp;
         QImage image;
     };
+
+    static FileStamp stampOf(const QString &path);
 
     static QImage fit(const QImage &source, const QSize &size);
 

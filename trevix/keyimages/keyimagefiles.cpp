@@ -37,13 +37,15 @@ QImage KeyImageFiles::load(const QString &path)
     if (path.isEmpty())
         return QImage();
     const QString plain = QDir::fromNativeSeparators(path);
-    if (QFileInfo(plain).isFile())
-        return KeyImageFileCache::instance().load(plain);
+    bool isFile = false;
+    const QImage image = KeyImageFileCache::instance().load(plain, &isFile);
+    if (isFile)
+        return image;
     // A name without suffix finds the file with one of the readable image suffixes.
     for (const QByteArray &suffix : QImageReader::supportedImageFormats()) {
-        const QString candidate = plain + QLatin1Char('.') + QString::fromLatin1(suffix);
-        if (QFileInfo(candidate).isFile())
-            return KeyImageFileCache::instance().load(candidate);
+        const QImage candidate = KeyImageFileCache::instance().load(plain + QLatin1Char('.') + QString::fromLatin1(suffix), &isFile);
+        if (isFile)
+            return candidate;
     }
     return QImage();
 }

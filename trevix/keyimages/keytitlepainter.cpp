@@ -15,6 +15,8 @@
 #include <QtMath>
 
 #include <functional>
+#include <memory>
+#include <vector>
 #include <mutex>
 
 QString KeyTitlePainter::availableFamily(const QString &family)
@@ -61,7 +63,10 @@ struct TitleLine
 
 // Where each line of a title sits: centred; "top" and "bottom" place the baselines by the
 // font's height, anything else centres the block.
-QList<TitleLine> titleLines(const QRect &rect, const QFont &font, const QString &text, const QString &alignment)
+// advance gives a line's width in whole pixels (by default the font metrics' own, which
+// shape the line once more).
+QList<TitleLine> titleLines(const QRect &rect, const QFont &font, const QString &text, const QString &alignment,
+                            const std::function<int(int, const QString &)> &advance = {})
 {
     const QFontMetrics metrics(font);
     const QStringList lines = text.split(QLatin1Char('\n'), Qt::KeepEmptyParts);
@@ -79,7 +84,7 @@ QList<TitleLine> titleLines(const QRect &rect, const QFont &font, const QString 
             y = (height - h / 4 + h / 6 - 5) + (i - n + 1) * h;
         else
             y = a + (height - n * h) / 2 + i * h;
-        const int x = (width - metrics.horizontalAdvance(lines.at(i))) / 2;
+        const int x = (width - (advance ? advance(i, lines.at(i)) : metrics.horizontalAdvance(lines.at(i)))) / 2;
         placed.append({QPointF(x, y), lines.at(i)});
     }
     return placed;
@@ -177,12 +182,36 @@ struct OutlinedGlyph
     QImage face;
 };
 
+// A glyph's cache key as plain numbers beside its font's name: a title that changes on every
+// call looks up each of its glyphs, so no key string is built per glyph.
+struct GlyphKey
+{
+    QString font;
+    quint32 index = 0;
+    int quarterX = 0;
+    int quarterY = 0;
+    QRgb colour = 0;
+    QRgb around = 0;
+    int dpmX = 0;
+    int dpmY = 0;
+    bool operator==(const GlyphKey &other) const
+    {
+        return index == other.index && quarterX == other.quarterX && quarterY == other.quarterY && colour == other.colour
+            && around == other.around && dpmX == other.dpmX && dpmY == other.dpmY && font == other.font;
+    }
+};
+
+size_t qHash(const GlyphKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.font, key.index, key.quarterX, key.quarterY, key.colour, key.around, key.dpmX, key.dpmY);
+}
+
 class OutlinedGlyphCache
 {
 public:
     static constexpr int kCapacity = 4096;
 
-    OutlinedGlyph glyph(const QString &key, const std::function<OutlinedGlyph()> &make)
+    OutlinedGlyph glyph(const GlyphKey &key, const std::function<OutlinedGlyph()> &make)
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -206,7 +235,7 @@ public:
 
 private:
     std::mutex m_mutex;
-    QHash<QString, OutlinedGlyph> m_glyphs;
+    QHash<GlyphKey, OutlinedGlyph> m_glyphs;
 };
 
 OutlinedGlyphCache &outlinedGlyphs()
@@ -225,7 +254,7 @@ public:
 
     QPainterPath path(const QRawFont &font, const QString &fontKey, quint32 index)
     {
-        const QString key = fontKey + QChar(0x1F) + QString::number(index);
+        const std::pair<QString, quint32> key(fontKey, index);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             const auto found = m_paths.constFind(key);
@@ -248,7 +277,7 @@ public:
 
 private:
     std::mutex m_mutex;
-    QHash<QString, QPainterPath> m_paths;
+    QHash<std::pair<QString, quint32>, QPainterPath> m_paths;
 };
 
 GlyphPathCache &glyphPaths()
@@ -289,14 +318,27 @@ QImage composedTitleLayer(const QRect &rect, QFont font, const QString &text, co
     };
     QList<Placed> placed;
     QRect area;
-    const QString colours = style.colour.name(QColor::HexArgb) + around.name(QColor::HexArgb);
-    for (const TitleLine &line : titleLines(rect, font, text, style.alignment)) {
-        if (line.text.isEmpty())
+    // Each line is shaped once: its layout gives the glyphs and the width that centres it.
+    const QStringList texts = text.split(QLatin1Char('\n'), Qt::KeepEmptyParts);
+    std::vector<std::unique_ptr<QTextLayout>> layouts(size_t(texts.size()));
+    const auto advance = [&](int index, const QString &lineText) {
+        if (lineText.isEmpty())
+            return 0;
+        auto layout = std::make_unique<QTextLayout>(lineText, font);
+        layout->beginLayout();
+        const QTextLine textLine = layout->createLine();
+        layout->endLayout();
+        const int width = textLine.isValid() ? qRound(textLine.horizontalAdvance()) : 0;
+        layouts[size_t(index)] = std::move(layout);
+        return width;
+    };
+    const QList<TitleLine> lines = titleLines(rect, font, text, style.alignment, advance);
+    for (int lineIndex = 0; lineIndex < lines.size(); ++lineIndex) {
+        const TitleLine &line = lines.at(lineIndex);
+        if (line.text.isEmpty() || !layouts[size_t(lineIndex)])
             continue;
-        QTextLayout layout(line.text, font);
-        layout.beginLayout();
-        QTextLine textLine = layout.createLine();
-        layout.endLayout();
+        QTextLayout &layout = *layouts[size_t(lineIndex)];
+        const QTextLine textLine = layout.lineAt(0);
         if (!textLine.isValid())
             continue;
         const qreal baseline = textLine.y() + textLine.ascent();
@@ -312,9 +354,7 @@ QImage composedTitleLayer(const QRect &rect, QFont font, const QString &text, co
                 const QPoint whole(qFloor(exact.x()), qFloor(exact.y()));
                 const int qx = qRound((exact.x() - whole.x()) * kQuarters);
                 const int qy = qRound((exact.y() - whole.y()) * kQuarters);
-                const QString key = fontKey + QChar(0x1F) + QString::number(indexes.at(i)) + QChar(0x1F)
-                    + QString::number(qx) + QChar(0x1F) + QString::number(qy) + QChar(0x1F) + colours
-                    + QString::number(dpmX) + QChar(0x1F) + QString::number(dpmY);
+                const GlyphKey key{fontKey, indexes.at(i), qx, qy, style.colour.rgba(), around.rgba(), dpmX, dpmY};
                 const OutlinedGlyph glyph = outlinedGlyphs().glyph(key, [&] {
                     QPainterPath path = glyphPaths().path(raw, fontKey, indexes.at(i));
                     path.translate(qreal(qx) / kQuarters, qreal(qy) / kQuarters);

@@ -4,6 +4,9 @@
 #include "keyimages/pluginimagedecoder.h"
 #include "devicemodels/utilities_devicemodels.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 using namespace KeyImageTest;
@@ -193,6 +196,53 @@ TEST_F(Composition, PushedPicturesAreDecodedOncePerSetImage)
     EXPECT_TRUE(near(centre(key->getThisImage(true)), Qt::cyan, 8));
     PluginImageDecoder::forgetDecodedPictures();
     EXPECT_NE(PluginImageDecoder::decode(cyan).constBits(), first.constBits());
+}
+
+// The kept picture of a file and the kept title layers never outlive what they show: a
+// picture file rewritten in place (same size, its modification time set back) shows at once,
+// and a title that changes shows the new text, not the one drawn before.
+TEST_F(Composition, ARewrittenPictureFileAndANewTitleShowAtOnce)
+{
+    // Both pictures padded to one size: bytes after a PNG's end are ignored.
+    const auto padded = [](const QColor &colour) { return png(filled({120, 120}, colour)).leftJustified(4096, '\0'); };
+    const QString path = imagesFolder + "/own.png";
+    // A whole second, so the time set back is the very time the picture was read with.
+    const QDateTime modified = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 100);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(padded(Qt::red)), 4096);
+        ASSERT_TRUE(file.flush());
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    ActionData action = KeyTest::KeyFixture::pluginAction(kUuid);
+    action.States = QJsonArray{QJsonObject{{"Image", "own.png"}, {"ShowTitle", true}, {"Title", ""},
+                                           {"FontFamily", "DejaVu Sans"}, {"FontSize", 10}}};
+    key->setActionData(action);
+    key->setPluginFilePath(pluginFolder);
+
+    key->setTmpDisplayString(QStringLiteral("Count 1"));
+    const QImage first = key->getThisImage(true);
+    ASSERT_TRUE(near(centre(first), Qt::red, 8));
+    key->setTmpDisplayString(QStringLiteral("Count 2"));
+    const QImage second = key->getThisImage(true);
+    EXPECT_NE(first, second) << "the new title is drawn";
+    key->setTmpDisplayString(QStringLiteral("Count 1"));
+    EXPECT_EQ(key->getThisImage(true), first) << "the first title again gives the very same picture";
+
+    ASSERT_EQ(QFileInfo(path).lastModified(), modified);
+    const qint64 size = QFileInfo(path).size();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_EQ(file.write(padded(Qt::blue)), size);
+        ASSERT_TRUE(file.flush());
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(QFileInfo(path).size(), size);
+    ASSERT_EQ(QFileInfo(path).lastModified(), modified);
+    const QImage rewritten = key->getThisImage(true);
+    EXPECT_TRUE(near(centre(rewritten), Qt::blue, 8)) << "got " << centre(rewritten).name().toStdString();
 }
 
 TEST_F(Composition, MultiActionItemsShowOnTheDeviceOnly)

@@ -265,6 +265,7 @@ TEST(KeyTitleLayout, OutlinedTitlesFromCachedGlyphsLookLikeTheWholePath)
         {"Scene\nTwo", "top", false, Qt::black},
         {"Wy AV", "bottom", true, QColor(20, 200, 255)},
         {QString::fromUtf8("Läuft 3°"), "middle", false, Qt::white},
+        {QStringLiteral("  Vol 7  \nfi ffl Te"), "bottom", false, Qt::white},
     };
     for (const Case &c : cases) {
         KeyTitleStyle style;
