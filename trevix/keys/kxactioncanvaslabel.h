@@ -351,7 +351,6 @@ public:
     QString getActionProfileUUID() const;
     void setActionProfileUUID(const QString &id);
     void setPageGotoChecked(bool checked);
-    bool isPageGotoChecked() const;
     void updatePageGotoCheckedState();
     void clearPageGotoAtionImages();
     int getPageIndex() const;
@@ -487,7 +486,6 @@ public:
     // at the key's size, and the position moves on.
     void carouselStep();
     QTimer *carouselTimer() const;
-    int carouselPosition() const;
     void setCarouselPosition(int position);
 private:
     void setActionID(const QString &id);
@@ -509,7 +507,6 @@ public:
     // Stops the held-hotkey repeat (and a hold-to-repeat); true when the hotkey repeat was
     // running. The device view calls it when its page changes.
     bool stopHotkeyTimer();
-    bool isHoldRepeatActive() const;
     // Starts a run of the multi-action (-1 the whole list) on a worker thread. Any thread.
     void startPerformMultiAction(int index);
 private:
@@ -550,7 +547,6 @@ public:
     QImage wheelStripImage() const;
     // Sets the slide state directly (painting tests and previews).
     void setWheelSlideState(const QList<QImage> &images, double slideValue, double fadeValue);
-    bool isKeyboardCommandBusy() const;
 private:
     // Size factor and distance from the strip's centre of the five slots, and the
     // directions of the strip's left and right half (5 degrees down from the centre).
@@ -665,7 +661,6 @@ public:
     // loads the key's press effect and wakes the view's frame loop
     // (kxactioncanvaslabel_imageeffects.cpp).
     void onKeyDown(bool down) override;
-    int effectMode() const;
     void onSelectMotionEffectsLib();
     void onResetMotionEffectsAction();
     // The step after the file dialog; false when the file is no accepted animation.
@@ -683,10 +678,7 @@ private:
 public:
     static double GetScaleDistance(double scale, double length);
     void setWarningMark(bool on);
-    bool isWarningMark() const;
     void setOkMark(bool on);
-    bool isOkMark() const;
-    bool isMarkBusy() const;
     void clearThisImgStatus();
     void clearAllPixmap();
     void clearThisPixmap();

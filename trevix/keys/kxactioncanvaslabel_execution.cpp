@@ -337,10 +337,6 @@ void KXActionCanvasLabel::performAction(bool performKeyDown, bool performKeyUp, 
 
 // ---- Accessors of the key's parts
 
-bool KXActionCanvasLabel::isHoldRepeatActive() const
-{
-    return d->model.runner().isHoldRepeatActive();
-}
 
 KXActionCanvasLabel::HoldRepeatAction KXActionCanvasLabel::holdRepeatKind() const
 {

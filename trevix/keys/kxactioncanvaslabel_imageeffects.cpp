@@ -240,7 +240,3 @@ QMovie *KXActionCanvasLabel::getBackgroundMotionGraphMovie() const
     return d->model.image().effectMovie();
 }
 
-int KXActionCanvasLabel::effectMode() const
-{
-    return d->model.image().effectMode();
-}

@@ -364,10 +364,6 @@ bool KXActionCanvasLabel::isHardwarePressed() const
     return d->model.image().isPressed();
 }
 
-bool KXActionCanvasLabel::isKeyboardCommandBusy() const
-{
-    return d->model.output().isKeyboardCommandBusy();
-}
 
 bool KXActionCanvasLabel::isSentByRefresh() const
 {
@@ -389,30 +385,18 @@ void KXActionCanvasLabel::setWarningMark(bool on)
     d->model.image().setMark(true, on);
 }
 
-bool KXActionCanvasLabel::isWarningMark() const
-{
-    return d->model.image().showsMark(true);
-}
 
 void KXActionCanvasLabel::setOkMark(bool on)
 {
     d->model.image().setMark(false, on);
 }
 
-bool KXActionCanvasLabel::isOkMark() const
-{
-    return d->model.image().showsMark(false);
-}
 
 void KXActionCanvasLabel::setMarkBusy(bool busy)
 {
     d->model.image().setMarkBusy(busy);
 }
 
-bool KXActionCanvasLabel::isMarkBusy() const
-{
-    return d->model.image().isMarkBusy();
-}
 
 void KXActionCanvasLabel::clearThisImgStatus()
 {

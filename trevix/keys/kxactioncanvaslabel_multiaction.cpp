@@ -227,10 +227,6 @@ QTimer *KXActionCanvasLabel::carouselTimer() const
     return d->model.runner().carouselTimer();
 }
 
-int KXActionCanvasLabel::carouselPosition() const
-{
-    return d->model.runner().carouselPosition();
-}
 
 void KXActionCanvasLabel::setCarouselPosition(int position)
 {

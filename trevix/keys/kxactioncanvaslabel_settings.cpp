@@ -232,10 +232,6 @@ void KXActionCanvasLabel::setPageGotoChecked(bool checked)
     d->model.settings().setPageGotoChecked(checked);
 }
 
-bool KXActionCanvasLabel::isPageGotoChecked() const
-{
-    return d->model.settings().pageGotoChecked();
-}
 
 QJsonArray KXActionCanvasLabel::getMultiActionData() const
 {

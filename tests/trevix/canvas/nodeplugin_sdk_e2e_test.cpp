@@ -3,6 +3,8 @@
 // never saw appear), on simulated devices: a Pirrel Pro E's knob turns, presses and strip taps
 // reach it as dialRotate, dialDown, dialUp and touchTap, and its showAlert marks the key.
 #include "plugincommandstestsupport.h"
+#include "keys/keymodel.h"
+#include "keys/keyimagecomposer.h"
 
 #include "devicemodels/drivers/pirrelstripdriver.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -223,7 +225,7 @@ TEST_F(NodeSdkPluginTest, ShowAlertMarksTheKeyOnTheDeviceAndInTheWindowForAWhile
     }
     QElapsedTimer sincePress;
     sincePress.start();
-    ASSERT_TRUE(waitUntil([&] { return key->isWarningMark(); }, 10000)) << logs.join("\n").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return key->model().image().showsMark(true); }, 10000)) << logs.join("\n").toStdString();
     ASSERT_TRUE(waitUntil([&] { return imagesFor(tazmer, key) > before; }, 1500));
     // The device keeps showing the alert: the release look of the press does not cover it.
     EXPECT_TRUE(waitUntil([&] { return deviceShowsAlert(tazmer, key); }, 1500));
@@ -235,8 +237,8 @@ TEST_F(NodeSdkPluginTest, ShowAlertMarksTheKeyOnTheDeviceAndInTheWindowForAWhile
     const QImage during = key->pixmap().toImage();
     EXPECT_NE(during, plain);
     const int marked = imagesFor(tazmer, key);
-    ASSERT_TRUE(waitUntil([&] { return !key->isMarkBusy(); }, 10000));
-    EXPECT_FALSE(key->isWarningMark());
+    ASSERT_TRUE(waitUntil([&] { return !key->model().image().isMarkBusy(); }, 10000));
+    EXPECT_FALSE(key->model().image().showsMark(true));
     ASSERT_TRUE(waitUntil([&] { return imagesFor(tazmer, key) > marked; }, 5000));
     EXPECT_TRUE(waitUntil([&] { return !deviceShowsAlert(tazmer, key); }, 5000));
     const QImage after = key->pixmap().toImage();

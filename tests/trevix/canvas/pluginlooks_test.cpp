@@ -197,22 +197,22 @@ TEST_F(PluginCommandCanvasTest, AlertAndOkMarksShowOneAtATimeAndEndOnTheirTimer)
     const int before = imagesFor(device, key);
 
     client->send(command("showAlert", context));
-    ASSERT_TRUE(waitUntil([&] { return key->isWarningMark(); }));
-    EXPECT_TRUE(key->isMarkBusy());
+    ASSERT_TRUE(waitUntil([&] { return key->model().image().showsMark(true); }));
+    EXPECT_TRUE(key->model().image().isMarkBusy());
     ASSERT_TRUE(waitUntil([&] { return imagesFor(device, key) > before; })); // the mark is written
     canvas->onShowOk(context);
     canvas->onShowAlert(context);
-    EXPECT_FALSE(key->isOkMark());
+    EXPECT_FALSE(key->model().image().showsMark(false));
 
     // The next mark on a short timer ends by itself and writes the plain key again.
     KXActionCanvasLabel *other = keyOf("SER-A", 1);
     const QString otherContext = place(other);
     marks->setDuration(30);
     canvas->onShowOk(otherContext);
-    EXPECT_TRUE(other->isOkMark());
-    ASSERT_TRUE(waitUntil([&] { return !other->isMarkBusy(); }));
-    EXPECT_FALSE(other->isOkMark());
-    EXPECT_TRUE(key->isWarningMark());
+    EXPECT_TRUE(other->model().image().showsMark(false));
+    ASSERT_TRUE(waitUntil([&] { return !other->model().image().isMarkBusy(); }));
+    EXPECT_FALSE(other->model().image().showsMark(false));
+    EXPECT_TRUE(key->model().image().showsMark(true));
 }
 
 // A canvas destroyed while marks still show leaves nothing behind that could run later: the
@@ -229,7 +229,7 @@ TEST_F(PluginCommandCanvasTest, ACanvasDestroyedMidMarkLeavesNothingRunning)
         canvas->onShowAlert(place(marked.at(index)));
     canvas->onShowOk(place(marked.at(3)));
     for (const QPointer<KXActionCanvasLabel> &key : marked)
-        ASSERT_TRUE(key && key->isMarkBusy());
+        ASSERT_TRUE(key && key->model().image().isMarkBusy());
     const QPointer<KeyMarkScheduler> marks = canvas->keyMarks();
     QList<QPointer<QTimer>> timers;
     for (QTimer *timer : marks->findChildren<QTimer *>()) {

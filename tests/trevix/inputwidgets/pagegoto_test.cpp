@@ -1,6 +1,8 @@
 // The page picker on a real scene, and the show-page-number box on a simulated key pad: a
 // toggle tells every key and redraws only the page-goto keys.
 #include "pagesfixture.h"
+#include "keys/keymodel.h"
+#include "keys/keyactionsettings.h"
 
 #include "deviceview/simulateddevicestartup.h"
 #include "inputwidgets/kxpagegotoactionselectbutton.h"
@@ -163,7 +165,7 @@ TEST_F(PageGoto, ShowingPageNumbersRewritesOnlyThePageGotoKeys)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(written, expected) << "the plug-in key, the hotkey and the empty keys were not written";
     for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef())
-        EXPECT_FALSE(key->isPageGotoChecked()) << "every key hears the new state";
+        EXPECT_FALSE(key->model().settings().pageGotoChecked()) << "every key hears the new state";
     const QString setting = QStringLiteral("ShowPageNum/%1%2").arg(QLatin1String(kModel), QLatin1String(kSerial));
     EXPECT_EQ(Utilities::settingsValue(setting).toInt(), 0);
     box.setChecked(true);

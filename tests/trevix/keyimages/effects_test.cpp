@@ -1,6 +1,8 @@
 // Key-press effects of the Grelp family: which effect a press loads, and what it tells the
 // device view's frame loop.
 #include "keyimagetestsupport.h"
+#include "keys/keymodel.h"
+#include "keys/keyimagecomposer.h"
 
 #include <QMovie>
 #include <QStandardPaths>
@@ -59,14 +61,14 @@ TEST_F(Effects, GrelpKeysLoadTheirEffectAndWakeTheLoop)
     outputKey->onKeyDown(true);
     EXPECT_EQ(QDir::fromNativeSeparators(outputKey->effectFile()), imagesFolder + "/fx.gif");
     EXPECT_EQ(view.wakes, 1);
-    EXPECT_EQ(outputKey->effectMode(), 0);
+    EXPECT_EQ(outputKey->model().image().effectMode(), 0);
     outputKey->onKeyDown(false);
     EXPECT_EQ(view.runOuts, 1);
 
     sceneSettings({{"motionGraphModeAllorKey", 1}, {"motionGraphModeRandom", 0}, {"allMotionEffects", "../../x.gif"}});
     outputKey->onKeyDown(true);
     EXPECT_TRUE(outputKey->effectFile().isEmpty()) << "only bare names in the scene's Images folder";
-    EXPECT_EQ(outputKey->effectMode(), 1);
+    EXPECT_EQ(outputKey->model().image().effectMode(), 1);
 
     outputKey->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
     const int wakes = view.wakes;

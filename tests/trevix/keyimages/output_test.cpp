@@ -180,13 +180,13 @@ TEST_F(Output, WarningMarkShowsAndGoesAway)
     marks.setDuration(200);
     ASSERT_TRUE(marks.sendWarning(outputKey.get()));
     EXPECT_FALSE(marks.sendOk(outputKey.get())) << "one mark at a time";
-    EXPECT_TRUE(outputKey->isWarningMark());
-    ASSERT_TRUE(processUntil([&] { return !outputKey->isMarkBusy(); }));
+    EXPECT_TRUE(outputKey->model().image().showsMark(true));
+    ASSERT_TRUE(processUntil([&] { return !outputKey->model().image().isMarkBusy(); }));
     QList<KXSimulatedRequest> images = imageRequests();
     ASSERT_GE(images.size(), 1);
     const QImage marked = QImage::fromData(images.first().record.payload);
     ASSERT_EQ(images.size(), 2) << "the key is sent again without the mark";
-    EXPECT_FALSE(outputKey->isWarningMark());
+    EXPECT_FALSE(outputKey->model().image().showsMark(true));
     const QImage restored = QImage::fromData(images.at(1).record.payload);
     // The yellow triangle covers the lower middle of the key while marked.
     const QColor markedProbe = marked.pixelColor(35, 85);
@@ -201,7 +201,7 @@ TEST_F(Output, WarningMarkShowsAndGoesAway)
     EXPECT_GT(both.pixelColor(35, 85).green(), 120) << "the warning (yellow) wins over OK";
     EXPECT_GT(both.pixelColor(35, 85).red(), 120);
     outputKey->clearThisImgStatus();
-    EXPECT_FALSE(outputKey->isWarningMark() || outputKey->isOkMark());
+    EXPECT_FALSE(outputKey->model().image().showsMark(true) || outputKey->model().image().showsMark(false));
 }
 
 TEST_F(Output, MarkedPressedImageIsCentredAtFourFifths)

@@ -1,4 +1,6 @@
 #include "executiontestsupport.h"
+#include "keys/keymodel.h"
+#include "keys/keyactionrunner.h"
 #include "fakelayoutsetting.h"
 
 #include "actions/devicehotkeys.h"
@@ -100,7 +102,7 @@ TEST_F(KeyCommands, MediaKeysGoToTheDeviceOnKeyboardsThatProduceThem)
     key->performActionKeyUp();
     EXPECT_EQ(packets(), (QStringList{hex(DeviceProtocol::consumerCode(0xE9)), hex(DeviceProtocol::consumerCode(0))}));
     EXPECT_TRUE(desktop.calls.isEmpty());
-    EXPECT_FALSE(key->isHoldRepeatActive());
+    EXPECT_FALSE(key->model().runner().isHoldRepeatActive());
     EXPECT_EQ(signals_->lines, (QStringList{"progress", "knobPressed"}));
 
     drainDevice();

@@ -1,4 +1,6 @@
 #include "kxlibrary/protocol/deviceprotocol.h"
+#include "keys/keymodel.h"
+#include "keys/keydeviceoutput.h"
 #include "executiontestsupport.h"
 #include "devicecontrollertestsupport.h"
 
@@ -219,15 +221,15 @@ TEST_F(KnobEvents, DeviceHotkeyReportsAndTheBusyFlag)
 {
     useKnob(QStringLiteral("com.quenby.trevix.system.super.hotkey"), knobHotkeys());
     key->performActionKnob(P);
-    EXPECT_TRUE(key->isKeyboardCommandBusy());
+    EXPECT_TRUE(key->model().output().isKeyboardCommandBusy());
     key->performActionKnob(P); // dropped while the first pair goes out
     ActionClock::advance(0);
     EXPECT_EQ(packets().size(), 1);
     ActionClock::advance(20);
     EXPECT_EQ(packets().size(), 2);
-    EXPECT_TRUE(key->isKeyboardCommandBusy());
+    EXPECT_TRUE(key->model().output().isKeyboardCommandBusy());
     ActionClock::advance(10);
-    EXPECT_FALSE(key->isKeyboardCommandBusy());
+    EXPECT_FALSE(key->model().output().isKeyboardCommandBusy());
 }
 
 TEST_F(KnobEvents, DeviceHotkeyReportOrderAndTiming)

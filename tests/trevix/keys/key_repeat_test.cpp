@@ -30,7 +30,7 @@ TEST_F(KeyRepeat, HeldBrightnessRepeatsAfter250ThenEvery50Ms)
     use(QStringLiteral("com.quenby.trevix.device.brightness"), QJsonObject{{"actionIdx", 0}});
     key->performActionKeyDown();
     EXPECT_EQ(device->currentBrightness(), 25);
-    EXPECT_TRUE(key->isHoldRepeatActive());
+    EXPECT_TRUE(key->model().runner().isHoldRepeatActive());
     EXPECT_EQ(key->model().runner().holdRepeatInterval(), 250);
     ActionClock::advance(249);
     EXPECT_EQ(device->currentBrightness(), 25);
@@ -43,15 +43,15 @@ TEST_F(KeyRepeat, HeldBrightnessRepeatsAfter250ThenEvery50Ms)
     key->performActionKeyDown();
     EXPECT_EQ(device->currentBrightness(), 40);
     key->performActionKeyUp();
-    EXPECT_FALSE(key->isHoldRepeatActive());
+    EXPECT_FALSE(key->model().runner().isHoldRepeatActive());
     ActionClock::advance(500);
     EXPECT_EQ(device->currentBrightness(), 40);
 
     // A page change ends a held repeat as well.
     key->performActionKeyDown();
-    ASSERT_TRUE(key->isHoldRepeatActive());
+    ASSERT_TRUE(key->model().runner().isHoldRepeatActive());
     key->stopHotkeyTimer();
-    EXPECT_FALSE(key->isHoldRepeatActive());
+    EXPECT_FALSE(key->model().runner().isHoldRepeatActive());
 }
 
 TEST_F(KeyRepeat, BrightnessLimitsPerModel)
@@ -73,7 +73,7 @@ TEST_F(KeyRepeat, BrightnessLimitsPerModel)
     use(QStringLiteral("com.quenby.trevix.device.brightness"), QJsonObject{{"actionIdx", 0}});
     key->performAction(true, true, 50, QString(), -1);
     EXPECT_EQ(device->currentBrightness(), 65);
-    EXPECT_FALSE(key->isHoldRepeatActive());
+    EXPECT_FALSE(key->model().runner().isHoldRepeatActive());
 }
 
 TEST_F(KeyRepeat, HeldVolumeRepeatsEvery10MsAndStopsWithTheDevice)
@@ -87,7 +87,7 @@ TEST_F(KeyRepeat, HeldVolumeRepeatsEvery10MsAndStopsWithTheDevice)
 
     device->closeHidDevice();
     settle();
-    EXPECT_FALSE(key->isHoldRepeatActive());
+    EXPECT_FALSE(key->model().runner().isHoldRepeatActive());
     ActionClock::advance(100);
     EXPECT_EQ(desktop.calls.size(), 5);
 }
@@ -98,12 +98,12 @@ TEST_F(KeyRepeat, RepeatsStopWhenTheDeviceObjectGoesAwayOrTheKeyIsHidden)
     key->show();
     key->performActionKeyDown();
     key->hide();
-    EXPECT_FALSE(key->isHoldRepeatActive());
+    EXPECT_FALSE(key->model().runner().isHoldRepeatActive());
 
     key->performActionKeyDown();
-    ASSERT_TRUE(key->isHoldRepeatActive());
+    ASSERT_TRUE(key->model().runner().isHoldRepeatActive());
     device.reset();
-    EXPECT_FALSE(key->isHoldRepeatActive());
+    EXPECT_FALSE(key->model().runner().isHoldRepeatActive());
     ActionClock::advance(1000);
     EXPECT_EQ(desktop.calls.size(), 2);
 }

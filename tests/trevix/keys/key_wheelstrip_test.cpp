@@ -3,6 +3,8 @@
 // slide moving "Index", and a whole slide of item images on the manual clock against the
 // simulated device.
 #include "executiontestsupport.h"
+#include "keys/keymodel.h"
+#include "keys/keyactionrunner.h"
 
 #include "actions/knobcoalescer.h"
 #include "kxlibrary/imagestruct.h"
@@ -317,7 +319,7 @@ TEST_F(WheelStrip, CarouselStepSendsItsItemImage)
     for (int step = 0; step < 4; ++step) {
         drainDevice();
         key->carouselStep();
-        positions << key->carouselPosition();
+        positions << key->model().runner().carouselPosition();
         QList<QByteArray> payloads;
         settle();
         for (const KXSimulatedRequest &request : simulated->requests())
@@ -337,15 +339,15 @@ TEST_F(WheelStrip, CarouselStepSendsItsItemImage)
     // The position is kept below 1000 and goes on from 0.
     key->setCarouselPosition(999);
     key->carouselStep();
-    EXPECT_EQ(key->carouselPosition(), 0);
+    EXPECT_EQ(key->model().runner().carouselPosition(), 0);
     key->carouselStep();
-    EXPECT_EQ(key->carouselPosition(), 1);
+    EXPECT_EQ(key->model().runner().carouselPosition(), 1);
 
     // Without items nothing is sent and the position stays.
     useWheel(0, 0, QStringLiteral("com.quenby.trevix.multiactions.LunBo"));
     key->setCarouselPosition(5);
     drainDevice();
     key->carouselStep();
-    EXPECT_EQ(key->carouselPosition(), 5);
+    EXPECT_EQ(key->model().runner().carouselPosition(), 5);
     EXPECT_EQ(stripsSent(), 0);
 }
