@@ -121,6 +121,35 @@ protected:
         return registeredClient(recordRunningPlugin(pluginFolder));
     }
 
+    // A plug-in's key on a shown device, the next key as the barrier (see settle), the
+    // plug-in's socket, and the key's image count once every earlier write has arrived.
+    struct DrawnKey
+    {
+        std::shared_ptr<KXSimulatedDevice> device;
+        KXActionCanvasLabel *key = nullptr;
+        KXActionCanvasLabel *barrier = nullptr;
+        QString context;
+        QString barrierContext;
+        std::unique_ptr<TestClient> client;
+        int before = 0;
+    };
+    // False when the device shows no two keys or does not settle.
+    bool drawnKey(DrawnKey &drawn, const QString &serial = "SER-A")
+    {
+        drawn.device = showDevice(serial);
+        drawn.key = keyOf(serial, 0);
+        drawn.barrier = keyOf(serial, 1);
+        if (!drawn.key || !drawn.barrier)
+            return false;
+        drawn.context = place(drawn.key);
+        drawn.barrierContext = place(drawn.barrier);
+        drawn.client = plugin();
+        if (!settle(drawn.device, drawn.barrier))
+            return false;
+        drawn.before = imagesFor(drawn.device, drawn.key);
+        return true;
+    }
+
     static QJsonObject command(const QString &event, const QString &context, const QJsonObject &payload = {})
     {
         return {{"event", event}, {"context", context}, {"payload", payload}};

@@ -9,51 +9,38 @@
 
 TEST_F(PluginCommandCanvasTest, SetTitleWritesTheKeyOnceAndTheSameTitleAgainNothing)
 {
-    auto device = showDevice("SER-A");
-    KXActionCanvasLabel *key = keyOf("SER-A", 0);
-    KXActionCanvasLabel *barrier = keyOf("SER-A", 1);
-    ASSERT_TRUE(key && barrier);
-    const QString context = place(key);
-    const QString barrierContext = place(barrier);
-    auto client = plugin();
-    ASSERT_TRUE(settle(device, barrier));
-    const int before = imagesFor(device, key);
+    DrawnKey drawn;
+    ASSERT_TRUE(drawnKey(drawn));
 
-    client->send(command("setTitle", context, {{"title", "Live"}, {"state", 1}}));
-    ASSERT_TRUE(waitUntil([&] { return imagesFor(device, key) > before; }));
-    EXPECT_EQ(key->getTmpDisplayString(), "Live");
-    EXPECT_EQ(key->getState(-2), 1);
-    ASSERT_TRUE(settle(device, barrier));
-    const int afterTitle = imagesFor(device, key);
+    drawn.client->send(command("setTitle", drawn.context, {{"title", "Live"}, {"state", 1}}));
+    ASSERT_TRUE(waitUntil([&] { return imagesFor(drawn.device, drawn.key) > drawn.before; }));
+    EXPECT_EQ(drawn.key->getTmpDisplayString(), "Live");
+    EXPECT_EQ(drawn.key->getState(-2), 1);
+    ASSERT_TRUE(settle(drawn.device, drawn.barrier));
+    const int afterTitle = imagesFor(drawn.device, drawn.key);
 
-    client->send(command("setTitle", context, {{"title", "Live"}}));
-    client->send(command("setTitle", "nokeyhasthis", {{"title", "Other"}}));
+    drawn.client->send(command("setTitle", drawn.context, {{"title", "Live"}}));
+    drawn.client->send(command("setTitle", "nokeyhasthis", {{"title", "Other"}}));
     // Frames are handled in order: once the barrier's title is there, the two above were too.
-    client->send(command("setTitle", barrierContext, {{"title", "Barrier"}}));
-    ASSERT_TRUE(waitUntil([&] { return barrier->getTmpDisplayString() == "Barrier"; }));
-    ASSERT_TRUE(settle(device, barrier));
-    EXPECT_EQ(imagesFor(device, key), afterTitle);
+    drawn.client->send(command("setTitle", drawn.barrierContext, {{"title", "Barrier"}}));
+    ASSERT_TRUE(waitUntil([&] { return drawn.barrier->getTmpDisplayString() == "Barrier"; }));
+    ASSERT_TRUE(settle(drawn.device, drawn.barrier));
+    EXPECT_EQ(imagesFor(drawn.device, drawn.key), afterTitle);
 }
 
 // The editor and the device take the same composed picture: one title, one composition.
 TEST_F(PluginCommandCanvasTest, SetTitleComposesTheKeyOnceForTheEditorAndTheDevice)
 {
-    auto device = showDevice("SER-A");
-    KXActionCanvasLabel *key = keyOf("SER-A", 0);
-    KXActionCanvasLabel *barrier = keyOf("SER-A", 1);
-    ASSERT_TRUE(key && barrier);
-    const QString context = place(key);
-    auto client = plugin();
-    ASSERT_TRUE(settle(device, barrier));
-    const int before = imagesFor(device, key);
-    const QImage shownBefore = key->pixmap().toImage();
+    DrawnKey drawn;
+    ASSERT_TRUE(drawnKey(drawn));
+    const QImage shownBefore = drawn.key->pixmap().toImage();
 
     const quint64 composed = KeyImageComposer::compositions();
-    client->send(command("setTitle", context, {{"title", "Once"}}));
-    ASSERT_TRUE(waitUntil([&] { return imagesFor(device, key) > before; }));
+    drawn.client->send(command("setTitle", drawn.context, {{"title", "Once"}}));
+    ASSERT_TRUE(waitUntil([&] { return imagesFor(drawn.device, drawn.key) > drawn.before; }));
     EXPECT_EQ(KeyImageComposer::compositions() - composed, 1u);
-    EXPECT_EQ(imagesFor(device, key), before + 1);
-    EXPECT_NE(key->pixmap().toImage(), shownBefore) << "the editor shows the new title too";
+    EXPECT_EQ(imagesFor(drawn.device, drawn.key), drawn.before + 1);
+    EXPECT_NE(drawn.key->pixmap().toImage(), shownBefore) << "the editor shows the new title too";
 }
 
 TEST_F(PluginCommandCanvasTest, SetImageShowsPngAndGifDataUrisAndAnEmptyImageReturnsToTheStoredOne)
@@ -251,36 +238,29 @@ TEST_F(PluginCommandCanvasTest, ACanvasDestroyedMidMarkLeavesNothingRunning)
 // a command of another kind sees the titles sent before it.
 TEST_F(PluginCommandCanvasTest, ABurstOfTitlesEndsOnTheLastOneAndCommandsKeepTheirOrder)
 {
-    auto device = showDevice("SER-A");
-    KXActionCanvasLabel *key = keyOf("SER-A", 0);
-    KXActionCanvasLabel *barrier = keyOf("SER-A", 1);
-    ASSERT_TRUE(key && barrier);
-    const QString context = place(key);
-    const QString barrierContext = place(barrier);
-    auto client = plugin();
-    ASSERT_TRUE(settle(device, barrier));
-    const int before = imagesFor(device, key);
+    DrawnKey drawn;
+    ASSERT_TRUE(drawnKey(drawn));
 
     constexpr int kTitles = 60;
     for (int i = 0; i < kTitles; ++i)
-        client->send(command("setTitle", context, {{"title", QString("t%1").arg(i)}}));
-    client->send(command("setState", context, {{"state", 1}}));
-    client->send(command("setTitle", barrierContext, {{"title", "Barrier"}}));
-    ASSERT_TRUE(waitUntil([&] { return barrier->getTmpDisplayString() == "Barrier"; }));
-    EXPECT_EQ(key->getTmpDisplayString(), QString("t%1").arg(kTitles - 1));
-    EXPECT_EQ(key->getState(-2), 1);
-    ASSERT_TRUE(settle(device, barrier));
-    const int images = imagesFor(device, key) - before;
+        drawn.client->send(command("setTitle", drawn.context, {{"title", QString("t%1").arg(i)}}));
+    drawn.client->send(command("setState", drawn.context, {{"state", 1}}));
+    drawn.client->send(command("setTitle", drawn.barrierContext, {{"title", "Barrier"}}));
+    ASSERT_TRUE(waitUntil([&] { return drawn.barrier->getTmpDisplayString() == "Barrier"; }));
+    EXPECT_EQ(drawn.key->getTmpDisplayString(), QString("t%1").arg(kTitles - 1));
+    EXPECT_EQ(drawn.key->getState(-2), 1);
+    ASSERT_TRUE(settle(drawn.device, drawn.barrier));
+    const int images = imagesFor(drawn.device, drawn.key) - drawn.before;
     EXPECT_GE(images, 1);
     EXPECT_LE(images, kTitles + 1);
     // The last request for the key carries its last look.
     const ImageStruct last = [&] {
         ImageStruct found;
-        for (const KXSimulatedRequest &request : device->requests())
-            if (request.record.command == ImageStructCommand::KeyImage && request.record.keyIndex == key->getLocation())
+        for (const KXSimulatedRequest &request : drawn.device->requests())
+            if (request.record.command == ImageStructCommand::KeyImage && request.record.keyIndex == drawn.key->getLocation())
                 found = request.record;
         return found;
     }();
-    key->updateThisPixmap();
-    EXPECT_EQ(last.payload, key->getThisImageDataStruct(nullptr).payload);
+    drawn.key->updateThisPixmap();
+    EXPECT_EQ(last.payload, drawn.key->getThisImageDataStruct(nullptr).payload);
 }
