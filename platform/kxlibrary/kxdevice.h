@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class LanguageUtilities;
@@ -141,6 +142,14 @@ public:
     void submitRequests(const QList<ImageStruct> &records, bool flag = false) { submitRecordList(records, flag); }
     void submitImageStructList(const QList<ImageStruct> &records, bool flag = false) { submitRecordList(records, flag); }
     void sendImageStructs(const QList<ImageStruct> &records, bool flag = false) { submitRecordList(records, flag); }
+    // One key's image (the first record, its payload empty) and its follow-up as one batch,
+    // like submitRecordList, whose payload encode makes on the writer thread when the batch's
+    // turn comes: the caller's thread does not encode, and the picture keeps its place among
+    // the other writes. Replaced by a newer picture of the key while it waits, it is never
+    // encoded; an empty payload writes nothing of the batch. expectedBytes: what it will
+    // weigh against the queue limit (the byte budget).
+    virtual void submitKeyImageToEncode(const QList<ImageStruct> &records, std::function<QByteArray()> encode,
+                                        qint64 expectedBytes);
     // Goes ahead of everything still queued (sleep and wake must not wait behind images).
     virtual void submitRecordDirect(const ImageStruct &record, bool flag = false);
     // A gap of ms (at most 1000) in the send queue: what is queued after it leaves that much

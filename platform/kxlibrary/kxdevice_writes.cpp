@@ -98,6 +98,21 @@ void KXDevice::submitRecordList(const QList<ImageStruct> &records, bool flag)
         refuseUpload(flag);
 }
 
+void KXDevice::submitKeyImageToEncode(const QList<ImageStruct> &records, std::function<QByteArray()> encode,
+                                      qint64 expectedBytes)
+{
+    if (!isHidDeviceOpen() || records.isEmpty() || !encode || writesHeld())
+        return;
+    const ImageStruct &image = records.first();
+    if (image.command == ImageStructCommand::KeyImage && image.keyIndex != kFullScreenKeyIndex) {
+        m_shownKeys->noteQueuedToEncode(image.keyIndex);
+        m_shownKeys->noteQueued(records.mid(1), getTrailingRecord());
+    } else {
+        m_shownKeys->forget();
+    }
+    m_engine->enqueueEncoded(records, std::move(encode), expectedBytes, replaceableKey(records));
+}
+
 void KXDevice::refuseUpload(bool flag)
 {
     // The engine stopped taking records (a transport failure not handled yet): the upload

@@ -147,6 +147,19 @@ bool KXDeviceEngine::enqueue(const QList<ImageStruct> &records, bool flag, bool 
     return push(std::move(batch), direct);
 }
 
+bool KXDeviceEngine::enqueueEncoded(const QList<ImageStruct> &records, std::function<QByteArray()> encode,
+                                    qint64 expectedBytes, int replaceKey)
+{
+    if (records.isEmpty() || !encode)
+        return m_running;
+    Batch batch;
+    batch.records = records;
+    batch.encode = std::move(encode);
+    batch.bytes = expectedBytes;
+    batch.replaceKey = replaceKey;
+    return push(std::move(batch), false);
+}
+
 bool KXDeviceEngine::enqueueTask(std::function<void(KXDeviceBackend &)> task)
 {
     Batch batch;
@@ -255,6 +268,17 @@ void KXDeviceEngine::runBatch(const Batch &batch)
     }
     if (batch.task) {
         batch.task(*m_backend);
+        return;
+    }
+    if (batch.encode) {
+        if (m_generation != batch.generation)
+            return; // dropped (cleared or stopped) before its turn: not worth encoding
+        Batch encoded = batch;
+        encoded.encode = nullptr;
+        encoded.records.first().payload = batch.encode();
+        if (encoded.records.first().payload.isEmpty())
+            return; // nothing fits: the key keeps what it shows, and nothing is written for it
+        runBatch(encoded);
         return;
     }
     auto cancelled = [this, &batch] {

@@ -42,6 +42,12 @@ public:
     // for the same key still waiting in the queue, so a key that changes faster than the
     // device is written shows its latest image without the ones in between.
     bool enqueue(const QList<ImageStruct> &records, bool flag, bool upload, bool direct, int replaceKey = -1);
+    // As enqueue, for one key's image whose payload is made on the writer thread when the
+    // batch's turn comes (encoding off the caller's thread, in queue order): encode gives the
+    // first record's payload; an empty one sends nothing of the batch. A batch replaced while
+    // it waits is never encoded. expectedBytes counts against the queue limit until then.
+    bool enqueueEncoded(const QList<ImageStruct> &records, std::function<QByteArray()> encode, qint64 expectedBytes,
+                        int replaceKey);
     // Runs a job on the writer thread in queue order (device queries).
     bool enqueueTask(std::function<void(KXDeviceBackend &)> task);
 
@@ -72,6 +78,8 @@ private:
         qint64 bytes = 0;
         int replaceKey = -1;
         std::function<void(KXDeviceBackend &)> task;
+        // Makes the first record's payload on the writer thread (enqueueEncoded).
+        std::function<QByteArray()> encode;
     };
 
     void writerLoop();

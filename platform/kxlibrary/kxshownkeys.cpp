@@ -36,6 +36,17 @@ void KXShownKeys::noteClearedKey(int keyIndex)
     m_images.remove(keyIndex);
 }
 
+void KXShownKeys::noteQueuedToEncode(int keyIndex)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (keyIndex == kFullScreenKeyIndex) {
+        m_known = false;
+        m_images.clear();
+        return;
+    }
+    m_images.insert(keyIndex, QByteArray());
+}
+
 bool KXShownKeys::isKnown() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -23,6 +23,9 @@ public:
     // A record list queued as it is (submitRecord and its kin).
     void noteQueued(const QList<ImageStruct> &records, const ImageStruct &noEffect);
     void noteClearedKey(int keyIndex);
+    // A key image queued whose payload is encoded later: until the key is written again
+    // through changedRecords (or cleared), what it shows is not known, so it is never skipped.
+    void noteQueuedToEncode(int keyIndex);
     bool isKnown() const;
 
     // Of these key images and keys to be blank, the records that change what a key shows
@@ -36,6 +39,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     bool m_known = false;
-    // Keys that show an image (absent: blank while known).
+    // Keys that show an image (absent: blank while known; a null payload: an image still to
+    // be encoded, equal to none).
     QHash<int, QByteArray> m_images;
 };

@@ -108,6 +108,13 @@ public:
     // One key's encoded image; with followUp the record that makes the device show it goes in
     // the same submission (a secondary screen takes none).
     void setKeyImage(const ImageStruct &record, bool followUp = true);
+    // As setKeyImage, for a record whose payload encode makes on the device's writer thread
+    // when its turn in the queue comes, so the caller does not wait for the encoding and the
+    // picture keeps its place before anything queued after it. A newer picture of the key
+    // queued while it waits takes its place (it is never encoded); an empty payload writes
+    // nothing. expectedBytes: the payload's byte budget.
+    void setKeyImageToEncode(const ImageStruct &record, std::function<QByteArray()> encode, qint64 expectedBytes,
+                             bool followUp = true);
     // Several keys' images in one submission, so the device redraws them together.
     void setKeyImages(const QList<ImageStruct> &records, bool followUp = true);
     void clearKeyImage(int location);

@@ -50,6 +50,17 @@ void DeviceController::setKeyImages(const QList<ImageStruct> &records, bool foll
     m_device->submitRecordList(list, false);
 }
 
+void DeviceController::setKeyImageToEncode(const ImageStruct &record, std::function<QByteArray()> encode,
+                                           qint64 expectedBytes, bool followUp)
+{
+    if (!encode || !isOpen())
+        return;
+    QList<ImageStruct> list{record};
+    if (followUp)
+        list.append(m_device->imageFollowUpRecord());
+    m_device->submitKeyImageToEncode(list, std::move(encode), expectedBytes);
+}
+
 void DeviceController::clearKeyImage(int location)
 {
     if (isOpen())

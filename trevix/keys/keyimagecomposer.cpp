@@ -193,14 +193,24 @@ bool KeyImageComposer::noteRefusedBytes(const QByteArray &bytes)
 
 int KeyImageComposer::encodeQualityHint(int budget) const
 {
-    std::lock_guard<std::mutex> lock(m_cacheLock);
-    return m_lastEncodeQuality.value(budget, -1);
+    return m_encodeHints->hint(budget);
 }
 
 void KeyImageComposer::noteEncodeQuality(int budget, int quality)
 {
-    std::lock_guard<std::mutex> lock(m_cacheLock);
-    m_lastEncodeQuality.insert(budget, quality);
+    m_encodeHints->note(budget, quality);
+}
+
+int KeyImageComposer::EncodeHints::hint(int budget) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_lastQuality.value(budget, -1);
+}
+
+void KeyImageComposer::EncodeHints::note(int budget, int quality)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_lastQuality.insert(budget, quality);
 }
 
 void KeyImageComposer::setGreyKeys(const QStringList &keys)

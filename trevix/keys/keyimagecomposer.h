@@ -178,6 +178,19 @@ public:
     // of this key starts there.
     int encodeQualityHint(int budget) const;
     void noteEncodeQuality(int budget, int quality);
+    // The same memo, shared with encodings that run on the device's writer thread and may
+    // outlive the key; locked, so any thread reads and notes it.
+    class EncodeHints
+    {
+    public:
+        int hint(int budget) const;
+        void note(int budget, int quality);
+
+    private:
+        mutable std::mutex m_lock;
+        QHash<int, int> m_lastQuality;
+    };
+    std::shared_ptr<EncodeHints> encodeHints() const { return m_encodeHints; }
     // The keys the device view shows greyed ("column,row").
     void setGreyKeys(const QStringList &keys);
     bool isGreyKey(const QString &coordinates) const;
@@ -233,7 +246,7 @@ private:
     mutable std::mutex m_cacheLock;
     QMap<QString, QImage> m_imageCache;
     QByteArray m_refusedPushedBytes;
-    QHash<int, int> m_lastEncodeQuality;
+    const std::shared_ptr<EncodeHints> m_encodeHints = std::make_shared<EncodeHints>();
     QStringList m_greyKeys;
     QPixmap m_topBackgroundPreview;
     QPixmap m_bottomBackgroundPreview;

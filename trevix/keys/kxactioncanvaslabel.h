@@ -1062,7 +1062,21 @@ private:
     bool isStillImage() const;
     ImageStruct newKeyRecord() const;
     void encodeInto(ImageStruct &record, QImage &image, int fallbackLimit);
+    // A composed picture still to be encoded for the device, within limit bytes.
+    struct DevicePicture
+    {
+        QImage image;
+        int limit = 0;
+    };
+    // Encodes the picture for the key's model on whichever thread calls it.
+    std::function<QByteArray()> encoderFor(const QImage &image, int limit) const;
+    // The key's record as the getters give it, with a still picture left in picture to be
+    // encoded (its payload empty) instead of encoded here.
+    ImageStruct thisImageRecord(DevicePicture &picture);
+    ImageStruct thisScaledImageRecord(DevicePicture &picture);
     void writeRecord(const ImageStruct &record, bool countPackets);
+    // Writes the record, or queues the picture to be encoded on the device's writer thread.
+    void writeRecord(const ImageStruct &record, const DevicePicture &picture, bool countPackets);
     QImage pressedLook(const QImage &image) const;
     QImage carouselItemImage();
     QImage itemImage(int index, int variant);

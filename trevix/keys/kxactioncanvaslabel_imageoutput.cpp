@@ -69,16 +69,26 @@ ImageStruct KXActionCanvasLabel::newKeyRecord() const
 
 void KXActionCanvasLabel::encodeInto(ImageStruct &record, QImage &image, int fallbackLimit)
 {
-    if (image.isNull())
-        return;
-    const int limit = getImageMaxDataSize(fallbackLimit);
+    if (!image.isNull())
+        record.payload = encoderFor(image, getImageMaxDataSize(fallbackLimit))();
+}
+
+std::function<QByteArray()> KXActionCanvasLabel::encoderFor(const QImage &image, int limit) const
+{
+    // Everything the encoding needs is taken here, on the key's thread; the encoding itself
+    // touches no part of the key, so it may run on the device's writer thread after the key
+    // is gone. The picture is implicitly shared: the key keeps no handle it writes through
+    // (a later change on its side detaches). The quality memo is shared and locked; the PNG
+    // writer's compressors are per thread and the JPEG writer keeps no state.
     const QString model = getCurrentDeviceUUID();
-    const KeyImageEncoder::Settings settings = KeyEncoderSettingsCache::settings(model, getSerialNumber());
-    const KeyImageEncoder::Result result =
-        KeyImageEncoder(KeyJpegWriter::encodeForKey).encode(model, image, limit, settings, d->model.image().encodeQualityHint(limit));
-    if (result.fitted && !result.reducedDetail)
-        d->model.image().noteEncodeQuality(limit, result.quality);
-    record.payload = result.bytes;
+    return [model, image, limit, settings = KeyEncoderSettingsCache::settings(model, getSerialNumber()),
+            hints = d->model.image().encodeHints()] {
+        const KeyImageEncoder::Result result =
+            KeyImageEncoder(KeyJpegWriter::encodeForKey).encode(model, image, limit, settings, hints->hint(limit));
+        if (result.fitted && !result.reducedDetail)
+            hints->note(limit, result.quality);
+        return result.bytes;
+    };
 }
 
 QImage KXActionCanvasLabel::carouselItemImage()
@@ -89,6 +99,14 @@ QImage KXActionCanvasLabel::carouselItemImage()
 }
 
 ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
+{
+    DevicePicture picture;
+    ImageStruct record = thisImageRecord(picture);
+    encodeInto(record, picture.image, picture.limit);
+    return record;
+}
+
+ImageStruct KXActionCanvasLabel::thisImageRecord(DevicePicture &picture)
 {
     if (d->model.image().showsMark(true))
         return SendWarnOrOk(true, false);
@@ -126,7 +144,7 @@ ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
         encodeInto(record, image, kFrameLimit);
         d->model.image().storeFrameBytes(frame, record.payload);
     } else {
-        encodeInto(record, image, kStillLimit);
+        picture = {image, kStillLimit};
     }
     return record;
 }
@@ -160,6 +178,14 @@ QImage KXActionCanvasLabel::pressedLook(const QImage &image) const
 
 ImageStruct KXActionCanvasLabel::getThisScaledImageDataStruct(QImage *)
 {
+    DevicePicture picture;
+    ImageStruct record = thisScaledImageRecord(picture);
+    encodeInto(record, picture.image, picture.limit);
+    return record;
+}
+
+ImageStruct KXActionCanvasLabel::thisScaledImageRecord(DevicePicture &picture)
+{
     if (d->model.image().showsMark(true))
         return SendWarnOrOk(true, true);
     if (d->model.image().showsMark(false))
@@ -181,7 +207,7 @@ ImageStruct KXActionCanvasLabel::getThisScaledImageDataStruct(QImage *)
         if (!shipped.isNull())
             image = shipped;
     }
-    encodeInto(record, image, isStillImage() ? kStillLimit : kFrameLimit);
+    picture = {image, isStillImage() ? kStillLimit : kFrameLimit};
     return record;
 }
 
@@ -212,6 +238,24 @@ void KXActionCanvasLabel::writeRecord(const ImageStruct &record, bool countPacke
         KeyPacketCounter::add(3);
 }
 
+void KXActionCanvasLabel::writeRecord(const ImageStruct &record, const DevicePicture &picture, bool countPackets)
+{
+    if (picture.image.isNull()) {
+        writeRecord(record, countPackets);
+        return;
+    }
+    if (!d->model.output().hasOpenDevice())
+        return;
+    // Composed here, encoded on the device's writer thread in the picture's turn: a newer
+    // picture of the key queued meanwhile replaces it unencoded, and what is queued after it
+    // (a clear, a brightness step) still follows it.
+    const int limit = getImageMaxDataSize(picture.limit);
+    d->model.output().controller()->setKeyImageToEncode(record, encoderFor(picture.image, limit), limit,
+                                                       d->controller != kSecondaryScreen);
+    if (countPackets)
+        KeyPacketCounter::add(3);
+}
+
 void KXActionCanvasLabel::sendThisPixmap()
 {
     markDeviceImageDirty();
@@ -219,8 +263,9 @@ void KXActionCanvasLabel::sendThisPixmap()
         return;
     if (!d->model.output().sendsImages())
         return;
-    const ImageStruct record = d->model.image().isPressed() ? getThisScaledImageDataStruct(nullptr) : getThisImageDataStruct(nullptr);
-    writeRecord(record, true);
+    DevicePicture picture;
+    const ImageStruct record = d->model.image().isPressed() ? thisScaledImageRecord(picture) : thisImageRecord(picture);
+    writeRecord(record, picture, true);
 }
 
 void KXActionCanvasLabel::sendThisPixmap(QImage &image)
@@ -229,8 +274,15 @@ void KXActionCanvasLabel::sendThisPixmap(QImage &image)
         return;
     if (!d->model.output().sendsImages())
         return;
-    const ImageStruct record = d->model.image().isPressed() ? getThisScaledImageDataStruct(nullptr) : getThisImageDataStruct(image);
-    writeRecord(record, false);
+    DevicePicture picture;
+    ImageStruct record;
+    if (d->model.image().isPressed()) {
+        record = thisScaledImageRecord(picture);
+    } else if (!image.isNull()) {
+        record = newKeyRecord();
+        picture = {image, isStillImage() ? kStillLimit : kFrameLimit};
+    }
+    writeRecord(record, picture, false);
 }
 
 // ---- Full-screen picture of a plug-in

@@ -1,11 +1,14 @@
 // The send queue: order, clearing, closing while writing, and where signals arrive.
 #include "simulateddevicefixture.h"
 
+#include "kxlibrary/protocol/deviceprotocol.h"
+
 #include <QTest>
 #include <QThread>
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -498,5 +501,77 @@ TEST_F(QueueTest, TheLastImageOfEveryKeyAlwaysArrives)
     ASSERT_EQ(last.size(), kKeys);
     for (int key = 0; key < kKeys; ++key)
         EXPECT_EQ(last.value(key), "img" + QByteArray::number(kImages - kKeys + key)) << "key " << key;
+    EXPECT_EQ(simulated->requests().last().record, shown);
+}
+
+// A key image whose payload is encoded on the writer thread in its turn: it keeps its place
+// among the other writes (a command or a clear queued after it follows it), a newer picture
+// of the key waiting behind no other write takes its place unencoded, and a picture whose
+// encoding gives nothing writes nothing, not even its follow-up.
+TEST_F(QueueTest, KeyImagesEncodedInTheirTurnKeepTheirPlace)
+{
+    openDevice();
+    const ImageStruct shown = device->imageFollowUpRecord();
+    std::mutex lock;
+    QList<QByteArray> encoded;
+    QList<std::thread::id> encodingThreads;
+    auto later = [&](int key, const QByteArray &tag) {
+        ImageStruct image = keyImage(key, 0);
+        device->submitKeyImageToEncode({image, shown}, [&, tag] {
+            std::lock_guard<std::mutex> guard(lock);
+            encoded << tag;
+            encodingThreads << std::this_thread::get_id();
+            return tag == "nothing" ? QByteArray() : tag;
+        }, 9000);
+    };
+    simulated->holdWrites(true);
+    later(3, "e0"); // being written
+    ASSERT_TRUE(simulated->waitUntilWriteHeld(kWaitMs));
+    later(3, "e1");
+    device->submitRecord(packet("command"));
+    later(3, "e2");
+    later(4, "nothing");
+    later(3, "e3"); // over key 4's into e2's place: e2 is never encoded
+    device->clearKeyImage(3);
+    simulated->holdWrites(false);
+    ASSERT_TRUE(processUntil([this] { return !device->isBusy(); }));
+
+    const QList<KXSimulatedRequest> requests = simulated->requests();
+    ASSERT_EQ(requests.size(), 8);
+    const QList<QByteArray> expected = {"e0", shown.payload, "e1", shown.payload, "command", "e3", shown.payload};
+    EXPECT_EQ(payloads(requests.mid(0, 7)), expected);
+    EXPECT_EQ(requests.at(7).record.payload, DeviceProtocol::clearKey(3)) << "the clear comes last, as it was queued";
+    std::lock_guard<std::mutex> guard(lock);
+    EXPECT_EQ(encoded, (QList<QByteArray>{"e0", "e1", "e3", "nothing"}));
+    for (const std::thread::id &thread : encodingThreads)
+        EXPECT_NE(thread, std::this_thread::get_id()) << "never encoded on the submitting thread";
+}
+
+// Pictures of one key submitted faster than they are written arrive in submission order,
+// and the last one always arrives.
+TEST_F(QueueTest, AKeysPicturesEncodedInTheirTurnArriveInOrderAndTheLastAlways)
+{
+    openDevice();
+    const ImageStruct shown = device->imageFollowUpRecord();
+    constexpr int kImages = 300;
+    for (int i = 0; i < kImages; ++i) {
+        if (i % 40 == 0)
+            simulated->holdWrites(true);
+        else if (i % 40 == 20)
+            simulated->holdWrites(false);
+        const QByteArray tag = QByteArray::number(i);
+        device->submitKeyImageToEncode({keyImage(2, 0), shown}, [tag] { return tag; }, 100);
+    }
+    simulated->holdWrites(false);
+    ASSERT_TRUE(processUntil([this] { return !device->isBusy(); }));
+    int last = -1;
+    for (const KXSimulatedRequest &request : simulated->requests()) {
+        if (request.record.command != ImageStructCommand::KeyImage)
+            continue;
+        const int index = request.record.payload.toInt();
+        EXPECT_GT(index, last) << "in order";
+        last = index;
+    }
+    EXPECT_EQ(last, kImages - 1);
     EXPECT_EQ(simulated->requests().last().record, shown);
 }

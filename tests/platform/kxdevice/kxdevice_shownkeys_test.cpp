@@ -102,3 +102,24 @@ TEST_F(ShownKeysTest, WritesOfUnknownEffectAndDroppedRecordsForgetWhatTheKeysSho
         device.reset();
     }
 }
+
+// A key image queued to be encoded on the writer thread: until the key is written again by a
+// submission of changed keys, its payload is not known, so that key is never skipped; a clear
+// after it leaves the key blank again.
+TEST_F(ShownKeysTest, AKeyImageStillToBeEncodedIsNeverTakenAsShown)
+{
+    openDevice();
+    device->sendClearAllCommand();
+    device->submitRecord(keyImage(1, "a"));
+    device->submitKeyImageToEncode({keyImage(2, QByteArray())}, [] { return QByteArray("b"); }, 100);
+    device->submitKeyImageToEncode({keyImage(3, QByteArray())}, [] { return QByteArray("c"); }, 100);
+    device->clearKeyImage(3);
+    EXPECT_TRUE(device->knowsShownKeys()) << "a key image, still to encode, leaves the other keys known";
+    ASSERT_TRUE(processUntil([&] { return !device->isBusy(); }));
+    simulated->clearRequests();
+
+    EXPECT_EQ(device->submitChangedKeyImages({keyImage(1, "a"), keyImage(2, "b")}, {3}), 1);
+    ASSERT_TRUE(processUntil([&] { return !device->isBusy(); }));
+    EXPECT_EQ(writtenKeys(simulated->requests()), (QList<int>{2})) << "key 2 again, key 1 and the cleared key 3 not";
+    EXPECT_EQ(device->submitChangedKeyImages({keyImage(1, "a"), keyImage(2, "b")}, {3}), 0) << "now known";
+}

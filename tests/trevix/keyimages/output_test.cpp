@@ -14,6 +14,8 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
+
 using namespace KeyImageTest;
 
 namespace {
@@ -86,6 +88,67 @@ TEST_F(Output, OneSendWritesTheRecordAndItsFollowUpWithinTheLimit)
     }
     EXPECT_EQ(KeyPacketCounter::number(), 3) << "one list of one or two records counts 3";
     EXPECT_TRUE(outputKey->takeDeviceImageDirty());
+}
+
+// Pictures of one key sent faster than the device takes them (the writer held for a while)
+// reach it in the order they were sent, some replaced on the way, and the last one always;
+// a clear queued after them comes after the last. Each picture is told by its red level.
+TEST_F(Output, ABurstOfOneKeysPicturesArrivesInOrderEndingWithTheLast)
+{
+    constexpr int kPictures = 20;
+    constexpr int kStep = 12;
+    for (const QString &model : {QStringLiteral("Tazmer"), kModel}) { // PNG, JPEG
+        SCOPED_TRACE(model.toStdString());
+        openModel(model, 3);
+        install(*outputKey, {"quad.png"});
+        for (int i = 0; i < kPictures; ++i) {
+            if (i == 4)
+                simulated->holdWrites(true);
+            if (i == 15)
+                simulated->holdWrites(false);
+            outputKey->setTmpDisplayImageData(png(filled({144, 144}, QColor(i * kStep, 0, 200))));
+            outputKey->sendThisPixmap();
+        }
+        ControllerTest::controllerOf(liveDevice.get())->clearKeyImage(3);
+        const QList<KXSimulatedRequest> requests = settle();
+        QList<int> order;
+        for (const KXSimulatedRequest &request : requests) {
+            if (request.record.command != ImageStructCommand::KeyImage)
+                continue;
+            const QImage decoded = QImage::fromData(request.record.payload);
+            ASSERT_FALSE(decoded.isNull());
+            order << qRound(centre(decoded).red() / double(kStep));
+        }
+        ASSERT_FALSE(order.isEmpty());
+        EXPECT_TRUE(std::is_sorted(order.cbegin(), order.cend()) && std::adjacent_find(order.cbegin(), order.cend()) == order.cend())
+            << "in the order sent, each once";
+        EXPECT_EQ(order.last(), kPictures - 1) << "the last picture arrives";
+        EXPECT_LT(order.size(), kPictures) << "pictures waiting behind the held write gave way to newer ones";
+        ASSERT_FALSE(requests.isEmpty());
+        EXPECT_NE(requests.last().record.command, ImageStructCommand::KeyImage) << "the clear follows the last picture";
+        EXPECT_EQ(KeyPacketCounter::number(), 3 * kPictures) << "every send counts, replaced or not";
+        KeyPacketCounter::reset();
+    }
+}
+
+// The picture is encoded on the device's writer thread after the key handed it over: a key
+// gone meanwhile still has its last picture written.
+TEST_F(Output, APictureOfAKeyGoneBeforeItsTurnStillArrives)
+{
+    openModel(QStringLiteral("Tazmer"), 2);
+    install(*outputKey, {"quad.png"});
+    simulated->holdWrites(true);
+    outputKey->setTmpDisplayImageData(png(filled({144, 144}, Qt::red)));
+    outputKey->sendThisPixmap();
+    ASSERT_TRUE(simulated->waitUntilWriteHeld(10000));
+    outputKey->setTmpDisplayImageData(png(filled({144, 144}, Qt::green)));
+    outputKey->sendThisPixmap();
+    outputKey.reset();
+    simulated->holdWrites(false);
+    const QList<KXSimulatedRequest> images = imageRequests();
+    ASSERT_EQ(images.size(), 2);
+    EXPECT_EQ(centre(QImage::fromData(images.at(0).record.payload)), QColor(Qt::red));
+    EXPECT_EQ(centre(QImage::fromData(images.at(1).record.payload)), QColor(Qt::green));
 }
 
 TEST_F(Output, HeldBackKeysAndClosedDevicesWriteNothing)
