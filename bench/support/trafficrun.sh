@@ -41,6 +41,8 @@ wait_for_appeared() {
 
 # The process's CPU time in clock ticks.
 trevix_cpu_ticks() { awk '{print $14 + $15}' "/proc/$app/stat"; }
+# The GUI thread's CPU time in clock ticks (its thread id is the process id).
+trevix_gui_ticks() { awk '{print $14 + $15}' "/proc/$app/task/$app/stat"; }
 
 # Checks what the benchmarks need, starts their private Xvfb and stops everything on exit.
 prepare_traffic_bench() {
