@@ -75,14 +75,15 @@ void KXActionCanvasLabel::encodeInto(ImageStruct &record, QImage &image, int fal
 
 std::function<QByteArray()> KXActionCanvasLabel::encoderFor(const QImage &image, int limit) const
 {
-    // Everything the encoding needs is taken here, on the key's thread; the encoding itself
-    // touches no part of the key, so it may run on the device's writer thread after the key
-    // is gone. The picture is implicitly shared: the key keeps no handle it writes through
-    // (a later change on its side detaches). The quality memo is shared and locked; the PNG
-    // writer's compressors are per thread and the JPEG writer keeps no state.
-    const QString model = getCurrentDeviceUUID();
-    return [model, image, limit, settings = KeyEncoderSettingsCache::settings(model, getSerialNumber()),
+    // What the encoding needs of the key is taken here, on the key's thread; the encoding
+    // itself touches no part of the key, so it may run on the device's writer thread after the
+    // key is gone. The picture is implicitly shared: the key keeps no handle it writes through
+    // (a later change on its side detaches). The quality memo is shared and locked, and so is
+    // the encoder settings cache (read where the encoding runs); the PNG writer's compressors
+    // are per thread and the JPEG writer keeps no state.
+    return [model = getCurrentDeviceUUID(), serial = getSerialNumber(), image, limit,
             hints = d->model.image().encodeHints()] {
+        const KeyImageEncoder::Settings settings = KeyEncoderSettingsCache::settings(model, serial);
         const KeyImageEncoder::Result result =
             KeyImageEncoder(KeyJpegWriter::encodeForKey).encode(model, image, limit, settings, hints->hint(limit));
         if (result.fitted && !result.reducedDetail)

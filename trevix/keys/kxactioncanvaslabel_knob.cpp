@@ -452,10 +452,16 @@ void KXActionCanvasLabel::sendRotationImage(KnobActionType type)
     // A still key gets the larger budget; a key showing an animation the frame budget.
     const bool still = d->model.image().isStill();
     record.keyIndex = d->location;
-    record.payload = Utilities::getImageByteArrayData(getCurrentDeviceUUID(), getSerialNumber(), image, still ? 9000 : 3000);
-    if (record.payload.isEmpty() || !d->model.output().controller()->isOpen())
+    if (!d->model.output().controller()->isOpen())
         return;
-    d->model.output().controller()->setKeyImage(record, !secondaryScreen);
+    // Encoded on the device's writer thread in its turn, like the key's other pictures.
+    const int budget = still ? 9000 : 3000;
+    d->model.output().controller()->setKeyImageToEncode(
+        record,
+        [model = getCurrentDeviceUUID(), serial = getSerialNumber(), image, budget]() mutable {
+            return Utilities::getImageByteArrayData(model, serial, image, budget);
+        },
+        budget, !secondaryScreen);
 }
 
 bool KXActionCanvasLabel::isRotationRestorePending() const
