@@ -1062,11 +1062,12 @@ private:
     bool isStillImage() const;
     ImageStruct newKeyRecord() const;
     void encodeInto(ImageStruct &record, QImage &image, int fallbackLimit);
-    // A composed picture still to be encoded for the device, within limit bytes.
+    // A composed picture still to be encoded for the device; its byte limit before the
+    // model's own rule (getImageMaxDataSize).
     struct DevicePicture
     {
         QImage image;
-        int limit = 0;
+        int fallbackLimit = 0;
     };
     // Encodes the picture for the key's model on whichever thread calls it.
     std::function<QByteArray()> encoderFor(const QImage &image, int limit) const;

@@ -103,7 +103,7 @@ ImageStruct KXActionCanvasLabel::getThisImageDataStruct(QImage *)
 {
     DevicePicture picture;
     ImageStruct record = thisImageRecord(picture);
-    encodeInto(record, picture.image, picture.limit);
+    encodeInto(record, picture.image, picture.fallbackLimit);
     return record;
 }
 
@@ -181,7 +181,7 @@ ImageStruct KXActionCanvasLabel::getThisScaledImageDataStruct(QImage *)
 {
     DevicePicture picture;
     ImageStruct record = thisScaledImageRecord(picture);
-    encodeInto(record, picture.image, picture.limit);
+    encodeInto(record, picture.image, picture.fallbackLimit);
     return record;
 }
 
@@ -250,7 +250,7 @@ void KXActionCanvasLabel::writeRecord(const ImageStruct &record, const DevicePic
     // Composed here, encoded on the device's writer thread in the picture's turn: a newer
     // picture of the key queued meanwhile replaces it unencoded, and what is queued after it
     // (a clear, a brightness step) still follows it.
-    const int limit = getImageMaxDataSize(picture.limit);
+    const int limit = getImageMaxDataSize(picture.fallbackLimit);
     d->model.output().controller()->setKeyImageToEncode(record, encoderFor(picture.image, limit), limit,
                                                        d->controller != kSecondaryScreen);
     if (countPackets)
