@@ -1,5 +1,6 @@
 // A plug-in's "setImage" with a 96x96 PNG data URI, from the canvas slot until the key's
-// image record is queued for the device: decoding, composing, encoding and queuing.
+// picture is queued for the device: the GUI thread's part, decoding, composing and queuing.
+// The picture is encoded afterwards on the device's writer thread, outside the timing.
 // Target: under 1 ms per command.
 #include "../tests/support/devicecontrollertestsupport.h"
 #include "canvas/kxactioncanvaswidget.h"
