@@ -100,6 +100,18 @@ void KeyImageDecorations::addRoundedCorners(QImage &image, double xRadius, doubl
     image = rounded(image, xRadius, yRadius).convertToFormat(QImage::Format_ARGB32);
 }
 
+QPixmap KeyImageDecorations::roundedPixmap(const QImage &image, double xRadius, double yRadius)
+{
+    if (image.isNull())
+        return QPixmap();
+    QImage canvas = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawImage(0, 0, roundedMask(canvas.size(), xRadius, yRadius));
+    painter.end();
+    return QPixmap::fromImage(std::move(canvas));
+}
+
 void KeyImageDecorations::addRoundedCorners(QPixmap &pixmap, double xRadius, double yRadius)
 {
     if (pixmap.isNull())
