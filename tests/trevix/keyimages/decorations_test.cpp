@@ -116,7 +116,8 @@ TEST(KeyCorners, TheRoundedPictureLooksAsTheRoundedPixmap)
         double radius;
     };
     for (const Row &row : QList<Row>{{QImage::Format_ARGB32, 6}, {QImage::Format_ARGB32_Premultiplied, 16},
-                                     {QImage::Format_RGB32, 6}, {QImage::Format_RGB888, 10}, {QImage::Format_ARGB32, 0}}) {
+                                     {QImage::Format_RGB32, 6}, {QImage::Format_RGB888, 10}, {QImage::Format_ARGB32, 0},
+                                     {QImage::Format_ARGB32, 2.5}, {QImage::Format_ARGB32, 36}, {QImage::Format_ARGB32, 50}}) {
         const QImage picture = drawn.convertToFormat(row.format);
         QPixmap expected = QPixmap::fromImage(picture);
         KeyImageDecorations::addRoundedCorners(expected, row.radius, row.radius);
