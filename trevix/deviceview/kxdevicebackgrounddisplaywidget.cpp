@@ -217,9 +217,14 @@ void KXDeviceBackGroundDisplayWidget::paintEvent(QPaintEvent *event)
         pictureRect = QRectF(rect()).adjusted(2, 2, -2, -2);
     }
     if (!m_baseImage.isNull()) {
-        QPainterPath clip;
-        clip.addRoundedRect(pictureRect, 8, 8);
-        painter.setClipPath(clip);
+        // A key's repaint lies clear of the rounded corners: the corners' clip, costly to
+        // rasterise over the whole picture, is only set where the repaint reaches them.
+        constexpr qreal radius = 8;
+        if (!pictureRect.adjusted(radius, radius, -radius, -radius).contains(QRectF(event->rect()))) {
+            QPainterPath clip;
+            clip.addRoundedRect(pictureRect, radius, radius);
+            painter.setClipPath(clip);
+        }
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(pictureRect, m_baseImage);
     }

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
 #include <type_traits>
 
 void KeyImageDecorations::fitProportionally(QImage &image, const QSize &size, const QImage &background)
@@ -98,6 +99,30 @@ void KeyImageDecorations::addRoundedCorners(QImage &image, double xRadius, doubl
     if (image.isNull())
         return;
     image = rounded(image, xRadius, yRadius).convertToFormat(QImage::Format_ARGB32);
+}
+
+QPixmap KeyImageDecorations::roundedPixmap(const QImage &image, double xRadius, double yRadius)
+{
+    if (image.isNull())
+        return QPixmap();
+    QImage canvas = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage mask = roundedMask(canvas.size(), xRadius, yRadius);
+    QPainter painter(&canvas);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    // The mask is opaque outside its four corners, so only the corners are masked, unless
+    // they meet (masking a pixel twice would take its alpha twice).
+    const int cornerWidth = int(std::ceil(xRadius)) + 1;
+    const int cornerHeight = int(std::ceil(yRadius)) + 1;
+    if (2 * cornerWidth > canvas.width() || 2 * cornerHeight > canvas.height()) {
+        painter.drawImage(0, 0, mask);
+    } else {
+        const int right = canvas.width() - cornerWidth;
+        const int bottom = canvas.height() - cornerHeight;
+        for (const QPoint &corner : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)})
+            painter.drawImage(corner, mask, QRect(corner, QSize(cornerWidth, cornerHeight)));
+    }
+    painter.end();
+    return QPixmap::fromImage(std::move(canvas));
 }
 
 void KeyImageDecorations::addRoundedCorners(QPixmap &pixmap, double xRadius, double yRadius)

@@ -22,6 +22,8 @@ public:
 
     static void addRoundedCorners(QImage &image, double xRadius, double yRadius);
     static void addRoundedCorners(QPixmap &pixmap, double xRadius, double yRadius);
+    // The picture with rounded corners as a pixmap, made from one copy of the picture.
+    static QPixmap roundedPixmap(const QImage &image, double xRadius, double yRadius);
 
     // Border styles 0 to 9 (0 none, 1 solid, 2 dashed, 3 dots, 4 double, 5/8 raised,
     // 6 dotted, 7/9 sunken; any other value solid).

@@ -22,14 +22,20 @@ QString KeyImageFiles::inImagesFolder(const QString &imagesFolder, const QString
     return QDir::toNativeSeparators(folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name);
 }
 
-QString KeyImageFiles::insideFolder(const QString &root, const QString &name)
+QString KeyImageFiles::joinedPath(const QString &root, const QString &name)
 {
     if (root.isEmpty() || name.isEmpty())
         return QString();
-    const QString path = QDir::cleanPath(QDir::fromNativeSeparators(root) + QLatin1Char('/') + QDir::fromNativeSeparators(name));
-    if (!Utilities::isPathInside(root, path))
+    return QDir::toNativeSeparators(
+        QDir::cleanPath(QDir::fromNativeSeparators(root) + QLatin1Char('/') + QDir::fromNativeSeparators(name)));
+}
+
+QString KeyImageFiles::insideFolder(const QString &root, const QString &name)
+{
+    const QString path = joinedPath(root, name);
+    if (path.isEmpty() || !Utilities::isPathInside(root, QDir::fromNativeSeparators(path)))
         return QString();
-    return QDir::toNativeSeparators(path);
+    return path;
 }
 
 QImage KeyImageFiles::load(const QString &path)

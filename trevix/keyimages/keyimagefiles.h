@@ -16,6 +16,9 @@ public:
     static QString inImagesFolder(const QString &imagesFolder, const QString &name);
     // root + "/" + name (native separators) when it stays inside root; empty otherwise.
     static QString insideFolder(const QString &root, const QString &name);
+    // What insideFolder gives when the name stays inside, found without the file system (links
+    // unresolved): what a caller may decide from the path's look alone. Empty for an empty part.
+    static QString joinedPath(const QString &root, const QString &name);
     // The picture at path; a name without suffix finds the file with an image suffix.
     static QImage load(const QString &path);
     // The first frame of an enciphered ".mbg" animation.

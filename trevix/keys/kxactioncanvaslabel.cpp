@@ -59,6 +59,8 @@ KXActionCanvasLabel::KXActionCanvasLabel(DeviceController *controller, QWidget *
         OKImg.load(QStringLiteral(":/images/OK385_1.png"));
 
     setFocusPolicy(Qt::StrongFocus);
+    // The paint handler draws the style sheet's background from a kept picture.
+    setAttribute(Qt::WA_NoSystemBackground);
     setScaledContents(true);
     setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     setAcceptDrops(true);

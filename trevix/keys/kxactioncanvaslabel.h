@@ -839,6 +839,7 @@ protected:
     // The key's share of the background pictures, the label, the Jorsk selection frame
     // (kxactioncanvaslabel_paint.cpp).
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     // Stores a copy of the action in the key's scene (password text sealed).
     void storeAction();
     // Runs a change of the action on the GUI thread, under the lock snapshot readers take.
@@ -1138,6 +1139,10 @@ private:
     bool pasteFolderOf(ActionData &action, const QMimeData *record);
     void fillCopyRecord(QMimeData *record);
     void paintBackgroundShares();
+    // The background Qt would paint before the paint handler (the key leaves it to this).
+    void paintOwnBackground();
+    // The screen picture's share of this key, cut and clipped to its shape; null for none.
+    QPixmap cutShare(const QString &model, int family) const;
     void drawSelectionFrame(QPainter *painter);
     void completeDrop();
     void stopCarouselTimer();

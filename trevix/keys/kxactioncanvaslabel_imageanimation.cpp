@@ -121,6 +121,13 @@ KXActionCanvasLabel::AnimationSource KXActionCanvasLabel::resolveAnimationSource
         if (state >= 0 && state < defaults.size())
             name = defaults.at(state).toObject().value(QStringLiteral("Image")).toString();
     }
+    // A still picture is known from its name: every title of a plug-in key asks, and the
+    // folder's link check below costs a walk through the file system.
+    const QString joined = KeyImageFiles::joinedPath(d->pluginFilePath, name);
+    const bool maybeSuffixless = !joined.isEmpty() && QFileInfo(joined).suffix().isEmpty() && joined != QLatin1String("/");
+    const bool takesGifSuffix = !name.isEmpty() && !name.contains(QLatin1String(".mbg")) && !name.contains(QLatin1Char('.'));
+    if (!maybeSuffixless && !takesGifSuffix && !isAnimatedName(name) && !joined.endsWith(QLatin1String(".mbg")))
+        return source;
     QString pluginPath = KeyImageFiles::insideFolder(d->pluginFilePath, name);
     const bool suffixless = !pluginPath.isEmpty() && QFileInfo(pluginPath).suffix().isEmpty() && pluginPath != QLatin1String("/");
     if (suffixless && virtualKey)

@@ -56,6 +56,16 @@ int cornerRadius(const QString &model, const QString &controller, int location, 
     return radius;
 }
 
+// Shows the rounded pixmap in the window and the inspector; false for buttons ("btn").
+bool showRounded(KXActionCanvasLabel &key, const QString &controller, const QPixmap &rounded)
+{
+    if (controller == QLatin1String("btn"))
+        return false;
+    key.setPixmap(rounded);
+    emit key.sigUpdatePropertyInspectorPixmap(&key, rounded);
+    return true;
+}
+
 } // namespace
 
 bool KXActionCanvasLabel::showEditorPixmap(QPixmap pixmap, bool given)
@@ -63,11 +73,7 @@ bool KXActionCanvasLabel::showEditorPixmap(QPixmap pixmap, bool given)
     const int radius =
         cornerRadius(getCurrentDeviceUUID(), d->controller, d->location, pixmap.width(), pixmap.height(), given);
     addRoundedCorners(pixmap, radius, radius);
-    if (d->controller == QLatin1String("btn"))
-        return false;
-    setPixmap(pixmap);
-    emit sigUpdatePropertyInspectorPixmap(this, pixmap);
-    return true;
+    return showRounded(*this, d->controller, pixmap);
 }
 
 void KXActionCanvasLabel::updateThisPixmap()
@@ -80,7 +86,10 @@ void KXActionCanvasLabel::updateThisPixmap()
     // A plug-in's alert or OK mark shows on the key in the window as on the device.
     if (d->model.image().showsMark(true) || d->model.image().showsMark(false))
         picture = KeyMarkScheduler::markedImage(picture, d->model.image().showsMark(true) ? warnImg : OKImg);
-    if (showEditorPixmap(QPixmap::fromImage(picture), false) && d->largeButton
+    // Rounded on the composed picture itself: one copy of it becomes the window's pixmap.
+    const int radius =
+        cornerRadius(getCurrentDeviceUUID(), d->controller, d->location, picture.width(), picture.height(), false);
+    if (showRounded(*this, d->controller, KeyImageDecorations::roundedPixmap(picture, radius, radius)) && d->largeButton
         && !isTolvaneStrip(d->managementWidget))
         emit sigUpdateTouchbarWidget();
 }

@@ -108,6 +108,35 @@ public:
     QPixmap knobBackgroundPicture;
     int frameSpacing = -1;
     int knobFrameSpacing = -1;
+    // The screen picture's share cut and clipped to the key's shape, kept while the picture,
+    // the key's size and place and its frame stay: a key repaints at every new title.
+    struct ShareCache
+    {
+        qint64 pictureKey = 0;
+        QSize size;
+        int location = -1;
+        int spacing = -1;
+        float frameWidth = 0;
+        float frameRadius = 0;
+        QString model;
+        qreal ratio = 1;
+        QPixmap clipped;
+    } share;
+    // The key's own background as its style sheet draws it (fill, rounded border, tiled
+    // picture), kept while its look and size stay: drawing it anew at every repaint costs
+    // more than the rest of the key.
+    struct OwnBackground
+    {
+        QSize size;
+        qreal ratio = 0;
+        int state = 0;
+        qint64 paletteKey = 0;
+        QString sheet;
+        const QStyle *style = nullptr;
+        bool filled = false;
+        bool styled = false;
+        QPixmap picture;
+    } ownBackground;
 
     // The key's model: its action record, picture, runner and device output.
     KeyModel model;

@@ -5,6 +5,7 @@
 
 #include "keys/kxactioncanvaslabel_p.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -41,8 +42,48 @@ void KXActionCanvasLabel::setKnobBackgroundPicture(const QPixmap &picture, int f
     update();
 }
 
+void KXActionCanvasLabel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
+        d->ownBackground.picture = QPixmap();
+    QLabel::changeEvent(event);
+}
+
+void KXActionCanvasLabel::paintOwnBackground()
+{
+    if (!testAttribute(Qt::WA_NoSystemBackground))
+        return;
+    const bool styled = testAttribute(Qt::WA_StyledBackground);
+    const bool filled = autoFillBackground();
+    if (!styled && !filled)
+        return;
+    QStyleOption option;
+    option.initFrom(this);
+    const qreal ratio = devicePixelRatioF();
+    KXActionCanvasLabelPrivate::OwnBackground &kept = d->ownBackground;
+    if (kept.picture.isNull() || kept.size != size() || kept.ratio != ratio || kept.state != int(option.state)
+        || kept.paletteKey != palette().cacheKey() || kept.sheet != styleSheet() || kept.style != style()
+        || kept.filled != filled || kept.styled != styled) {
+        QPixmap picture(size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        // As Qt paints a widget's background: its fill, then the style's widget primitive.
+        if (filled)
+            painter.fillRect(rect(), palette().brush(backgroundRole()));
+        if (styled)
+            style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+        painter.end();
+        kept = KXActionCanvasLabelPrivate::OwnBackground{size(), ratio, int(option.state), palette().cacheKey(),
+                                                         styleSheet(), style(), filled, styled, picture};
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, kept.picture);
+}
+
 void KXActionCanvasLabel::paintEvent(QPaintEvent *event)
 {
+    paintOwnBackground();
     const bool listKey = property("jorskV2BottomKey").toBool();
     if (listKey || property("jorskV2QuickKey").toBool()) {
         QPainter painter(this);
@@ -72,6 +113,45 @@ void KXActionCanvasLabel::paintEvent(QPaintEvent *event)
     drawSelectionFrame(&painter);
 }
 
+QPixmap KXActionCanvasLabel::cutShare(const QString &model, int family) const
+{
+    const int w = width();
+    const int h = height();
+    const int fw = int(d->frame.frameWidth);
+    const QRectF clip(fw, fw, w - 2 * fw, h - 2 * fw);
+    QPixmap piece;
+    qreal radius = 0;
+    if (family == DeviceOriginType::OriginPirrelPro) {
+        radius = d->frame.frameRadius - 3;
+        if (d->location >= 11 && d->location <= 15)
+            piece = d->backgroundPicture.copy((d->location - 11) * (w + d->frameSpacing), 0, w, h);
+        else if (d->location >= 6 && d->location <= 10)
+            piece = d->backgroundPicture.copy((d->location - 6) * (w + d->frameSpacing), h + d->frameSpacing, w, h);
+    } else if (takesTazmerShare(model) && d->location >= 1) {
+        radius = 6;
+        const int column = (d->location - 1) % 8;
+        const int row = (d->location - 1) / 8;
+        // Rows count upwards from the bottom of the picture.
+        piece = d->backgroundPicture
+                    .copy(column * (w + d->frameSpacing) + 4, (3 - row) * (h + d->frameSpacing) + 27, w, h)
+                    .scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    if (piece.isNull() || w <= 0 || h <= 0)
+        return QPixmap();
+    // At the screen's pixel ratio, as the key's own painting would draw it.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap clipped(QSize(w, h) * ratio);
+    clipped.setDevicePixelRatio(ratio);
+    clipped.fill(Qt::transparent);
+    QPainter painter(&clipped);
+    preparePainter(painter);
+    QPainterPath path;
+    path.addRoundedRect(clip, radius, radius);
+    painter.setClipPath(path);
+    painter.drawPixmap(QRectF(0, 0, w, h), piece, QRectF(piece.rect()));
+    return clipped;
+}
+
 void KXActionCanvasLabel::paintBackgroundShares()
 {
     const int w = width();
@@ -81,33 +161,18 @@ void KXActionCanvasLabel::paintBackgroundShares()
     const KXActionCanvasLabel::FrameMetrics &frame = d->frame;
 
     if (!d->backgroundPicture.isNull() && frame.frameWidth > 0 && frame.frameRadius > 0 && d->frameSpacing > 0) {
-        const int fw = int(frame.frameWidth);
-        const QRectF clip(fw, fw, w - 2 * fw, h - 2 * fw);
-        QPixmap piece;
-        qreal radius = 0;
-        if (family == DeviceOriginType::OriginPirrelPro) {
-            radius = frame.frameRadius - 3;
-            if (d->location >= 11 && d->location <= 15)
-                piece = d->backgroundPicture.copy((d->location - 11) * (w + d->frameSpacing), 0, w, h);
-            else if (d->location >= 6 && d->location <= 10)
-                piece = d->backgroundPicture.copy((d->location - 6) * (w + d->frameSpacing), h + d->frameSpacing, w, h);
-        } else if (takesTazmerShare(model) && d->location >= 1) {
-            radius = 6;
-            const int column = (d->location - 1) % 8;
-            const int row = (d->location - 1) / 8;
-            // Rows count upwards from the bottom of the picture.
-            piece = d->backgroundPicture
-                        .copy(column * (w + d->frameSpacing) + 4, (3 - row) * (h + d->frameSpacing) + 27, w, h)
-                        .scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        KXActionCanvasLabelPrivate::ShareCache &share = d->share;
+        const bool same = share.pictureKey == d->backgroundPicture.cacheKey() && share.size == size()
+            && share.location == d->location && share.spacing == d->frameSpacing && share.frameWidth == frame.frameWidth
+            && share.frameRadius == frame.frameRadius && share.model == model && share.ratio == devicePixelRatioF();
+        if (!same) {
+            share = KXActionCanvasLabelPrivate::ShareCache{d->backgroundPicture.cacheKey(), size(), d->location,
+                                                          d->frameSpacing, frame.frameWidth, frame.frameRadius, model,
+                                                          devicePixelRatioF(), cutShare(model, family)};
         }
-        if (!piece.isNull()) {
+        if (!share.clipped.isNull()) {
             QPainter painter(this);
-            preparePainter(painter);
-            QPainterPath path;
-            path.addRoundedRect(clip, radius, radius);
-            painter.setClipPath(path);
-            painter.drawPixmap(QRectF(0, 0, w, h), piece, QRectF(piece.rect()));
-            painter.setClipping(false);
+            painter.drawPixmap(0, 0, share.clipped);
         }
     }
 

@@ -24,6 +24,7 @@
 #include "mainwindow/startphaserecovery.h"
 #include "mainwindow/starttiming.h"
 #include "mainwindow/traypane.h"
+#include "mainwindow/windowframepacer.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginmanager/monitorpluginprogresstool.h"
 #include "pluginmanager/webenginestartup.h"
@@ -83,6 +84,8 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
     };
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
+    // Keys changed by plug-ins many times a second are painted together, once per frame.
+    new WindowFramePacer(this);
     setMinimumSize(CustomSoftwareInfoFetcher::buildMainWindowSize(KXCoreConfiguration::getSoftwareUUID()));
     {
         SimulatedKeyboardEvent primer;

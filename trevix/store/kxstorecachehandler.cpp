@@ -75,9 +75,21 @@ QJsonObject KXStoreCacheHandler::readFile(const QString &path, bool *readable)
     QMutexLocker locker(&g_fileMutex);
     if (readable)
         *readable = false;
+    // A resource is built into the program and never changes while it runs: once read (or
+    // found missing), it is not looked at again (the plug-in checks ask for every key picture).
+    if (path.startsWith(QLatin1String(":/"))) {
+        const auto kept = g_parsed.constFind(path);
+        if (kept != g_parsed.constEnd()) {
+            if (readable)
+                *readable = kept->readable;
+            return kept->root;
+        }
+    }
     const QFileInfo info(path);
     if (!info.exists()) {
         g_parsed.remove(path);
+        if (path.startsWith(QLatin1String(":/")))
+            g_parsed.insert(path, ParsedFile());
         return {};
     }
     const qint64 size = info.size();

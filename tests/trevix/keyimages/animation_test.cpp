@@ -160,6 +160,33 @@ TEST_F(Animation, NamesWithoutDotAreLookedUpAsGif)
     EXPECT_FALSE(outputKey->isMotionGraph()) << "a still picture does not animate";
 }
 
+// The plug-in's folder: what animates is decided by the name, and a link out of the folder
+// is never followed, also when a still picture's key gets a new title at each call.
+TEST_F(Animation, PluginFolderPicturesAnimateByNameAndStayInsideTheFolder)
+{
+    const QString outside = QFileInfo(pluginFolder).path() + "/outside.gif";
+    ASSERT_TRUE(QFile::copy(imagesFolder + "/four.gif", outside));
+    ASSERT_TRUE(QFile::copy(imagesFolder + "/four.gif", pluginFolder + "/moving.gif"));
+    ASSERT_TRUE(savePng(pluginFolder + "/resting.png", filled({96, 96}, Qt::green)));
+    ASSERT_TRUE(QFile::link(outside, pluginFolder + "/leaving.gif"));
+    struct Row
+    {
+        const char *name;
+        bool animates;
+    };
+    openModel(kModel, 2);
+    liveDevice->setParent(&view);
+    for (const Row &row : QList<Row>{{"moving.gif", true}, {"moving", true}, {"resting.png", false},
+                                     {"leaving.gif", false}, {"moving.gif", true}}) {
+        install(*outputKey, {row.name});
+        for (int title = 0; title < 3; ++title) {
+            outputKey->setTmpDisplayString(QString::number(title));
+            EXPECT_EQ(outputKey->isMotionGraph(), row.animates) << row.name << " title " << title;
+        }
+    }
+    QFile::remove(outside);
+}
+
 TEST_F(Animation, ExplicitWebpSourceRunsOnItsOwnTimer)
 {
     if (!QFileInfo::exists(imagesFolder + "/three.webp"))

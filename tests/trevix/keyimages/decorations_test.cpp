@@ -9,6 +9,7 @@
 #include "devicemodels/utilities_devicemodels.h"
 
 #include <QFontDatabase>
+#include <QPainter>
 
 using namespace KeyImageTest;
 
@@ -94,6 +95,39 @@ TEST(KeyCorners, CornersBecomeTransparent)
     QImage none;
     KeyImageDecorations::addRoundedCorners(none, 10, 10);
     EXPECT_TRUE(none.isNull());
+}
+
+// The window's picture is rounded on the composed image itself; it looks as the rounded
+// pixmap of that image, whatever the image's format and the key's radius.
+TEST(KeyCorners, TheRoundedPictureLooksAsTheRoundedPixmap)
+{
+    QImage drawn(72, 72, QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(QRect(0, 0, 72, 40), QColor(200, 40, 90));
+        painter.setBrush(QColor(20, 180, 60, 160));
+        painter.drawEllipse(QRect(8, 20, 56, 44));
+    }
+    struct Row
+    {
+        QImage::Format format;
+        double radius;
+    };
+    for (const Row &row : QList<Row>{{QImage::Format_ARGB32, 6}, {QImage::Format_ARGB32_Premultiplied, 16},
+                                     {QImage::Format_RGB32, 6}, {QImage::Format_RGB888, 10}, {QImage::Format_ARGB32, 0},
+                                     {QImage::Format_ARGB32, 2.5}, {QImage::Format_ARGB32, 36}, {QImage::Format_ARGB32, 50}}) {
+        const QImage picture = drawn.convertToFormat(row.format);
+        QPixmap expected = QPixmap::fromImage(picture);
+        KeyImageDecorations::addRoundedCorners(expected, row.radius, row.radius);
+        const QPixmap rounded = KeyImageDecorations::roundedPixmap(picture, row.radius, row.radius);
+        EXPECT_EQ(rounded.toImage().convertToFormat(QImage::Format_ARGB32),
+                  expected.toImage().convertToFormat(QImage::Format_ARGB32))
+            << "format " << int(row.format) << " radius " << row.radius;
+        EXPECT_EQ(picture, drawn.convertToFormat(row.format)) << "the composed image stays as it was";
+    }
+    EXPECT_TRUE(KeyImageDecorations::roundedPixmap(QImage(), 6, 6).isNull());
 }
 
 TEST(KeyLevelBar, FillWidthFollowsTheLevel)

@@ -3,6 +3,10 @@
 #include "editingtestsupport.h"
 
 #include <QImage>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <QPainter>
 #include <QPixmap>
 
@@ -29,6 +33,16 @@ protected:
         QImage image(key->size(), QImage::Format_ARGB32);
         image.fill(Qt::black);
         key->render(&image);
+        return image;
+    }
+
+    // As the key shows in its parent: without the window background a widget rendered
+    // alone gets first.
+    static QImage inParent(QWidget *key)
+    {
+        QImage image(key->size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        key->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
         return image;
     }
 
@@ -84,4 +98,68 @@ TEST_F(KeyPaint, TheJorskSelectionFrame)
     EXPECT_GT(frame.blue(), 100) << "the antialiased one-pixel line covers half of the edge pixel";
     EXPECT_LT(frame.red(), frame.blue() / 2);
     EXPECT_EQ(QColor(rendered(target.get()).pixel(20, 20)), before) << "only the edge";
+}
+
+namespace {
+
+// The largest difference of one colour channel between two pictures of one size.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+} // namespace
+
+// The key draws its style sheet's background and its share of the screen picture from kept
+// pictures: it looks as Qt's own background painting makes it look, and every change of look,
+// size or picture shows at the next paint as on a key drawn afresh.
+TEST_F(KeyPaint, KeptPicturesLookAsDrawnAfreshAfterEveryChange)
+{
+    const QPixmap first = pictureWithPiece(QRect(4, 2 * 45 + 27, 40, 40));
+    const QPixmap second = pictureWithPiece(QRect(0, 0, 400, 100));
+    struct Change
+    {
+        const char *what;
+        std::function<void(KXActionCanvasLabel &)> apply;
+    };
+    const QList<Change> changes = {
+        {"nothing", [](KXActionCanvasLabel &) {}},
+        {"the selected look", [](KXActionCanvasLabel &key) { key.changeStyles(true); }},
+        {"a new size", [](KXActionCanvasLabel &key) { key.resize(56, 48); key.changeStyles(false); }},
+        {"another screen picture", [&](KXActionCanvasLabel &key) { key.setBackgroundPicture(second, 5); }},
+        {"no screen picture", [](KXActionCanvasLabel &key) { key.setBackgroundPicture(QPixmap(), 5); }},
+        {"another style sheet", [](KXActionCanvasLabel &key) {
+             key.setStyleSheet(QStringLiteral("QLabel { border: 2px solid rgb(200, 0, 0); border-radius: 9px; "
+                                              "background-color: rgb(0, 90, 0); }"));
+         }},
+        {"a key picture", [](KXActionCanvasLabel &key) {
+             QPixmap picture(72, 72);
+             picture.fill(Qt::yellow);
+             key.setPixmap(picture);
+         }},
+    };
+    for (const Change &change : changes) {
+        auto kept = sizedKey("Tazmer", 9);
+        kept->setBackgroundPicture(first, 5);
+        rendered(kept.get()); // fills what the key keeps
+        change.apply(*kept);
+        auto afresh = sizedKey("Tazmer", 9);
+        afresh->setBackgroundPicture(first, 5);
+        change.apply(*afresh);
+        EXPECT_EQ(rendered(kept.get()), rendered(afresh.get())) << change.what;
+
+        // Qt painting the background itself gives the same look.
+        const QImage own = inParent(afresh.get());
+        afresh->setAttribute(Qt::WA_NoSystemBackground, false);
+        EXPECT_LE(largestDifference(own, inParent(afresh.get())), 2) << change.what;
+    }
 }

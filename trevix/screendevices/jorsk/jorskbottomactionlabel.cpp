@@ -11,6 +11,8 @@
 JorskBottomActionLabel::JorskBottomActionLabel(DeviceController *controller, QWidget *parent)
     : KXActionCanvasLabel(controller, parent)
 {
+    // Its own painting leaves the background to Qt as before.
+    setAttribute(Qt::WA_NoSystemBackground, false);
 }
 
 QImage JorskBottomActionLabel::getThisImage(bool forDevice)
