@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QReadWriteLock>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -27,7 +28,8 @@ public:
     // The language codes initLanguage loads, in file-name form.
     static QStringList supportedLanguageCodes();
 
-    // Loads the table of every supported language for the edition. A table that is missing
+    // Takes the tables of every supported language for the edition; each is read on its first
+    // use (a lookup in it, the switch to it, the list of loaded ones). A table that is missing
     // or not a JSON object counts as not loaded. Calling it again replaces the tables.
     // The tables come from tablesRoot ("<root>/<code>.json", "<root>/<edition>/<code>.json").
     void initLanguage(const QString &edition, const QString &tablesRoot = QStringLiteral(":/languages"));
@@ -58,8 +60,15 @@ private:
 
     using Table = QHash<QString, QString>;
     static bool readTable(const QString &resourcePath, Table &into);
+    // Reads the language's table once (whether or not it loads).
+    void ensureTable(const QString &code) const;
+    void ensureAllTables() const;
 
     mutable QReadWriteLock m_lock;
-    QHash<QString, Table> m_tables;
+    mutable QHash<QString, Table> m_tables;
+    mutable QSet<QString> m_read; // the codes whose table was read
+    QString m_edition;
+    QString m_tablesRoot;
+    bool m_tablesTaken = false; // initLanguage named the tables
     QString m_currentLanguage = QStringLiteral("en");
 };
