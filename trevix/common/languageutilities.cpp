@@ -31,6 +31,8 @@ LanguageUtilities::LanguageUtilities(QObject *parent)
 
 LanguageUtilities::~LanguageUtilities()
 {
+    if (m_background.valid())
+        m_background.wait();
     QMutexLocker locker(&s_instanceMutex);
     if (s_instance == this)
         s_instance = nullptr;
@@ -65,14 +67,20 @@ bool LanguageUtilities::readTable(const QString &resourcePath, Table &into)
 
 void LanguageUtilities::initLanguage(const QString &edition, const QString &tablesRoot)
 {
-    // A start shows one language: each table is read on its first use rather than all
-    // fourteen here.
-    QWriteLocker locker(&m_lock);
-    m_edition = edition;
-    m_tablesRoot = tablesRoot;
-    m_tables.clear();
-    m_read.clear();
-    m_tablesTaken = true;
+    // A start shows one language, but scene loading asks whether a name is a built-in one in
+    // any of them: the tables are read on a worker meanwhile, and a table asked for before the
+    // worker reached it is read by whoever asks first.
+    if (m_background.valid())
+        m_background.wait();
+    {
+        QWriteLocker locker(&m_lock);
+        m_edition = edition;
+        m_tablesRoot = tablesRoot;
+        m_tables.clear();
+        m_read.clear();
+        m_tablesTaken = true;
+    }
+    m_background = std::async(std::launch::async, [this] { ensureAllTables(); });
 }
 
 void LanguageUtilities::ensureTable(const QString &code) const

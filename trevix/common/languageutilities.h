@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
+
 // The program's UI texts: one table per language, each a flat JSON object from text key to
 // text, compiled in as resources (":/languages/<code>.json"). An edition may override keys
 // in ":/languages/<edition>/<code>.json".
@@ -28,8 +30,9 @@ public:
     // The language codes initLanguage loads, in file-name form.
     static QStringList supportedLanguageCodes();
 
-    // Takes the tables of every supported language for the edition; each is read on its first
-    // use (a lookup in it, the switch to it, the list of loaded ones). A table that is missing
+    // Takes the tables of every supported language for the edition; a worker reads them, and a
+    // table used before (a lookup in it, the switch to it, the list of loaded ones) is read
+    // there and then. A table that is missing
     // or not a JSON object counts as not loaded. Calling it again replaces the tables.
     // The tables come from tablesRoot ("<root>/<code>.json", "<root>/<edition>/<code>.json").
     void initLanguage(const QString &edition, const QString &tablesRoot = QStringLiteral(":/languages"));
@@ -70,5 +73,6 @@ private:
     QString m_edition;
     QString m_tablesRoot;
     bool m_tablesTaken = false; // initLanguage named the tables
+    std::future<void> m_background; // the worker reading them
     QString m_currentLanguage = QStringLiteral("en");
 };
