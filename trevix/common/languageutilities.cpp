@@ -80,7 +80,11 @@ void LanguageUtilities::initLanguage(const QString &edition, const QString &tabl
         m_read.clear();
         m_tablesTaken = true;
     }
-    m_background = std::async(std::launch::async, [this] { ensureAllTables(); });
+    // English first: every lookup falls back to it.
+    m_background = std::async(std::launch::async, [this] {
+        ensureTable(QStringLiteral("en"));
+        ensureAllTables();
+    });
 }
 
 void LanguageUtilities::ensureTable(const QString &code) const
