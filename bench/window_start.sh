@@ -10,6 +10,9 @@
 #   bench/window_start.sh [BUILD_DIR] [ROUNDS] [CONFIGURATIONS]
 # CONFIGURATIONS: "scenes:plugins" pairs, "1:0 200:0 1000:0 200:50" when not given.
 # PIN=0 runs every program on processor 0 (taskset), as a one-core machine would.
+# The programs run with a session bus, as on a desktop: the caller's, else a private one for
+# the run (without any, Qt's accessibility bridge has every start launch a bus daemon of its
+# own through dbus-launch, which a desktop start never does). NO_SESSION_BUS=1 leaves it out.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
@@ -29,6 +32,7 @@ work=$(mktemp -d /tmp/trevix-windowstart.XXXXXX)
 mkdir -p "$work/bare-home" && chmod 700 "$work/bare-home"
 cleanup() {
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  [ -n "${bus:-}" ] && kill "$bus" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -36,6 +40,10 @@ trap cleanup EXIT
 source "$(dirname "$0")/support/xvfb.sh"
 start_private_xvfb
 export QTWEBENGINE_DISABLE_SANDBOX=1
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && [ -z "${NO_SESSION_BUS:-}" ]; then
+  eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 | {
+    read -r address; read -r pid; echo "export DBUS_SESSION_BUS_ADDRESS='$address'; bus=$pid"; })"
+fi
 
 # Runs one program under the timer with a home of its own; prints what the timer prints.
 timed() {

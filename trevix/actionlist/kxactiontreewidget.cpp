@@ -2,8 +2,11 @@
 #include "actionlist/kxactiontreewidget.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
 #include <QHeaderView>
 #include <QTimer>
 
@@ -19,6 +22,31 @@
 using namespace ActionListRoles;
 
 namespace {
+
+// A plug-in's language file, parsed once for all of its actions' rows (it was read twice per
+// action); read again when the file changed.
+QJsonObject actionTexts(const QString &languageFile)
+{
+    struct Parsed
+    {
+        QString path;
+        QDateTime modified;
+        qint64 size = -1;
+        QJsonObject texts;
+    };
+    static Parsed last;
+    const QFileInfo info(languageFile);
+    if (!info.isFile())
+        return {};
+    if (last.path != languageFile || last.modified != info.lastModified() || last.size != info.size()) {
+        QFile file(languageFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+        last = {languageFile, info.lastModified(), info.size(), document.isObject() ? document.object() : QJsonObject()};
+    }
+    return last.texts;
+}
 KXActionTreeWidget::ActionStateReloader &reloader()
 {
     static KXActionTreeWidget::ActionStateReloader hook;
@@ -158,10 +186,11 @@ QTreeWidgetItem *KXActionTreeWidget::makeActionRow(const QJsonObject &action, co
                                                     const QString &languageFile)
 {
     const QString typeId = action.value(QStringLiteral("UUID")).toString();
-    QString name = Utilities::getActionTranslatedText(languageFile, typeId, QStringLiteral("Name"));
+    const QJsonObject texts = actionTexts(languageFile).value(typeId).toObject();
+    QString name = texts.value(QStringLiteral("Name")).toString();
     if (name.isEmpty())
         name = action.value(QStringLiteral("Name")).toString();
-    QString tooltip = Utilities::getActionTranslatedText(languageFile, typeId, QStringLiteral("Tooltip"));
+    QString tooltip = texts.value(QStringLiteral("Tooltip")).toString();
     if (tooltip.isEmpty())
         tooltip = action.value(QStringLiteral("Tooltip")).toString();
     auto *row = new QTreeWidgetItem(0);

@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <utility>
+
 namespace {
 
 // One built-in title font: a resource file, a file beside the program, or one family of the
@@ -60,11 +62,21 @@ const QList<FontSource> &fontTable()
 constexpr int kDefaultRow = 3;
 const FontSource kQuemoFont{FontSource::CjkFamily, {}, QStringLiteral("Noto Sans CJK JP")};
 
+// One registered row: its family, and its font id once the font database holds it. A family
+// of the installed collection that the system's fonts already offer is not registered at
+// start (the collection is a 19 MB file whose every face would be read): the id is made
+// when someone asks for it.
+struct Row
+{
+    int id = -1;
+    QString family;
+    QString pendingFile; // registered on demand for the id
+};
+
 struct Registry
 {
-    QList<QPair<int, QString>> fonts;
-    int defaultId = 0;
-    QString defaultFamily; // the default row's family (a collection's id names several)
+    QList<Row> fonts; // newest first
+    Row defaultRow;
     QString cjkFile = QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
     QHash<QString, int> idByFile; // a file is registered once, however many rows name it
     FontFamilySelectButton::MenuRunner menuRunner;
@@ -89,26 +101,39 @@ int addFile(const QString &path)
     return id;
 }
 
+Row fileRow(const QString &path)
+{
+    const int id = addFile(path);
+    const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+    return {id, families.value(0), {}};
+}
+
 // Registers one row: its font id (-1 when it did not load) and the family it offers.
-QPair<int, QString> registerFont(const FontSource &source)
+Row registerFont(const FontSource &source)
 {
     if (source.kind == FontSource::BesideProgram) {
         const QString beside = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/")
                                                         + source.file);
-        if (QFileInfo::exists(beside)) {
-            const int id = addFile(beside);
-            const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-            return {id, families.value(0)};
-        }
+        if (QFileInfo::exists(beside))
+            return fileRow(beside);
     }
-    if (source.kind == FontSource::Resource) {
-        const int id = addFile(source.file);
-        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-        return {id, families.value(0)};
-    }
-    const int id = addFile(registry().cjkFile);
+    if (source.kind == FontSource::Resource)
+        return fileRow(source.file);
+    const QString collection = registry().cjkFile;
+    if (!registry().idByFile.contains(collection) && QFileInfo::exists(collection)
+        && QFontDatabase::hasFamily(source.family))
+        return {-1, source.family, collection};
+    const int id = addFile(collection);
     const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-    return {id, families.contains(source.family) ? source.family : QString()};
+    return {id, families.contains(source.family) ? source.family : QString(), {}};
+}
+
+// The row's font id, registering its file first when that waited.
+int resolvedId(Row &row)
+{
+    if (!row.pendingFile.isEmpty())
+        row.id = addFile(std::exchange(row.pendingFile, QString()));
+    return row.id;
 }
 
 } // namespace
@@ -117,35 +142,46 @@ void FontFamilySelectButton::initExternalFont()
 {
     Registry &fonts = registry();
     fonts.fonts.clear();
-    fonts.defaultFamily.clear();
+    fonts.defaultRow = {};
     const QList<FontSource> &table = fontTable();
     for (int row = 0; row < table.size(); ++row) {
-        const QPair<int, QString> font = registerFont(table.at(row));
-        if (!font.second.isEmpty())
+        const Row font = registerFont(table.at(row));
+        if (!font.family.isEmpty())
             fonts.fonts.prepend(font);
-        if (row == kDefaultRow) {
-            fonts.defaultId = font.first;
-            fonts.defaultFamily = font.second;
-        }
+        if (row == kDefaultRow)
+            fonts.defaultRow = font;
     }
     if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("QUEMO")) {
-        const QPair<int, QString> font = registerFont(kQuemoFont);
-        fonts.defaultId = font.first;
-        fonts.defaultFamily = font.second;
-        if (!font.second.isEmpty())
+        const Row font = registerFont(kQuemoFont);
+        fonts.defaultRow = font;
+        if (!font.family.isEmpty())
             fonts.fonts.prepend(font);
     }
 }
 
 QString FontFamilySelectButton::getDefaultFontFamilyName()
 {
-    const QString family = registry().defaultFamily;
+    const QString family = registry().defaultRow.family;
     return family.isEmpty() ? QGuiApplication::font().family() : family;
 }
 
-int FontFamilySelectButton::getDefaultFontID() { return registry().defaultId; }
+int FontFamilySelectButton::getDefaultFontID() { return resolvedId(registry().defaultRow); }
 
-QList<QPair<int, QString>> FontFamilySelectButton::externalFonts() { return registry().fonts; }
+QList<QPair<int, QString>> FontFamilySelectButton::externalFonts()
+{
+    QList<QPair<int, QString>> fonts;
+    for (Row &row : registry().fonts)
+        fonts.append({resolvedId(row), row.family});
+    return fonts;
+}
+
+QStringList FontFamilySelectButton::externalFamilies()
+{
+    QStringList families;
+    for (const Row &row : std::as_const(registry().fonts))
+        families.append(row.family);
+    return families;
+}
 
 void FontFamilySelectButton::setCjkCollectionFile(const QString &path) { registry().cjkFile = path; }
 
@@ -165,13 +201,9 @@ FontFamilySelectButton::FontFamilySelectButton(QWidget *parent) : QPushButton(pa
     m_menu->setStyleSheet(QStringLiteral("QMenu { background-color: rgb(71, 71, 71); padding: 4px; }"
                                          " QMenu::item { color: white; background-color: rgb(71, 71, 71); padding: 3px; }"
                                          " QMenu::item:selected { background-color: rgb(0, 120, 255); }"));
-    const QList<QPair<int, QString>> fonts = externalFonts();
-    if (fonts.isEmpty()) {
+    m_families = externalFamilies();
+    if (m_families.isEmpty())
         m_families = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
-    } else {
-        for (const auto &font : fonts)
-            m_families.append(font.second);
-    }
     m_currentFamily = getDefaultFontFamilyName();
     setToolTip(LanguageUtilities::instance()->getTranslation(QStringLiteral("FontFamily"), QStringLiteral("字体族")));
     setText(m_currentFamily);

@@ -12,7 +12,8 @@ class QMenu;
 
 // The title fonts that come with the program and the drop-down button that picks one.
 // initExternalFont registers the fonts once at start (the main program then makes the default
-// family the application font); each button lists the registered families, newest first, and
+// family the application font; a family the installed fonts already offer waits until its id
+// is asked for); each button lists the registered families, newest first, and
 // reports a pick of another family with selectFontFamily. Callers show a family with setText.
 class FontFamilySelectButton : public QPushButton
 {
@@ -29,8 +30,12 @@ public:
     // The default font's first family; the application font's family when it gave none.
     static QString getDefaultFontFamilyName();
     static int getDefaultFontID();
-    // The registered fonts, most recently registered first: (font id, family).
+    // The registered fonts, most recently registered first: (font id, family). The installed
+    // collection's families are registered here when the start could take them from the
+    // system's fonts.
     static QList<QPair<int, QString>> externalFonts();
+    // Their families alone, in the same order (registers nothing).
+    static QStringList externalFamilies();
 
     // The installed font collection whose families stand in for the CJK fonts of the table
     // (Noto Sans CJK of fonts-noto-cjk); tests point it elsewhere.

@@ -10,7 +10,15 @@
 SoundboardPlayers::SoundboardPlayers(QObject *parent)
     : QObject(parent), m_editionId(KXCoreConfiguration::buildEditionId()), m_fadeTickMs(MediaPlayer::kDefaultFadeTickMs)
 {
-    m_current = makeCurrentPlayer();
+    // The current player is made on first use: a media player loads the multimedia back end
+    // (GStreamer and its plug-ins), which the window's start does not need.
+}
+
+MediaPlayer *SoundboardPlayers::currentPlayer() const
+{
+    if (!m_current)
+        m_current = const_cast<SoundboardPlayers *>(this)->makeCurrentPlayer();
+    return m_current;
 }
 
 int SoundboardPlayers::effectivePlayType(int playType, const QString &editionId)
@@ -25,7 +33,8 @@ int SoundboardPlayers::effectivePlayType(int playType, const QString &editionId)
 void SoundboardPlayers::setFadeTickInterval(int ms)
 {
     m_fadeTickMs = std::max(ms, 1);
-    m_current->setFadeTickInterval(m_fadeTickMs);
+    if (m_current)
+        m_current->setFadeTickInterval(m_fadeTickMs);
 }
 
 MediaPlayer *SoundboardPlayers::makeCurrentPlayer()
@@ -78,6 +87,7 @@ void SoundboardPlayers::start(const SoundRequest &request)
     if (request.actionID.isEmpty() || request.path.isEmpty())
         return;
 
+    currentPlayer();
     const QString currentId = m_current->getActionID();
     if (!currentId.isEmpty()) {
         if (currentId == request.actionID) {
@@ -124,12 +134,14 @@ void SoundboardPlayers::start(const SoundRequest &request)
 
 void SoundboardPlayers::adjustVolume(const QString &actionID, double volume)
 {
-    if (m_current->getActionID() == actionID)
+    if (m_current && m_current->getActionID() == actionID)
         m_current->setVolume(float(volume));
 }
 
 void SoundboardPlayers::stop(const QString &actionID)
 {
+    if (!m_current) // nothing has sounded yet, so nothing is detached either
+        return;
     if (!actionID.isEmpty() && actionID != m_current->getActionID())
         return;
     m_current->stop();
@@ -142,6 +154,8 @@ void SoundboardPlayers::stop(const QString &actionID)
 
 bool SoundboardPlayers::isPlaying(const QString &actionID) const
 {
+    if (!m_current)
+        return false;
     const QString currentId = m_current->getActionID();
     return (currentId.isEmpty() || currentId == actionID) && m_current->currentPlaybackState() == 1;
 }

@@ -46,7 +46,8 @@ public:
     // Whether the current player plays that action (an empty current id counts as its).
     bool isPlaying(const QString &actionID) const;
 
-    MediaPlayer *currentPlayer() const { return m_current; }
+    // The player the keys' playing look follows (made here when nothing has sounded yet).
+    MediaPlayer *currentPlayer() const;
     QList<MediaPlayer *> detachedPlayers() const { return m_detached; }
 
 signals:
@@ -59,7 +60,7 @@ private:
     void configure(MediaPlayer *player, const SoundRequest &request) const;
     void onDetachedEnded(MediaPlayer *player);
 
-    MediaPlayer *m_current = nullptr;
+    mutable MediaPlayer *m_current = nullptr;
     QList<MediaPlayer *> m_detached;
     QString m_editionId;
     int m_fadeTickMs = 0;

@@ -31,6 +31,8 @@ LanguageUtilities::LanguageUtilities(QObject *parent)
 
 LanguageUtilities::~LanguageUtilities()
 {
+    if (m_background.valid())
+        m_background.wait();
     QMutexLocker locker(&s_instanceMutex);
     if (s_instance == this)
         s_instance = nullptr;
@@ -65,21 +67,54 @@ bool LanguageUtilities::readTable(const QString &resourcePath, Table &into)
 
 void LanguageUtilities::initLanguage(const QString &edition, const QString &tablesRoot)
 {
-    QHash<QString, Table> tables;
-    for (const QString &code : supportedLanguageCodes()) {
-        Table table;
-        bool loaded = readTable(QStringLiteral("%1/%2.json").arg(tablesRoot, code), table);
-        // The edition's own texts (brand names, wording) win over the common ones.
-        if (!edition.isEmpty())
-            loaded = readTable(QStringLiteral("%1/%2/%3.json").arg(tablesRoot, edition, code), table) || loaded;
-        if (loaded)
-            tables.insert(code, table);
-        else
-            qCWarning(lcLanguage) << "No UI text table for language" << code;
+    // A start shows one language, but scene loading asks whether a name is a built-in one in
+    // any of them: the tables are read on a worker meanwhile, and a table asked for before the
+    // worker reached it is read by whoever asks first.
+    if (m_background.valid())
+        m_background.wait();
+    {
+        QWriteLocker locker(&m_lock);
+        m_edition = edition;
+        m_tablesRoot = tablesRoot;
+        m_tables.clear();
+        m_read.clear();
+        m_tablesTaken = true;
     }
+    // English first: every lookup falls back to it.
+    m_background = std::async(std::launch::async, [this] {
+        ensureTable(QStringLiteral("en"));
+        ensureAllTables();
+    });
+}
 
+void LanguageUtilities::ensureTable(const QString &code) const
+{
+    {
+        QReadLocker locker(&m_lock);
+        if (!m_tablesTaken || m_read.contains(code))
+            return;
+    }
     QWriteLocker locker(&m_lock);
-    m_tables = std::move(tables);
+    if (!m_tablesTaken || m_read.contains(code))
+        return;
+    m_read.insert(code);
+    if (!supportedLanguageCodes().contains(code))
+        return;
+    Table table;
+    bool loaded = readTable(QStringLiteral("%1/%2.json").arg(m_tablesRoot, code), table);
+    // The edition's own texts (brand names, wording) win over the common ones.
+    if (!m_edition.isEmpty())
+        loaded = readTable(QStringLiteral("%1/%2/%3.json").arg(m_tablesRoot, m_edition, code), table) || loaded;
+    if (loaded)
+        m_tables.insert(code, table);
+    else
+        qCWarning(lcLanguage) << "No UI text table for language" << code;
+}
+
+void LanguageUtilities::ensureAllTables() const
+{
+    for (const QString &code : supportedLanguageCodes())
+        ensureTable(code);
 }
 
 QString LanguageUtilities::text(const char *key, const QString &defaultText)
@@ -101,6 +136,7 @@ QString LanguageUtilities::withColon(const QString &caption, const QString &valu
 
 bool LanguageUtilities::setLanguageString(const QString &code)
 {
+    ensureTable(code);
     QWriteLocker locker(&m_lock);
     if (!m_tables.contains(code))
         return false;
@@ -116,6 +152,7 @@ QString LanguageUtilities::getLanguageString() const
 
 QStringList LanguageUtilities::loadedLanguages() const
 {
+    ensureAllTables();
     QReadLocker locker(&m_lock);
     QStringList codes;
     for (const QString &code : supportedLanguageCodes()) {
@@ -128,8 +165,11 @@ QStringList LanguageUtilities::loadedLanguages() const
 QString LanguageUtilities::getTranslation(const QString &key, const QString &defaultText,
                                           const QString &language) const
 {
+    const QString code = language.isEmpty() ? getLanguageString() : language;
+    ensureTable(code);
+    ensureTable(QStringLiteral("en"));
     QReadLocker locker(&m_lock);
-    const auto table = m_tables.constFind(language.isEmpty() ? m_currentLanguage : language);
+    const auto table = m_tables.constFind(code);
     if (table == m_tables.constEnd())
         return defaultText;
     QString text = table->value(key);
@@ -142,6 +182,7 @@ QString LanguageUtilities::getTranslation(const QString &key, const QString &def
 
 bool LanguageUtilities::isTranslationExist(const QString &key, const QString &text) const
 {
+    ensureAllTables();
     QReadLocker locker(&m_lock);
     for (const Table &table : m_tables) {
         const auto it = table.constFind(key);

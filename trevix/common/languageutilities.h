@@ -3,8 +3,11 @@
 #include <QHash>
 #include <QObject>
 #include <QReadWriteLock>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <future>
 
 // The program's UI texts: one table per language, each a flat JSON object from text key to
 // text, compiled in as resources (":/languages/<code>.json"). An edition may override keys
@@ -27,7 +30,9 @@ public:
     // The language codes initLanguage loads, in file-name form.
     static QStringList supportedLanguageCodes();
 
-    // Loads the table of every supported language for the edition. A table that is missing
+    // Takes the tables of every supported language for the edition; a worker reads them, and a
+    // table used before (a lookup in it, the switch to it, the list of loaded ones) is read
+    // there and then. A table that is missing
     // or not a JSON object counts as not loaded. Calling it again replaces the tables.
     // The tables come from tablesRoot ("<root>/<code>.json", "<root>/<edition>/<code>.json").
     void initLanguage(const QString &edition, const QString &tablesRoot = QStringLiteral(":/languages"));
@@ -58,8 +63,16 @@ private:
 
     using Table = QHash<QString, QString>;
     static bool readTable(const QString &resourcePath, Table &into);
+    // Reads the language's table once (whether or not it loads).
+    void ensureTable(const QString &code) const;
+    void ensureAllTables() const;
 
     mutable QReadWriteLock m_lock;
-    QHash<QString, Table> m_tables;
+    mutable QHash<QString, Table> m_tables;
+    mutable QSet<QString> m_read; // the codes whose table was read
+    QString m_edition;
+    QString m_tablesRoot;
+    bool m_tablesTaken = false; // initLanguage named the tables
+    std::future<void> m_background; // the worker reading them
     QString m_currentLanguage = QStringLiteral("en");
 };

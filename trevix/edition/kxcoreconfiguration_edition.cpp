@@ -35,9 +35,9 @@ QString &overridePath()
 }
 
 // Opened and parsed on every call: no cache, no log. Anything unreadable is an empty object.
-QJsonObject readConfiguration()
+QJsonObject parseConfiguration(const QString &path)
 {
-    QFile file(KXCoreConfiguration::getCoreConfigurationFilePath());
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QJsonParseError error{};
@@ -45,6 +45,20 @@ QJsonObject readConfiguration()
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return {};
     return document.object();
+}
+
+QJsonObject readConfiguration()
+{
+    const QString path = KXCoreConfiguration::getCoreConfigurationFilePath();
+    // The compiled-in configuration cannot change while the program runs: it is parsed once
+    // (the edition is asked for all over the program, many times during the start). A file
+    // named instead is read on every call.
+    if (path.startsWith(QLatin1Char(':'))) {
+        static const QJsonObject builtIn = parseConfiguration(kEditionResourceRoot + kCoreConfigurationName);
+        if (path == kEditionResourceRoot + kCoreConfigurationName)
+            return builtIn;
+    }
+    return parseConfiguration(path);
 }
 
 QString stringValue(const QJsonObject &object, const QString &key)

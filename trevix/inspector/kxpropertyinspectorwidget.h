@@ -96,7 +96,8 @@ public:
     QString missingPluginActionId() const;
     QTextEdit *titleEdit() const;
     QPushButton *titleStyleButton() const;
-    // The title style popup of the shown key (hidden until the title style button opens it).
+    // The title style popup of the shown key (hidden until the title style button opens it),
+    // made on first use.
     FontStyleWidget *titleStylePopup() const;
     QLineEdit *networkIPEdit() const;
     QLineEdit *networkPortEdit() const;

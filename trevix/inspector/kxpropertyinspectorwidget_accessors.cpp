@@ -34,7 +34,6 @@ QString KXPropertyInspectorWidget::tutorialUrl() const { return d->m_tutorialUrl
 QString KXPropertyInspectorWidget::missingPluginActionId() const { return d->m_missingPluginActionId; }
 QTextEdit *KXPropertyInspectorWidget::titleEdit() const { return d->m_titleEdit; }
 QPushButton *KXPropertyInspectorWidget::titleStyleButton() const { return d->m_titleStyleButton; }
-FontStyleWidget *KXPropertyInspectorWidget::titleStylePopup() const { return d->m_titleStylePopup; }
 QLineEdit *KXPropertyInspectorWidget::networkIPEdit() const { ensureBuilt(PaneGroup::Network); return d->m_networkPane->addressEdit(); }
 QLineEdit *KXPropertyInspectorWidget::networkPortEdit() const { ensureBuilt(PaneGroup::Network); return d->m_networkPane->portEdit(); }
 KXTextEdit *KXPropertyInspectorWidget::networkPacketEdit() const { ensureBuilt(PaneGroup::Network); return d->m_networkPane->packetEdit(); }

@@ -42,11 +42,20 @@ void KXPropertyInspectorWidget::createTitleRow()
             titleChanged();
     });
     connect(d->m_titleStyleButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::showTitleStyleDialog);
-    d->m_titleStylePopup = new FontStyleWidget(this);
-    d->m_titleStylePopup->hide();
-    connect(d->m_titleStylePopup, &FontStyleWidget::sendChangeTitleStyle, this, &KXPropertyInspectorWidget::changeTitleStyle);
-    connect(d->m_titleStylePopup, &FontStyleWidget::sendRestoreDefaultTitleStyle, this,
-            &KXPropertyInspectorWidget::restoreDefaultTitleStyle);
+}
+
+// The title style popup is made when first opened (or asked for), not with the inspector.
+FontStyleWidget *KXPropertyInspectorWidget::titleStylePopup() const
+{
+    if (!d->m_titleStylePopup) {
+        auto *self = const_cast<KXPropertyInspectorWidget *>(this);
+        d->m_titleStylePopup = new FontStyleWidget(self);
+        d->m_titleStylePopup->hide();
+        connect(d->m_titleStylePopup, &FontStyleWidget::sendChangeTitleStyle, self, &KXPropertyInspectorWidget::changeTitleStyle);
+        connect(d->m_titleStylePopup, &FontStyleWidget::sendRestoreDefaultTitleStyle, self,
+                &KXPropertyInspectorWidget::restoreDefaultTitleStyle);
+    }
+    return d->m_titleStylePopup;
 }
 
 namespace {
@@ -123,9 +132,9 @@ void KXPropertyInspectorWidget::titleChanged()
 void KXPropertyInspectorWidget::showTitleStyleDialog()
 {
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (!key || !d->m_titleStylePopup)
+    if (!key)
         return;
-    fillTitleStylePopup(d->m_titleStylePopup, key);
+    fillTitleStylePopup(titleStylePopup(), key);
     // Below the button, right-aligned with it, kept on the inspector's screen side.
     const QPoint corner = d->m_titleStyleButton->mapToGlobal(QPoint(d->m_titleStyleButton->width(), d->m_titleStyleButton->height()));
     const QPoint inspector = mapToGlobal(QPoint(0, 0));

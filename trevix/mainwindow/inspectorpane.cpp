@@ -9,9 +9,18 @@
 #include "mainwindow/trevix.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
 
+#include <QScrollArea>
+
 InspectorPane::InspectorPane(Trevix *window) : QObject(window), m_window(window)
 {
-    m_widget = new KXPropertyInspectorWidget(window);
+    m_scroll = new QScrollArea(window);
+    m_scroll->setObjectName(QStringLiteral("inspectorScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Made where it stays: moving the finished inspector into the scroll area polished its
+    // whole tree again with the window's style.
+    m_widget = new KXPropertyInspectorWidget(m_scroll->viewport());
 }
 
 void InspectorPane::wire()

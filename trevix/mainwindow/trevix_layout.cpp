@@ -112,12 +112,16 @@ void Trevix::initWidget()
     updateDeviceStyle(Utilities::getCurrentDevice());
     QTimer::singleShot(0, this, [this] { searchPanel()->onCurrentDeviceChanged(Utilities::getCurrentDevice()); });
     StartTiming::mark("device style");
-    fillApplicationIconCache();
-    {
-        SimulatedKeyboardEvent primer;
-        primer.sendKeyUp(255);
-    }
-    StartTiming::mark("application icons");
+    // The installed applications' icons are for the application pickers, which the first
+    // window does not show: they are drawn and cached once it is up.
+    afterFirstShow([this] {
+        fillApplicationIconCache();
+        {
+            SimulatedKeyboardEvent primer;
+            primer.sendKeyUp(255);
+        }
+        StartTiming::mark("application icons");
+    });
 }
 
 KXDebugger *Trevix::debugger() const { return d->logWindow ? d->logWindow->widget() : nullptr; }
@@ -203,11 +207,7 @@ void Trevix::layoutWindow()
     d->centreBody->addWidget(multiActionConfigWidget(), 0);
     d->centreColumn->addLayout(d->centreBody, gravos ? 0 : 3);
     // On a short screen the inspector scrolls instead of pushing the window off the screen.
-    auto *inspectorScroll = new QScrollArea(this);
-    inspectorScroll->setObjectName(QStringLiteral("inspectorScroll"));
-    inspectorScroll->setFrameShape(QFrame::NoFrame);
-    inspectorScroll->setWidgetResizable(true);
-    inspectorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollArea *inspectorScroll = d->inspectorPane->scrollArea();
     inspectorScroll->setMinimumSize(inspector()->minimumWidth(), 120);
     inspectorScroll->setWidget(inspector());
     d->centreColumn->addWidget(inspectorScroll, 2);

@@ -78,7 +78,6 @@ void KXSupportTextLabel::mouseReleaseEvent(QMouseEvent *event)
 
 KXSupportVennetButton::KXSupportVennetButton(QWidget *parent) : KXAutoVisibleButton(VisibilityMode::Once, parent)
 {
-    popup = new KXContactPopup(KXContactButton::popupHost(this));
     setFixedSize(24, 24);
     setStyleSheet(is("Keldrun") ? SupportPages::buttonStyle(QStringLiteral(":/images/Official Support 1.png"),
                                                             QStringLiteral(":/images/Official Support 2.png"))
@@ -99,25 +98,51 @@ void KXSupportVennetButton::refreshEmail(const QString &modelKey)
 {
     if (!is("Quenby"))
         return;
-    popup->setShowText(KXCoreConfiguration::getSupportValue(
+    setShowText(KXCoreConfiguration::getSupportValue(
         DeviceModelRecords::of(modelKey).hasQarnSupport() ? QStringLiteral("QuenbyQarnSupportEmail") : QStringLiteral("QuenbySupportEmail")));
 }
 
-void KXSupportVennetButton::setShowText(const QString &text) { popup->setShowText(text); }
+// Made when first shown (or asked for), with the text and picture given until then.
+KXContactPopup *KXSupportVennetButton::contactPopup() const
+{
+    if (!popup) {
+        popup = new KXContactPopup(KXContactButton::popupHost(const_cast<KXSupportVennetButton *>(this)));
+        if (m_text)
+            popup->setShowText(*m_text);
+        if (!m_pixmap.isEmpty())
+            popup->setShowPixmap(m_pixmap);
+    }
+    return popup;
+}
+
+void KXSupportVennetButton::setShowText(const QString &text)
+{
+    m_text = text;
+    if (popup)
+        popup->setShowText(text);
+}
 
 void KXSupportVennetButton::setShowPixmap(const QString &path)
 {
-    if (!path.isEmpty())
+    if (path.isEmpty())
+        return;
+    m_pixmap = path;
+    if (popup)
         popup->setShowPixmap(path);
 }
 
 void KXSupportVennetButton::showImage()
 {
-    const QPoint at = KXContactButton::popupPosition(this, popup, 2);
-    popup->showQRcode(at.x(), at.y());
+    KXContactPopup *shown = contactPopup();
+    const QPoint at = KXContactButton::popupPosition(this, shown, 2);
+    shown->showQRcode(at.x(), at.y());
 }
 
-void KXSupportVennetButton::hideImage() { popup->hiedQRcode(); }
+void KXSupportVennetButton::hideImage()
+{
+    if (popup)
+        popup->hiedQRcode();
+}
 
 void KXSupportVennetButton::enterEvent(QEnterEvent *event)
 {
@@ -131,14 +156,35 @@ void KXSupportVennetButton::leaveEvent(QEvent *event)
     hideImage();
 }
 
-void KXSupportQRCodeButton::showImage()
+void KXSupportQRCodeButton::setPopup(const QString &background, const QString &image, const QString &caption)
 {
-    const QPoint at = KXContactButton::popupPosition(this, popup, -2);
-    popup->showQRcode(at.x(), at.y());
-    popup->show();
+    m_background = background;
+    m_image = image;
+    m_caption = caption;
 }
 
-void KXSupportQRCodeButton::hideImage() { popup->hide(); }
+// Made when first shown (or asked for): most never are, and each loads its pictures.
+KXQRCodePopup *KXSupportQRCodeButton::qrCodePopup() const
+{
+    if (!popup)
+        popup = new KXQRCodePopup(KXContactButton::popupHost(const_cast<KXSupportQRCodeButton *>(this)), m_background,
+                                  m_image, m_caption);
+    return popup;
+}
+
+void KXSupportQRCodeButton::showImage()
+{
+    KXQRCodePopup *shown = qrCodePopup();
+    const QPoint at = KXContactButton::popupPosition(this, shown, -2);
+    shown->showQRcode(at.x(), at.y());
+    shown->show();
+}
+
+void KXSupportQRCodeButton::hideImage()
+{
+    if (popup)
+        popup->hide();
+}
 
 void KXSupportQRCodeButton::enterEvent(QEnterEvent *event)
 {
@@ -157,14 +203,13 @@ KXSupportQQButton::KXSupportQQButton(QWidget *parent) : KXSupportQRCodeButton(pa
     const QString background = QStringLiteral(":/images/background_wechat_QR.png");
     setFixedSize(24, 24);
     if (is("Hestrand-Heddro")) {
-        popup = new KXQRCodePopup(KXContactButton::popupHost(this), background,
-                                  QStringLiteral(":/images/Vellaro/whatsApp_QR.png"), QStringLiteral("WhatsApp"));
+        setPopup(background, QStringLiteral(":/images/Vellaro/whatsApp_QR.png"), QStringLiteral("WhatsApp"));
         setStyleSheet(SupportPages::buttonStyle(QStringLiteral(":/images/Vellaro/whatsApp_24.png")));
         return;
     }
     const QString code = is("Parnox") ? QStringLiteral(":/images/qq_QR_code_parnox.jpg")
                                       : QStringLiteral(":/images/qq_QR1_20260606.png");
-    popup = new KXQRCodePopup(KXContactButton::popupHost(this), background, code, QStringLiteral("QQ小助手"));
+    setPopup(background, code, QStringLiteral("QQ小助手"));
     setStyleSheet(SupportPages::buttonStyle(QStringLiteral(":/images/QQ.png"), QStringLiteral(":/images/QQ_hover.png")));
 }
 
@@ -187,8 +232,8 @@ KXSupportWeChatButton::KXSupportWeChatButton(QWidget *parent) : KXSupportQRCodeB
         code = is("Parnox") ? QStringLiteral(":/images/WeChat_QR_code_parnox.png") : QStringLiteral(":/images/WeChat_QR_code.png");
     else
         code = chinese ? QStringLiteral(":/images/TandrellUrmask.png") : QStringLiteral(":/images/TandrellUrmaskE.png");
-    popup = new KXQRCodePopup(KXContactButton::popupHost(this), QStringLiteral(":/images/background_wechat_QR.png"), code,
-                              chinese ? QStringLiteral("微信小助手") : QStringLiteral("WhatsApp"));
+    setPopup(QStringLiteral(":/images/background_wechat_QR.png"), code,
+             chinese ? QStringLiteral("微信小助手") : QStringLiteral("WhatsApp"));
     setFixedSize(24, 24);
     if (!urmask || chinese)
         setStyleSheet(SupportPages::buttonStyle(QStringLiteral(":/images/WeChat.png"), QStringLiteral(":/images/WeChat_hover.png")));

@@ -2,6 +2,10 @@
 
 #include "support/kxautovisible.h"
 
+#include <QString>
+
+#include <optional>
+
 class KXContactPopup;
 class KXQRCodePopup;
 
@@ -35,14 +39,16 @@ public:
     void setShowPixmap(const QString &path);
     void showImage();
     void hideImage();
-    KXContactPopup *contactPopup() const { return popup; }
+    KXContactPopup *contactPopup() const;
 
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:
-    KXContactPopup *popup = nullptr;
+    mutable KXContactPopup *popup = nullptr;
+    std::optional<QString> m_text; // given before the popup was made
+    QString m_pixmap;
 };
 
 // A QR code with a caption above the button while the pointer is on it; gone at once when
@@ -50,7 +56,7 @@ private:
 class KXSupportQRCodeButton : public KXAutoVisibleButton
 {
 public:
-    KXQRCodePopup *qrCodePopup() const { return popup; }
+    KXQRCodePopup *qrCodePopup() const;
     void showImage();
     void hideImage();
 
@@ -58,8 +64,14 @@ protected:
     explicit KXSupportQRCodeButton(QWidget *parent) : KXAutoVisibleButton(VisibilityMode::Once, parent) {}
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    // The popup's background, picture and caption; the popup is made on first use.
+    void setPopup(const QString &background, const QString &image, const QString &caption);
 
-    KXQRCodePopup *popup = nullptr;
+private:
+    mutable KXQRCodePopup *popup = nullptr;
+    QString m_background;
+    QString m_image;
+    QString m_caption;
 };
 
 class KXSupportQQButton : public KXSupportQRCodeButton

@@ -4,6 +4,8 @@
 #include "testenvironment.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMenu>
@@ -50,6 +52,41 @@ TEST_F(FontFamilyTest, TheShippedFontsRegisterNewestFirstWithTheCjkDefault)
     FontFamilySelectButton button;
     EXPECT_EQ(button.familyList(), families);
     EXPECT_EQ(button.text(), "Noto Sans CJK SC");
+}
+
+// The system's fonts already offer the collection's family: the start lists it without
+// reading the 19 MB file; the file is registered once its font id is asked for.
+TEST_F(FontFamilyTest, AnInstalledCollectionIsRegisteredOnlyWhenItsIdIsAskedFor)
+{
+    if (!QFileInfo::exists(m_cjk) || !QFontDatabase::hasFamily("Noto Sans CJK SC"))
+        GTEST_SKIP() << "the CJK collection is not installed";
+    // A path the registry has not registered yet names the same installed file.
+    const QString link = TestEnvironment::currentHome() + "/installed-collection.ttc";
+    ASSERT_TRUE(QFile::link(m_cjk, link));
+    FontFamilySelectButton::setCjkCollectionFile(link);
+    FontFamilySelectButton::initExternalFont();
+    EXPECT_EQ(FontFamilySelectButton::getDefaultFontFamilyName(), "Noto Sans CJK SC");
+    EXPECT_EQ(FontFamilySelectButton::externalFamilies(),
+              (QStringList{"Noto Sans CJK SC", "Comfortaa", "Noto Sans CJK SC", "Quicksand"}));
+    FontFamilySelectButton button;
+    EXPECT_EQ(button.familyList(), FontFamilySelectButton::externalFamilies());
+
+    // Font ids are handed out in order: one registered now comes before the collection's,
+    // which is registered only by the question for it.
+    const QString probe = TestEnvironment::currentHome() + "/probe.ttf";
+    ASSERT_TRUE(QFile::copy(":/fonts/Quicksand/Quicksand-Regular.ttf", probe));
+    const int probeId = QFontDatabase::addApplicationFont(probe);
+    ASSERT_GE(probeId, 0);
+    const int collectionId = FontFamilySelectButton::getDefaultFontID();
+    EXPECT_GT(collectionId, probeId);
+    EXPECT_TRUE(QFontDatabase::applicationFontFamilies(collectionId).contains("Noto Sans CJK SC"));
+    // Registered once, however many rows name it.
+    for (const auto &font : FontFamilySelectButton::externalFonts()) {
+        if (font.second == "Noto Sans CJK SC")
+            EXPECT_EQ(font.first, collectionId);
+    }
+    // The probe stays registered: removing an application font makes Qt forget the families
+    // of the others.
 }
 
 TEST_F(FontFamilyTest, AMissingCollectionFallsBackToTheApplicationFont)

@@ -16,6 +16,7 @@ TEST_F(TitleStylePopup, OpensWithTheKeysStyleAndStoresEachChangeOnTheKey)
     GlobalTitleStyleTable::clear();
     KXActionCanvasLabel *key = makeKey(kPageAction);
     panel->showActionPropertyInspectorWidget(key);
+    EXPECT_TRUE(panel->findChildren<FontStyleWidget *>().isEmpty()) << "made when first opened";
     FontStyleWidget *popup = panel->titleStylePopup();
     ASSERT_TRUE(popup);
     EXPECT_TRUE(popup->isHidden());

@@ -260,9 +260,15 @@ TEST_F(MainWindowTest, AssistantLocaleByLanguage)
     EXPECT_EQ(KXToolbarRightWidget::assistantLocale("ar"), QStringLiteral("en-US"));
 }
 
-// The icon cache adds what is missing and never rewrites a file it has.
+// The icon cache is filled once the window is shown (the pickers that use it are not part
+// of the first window); it adds what is missing and never rewrites a file it has.
 TEST_F(MainWindowTest, ApplicationIconCacheWritesOnlyMissingIcons)
 {
+    const auto showAndSettle = [this] {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return !window->deferredStartPending(); }, kWaitMs));
+    };
     const QString home = TestEnvironment::currentHome();
     QImage icon(32, 32, QImage::Format_RGB32);
     icon.fill(Qt::red);
@@ -272,18 +278,21 @@ TEST_F(MainWindowTest, ApplicationIconCacheWritesOnlyMissingIcons)
         QStringLiteral("[Desktop Entry]\nType=Application\nName=Cached\nExec=/bin/true\nIcon=%1/icon.png\n").arg(home).toUtf8());
 
     makeWindow();
-    Utilities::getApps();
-    const int index = Utilities::pathList.indexOf(desktop);
-    ASSERT_GE(index, 0);
     const QString file = Trevix::applicationIconCacheFolder() + QLatin1Char('/')
                          + QString::fromLatin1(QCryptographicHash::hash(desktop.toUtf8(), QCryptographicHash::Md5).toHex())
                          + QStringLiteral(".jpg");
+    EXPECT_FALSE(QFileInfo::exists(file)) << "the window's construction leaves the icons to the first show";
+    showAndSettle();
+    Utilities::getApps();
+    const int index = Utilities::pathList.indexOf(desktop);
+    ASSERT_GE(index, 0);
     ASSERT_TRUE(QFileInfo::exists(file));
 
     TestEnvironment::writeFile(file, "kept");
     window.reset();
     KXProfileManager::release();
     makeWindow();
+    showAndSettle();
     EXPECT_EQ(TestEnvironment::readFile(file), QByteArray("kept"));
 }
 

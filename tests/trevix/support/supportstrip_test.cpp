@@ -295,11 +295,21 @@ TEST_F(SupportStrip, HoverShowsThePopupsAboveTheButtons)
     holder->setGeometry(100, 200, 300, 100);
     auto *strip = new KXSupportWidget(holder);
     strip->move(10, 40);
+    // The popups are made on first use, not with the strip (they have no meta-object of
+    // their own, so findChildren cannot tell them).
+    const auto popups = [&window] {
+        int made = 0;
+        for (QWidget *widget : window.findChildren<QWidget *>())
+            made += dynamic_cast<KXQRCodePopup *>(widget) || dynamic_cast<KXContactPopup *>(widget);
+        return made;
+    };
+    EXPECT_EQ(popups(), 0);
     window.show();
     auto *qq = child<KXSupportQQButton>(*strip);
     ASSERT_TRUE(qq && qq->isVisible());
     // Button, strip, holder: the popup belongs to the window.
     EXPECT_EQ(qq->qrCodePopup()->parentWidget(), &window);
+    EXPECT_EQ(popups(), 1);
 
     const QPointF inside(5, 5);
     QEnterEvent enter(inside, qq->mapTo(&window, inside), qq->mapToGlobal(inside));

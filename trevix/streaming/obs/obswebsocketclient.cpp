@@ -13,7 +13,6 @@
 
 namespace {
 
-const char *const kNoSocket = "Websocket 没有初始化！";
 const char *const kNotConnected = "The WebSocket is not connected to the server";
 // obs-websocket's close code for a refused authentication.
 constexpr quint16 kAuthenticationFailed = 4009;
@@ -34,8 +33,15 @@ QByteArray sha256Base64(const QByteArray &bytes)
 } // namespace
 
 OBSWebSocketClient::OBSWebSocketClient(QObject *parent)
-    : QObject(parent), m_socket(new QWebSocket(QString(), QWebSocketProtocol::Version13, nullptr))
+    : QObject(parent)
 {
+}
+
+// The socket is made for the first connection: a QWebSocket sets up TLS (its library and the
+// system's certificates) when it is made, which a client that never connects does not need.
+void OBSWebSocketClient::makeSocket()
+{
+    m_socket = new QWebSocket(QString(), QWebSocketProtocol::Version13, nullptr);
     connect(m_socket, &QWebSocket::stateChanged, this, &OBSWebSocketClient::onConnectStateChanged);
     connect(m_socket, &QWebSocket::connected, this, &OBSWebSocketClient::onConnected);
     connect(m_socket, &QWebSocket::disconnected, this, &OBSWebSocketClient::onDisconnected);
@@ -71,10 +77,8 @@ bool OBSWebSocketClient::isConnected() const
 
 void OBSWebSocketClient::connectToOBSStudioWebSocketServer()
 {
-    if (!m_socket) {
-        qCritical() << kNoSocket;
-        return;
-    }
+    if (!m_socket)
+        makeSocket();
     const auto state = m_socket->state();
     if (state == QAbstractSocket::ConnectingState || state == QAbstractSocket::ConnectedState) {
         qCritical() << "Already connected to the OBS Studio WebSocket server";
@@ -96,10 +100,8 @@ void OBSWebSocketClient::connectToOBSStudioWebSocketServer()
 
 void OBSWebSocketClient::disconnectFromOBSStudioWebSocketServer()
 {
-    if (!m_socket) {
-        qCritical() << kNoSocket;
-        return;
-    }
+    if (!m_socket)
+        return; // never connected
     m_socket->abort();
 }
 
@@ -122,10 +124,6 @@ QString OBSWebSocketClient::createMessageUUID()
 QString OBSWebSocketClient::sendRequest(OBSWebSocketOpCode::OBSWebSocketOpCode opCode, QString requestType,
                                         QJsonObject requestData, QString requestId)
 {
-    if (!m_socket) {
-        qCritical() << kNoSocket;
-        return QString();
-    }
     if (!isConnected()) {
         qCritical() << kNotConnected;
         return QString();
@@ -374,10 +372,6 @@ void OBSWebSocketClient::onTextMessage(const QString &message)
 
 void OBSWebSocketClient::handleHello(const QJsonObject &data)
 {
-    if (!m_socket) {
-        qCritical() << kNoSocket;
-        return;
-    }
     if (!isConnected()) {
         qCritical() << kNotConnected;
         return;

@@ -166,6 +166,7 @@ private slots:
     void onBinaryMessage(const QByteArray &message);
 
 private:
+    void makeSocket();
     void handleHello(const QJsonObject &data);
     void handleEvents(const QJsonObject &data);
     void handleRequestResponse(const QString &message);
