@@ -186,8 +186,8 @@ bool KXActionTreeWidget::placeOnFirstFreeKey(const ActionData &action, const QLi
             continue;
         if (!checked) {
             checked = true;
-            if (!ActionPlacementRules::pageAndSceneRuleHolds(action, key->getCurrentMainProfileName(),
-                                                             key->getCurrentMainProfilePath(),
+            if (!ActionPlacementRules::pageAndSceneRuleHolds(action, static_cast<const DeviceViewSceneKey &>(*key).getCurrentMainProfileName(),
+                                                             static_cast<const DeviceViewSceneKey &>(*key).getCurrentMainProfilePath(),
                                                              ActionPlacementRules::PageActions::PreviousNext)) {
                 ActionPlacementRules::showRuleNotMetMessage(action);
                 refused = true;

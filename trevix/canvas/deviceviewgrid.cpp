@@ -26,8 +26,8 @@ QList<KXActionCanvasLabel *> DeviceViewGrid::initWidget(KXDeviceDisplayWidget *v
         key->setObjectName(QStringLiteral("ActionCanvasLabel_%1").arg(location));
         key->setFallbackDeviceIdentity(modelKey, serial);
         key->setLocation(location);
-        key->setColumn(at.x());
-        key->setRow(at.y());
+        static_cast<DeviceViewSceneKey &>(*key).setColumn(at.x());
+        static_cast<DeviceViewSceneKey &>(*key).setRow(at.y());
         key->setProfileStorageCoordinates(QStringLiteral("%1,%2").arg(at.x()).arg(at.y()));
         key->setThisSerialNumber(serial);
         key->setFixedSize(kKeySize, kKeySize);

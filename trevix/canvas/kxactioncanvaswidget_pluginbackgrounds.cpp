@@ -24,7 +24,7 @@ bool isPluginBackgroundModel(const QString &modelKey)
 
 QString KXActionCanvasWidget::pluginDeviceId(KXActionCanvasLabel *key)
 {
-    return Utilities::getDeviceInfo(key->getCurrentDeviceUUID(), key->getThisSerialNumber())
+    return Utilities::getDeviceInfo(key->getCurrentDeviceUUID(), static_cast<const PluginEventKey &>(*key).getThisSerialNumber())
         .value(QStringLiteral("id"))
         .toString();
 }
@@ -49,7 +49,7 @@ void KXActionCanvasWidget::onSetBackGround(const QString &device, const QString 
         const QString model = key->getCurrentDeviceUUID();
         if (!isPluginBackgroundModel(model) || pluginDeviceId(key) != device)
             continue;
-        const QString serial = key->getThisSerialNumber();
+        const QString serial = static_cast<const PluginEventKey &>(*key).getThisSerialNumber();
         if (clearIcon)
             enterScreenSaverMode(model, serial);
         const bool dataUri = image.isEmpty() || image.startsWith(QLatin1String("data:image"));
@@ -78,7 +78,7 @@ void KXActionCanvasWidget::onStopBackGround(const QString &device, bool clearIco
         if (!view)
             return;
         const QString model = key->getCurrentDeviceUUID();
-        const QString serial = key->getThisSerialNumber();
+        const QString serial = static_cast<const PluginEventKey &>(*key).getThisSerialNumber();
         const QPointer<KXDeviceDisplayWidget> guarded(view);
         // Bound to the view: a view destroyed within the delay takes the step with it.
         QTimer::singleShot(d->m_backgroundRestoreDelayMs, view,

@@ -100,7 +100,7 @@ void KXActionCanvasWidget::onSetTitle(const QString &context, const QString &tit
     KXActionCanvasLabel *key = firstKeyWithContext(context, true);
     if (!key || key->getTmpDisplayString() == title)
         return;
-    key->setTmpDisplayString(title);
+    static_cast<DeviceViewSceneKey &>(*key).setTmpDisplayString(title);
     key->setTarget(target);
     if (state != -1)
         key->setState(state, true); // the redraw rule below decides what is written
@@ -113,7 +113,7 @@ void KXActionCanvasWidget::onSetTitle(const QString &context, const QString &tit
 bool KXActionCanvasWidget::isAcceptedImageReference(KXActionCanvasLabel *key, const QString &name) const
 {
     if (isBareName(name)
-        && (existsInside(key->customImagesFolder(), name) || existsInside(key->getPluginFilePath(), name)))
+        && (existsInside(key->customImagesFolder(), name) || existsInside(static_cast<const DeviceViewSceneKey &>(*key).getPluginFilePath(), name)))
         return true;
     const QString reason = QStringLiteral("setImage: image \"%1\" is neither a data URI nor a file of the "
                                           "scene's images or the plug-in's folder; ignored")
@@ -142,7 +142,7 @@ void KXActionCanvasWidget::onSetImage(const QString &context, const QString &ima
             if (image.startsWith(QLatin1String("data:image/gif;base64,"), Qt::CaseInsensitive))
                 key->tryToStartMotionGraphMovie();
             else
-                key->tryToStopMotionGraphMovie();
+                static_cast<DeviceViewSceneKey &>(*key).tryToStopMotionGraphMovie();
             key->setTmpDisplayImageData(Utilities::getImageFromDataURIScheme(image));
         }
         key->setTarget(target);

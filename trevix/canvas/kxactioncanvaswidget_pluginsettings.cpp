@@ -196,7 +196,7 @@ void KXActionCanvasWidget::onSetGlobalSettings(const QString &context, const QJs
     for (KXActionCanvasLabel *key : keys) {
         if (!key->haveAction() || key->getPropertyInspectorContext().isEmpty())
             continue;
-        if (QDir::toNativeSeparators(QDir::cleanPath(key->getPluginFilePath())) != pluginFolder)
+        if (QDir::toNativeSeparators(QDir::cleanPath(static_cast<const DeviceViewSceneKey &>(*key).getPluginFilePath())) != pluginFolder)
             continue;
         server->didReceiveGlobalSettings(key->getPropertyInspectorContext(), settings);
         return;

@@ -248,7 +248,7 @@ void KXActionTouchBarWidget::updateData()
     for (KXActionCanvasLabel *label : std::as_const(itemLabels)) {
         if (!label)
             continue;
-        label->willDisappear();
+        static_cast<DeviceViewSceneKey &>(*label).willDisappear();
         label->hide();
         label->deleteLater();
     }

@@ -114,7 +114,7 @@ void KXActionTouchBarWidget::mousePressEvent(QMouseEvent *event)
 {
     for (KXActionCanvasLabel *item : std::as_const(itemLabels)) {
         if (item)
-            item->changeStyles(false);
+            static_cast<DeviceViewSceneKey &>(*item).changeStyles(false);
     }
     setFocus(Qt::OtherFocusReason);
     if (event->button() == Qt::RightButton && !gatheringOpen)

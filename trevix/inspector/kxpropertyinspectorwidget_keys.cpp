@@ -74,6 +74,6 @@ void KXPropertyInspectorWidget::onStepTimeDebounceElapsed()
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key || !key->carouselTimer())
         return;
-    key->PlayPerformMultiActionLunBo();
+    static_cast<DeviceViewSceneKey &>(*key).PlayPerformMultiActionLunBo();
     key->carouselTimer()->start();
 }

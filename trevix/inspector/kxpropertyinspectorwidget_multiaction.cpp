@@ -436,7 +436,7 @@ void KXPropertyInspectorWidget::onHideMultiActionConfigWidget()
     d->m_dirButton->show();
     if (KXActionCanvasLabel *key = shownActionCanvasLabel()) {
         if (key->getSelectedItemIndex() != -1 && !key->getPropertyInspectorContext().isEmpty())
-            key->propertyInspectorDidDisappear();
+            static_cast<PluginEventKey &>(*key).propertyInspectorDidDisappear();
         key->setSelectedItemIndex(-1);
         emit key->sigShowActionPropertyInspectorWidget(key);
     }
@@ -483,7 +483,7 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (key) {
         if (key->getSelectedItemIndex() != -1 && !key->getPropertyInspectorContext().isEmpty())
-            key->propertyInspectorDidDisappear();
+            static_cast<PluginEventKey &>(*key).propertyInspectorDidDisappear();
         key->setSelectedItemIndex(index);
     }
     d->m_selectedSubAction = index;

@@ -129,15 +129,86 @@ public:
     // The key's state and behaviour that are not the widget's (keymodel.h).
     KeyModel &model() const;
 
-    // ---- Binding and identity
+private:
+    // ---- The interfaces' operations (DeviceViewSceneKey, PluginEventKey, HardwareEventKey):
+    // callers hold the interface.
     void setCurrentDevice(DeviceController *controller) override;
+    QString getThisSerialNumber() const;
+    QString getCurrentMainProfileName() const;
+    QString getCurrentMainProfilePath() const;
+    QString getSrcController() const;
+    QString getPluginFilePath() const;
+    void setColumn(int column);
+    int getColumn() const;
+    void setRow(int row);
+    int getRow() const;
+    // A grey key is locked: it cannot be dragged, its click is not handled and a drop on it
+    // replaces its action without the replace question.
+    void setGreyLocked(bool locked);
+    void tryToStopMotionGraphMovie();
+    bool AddActionFromJson(const QString &first, const QString &second, const QString &customImage,
+                           const QString &imagePath, int keyCode, bool showInspector);
+    // Whether this key takes the action-list payload by the drag-enter rules (controller,
+    // pages and scenes, model); shows the page message when a page or scene action cannot be
+    // added. A key that holds an action takes it too: the drop asks before it replaces.
+    bool acceptsActionListPayload(const QMimeData *mime, bool showMessage);
+    // Drops the payload's action on the key as a new action (asking before a replacement)
+    // and stores it; false when the key did not take it.
+    bool placeActionListPayload(const QMimeData *mime);
+    int getTouchbarHeight() const;
+    void updatePageGotoCheckedState();
+    void setPageIndex(int page);
+    bool isInMultiAction() const;
+    void setTmpDisplayString(const QString &text);
+    void willAppear();
+    void willDisappear();
+    void titleParametersDidChange();
+    void keyDown();
+    void keyUp();
+    void keyDown(const QPoint &point, bool left);
+    void keyUp(const QPoint &point, bool left);
+    void dialUp();
+    void TouchTap(int x, int y, int row, bool hold);
+    void keyDownCord();
+    void announceWillAppearForPrivatePluginAction(const QString &actionUUID, const QString &context,
+                                                  const QJsonObject &settings) override;
+    void keyUpCord();
+    void propertyInspectorDidAppear();
+    void propertyInspectorDidDisappear();
+    void willAppearMultiActionItems(const QStringList &uuids);
+    void willDisappearMultiActionItems(const QStringList &uuids);
+    void titleParametersDidChangeMultiActionItems(const QStringList &uuids);
+    bool clearMultiThreadControlList() { return stopMultiThreadControlList(); }
+    int getmultiactionCycleIndex() const;
+    // Creates the carousel's timer with the interval of the key's settings (not started).
+    void PlayPerformMultiActionLunBo();
+    void tryToStopDisplayLunbo();
+    void requestPreviousPage() override { emit sigPreviousPage(); }
+    void requestNextPage() override { emit sigNextPage(); }
+    // Stops the held-hotkey repeat (and a hold-to-repeat); true when the hotkey repeat was
+    // running. The device view calls it when its page changes.
+    bool stopHotkeyTimer();
+    void SendChangeWincMacMode(bool windows);
+    virtual void changeStyles(bool clicked);
+    // The record with the key's current image for its device (image: null, the key's own);
+    // an empty payload when there is nothing to send.
+    ImageStruct getThisImageDataStruct(QImage *unused = nullptr) override;
+    // A full refresh of the device view writes this key.
+    bool isSentByRefresh() const override;
+    ImageStruct getThisImageDataStruct(QImage &image);
+    // Removes the action: the plug-in hears it, the inspector closes, a folder's or action
+    // ring's sub-scene and the custom images go, the scene forgets the entry (a Jorsk
+    // card-list slot keeps an empty record), a knob's page change leaves every page.
+    void deleteAction();
+
+public:
+    // ---- Binding and identity
     DeviceController *getCurrentDevice() const override;
     // The device's model key; the fallback identity when the key has no live device.
     QString getCurrentDeviceUUID() const;
     // The live device's serial number; the fallback identity's without a device.
     QString getSerialNumber() const;
     void setFallbackDeviceIdentity(const QString &modelKey, const QString &serialNumber);
-    QString getThisSerialNumber() const;
     void setThisSerialNumber(const QString &serialNumber);
 
     void setCurrentProfileName(const QString &name);
@@ -145,16 +216,13 @@ public:
     void setCurrentProfilePath(const QString &path);
     QString getCurrentProfilePath() const;
     void setCurrentMainProfileName(const QString &name);
-    QString getCurrentMainProfileName() const;
     void setCurrentMainProfilePath(const QString &path);
-    QString getCurrentMainProfilePath() const;
     // 1-based position of the key's scene in its main scene's page list; -1 when absent.
     int getCurrentPags() const;
 
     void setController(const QString &controller);
     QString getController() const;
     void setSrcController(const QString &controller);
-    QString getSrcController() const;
 
     ActionData getActionData() const;
     // A copy of the action that any thread may take.
@@ -163,7 +231,6 @@ public:
     bool haveAction() const;
 
     void setPluginFilePath(const QString &path);
-    QString getPluginFilePath() const;
 
     void setFileInformation(const FileInformation &information);
     void setFileInformation(const QFileInfo &info);
@@ -180,10 +247,6 @@ public:
     // ---- Position
     void setLocation(int location);
     int getLocation() const;
-    void setColumn(int column);
-    int getColumn() const;
-    void setRow(int row);
-    int getRow() const;
     void setProfileStorageCoordinates(const QString &coordinates);
     QString profileStorageCoordinates() const;
     void setTouchbarItemOrder(int order);
@@ -194,9 +257,6 @@ public:
     // The slot of the action-trigger editor that holds this key (0, 1, 2), -1 elsewhere.
     void setTriggerSlotNumber(int slot);
     int triggerSlotNumber() const;
-    // A grey key is locked: it cannot be dragged, its click is not handled and a drop on it
-    // replaces its action without the replace question.
-    void setGreyLocked(bool locked);
     // On: a mouse move starts no drag of the key's action (its holder drags the key itself).
     void setSuppressOwnDrag(bool suppress);
     bool isDragLocked() const;
@@ -210,7 +270,6 @@ public:
 
     // ---- Lifecycle
     void resetActionData(bool unused = false);
-    void tryToStopMotionGraphMovie();
 
     // ---- Custom image files in the scene's "Images" folder
     QString getCustomImagesAbsolutePath(const QString &fileName);
@@ -222,8 +281,6 @@ public:
 
     // ---- Adding and installing actions
     void AddAction(ActionData action);
-    bool AddActionFromJson(const QString &first, const QString &second, const QString &customImage,
-                           const QString &imagePath, int keyCode, bool showInspector);
     void setActionData(const ActionData &action, bool unused = false);
     void setActionData2(const ActionData &action);
     void setThisActionData(const ActionData &action);
@@ -234,13 +291,6 @@ public:
     bool installStoredAction(const QString &storageKey, const QJsonValue &stored);
 
     // ---- A drop from the action list (kxactioncanvaslabel_actiondrop.cpp)
-    // Whether this key takes the action-list payload by the drag-enter rules (controller,
-    // pages and scenes, model); shows the page message when a page or scene action cannot be
-    // added. A key that holds an action takes it too: the drop asks before it replaces.
-    bool acceptsActionListPayload(const QMimeData *mime, bool showMessage);
-    // Drops the payload's action on the key as a new action (asking before a replacement)
-    // and stores it; false when the key did not take it.
-    bool placeActionListPayload(const QMimeData *mime);
 
     // ---- Drags in and drops (kxactioncanvaslabel_drop.cpp, _actiondrop.cpp, _keymove.cpp,
     struct ReplaceAnswer
@@ -345,16 +395,13 @@ public:
     void setSettings(const QJsonObject &settings);
     void setThisSoftwareSettings(const QJsonObject &settings);
     int getTouchbarWidth() const;
-    int getTouchbarHeight() const;
     void setTouchbarWidth(int width);
     void setTouchbarHeight(int height);
     QString getActionProfileUUID() const;
     void setActionProfileUUID(const QString &id);
     void setPageGotoChecked(bool checked);
-    void updatePageGotoCheckedState();
     void clearPageGotoAtionImages();
     int getPageIndex() const;
-    void setPageIndex(int page);
     DeviceImageFrameCache frameCache() const;
     void setFrameCache(const DeviceImageFrameCache &cache);
 private:
@@ -389,7 +436,6 @@ public:
     void setMultiActionItemSettingsData(const QJsonObject &settings, int index);
     QJsonObject getMultiActionItemDelaysData(int index) const;
     void setMultiActionItemDelaysData(const QJsonObject &delays, int index);
-    bool isInMultiAction() const;
     void pruneMultiActionTmpDisplayImages(const QJsonArray &items);
     void setMultiActionTmpDisplayImageData(const QString &context, const QByteArray &bytes);
     QByteArray getMultiActionTmpDisplayImageData(const QString &context) const;
@@ -418,7 +464,6 @@ private:
 
 public:
     // ---- Temporary display data
-    void setTmpDisplayString(const QString &text);
     QString getTmpDisplayString() const;
     void setTmpDisplayImageData(const QByteArray &bytes);
     void setTarget(int target);
@@ -443,45 +488,22 @@ public:
     QString getActionID() const;
     void setPropertyInspectorContext(const QString &context);
     QString getPropertyInspectorContext() const;
-    void willAppear();
-    void willDisappear();
-    void titleParametersDidChange();
-    void keyDown();
-    void keyUp();
-    void keyDown(const QPoint &point, bool left);
-    void keyUp(const QPoint &point, bool left);
     void sendDeviceCoordinates(const QPoint &point, bool left);
-    void dialUp();
-    void TouchTap(int x, int y, int row, bool hold);
-    void keyDownCord();
-    void announceWillAppearForPrivatePluginAction(const QString &actionUUID, const QString &context,
-                                                  const QJsonObject &settings) override;
-    void keyUpCord();
-    void propertyInspectorDidAppear();
-    void propertyInspectorDidDisappear();
     void sendToPlugin(const QString &message);
     void sendToPropertyInspector(const QString &message);
-    void willAppearMultiActionItems(const QStringList &uuids);
-    void willDisappearMultiActionItems(const QStringList &uuids);
-    void titleParametersDidChangeMultiActionItems(const QStringList &uuids);
     // ---- Multi-action runs (kxactioncanvaslabel_multiaction.cpp, _multiactionrun.cpp)
     // Asks the multi-action runs of the key to stop; on the GUI thread true when one was
     // still running, from another thread always true (the stop is posted). Any thread.
     bool stopMultiThreadControlList();
     bool stopPerformMultiAction() { return stopMultiThreadControlList(); }
-    bool clearMultiThreadControlList() { return stopMultiThreadControlList(); }
     // GUI thread: every run cancelled and joined, no further runs, queued plug-in messages
     // sent at once.
     void shutdownMultiActions();
-    int getmultiactionCycleIndex() const;
     // Runs not reaped yet.
     int multiActionRunCount() const;
     std::shared_ptr<MultiActionPluginMessages> multiActionPluginMessages() const;
     // Chooses the item a random multi-action runs (0 .. count-1); tests fix it.
     static void setRandomItemChooser(std::function<int(int count)> chooser);
-    // Creates the carousel's timer with the interval of the key's settings (not started).
-    void PlayPerformMultiActionLunBo();
-    void tryToStopDisplayLunbo();
     // One step of the carousel timer: the item at the carousel position goes to the device
     // at the key's size, and the position moves on.
     void carouselStep();
@@ -502,11 +524,6 @@ public:
     void performActionKnob(int kind, bool liftFollows, const QString &text) override;
     // The press look while the hardware key is held.
     bool isHardwarePressed() const;
-    void requestPreviousPage() override { emit sigPreviousPage(); }
-    void requestNextPage() override { emit sigNextPage(); }
-    // Stops the held-hotkey repeat (and a hold-to-repeat); true when the hotkey repeat was
-    // running. The device view calls it when its page changes.
-    bool stopHotkeyTimer();
     // Starts a run of the multi-action (-1 the whole list) on a worker thread. Any thread.
     void startPerformMultiAction(int index);
 private:
@@ -555,7 +572,6 @@ private:
 
 public:
     // ---- Keyboard and device commands (kxactioncanvaslabel_devicecommands.cpp)
-    void SendChangeWincMacMode(bool windows);
     void LEDModeChange();
     void LEDLightADD();
     void LEDLightSUB();
@@ -567,10 +583,6 @@ public:
     void sendToDevice(const QList<quint8> &bytes);
 
     // ---- Image composition (virtual: the virtual-device, action-ring and card keys
-    // override them). Composition (getThisImage and the image members below) changes
-    // nothing on the key while it runs: a state reset or an image name it must repair is
-    // posted to the key's thread. Implementation: kxactioncanvaslabel_image*.cpp.
-    virtual void changeStyles(bool clicked);
     virtual void tryToStartMotionGraphMovie();
     virtual QImage getThisImage(bool forDevice = false);
     virtual void updateThisPixmap();
@@ -580,11 +592,6 @@ public:
     // The window's picture and the device's record from one composition of the key's
     // picture; the record is returned for the caller to send with others.
     ImageStruct updateAndComposeDeviceRecord();
-    // The record with the key's current image for its device (image: null, the key's own);
-    // an empty payload when there is nothing to send.
-    ImageStruct getThisImageDataStruct(QImage *unused = nullptr) override;
-    // A full refresh of the device view writes this key.
-    bool isSentByRefresh() const override;
     // Setting and resetting a key's image (kxactioncanvaslabel_imagesetting.cpp). Old image
     // files are deleted only when they are bare names inside the scene's Images folder.
     void setImage(const QString &fileName);
@@ -649,8 +656,6 @@ public:
     void updateThisPixmap(QPixmap &pixmap);
     QImage loadImageFromPath(const QString &reference) const;
 
-    // Output to the device.
-    ImageStruct getThisImageDataStruct(QImage &image);
     ImageStruct getThisScaledImageDataStruct(QImage *unused = nullptr);
     int getImageMaxDataSize(int fallback) const;
     void sendThisPixmap(QImage &image);
@@ -808,10 +813,6 @@ public slots:
     // The key's Copy and Paste commands (the context menu's entries).
     void copyAction();
     void pasteAction();
-    // Removes the action: the plug-in hears it, the inspector closes, a folder's or action
-    // ring's sub-scene and the custom images go, the scene forgets the entry (a Jorsk
-    // card-list slot keeps an empty record), a knob's page change leaves every page.
-    void deleteAction();
     void setYouTubeViewersCounts(const QString &text);
     // One-shot execution: the receiver of sigExecPerformAction.
     void performAction(bool keyDown = true, bool keyUp = true, int delay = 50,

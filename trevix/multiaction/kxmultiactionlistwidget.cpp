@@ -216,7 +216,7 @@ void KXMultiActionListWidget::keepIndexAfterAdd(KXActionCanvasLabel *k)
     QJsonObject settings = k->getThisSettings();
     settings.insert(QStringLiteral("Index"), qMax(settings.value(QStringLiteral("Index")).toInt(0), 0));
     k->setThisSettings(settings);
-    k->tryToStopMotionGraphMovie();
+    static_cast<DeviceViewSceneKey &>(*k).tryToStopMotionGraphMovie();
     k->sendThisPixmap();
 }
 
@@ -258,8 +258,8 @@ void KXMultiActionListWidget::announceAppearance(int row, bool keepSelection)
         return;
     const int previous = k->getSelectedItemIndex();
     k->setSelectedItemIndex(row);
-    k->willAppear();
-    k->titleParametersDidChange();
+    static_cast<DeviceViewSceneKey &>(*k).willAppear();
+    static_cast<PluginEventKey &>(*k).titleParametersDidChange();
     if (keepSelection)
         k->setSelectedItemIndex(previous >= row ? previous + 1 : previous);
 }
@@ -325,7 +325,7 @@ void KXMultiActionListWidget::removeSubAction(int row)
     const int previous = k->getSelectedItemIndex();
     k->setSelectedItemIndex(row);
     emit k->sigWillDisappearForPrivatePluginAction(k->getActionUUID(), k->getContext());
-    k->willDisappear();
+    static_cast<DeviceViewSceneKey &>(*k).willDisappear();
     k->setSelectedItemIndex(previous == row ? -1 : previous > row ? previous - 1 : previous);
 
     makeCurrent(qMax(row - 1, 0));

@@ -141,7 +141,7 @@ void KXMultiActionTriggerQLabel::onTriggeredDeleteItemAction()
     const int previous = k->getSelectedItemIndex();
     k->setSelectedItemIndex(m_location);
     emit k->sigWillDisappearForPrivatePluginAction(k->getActionUUID(), k->getContext());
-    k->willDisappear();
+    static_cast<DeviceViewSceneKey &>(*k).willDisappear();
     k->setSelectedItemIndex(previous);
 
     m_innerKey->resetActionData(false);
@@ -186,6 +186,6 @@ void KXMultiActionTriggerQLabel::mousePressEvent(QMouseEvent *event)
 void KXMultiActionTriggerQLabel::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
-        m_innerKey->deleteAction();
+        static_cast<DeviceViewSceneKey &>(*m_innerKey).deleteAction();
     event->accept();
 }

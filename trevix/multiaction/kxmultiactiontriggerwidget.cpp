@@ -91,7 +91,7 @@ void KXMultiActionTriggerWidget::setMultiActionPointer(QObject *keyObject)
         KXActionCanvasLabel *inner = slot->innerKey();
         inner->setCurrentProfilePath(k->getCurrentProfilePath());
         inner->setCurrentProfileName(k->getCurrentProfileName());
-        inner->setCurrentDevice(k->getCurrentDevice());
+        static_cast<DeviceViewSceneKey &>(*inner).setCurrentDevice(k->getCurrentDevice());
         const QJsonValue entry = entries.at(slot->getLocation());
         slot->setActionData(entry.isObject() ? ActionData(entry.toObject()) : ActionData());
         k->addTriggerItemKey(inner);

@@ -287,7 +287,7 @@ void TolvaneShowWidget::notifyCardSettings(KXActionCanvasLabel *card)
 {
     // Telling the plug-in on every layout would loop with a plug-in that answers with a new
     // image (which lays the strip out again): it hears only of a new placement, page or size.
-    const QPair<int, QSize> placed(getCardPageIndex(card), QSize(card->getTouchbarWidth(), card->getTouchbarHeight()));
+    const QPair<int, QSize> placed(getCardPageIndex(card), QSize(card->getTouchbarWidth(), static_cast<const PluginEventKey &>(*card).getTouchbarHeight()));
     const auto sent = m_cardSettingsSent.constFind(card);
     if (sent != m_cardSettingsSent.constEnd() && *sent == placed)
         return;

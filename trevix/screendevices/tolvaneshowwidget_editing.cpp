@@ -260,7 +260,7 @@ void TolvaneShowWidget::dragEnterEvent(QDragEnterEvent *event)
     } else if (canAddAction()) {
         dropTargetLabel = createBtn(ActionData(), int(labelList.size()), 0);
         dropTargetLabel->hide();
-        accepted = dropTargetLabel->acceptsActionListPayload(mime, true);
+        accepted = static_cast<DeviceViewSceneKey &>(*dropTargetLabel).acceptsActionListPayload(mime, true);
         if (!accepted) {
             dropTargetLabel->deleteLater();
             dropTargetLabel = nullptr;
@@ -291,7 +291,7 @@ void TolvaneShowWidget::dropEvent(QDropEvent *event)
     } else if (dropTargetLabel) {
         KXActionCanvasLabel *item = dropTargetLabel;
         dropTargetLabel = nullptr;
-        if (!item->placeActionListPayload(mime)) {
+        if (!static_cast<DeviceViewSceneKey &>(*item).placeActionListPayload(mime)) {
             item->deleteLater();
             event->ignore();
             return;
@@ -316,7 +316,7 @@ void TolvaneShowWidget::dropAction(QDropEvent *event, int targetPage)
     if (record.Controllers.contains(QStringLiteral("Card")))
         item->setController(QStringLiteral("Card"));
     // The item installs the action itself: its checks, a fresh action id, the scene write.
-    if (!item->placeActionListPayload(mime)) {
+    if (!static_cast<DeviceViewSceneKey &>(*item).placeActionListPayload(mime)) {
         item->deleteLater();
         return;
     }
@@ -624,7 +624,7 @@ void TolvaneShowWidget::deleteActionItem(KXActionCanvasLabel *item)
         cardLabelList.removeAll(item);
     }
     // Tells the plug-in, deletes the item's picture files and its stored record.
-    item->deleteAction();
+    static_cast<DeviceViewSceneKey &>(*item).deleteAction();
     item->hide();
     item->setParent(nullptr);
     item->deleteLater();

@@ -43,7 +43,7 @@ TEST_F(StepTime, FieldShowsTheStoredIntervalAndWritesNothing)
         EXPECT_EQ(key->getActionData().Settings, c.settings);
         EXPECT_FALSE(panel->stepTimeDebounceTimer()->isActive());
         // The carousel itself reads a value below 1 as the default too.
-        key->PlayPerformMultiActionLunBo();
+        static_cast<DeviceViewSceneKey &>(*key).PlayPerformMultiActionLunBo();
         EXPECT_EQ(key->carouselTimer()->interval(), c.interval);
     }
 }
@@ -51,7 +51,7 @@ TEST_F(StepTime, FieldShowsTheStoredIntervalAndWritesNothing)
 TEST_F(StepTime, TypingStoresAtOnceAndRestartsTheCarouselAfterTheDebounce)
 {
     KXActionCanvasLabel *key = showCarousel({{"StepTime", 1500}});
-    key->PlayPerformMultiActionLunBo();
+    static_cast<DeviceViewSceneKey &>(*key).PlayPerformMultiActionLunBo();
     key->carouselTimer()->start();
     QLineEdit *field = panel->intervalLineEdit();
     QTimer *debounce = panel->stepTimeDebounceTimer();

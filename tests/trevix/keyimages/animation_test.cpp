@@ -100,7 +100,7 @@ TEST_F(Animation, EachFrameIsDecodedAndEncodedOncePerStart)
     for (const QByteArray &payload : eight)
         EXPECT_LE(payload.size(), 3000) << "animation frames have the 3000-byte limit";
 
-    outputKey->tryToStopMotionGraphMovie();
+    static_cast<DeviceViewSceneKey &>(*outputKey).tryToStopMotionGraphMovie();
     EXPECT_FALSE(outputKey->isMotionGraph());
     EXPECT_EQ(outputKey->frameCache().frameCount, 0) << "a stop frees the frames";
     EXPECT_EQ(outputKey->frameCountdown(), -2);
@@ -269,7 +269,7 @@ TEST_F(Animation, StartsFromOtherThreadsRunOnTheKeysThread)
     liveDevice->setParent(&view);
     install(*outputKey, {"four.gif"});
     processEvents();
-    outputKey->tryToStopMotionGraphMovie();
+    static_cast<DeviceViewSceneKey &>(*outputKey).tryToStopMotionGraphMovie();
     std::thread worker([&] { outputKey->tryToStartMotionGraphMovie(); });
     worker.join();
     EXPECT_FALSE(outputKey->isMotionGraph()) << "not started on the worker";

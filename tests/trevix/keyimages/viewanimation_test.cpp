@@ -172,7 +172,7 @@ TEST_F(ViewAnimation, TheFirstTenAnimatedKeysOfTheViewAreAmongTheFirst)
     EXPECT_TRUE(view->isAmongFirstAnimatedKeys(keys.at(9)));
     EXPECT_FALSE(view->isAmongFirstAnimatedKeys(keys.at(10)));
     EXPECT_FALSE(view->isAmongFirstAnimatedKeys(keys.at(11)));
-    keys.at(3)->tryToStopMotionGraphMovie();
+    static_cast<DeviceViewSceneKey &>(*keys.at(3)).tryToStopMotionGraphMovie();
     EXPECT_TRUE(view->isAmongFirstAnimatedKeys(keys.at(10))) << "a stopped key makes room";
     EXPECT_FALSE(view->isAmongFirstAnimatedKeys(keys.at(3)));
 }

@@ -183,6 +183,6 @@ TEST_F(KeyDragEnter, AKeyboardSceneOfTheKeysOwnDeviceRefusesEveryDrag)
     host.keyboard = true;
     KXDevice pad(nullptr, &host);
     pad.setCurrentDeviceUUID(QStringLiteral("Orvo-Lorva"));
-    key.setCurrentDevice(ControllerTest::controllerOf(&pad));
+    static_cast<DeviceViewSceneKey &>(key).setCurrentDevice(ControllerTest::controllerOf(&pad));
     EXPECT_TRUE(enter(&key, mime.get()));
 }

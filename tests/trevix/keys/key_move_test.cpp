@@ -136,7 +136,7 @@ TEST_F(KeyMove, AGreyPlaceholderStaysWhereItIs)
 {
     SceneTest::writeFile(sceneFolder + "/Images/page_grey.png", "x");
     place(target.get(), titled("T", "page_grey.png"));
-    target->setGreyLocked(true);
+    static_cast<DeviceViewSceneKey &>(*target).setGreyLocked(true);
     place(source.get(), titled("S"));
     ASSERT_TRUE(dragSourceOntoTarget());
 

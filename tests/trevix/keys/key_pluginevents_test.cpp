@@ -46,7 +46,7 @@ TEST_F(KeyPluginEvents, EventsSpeakForTheSelectedItem)
                                              {"Settings", QJsonObject{{"v", 3}}}, {"Width", 120}}};
     key->setThisActionData(routine);
     key->setSelectedItemIndex(0);
-    key->keyDown();
+    static_cast<DeviceViewSceneKey &>(*key).keyDown();
     const auto event = plugins.events().last();
     EXPECT_EQ(event.uuid, QStringLiteral("com.example.item"));
     EXPECT_EQ(event.context, QStringLiteral("item"));
@@ -58,7 +58,7 @@ TEST_F(KeyPluginEvents, EventsSpeakForTheSelectedItem)
     EXPECT_EQ(event.serialNumber, QStringLiteral("SN7"));
 
     key->setSelectedItemIndex(4);
-    key->keyUp();
+    static_cast<DeviceViewSceneKey &>(*key).keyUp();
     EXPECT_TRUE(plugins.events().last().uuid.isEmpty());
 }
 
@@ -90,8 +90,8 @@ TEST_F(KeyPluginEvents, ScreenTouchPointsOnGrelpKeys)
             ++location;
         key->setLocation(location);
         plugins.clear();
-        key->keyDownCord();
-        key->keyUpCord();
+        static_cast<DeviceViewSceneKey &>(*key).keyDownCord();
+        static_cast<DeviceViewSceneKey &>(*key).keyUpCord();
         ASSERT_EQ(plugins.eventNames(), (QStringList{"keyDownCord", "keyUpCord"})) << c.softwarePosition;
         const QJsonObject fields = plugins.events().first().fields;
         EXPECT_EQ(fields.value(QStringLiteral("x")).toInt(), c.x);
@@ -101,14 +101,14 @@ TEST_F(KeyPluginEvents, ScreenTouchPointsOnGrelpKeys)
     }
     key->setFallbackDeviceIdentity(QStringLiteral("Orvo-Lorva"), QString());
     plugins.clear();
-    key->keyDownCord();
+    static_cast<DeviceViewSceneKey &>(*key).keyDownCord();
     EXPECT_TRUE(plugins.events().isEmpty());
 }
 
 TEST_F(KeyPluginEvents, TouchTapAndTitleParameters)
 {
     key->setThisActionData(pluginAction());
-    key->TouchTap(40, 12, 2, true);
+    static_cast<DeviceViewSceneKey &>(*key).TouchTap(40, 12, 2, true);
     const QJsonObject tap = plugins.events().last().fields;
     EXPECT_EQ(tap.value(QStringLiteral("tapPos")).toArray(), (QJsonArray{40, 12}));
     EXPECT_EQ(tap.value(QStringLiteral("row")).toInt(), 2);

@@ -81,7 +81,7 @@ TEST_F(KeySettings, TouchStripSizeAndProfileId)
     store->onRemoveActionByCoordinates(sceneName, sceneFolder, QStringLiteral("2,1"));
     key->setActionProfileUUID(QStringLiteral("scene-a")); // unchanged: nothing stored
     EXPECT_TRUE(storedAction(QStringLiteral("2,1")).isEmpty());
-    key->setPageIndex(3);
+    static_cast<DeviceViewSceneKey &>(*key).setPageIndex(3);
     EXPECT_EQ(storedAction(QStringLiteral("2,1")).value(QStringLiteral("Settings")).toObject().value(QStringLiteral("PageIndex")).toInt(), 3);
 }
 
@@ -103,7 +103,7 @@ TEST_F(KeySettings, PasswordIsSealedInTheSceneAndNeverSentToPlugins)
     useSettings(QJsonObject{{"pastedText", "legacy plain"}}, uuid);
     EXPECT_EQ(key->getTextActionText(), QStringLiteral("legacy plain"));
 
-    key->willAppear();
+    static_cast<DeviceViewSceneKey &>(*key).willAppear();
     const auto appear = plugins.eventsNamed(QStringLiteral("willAppear")).last();
     EXPECT_FALSE(appear.fields.value(QStringLiteral("settings")).toObject().contains(QStringLiteral("pastedText")));
 

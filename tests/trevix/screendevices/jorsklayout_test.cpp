@@ -81,7 +81,7 @@ TEST_F(JorskScreenTest, CardWidthsFollowTheLayoutAndTheSlotsKnowTheirDeviceSize)
         EXPECT_EQ(frameWidths(screen), c.widths);
         for (int i = 0; i < c.widths.size(); ++i) {
             EXPECT_EQ(screen->cards().at(i)->getTouchbarWidth(), c.widths.at(i) * 3);
-            EXPECT_EQ(screen->cards().at(i)->getTouchbarHeight(), 174);
+            EXPECT_EQ(static_cast<const PluginEventKey &>(*screen->cards().at(i)).getTouchbarHeight(), 174);
         }
     }
     screen->setSceneLayout(7, 0);
@@ -103,7 +103,7 @@ TEST_F(JorskScreenTest, CardWidthsFollowTheLayoutAndTheSlotsKnowTheirDeviceSize)
     for (KXActionCanvasLabel *key : screen->keys()) {
         EXPECT_GT(key->width(), 24);
         EXPECT_EQ(key->getTouchbarWidth(), key->width() * 3);
-        EXPECT_EQ(key->getTouchbarHeight(), key->height() * 3);
+        EXPECT_EQ(static_cast<const PluginEventKey &>(*key).getTouchbarHeight(), key->height() * 3);
     }
 }
 

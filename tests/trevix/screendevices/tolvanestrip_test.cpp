@@ -71,7 +71,7 @@ TEST_F(TolvaneStripTest, KeysTakeTheWidthTableAndCardsThePage)
     EXPECT_EQ(items.at(1)->size(), QSize(36, 36));
     EXPECT_EQ(items.at(2)->size(), QSize(186, 58));
     EXPECT_EQ(items.at(2)->getTouchbarWidth(), 560);
-    EXPECT_EQ(items.at(2)->getTouchbarHeight(), 176);
+    EXPECT_EQ(static_cast<const PluginEventKey &>(*items.at(2)).getTouchbarHeight(), 176);
     EXPECT_EQ(TolvaneConstants::widthClass(200), 1);
     EXPECT_EQ(TolvaneConstants::widthClass(999), 3);
 }

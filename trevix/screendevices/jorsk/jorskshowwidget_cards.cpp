@@ -52,8 +52,8 @@ void JorskShowWidget::configureActionLabel(KXActionCanvasLabel *label, const QSt
                                            const QString &coordinates, int index)
 {
     label->setLocation(index);
-    label->setRow(index);
-    label->setColumn(0);
+    static_cast<DeviceViewSceneKey &>(*label).setRow(index);
+    static_cast<DeviceViewSceneKey &>(*label).setColumn(0);
     label->setController(controller);
     const bool card = coordinates.startsWith(QLatin1String("jorskV2CardSubitems"));
     const bool quick = coordinates.startsWith(QLatin1String("jorskV2QuickSubitems"));
@@ -163,7 +163,7 @@ void JorskShowWidget::rebuildCards()
         label->setParent(frame);
         label->show();
         label->setFixedSize(std::max(1, widths.at(i)), cardHeight());
-        if (!label->haveAction() && (label->getTouchbarWidth() < 1 || label->getTouchbarHeight() < 1)) {
+        if (!label->haveAction() && (label->getTouchbarWidth() < 1 || static_cast<const PluginEventKey &>(*label).getTouchbarHeight() < 1)) {
             label->setTouchbarWidth(roundHalfAway(label->width() * displayScale));
             label->setTouchbarHeight(roundHalfAway(label->height() * displayScale));
         }
@@ -254,7 +254,7 @@ bool JorskShowWidget::syncLabelDeviceSize(KXActionCanvasLabel *label, bool notif
         return false;
     const int w = roundHalfAway(label->width() * displayScale);
     const int h = roundHalfAway(label->height() * displayScale);
-    if (w == label->getTouchbarWidth() && h == label->getTouchbarHeight())
+    if (w == label->getTouchbarWidth() && h == static_cast<const PluginEventKey &>(*label).getTouchbarHeight())
         return false;
     label->setTouchbarWidth(w);
     label->setTouchbarHeight(h);

@@ -184,8 +184,8 @@ void JorskShowWidget::updateData()
             || (plugins && plugins->isPluginRemoved(label->getCurrentDeviceUUID(), label->getActionUUID())))
             continue;
         emit label->sigWillDisappearForPrivatePluginAction(label->getActionUUID(), label->getContext());
-        label->willDisappear();
-        label->willDisappearMultiActionItems(QStringList());
+        static_cast<DeviceViewSceneKey &>(*label).willDisappear();
+        static_cast<DeviceViewSceneKey &>(*label).willDisappearMultiActionItems(QStringList());
     }
     loadLayoutData(scene);
     update();

@@ -291,7 +291,7 @@ TEST_F(InspectorPageTest, ACardChangeReachesThePluginOnceAndViewingNever)
     const auto settingsFrames = [this] { return echoed("\"event\":\"didReceiveSettings\"").size(); };
     // The plug-in answers on its settled socket before the card changes.
     const int titles = int(echoed("titleParametersDidChange").size());
-    key->titleParametersDidChange();
+    static_cast<PluginEventKey &>(*key).titleParametersDidChange();
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return echoed("titleParametersDidChange").size() > titles; }, kWaitMs));
     const int before = settingsFrames();
     inspector->actionPanes().cardBorderStyle->setCurrentIndex(3);
