@@ -182,7 +182,7 @@ bool KXActionTreeWidget::placeOnFirstFreeKey(const ActionData &action, const QLi
 {
     bool checked = false;
     for (KXActionCanvasLabel *key : keys) {
-        if (!key || key->haveAction() || !key->getCurrentDevice())
+        if (!key || key->haveAction() || !static_cast<const DeviceViewSceneKey &>(*key).getCurrentDevice())
             continue;
         if (!checked) {
             checked = true;

@@ -106,7 +106,7 @@ void KXActionCanvasWidget::finishConnect(const QPointer<DeviceController> &devic
     }
 
     for (KXActionCanvasLabel *key : labelsOf(view))
-        key->tryToStartMotionGraphMovie();
+        static_cast<DeviceViewSceneKey &>(*key).tryToStartMotionGraphMovie();
 
     QString serial = device->serialNumber();
     if (serial.isEmpty() && view)

@@ -43,7 +43,7 @@ bool KXActionCanvasWidget::deviceHoldsAnyAction(const QString &device, const QSt
 void KXActionCanvasWidget::onSetBackGround(const QString &device, const QString &image, bool clearIcon)
 {
     for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
-        KXDeviceDisplayWidget *view = viewOfController(key->getCurrentDevice());
+        KXDeviceDisplayWidget *view = viewOfController(static_cast<const DeviceViewSceneKey &>(*key).getCurrentDevice());
         if (!view)
             continue;
         const QString model = key->getCurrentDeviceUUID();
@@ -74,7 +74,7 @@ void KXActionCanvasWidget::onStopBackGround(const QString &device, bool clearIco
     for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
         if (pluginDeviceId(key) != device)
             continue;
-        KXDeviceDisplayWidget *view = viewOfController(key->getCurrentDevice());
+        KXDeviceDisplayWidget *view = viewOfController(static_cast<const DeviceViewSceneKey &>(*key).getCurrentDevice());
         if (!view)
             return;
         const QString model = key->getCurrentDeviceUUID();

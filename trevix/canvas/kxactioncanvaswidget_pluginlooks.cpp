@@ -84,7 +84,7 @@ void KXActionCanvasWidget::redrawAfterPluginChange(KXActionCanvasLabel *key)
     const QString model = key->getCurrentDeviceUUID();
     bool send = Utilities::isSoftwareSupportDevice(model);
     if (send && isGatedModel(model)) {
-        KXDeviceDisplayWidget *view = viewOfController(key->getCurrentDevice());
+        KXDeviceDisplayWidget *view = viewOfController(static_cast<const DeviceViewSceneKey &>(*key).getCurrentDevice());
         send = view && view->isDeviceOpen() && view->imagesMaySend();
     }
     // One composition of the picture serves the editor and the device.
@@ -140,7 +140,7 @@ void KXActionCanvasWidget::onSetImage(const QString &context, const QString &ima
             key->setImage(image);
         } else {
             if (image.startsWith(QLatin1String("data:image/gif;base64,"), Qt::CaseInsensitive))
-                key->tryToStartMotionGraphMovie();
+                static_cast<DeviceViewSceneKey &>(*key).tryToStartMotionGraphMovie();
             else
                 static_cast<DeviceViewSceneKey &>(*key).tryToStopMotionGraphMovie();
             key->setTmpDisplayImageData(Utilities::getImageFromDataURIScheme(image));
@@ -156,7 +156,7 @@ void KXActionCanvasWidget::onSetImage(const QString &context, const QString &ima
     if (itemReference && !isAcceptedImageReference(key, image))
         return;
     const int selected = key->getSelectedItemIndex();
-    key->setSelectedItemIndex(match.item);
+    static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(match.item);
     if (state != -1)
         key->setState(state);
     key->setTarget(target);
@@ -166,7 +166,7 @@ void KXActionCanvasWidget::onSetImage(const QString &context, const QString &ima
     } else {
         key->setMultiActionTmpDisplayImageData(context, Utilities::getImageFromDataURIScheme(image));
     }
-    key->setSelectedItemIndex(selected);
+    static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(selected);
     key->updateThisPixmap();
     key->sendThisPixmap();
     emit key->tryToUpdateChoosingLabelPixmap(key);
@@ -205,7 +205,7 @@ void KXActionCanvasWidget::onExitAcTop(const QString &context)
             continue;
         label->setSendImageState(KXActionCanvasLabel::SendImage);
         label->sendThisPixmap();
-        label->tryToStartMotionGraphMovie();
+        static_cast<DeviceViewSceneKey &>(*label).tryToStartMotionGraphMovie();
     }
 }
 
@@ -236,7 +236,7 @@ void KXActionCanvasWidget::clearActionCanvasLabelClickState_coercive()
     for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
         if (!key->isOnClickStyles())
             continue;
-        key->changeToReleaseStyles();
+        static_cast<DeviceViewSceneKey &>(*key).changeToReleaseStyles();
         emit key->sigShowSelectActionTipsWidget();
     }
 }

@@ -109,7 +109,7 @@ void KXActionTouchBarWidget::openTouchbarGathering(KXActionCanvasLabel *item)
 
     QJsonObject settings = item->getSettings();
     settings.insert(QStringLiteral("tmpTouchbarWidth"), kGatheredDeviceWidth);
-    item->setSettings(settings);
+    static_cast<DeviceViewSceneKey &>(*item).setSettings(settings);
     item->setFixedWidth(kGatheredWidth);
     item->updateThisPixmap();
     notifySettings(item);

@@ -80,7 +80,7 @@ KXActionCanvasLabel *VirtualTrevix::createKey(int row, int column, int index)
     if (cell.x() >= 0 && cell.y() >= 0) {
         static_cast<DeviceViewSceneKey &>(*key).setColumn(cell.x());
         static_cast<DeviceViewSceneKey &>(*key).setRow(cell.y());
-        key->setProfileStorageCoordinates(QStringLiteral("%1,%2").arg(cell.x()).arg(cell.y()));
+        static_cast<DeviceViewSceneKey &>(*key).setProfileStorageCoordinates(QStringLiteral("%1,%2").arg(cell.x()).arg(cell.y()));
     }
     key->setController(QStringLiteral("Keypad"));
     if (m_view)

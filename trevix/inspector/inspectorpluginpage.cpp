@@ -71,7 +71,7 @@ QJsonObject actionInfo(KXActionCanvasLabel *key)
         {QStringLiteral("state"), key->getState(-2)},
     };
     KXPluginServer::insertActionPayloadSettings(payload, key->getActionUUID(), key->getSettings(-2),
-                                                key->getTouchbarWidth(), static_cast<const PluginEventKey &>(*key).getTouchbarHeight());
+                                                static_cast<const PluginEventKey &>(*key).getTouchbarWidth(), static_cast<const PluginEventKey &>(*key).getTouchbarHeight());
     return QJsonObject{
         {QStringLiteral("action"), key->getActionUUID()},
         {QStringLiteral("context"), key->getContext()},

@@ -219,7 +219,7 @@ void KXPropertyInspectorWidget::onSwitchDeviceItemChanged(int index)
     QJsonObject settings = key->getSettings(-2);
     settings.insert(QStringLiteral("deviceUUID"), model);
     settings.insert(QStringLiteral("serialNumber"), serial);
-    key->setSettings(settings);
+    static_cast<DeviceViewSceneKey &>(*key).setSettings(settings);
     if (model.isEmpty())
         fillSceneList(key->getCurrentDeviceUUID(), static_cast<const PluginEventKey &>(*key).getThisSerialNumber());
     else
@@ -262,7 +262,7 @@ void KXPropertyInspectorWidget::onPageIndexChanged(int index)
     if (inSubActionMode()) {
         QJsonObject settings = key->getSettings(-2);
         settings.insert(QStringLiteral("PageIndex"), index + 1);
-        key->setSettings(settings);
+        static_cast<DeviceViewSceneKey &>(*key).setSettings(settings);
         return;
     }
     static_cast<DeviceViewSceneKey &>(*key).setPageIndex(index + 1);

@@ -200,10 +200,26 @@ private:
     // ring's sub-scene and the custom images go, the scene forgets the entry (a Jorsk
     // card-list slot keeps an empty record), a knob's page change leaves every page.
     void deleteAction();
+    DeviceController *getCurrentDevice() const override;
+    QString getCurrentProfilePath() const;
+    QString profileStorageCoordinates() const;
+    void changeToReleaseStyles();
+    void setSettings(const QJsonObject &settings);
+    int getTouchbarWidth() const;
+    QString getPropertyInspectorContext() const;
+    virtual void tryToStartMotionGraphMovie();
+    void resetActionData(bool unused = false);
+    QTimer *carouselTimer() const;
+    bool isMotionGraph() const;
+    void setProfileStorageCoordinates(const QString &coordinates);
+    void setSelectedItemIndex(int index);
+
+    // ---- What only the key's own parts use
+    static bool getMultiactionItemHotkeyActionModifierKey(QJsonObject settings, const QString &field, int index);
+    static int getMultiactionItemHotkeyActionCode(QJsonObject settings, const QString &field, int index);
 
 public:
     // ---- Binding and identity
-    DeviceController *getCurrentDevice() const override;
     // The device's model key; the fallback identity when the key has no live device.
     QString getCurrentDeviceUUID() const;
     // The live device's serial number; the fallback identity's without a device.
@@ -214,7 +230,6 @@ public:
     void setCurrentProfileName(const QString &name);
     QString getCurrentProfileName() const;
     void setCurrentProfilePath(const QString &path);
-    QString getCurrentProfilePath() const;
     void setCurrentMainProfileName(const QString &name);
     void setCurrentMainProfilePath(const QString &path);
     // 1-based position of the key's scene in its main scene's page list; -1 when absent.
@@ -247,8 +262,6 @@ public:
     // ---- Position
     void setLocation(int location);
     int getLocation() const;
-    void setProfileStorageCoordinates(const QString &coordinates);
-    QString profileStorageCoordinates() const;
     void setTouchbarItemOrder(int order);
     int touchbarItemOrder() const;
     // An item of a touch strip: its picture reaches the device inside the strip's picture.
@@ -265,11 +278,7 @@ public:
 
     // ---- Styles
     void changeToClickStyles();
-    void changeToReleaseStyles();
     bool isOnClickStyles() const;
-
-    // ---- Lifecycle
-    void resetActionData(bool unused = false);
 
     // ---- Custom image files in the scene's "Images" folder
     QString getCustomImagesAbsolutePath(const QString &fileName);
@@ -289,8 +298,6 @@ public:
     // Installs a record read from a scene manifest; a bad record leaves the key empty and
     // is reported with a warning (StoredActionReader). Nothing is stored.
     bool installStoredAction(const QString &storageKey, const QJsonValue &stored);
-
-    // ---- A drop from the action list (kxactioncanvaslabel_actiondrop.cpp)
 
     // ---- Drags in and drops (kxactioncanvaslabel_drop.cpp, _actiondrop.cpp, _keymove.cpp,
     struct ReplaceAnswer
@@ -326,8 +333,7 @@ public:
 
     // ---- Dragging the key away (kxactioncanvaslabel_dragstart.cpp)
     // Runs the key's drag (QDrag::exec by default); tests answer without the modal loop.
-    using KeyDragRunner = std::function<Qt::DropAction(QDrag *drag)>;
-    static void setKeyDragRunner(KeyDragRunner runner);
+    static void setKeyDragRunner(std::function<Qt::DropAction(QDrag *drag)> runner);
 
 private:
     // ---- Canvas look (kxactioncanvaslabel_styles.cpp)
@@ -392,9 +398,7 @@ public:
     QJsonObject getSettings(int item = -2) const;
     QJsonObject getThisSettings() const;
     void setThisSettings(const QJsonObject &settings);
-    void setSettings(const QJsonObject &settings);
     void setThisSoftwareSettings(const QJsonObject &settings);
-    int getTouchbarWidth() const;
     void setTouchbarWidth(int width);
     void setTouchbarHeight(int height);
     QString getActionProfileUUID() const;
@@ -440,7 +444,6 @@ public:
     void setMultiActionTmpDisplayImageData(const QString &context, const QByteArray &bytes);
     QByteArray getMultiActionTmpDisplayImageData(const QString &context) const;
     int getSelectedItemIndex() const;
-    void setSelectedItemIndex(int index);
     // The item a pending website icon goes to, -1 when none; written by the icon preview's
     // website fetch, read and reset when the icon arrives.
     int webIconItemIndex = -1;
@@ -450,8 +453,6 @@ public:
     // ---- Hotkey settings
     bool getHotkeyActionModifierKey(const QString &field, int index) const;
     int getHotkeyActionCode(const QString &field, int index) const;
-    static bool getMultiactionItemHotkeyActionModifierKey(QJsonObject settings, const QString &field, int index);
-    static int getMultiactionItemHotkeyActionCode(QJsonObject settings, const QString &field, int index);
     QList<quint16> getHotkeyActionValues(int index) const;
     static QList<quint16> getHotkeyActionValues(QString uuid, QJsonObject settings, int index);
     void resetHotkeyActionSettings(int index);
@@ -487,7 +488,6 @@ public:
     QString getActionUUID() const;
     QString getActionID() const;
     void setPropertyInspectorContext(const QString &context);
-    QString getPropertyInspectorContext() const;
     void sendDeviceCoordinates(const QPoint &point, bool left);
     void sendToPlugin(const QString &message);
     void sendToPropertyInspector(const QString &message);
@@ -507,7 +507,6 @@ public:
     // One step of the carousel timer: the item at the carousel position goes to the device
     // at the key's size, and the position moves on.
     void carouselStep();
-    QTimer *carouselTimer() const;
     void setCarouselPosition(int position);
 private:
     void setActionID(const QString &id);
@@ -583,7 +582,9 @@ public:
     void sendToDevice(const QList<quint8> &bytes);
 
     // ---- Image composition (virtual: the virtual-device, action-ring and card keys
-    virtual void tryToStartMotionGraphMovie();
+    // override them). Composition (getThisImage and the image members below) changes
+    // nothing on the key while it runs: a state reset or an image name it must repair is
+    // posted to the key's thread. Implementation: kxactioncanvaslabel_image*.cpp.
     virtual QImage getThisImage(bool forDevice = false);
     virtual void updateThisPixmap();
     virtual void sendThisPixmap();
@@ -656,6 +657,7 @@ public:
     void updateThisPixmap(QPixmap &pixmap);
     QImage loadImageFromPath(const QString &reference) const;
 
+    // Output to the device.
     ImageStruct getThisScaledImageDataStruct(QImage *unused = nullptr);
     int getImageMaxDataSize(int fallback) const;
     void sendThisPixmap(QImage &image);
@@ -700,7 +702,6 @@ public:
     // The start of a card of the Tolvane card strip (the strip calls it for each new card):
     // the card steps on the strip's shared timer and is encoded, not sent.
     void TolvaneTryToStartMotionGraphMovie();
-    bool isMotionGraph() const;
     void tryToStartDisplayLunbo();
     static void setPacingLevel(int level);
     int frameCountdown() const;

@@ -250,7 +250,7 @@ void Trevix::showActionCanvasWidget()
         if (!static_cast<const DeviceViewSceneKey &>(*key).getSrcController().isEmpty())
             key->setController(static_cast<const DeviceViewSceneKey &>(*key).getSrcController());
         if (key->getThisActionUUID() == QLatin1String("com.quenby.trevix.multiactions.ActionTrigger"))
-            key->setSelectedItemIndex(-1);
+            static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(-1);
     }
     canvas()->show();
     if (inspector())

@@ -321,7 +321,8 @@ void TolvaneShowWidget::dropAction(QDropEvent *event, int targetPage)
         return;
     }
     if (!wasCard && !isTolvaneCardLabel(item)) {
-        const int w = item->getTouchbarWidth() > 0 ? item->getTouchbarWidth() : 72;
+        const int stored = static_cast<const PluginEventKey &>(*item).getTouchbarWidth();
+        const int w = stored > 0 ? stored : 72;
         item->setFixedSize(TolvaneConstants::editorWidth(TolvaneConstants::widthClass(w)), 36);
     } else {
         item->setController(QStringLiteral("Card"));
@@ -421,7 +422,7 @@ bool TolvaneShowWidget::eventFilter(QObject *watched, QEvent *event)
             if (!control)
                 for (KXActionCanvasLabel *other : std::as_const(labelList))
                     if (other && other != item)
-                        other->changeToReleaseStyles();
+                        static_cast<DeviceViewSceneKey &>(*other).changeToReleaseStyles();
             if (mouse->button() == Qt::LeftButton) {
                 emit sigTouchbarCurrentItemChanged(item);
                 dragSourceLabel = item;
@@ -473,7 +474,7 @@ void TolvaneShowWidget::mousePressEvent(QMouseEvent *event)
     setFocus(Qt::OtherFocusReason);
     for (KXActionCanvasLabel *item : std::as_const(labelList))
         if (item)
-            item->changeToReleaseStyles();
+            static_cast<DeviceViewSceneKey &>(*item).changeToReleaseStyles();
     event->accept();
 }
 
@@ -573,7 +574,7 @@ void TolvaneShowWidget::pasteAction()
     }
     for (KXActionCanvasLabel *other : std::as_const(labelList))
         if (other)
-            other->changeToReleaseStyles();
+            static_cast<DeviceViewSceneKey &>(*other).changeToReleaseStyles();
     saveAllProfile();
     updateDisplay();
 }

@@ -175,7 +175,7 @@ QImage TolvaneShowWidget::getWidgetImage(QWidget *page)
         QImage image;
         if (item->GetIsOnKeyDown())
             image = decoded(item->getThisScaledImageDataStruct());
-        else if (!item->isMotionGraph())
+        else if (!static_cast<const DeviceViewSceneKey &>(*item).isMotionGraph())
             image = item->getThisImage(true);
         else
             image = decoded(static_cast<DeviceViewSceneKey &>(*item).getThisImageDataStruct(nullptr));

@@ -69,7 +69,7 @@ protected:
         for (const QString &coordinates : {first, second}) {
             auto *key = new KXActionCanvasLabel(nullptr, view.get());
             key->setFallbackDeviceIdentity(QLatin1String(kModel), QLatin1String(kSerial));
-            key->setProfileStorageCoordinates(coordinates);
+            static_cast<DeviceViewSceneKey &>(*key).setProfileStorageCoordinates(coordinates);
             ring.keys << key;
         }
         view->setActionRingPanel(&ring);

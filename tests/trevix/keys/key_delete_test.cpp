@@ -117,7 +117,7 @@ TEST_F(KeyDelete, ACardListSlotKeepsAnEmptyRecord)
 {
     auto slot = keyAt("Orvo-Lorva", 2);
     const QString storage = QStringLiteral("jorskV2CardSubitems,1");
-    slot->setProfileStorageCoordinates(storage);
+    static_cast<DeviceViewSceneKey &>(*slot).setProfileStorageCoordinates(storage);
     ActionData held = pluginAction();
     held.coordinates = storage;
     slot->setActionData(held);
@@ -191,7 +191,7 @@ TEST_F(KeyDelete, TheInspectorsConnectionClosesNormally)
     plugins.clear();
     static_cast<DeviceViewSceneKey &>(*target).deleteAction();
     EXPECT_TRUE(plugins.eventNames().contains("propertyInspectorDidDisappear"));
-    EXPECT_TRUE(target->getPropertyInspectorContext().isEmpty());
+    EXPECT_TRUE(static_cast<const PluginEventKey &>(*target).getPropertyInspectorContext().isEmpty());
     ASSERT_TRUE(SceneTest::processEventsUntil([&] { return inspector.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(inspector.closeCode(), QWebSocketProtocol::CloseCodeNormal);
 }

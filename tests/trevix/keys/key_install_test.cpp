@@ -41,7 +41,7 @@ TEST_F(KeyInstall, SetActionDataKeepsSoftwareSettingsAndPlacesTheRecord)
     key->setActionData2(second);
     EXPECT_EQ(key->model().settings().snapshot().SoftwareSettings.value(QStringLiteral("page")).toInt(), 7);
 
-    key->setProfileStorageCoordinates(QStringLiteral("jorskV2KeySubitems,3"));
+    static_cast<DeviceViewSceneKey &>(*key).setProfileStorageCoordinates(QStringLiteral("jorskV2KeySubitems,3"));
     key->setActionData(second);
     EXPECT_EQ(key->getActionData().coordinates, QStringLiteral("jorskV2KeySubitems,3"));
 }

@@ -14,7 +14,7 @@ protected:
         key->setFallbackDeviceIdentity(QStringLiteral("Orvo-Lorva"), QString());
         key->setLocation(5);
         key->setThisSerialNumber(QStringLiteral("SN7"));
-        key->resetActionData();
+        static_cast<DeviceViewSceneKey &>(*key).resetActionData();
     }
 };
 
@@ -34,7 +34,7 @@ TEST_F(KeyPluginEvents, ContextIsMadeOnceAndStoredWithItsHyphens)
     EXPECT_TRUE(stored.contains(QLatin1Char('-')));
     EXPECT_EQ(QString(stored).remove(QLatin1Char('-')), context);
 
-    key->resetActionData();
+    static_cast<DeviceViewSceneKey &>(*key).resetActionData();
     EXPECT_TRUE(key->getContext().isNull());
     EXPECT_TRUE(key->getThisContext().isNull());
 }
@@ -45,7 +45,7 @@ TEST_F(KeyPluginEvents, EventsSpeakForTheSelectedItem)
     routine.Actions = QJsonArray{QJsonObject{{"UUID", "com.example.item"}, {"ActionID", "it-em"}, {"State", 1},
                                              {"Settings", QJsonObject{{"v", 3}}}, {"Width", 120}}};
     key->setThisActionData(routine);
-    key->setSelectedItemIndex(0);
+    static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(0);
     static_cast<DeviceViewSceneKey &>(*key).keyDown();
     const auto event = plugins.events().last();
     EXPECT_EQ(event.uuid, QStringLiteral("com.example.item"));
@@ -57,7 +57,7 @@ TEST_F(KeyPluginEvents, EventsSpeakForTheSelectedItem)
     EXPECT_EQ(event.fields.value(QStringLiteral("width")).toInt(), 120);
     EXPECT_EQ(event.serialNumber, QStringLiteral("SN7"));
 
-    key->setSelectedItemIndex(4);
+    static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(4);
     static_cast<DeviceViewSceneKey &>(*key).keyUp();
     EXPECT_TRUE(plugins.events().last().uuid.isEmpty());
 }
@@ -70,7 +70,7 @@ TEST_F(KeyPluginEvents, InspectorContextReportsTheOldInspectorFirst)
     key->setPropertyInspectorContext(QStringLiteral("pi-1"));
     key->setPropertyInspectorContext(QString());
     EXPECT_EQ(plugins.eventNames(), (QStringList{"propertyInspectorDidDisappear", "propertyInspectorDidDisappear"}));
-    EXPECT_TRUE(key->getPropertyInspectorContext().isEmpty());
+    EXPECT_TRUE(static_cast<const PluginEventKey &>(*key).getPropertyInspectorContext().isEmpty());
     key->sendToPropertyInspector(QStringLiteral("{}"));
     EXPECT_TRUE(plugins.events().last().fields.value(QStringLiteral("inspectorId")).toString().isEmpty());
 }

@@ -58,12 +58,12 @@ TEST_F(KeySettings, SelectedItemAddressesItsSettings)
                                  QJsonObject{{"Settings", QJsonObject{{"item", 1}, {"ProfileUUID", "sub"}}}}};
     key->setThisActionData(routine);
     EXPECT_TRUE(key->getSettings(-2).value(QStringLiteral("own")).toBool());
-    key->setSelectedItemIndex(1);
+    static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(1);
     EXPECT_EQ(key->getSettings(-2).value(QStringLiteral("item")).toInt(), 1);
     EXPECT_EQ(key->getSettings(0).value(QStringLiteral("item")).toInt(), 0);
-    key->setSettings(QJsonObject{{"item", 9}});
+    static_cast<DeviceViewSceneKey &>(*key).setSettings(QJsonObject{{"item", 9}});
     EXPECT_EQ(key->getSettings(-2).value(QStringLiteral("ProfileUUID")).toString(), QStringLiteral("sub"));
-    key->setSelectedItemIndex(7);
+    static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(7);
     EXPECT_TRUE(key->getSettings(-2).isEmpty());
     EXPECT_EQ(key->getSoundboardActionVolume(), 50);
 }
@@ -72,9 +72,9 @@ TEST_F(KeySettings, TouchStripSizeAndProfileId)
 {
     useSettings(QJsonObject{});
     key->setThisSettings(QJsonObject{{"touchbarWidth", 240}});
-    EXPECT_EQ(key->getTouchbarWidth(), 240);
+    EXPECT_EQ(static_cast<const PluginEventKey &>(*key).getTouchbarWidth(), 240);
     key->setThisSettings(QJsonObject{{"touchbarWidth", 0}});
-    EXPECT_EQ(key->getTouchbarWidth(), 240);
+    EXPECT_EQ(static_cast<const PluginEventKey &>(*key).getTouchbarWidth(), 240);
     EXPECT_EQ(storedAction(QStringLiteral("2,1")).value(QStringLiteral("Width")).toInt(), 240);
 
     key->setActionProfileUUID(QStringLiteral("scene-a"));

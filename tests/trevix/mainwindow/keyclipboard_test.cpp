@@ -72,7 +72,7 @@ protected:
     static QJsonObject storedActions(KXActionCanvasLabel *key)
     {
         return KXProfileManager::instance()
-            ->getProfileData(key->getCurrentProfileName(), key->getCurrentProfilePath())
+            ->getProfileData(key->getCurrentProfileName(), static_cast<const DeviceViewSceneKey &>(*key).getCurrentProfilePath())
             .manifest.object()
             .value("Actions")
             .toObject();

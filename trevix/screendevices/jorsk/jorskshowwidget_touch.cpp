@@ -82,7 +82,7 @@ bool JorskShowWidget::capturePluginTouchTarget(KXActionCanvasLabel *label, const
     pluginTouch.controller = label->getController();
     pluginTouch.settings = label->getSettings(-2);
     pluginTouch.serialNumber = static_cast<const PluginEventKey &>(*label).getThisSerialNumber();
-    pluginTouch.width = label->getTouchbarWidth();
+    pluginTouch.width = static_cast<const PluginEventKey &>(*label).getTouchbarWidth();
     pluginTouch.height = static_cast<const PluginEventKey &>(*label).getTouchbarHeight();
     return true;
 }
