@@ -166,7 +166,6 @@ private:
     void keyDown();
     void keyUp();
     void keyDown(const QPoint &point, bool left);
-    void keyUp(const QPoint &point, bool left);
     void dialUp();
     void TouchTap(int x, int y, int row, bool hold);
     void keyDownCord();
@@ -195,7 +194,6 @@ private:
     ImageStruct getThisImageDataStruct(QImage *unused = nullptr) override;
     // A full refresh of the device view writes this key.
     bool isSentByRefresh() const override;
-    ImageStruct getThisImageDataStruct(QImage &image);
     // Removes the action: the plug-in hears it, the inspector closes, a folder's or action
     // ring's sub-scene and the custom images go, the scene forgets the entry (a Jorsk
     // card-list slot keeps an empty record), a knob's page change leaves every page.
@@ -215,6 +213,8 @@ private:
     void setSelectedItemIndex(int index);
 
     // ---- What only the key's own parts use
+    void keyUp(const QPoint &point, bool left);
+    ImageStruct getThisImageDataStruct(QImage &image);
     static bool getMultiactionItemHotkeyActionModifierKey(QJsonObject settings, const QString &field, int index);
     static int getMultiactionItemHotkeyActionCode(QJsonObject settings, const QString &field, int index);
 
