@@ -174,7 +174,7 @@ void BM_FullRefresh32Keys_NewTitles(benchmark::State &state)
             for (auto _ : state) {
                 ++count;
                 for (KXActionCanvasLabel *key : keys)
-                    key->setTmpDisplayString(QStringLiteral("%1 %2").arg(key->getLocation()).arg(count));
+                    static_cast<DeviceViewSceneKey &>(*key).setTmpDisplayString(QStringLiteral("%1 %2").arg(key->getLocation()).arg(count));
                 view.refreshDisplay();
                 BenchSupport::SimulatedViewDevice::drainUntimed(state, device);
             }

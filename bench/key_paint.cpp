@@ -59,7 +59,7 @@ void BM_PaintTazmerKeys(benchmark::State &state)
     for (int i = 0; i < keys.size(); ++i) {
         KXActionCanvasLabel *key = keys.at(i);
         key->setFallbackDeviceIdentity(model, QStringLiteral("BENCHPAINT"));
-        key->changeStyles(false);
+        static_cast<DeviceViewSceneKey &>(*key).changeStyles(false);
         key->setBackgroundPicture(picture, 16);
         key->setPixmap(keyPicture(i));
         key->setProperty("jorskV2Selected", true);

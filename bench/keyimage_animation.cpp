@@ -66,8 +66,8 @@ struct AnimatedView
             action.UUID = QStringLiteral("com.quenby.trevix.system.hotkey");
             action.States = QJsonArray{QJsonObject{{"Image", QStringLiteral("a%1.gif").arg(i)}, {"ShowTitle", false}}};
             key->setActionData(action);
-            key->tryToStartMotionGraphMovie();
-            if (!key->isMotionGraph()) {
+            static_cast<DeviceViewSceneKey &>(*key).tryToStartMotionGraphMovie();
+            if (!static_cast<const DeviceViewSceneKey &>(*key).isMotionGraph()) {
                 error = QStringLiteral("a key does not animate");
                 return;
             }

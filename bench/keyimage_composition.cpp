@@ -150,8 +150,8 @@ void composeAndEncode(benchmark::State &state, QImage (*picture)(int), const cha
         if (run == Run::ColdCaches)
             dropCaches();
         if (run != Run::CacheHit)
-            key.setTmpDisplayString(QStringLiteral("Count %1").arg(++count));
-        const ImageStruct record = key.getThisImageDataStruct(nullptr);
+            static_cast<DeviceViewSceneKey &>(key).setTmpDisplayString(QStringLiteral("Count %1").arg(++count));
+        const ImageStruct record = static_cast<DeviceViewSceneKey &>(key).getThisImageDataStruct(nullptr);
         benchmark::DoNotOptimize(record.payload.constData());
         bytes += record.payload.size();
         ++records;
@@ -197,8 +197,8 @@ void BM_PreparePage32_NewTitles(benchmark::State &state)
     for (auto _ : state) {
         ++count;
         for (auto &key : page.keys()) {
-            key->setTmpDisplayString(QStringLiteral("%1 %2").arg(key->getLocation()).arg(count));
-            const ImageStruct record = key->getThisImageDataStruct(nullptr);
+            static_cast<DeviceViewSceneKey &>(*key).setTmpDisplayString(QStringLiteral("%1 %2").arg(key->getLocation()).arg(count));
+            const ImageStruct record = static_cast<DeviceViewSceneKey &>(*key).getThisImageDataStruct(nullptr);
             benchmark::DoNotOptimize(record.payload.constData());
         }
     }

@@ -106,7 +106,7 @@ protected:
         key->setCurrentMainProfileName(sceneName);
         key->setCurrentMainProfilePath(sceneFolder);
         key->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
-        key->resetActionData();
+        static_cast<DeviceViewSceneKey &>(*key).resetActionData();
         signals_ = std::make_unique<SignalLog>(key.get());
         drainDevice();
     }

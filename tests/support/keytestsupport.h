@@ -100,7 +100,7 @@ protected:
         made->setCurrentProfilePath(sceneFolder);
         made->setCurrentMainProfileName(sceneName);
         made->setCurrentMainProfilePath(sceneFolder);
-        made->resetActionData();
+        static_cast<DeviceViewSceneKey &>(*made).resetActionData();
         return made;
     }
 

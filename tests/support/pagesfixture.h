@@ -86,8 +86,8 @@ protected:
         // The coordinates of the first two keys of the grid.
         KXDeviceDisplayWidget probe{QString::fromLatin1(kModel), QString::fromLatin1(kSerial)};
         probe.initWidget(QLatin1String(kModel), 3);
-        first = probe.getActionCanvasLabelListRef().value(0)->profileStorageCoordinates();
-        second = probe.getActionCanvasLabelListRef().value(1)->profileStorageCoordinates();
+        first = static_cast<const DeviceViewSceneKey &>(*probe.getActionCanvasLabelListRef().value(0)).profileStorageCoordinates();
+        second = static_cast<const DeviceViewSceneKey &>(*probe.getActionCanvasLabelListRef().value(1)).profileStorageCoordinates();
     }
 
     void TearDown() override
@@ -132,7 +132,7 @@ protected:
     KXActionCanvasLabel *keyAt(const QString &coordinates) const
     {
         for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef()) {
-            if (key && key->profileStorageCoordinates() == coordinates)
+            if (key && static_cast<const DeviceViewSceneKey &>(*key).profileStorageCoordinates() == coordinates)
                 return key;
         }
         return nullptr;

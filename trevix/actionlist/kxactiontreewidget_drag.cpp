@@ -182,12 +182,12 @@ bool KXActionTreeWidget::placeOnFirstFreeKey(const ActionData &action, const QLi
 {
     bool checked = false;
     for (KXActionCanvasLabel *key : keys) {
-        if (!key || key->haveAction() || !key->getCurrentDevice())
+        if (!key || key->haveAction() || !static_cast<const DeviceViewSceneKey &>(*key).getCurrentDevice())
             continue;
         if (!checked) {
             checked = true;
-            if (!ActionPlacementRules::pageAndSceneRuleHolds(action, key->getCurrentMainProfileName(),
-                                                             key->getCurrentMainProfilePath(),
+            if (!ActionPlacementRules::pageAndSceneRuleHolds(action, static_cast<const DeviceViewSceneKey &>(*key).getCurrentMainProfileName(),
+                                                             static_cast<const DeviceViewSceneKey &>(*key).getCurrentMainProfilePath(),
                                                              ActionPlacementRules::PageActions::PreviousNext)) {
                 ActionPlacementRules::showRuleNotMetMessage(action);
                 refused = true;

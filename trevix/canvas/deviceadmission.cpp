@@ -439,7 +439,7 @@ QString DeviceAdmission::pressSimulatedKey(int key)
     int keyCount = 0;
     bool hasKey = false;
     for (KXActionCanvasLabel *label : m_canvas->getAllActionCanvasLabel()) {
-        if (label->getThisSerialNumber() != device->serialNumber())
+        if (static_cast<const PluginEventKey &>(*label).getThisSerialNumber() != device->serialNumber())
             continue;
         ++keyCount;
         hasKey = hasKey || label->getLocation() == location;

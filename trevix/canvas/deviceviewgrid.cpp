@@ -26,9 +26,9 @@ QList<KXActionCanvasLabel *> DeviceViewGrid::initWidget(KXDeviceDisplayWidget *v
         key->setObjectName(QStringLiteral("ActionCanvasLabel_%1").arg(location));
         key->setFallbackDeviceIdentity(modelKey, serial);
         key->setLocation(location);
-        key->setColumn(at.x());
-        key->setRow(at.y());
-        key->setProfileStorageCoordinates(QStringLiteral("%1,%2").arg(at.x()).arg(at.y()));
+        static_cast<DeviceViewSceneKey &>(*key).setColumn(at.x());
+        static_cast<DeviceViewSceneKey &>(*key).setRow(at.y());
+        static_cast<DeviceViewSceneKey &>(*key).setProfileStorageCoordinates(QStringLiteral("%1,%2").arg(at.x()).arg(at.y()));
         key->setThisSerialNumber(serial);
         key->setFixedSize(kKeySize, kKeySize);
         key->setAlignment(Qt::AlignCenter);
@@ -69,7 +69,7 @@ void DeviceViewGrid::loadCurrentScene(const QList<KXActionCanvasLabel *> &keys, 
         key->setCurrentProfilePath(sceneFolder);
         key->setCurrentMainProfileName(sceneName);
         key->setCurrentMainProfilePath(sceneFolder);
-        const QString coordinates = key->profileStorageCoordinates();
+        const QString coordinates = static_cast<const DeviceViewSceneKey &>(*key).profileStorageCoordinates();
         if (actions.contains(coordinates))
             key->installStoredAction(coordinates, actions.value(coordinates));
         key->updateThisPixmap();

@@ -192,7 +192,7 @@ void KXActionCanvasWidget::setSoundboardKeyState(const QString &actionId, int st
             return;
         key->setState(state);
         key->updateThisPixmap();
-        key->tryToStartMotionGraphMovie();
+        static_cast<DeviceViewSceneKey &>(*key).tryToStartMotionGraphMovie();
         key->sendThisPixmap();
         emit key->tryToUpdateChoosingLabelPixmap(key);
         return;

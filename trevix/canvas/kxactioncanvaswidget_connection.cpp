@@ -106,7 +106,7 @@ void KXActionCanvasWidget::finishConnect(const QPointer<DeviceController> &devic
     }
 
     for (KXActionCanvasLabel *key : labelsOf(view))
-        key->tryToStartMotionGraphMovie();
+        static_cast<DeviceViewSceneKey &>(*key).tryToStartMotionGraphMovie();
 
     QString serial = device->serialNumber();
     if (serial.isEmpty() && view)
@@ -127,7 +127,7 @@ void KXActionCanvasWidget::onUsbDeviceDisconnected(const QPointer<DeviceControll
 {
     KXDeviceDisplayWidget *view = viewOfController(device.data());
     for (KXActionCanvasLabel *key : labelsOf(view))
-        key->tryToStopMotionGraphMovie();
+        static_cast<DeviceViewSceneKey &>(*key).tryToStopMotionGraphMovie();
     if (view)
         view->closeGrelpCalibrationDialog();
     if (device && d->m_interfaces && d->m_interfaces->isSupportDevices(device->productId(), device->vendorId())) {

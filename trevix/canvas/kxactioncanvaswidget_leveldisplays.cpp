@@ -59,7 +59,7 @@ void KXActionCanvasWidget::showLevelOnKnobKeys(const QList<KXActionCanvasLabel *
         if (key->getController() != QLatin1String("Knob") || key->getActionUUID() != kind)
             continue;
         if (!drawsItsOwnLevel(key->getCurrentDeviceUUID()))
-            key->setTmpDisplayString(levelText(level));
+            static_cast<DeviceViewSceneKey &>(*key).setTmpDisplayString(levelText(level));
         if (redrawGroups || key->getThisActionUUID() != kKnobGroup)
             key->updateThisPixmap();
         key->sendThisPixmap();

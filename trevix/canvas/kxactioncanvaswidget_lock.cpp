@@ -66,7 +66,7 @@ void KXActionCanvasWidget::onLockScreen()
         } else if (isScreenDisplayModel(model)) {
             for (KXActionCanvasLabel *label : view->getActionCanvasLabelListRef()) {
                 if (label && label->getActionUUID() == kCarouselAction)
-                    label->tryToStopDisplayLunbo();
+                    static_cast<DeviceViewSceneKey &>(*label).tryToStopDisplayLunbo();
             }
             view->SendClear_BackGround(2, device);
             device->stopScreenOffTimer();

@@ -24,7 +24,7 @@ bool isPluginBackgroundModel(const QString &modelKey)
 
 QString KXActionCanvasWidget::pluginDeviceId(KXActionCanvasLabel *key)
 {
-    return Utilities::getDeviceInfo(key->getCurrentDeviceUUID(), key->getThisSerialNumber())
+    return Utilities::getDeviceInfo(key->getCurrentDeviceUUID(), static_cast<const PluginEventKey &>(*key).getThisSerialNumber())
         .value(QStringLiteral("id"))
         .toString();
 }
@@ -43,13 +43,13 @@ bool KXActionCanvasWidget::deviceHoldsAnyAction(const QString &device, const QSt
 void KXActionCanvasWidget::onSetBackGround(const QString &device, const QString &image, bool clearIcon)
 {
     for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
-        KXDeviceDisplayWidget *view = viewOfController(key->getCurrentDevice());
+        KXDeviceDisplayWidget *view = viewOfController(static_cast<const DeviceViewSceneKey &>(*key).getCurrentDevice());
         if (!view)
             continue;
         const QString model = key->getCurrentDeviceUUID();
         if (!isPluginBackgroundModel(model) || pluginDeviceId(key) != device)
             continue;
-        const QString serial = key->getThisSerialNumber();
+        const QString serial = static_cast<const PluginEventKey &>(*key).getThisSerialNumber();
         if (clearIcon)
             enterScreenSaverMode(model, serial);
         const bool dataUri = image.isEmpty() || image.startsWith(QLatin1String("data:image"));
@@ -74,11 +74,11 @@ void KXActionCanvasWidget::onStopBackGround(const QString &device, bool clearIco
     for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
         if (pluginDeviceId(key) != device)
             continue;
-        KXDeviceDisplayWidget *view = viewOfController(key->getCurrentDevice());
+        KXDeviceDisplayWidget *view = viewOfController(static_cast<const DeviceViewSceneKey &>(*key).getCurrentDevice());
         if (!view)
             return;
         const QString model = key->getCurrentDeviceUUID();
-        const QString serial = key->getThisSerialNumber();
+        const QString serial = static_cast<const PluginEventKey &>(*key).getThisSerialNumber();
         const QPointer<KXDeviceDisplayWidget> guarded(view);
         // Bound to the view: a view destroyed within the delay takes the step with it.
         QTimer::singleShot(d->m_backgroundRestoreDelayMs, view,

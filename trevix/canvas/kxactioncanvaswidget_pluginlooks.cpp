@@ -84,7 +84,7 @@ void KXActionCanvasWidget::redrawAfterPluginChange(KXActionCanvasLabel *key)
     const QString model = key->getCurrentDeviceUUID();
     bool send = Utilities::isSoftwareSupportDevice(model);
     if (send && isGatedModel(model)) {
-        KXDeviceDisplayWidget *view = viewOfController(key->getCurrentDevice());
+        KXDeviceDisplayWidget *view = viewOfController(static_cast<const DeviceViewSceneKey &>(*key).getCurrentDevice());
         send = view && view->isDeviceOpen() && view->imagesMaySend();
     }
     // One composition of the picture serves the editor and the device.
@@ -100,7 +100,7 @@ void KXActionCanvasWidget::onSetTitle(const QString &context, const QString &tit
     KXActionCanvasLabel *key = firstKeyWithContext(context, true);
     if (!key || key->getTmpDisplayString() == title)
         return;
-    key->setTmpDisplayString(title);
+    static_cast<DeviceViewSceneKey &>(*key).setTmpDisplayString(title);
     key->setTarget(target);
     if (state != -1)
         key->setState(state, true); // the redraw rule below decides what is written
@@ -113,7 +113,7 @@ void KXActionCanvasWidget::onSetTitle(const QString &context, const QString &tit
 bool KXActionCanvasWidget::isAcceptedImageReference(KXActionCanvasLabel *key, const QString &name) const
 {
     if (isBareName(name)
-        && (existsInside(key->customImagesFolder(), name) || existsInside(key->getPluginFilePath(), name)))
+        && (existsInside(key->customImagesFolder(), name) || existsInside(static_cast<const DeviceViewSceneKey &>(*key).getPluginFilePath(), name)))
         return true;
     const QString reason = QStringLiteral("setImage: image \"%1\" is neither a data URI nor a file of the "
                                           "scene's images or the plug-in's folder; ignored")
@@ -140,9 +140,9 @@ void KXActionCanvasWidget::onSetImage(const QString &context, const QString &ima
             key->setImage(image);
         } else {
             if (image.startsWith(QLatin1String("data:image/gif;base64,"), Qt::CaseInsensitive))
-                key->tryToStartMotionGraphMovie();
+                static_cast<DeviceViewSceneKey &>(*key).tryToStartMotionGraphMovie();
             else
-                key->tryToStopMotionGraphMovie();
+                static_cast<DeviceViewSceneKey &>(*key).tryToStopMotionGraphMovie();
             key->setTmpDisplayImageData(Utilities::getImageFromDataURIScheme(image));
         }
         key->setTarget(target);
@@ -156,7 +156,7 @@ void KXActionCanvasWidget::onSetImage(const QString &context, const QString &ima
     if (itemReference && !isAcceptedImageReference(key, image))
         return;
     const int selected = key->getSelectedItemIndex();
-    key->setSelectedItemIndex(match.item);
+    static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(match.item);
     if (state != -1)
         key->setState(state);
     key->setTarget(target);
@@ -166,7 +166,7 @@ void KXActionCanvasWidget::onSetImage(const QString &context, const QString &ima
     } else {
         key->setMultiActionTmpDisplayImageData(context, Utilities::getImageFromDataURIScheme(image));
     }
-    key->setSelectedItemIndex(selected);
+    static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(selected);
     key->updateThisPixmap();
     key->sendThisPixmap();
     emit key->tryToUpdateChoosingLabelPixmap(key);
@@ -205,7 +205,7 @@ void KXActionCanvasWidget::onExitAcTop(const QString &context)
             continue;
         label->setSendImageState(KXActionCanvasLabel::SendImage);
         label->sendThisPixmap();
-        label->tryToStartMotionGraphMovie();
+        static_cast<DeviceViewSceneKey &>(*label).tryToStartMotionGraphMovie();
     }
 }
 
@@ -236,7 +236,7 @@ void KXActionCanvasWidget::clearActionCanvasLabelClickState_coercive()
     for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
         if (!key->isOnClickStyles())
             continue;
-        key->changeToReleaseStyles();
+        static_cast<DeviceViewSceneKey &>(*key).changeToReleaseStyles();
         emit key->sigShowSelectActionTipsWidget();
     }
 }

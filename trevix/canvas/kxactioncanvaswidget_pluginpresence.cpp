@@ -41,7 +41,7 @@ void KXActionCanvasWidget::isPluginHaveBeenDeleted(const QString &deviceUUID, co
                                                    const QString &pluginsFolder)
 {
     for (KXActionCanvasLabel *key : getAllActionCanvasLabel())
-        key->changeToReleaseStyles();
+        static_cast<DeviceViewSceneKey &>(*key).changeToReleaseStyles();
     // Every view of the model: a model key alone names no serial number, and a lookup with
     // an empty one would miss every real device.
     QList<KXActionCanvasLabel *> keys;

@@ -82,7 +82,7 @@ void KXActionCanvasWidget::onGetSettings(const QString &context)
     for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
         if (!key->haveAction())
             continue;
-        if (!context.isEmpty() && key->getPropertyInspectorContext() == context) {
+        if (!context.isEmpty() && static_cast<const PluginEventKey &>(*key).getPropertyInspectorContext() == context) {
             replySettings(context, key);
             return;
         }
@@ -100,10 +100,10 @@ void KXActionCanvasWidget::onSetSettings(const QString &context, const QJsonObje
     for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
         if (!key->haveAction())
             continue;
-        const QString inspector = key->getPropertyInspectorContext();
+        const QString inspector = static_cast<const PluginEventKey &>(*key).getPropertyInspectorContext();
         if (key->getContext() != context && inspector != context)
             continue;
-        key->setSettings(settings);
+        static_cast<DeviceViewSceneKey &>(*key).setSettings(settings);
         if (inspector == context)
             replySettings(QString(), key); // the inspector changed them: tell the plug-in
         else if (!inspector.isEmpty())
@@ -117,7 +117,7 @@ void KXActionCanvasWidget::onSetPrivatePluginActionSettings(const QString &conte
     if (context.isEmpty())
         return;
     if (KXActionCanvasLabel *key = firstKeyWithContext(context, true))
-        key->setSettings(settings);
+        static_cast<DeviceViewSceneKey &>(*key).setSettings(settings);
 }
 
 QString KXActionCanvasWidget::pluginFolderNameOf(const QString &actionUUID)
@@ -135,7 +135,7 @@ void KXActionCanvasWidget::onGetGlobalSettings(const QString &context)
     for (KXActionCanvasLabel *key : getAllActionCanvasLabel()) {
         if (!key->haveAction())
             continue;
-        const QString inspector = key->getPropertyInspectorContext();
+        const QString inspector = static_cast<const PluginEventKey &>(*key).getPropertyInspectorContext();
         const bool byKey = key->getContext() == context;
         if (!byKey && inspector != context)
             continue;
@@ -173,7 +173,7 @@ void KXActionCanvasWidget::onSetGlobalSettings(const QString &context, const QJs
     for (KXActionCanvasLabel *key : keys) {
         if (!key->haveAction())
             continue;
-        const QString inspector = key->getPropertyInspectorContext();
+        const QString inspector = static_cast<const PluginEventKey &>(*key).getPropertyInspectorContext();
         if (key->getContext() != context && inspector != context)
             continue;
         const QString folder = manager->findPluginPathByUUID(key->getActionUUID());
@@ -194,11 +194,12 @@ void KXActionCanvasWidget::onSetGlobalSettings(const QString &context, const QJs
     // The first open inspector among the plug-in's keys learns the new values.
     const QString pluginFolder = QDir::toNativeSeparators(QDir::cleanPath(plugin.pluginPath));
     for (KXActionCanvasLabel *key : keys) {
-        if (!key->haveAction() || key->getPropertyInspectorContext().isEmpty())
+        const QString inspector = static_cast<const PluginEventKey &>(*key).getPropertyInspectorContext();
+        if (!key->haveAction() || inspector.isEmpty())
             continue;
-        if (QDir::toNativeSeparators(QDir::cleanPath(key->getPluginFilePath())) != pluginFolder)
+        if (QDir::toNativeSeparators(QDir::cleanPath(static_cast<const DeviceViewSceneKey &>(*key).getPluginFilePath())) != pluginFolder)
             continue;
-        server->didReceiveGlobalSettings(key->getPropertyInspectorContext(), settings);
+        server->didReceiveGlobalSettings(inspector, settings);
         return;
     }
 }
@@ -210,7 +211,7 @@ void KXActionCanvasWidget::onSetState(const QString &context, int state)
         return;
     key->setState(state, true); // stored; the motion graphic and redraw follow below
     if (!isNeverRedrawnKind(key->getThisActionUUID())) {
-        key->tryToStartMotionGraphMovie();
+        static_cast<DeviceViewSceneKey &>(*key).tryToStartMotionGraphMovie();
         redrawAfterPluginChange(key);
     }
 }

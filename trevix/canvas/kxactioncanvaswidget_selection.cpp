@@ -118,7 +118,7 @@ void KXActionCanvasWidget::resetActionCanvasLabelClickState()
         if (!key || !key->isOnClickStyles())
             continue;
         if (!controlHeld)
-            key->changeToReleaseStyles();
+            static_cast<DeviceViewSceneKey &>(*key).changeToReleaseStyles();
         emit key->sigShowSelectActionTipsWidget();
     }
 }

@@ -149,7 +149,7 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
     connect(this, &KXActionCanvasWidget::sigOSComboxIndexChanged, view, &KXDeviceDisplayWidget::onOSComboxIndexChanged);
     connect(view, &KXDeviceDisplayWidget::sigClearClickStateOfAllKeys, this, [this] {
         for (KXActionCanvasLabel *key : getAllActionCanvasLabel())
-            key->changeToReleaseStyles();
+            static_cast<DeviceViewSceneKey &>(*key).changeToReleaseStyles();
     });
     // A key leaving the full-screen mode ends it for its own device only.
     const QPointer<KXDeviceDisplayWidget> guarded(view);
@@ -182,11 +182,11 @@ void KXActionCanvasWidget::wireKey(KXActionCanvasLabel *key)
     // keys are wired to it as it makes them): here the request is only announced, or one
     // press would turn the page twice.
     connect(key, &KXActionCanvasLabel::sigPreviousPage, this,
-            [this, key] { emit sigPageRequested(key->getCurrentDevice(), -1, 0); });
+            [this, key] { emit sigPageRequested(static_cast<const DeviceViewSceneKey &>(*key).getCurrentDevice(), -1, 0); });
     connect(key, &KXActionCanvasLabel::sigNextPage, this,
-            [this, key] { emit sigPageRequested(key->getCurrentDevice(), 1, 0); });
+            [this, key] { emit sigPageRequested(static_cast<const DeviceViewSceneKey &>(*key).getCurrentDevice(), 1, 0); });
     connect(key, &KXActionCanvasLabel::sigGotoPage, this,
-            [this, key](int page) { emit sigPageRequested(key->getCurrentDevice(), 0, page); });
+            [this, key](int page) { emit sigPageRequested(static_cast<const DeviceViewSceneKey &>(*key).getCurrentDevice(), 0, page); });
 }
 
 void KXActionCanvasWidget::onBrightnessProgress(DeviceController *device)

@@ -29,7 +29,7 @@ PluginKeyTyper::DeviceOfContext PluginKeyTyper::canvasKeys(KXActionCanvasWidget 
             return nullptr;
         for (KXActionCanvasLabel *key : guarded->getAllActionCanvasLabel()) {
             if (key && key->haveAction() && key->getContext() == context)
-                return key->getCurrentDevice();
+                return static_cast<const DeviceViewSceneKey &>(*key).getCurrentDevice();
         }
         return nullptr;
     };

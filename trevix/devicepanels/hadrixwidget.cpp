@@ -116,7 +116,7 @@ void HadrixWidget::showEntry(Entry &entry)
     m_currentPage = entry.second;
     m_currentPage->setCurrentDevice();
     for (KXActionCanvasLabel *key : m_currentPage->keys())
-        key->changeToReleaseStyles();
+        static_cast<DeviceViewSceneKey &>(*key).changeToReleaseStyles();
     m_layout->insertWidget(m_layout->count() - 1, m_currentPage);
     m_currentPage->show();
     m_currentPage->setAllActionBtnisShow(false);

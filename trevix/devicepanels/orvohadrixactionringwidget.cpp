@@ -333,7 +333,7 @@ void OrvoHadrixActionRingWidget::RotationOfKnob(bool fromDevice, int actionLocat
     const int oldIndex = highlightedIndex();
     HadrixActionRingActionCanvasLabel *old = m_slots.at(oldIndex);
     old->changeStyles(false);
-    old->changeToReleaseStyles();
+    static_cast<DeviceViewSceneKey &>(*old).changeToReleaseStyles();
     old->ChangeAnimation(false, false);
     LineAnimation(false, oldIndex);
     m_selectionStep += m_turnCount > 0 ? 1 : -1;

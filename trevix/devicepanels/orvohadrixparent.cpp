@@ -44,7 +44,7 @@ KXActionCanvasLabel *OrvoHadrixParent::RActionCanvasLabelForActionList(int locat
 void OrvoHadrixParent::RealseBtnClicked()
 {
     for (KXActionCanvasLabel *key : std::as_const(m_keys))
-        key->changeToReleaseStyles();
+        static_cast<DeviceViewSceneKey &>(*key).changeToReleaseStyles();
 }
 
 void OrvoHadrixParent::enterEvent(QEnterEvent *event)

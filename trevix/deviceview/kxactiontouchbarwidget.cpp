@@ -168,7 +168,7 @@ void KXActionTouchBarWidget::bindItemRecord(KXActionCanvasLabel *label, const Ac
     label->setActionData(stored, false);
     label->setLocation(100);
     label->setTouchbarItemOrder(order);
-    label->setProfileStorageCoordinates(itemCoordinates(m_storageKey, order));
+    static_cast<DeviceViewSceneKey &>(*label).setProfileStorageCoordinates(itemCoordinates(m_storageKey, order));
 }
 
 void KXActionTouchBarWidget::connectItem(KXActionCanvasLabel *label)
@@ -223,7 +223,7 @@ KXActionCanvasLabel *KXActionTouchBarWidget::appendItem(const ActionData &record
 {
     KXActionCanvasLabel *label = createItem(record, int(itemLabels.size()));
     itemLabels.append(label);
-    label->changeToReleaseStyles();
+    static_cast<DeviceViewSceneKey &>(*label).changeToReleaseStyles();
     label->show();
     addTouchBarLabel(label);
     redraw();
@@ -248,7 +248,7 @@ void KXActionTouchBarWidget::updateData()
     for (KXActionCanvasLabel *label : std::as_const(itemLabels)) {
         if (!label)
             continue;
-        label->willDisappear();
+        static_cast<DeviceViewSceneKey &>(*label).willDisappear();
         label->hide();
         label->deleteLater();
     }
@@ -272,7 +272,7 @@ void KXActionTouchBarWidget::updateData()
         if (KXPluginManager *plugins = KXPluginManager::instance())
             label->setPluginFilePath(plugins->findPluginPathByUUID(label->getActionData().UUID));
         label->updateThisPixmap();
-        label->changeToReleaseStyles();
+        static_cast<DeviceViewSceneKey &>(*label).changeToReleaseStyles();
         connectItem(label);
         label->show();
     }
@@ -290,7 +290,7 @@ void KXActionTouchBarWidget::saveTouchbarData()
         if (!label || !label->isTouchbarItem())
             continue;
         const int n = stripRecord.Actions.size();
-        label->setProfileStorageCoordinates(itemCoordinates(m_storageKey, n));
+        static_cast<DeviceViewSceneKey &>(*label).setProfileStorageCoordinates(itemCoordinates(m_storageKey, n));
         label->setTouchbarItemOrder(n);
         stripRecord.Actions.append(Utilities::getActionDataObject(label->getActionData()));
     }

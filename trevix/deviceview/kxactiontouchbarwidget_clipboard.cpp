@@ -71,7 +71,7 @@ KXActionCanvasLabel *KXActionTouchBarWidget::pasteAction()
     itemLabels.append(label);
     if (KXPluginManager *plugins = KXPluginManager::instance())
         label->setPluginFilePath(plugins->findPluginPathByUUID(copy.UUID));
-    label->changeToReleaseStyles();
+    static_cast<DeviceViewSceneKey &>(*label).changeToReleaseStyles();
     label->updateThisPixmap();
     label->show();
     addTouchBarLabel(label);

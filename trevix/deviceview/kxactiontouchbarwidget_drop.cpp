@@ -119,7 +119,7 @@ KXActionCanvasLabel *KXActionTouchBarWidget::addTouchBarActionLabel(QDropEvent *
     empty.Width = touchbarWidth().value(defaultWidthIndex, 142);
     KXActionCanvasLabel *label = createItem(empty, n);
     // The key places the action itself (its own checks, a fresh action id, the scene write).
-    if (!label->placeActionListPayload(event->mimeData())) {
+    if (!static_cast<DeviceViewSceneKey &>(*label).placeActionListPayload(event->mimeData())) {
         label->deleteLater();
         return nullptr;
     }

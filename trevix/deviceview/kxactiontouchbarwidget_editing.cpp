@@ -14,7 +14,7 @@ void KXActionTouchBarWidget::selectItem(KXActionCanvasLabel *item, bool addToSel
     if (!addToSelection) {
         for (KXActionCanvasLabel *other : std::as_const(itemLabels)) {
             if (other && other != item)
-                other->changeToReleaseStyles();
+                static_cast<DeviceViewSceneKey &>(*other).changeToReleaseStyles();
         }
     }
     if (item)
@@ -102,7 +102,7 @@ bool KXActionTouchBarWidget::eventFilter(QObject *watched, QEvent *event)
         // The item replaces its own action; the selection does not carry over to it.
         for (KXActionCanvasLabel *other : std::as_const(itemLabels)) {
             if (other)
-                other->changeToReleaseStyles();
+                static_cast<DeviceViewSceneKey &>(*other).changeToReleaseStyles();
         }
         return false;
     default:
@@ -114,7 +114,7 @@ void KXActionTouchBarWidget::mousePressEvent(QMouseEvent *event)
 {
     for (KXActionCanvasLabel *item : std::as_const(itemLabels)) {
         if (item)
-            item->changeStyles(false);
+            static_cast<DeviceViewSceneKey &>(*item).changeStyles(false);
     }
     setFocus(Qt::OtherFocusReason);
     if (event->button() == Qt::RightButton && !gatheringOpen)

@@ -15,7 +15,7 @@ constexpr int kGatheredDeviceWidth = KXActionTouchBarWidget::kGatheredWidth * 2;
 // may be one of these keys, still emitting).
 void retire(KXActionCanvasLabel *label)
 {
-    label->willDisappear();
+    static_cast<DeviceViewSceneKey &>(*label).willDisappear();
     label->hide();
     label->deleteLater();
 }
@@ -109,7 +109,7 @@ void KXActionTouchBarWidget::openTouchbarGathering(KXActionCanvasLabel *item)
 
     QJsonObject settings = item->getSettings();
     settings.insert(QStringLiteral("tmpTouchbarWidth"), kGatheredDeviceWidth);
-    item->setSettings(settings);
+    static_cast<DeviceViewSceneKey &>(*item).setSettings(settings);
     item->setFixedWidth(kGatheredWidth);
     item->updateThisPixmap();
     notifySettings(item);
@@ -159,11 +159,11 @@ void KXActionTouchBarWidget::deleteActionItem(KXActionCanvasLabel *item)
     if (!item || !itemLabels.contains(item))
         return;
     emit sigShowAddActionTipsWidget();
-    item->willDisappear();
+    static_cast<DeviceViewSceneKey &>(*item).willDisappear();
     // A sub-item is no part of the scene: deleting it must not write the scene (its
     // coordinates are not a saved item's) nor delete picture files the saved row may use.
     if (!secondaryMenuOpen) {
-        item->deleteAction();
+        static_cast<DeviceViewSceneKey &>(*item).deleteAction();
         item->removeCustomImages();
     }
     if (item == touchedLabel)

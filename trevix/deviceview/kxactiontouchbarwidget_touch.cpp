@@ -146,7 +146,7 @@ void KXActionTouchBarWidget::setCoreX(int x)
             // The widened item's plug-in reads the finger position from its settings.
             QJsonObject settings = gatheredLabel->getSettings();
             settings.insert(QStringLiteral("touchbarX"), x <= 100 ? 0 : x - 100);
-            gatheredLabel->setSettings(settings);
+            static_cast<DeviceViewSceneKey &>(*gatheredLabel).setSettings(settings);
             notifySettings(gatheredLabel);
         }
         return;

@@ -78,9 +78,9 @@ KXActionCanvasLabel *VirtualTrevix::createKey(int row, int column, int index)
     key->setLocation(row * kMaxCount + column);
     const QPoint cell = Utilities::getCoordinatesByLocation(kModel, key->getLocation());
     if (cell.x() >= 0 && cell.y() >= 0) {
-        key->setColumn(cell.x());
-        key->setRow(cell.y());
-        key->setProfileStorageCoordinates(QStringLiteral("%1,%2").arg(cell.x()).arg(cell.y()));
+        static_cast<DeviceViewSceneKey &>(*key).setColumn(cell.x());
+        static_cast<DeviceViewSceneKey &>(*key).setRow(cell.y());
+        static_cast<DeviceViewSceneKey &>(*key).setProfileStorageCoordinates(QStringLiteral("%1,%2").arg(cell.x()).arg(cell.y()));
     }
     key->setController(QStringLiteral("Keypad"));
     if (m_view)
@@ -164,7 +164,7 @@ bool VirtualTrevix::setRCLayout(int rows, int columns, bool store)
 
     for (KXActionCanvasLabel *key : std::as_const(m_keys)) {
         key->setFixedSize(side, side);
-        key->changeStyles(false);
+        static_cast<DeviceViewSceneKey &>(*key).changeStyles(false);
     }
     if (m_view)
         m_view->setVirtualKeys(m_keys);

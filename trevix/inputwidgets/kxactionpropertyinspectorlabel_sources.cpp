@@ -91,7 +91,7 @@ void KXActionPropertyInspectorLabel::setFileChooser(FileChooser chooser) { fileC
 bool KXActionPropertyInspectorLabel::motionGraphsSupported() const
 {
     KXActionCanvasLabel *key = actionCanvasLabel.data();
-    DeviceController *controller = key ? key->getCurrentDevice() : nullptr;
+    DeviceController *controller = key ? static_cast<const DeviceViewSceneKey &>(*key).getCurrentDevice() : nullptr;
     return Utilities::isSupportMotionGraphDevices(Utilities::getCurrentDevice(),
                                                   controller ? controller->firmwareVersion() : QString());
 }
@@ -116,7 +116,7 @@ void KXActionPropertyInspectorLabel::storePixmap(const QPixmap &pixmap, const QS
     KXActionCanvasLabel *key = actionCanvasLabel.data();
     if (!key)
         return;
-    const QString sceneFolder = key->getCurrentProfilePath();
+    const QString sceneFolder = static_cast<const DeviceViewSceneKey &>(*key).getCurrentProfilePath();
     if (sceneFolder.isEmpty()) {
         qWarning() << "Icon picture refused: the key has no scene folder";
         return;
@@ -179,10 +179,10 @@ void KXActionPropertyInspectorLabel::storePixmap(const QPixmap &pixmap, const QS
             key->sendThisPixmap();
         } else {
             const int selected = key->getSelectedItemIndex();
-            key->setSelectedItemIndex(key->webIconItemIndex);
+            static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(key->webIconItemIndex);
             key->setImage(name);
             key->sendThisPixmap();
-            key->setSelectedItemIndex(selected);
+            static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(selected);
             key->webIconItemIndex = -1;
         }
         return;
@@ -212,7 +212,7 @@ void KXActionPropertyInspectorLabel::loadMotionGraph(const QString &motionGraphP
     KXActionCanvasLabel *key = actionCanvasLabel.data();
     if (!key)
         return;
-    const QString sceneFolder = key->getCurrentProfilePath();
+    const QString sceneFolder = static_cast<const DeviceViewSceneKey &>(*key).getCurrentProfilePath();
     if (sceneFolder.isEmpty())
         return;
     QDir().mkpath(sceneFolder + QStringLiteral("/Images"));

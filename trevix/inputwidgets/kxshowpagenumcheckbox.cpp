@@ -43,7 +43,7 @@ void KXShowPageNumCheckBox::paintEvent(QPaintEvent *event)
 void KXShowPageNumCheckBox::onToggled(bool checked)
 {
     KXActionCanvasLabel *key = inspectedKey(m_inspector);
-    DeviceController *controller = key ? key->getCurrentDevice() : nullptr;
+    DeviceController *controller = key ? static_cast<const DeviceViewSceneKey &>(*key).getCurrentDevice() : nullptr;
     auto *view = controller ? qobject_cast<KXDeviceDisplayWidget *>(controller->deviceOwner()) : nullptr;
     if (!view)
         return;

@@ -67,15 +67,15 @@ QJsonObject actionInfo(KXActionCanvasLabel *key)
         {QStringLiteral("controller"), key->getController()},
         {QStringLiteral("coordinates"),
          QJsonObject{{QStringLiteral("column"), position.x()}, {QStringLiteral("row"), position.y()}}},
-        {QStringLiteral("isInMultiAction"), key->isInMultiAction()},
+        {QStringLiteral("isInMultiAction"), static_cast<const PluginEventKey &>(*key).isInMultiAction()},
         {QStringLiteral("state"), key->getState(-2)},
     };
     KXPluginServer::insertActionPayloadSettings(payload, key->getActionUUID(), key->getSettings(-2),
-                                                key->getTouchbarWidth(), key->getTouchbarHeight());
+                                                static_cast<const PluginEventKey &>(*key).getTouchbarWidth(), static_cast<const PluginEventKey &>(*key).getTouchbarHeight());
     return QJsonObject{
         {QStringLiteral("action"), key->getActionUUID()},
         {QStringLiteral("context"), key->getContext()},
-        {QStringLiteral("device"), KXPluginServer::deviceMember(modelKey, key->getThisSerialNumber())},
+        {QStringLiteral("device"), KXPluginServer::deviceMember(modelKey, static_cast<const PluginEventKey &>(*key).getThisSerialNumber())},
         {QStringLiteral("payload"), payload},
     };
 }

@@ -186,7 +186,7 @@ void KXPropertyInspectorWidget::writeKeySettings(KXActionCanvasLabel *key, const
     QJsonObject settings = key->getSettings(-2);
     for (auto it = values.begin(); it != values.end(); ++it)
         settings.insert(it.key(), it.value());
-    key->setSettings(settings);
+    static_cast<DeviceViewSceneKey &>(*key).setSettings(settings);
 }
 
 // The whole write path, only when the value differs from the stored one.

@@ -232,7 +232,7 @@ void KXPropertyInspectorWidget::fillCardPane(KXActionCanvasLabel *key)
         d->m_cardWidthIndex = 3;
         w.cardWidth->setRange(0, 6);
     }
-    int width = key->getTouchbarWidth();
+    int width = static_cast<const PluginEventKey &>(*key).getTouchbarWidth();
     if (width < 1)
         width = d->m_cardWidths.value(d->m_cardWidthIndex);
     w.cardWidth->setValue(std::max(0, int(d->m_cardWidths.indexOf(width))));
@@ -272,7 +272,7 @@ void KXPropertyInspectorWidget::onCardWidthChanged(int position)
     if (!key || position < 0 || position >= d->m_cardWidths.size())
         return;
     key->setTouchbarWidth(d->m_cardWidths.at(position));
-    key->setSettings(key->getSettings(-2)); // stores the new width with the action
+    static_cast<DeviceViewSceneKey &>(*key).setSettings(key->getSettings(-2)); // stores the new width with the action
     key->setFixedWidth(d->m_cardLabelWidths.value(position));
     afterCardChange(key, true);
 }
@@ -308,7 +308,7 @@ void KXPropertyInspectorWidget::onCardBorderColorClicked()
 // picture that cannot be written leaves the card's background as it was.
 void KXPropertyInspectorWidget::placeCardPicture(KXActionCanvasLabel *key, const QImage &picture)
 {
-    const QString name = KXProfileManager::instance()->getCustomImagesName(key->getCurrentProfilePath(), QStringLiteral("png"));
+    const QString name = KXProfileManager::instance()->getCustomImagesName(static_cast<const DeviceViewSceneKey &>(*key).getCurrentProfilePath(), QStringLiteral("png"));
     const QString file = key->getCustomImagesAbsolutePath(name);
     if (picture.isNull() || !picture.save(file, "PNG", 100)) {
         qWarning().noquote() << "Card background: the picture could not be written to" << file << "- the card keeps its background";

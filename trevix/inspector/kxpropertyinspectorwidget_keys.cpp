@@ -72,8 +72,8 @@ void KXPropertyInspectorWidget::onStepTimeDebounceElapsed()
 {
     d->m_stepTimeDebounce->stop();
     KXActionCanvasLabel *key = shownActionCanvasLabel();
-    if (!key || !key->carouselTimer())
+    if (!key || !static_cast<DeviceViewSceneKey &>(*key).carouselTimer())
         return;
-    key->PlayPerformMultiActionLunBo();
-    key->carouselTimer()->start();
+    static_cast<DeviceViewSceneKey &>(*key).PlayPerformMultiActionLunBo();
+    static_cast<DeviceViewSceneKey &>(*key).carouselTimer()->start();
 }

@@ -292,7 +292,7 @@ void KXPropertyInspectorWidget::fillMousePane(KXActionCanvasLabel *key)
         modifiers.insert(name, settings.value(name).toBool(false));
     editor->getModifierComboBox()->updatemap(modifiers);
     if (repaired)
-        key->setSettings(settings);
+        static_cast<DeviceViewSceneKey &>(*key).setSettings(settings);
     d->m_filling = false;
 
     d->m_mousePositionKnown = false;

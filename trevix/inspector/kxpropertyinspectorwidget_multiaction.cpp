@@ -435,9 +435,9 @@ void KXPropertyInspectorWidget::onHideMultiActionConfigWidget()
     d->m_deleteButton->show();
     d->m_dirButton->show();
     if (KXActionCanvasLabel *key = shownActionCanvasLabel()) {
-        if (key->getSelectedItemIndex() != -1 && !key->getPropertyInspectorContext().isEmpty())
-            key->propertyInspectorDidDisappear();
-        key->setSelectedItemIndex(-1);
+        if (key->getSelectedItemIndex() != -1 && !static_cast<const PluginEventKey &>(*key).getPropertyInspectorContext().isEmpty())
+            static_cast<PluginEventKey &>(*key).propertyInspectorDidDisappear();
+        static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(-1);
         emit key->sigShowActionPropertyInspectorWidget(key);
     }
     d->m_editorOpen = false;
@@ -482,9 +482,9 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
         return;
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (key) {
-        if (key->getSelectedItemIndex() != -1 && !key->getPropertyInspectorContext().isEmpty())
-            key->propertyInspectorDidDisappear();
-        key->setSelectedItemIndex(index);
+        if (key->getSelectedItemIndex() != -1 && !static_cast<const PluginEventKey &>(*key).getPropertyInspectorContext().isEmpty())
+            static_cast<PluginEventKey &>(*key).propertyInspectorDidDisappear();
+        static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(index);
     }
     d->m_selectedSubAction = index;
     d->m_multiActionAction = actionUUID;

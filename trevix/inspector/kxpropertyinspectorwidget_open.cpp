@@ -168,7 +168,7 @@ void KXPropertyInspectorWidget::applyOpenTarget(KXActionCanvasLabel *key, const 
         Utilities::saveOpenFilePath(information.folder);
     QString reference = kLaunchImage;
     if (!information.icon.isNull()) {
-        const QString name = KXProfileManager::instance()->getCustomImagesName(key->getCurrentProfilePath(), QStringLiteral("png"));
+        const QString name = KXProfileManager::instance()->getCustomImagesName(static_cast<const DeviceViewSceneKey &>(*key).getCurrentProfilePath(), QStringLiteral("png"));
         const QString file = key->getCustomImagesAbsolutePath(name);
         if (information.icon.save(file, "PNG", 100)) {
             reference = name;
@@ -204,7 +204,7 @@ void KXPropertyInspectorWidget::filePathChanged()
         return;
     applyOpenTarget(key, text, true);
     settings.insert(QStringLiteral("path"), text);
-    key->setSettings(settings);
+    static_cast<DeviceViewSceneKey &>(*key).setSettings(settings);
 }
 
 // A dialog's choice: picture and title follow it even when the path stays as stored; a new

@@ -117,7 +117,7 @@ QPair<QString, QString> KXPropertyInspectorWidget::sceneTargetDevice(KXActionCan
     const QString model = d->m_sceneDeviceChooser->getItemIndexUUID().value(index);
     if (!model.isEmpty())
         return {model, d->m_sceneDeviceChooser->getHIddenItem(index)};
-    return {key->getCurrentDeviceUUID(), key->getThisSerialNumber()};
+    return {key->getCurrentDeviceUUID(), static_cast<const PluginEventKey &>(*key).getThisSerialNumber()};
 }
 
 void KXPropertyInspectorWidget::fillSceneList(const QString &modelKey, const QString &serial)
@@ -219,9 +219,9 @@ void KXPropertyInspectorWidget::onSwitchDeviceItemChanged(int index)
     QJsonObject settings = key->getSettings(-2);
     settings.insert(QStringLiteral("deviceUUID"), model);
     settings.insert(QStringLiteral("serialNumber"), serial);
-    key->setSettings(settings);
+    static_cast<DeviceViewSceneKey &>(*key).setSettings(settings);
     if (model.isEmpty())
-        fillSceneList(key->getCurrentDeviceUUID(), key->getThisSerialNumber());
+        fillSceneList(key->getCurrentDeviceUUID(), static_cast<const PluginEventKey &>(*key).getThisSerialNumber());
     else
         fillSceneList(model, serial);
     d->m_sceneChooser->setDefaultItem(1);
@@ -262,10 +262,10 @@ void KXPropertyInspectorWidget::onPageIndexChanged(int index)
     if (inSubActionMode()) {
         QJsonObject settings = key->getSettings(-2);
         settings.insert(QStringLiteral("PageIndex"), index + 1);
-        key->setSettings(settings);
+        static_cast<DeviceViewSceneKey &>(*key).setSettings(settings);
         return;
     }
-    key->setPageIndex(index + 1);
+    static_cast<DeviceViewSceneKey &>(*key).setPageIndex(index + 1);
     key->clearPageGotoAtionImages();
     key->updateThisPixmap();
     d->m_iconLabel->setPixmap(key->pixmap());

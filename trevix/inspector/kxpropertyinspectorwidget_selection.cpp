@@ -178,7 +178,7 @@ void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvas
     d->m_cardSettingsButton->hide();
     const QString modelKey = key->getCurrentDeviceUUID();
     const DeviceOriginType family = DeviceDatasheet::getOriginType(modelKey);
-    if (family == DeviceOriginType::OriginVarnok && KXDeviceDisplayWidget::isKeyboardScene(key->getCurrentMainProfilePath()))
+    if (family == DeviceOriginType::OriginVarnok && KXDeviceDisplayWidget::isKeyboardScene(static_cast<const DeviceViewSceneKey &>(*key).getCurrentMainProfilePath()))
         return;
     if (family == DeviceOriginType::OriginTolvane)
         d->m_cardSettingsButton->show();

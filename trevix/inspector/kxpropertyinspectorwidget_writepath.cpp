@@ -20,13 +20,13 @@ void KXPropertyInspectorWidget::writeSettings(const QJsonObject &values)
     QJsonObject settings = shown->getSettings(-2);
     for (auto it = values.begin(); it != values.end(); ++it)
         settings.insert(it.key(), it.value());
-    shown->setSettings(settings);
+    static_cast<DeviceViewSceneKey &>(*shown).setSettings(settings);
     const ActionData action = shown->getActionData();
     KXProfileManager *store = KXProfileManager::instance();
     const QString position = action.coordinates;
     store->lastEditedSettings() = QMap<QString, QJsonObject>{{position, settings}};
     store->lastEditedOrigins() = QMap<QString, KXProfileManager::LastEditedOrigin>{
-        {position, KXProfileManager::LastEditedOrigin{shown->getCurrentProfilePath(), action.ActionID}}};
+        {position, KXProfileManager::LastEditedOrigin{static_cast<const DeviceViewSceneKey &>(*shown).getCurrentProfilePath(), action.ActionID}}};
 }
 
 void KXPropertyInspectorWidget::onStateRadioClicked(int state)

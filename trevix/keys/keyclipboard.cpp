@@ -86,7 +86,7 @@ void copyStateImages(const QMimeData *item, ActionData &action, KXActionCanvasLa
         QJsonObject state = action.States.at(i).toObject();
         if (source.isEmpty() || !QFileInfo(source).isFile())
             continue; // no file of the scene (a built-in or plug-in picture): kept as it is
-        const QString name = store->getCustomImagesName(key->getCurrentProfilePath(), QFileInfo(source).suffix());
+        const QString name = store->getCustomImagesName(static_cast<const DeviceViewSceneKey &>(*key).getCurrentProfilePath(), QFileInfo(source).suffix());
         const QString target = key->getCustomImagesAbsolutePath(name);
         state.insert(QStringLiteral("Image"),
                      !target.isEmpty() && Utilities::copyFileToPath(source, target, true) ? name : QString());

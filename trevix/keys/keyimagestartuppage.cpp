@@ -44,8 +44,8 @@ int KeyImageStartupPage::showCurrentScene()
             continue;
         auto key = std::make_unique<KXActionCanvasLabel>(m_device);
         key->setLocation(location);
-        key->setColumn(at.x());
-        key->setRow(at.y());
+        static_cast<DeviceViewSceneKey &>(*key).setColumn(at.x());
+        static_cast<DeviceViewSceneKey &>(*key).setRow(at.y());
         key->setThisSerialNumber(serial);
         key->setCurrentProfileName(m_sceneName);
         key->setCurrentProfilePath(m_sceneFolder);

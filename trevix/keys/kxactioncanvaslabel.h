@@ -129,32 +129,115 @@ public:
     // The key's state and behaviour that are not the widget's (keymodel.h).
     KeyModel &model() const;
 
-    // ---- Binding and identity
+private:
+    // ---- The interfaces' operations (DeviceViewSceneKey, PluginEventKey, HardwareEventKey):
+    // callers hold the interface.
     void setCurrentDevice(DeviceController *controller) override;
+    QString getThisSerialNumber() const;
+    QString getCurrentMainProfileName() const;
+    QString getCurrentMainProfilePath() const;
+    QString getSrcController() const;
+    QString getPluginFilePath() const;
+    void setColumn(int column);
+    int getColumn() const;
+    void setRow(int row);
+    int getRow() const;
+    // A grey key is locked: it cannot be dragged, its click is not handled and a drop on it
+    // replaces its action without the replace question.
+    void setGreyLocked(bool locked);
+    void tryToStopMotionGraphMovie();
+    bool AddActionFromJson(const QString &first, const QString &second, const QString &customImage,
+                           const QString &imagePath, int keyCode, bool showInspector);
+    // Whether this key takes the action-list payload by the drag-enter rules (controller,
+    // pages and scenes, model); shows the page message when a page or scene action cannot be
+    // added. A key that holds an action takes it too: the drop asks before it replaces.
+    bool acceptsActionListPayload(const QMimeData *mime, bool showMessage);
+    // Drops the payload's action on the key as a new action (asking before a replacement)
+    // and stores it; false when the key did not take it.
+    bool placeActionListPayload(const QMimeData *mime);
+    int getTouchbarHeight() const;
+    void updatePageGotoCheckedState();
+    void setPageIndex(int page);
+    bool isInMultiAction() const;
+    void setTmpDisplayString(const QString &text);
+    void willAppear();
+    void willDisappear();
+    void titleParametersDidChange();
+    void keyDown();
+    void keyUp();
+    void keyDown(const QPoint &point, bool left);
+    void dialUp();
+    void TouchTap(int x, int y, int row, bool hold);
+    void keyDownCord();
+    void announceWillAppearForPrivatePluginAction(const QString &actionUUID, const QString &context,
+                                                  const QJsonObject &settings) override;
+    void keyUpCord();
+    void propertyInspectorDidAppear();
+    void propertyInspectorDidDisappear();
+    void willAppearMultiActionItems(const QStringList &uuids);
+    void willDisappearMultiActionItems(const QStringList &uuids);
+    void titleParametersDidChangeMultiActionItems(const QStringList &uuids);
+    bool clearMultiThreadControlList() { return stopMultiThreadControlList(); }
+    int getmultiactionCycleIndex() const;
+    // Creates the carousel's timer with the interval of the key's settings (not started).
+    void PlayPerformMultiActionLunBo();
+    void tryToStopDisplayLunbo();
+    void requestPreviousPage() override { emit sigPreviousPage(); }
+    void requestNextPage() override { emit sigNextPage(); }
+    // Stops the held-hotkey repeat (and a hold-to-repeat); true when the hotkey repeat was
+    // running. The device view calls it when its page changes.
+    bool stopHotkeyTimer();
+    void SendChangeWincMacMode(bool windows);
+    virtual void changeStyles(bool clicked);
+    // The record with the key's current image for its device (image: null, the key's own);
+    // an empty payload when there is nothing to send.
+    ImageStruct getThisImageDataStruct(QImage *unused = nullptr) override;
+    // A full refresh of the device view writes this key.
+    bool isSentByRefresh() const override;
+    // Removes the action: the plug-in hears it, the inspector closes, a folder's or action
+    // ring's sub-scene and the custom images go, the scene forgets the entry (a Jorsk
+    // card-list slot keeps an empty record), a knob's page change leaves every page.
+    void deleteAction();
     DeviceController *getCurrentDevice() const override;
+    QString getCurrentProfilePath() const;
+    QString profileStorageCoordinates() const;
+    void changeToReleaseStyles();
+    void setSettings(const QJsonObject &settings);
+    int getTouchbarWidth() const;
+    QString getPropertyInspectorContext() const;
+    virtual void tryToStartMotionGraphMovie();
+    void resetActionData(bool unused = false);
+    QTimer *carouselTimer() const;
+    bool isMotionGraph() const;
+    void setProfileStorageCoordinates(const QString &coordinates);
+    void setSelectedItemIndex(int index);
+
+    // ---- What only the key's own parts use
+    void keyUp(const QPoint &point, bool left);
+    ImageStruct getThisImageDataStruct(QImage &image);
+    static bool getMultiactionItemHotkeyActionModifierKey(QJsonObject settings, const QString &field, int index);
+    static int getMultiactionItemHotkeyActionCode(QJsonObject settings, const QString &field, int index);
+
+public:
+    // ---- Binding and identity
     // The device's model key; the fallback identity when the key has no live device.
     QString getCurrentDeviceUUID() const;
     // The live device's serial number; the fallback identity's without a device.
     QString getSerialNumber() const;
     void setFallbackDeviceIdentity(const QString &modelKey, const QString &serialNumber);
-    QString getThisSerialNumber() const;
     void setThisSerialNumber(const QString &serialNumber);
 
     void setCurrentProfileName(const QString &name);
     QString getCurrentProfileName() const;
     void setCurrentProfilePath(const QString &path);
-    QString getCurrentProfilePath() const;
     void setCurrentMainProfileName(const QString &name);
-    QString getCurrentMainProfileName() const;
     void setCurrentMainProfilePath(const QString &path);
-    QString getCurrentMainProfilePath() const;
     // 1-based position of the key's scene in its main scene's page list; -1 when absent.
     int getCurrentPags() const;
 
     void setController(const QString &controller);
     QString getController() const;
     void setSrcController(const QString &controller);
-    QString getSrcController() const;
 
     ActionData getActionData() const;
     // A copy of the action that any thread may take.
@@ -163,7 +246,6 @@ public:
     bool haveAction() const;
 
     void setPluginFilePath(const QString &path);
-    QString getPluginFilePath() const;
 
     void setFileInformation(const FileInformation &information);
     void setFileInformation(const QFileInfo &info);
@@ -180,12 +262,6 @@ public:
     // ---- Position
     void setLocation(int location);
     int getLocation() const;
-    void setColumn(int column);
-    int getColumn() const;
-    void setRow(int row);
-    int getRow() const;
-    void setProfileStorageCoordinates(const QString &coordinates);
-    QString profileStorageCoordinates() const;
     void setTouchbarItemOrder(int order);
     int touchbarItemOrder() const;
     // An item of a touch strip: its picture reaches the device inside the strip's picture.
@@ -194,9 +270,6 @@ public:
     // The slot of the action-trigger editor that holds this key (0, 1, 2), -1 elsewhere.
     void setTriggerSlotNumber(int slot);
     int triggerSlotNumber() const;
-    // A grey key is locked: it cannot be dragged, its click is not handled and a drop on it
-    // replaces its action without the replace question.
-    void setGreyLocked(bool locked);
     // On: a mouse move starts no drag of the key's action (its holder drags the key itself).
     void setSuppressOwnDrag(bool suppress);
     bool isDragLocked() const;
@@ -205,12 +278,7 @@ public:
 
     // ---- Styles
     void changeToClickStyles();
-    void changeToReleaseStyles();
     bool isOnClickStyles() const;
-
-    // ---- Lifecycle
-    void resetActionData(bool unused = false);
-    void tryToStopMotionGraphMovie();
 
     // ---- Custom image files in the scene's "Images" folder
     QString getCustomImagesAbsolutePath(const QString &fileName);
@@ -222,8 +290,6 @@ public:
 
     // ---- Adding and installing actions
     void AddAction(ActionData action);
-    bool AddActionFromJson(const QString &first, const QString &second, const QString &customImage,
-                           const QString &imagePath, int keyCode, bool showInspector);
     void setActionData(const ActionData &action, bool unused = false);
     void setActionData2(const ActionData &action);
     void setThisActionData(const ActionData &action);
@@ -232,15 +298,6 @@ public:
     // Installs a record read from a scene manifest; a bad record leaves the key empty and
     // is reported with a warning (StoredActionReader). Nothing is stored.
     bool installStoredAction(const QString &storageKey, const QJsonValue &stored);
-
-    // ---- A drop from the action list (kxactioncanvaslabel_actiondrop.cpp)
-    // Whether this key takes the action-list payload by the drag-enter rules (controller,
-    // pages and scenes, model); shows the page message when a page or scene action cannot be
-    // added. A key that holds an action takes it too: the drop asks before it replaces.
-    bool acceptsActionListPayload(const QMimeData *mime, bool showMessage);
-    // Drops the payload's action on the key as a new action (asking before a replacement)
-    // and stores it; false when the key did not take it.
-    bool placeActionListPayload(const QMimeData *mime);
 
     // ---- Drags in and drops (kxactioncanvaslabel_drop.cpp, _actiondrop.cpp, _keymove.cpp,
     struct ReplaceAnswer
@@ -276,8 +333,7 @@ public:
 
     // ---- Dragging the key away (kxactioncanvaslabel_dragstart.cpp)
     // Runs the key's drag (QDrag::exec by default); tests answer without the modal loop.
-    using KeyDragRunner = std::function<Qt::DropAction(QDrag *drag)>;
-    static void setKeyDragRunner(KeyDragRunner runner);
+    static void setKeyDragRunner(std::function<Qt::DropAction(QDrag *drag)> runner);
 
 private:
     // ---- Canvas look (kxactioncanvaslabel_styles.cpp)
@@ -342,19 +398,14 @@ public:
     QJsonObject getSettings(int item = -2) const;
     QJsonObject getThisSettings() const;
     void setThisSettings(const QJsonObject &settings);
-    void setSettings(const QJsonObject &settings);
     void setThisSoftwareSettings(const QJsonObject &settings);
-    int getTouchbarWidth() const;
-    int getTouchbarHeight() const;
     void setTouchbarWidth(int width);
     void setTouchbarHeight(int height);
     QString getActionProfileUUID() const;
     void setActionProfileUUID(const QString &id);
     void setPageGotoChecked(bool checked);
-    void updatePageGotoCheckedState();
     void clearPageGotoAtionImages();
     int getPageIndex() const;
-    void setPageIndex(int page);
     DeviceImageFrameCache frameCache() const;
     void setFrameCache(const DeviceImageFrameCache &cache);
 private:
@@ -389,12 +440,10 @@ public:
     void setMultiActionItemSettingsData(const QJsonObject &settings, int index);
     QJsonObject getMultiActionItemDelaysData(int index) const;
     void setMultiActionItemDelaysData(const QJsonObject &delays, int index);
-    bool isInMultiAction() const;
     void pruneMultiActionTmpDisplayImages(const QJsonArray &items);
     void setMultiActionTmpDisplayImageData(const QString &context, const QByteArray &bytes);
     QByteArray getMultiActionTmpDisplayImageData(const QString &context) const;
     int getSelectedItemIndex() const;
-    void setSelectedItemIndex(int index);
     // The item a pending website icon goes to, -1 when none; written by the icon preview's
     // website fetch, read and reset when the icon arrives.
     int webIconItemIndex = -1;
@@ -404,8 +453,6 @@ public:
     // ---- Hotkey settings
     bool getHotkeyActionModifierKey(const QString &field, int index) const;
     int getHotkeyActionCode(const QString &field, int index) const;
-    static bool getMultiactionItemHotkeyActionModifierKey(QJsonObject settings, const QString &field, int index);
-    static int getMultiactionItemHotkeyActionCode(QJsonObject settings, const QString &field, int index);
     QList<quint16> getHotkeyActionValues(int index) const;
     static QList<quint16> getHotkeyActionValues(QString uuid, QJsonObject settings, int index);
     void resetHotkeyActionSettings(int index);
@@ -418,7 +465,6 @@ private:
 
 public:
     // ---- Temporary display data
-    void setTmpDisplayString(const QString &text);
     QString getTmpDisplayString() const;
     void setTmpDisplayImageData(const QByteArray &bytes);
     void setTarget(int target);
@@ -442,50 +488,25 @@ public:
     QString getActionUUID() const;
     QString getActionID() const;
     void setPropertyInspectorContext(const QString &context);
-    QString getPropertyInspectorContext() const;
-    void willAppear();
-    void willDisappear();
-    void titleParametersDidChange();
-    void keyDown();
-    void keyUp();
-    void keyDown(const QPoint &point, bool left);
-    void keyUp(const QPoint &point, bool left);
     void sendDeviceCoordinates(const QPoint &point, bool left);
-    void dialUp();
-    void TouchTap(int x, int y, int row, bool hold);
-    void keyDownCord();
-    void announceWillAppearForPrivatePluginAction(const QString &actionUUID, const QString &context,
-                                                  const QJsonObject &settings) override;
-    void keyUpCord();
-    void propertyInspectorDidAppear();
-    void propertyInspectorDidDisappear();
     void sendToPlugin(const QString &message);
     void sendToPropertyInspector(const QString &message);
-    void willAppearMultiActionItems(const QStringList &uuids);
-    void willDisappearMultiActionItems(const QStringList &uuids);
-    void titleParametersDidChangeMultiActionItems(const QStringList &uuids);
     // ---- Multi-action runs (kxactioncanvaslabel_multiaction.cpp, _multiactionrun.cpp)
     // Asks the multi-action runs of the key to stop; on the GUI thread true when one was
     // still running, from another thread always true (the stop is posted). Any thread.
     bool stopMultiThreadControlList();
     bool stopPerformMultiAction() { return stopMultiThreadControlList(); }
-    bool clearMultiThreadControlList() { return stopMultiThreadControlList(); }
     // GUI thread: every run cancelled and joined, no further runs, queued plug-in messages
     // sent at once.
     void shutdownMultiActions();
-    int getmultiactionCycleIndex() const;
     // Runs not reaped yet.
     int multiActionRunCount() const;
     std::shared_ptr<MultiActionPluginMessages> multiActionPluginMessages() const;
     // Chooses the item a random multi-action runs (0 .. count-1); tests fix it.
     static void setRandomItemChooser(std::function<int(int count)> chooser);
-    // Creates the carousel's timer with the interval of the key's settings (not started).
-    void PlayPerformMultiActionLunBo();
-    void tryToStopDisplayLunbo();
     // One step of the carousel timer: the item at the carousel position goes to the device
     // at the key's size, and the position moves on.
     void carouselStep();
-    QTimer *carouselTimer() const;
     void setCarouselPosition(int position);
 private:
     void setActionID(const QString &id);
@@ -502,11 +523,6 @@ public:
     void performActionKnob(int kind, bool liftFollows, const QString &text) override;
     // The press look while the hardware key is held.
     bool isHardwarePressed() const;
-    void requestPreviousPage() override { emit sigPreviousPage(); }
-    void requestNextPage() override { emit sigNextPage(); }
-    // Stops the held-hotkey repeat (and a hold-to-repeat); true when the hotkey repeat was
-    // running. The device view calls it when its page changes.
-    bool stopHotkeyTimer();
     // Starts a run of the multi-action (-1 the whole list) on a worker thread. Any thread.
     void startPerformMultiAction(int index);
 private:
@@ -555,7 +571,6 @@ private:
 
 public:
     // ---- Keyboard and device commands (kxactioncanvaslabel_devicecommands.cpp)
-    void SendChangeWincMacMode(bool windows);
     void LEDModeChange();
     void LEDLightADD();
     void LEDLightSUB();
@@ -570,8 +585,6 @@ public:
     // override them). Composition (getThisImage and the image members below) changes
     // nothing on the key while it runs: a state reset or an image name it must repair is
     // posted to the key's thread. Implementation: kxactioncanvaslabel_image*.cpp.
-    virtual void changeStyles(bool clicked);
-    virtual void tryToStartMotionGraphMovie();
     virtual QImage getThisImage(bool forDevice = false);
     virtual void updateThisPixmap();
     virtual void sendThisPixmap();
@@ -580,11 +593,6 @@ public:
     // The window's picture and the device's record from one composition of the key's
     // picture; the record is returned for the caller to send with others.
     ImageStruct updateAndComposeDeviceRecord();
-    // The record with the key's current image for its device (image: null, the key's own);
-    // an empty payload when there is nothing to send.
-    ImageStruct getThisImageDataStruct(QImage *unused = nullptr) override;
-    // A full refresh of the device view writes this key.
-    bool isSentByRefresh() const override;
     // Setting and resetting a key's image (kxactioncanvaslabel_imagesetting.cpp). Old image
     // files are deleted only when they are bare names inside the scene's Images folder.
     void setImage(const QString &fileName);
@@ -650,7 +658,6 @@ public:
     QImage loadImageFromPath(const QString &reference) const;
 
     // Output to the device.
-    ImageStruct getThisImageDataStruct(QImage &image);
     ImageStruct getThisScaledImageDataStruct(QImage *unused = nullptr);
     int getImageMaxDataSize(int fallback) const;
     void sendThisPixmap(QImage &image);
@@ -695,7 +702,6 @@ public:
     // The start of a card of the Tolvane card strip (the strip calls it for each new card):
     // the card steps on the strip's shared timer and is encoded, not sent.
     void TolvaneTryToStartMotionGraphMovie();
-    bool isMotionGraph() const;
     void tryToStartDisplayLunbo();
     static void setPacingLevel(int level);
     int frameCountdown() const;
@@ -808,10 +814,6 @@ public slots:
     // The key's Copy and Paste commands (the context menu's entries).
     void copyAction();
     void pasteAction();
-    // Removes the action: the plug-in hears it, the inspector closes, a folder's or action
-    // ring's sub-scene and the custom images go, the scene forgets the entry (a Jorsk
-    // card-list slot keeps an empty record), a knob's page change leaves every page.
-    void deleteAction();
     void setYouTubeViewersCounts(const QString &text);
     // One-shot execution: the receiver of sigExecPerformAction.
     void performAction(bool keyDown = true, bool keyUp = true, int delay = 50,

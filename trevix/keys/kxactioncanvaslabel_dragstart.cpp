@@ -17,9 +17,9 @@
 
 namespace {
 
-KXActionCanvasLabel::KeyDragRunner &dragRunner()
+std::function<Qt::DropAction(QDrag *drag)> &dragRunner()
 {
-    static KXActionCanvasLabel::KeyDragRunner runner;
+    static std::function<Qt::DropAction(QDrag *drag)> runner;
     return runner;
 }
 
@@ -31,7 +31,7 @@ int &archiveWaitLimit()
 
 } // namespace
 
-void KXActionCanvasLabel::setKeyDragRunner(KeyDragRunner runner)
+void KXActionCanvasLabel::setKeyDragRunner(std::function<Qt::DropAction(QDrag *drag)> runner)
 {
     dragRunner() = std::move(runner);
 }

@@ -79,11 +79,11 @@ void removeStoredAction(KXActionCanvasLabel *key)
     if (!key || key->triggerSlotNumber() != -1)
         return;
     KXProfileManager *store = KXProfileManager::instance();
-    const QString storage = key->profileStorageCoordinates();
+    const QString storage = static_cast<const DeviceViewSceneKey &>(*key).profileStorageCoordinates();
     if (isCardListSlot(storage)) {
         ActionData empty;
         empty.coordinates = storage;
-        store->onInsertAction(key->getCurrentProfileName(), key->getCurrentProfilePath(), empty);
+        store->onInsertAction(key->getCurrentProfileName(), static_cast<const DeviceViewSceneKey &>(*key).getCurrentProfilePath(), empty);
         return;
     }
     QString coordinates = storage;
@@ -91,7 +91,7 @@ void removeStoredAction(KXActionCanvasLabel *key)
         const QPoint position = Utilities::getCoordinatesByLocation(key->getCurrentDeviceUUID(), key->getLocation());
         coordinates = ActionData::coordinatesText(position.x(), position.y());
     }
-    store->onRemoveActionByCoordinates(key->getCurrentProfileName(), key->getCurrentProfilePath(), coordinates);
+    store->onRemoveActionByCoordinates(key->getCurrentProfileName(), static_cast<const DeviceViewSceneKey &>(*key).getCurrentProfilePath(), coordinates);
 }
 
 // ---- Drag enter

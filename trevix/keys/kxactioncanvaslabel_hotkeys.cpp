@@ -56,14 +56,28 @@ bool quickKnobHotkey(const QString &uuid)
     return uuid.startsWith(QLatin1String("com.belmora.trevix.knob.quick.hotkey"));
 }
 
+bool hotkeyModifierOn(const QJsonObject &settings, const QString &field, int index)
+{
+    bool found = false;
+    const QJsonValue value = hotkeyField(settings, field, index, found);
+    return found && value.toBool();
+}
+
+int hotkeyCode(const QJsonObject &settings, const QString &field, int index)
+{
+    bool found = false;
+    const QJsonValue value = hotkeyField(settings, field, index, found);
+    return found ? value.toInt(-1) : -1;
+}
+
 QList<quint16> hotkeyValues(const QJsonObject &settings, int index, bool macModifiers, bool macCode)
 {
     QList<quint16> values;
     HotkeyKeyValueHandler *keys = HotkeyKeyValueHandler::instance();
     for (const Modifier &modifier : kValueOrder)
-        if (KXActionCanvasLabel::getMultiactionItemHotkeyActionModifierKey(settings, withSuffix(modifier.field, macModifiers), index))
+        if (hotkeyModifierOn(settings, withSuffix(modifier.field, macModifiers), index))
             values.append(quint16(keys->getValue_Show(QString::fromUtf8(modifier.glyph))));
-    const int code = KXActionCanvasLabel::getMultiactionItemHotkeyActionCode(settings, withSuffix("VKeyCode", macCode), index);
+    const int code = hotkeyCode(settings, withSuffix("VKeyCode", macCode), index);
 
     const QJsonArray entries = settings.value(QStringLiteral("Hotkeys")).toArray();
     QJsonArray codes;
@@ -94,16 +108,12 @@ QJsonObject KXActionCanvasLabel::defaultHotkeyEntry(int keyCode)
 
 bool KXActionCanvasLabel::getMultiactionItemHotkeyActionModifierKey(QJsonObject settings, const QString &field, int index)
 {
-    bool found = false;
-    const QJsonValue value = hotkeyField(settings, field, index, found);
-    return found && value.toBool();
+    return hotkeyModifierOn(settings, field, index);
 }
 
 int KXActionCanvasLabel::getMultiactionItemHotkeyActionCode(QJsonObject settings, const QString &field, int index)
 {
-    bool found = false;
-    const QJsonValue value = hotkeyField(settings, field, index, found);
-    return found ? value.toInt(-1) : -1;
+    return hotkeyCode(settings, field, index);
 }
 
 bool KXActionCanvasLabel::getHotkeyActionModifierKey(const QString &field, int index) const

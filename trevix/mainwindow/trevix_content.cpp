@@ -113,8 +113,8 @@ bool Trevix::addPageAfterCurrent()
     if (!bar || keys.isEmpty() || bar->pageCount() >= kMostPages)
         return false;
     // The keys know the main scene they show.
-    const QString mainName = keys.first()->getCurrentMainProfileName();
-    const QString mainPath = keys.first()->getCurrentMainProfilePath();
+    const QString mainName = static_cast<const DeviceViewSceneKey &>(*keys.first()).getCurrentMainProfileName();
+    const QString mainPath = static_cast<const DeviceViewSceneKey &>(*keys.first()).getCurrentMainProfilePath();
     const int current = qMax(1, bar->currentPage());
     KXProfileManager *store = KXProfileManager::instance();
     const ProfileData page = store->createPageProfile(keys.first()->getCurrentDeviceUUID(), mainName, QJsonObject());

@@ -130,7 +130,7 @@ void Trevix::openMultiActionEditor(KXActionCanvasLabel *key, int editorKind)
         if (carousel) {
             // The key the inspector shows may be a carousel running: it stops while edited.
             if (KXActionCanvasLabel *shown = inspector()->shownActionCanvasLabel())
-                shown->tryToStopDisplayLunbo();
+                static_cast<DeviceViewSceneKey &>(*shown).tryToStopDisplayLunbo();
         }
         if (inspector()->intervalLabel() && inspector()->intervalLineEdit()) {
             inspector()->intervalLabel()->setVisible(carousel);

@@ -239,7 +239,7 @@ void Trevix::showActionCanvasWidget()
     KXActionCanvasLabel *key = inspector() ? inspector()->shownActionCanvasLabel() : nullptr;
     if (key && key->getThisActionUUID() == QLatin1String("com.quenby.trevix.multiactions.LunBo")) {
         // The carousel stopped while it was edited: it runs again with its new items.
-        key->PlayPerformMultiActionLunBo();
+        static_cast<DeviceViewSceneKey &>(*key).PlayPerformMultiActionLunBo();
         key->tryToStartDisplayLunbo();
     }
     if (inspector() && inspector()->intervalLabel() && inspector()->intervalLineEdit()) {
@@ -247,10 +247,10 @@ void Trevix::showActionCanvasWidget()
         inspector()->intervalLabel()->hide();
     }
     if (key) {
-        if (!key->getSrcController().isEmpty())
-            key->setController(key->getSrcController());
+        if (!static_cast<const DeviceViewSceneKey &>(*key).getSrcController().isEmpty())
+            key->setController(static_cast<const DeviceViewSceneKey &>(*key).getSrcController());
         if (key->getThisActionUUID() == QLatin1String("com.quenby.trevix.multiactions.ActionTrigger"))
-            key->setSelectedItemIndex(-1);
+            static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(-1);
     }
     canvas()->show();
     if (inspector())

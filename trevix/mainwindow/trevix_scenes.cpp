@@ -69,7 +69,7 @@ void Trevix::switchScene(const ProfileInformation &scene, int page, bool leaveOl
         for (HardwareEventKey *hardwareKey : canvas()->getDeviceActionCanvasLabel(scene.DeviceUUID, scene.DeviceSerialNumber)) {
             auto *key = dynamic_cast<KXActionCanvasLabel *>(hardwareKey);
             if (key && key->getActionUUID() == QLatin1String("com.quenby.trevix.multiactions.routine")
-                && key->getmultiactionCycleIndex() == 1)
+                && static_cast<const DeviceViewSceneKey &>(*key).getmultiactionCycleIndex() == 1)
                 key->stopMultiThreadControlList();
         }
     }

@@ -216,7 +216,7 @@ void KXMultiActionListWidget::keepIndexAfterAdd(KXActionCanvasLabel *k)
     QJsonObject settings = k->getThisSettings();
     settings.insert(QStringLiteral("Index"), qMax(settings.value(QStringLiteral("Index")).toInt(0), 0));
     k->setThisSettings(settings);
-    k->tryToStopMotionGraphMovie();
+    static_cast<DeviceViewSceneKey &>(*k).tryToStopMotionGraphMovie();
     k->sendThisPixmap();
 }
 
@@ -256,12 +256,13 @@ void KXMultiActionListWidget::announceAppearance(int row, bool keepSelection)
     KXActionCanvasLabel *k = key();
     if (!k)
         return;
+    DeviceViewSceneKey &sceneKey = *k;
     const int previous = k->getSelectedItemIndex();
-    k->setSelectedItemIndex(row);
-    k->willAppear();
-    k->titleParametersDidChange();
+    sceneKey.setSelectedItemIndex(row);
+    sceneKey.willAppear();
+    static_cast<PluginEventKey &>(*k).titleParametersDidChange();
     if (keepSelection)
-        k->setSelectedItemIndex(previous >= row ? previous + 1 : previous);
+        sceneKey.setSelectedItemIndex(previous >= row ? previous + 1 : previous);
 }
 
 void KXMultiActionListWidget::makeCurrent(int row)
@@ -322,11 +323,12 @@ void KXMultiActionListWidget::removeSubAction(int row)
     if (!k || row < 0 || row >= count())
         return;
     // The sub-action that goes is the one announced, whatever the key had selected.
+    DeviceViewSceneKey &sceneKey = *k;
     const int previous = k->getSelectedItemIndex();
-    k->setSelectedItemIndex(row);
+    sceneKey.setSelectedItemIndex(row);
     emit k->sigWillDisappearForPrivatePluginAction(k->getActionUUID(), k->getContext());
-    k->willDisappear();
-    k->setSelectedItemIndex(previous == row ? -1 : previous > row ? previous - 1 : previous);
+    sceneKey.willDisappear();
+    sceneKey.setSelectedItemIndex(previous == row ? -1 : previous > row ? previous - 1 : previous);
 
     makeCurrent(qMax(row - 1, 0));
     removeMultiActionItemData(row);
@@ -338,7 +340,7 @@ void KXMultiActionListWidget::removeSubAction(int row)
         if (index >= row) {
             settings.insert(QStringLiteral("Index"), qMax(index - 1, 0));
             k->setThisSettings(settings);
-            k->tryToStartMotionGraphMovie();
+            static_cast<DeviceViewSceneKey &>(*k).tryToStartMotionGraphMovie();
             k->sendThisPixmap();
         }
     }

@@ -106,7 +106,7 @@ void KXMultiActionTriggerQLabel::onInnerKeyImage()
     KXActionCanvasLabel *k = edited();
     if (!k)
         return;
-    m_innerKey->setCurrentProfilePath(k->getCurrentProfilePath());
+    m_innerKey->setCurrentProfilePath(static_cast<const DeviceViewSceneKey &>(*k).getCurrentProfilePath());
     m_innerKey->setCurrentProfileName(k->getCurrentProfileName());
     reloadFromEditedKey();
 }
@@ -138,13 +138,14 @@ void KXMultiActionTriggerQLabel::onTriggeredDeleteItemAction()
     if (m_location == -1 || !k)
         return;
     // The slot's own entry is the one that disappears, whatever the key had selected.
+    DeviceViewSceneKey &sceneKey = *k;
     const int previous = k->getSelectedItemIndex();
-    k->setSelectedItemIndex(m_location);
+    sceneKey.setSelectedItemIndex(m_location);
     emit k->sigWillDisappearForPrivatePluginAction(k->getActionUUID(), k->getContext());
-    k->willDisappear();
-    k->setSelectedItemIndex(previous);
+    sceneKey.willDisappear();
+    sceneKey.setSelectedItemIndex(previous);
 
-    m_innerKey->resetActionData(false);
+    static_cast<DeviceViewSceneKey &>(*m_innerKey).resetActionData(false);
     QJsonArray entries = k->getMultiActionData();
     while (entries.size() <= m_location)
         entries.append(QJsonObject());
@@ -186,6 +187,6 @@ void KXMultiActionTriggerQLabel::mousePressEvent(QMouseEvent *event)
 void KXMultiActionTriggerQLabel::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
-        m_innerKey->deleteAction();
+        static_cast<DeviceViewSceneKey &>(*m_innerKey).deleteAction();
     event->accept();
 }

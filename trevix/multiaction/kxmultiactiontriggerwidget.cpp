@@ -89,9 +89,9 @@ void KXMultiActionTriggerWidget::setMultiActionPointer(QObject *keyObject)
     for (KXMultiActionTriggerQLabel *slot : std::as_const(m_slots)) {
         slot->setEditedKey(k);
         KXActionCanvasLabel *inner = slot->innerKey();
-        inner->setCurrentProfilePath(k->getCurrentProfilePath());
+        inner->setCurrentProfilePath(static_cast<const DeviceViewSceneKey &>(*k).getCurrentProfilePath());
         inner->setCurrentProfileName(k->getCurrentProfileName());
-        inner->setCurrentDevice(k->getCurrentDevice());
+        static_cast<DeviceViewSceneKey &>(*inner).setCurrentDevice(static_cast<const DeviceViewSceneKey &>(*k).getCurrentDevice());
         const QJsonValue entry = entries.at(slot->getLocation());
         slot->setActionData(entry.isObject() ? ActionData(entry.toObject()) : ActionData());
         k->addTriggerItemKey(inner);
@@ -104,7 +104,7 @@ void KXMultiActionTriggerWidget::actionTriggerQLabeled(KXMultiActionTriggerQLabe
         if (slot == chosen)
             emit sigMultiActionCurrentItemChanged(slot->getLocation(), slot->getActionData().UUID);
         else
-            slot->innerKey()->changeToReleaseStyles();
+            static_cast<DeviceViewSceneKey &>(*slot->innerKey()).changeToReleaseStyles();
     }
     if (auto *k = qobject_cast<KXActionCanvasLabel *>(m_key.data()))
         k->sendThisPixmap();
@@ -128,7 +128,7 @@ bool KXMultiActionTriggerWidget::eventFilter(QObject *watched, QEvent *event)
     if (watched == this) {
         if (event->type() == QEvent::MouseButtonPress) {
             for (KXMultiActionTriggerQLabel *slot : std::as_const(m_slots))
-                slot->innerKey()->changeToReleaseStyles();
+                static_cast<DeviceViewSceneKey &>(*slot->innerKey()).changeToReleaseStyles();
             setFocus();
             auto *k = qobject_cast<KXActionCanvasLabel *>(m_key.data());
             emit sigMultiActionCurrentItemChanged(-1, k ? k->getActionData().UUID : QString());

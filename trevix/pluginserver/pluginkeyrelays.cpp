@@ -91,7 +91,7 @@ void PluginKeyRelays::onSendToPropertyInspector(const QString &context, const QS
 void PluginKeyRelays::onSendToPlugin(const QString &context, const QString &message, const QString &, const QJsonObject &)
 {
     KXActionCanvasLabel *key = findKey(
-        [&](KXActionCanvasLabel *k) { return k->isOnClickStyles() && k->getPropertyInspectorContext() == context; });
+        [&](KXActionCanvasLabel *k) { return k->isOnClickStyles() && static_cast<const PluginEventKey &>(*k).getPropertyInspectorContext() == context; });
     if (key)
         key->sendToPlugin(withAction(message, key->getActionUUID()));
 }

@@ -187,7 +187,7 @@ KXActionCanvasLabel *TolvaneShowWidget::createBtn(const ActionData &record, int 
     item->setManagementWidget(this);
     item->installEventFilter(this);
     item->setIsTouchbarItem(true);
-    item->changeToReleaseStyles();
+    static_cast<DeviceViewSceneKey &>(*item).changeToReleaseStyles();
     if (KXPluginManager *plugins = KXPluginManager::instance())
         item->setPluginFilePath(plugins->findPluginPathByUUID(record.UUID));
     item->setLocation(location != 0 ? location : 100);
@@ -208,7 +208,7 @@ KXActionCanvasLabel *TolvaneShowWidget::createBtn(const ActionData &record, int 
     } else {
         for (KXActionCanvasLabel *other : std::as_const(labelList))
             if (other)
-                other->changeToReleaseStyles();
+                static_cast<DeviceViewSceneKey &>(*other).changeToReleaseStyles();
     }
     return item;
 }
@@ -220,7 +220,7 @@ void TolvaneShowWidget::connectItem(KXActionCanvasLabel *item)
     connect(item, &L::sigShowActionPropertyInspectorWidget, this, [this, item] { emit sigTouchbarCurrentItemChanged(item); });
     connect(item, &L::sigUpdateTouchbarWidget, this, &W::updateDisplay);
     connect(item, &L::sigUpdateTouchbarWidget, this, [this, item] {
-        item->tryToStartMotionGraphMovie();
+        static_cast<DeviceViewSceneKey &>(*item).tryToStartMotionGraphMovie();
         updateDisplay();
     });
     connect(item, &L::sigDeleteThisAction, this, [this, item] {
@@ -287,7 +287,7 @@ void TolvaneShowWidget::notifyCardSettings(KXActionCanvasLabel *card)
 {
     // Telling the plug-in on every layout would loop with a plug-in that answers with a new
     // image (which lays the strip out again): it hears only of a new placement, page or size.
-    const QPair<int, QSize> placed(getCardPageIndex(card), QSize(card->getTouchbarWidth(), card->getTouchbarHeight()));
+    const QPair<int, QSize> placed(getCardPageIndex(card), QSize(static_cast<const PluginEventKey &>(*card).getTouchbarWidth(), static_cast<const PluginEventKey &>(*card).getTouchbarHeight()));
     const auto sent = m_cardSettingsSent.constFind(card);
     if (sent != m_cardSettingsSent.constEnd() && *sent == placed)
         return;
@@ -421,7 +421,7 @@ void TolvaneShowWidget::layoutPages()
     for (KXActionCanvasLabel *key : std::as_const(labelList)) {
         if (!key || isTolvaneCardLabel(key))
             continue;
-        const int need = TolvaneConstants::widthClass(key->getTouchbarWidth()) + 1;
+        const int need = TolvaneConstants::widthClass(static_cast<const PluginEventKey &>(*key).getTouchbarWidth()) + 1;
         while (cursor < kPageCount && units[cursor] + need > kUnitsPerPage)
             ++cursor;
         if (cursor >= kPageCount)
@@ -485,7 +485,7 @@ int TolvaneShowWidget::getTotalWidth() const
     int total = 0;
     for (KXActionCanvasLabel *item : labelList)
         if (item)
-            total += TolvaneConstants::widthClass(item->getTouchbarWidth()) + 1;
+            total += TolvaneConstants::widthClass(static_cast<const PluginEventKey &>(*item).getTouchbarWidth()) + 1;
     return total;
 }
 

@@ -260,7 +260,7 @@ void TolvaneShowWidget::dragEnterEvent(QDragEnterEvent *event)
     } else if (canAddAction()) {
         dropTargetLabel = createBtn(ActionData(), int(labelList.size()), 0);
         dropTargetLabel->hide();
-        accepted = dropTargetLabel->acceptsActionListPayload(mime, true);
+        accepted = static_cast<DeviceViewSceneKey &>(*dropTargetLabel).acceptsActionListPayload(mime, true);
         if (!accepted) {
             dropTargetLabel->deleteLater();
             dropTargetLabel = nullptr;
@@ -291,7 +291,7 @@ void TolvaneShowWidget::dropEvent(QDropEvent *event)
     } else if (dropTargetLabel) {
         KXActionCanvasLabel *item = dropTargetLabel;
         dropTargetLabel = nullptr;
-        if (!item->placeActionListPayload(mime)) {
+        if (!static_cast<DeviceViewSceneKey &>(*item).placeActionListPayload(mime)) {
             item->deleteLater();
             event->ignore();
             return;
@@ -316,12 +316,13 @@ void TolvaneShowWidget::dropAction(QDropEvent *event, int targetPage)
     if (record.Controllers.contains(QStringLiteral("Card")))
         item->setController(QStringLiteral("Card"));
     // The item installs the action itself: its checks, a fresh action id, the scene write.
-    if (!item->placeActionListPayload(mime)) {
+    if (!static_cast<DeviceViewSceneKey &>(*item).placeActionListPayload(mime)) {
         item->deleteLater();
         return;
     }
     if (!wasCard && !isTolvaneCardLabel(item)) {
-        const int w = item->getTouchbarWidth() > 0 ? item->getTouchbarWidth() : 72;
+        const int stored = static_cast<const PluginEventKey &>(*item).getTouchbarWidth();
+        const int w = stored > 0 ? stored : 72;
         item->setFixedSize(TolvaneConstants::editorWidth(TolvaneConstants::widthClass(w)), 36);
     } else {
         item->setController(QStringLiteral("Card"));
@@ -421,7 +422,7 @@ bool TolvaneShowWidget::eventFilter(QObject *watched, QEvent *event)
             if (!control)
                 for (KXActionCanvasLabel *other : std::as_const(labelList))
                     if (other && other != item)
-                        other->changeToReleaseStyles();
+                        static_cast<DeviceViewSceneKey &>(*other).changeToReleaseStyles();
             if (mouse->button() == Qt::LeftButton) {
                 emit sigTouchbarCurrentItemChanged(item);
                 dragSourceLabel = item;
@@ -473,7 +474,7 @@ void TolvaneShowWidget::mousePressEvent(QMouseEvent *event)
     setFocus(Qt::OtherFocusReason);
     for (KXActionCanvasLabel *item : std::as_const(labelList))
         if (item)
-            item->changeToReleaseStyles();
+            static_cast<DeviceViewSceneKey &>(*item).changeToReleaseStyles();
     event->accept();
 }
 
@@ -573,7 +574,7 @@ void TolvaneShowWidget::pasteAction()
     }
     for (KXActionCanvasLabel *other : std::as_const(labelList))
         if (other)
-            other->changeToReleaseStyles();
+            static_cast<DeviceViewSceneKey &>(*other).changeToReleaseStyles();
     saveAllProfile();
     updateDisplay();
 }
@@ -624,7 +625,7 @@ void TolvaneShowWidget::deleteActionItem(KXActionCanvasLabel *item)
         cardLabelList.removeAll(item);
     }
     // Tells the plug-in, deletes the item's picture files and its stored record.
-    item->deleteAction();
+    static_cast<DeviceViewSceneKey &>(*item).deleteAction();
     item->hide();
     item->setParent(nullptr);
     item->deleteLater();

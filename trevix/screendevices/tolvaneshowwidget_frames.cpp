@@ -117,7 +117,7 @@ QImage TolvaneShowWidget::getSendDeviceImage()
                 continue;
             const QJsonObject settings = item->getThisSettings();
             const QImage picture =
-                decoded(item->GetIsOnKeyDown() ? item->getThisScaledImageDataStruct() : item->getThisImageDataStruct());
+                decoded(item->GetIsOnKeyDown() ? item->getThisScaledImageDataStruct() : static_cast<DeviceViewSceneKey &>(*item).getThisImageDataStruct(nullptr));
             if (!picture.isNull())
                 painter.drawImage(QPoint(int(settings.value(QStringLiteral("x")).toDouble()),
                                          int(settings.value(QStringLiteral("y")).toDouble())),
@@ -175,10 +175,10 @@ QImage TolvaneShowWidget::getWidgetImage(QWidget *page)
         QImage image;
         if (item->GetIsOnKeyDown())
             image = decoded(item->getThisScaledImageDataStruct());
-        else if (!item->isMotionGraph())
+        else if (!static_cast<const DeviceViewSceneKey &>(*item).isMotionGraph())
             image = item->getThisImage(true);
         else
-            image = decoded(item->getThisImageDataStruct());
+            image = decoded(static_cast<DeviceViewSceneKey &>(*item).getThisImageDataStruct(nullptr));
         if (!image.isNull())
             painter.drawImage(QPoint(x, (TolvaneStripFrame::kHeight - image.height()) / 2), image);
         x += image.width() + kKeyGap;

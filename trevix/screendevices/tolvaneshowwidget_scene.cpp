@@ -69,7 +69,7 @@ void TolvaneShowWidget::updateData()
     for (KXActionCanvasLabel *item : std::as_const(labelList)) {
         if (!item)
             continue;
-        item->willDisappear();
+        static_cast<DeviceViewSceneKey &>(*item).willDisappear();
         item->hide();
         item->deleteLater();
     }
@@ -151,8 +151,8 @@ void TolvaneShowWidget::saveAllProfile()
         KXActionCanvasLabel *item = labelList.at(i);
         if (!item)
             continue;
-        item->setColumn(i);
-        item->setRow(i);
+        static_cast<DeviceViewSceneKey &>(*item).setColumn(i);
+        static_cast<DeviceViewSceneKey &>(*item).setRow(i);
         item->setTouchbarItemOrder(i);
         strip.Actions.append(Utilities::getActionDataObject(item->getActionData()));
     }
@@ -181,8 +181,8 @@ void TolvaneShowWidget::saveAllProfile()
         if (!item)
             continue;
         item->setLocation(i);
-        item->setColumn(i);
-        item->setRow(i);
+        static_cast<DeviceViewSceneKey &>(*item).setColumn(i);
+        static_cast<DeviceViewSceneKey &>(*item).setRow(i);
         item->setTouchbarItemOrder(i);
         const QJsonObject record = Utilities::getActionDataObject(item->getActionData());
         if (i < items.size())

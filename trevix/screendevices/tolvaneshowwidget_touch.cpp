@@ -88,7 +88,7 @@ void TolvaneShowWidget::touchTolvaneLongPressed(QPoint pos)
     }
     const QPoint inside = devicePointInLabel(item, pos);
     if (inside.x() >= 0 && inside.y() >= 0)
-        item->TouchTap(inside.x(), inside.y(), pos.x() / kScreenWidth, true);
+        static_cast<DeviceViewSceneKey &>(*item).TouchTap(inside.x(), inside.y(), pos.x() / kScreenWidth, true);
 }
 
 void TolvaneShowWidget::touchTolvaneMove(QPoint pos)
@@ -128,7 +128,7 @@ void TolvaneShowWidget::touchTolvaneReleased(QPoint pos)
         } else {
             const QPoint inside = devicePointInLabel(item, pos);
             if (inside.x() >= 0 && inside.y() >= 0)
-                item->TouchTap(inside.x(), inside.y(), pos.x() / kScreenWidth, false);
+                static_cast<DeviceViewSceneKey &>(*item).TouchTap(inside.x(), inside.y(), pos.x() / kScreenWidth, false);
         }
     }
     pressedLabel = nullptr;

@@ -59,7 +59,7 @@ public:
             key->setCurrentProfilePath(m_sceneFolder);
             key->setCurrentMainProfileName(m_sceneName);
             key->setCurrentMainProfilePath(m_sceneFolder);
-            key->resetActionData();
+            static_cast<DeviceViewSceneKey &>(*key).resetActionData();
             keys.push_back(std::move(key));
         }
         pages.push_back(std::move(keys));

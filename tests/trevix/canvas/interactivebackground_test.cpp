@@ -67,9 +67,9 @@ TEST_F(InteractiveBackgroundTest, TheHiddenKeyIsTheInteractiveKeyAndIsListedOnce
     EXPECT_EQ(key, view->hiddenExtraKey());
     EXPECT_EQ(view->getInteractiveBackgroundLabel(), key);
     EXPECT_EQ(view->getActionCanvasLabelListRef().count(key), 1);
-    EXPECT_EQ(key->getThisSerialNumber(), "SER-G");
+    EXPECT_EQ(static_cast<const PluginEventKey &>(*key).getThisSerialNumber(), "SER-G");
     EXPECT_TRUE(key->isHidden());
-    EXPECT_EQ(key->getCurrentDevice(), view->currentController());
+    EXPECT_EQ(static_cast<const DeviceViewSceneKey &>(*key).getCurrentDevice(), view->currentController());
 
     showDevice("SER-T");
     KXDeviceDisplayWidget *tazmer = canvas->getDeviceWidget(kModel, "SER-T");
@@ -142,9 +142,9 @@ TEST_F(InteractiveBackgroundTest, SceneNamesReachEveryKeyButTheButtons)
     view->updateProfileInfo("page", "/scenes/main/profiles/page", "main", "/scenes/main");
     for (KXActionCanvasLabel *labelled : {plain, key}) {
         EXPECT_EQ(labelled->getCurrentProfileName(), "page");
-        EXPECT_EQ(labelled->getCurrentProfilePath(), "/scenes/main/profiles/page");
-        EXPECT_EQ(labelled->getCurrentMainProfileName(), "main");
-        EXPECT_EQ(labelled->getCurrentMainProfilePath(), "/scenes/main");
+        EXPECT_EQ(static_cast<const DeviceViewSceneKey &>(*labelled).getCurrentProfilePath(), "/scenes/main/profiles/page");
+        EXPECT_EQ(static_cast<const DeviceViewSceneKey &>(*labelled).getCurrentMainProfileName(), "main");
+        EXPECT_EQ(static_cast<const DeviceViewSceneKey &>(*labelled).getCurrentMainProfilePath(), "/scenes/main");
     }
     EXPECT_EQ(button->getCurrentProfileName(), "kept");
 }

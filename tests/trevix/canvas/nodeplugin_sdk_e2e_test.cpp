@@ -60,8 +60,8 @@ protected:
     KXActionCanvasLabel *knob(const QString &serial, int number) const
     {
         for (KXActionCanvasLabel *key : canvas->getAllActionCanvasLabel()) {
-            if (key->getThisSerialNumber() == serial && key->getController() == QLatin1String("Knob")
-                && key->getColumn() == number - 1)
+            if (static_cast<const PluginEventKey &>(*key).getThisSerialNumber() == serial && key->getController() == QLatin1String("Knob")
+                && static_cast<const PluginEventKey &>(*key).getColumn() == number - 1)
                 return key;
         }
         return nullptr;

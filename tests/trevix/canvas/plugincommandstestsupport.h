@@ -65,7 +65,7 @@ protected:
     {
         int seen = 0;
         for (KXActionCanvasLabel *key : canvas->getAllActionCanvasLabel()) {
-            if (key->getThisSerialNumber() == serial || key->getSerialNumber() == serial) {
+            if (static_cast<const PluginEventKey &>(*key).getThisSerialNumber() == serial || key->getSerialNumber() == serial) {
                 if (seen++ == index)
                     return key;
             }

@@ -11,7 +11,7 @@ protected:
         showDevice("SER-A");
         key = keyOf("SER-A", 0);
         context = place(key);
-        key->setSettings({{"ProfileUUID", "Folder"}});
+        static_cast<DeviceViewSceneKey &>(*key).setSettings({{"ProfileUUID", "Folder"}});
         manifestPath = pluginFolder + "/Folder/manifest.json";
         const QJsonObject manifest{
             {"Name", "Folder"},
@@ -64,7 +64,7 @@ TEST_F(PluginFolderTest, FolderNamesLeadingOutOfThePluginFolderAreRefused)
     QObject::connect(canvas.get(), &KXActionCanvasWidget::sigPluginCommandRefused,
                      [&](const QString &reason) { refused << reason; });
     for (const QString name : {"../victim", "..", "Folder/../../victim", "/tmp", "..\\victim"}) {
-        key->setSettings({{"ProfileUUID", name}});
+        static_cast<DeviceViewSceneKey &>(*key).setSettings({{"ProfileUUID", name}});
         canvas->onSwitchFolderProfile(context, kAction, QString(), {{"evil", true}});
     }
     EXPECT_EQ(refused.size(), 5);
@@ -78,9 +78,9 @@ TEST_F(PluginFolderTest, WhatOpensNothing)
 {
     // No such key, no "ProfileUUID", a folder without manifest.
     canvas->onSwitchFolderProfile("nokey", kAction, QString(), {});
-    key->setSettings({});
+    static_cast<DeviceViewSceneKey &>(*key).setSettings({});
     canvas->onSwitchFolderProfile(context, kAction, QString(), {});
-    key->setSettings({{"ProfileUUID", "Missing"}});
+    static_cast<DeviceViewSceneKey &>(*key).setSettings({{"ProfileUUID", "Missing"}});
     canvas->onSwitchFolderProfile(context, kAction, QString(), {});
     EXPECT_TRUE(opened.isEmpty());
 }

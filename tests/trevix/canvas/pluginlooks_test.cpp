@@ -262,5 +262,5 @@ TEST_F(PluginCommandCanvasTest, ABurstOfTitlesEndsOnTheLastOneAndCommandsKeepThe
         return found;
     }();
     drawn.key->updateThisPixmap();
-    EXPECT_EQ(last.payload, drawn.key->getThisImageDataStruct(nullptr).payload);
+    EXPECT_EQ(last.payload, static_cast<DeviceViewSceneKey &>(*drawn.key).getThisImageDataStruct(nullptr).payload);
 }

@@ -291,7 +291,7 @@ TEST_F(NodeTourTest, ThePluginShowsItsSceneAndReturnsToTheOneBefore)
     ASSERT_TRUE(waitUntil([&] { return !switches.isEmpty(); }, 20000));
     EXPECT_EQ(switches, QStringList{"SER-A tour/start 0"});
 
-    key->keyDown();
+    static_cast<DeviceViewSceneKey &>(*key).keyDown();
     ASSERT_TRUE(waitUntil([&] { return switches.size() == 2; }, 10000));
     EXPECT_EQ(switches.last(), "SER-A user 0");
     EXPECT_EQ(viewA->pageBar()->getCurrentMainProfileName(), userScene);

@@ -69,7 +69,7 @@ protected:
         for (const QString &coordinates : {first, second}) {
             auto *key = new KXActionCanvasLabel(nullptr, view.get());
             key->setFallbackDeviceIdentity(QLatin1String(kModel), QLatin1String(kSerial));
-            key->setProfileStorageCoordinates(coordinates);
+            static_cast<DeviceViewSceneKey &>(*key).setProfileStorageCoordinates(coordinates);
             ring.keys << key;
         }
         view->setActionRingPanel(&ring);
@@ -100,7 +100,7 @@ TEST_F(ActionRingTest, InTheWindowTheRingPageShowsTheRingSceneAndASecondPressRet
     EXPECT_EQ(ringIdAt(0), "folder-0");
     EXPECT_EQ(ringIdAt(1), "folder-f0");
     EXPECT_EQ(view->pageBar()->getCurrentProfileName(), folderNames[0]);
-    EXPECT_EQ(ring.keys.at(0)->getCurrentMainProfileName(), mainName);
+    EXPECT_EQ(static_cast<const DeviceViewSceneKey &>(*ring.keys.at(0)).getCurrentMainProfileName(), mainName);
     EXPECT_EQ(ring.keys.at(0)->getCurrentProfileName(), folderNames[0]);
 
     // Another ring key: the ring's keys leave before its scene comes.

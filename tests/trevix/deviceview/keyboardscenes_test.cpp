@@ -261,7 +261,7 @@ TEST_F(KeyboardScenes, TheLayoutChoiceReachesTheKeyboardOnlyForWindowsOrMac)
     EXPECT_TRUE(commandPayloads().isEmpty());
 
     // Without a layout key the first key sends it, unless the call is the page change's.
-    layoutKey->resetActionData(); // a keyboard scene refuses deleteAction itself
+    static_cast<DeviceViewSceneKey &>(*layoutKey).resetActionData(); // a keyboard scene refuses deleteAction itself
     view->UpDateWincMac(true);
     EXPECT_TRUE(commandPayloads().isEmpty());
     view->UpDateWincMac(false);

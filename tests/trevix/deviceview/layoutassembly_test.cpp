@@ -167,7 +167,7 @@ TEST(DeviceViewAssembly, HidingTheViewRestoresSourceControllersAndTriggerSelecti
     ActionData action;
     action.UUID = QStringLiteral("com.quenby.trevix.multiactions.ActionTrigger");
     trigger->setThisActionData(action);
-    trigger->setSelectedItemIndex(2);
+    static_cast<DeviceViewSceneKey &>(*trigger).setSelectedItemIndex(2);
     view->hide();
     EXPECT_EQ(dragged->getController(), QStringLiteral("Knob"));
     EXPECT_EQ(trigger->getSelectedItemIndex(), -1);

@@ -131,7 +131,7 @@ TEST(DeviceViewDispatch, EveryRowBuildsItsKeysInOrder)
             EXPECT_EQ(keys[i]->getController(), expected[i].controller);
             EXPECT_EQ(KeySliceGaps::backgroundGap(keys[i]), expected[i].backgroundGap);
             EXPECT_EQ(KeySliceGaps::knobBackgroundGap(keys[i]), expected[i].knobGap);
-            EXPECT_EQ(keys[i]->getThisSerialNumber(), QStringLiteral("SER0001"));
+            EXPECT_EQ(static_cast<const PluginEventKey &>(*keys[i]).getThisSerialNumber(), QStringLiteral("SER0001"));
         }
         EXPECT_EQ(view->displayDirection(), c.storesDirection ? 3 : 2);
         // Page bar, help button and root layout exist for every model, also without keys.
@@ -191,8 +191,8 @@ TEST(DeviceViewDispatch, HadrixKeypadPositionsFollowThePlacedKeys)
         KXActionCanvasLabel *key = keyAt(*view, i);
         EXPECT_EQ(key->pos(), positions[i]);
         const QPoint cell = Utilities::getCoordinatesByLocation(QStringLiteral("Orvo-Hadrix-KeyPad"), key->getLocation());
-        EXPECT_EQ(key->getRow(), cell.y());
-        EXPECT_EQ(key->getColumn(), cell.x());
+        EXPECT_EQ(static_cast<const PluginEventKey &>(*key).getRow(), cell.y());
+        EXPECT_EQ(static_cast<const PluginEventKey &>(*key).getColumn(), cell.x());
     }
 }
 

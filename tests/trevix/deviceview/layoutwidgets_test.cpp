@@ -343,7 +343,7 @@ TEST(PirrelTaps, KnobsOfPrivatePluginsArePressedByTheFirstKnobOfTheArea)
             if (!knob && key->getController() == QLatin1String("Knob") && key->getLocation() == location)
                 knob = key;
         ASSERT_NE(knob, nullptr);
-        EXPECT_EQ(presses[i].fields.value(QStringLiteral("column")).toInt(), knob->getColumn());
+        EXPECT_EQ(presses[i].fields.value(QStringLiteral("column")).toInt(), static_cast<const PluginEventKey &>(*knob).getColumn());
     }
 }
 

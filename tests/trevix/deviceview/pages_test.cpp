@@ -40,7 +40,7 @@ TEST_F(PagesFixture, APageChangeAnnouncesTheOldKeysThenLoadsTheNewOnesThenRefres
     EXPECT_EQ(idAt(first), QStringLiteral("page-1"));
     EXPECT_FALSE(keyAt(second)->haveAction());
     const auto at = [this](const QString &coordinates) {
-        return QStringLiteral("%1,%2").arg(keyAt(coordinates)->getColumn()).arg(keyAt(coordinates)->getRow());
+        return QStringLiteral("%1,%2").arg(static_cast<const PluginEventKey &>(*keyAt(coordinates)).getColumn()).arg(static_cast<const PluginEventKey &>(*keyAt(coordinates)).getRow());
     };
     const QStringList expected{
         QStringLiteral("willDisappear %1 %2 SER0001").arg(kPluginAction, at(first)),

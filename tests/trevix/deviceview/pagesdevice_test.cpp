@@ -58,7 +58,7 @@ protected:
         noteShown();
         KXActionCanvasLabel *key = keyAt(first);
         const int location = key->getLocation();
-        const QByteArray expected = key->getThisImageDataStruct(nullptr).payload;
+        const QByteArray expected = static_cast<DeviceViewSceneKey &>(*key).getThisImageDataStruct(nullptr).payload;
         return !expected.isEmpty() && shown.value(location) == expected;
     }
 

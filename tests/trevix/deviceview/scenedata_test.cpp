@@ -67,8 +67,8 @@ TEST_F(PagesFixture, OnlyTheFirstEntryAtAKeysCoordinatesReachesItAndUnplacedEntr
     view->updateActionData(scene, false);
     EXPECT_EQ(idAt(first), QStringLiteral("first"));
     for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef()) {
-        if (key->profileStorageCoordinates() != first) {
-            EXPECT_FALSE(key->haveAction()) << key->profileStorageCoordinates().toStdString();
+        if (static_cast<const DeviceViewSceneKey &>(*key).profileStorageCoordinates() != first) {
+            EXPECT_FALSE(key->haveAction()) << static_cast<const DeviceViewSceneKey &>(*key).profileStorageCoordinates().toStdString();
         }
     }
     // An empty page empties every key.
@@ -97,7 +97,7 @@ TEST_F(PagesFixture, AGreyKeyIsLockedAndTakesBackOnlyItsOwnInspectorEntry)
     other->onPageChanged(otherName);
     KXActionCanvasLabel *otherKey = nullptr;
     for (KXActionCanvasLabel *key : other->getActionCanvasLabelListRef()) {
-        if (key->profileStorageCoordinates() == first)
+        if (static_cast<const DeviceViewSceneKey &>(*key).profileStorageCoordinates() == first)
             otherKey = key;
     }
     ASSERT_NE(otherKey, nullptr);
@@ -166,7 +166,7 @@ TEST_F(PagesFixture, CardListKeysKeepTheirActionsAcrossAPageLoad)
 {
     buildTree();
     KXActionCanvasLabel card(nullptr, view.get());
-    card.setProfileStorageCoordinates(QStringLiteral("jorskV2CardSubitems,0"));
+    static_cast<DeviceViewSceneKey &>(card).setProfileStorageCoordinates(QStringLiteral("jorskV2CardSubitems,0"));
     ActionData held;
     held.UUID = kPluginAction;
     held.ActionID = QStringLiteral("card");

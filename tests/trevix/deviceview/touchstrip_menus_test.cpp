@@ -51,7 +51,7 @@ TEST_F(TouchStripMenus, ASecondaryMenuOpenedByAnItemShowsTwentySubItemsAndSavesN
     for (int i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i]->getActionID(), QStringLiteral("sub-%1").arg(i));
         EXPECT_EQ(shown[i]->getActionData().coordinates, "touchbarSubitems---");
-        EXPECT_EQ(shown[i]->getCurrentProfilePath(), QString());
+        EXPECT_EQ(static_cast<const DeviceViewSceneKey &>(*shown[i]).getCurrentProfilePath(), QString());
     }
     EXPECT_EQ(strip->getScrollX(), -10);
     for (const auto &item : before)

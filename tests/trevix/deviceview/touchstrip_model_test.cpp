@@ -31,7 +31,7 @@ TEST_F(TouchStripModel, LoadsItemsAtHalfTheirSnappedSizeAndWritesThemBack)
         EXPECT_EQ(items[n]->width(), widths[n]) << n;
         EXPECT_EQ(items[n]->height(), 33) << n;
         EXPECT_EQ(items[n]->x(), x) << n;
-        EXPECT_EQ(items[n]->profileStorageCoordinates(), QStringLiteral("touchbarSubitems,%1").arg(n));
+        EXPECT_EQ(static_cast<const DeviceViewSceneKey &>(*items[n]).profileStorageCoordinates(), QStringLiteral("touchbarSubitems,%1").arg(n));
         EXPECT_TRUE(items[n]->isTouchbarItem());
         EXPECT_EQ(items[n]->getActionSendImageState(), KXActionCanvasLabel::DoNotSendImage);
         x += widths[n] + 5;
@@ -107,7 +107,7 @@ TEST_F(TouchStripModel, AnAppendedItemIsSizedPlacedAndSavedWithTheRow)
     KXActionCanvasLabel *added = strip->appendItem(ActionData(itemObject(200, 66, "added")));
     EXPECT_EQ(added->size(), QSize(90, 33));
     EXPECT_EQ(added->x(), 76);
-    EXPECT_EQ(added->profileStorageCoordinates(), QStringLiteral("touchbarSubitems,1"));
+    EXPECT_EQ(static_cast<const DeviceViewSceneKey &>(*added).profileStorageCoordinates(), QStringLiteral("touchbarSubitems,1"));
     EXPECT_GE(changed.count(), 1);
     const QJsonArray actions = storedStrip().value("Actions").toArray();
     ASSERT_EQ(actions.size(), 2);

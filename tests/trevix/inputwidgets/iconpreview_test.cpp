@@ -260,7 +260,7 @@ TEST_F(IconPreview, AWebsiteIconForAnItemGoesToThatItem)
         items.append(action(kPluginAction, QStringLiteral("item-%1").arg(i)));
     toggle.insert(QStringLiteral("Actions"), items);
     key.setActionData(Utilities::QJsonObjectToActionData(toggle));
-    key.setSelectedItemIndex(0);
+    static_cast<DeviceViewSceneKey &>(key).setSelectedItemIndex(0);
     key.webIconItemIndex = 2;
     KXActionPropertyInspectorLabel label;
     label.setActionCanvasLabel(&key);

@@ -29,8 +29,8 @@ protected:
         Utilities::saveCurrentSerialNumber(QLatin1String(kSerial));
         KXDeviceDisplayWidget probe{QString::fromLatin1(kModel), QString::fromLatin1(kSerial)};
         probe.initWidget(QLatin1String(kModel), 3);
-        third = probe.getActionCanvasLabelListRef().value(2)->profileStorageCoordinates();
-        fourth = probe.getActionCanvasLabelListRef().value(3)->profileStorageCoordinates();
+        third = static_cast<const DeviceViewSceneKey &>(*probe.getActionCanvasLabelListRef().value(2)).profileStorageCoordinates();
+        fourth = static_cast<const DeviceViewSceneKey &>(*probe.getActionCanvasLabelListRef().value(3)).profileStorageCoordinates();
     }
 
     void TearDown() override

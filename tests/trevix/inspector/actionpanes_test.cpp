@@ -108,7 +108,7 @@ protected:
             action.States.replace(0, state);
             key->setActionData(action);
         }
-        key->setProfileStorageCoordinates(QStringLiteral("1,0"));
+        static_cast<DeviceViewSceneKey &>(*key).setProfileStorageCoordinates(QStringLiteral("1,0"));
         return key;
     }
 
@@ -700,7 +700,7 @@ TEST_F(CardPane, ViewingACardChangesNothingAndEachChangeTellsThePluginOnce)
     KXActionCanvasLabel *key = card({}, 0, &strip);
     panel->showTouchbarSettingWidget(key);
     w().cardWidth->setValue(1);
-    EXPECT_EQ(key->getTouchbarWidth(), 231);
+    EXPECT_EQ(static_cast<const PluginEventKey &>(*key).getTouchbarWidth(), 231);
     EXPECT_EQ(storedAction().value("Width").toInt(), 231);
     EXPECT_EQ(key->width(), 77);
     ASSERT_EQ(notified.size(), 1);

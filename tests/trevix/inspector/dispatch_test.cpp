@@ -300,7 +300,7 @@ TEST_F(InspectorTest, DeviceFamilyDecidesCardButtonAndKeyboardScenes)
     keyboard->setCurrentMainProfilePath(scene);
     panel->showActionPropertyInspectorWidget(keyboard);
     EXPECT_EQ(panel->shownActionCanvasLabel(), pad);
-    EXPECT_TRUE(pad->getPropertyInspectorContext().isEmpty());
+    EXPECT_TRUE(static_cast<const PluginEventKey &>(*pad).getPropertyInspectorContext().isEmpty());
     EXPECT_EQ(panel->visiblePanes(), QList<Pane>{Pane::Hotkey});
     EXPECT_FALSE(panel->cardSettingsButton()->isVisibleTo(panel.get()));
     // The same key in an ordinary scene is shown.

@@ -43,16 +43,16 @@ TEST_F(StepTime, FieldShowsTheStoredIntervalAndWritesNothing)
         EXPECT_EQ(key->getActionData().Settings, c.settings);
         EXPECT_FALSE(panel->stepTimeDebounceTimer()->isActive());
         // The carousel itself reads a value below 1 as the default too.
-        key->PlayPerformMultiActionLunBo();
-        EXPECT_EQ(key->carouselTimer()->interval(), c.interval);
+        static_cast<DeviceViewSceneKey &>(*key).PlayPerformMultiActionLunBo();
+        EXPECT_EQ(static_cast<DeviceViewSceneKey &>(*key).carouselTimer()->interval(), c.interval);
     }
 }
 
 TEST_F(StepTime, TypingStoresAtOnceAndRestartsTheCarouselAfterTheDebounce)
 {
     KXActionCanvasLabel *key = showCarousel({{"StepTime", 1500}});
-    key->PlayPerformMultiActionLunBo();
-    key->carouselTimer()->start();
+    static_cast<DeviceViewSceneKey &>(*key).PlayPerformMultiActionLunBo();
+    static_cast<DeviceViewSceneKey &>(*key).carouselTimer()->start();
     QLineEdit *field = panel->intervalLineEdit();
     QTimer *debounce = panel->stepTimeDebounceTimer();
     EXPECT_EQ(debounce->interval(), 1000);
@@ -62,12 +62,12 @@ TEST_F(StepTime, TypingStoresAtOnceAndRestartsTheCarouselAfterTheDebounce)
         EXPECT_TRUE(debounce->isActive());
     }
     // Until the debounce fires, the carousel keeps its interval.
-    EXPECT_EQ(key->carouselTimer()->interval(), 1500);
+    EXPECT_EQ(static_cast<DeviceViewSceneKey &>(*key).carouselTimer()->interval(), 1500);
     panel->onStepTimeDebounceElapsed();
     EXPECT_FALSE(debounce->isActive());
-    ASSERT_NE(key->carouselTimer(), nullptr);
-    EXPECT_EQ(key->carouselTimer()->interval(), 2500);
-    EXPECT_TRUE(key->carouselTimer()->isActive());
+    ASSERT_NE(static_cast<DeviceViewSceneKey &>(*key).carouselTimer(), nullptr);
+    EXPECT_EQ(static_cast<DeviceViewSceneKey &>(*key).carouselTimer()->interval(), 2500);
+    EXPECT_TRUE(static_cast<DeviceViewSceneKey &>(*key).carouselTimer()->isActive());
 }
 
 TEST_F(StepTime, TextThatIsNoIntervalKeepsTheLastValidValue)
@@ -86,5 +86,5 @@ TEST_F(StepTime, DebounceLeavesAStoppedCarouselAlone)
     panel->intervalLineEdit()->setText("3000");
     EXPECT_EQ(stored(key).toInt(), 3000);
     panel->onStepTimeDebounceElapsed();
-    EXPECT_EQ(key->carouselTimer(), nullptr);
+    EXPECT_EQ(static_cast<DeviceViewSceneKey &>(*key).carouselTimer(), nullptr);
 }

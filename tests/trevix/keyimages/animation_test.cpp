@@ -60,7 +60,7 @@ protected:
         openModel(model, 2);
         liveDevice->setParent(&view);
         install(*outputKey, {image});
-        outputKey->tryToStartMotionGraphMovie();
+        static_cast<DeviceViewSceneKey &>(*outputKey).tryToStartMotionGraphMovie();
     }
 
     // Runs the view's frame step that many times, then returns the key images the device got.
@@ -86,7 +86,7 @@ protected:
 TEST_F(Animation, EachFrameIsDecodedAndEncodedOncePerStart)
 {
     openAnimated(kModel, "four.gif");
-    ASSERT_TRUE(outputKey->isMotionGraph());
+    ASSERT_TRUE(static_cast<const DeviceViewSceneKey &>(*outputKey).isMotionGraph());
     ASSERT_EQ(outputKey->frameCache().frameCount, 4);
     const QList<QByteArray> eight = tickForImages(8 * 11 - 10); // 1 + 10 ticks per 100 ms frame
     ASSERT_EQ(eight.size(), 8) << "two cycles of four frames";
@@ -100,8 +100,8 @@ TEST_F(Animation, EachFrameIsDecodedAndEncodedOncePerStart)
     for (const QByteArray &payload : eight)
         EXPECT_LE(payload.size(), 3000) << "animation frames have the 3000-byte limit";
 
-    outputKey->tryToStopMotionGraphMovie();
-    EXPECT_FALSE(outputKey->isMotionGraph());
+    static_cast<DeviceViewSceneKey &>(*outputKey).tryToStopMotionGraphMovie();
+    EXPECT_FALSE(static_cast<const DeviceViewSceneKey &>(*outputKey).isMotionGraph());
     EXPECT_EQ(outputKey->frameCache().frameCount, 0) << "a stop frees the frames";
     EXPECT_EQ(outputKey->frameCountdown(), -2);
 }
@@ -131,7 +131,7 @@ TEST_F(Animation, PacingTable)
 TEST_F(Animation, OneFrameIsSentOnce)
 {
     openAnimated(kModel, "one.gif");
-    ASSERT_TRUE(outputKey->isMotionGraph());
+    ASSERT_TRUE(static_cast<const DeviceViewSceneKey &>(*outputKey).isMotionGraph());
     EXPECT_EQ(tickForImages(60).size(), 1) << "not resent at every step";
 }
 
@@ -145,7 +145,7 @@ TEST_F(Animation, DamagedAnimationShowsAGoodFrameOrTheStaticImage)
 
     SceneTest::writeFile(imagesFolder + "/broken.gif", "GIF89a nonsense");
     install(*outputKey, {"broken.gif"});
-    outputKey->tryToStartMotionGraphMovie();
+    static_cast<DeviceViewSceneKey &>(*outputKey).tryToStartMotionGraphMovie();
     for (int i = 0; i < 30; ++i)
         outputKey->onViewFrameTick();
     SUCCEED() << "no crash and the timer keeps running";
@@ -154,10 +154,10 @@ TEST_F(Animation, DamagedAnimationShowsAGoodFrameOrTheStaticImage)
 TEST_F(Animation, NamesWithoutDotAreLookedUpAsGif)
 {
     openAnimated(kModel, "four");
-    EXPECT_TRUE(outputKey->isMotionGraph());
+    EXPECT_TRUE(static_cast<const DeviceViewSceneKey &>(*outputKey).isMotionGraph());
     install(*outputKey, {"still.png"});
-    outputKey->tryToStartMotionGraphMovie();
-    EXPECT_FALSE(outputKey->isMotionGraph()) << "a still picture does not animate";
+    static_cast<DeviceViewSceneKey &>(*outputKey).tryToStartMotionGraphMovie();
+    EXPECT_FALSE(static_cast<const DeviceViewSceneKey &>(*outputKey).isMotionGraph()) << "a still picture does not animate";
 }
 
 // The plug-in's folder: what animates is decided by the name, and a link out of the folder
@@ -197,7 +197,7 @@ TEST_F(Animation, ExplicitWebpSourceRunsOnItsOwnTimer)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString uri = QStringLiteral("data:image/webp;base64,") + QString::fromLatin1(file.readAll().toBase64());
     outputKey->tryToStartMotionGraphMovieFrom(uri);
-    ASSERT_TRUE(outputKey->isMotionGraph());
+    ASSERT_TRUE(static_cast<const DeviceViewSceneKey &>(*outputKey).isMotionGraph());
     // The key's own timer steps it (not the view's): three frames arrive one after the other.
     ASSERT_TRUE(processUntil([&] {
         int images = 0;
@@ -208,7 +208,7 @@ TEST_F(Animation, ExplicitWebpSourceRunsOnItsOwnTimer)
     EXPECT_GT(outputKey->ownFrameTimerInterval(), 0) << "waiting for the next frame's delay";
     EXPECT_EQ(outputKey->frameCountdown(), -2) << "not on the shared timer";
     outputKey->tryToStartMotionGraphMovieFrom(QStringLiteral("data:image/png;base64,AAAA"));
-    EXPECT_FALSE(outputKey->isMotionGraph()) << "a PNG data URI does not animate";
+    EXPECT_FALSE(static_cast<const DeviceViewSceneKey &>(*outputKey).isMotionGraph()) << "a PNG data URI does not animate";
 }
 
 TEST_F(Animation, TenAnimatedKeysAreTheLimitWithABackgroundVideo)
@@ -217,20 +217,20 @@ TEST_F(Animation, TenAnimatedKeysAreTheLimitWithABackgroundVideo)
     view.animated = 10;
     Utilities::setShowQueryMotionGraphTipsDialogFlag(true);
     openAnimated(QStringLiteral("Tazmer"), "four.gif");
-    EXPECT_FALSE(outputKey->isMotionGraph()) << "the eleventh key stays static";
+    EXPECT_FALSE(static_cast<const DeviceViewSceneKey &>(*outputKey).isMotionGraph()) << "the eleventh key stays static";
     int dialogs = 0;
     for (QWidget *widget : QApplication::topLevelWidgets())
         dialogs += qobject_cast<QDialog *>(widget) ? 1 : 0;
     EXPECT_EQ(dialogs, 1);
-    outputKey->tryToStartMotionGraphMovie();
+    static_cast<DeviceViewSceneKey &>(*outputKey).tryToStartMotionGraphMovie();
     int again = 0;
     for (QWidget *widget : QApplication::topLevelWidgets())
         again += qobject_cast<QDialog *>(widget) ? 1 : 0;
     EXPECT_EQ(again, 1) << "one dialog at a time";
 
     view.animated = 3;
-    outputKey->tryToStartMotionGraphMovie();
-    EXPECT_TRUE(outputKey->isMotionGraph());
+    static_cast<DeviceViewSceneKey &>(*outputKey).tryToStartMotionGraphMovie();
+    EXPECT_TRUE(static_cast<const DeviceViewSceneKey &>(*outputKey).isMotionGraph());
     view.amongFirst = false;
     simulated->clearRequests();
     EXPECT_TRUE(tickForImages(30).isEmpty()) << "keys past the first ten keep their frame";
@@ -254,8 +254,8 @@ TEST_F(Animation, CardsOfTheCardStripStepOnItsTimerAndAreEncodedNotSent)
     liveDevice->setParent(&view);
     outputKey->setManagementWidget(&strip);
     install(*outputKey, {"four.gif"});
-    outputKey->tryToStartMotionGraphMovie();
-    ASSERT_TRUE(outputKey->isMotionGraph()) << "the virtual start hands over to the strip start";
+    static_cast<DeviceViewSceneKey &>(*outputKey).tryToStartMotionGraphMovie();
+    ASSERT_TRUE(static_cast<const DeviceViewSceneKey &>(*outputKey).isMotionGraph()) << "the virtual start hands over to the strip start";
     EXPECT_EQ(outputKey->frameCountdown(), 0);
 
     // Four frames of 100 ms on the strip's 10 ms timer.
@@ -278,7 +278,7 @@ TEST_F(Animation, CardsOfTheCardStripStepOnItsTimerAndAreEncodedNotSent)
         card.setManagementWidget(&other);
         install(card, {"four.gif"});
         card.TolvaneTryToStartMotionGraphMovie();
-        ASSERT_TRUE(card.isMotionGraph());
+        ASSERT_TRUE(static_cast<const DeviceViewSceneKey &>(card).isMotionGraph());
         QMetaObject::invokeMethod(&other.timer, "timeout");
         const int delay = card.frameCache().frameValues.at(0);
         ASSERT_GT(delay, 0);
@@ -296,27 +296,27 @@ TEST_F(Animation, StartsFromOtherThreadsRunOnTheKeysThread)
     liveDevice->setParent(&view);
     install(*outputKey, {"four.gif"});
     processEvents();
-    outputKey->tryToStopMotionGraphMovie();
-    std::thread worker([&] { outputKey->tryToStartMotionGraphMovie(); });
+    static_cast<DeviceViewSceneKey &>(*outputKey).tryToStopMotionGraphMovie();
+    std::thread worker([&] { static_cast<DeviceViewSceneKey &>(*outputKey).tryToStartMotionGraphMovie(); });
     worker.join();
-    EXPECT_FALSE(outputKey->isMotionGraph()) << "not started on the worker";
+    EXPECT_FALSE(static_cast<const DeviceViewSceneKey &>(*outputKey).isMotionGraph()) << "not started on the worker";
     processEvents();
-    EXPECT_TRUE(outputKey->isMotionGraph());
+    EXPECT_TRUE(static_cast<const DeviceViewSceneKey &>(*outputKey).isMotionGraph());
 }
 
 TEST_F(Animation, WheelsAndClosedDevicesNeverAnimate)
 {
     auto closed = makeKey(QString::fromLatin1(kModel), 1);
     install(*closed, {"four.gif"});
-    closed->tryToStartMotionGraphMovie();
-    EXPECT_FALSE(closed->isMotionGraph());
+    static_cast<DeviceViewSceneKey &>(*closed).tryToStartMotionGraphMovie();
+    EXPECT_FALSE(static_cast<const DeviceViewSceneKey &>(*closed).isMotionGraph());
     openModel(kModel, 2);
     ActionData wheel;
     wheel.UUID = QStringLiteral("com.quenby.trevix.multiactions.ActionWheel");
     wheel.States = QJsonArray{QJsonObject{{"Image", "four.gif"}}};
     outputKey->setActionData(wheel);
-    outputKey->tryToStartMotionGraphMovie();
-    EXPECT_FALSE(outputKey->isMotionGraph());
+    static_cast<DeviceViewSceneKey &>(*outputKey).tryToStartMotionGraphMovie();
+    EXPECT_FALSE(static_cast<const DeviceViewSceneKey &>(*outputKey).isMotionGraph());
 }
 
 TEST_F(Animation, VirtualKeyAnimatesOnItsOwnTimer)
@@ -329,7 +329,7 @@ TEST_F(Animation, VirtualKeyAnimatesOnItsOwnTimer)
     virtualKey.setCurrentProfilePath(sceneFolder);
     install(virtualKey, {"fast.webp"});
     virtualKey.tryToStartMotionGraphMovie();
-    ASSERT_TRUE(virtualKey.isMotionGraph()) << "any model, no device needed";
+    ASSERT_TRUE(static_cast<const DeviceViewSceneKey &>(virtualKey).isMotionGraph()) << "any model, no device needed";
     ASSERT_GE(virtualKey.frameCache().frameCount, 2);
     EXPECT_EQ(virtualKey.ownFrameTimerInterval(), 1);
     QSignalSpy icons(&virtualKey, &KXActionCanvasLabel::sigIconChanged);
@@ -339,6 +339,6 @@ TEST_F(Animation, VirtualKeyAnimatesOnItsOwnTimer)
 
     install(virtualKey, {"one.gif"});
     virtualKey.tryToStartMotionGraphMovie();
-    EXPECT_TRUE(virtualKey.isMotionGraph());
+    EXPECT_TRUE(static_cast<const DeviceViewSceneKey &>(virtualKey).isMotionGraph());
     EXPECT_EQ(virtualKey.ownFrameTimerInterval(), -1) << "a one-frame GIF never starts the timer";
 }

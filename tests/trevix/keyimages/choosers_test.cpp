@@ -103,7 +103,7 @@ TEST_F(Choosers, PageChangeFollowsThePageCount)
 TEST_F(Choosers, GreyOnlyOutsideTheMainScene)
 {
     auto greyKey = makeKey(QString(), 1);
-    greyKey->setProfileStorageCoordinates(QStringLiteral("0,0"));
+    static_cast<DeviceViewSceneKey &>(*greyKey).setProfileStorageCoordinates(QStringLiteral("0,0"));
     ActionData action;
     action.UUID = QStringLiteral("com.quenby.trevix.system.multimedia");
     action.coordinates = QStringLiteral("0,0");

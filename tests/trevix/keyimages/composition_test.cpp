@@ -221,13 +221,13 @@ TEST_F(Composition, ARewrittenPictureFileAndANewTitleShowAtOnce)
     key->setActionData(action);
     key->setPluginFilePath(pluginFolder);
 
-    key->setTmpDisplayString(QStringLiteral("Count 1"));
+    static_cast<DeviceViewSceneKey &>(*key).setTmpDisplayString(QStringLiteral("Count 1"));
     const QImage first = key->getThisImage(true);
     ASSERT_TRUE(near(centre(first), Qt::red, 8));
-    key->setTmpDisplayString(QStringLiteral("Count 2"));
+    static_cast<DeviceViewSceneKey &>(*key).setTmpDisplayString(QStringLiteral("Count 2"));
     const QImage second = key->getThisImage(true);
     EXPECT_NE(first, second) << "the new title is drawn";
-    key->setTmpDisplayString(QStringLiteral("Count 1"));
+    static_cast<DeviceViewSceneKey &>(*key).setTmpDisplayString(QStringLiteral("Count 1"));
     EXPECT_EQ(key->getThisImage(true), first) << "the first title again gives the very same picture";
 
     ASSERT_EQ(QFileInfo(path).lastModified(), modified);

@@ -241,7 +241,7 @@ TEST_F(KeyTitles, TargetAndSuppressionHideTheTitle)
     EXPECT_GT(titleRows(titled(*key), 0, 96), 5);
 
     setTitle(*key, "", "middle");
-    key->setTmpDisplayString("42");
+    static_cast<DeviceViewSceneKey &>(*key).setTmpDisplayString("42");
     EXPECT_GT(titleRows(titled(*key), 0, 96), 5) << "the display string when the title is empty";
 }
 
@@ -251,7 +251,7 @@ TEST_F(KeyTitles, LargeTitleKeyOfTebbinDrawsTwiceAsLarge)
     const int large = Utilities::getLocationByCoordinates(model, 0, 3);
     auto normal = makeKey(model, large + 1);
     auto big = makeKey(QString(), large);
-    big->setCurrentDevice(ControllerTest::controllerOf(device.get()));
+    static_cast<DeviceViewSceneKey &>(*big).setCurrentDevice(ControllerTest::controllerOf(device.get()));
     setTitle(*big, "Mute", "middle");
     setTitle(*normal, "Mute", "middle");
     const int bigRows = titleRows(titled(*big), 0, 96);

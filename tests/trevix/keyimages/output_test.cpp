@@ -174,10 +174,10 @@ TEST_F(Output, BusyNoiseStillFitsTheStillLimit)
 {
     openModel(kModel, 1);
     install(*outputKey, {"noise.png"});
-    const ImageStruct record = outputKey->getThisImageDataStruct(nullptr);
+    const ImageStruct record = static_cast<DeviceViewSceneKey &>(*outputKey).getThisImageDataStruct(nullptr);
     ASSERT_FALSE(record.payload.isEmpty());
     EXPECT_LE(record.payload.size(), 9000);
-    const ImageStruct again = outputKey->getThisImageDataStruct(nullptr);
+    const ImageStruct again = static_cast<DeviceViewSceneKey &>(*outputKey).getThisImageDataStruct(nullptr);
     EXPECT_LE(again.payload.size(), 9000);
     EXPECT_NEAR(double(again.payload.size()), double(record.payload.size()), 9000 * 0.1)
         << "a second encode that starts where the last ended finds the same quality";
@@ -260,7 +260,7 @@ TEST_F(Output, WarningMarkShowsAndGoesAway)
 
     outputKey->setWarningMark(true);
     outputKey->setOkMark(true);
-    const QImage both = QImage::fromData(outputKey->getThisImageDataStruct(nullptr).payload);
+    const QImage both = QImage::fromData(static_cast<DeviceViewSceneKey &>(*outputKey).getThisImageDataStruct(nullptr).payload);
     EXPECT_GT(both.pixelColor(35, 85).green(), 120) << "the warning (yellow) wins over OK";
     EXPECT_GT(both.pixelColor(35, 85).red(), 120);
     outputKey->clearThisImgStatus();
@@ -296,10 +296,10 @@ TEST_F(Output, ExchangingDisplayDataTwiceRestoresBoth)
 {
     auto other = makeKey(QString(), 9);
     key->setTmpDisplayImageData("first");
-    key->setTmpDisplayString("one");
+    static_cast<DeviceViewSceneKey &>(*key).setTmpDisplayString("one");
     key->setTarget(1);
     other->setTmpDisplayImageData("second");
-    other->setTmpDisplayString("two");
+    static_cast<DeviceViewSceneKey &>(*other).setTmpDisplayString("two");
     key->exchangeTmpDisplayData(key.get(), other.get());
     EXPECT_EQ(key->model().image().temporaryDisplay().imageData, QByteArray("second"));
     EXPECT_EQ(other->getTmpDisplayString(), QStringLiteral("one"));

@@ -76,7 +76,7 @@ TEST_F(Refresh, ButtonsAreNeverChangedAndItemsGoToTheInspectorOnly)
     ASSERT_TRUE(savePng(pluginFolder + "/item.png", filled({96, 96}, Qt::green)));
     toggle.Actions = QJsonArray{QJsonObject{{"UUID", kUuid}, {"States", QJsonArray{QJsonObject{{"Image", "item.png"}}}}}};
     key->setActionData(toggle);
-    key->setSelectedItemIndex(0);
+    static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(0);
     const qint64 before = key->pixmap().cacheKey();
     key->updateThisPixmap();
     EXPECT_EQ(key->pixmap().cacheKey(), before) << "the label keeps its picture";

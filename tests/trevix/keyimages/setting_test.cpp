@@ -16,7 +16,7 @@ protected:
         lookup.entries.insert(kUuid, QJsonObject{{"UUID", kUuid},
                                                  {"States", QJsonArray{QJsonObject{{"Image", "icon"}},
                                                                        QJsonObject{{"Image", "icon2"}}}}});
-        key->setProfileStorageCoordinates(QStringLiteral("1,0"));
+        static_cast<DeviceViewSceneKey &>(*key).setProfileStorageCoordinates(QStringLiteral("1,0"));
     }
 
     QString stateImage(int state) const
@@ -66,7 +66,7 @@ TEST_F(Setting, SelectedItemGetsTheImage)
                                                                                   QJsonObject{{"Image", "b"}}}},
                                            {"State", 1}}};
     key->setActionData(multi);
-    key->setSelectedItemIndex(0);
+    static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(0);
     key->setImage(QStringLiteral("c.png"));
     const QJsonArray states = key->getMultiActionItemData(0).value("States").toArray();
     EXPECT_EQ(states.at(1).toObject().value("Image").toString(), QStringLiteral("c.png"));

@@ -63,7 +63,7 @@ protected:
         key->setCurrentMainProfileName(sceneName);
         key->setCurrentMainProfilePath(sceneFolder);
         install(*key, {QStringLiteral("four.gif")});
-        key->tryToStartMotionGraphMovie();
+        static_cast<DeviceViewSceneKey &>(*key).tryToStartMotionGraphMovie();
         return key;
     }
 
@@ -103,7 +103,7 @@ TEST_F(ViewAnimation, AnimatedKeysOfAShownViewStepOnItsSharedTimerUntilTheViewCl
 
     KXActionCanvasLabel *first = animatedKey(0);
     KXActionCanvasLabel *second = animatedKey(1);
-    ASSERT_TRUE(first->isMotionGraph() && second->isMotionGraph());
+    ASSERT_TRUE(static_cast<const DeviceViewSceneKey &>(*first).isMotionGraph() && static_cast<const DeviceViewSceneKey &>(*second).isMotionGraph());
     EXPECT_EQ(first->ownFrameTimerInterval(), -1) << "device keys have no timer of their own";
     EXPECT_EQ(view->animatedKeyCount(), 2);
     EXPECT_TRUE(view->isAmongFirstAnimatedKeys(second));
@@ -135,8 +135,8 @@ TEST_F(ViewAnimation, AnimatedKeysOfAShownViewStepOnItsSharedTimerUntilTheViewCl
 
     view->close();
     EXPECT_FALSE(shared->isActive());
-    EXPECT_FALSE(first->isMotionGraph());
-    EXPECT_FALSE(second->isMotionGraph());
+    EXPECT_FALSE(static_cast<const DeviceViewSceneKey &>(*first).isMotionGraph());
+    EXPECT_FALSE(static_cast<const DeviceViewSceneKey &>(*second).isMotionGraph());
     EXPECT_EQ(first->frameCache().frameCount, 0) << "the frames are freed";
     EXPECT_EQ(view->animatedKeyCount(), 0);
     ASSERT_TRUE(processUntil([&] { return !device()->isBusy(); }));
@@ -155,7 +155,7 @@ TEST_F(ViewAnimation, KeysStopWhenTheViewsDeviceCloses)
     ASSERT_TRUE(processUntil([&] { return framesFor(key->getLocation()) >= 1; }));
     EXPECT_TRUE(view->sharedFrameTimer()->isActive());
     ASSERT_TRUE(view->closeDevice());
-    ASSERT_TRUE(processUntil([&] { return !key->isMotionGraph(); }));
+    ASSERT_TRUE(processUntil([&] { return !static_cast<const DeviceViewSceneKey &>(*key).isMotionGraph(); }));
     EXPECT_EQ(key->frameCountdown(), -2);
 }
 
@@ -172,7 +172,7 @@ TEST_F(ViewAnimation, TheFirstTenAnimatedKeysOfTheViewAreAmongTheFirst)
     EXPECT_TRUE(view->isAmongFirstAnimatedKeys(keys.at(9)));
     EXPECT_FALSE(view->isAmongFirstAnimatedKeys(keys.at(10)));
     EXPECT_FALSE(view->isAmongFirstAnimatedKeys(keys.at(11)));
-    keys.at(3)->tryToStopMotionGraphMovie();
+    static_cast<DeviceViewSceneKey &>(*keys.at(3)).tryToStopMotionGraphMovie();
     EXPECT_TRUE(view->isAmongFirstAnimatedKeys(keys.at(10))) << "a stopped key makes room";
     EXPECT_FALSE(view->isAmongFirstAnimatedKeys(keys.at(3)));
 }

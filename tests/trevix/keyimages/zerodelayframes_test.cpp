@@ -107,8 +107,8 @@ TEST_F(ZeroDelayFrames, ViewTimerWaitsThePacingLevel)
             openModel(kModel, 2);
             liveDevice->setParent(&view);
             install(*outputKey, {file});
-            outputKey->tryToStartMotionGraphMovie();
-            ASSERT_TRUE(outputKey->isMotionGraph());
+            static_cast<DeviceViewSceneKey &>(*outputKey).tryToStartMotionGraphMovie();
+            ASSERT_TRUE(static_cast<const DeviceViewSceneKey &>(*outputKey).isMotionGraph());
             outputKey->onViewFrameTick();
             const int delay = outputKey->frameCache().frameValues.value(0, -1);
             ASSERT_GE(delay, 0);
@@ -136,7 +136,7 @@ TEST_F(ZeroDelayFrames, CardStripWaitsAtLeastThreeTicks)
         outputKey->setManagementWidget(&strip);
         install(*outputKey, {file});
         outputKey->TolvaneTryToStartMotionGraphMovie();
-        ASSERT_TRUE(outputKey->isMotionGraph());
+        ASSERT_TRUE(static_cast<const DeviceViewSceneKey &>(*outputKey).isMotionGraph());
         QMetaObject::invokeMethod(&strip.timer, "timeout");
         const int delay = outputKey->frameCache().frameValues.value(0, -1);
         ASSERT_GE(delay, 0);
@@ -153,7 +153,7 @@ TEST_F(ZeroDelayFrames, OwnTimerTakesTheDelayAndTheVirtualKeyAtLeast16Ms)
         openModel(kModel, 2);
         install(*outputKey, {"still.png"});
         outputKey->tryToStartMotionGraphMovieFrom(file);
-        ASSERT_TRUE(outputKey->isMotionGraph());
+        ASSERT_TRUE(static_cast<const DeviceViewSceneKey &>(*outputKey).isMotionGraph());
         outputKey->onOwnFrameTimer();
         const int stored = outputKey->frameCache().frameValues.value(0, -1);
         ASSERT_GE(stored, 0);
@@ -168,7 +168,7 @@ TEST_F(ZeroDelayFrames, OwnTimerTakesTheDelayAndTheVirtualKeyAtLeast16Ms)
         virtualKey.setCurrentProfilePath(sceneFolder);
         install(virtualKey, {file});
         virtualKey.tryToStartMotionGraphMovie();
-        ASSERT_TRUE(virtualKey.isMotionGraph());
+        ASSERT_TRUE(static_cast<const DeviceViewSceneKey &>(virtualKey).isMotionGraph());
         virtualKey.stepAnimation();
         const int virtualDelay = virtualKey.frameCache().frameValues.value(0, -1);
         EXPECT_EQ(virtualKey.ownFrameTimerInterval(), qMax(16, virtualDelay)) << "the window's frames last at least 16 ms";

@@ -16,7 +16,7 @@ protected:
         KeyFixture::SetUp();
         key->setFallbackDeviceIdentity(QStringLiteral("Orvo-Lorva"), QString());
         key->setLocation(5); // column 1, row 1
-        key->resetActionData();
+        static_cast<DeviceViewSceneKey &>(*key).resetActionData();
         ActionData action = pluginAction();
         action.coordinates = QStringLiteral("1,1");
         key->setThisActionData(action);

@@ -89,7 +89,7 @@ TEST_F(KeyDelete, AnEmptyKeyOnlyRefreshesTheVirtualLayout)
     plugins.clear();
     QSignalSpy layout(empty.get(), &KXActionCanvasLabel::sigupdateVirtualLayout);
     QSignalSpy tips(empty.get(), &KXActionCanvasLabel::sigShowAddActionTipsWidget);
-    empty->deleteAction();
+    static_cast<DeviceViewSceneKey &>(*empty).deleteAction();
     EXPECT_EQ(layout.count(), 1);
     EXPECT_EQ(tips.count(), 0);
     EXPECT_TRUE(plugins.eventNames().isEmpty());
@@ -106,7 +106,7 @@ TEST_F(KeyDelete, FoldersAndActionRingsTakeTheirSubSceneAlong)
         ActionData folder = pluginAction(QString::fromLatin1(uuid));
         folder.Settings = QJsonObject{{"ProfileUUID", child}};
         target->setActionData(folder);
-        target->deleteAction();
+        static_cast<DeviceViewSceneKey &>(*target).deleteAction();
         EXPECT_FALSE(QFileInfo::exists(childFolder)) << uuid;
         EXPECT_TRUE(QFileInfo::exists(sibling + "/manifest.json")) << uuid;
         EXPECT_FALSE(target->haveAction());
@@ -117,11 +117,11 @@ TEST_F(KeyDelete, ACardListSlotKeepsAnEmptyRecord)
 {
     auto slot = keyAt("Orvo-Lorva", 2);
     const QString storage = QStringLiteral("jorskV2CardSubitems,1");
-    slot->setProfileStorageCoordinates(storage);
+    static_cast<DeviceViewSceneKey &>(*slot).setProfileStorageCoordinates(storage);
     ActionData held = pluginAction();
     held.coordinates = storage;
     slot->setActionData(held);
-    slot->deleteAction();
+    static_cast<DeviceViewSceneKey &>(*slot).deleteAction();
     // The scene store keeps card lists in their own field; whatever the field, the slot
     // is there and empty.
     const QJsonObject manifest = SceneTest::readJson(sceneFolder + "/manifest.json");
@@ -166,8 +166,8 @@ TEST_F(KeyDelete, APageChangeLeavesEveryPageOnlyOnKnobs)
     ASSERT_TRUE(store->onInsertAction(pages.at(1), sceneFolder + "/profiles/" + pages.at(1), pad->getActionData()));
     ASSERT_FALSE(pageAction(pages.at(2), knobAt).isEmpty());
 
-    knob->deleteAction();
-    pad->deleteAction();
+    static_cast<DeviceViewSceneKey &>(*knob).deleteAction();
+    static_cast<DeviceViewSceneKey &>(*pad).deleteAction();
     EXPECT_TRUE(storedAction(knobAt).isEmpty());
     for (const QString &page : pages.mid(1))
         EXPECT_TRUE(pageAction(page, knobAt).isEmpty()) << page.toStdString();
@@ -189,9 +189,9 @@ TEST_F(KeyDelete, TheInspectorsConnectionClosesNormally)
     auto target = storedKeyWithImage(2, QStringLiteral("pi.png"));
     target->setPropertyInspectorContext(QStringLiteral("pi-context"));
     plugins.clear();
-    target->deleteAction();
+    static_cast<DeviceViewSceneKey &>(*target).deleteAction();
     EXPECT_TRUE(plugins.eventNames().contains("propertyInspectorDidDisappear"));
-    EXPECT_TRUE(target->getPropertyInspectorContext().isEmpty());
+    EXPECT_TRUE(static_cast<const PluginEventKey &>(*target).getPropertyInspectorContext().isEmpty());
     ASSERT_TRUE(SceneTest::processEventsUntil([&] { return inspector.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(inspector.closeCode(), QWebSocketProtocol::CloseCodeNormal);
 }

@@ -171,7 +171,7 @@ TEST_F(KeyDragEnter, AKeyboardSceneOfTheKeysOwnDeviceRefusesEveryDrag)
     key.setLocation(2);
     key.setCurrentProfileName(sceneName);
     key.setCurrentProfilePath(sceneFolder);
-    key.resetActionData();
+    static_cast<DeviceViewSceneKey &>(key).resetActionData();
     const auto mime = actionListPayload(listEntry("com.quenby.trevix.system.hotkey"));
     // Whatever device the UI shows: the key's own device decides.
     Utilities::setSettingsValue(QStringLiteral("TrevixCurrentDevice/Device"), QStringLiteral("Orvo-Lorva"));
@@ -183,6 +183,6 @@ TEST_F(KeyDragEnter, AKeyboardSceneOfTheKeysOwnDeviceRefusesEveryDrag)
     host.keyboard = true;
     KXDevice pad(nullptr, &host);
     pad.setCurrentDeviceUUID(QStringLiteral("Orvo-Lorva"));
-    key.setCurrentDevice(ControllerTest::controllerOf(&pad));
+    static_cast<DeviceViewSceneKey &>(key).setCurrentDevice(ControllerTest::controllerOf(&pad));
     EXPECT_TRUE(enter(&key, mime.get()));
 }

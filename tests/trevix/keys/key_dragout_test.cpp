@@ -117,7 +117,7 @@ TEST_F(KeyDragOut, TheDragStartsPastTheDragDistanceMeasuredAsASum)
     back->setActionData(pluginAction("com.quenby.trevix.profile.backtoparent"));
     auto grey = keyAt("Orvo-Lorva", 5);
     grey->setActionData(pluginAction());
-    grey->setGreyLocked(true);
+    static_cast<DeviceViewSceneKey &>(*grey).setGreyLocked(true);
     for (KXActionCanvasLabel *still : {empty.get(), back.get(), grey.get()}) {
         press(still, QPoint(10, 10));
         move(still, QPoint(40, 40));

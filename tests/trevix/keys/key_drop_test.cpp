@@ -89,7 +89,7 @@ TEST_F(KeyDrop, AGreyPlaceholderTakesAListActionWithoutAsking)
 {
     const auto mime = actionListPayload(listEntry("com.quenby.trevix.system.hotkey"));
     auto grey = keyWithImage(QStringLiteral("icon_grey.png"));
-    grey->setGreyLocked(true);
+    static_cast<DeviceViewSceneKey &>(*grey).setGreyLocked(true);
     ASSERT_TRUE(dragAndDrop(grey.get(), mime.get()));
     EXPECT_EQ(questions, 0);
     EXPECT_EQ(grey->getThisActionUUID(), QStringLiteral("com.quenby.trevix.system.hotkey"));

@@ -99,7 +99,7 @@ TEST_F(KeyFileDrop, ReplacingAsksEvenOnAGreyPlaceholderAndRetiresTheOldAction)
     ActionData held = pluginAction();
     held.States = QJsonArray{QJsonObject{{"Image", "old_grey.png"}}};
     key->setActionData(held);
-    key->setGreyLocked(true);
+    static_cast<DeviceViewSceneKey &>(*key).setGreyLocked(true);
 
     answer = {false, false};
     EXPECT_TRUE(dropPath(key.get(), application));

@@ -37,11 +37,11 @@ TEST_F(KeyInstall, SetActionDataKeepsSoftwareSettingsAndPlacesTheRecord)
     key->setActionData(second);
     EXPECT_EQ(key->model().settings().snapshot().SoftwareSettings.value(QStringLiteral("page")).toInt(), 2);
     EXPECT_EQ(key->getActionData().coordinates, QStringLiteral("1,1"));
-    EXPECT_EQ(key->getPluginFilePath(), pluginFolder);
+    EXPECT_EQ(static_cast<const DeviceViewSceneKey &>(*key).getPluginFilePath(), pluginFolder);
     key->setActionData2(second);
     EXPECT_EQ(key->model().settings().snapshot().SoftwareSettings.value(QStringLiteral("page")).toInt(), 7);
 
-    key->setProfileStorageCoordinates(QStringLiteral("jorskV2KeySubitems,3"));
+    static_cast<DeviceViewSceneKey &>(*key).setProfileStorageCoordinates(QStringLiteral("jorskV2KeySubitems,3"));
     key->setActionData(second);
     EXPECT_EQ(key->getActionData().coordinates, QStringLiteral("jorskV2KeySubitems,3"));
 }
@@ -193,7 +193,7 @@ TEST_F(KeyInstall, AddActionFromJsonPlacesAKeyCapHotkey)
     key->setLocation(5);
     const QString image = SceneTest::profilesRoot() + QStringLiteral("/skin.png");
     QImage(8, 8, QImage::Format_RGB32).save(image);
-    ASSERT_TRUE(key->AddActionFromJson(QString(), QString(), image, QStringLiteral("cap.png"), 116, false));
+    ASSERT_TRUE(static_cast<DeviceViewSceneKey &>(*key).AddActionFromJson(QString(), QString(), image, QStringLiteral("cap.png"), 116, false));
     const QJsonObject settings = key->getThisSettings();
     const QJsonArray hotkeys = settings.value(QStringLiteral("Hotkeys")).toArray();
     EXPECT_EQ(hotkeys.at(0).toObject().value(QStringLiteral("VKeyCode")).toInt(), 116);
@@ -208,7 +208,7 @@ TEST_F(KeyInstall, AddActionFromJsonPlacesAKeyCapHotkey)
     auto knob = makeKey(QStringLiteral("Orvo-Lorva"), 5);
     knob->setController(QStringLiteral("Knob"));
     plugins.clear();
-    EXPECT_FALSE(knob->AddActionFromJson(QString(), QString(), QString(), QStringLiteral("cap.png"), 116, false));
+    EXPECT_FALSE(static_cast<DeviceViewSceneKey &>(*knob).AddActionFromJson(QString(), QString(), QString(), QStringLiteral("cap.png"), 116, false));
     EXPECT_TRUE(plugins.events().isEmpty());
 }
 

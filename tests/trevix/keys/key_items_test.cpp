@@ -46,7 +46,7 @@ protected:
 
 TEST_F(KeyItems, ItemsAreReadReplacedAppendedAndStored)
 {
-    EXPECT_TRUE(key->isInMultiAction());
+    EXPECT_TRUE(static_cast<const PluginEventKey &>(*key).isInMultiAction());
     EXPECT_TRUE(key->getMultiActionItemData(-1).isEmpty());
     EXPECT_TRUE(key->getMultiActionItemData(2).isEmpty());
 
@@ -63,7 +63,7 @@ TEST_F(KeyItems, ItemsAreReadReplacedAppendedAndStored)
 
     ActionData plain = pluginAction();
     key->setThisActionData(plain);
-    EXPECT_FALSE(key->isInMultiAction());
+    EXPECT_FALSE(static_cast<const PluginEventKey &>(*key).isInMultiAction());
 }
 
 TEST_F(KeyItems, ItemImagesFollowTheItemList)
@@ -87,12 +87,12 @@ TEST_F(KeyItems, ItemImagesFollowTheItemList)
 
 TEST_F(KeyItems, ItemEventsSpeakForTheChosenItems)
 {
-    key->willAppearMultiActionItems(QStringList());
+    static_cast<PluginEventKey &>(*key).willAppearMultiActionItems(QStringList());
     ASSERT_EQ(plugins.events().size(), 2);
     EXPECT_EQ(plugins.events().at(0).context, QStringLiteral("aabb"));
     EXPECT_TRUE(plugins.events().at(0).fields.value(QStringLiteral("isInMultiAction")).toBool());
     plugins.clear();
-    key->willAppearMultiActionItems(QStringList{QStringLiteral("com.example.b")});
+    static_cast<PluginEventKey &>(*key).willAppearMultiActionItems(QStringList{QStringLiteral("com.example.b")});
     ASSERT_EQ(plugins.events().size(), 1);
     EXPECT_EQ(plugins.events().at(0).uuid, QStringLiteral("com.example.b"));
 
@@ -100,7 +100,7 @@ TEST_F(KeyItems, ItemEventsSpeakForTheChosenItems)
     plain.Actions = key->getMultiActionData();
     key->setThisActionData(plain);
     plugins.clear();
-    key->willAppearMultiActionItems(QStringList{QStringLiteral("com.example.b")});
+    static_cast<PluginEventKey &>(*key).willAppearMultiActionItems(QStringList{QStringLiteral("com.example.b")});
     EXPECT_TRUE(plugins.events().isEmpty());
 
     key->setThisActionData(pluginAction(QStringLiteral("com.quenby.trevix.multiactions.routine")));
@@ -108,7 +108,7 @@ TEST_F(KeyItems, ItemEventsSpeakForTheChosenItems)
         {"UUID", "com.example.a"}, {"State", 0},
         {"States", QJsonArray{QJsonObject{{"FontSize", "huge"}, {"FontStyle", "Bold Italic"}, {"TitleColor", "bad"}}}}}});
     plugins.clear();
-    key->titleParametersDidChangeMultiActionItems(QStringList());
+    static_cast<PluginEventKey &>(*key).titleParametersDidChangeMultiActionItems(QStringList());
     const auto title = plugins.events().at(0).fields;
     EXPECT_EQ(title.value(QStringLiteral("fontSize")).toInt(), 8);
     EXPECT_TRUE(title.value(QStringLiteral("bold")).toBool());
@@ -212,13 +212,13 @@ TEST_F(KeyItems, SvgPushedToTolvaneKeysBecomesPng)
 
 TEST_F(KeyItems, ReplacingTheActionClearsPushedDisplayData)
 {
-    key->setTmpDisplayString(QStringLiteral("B"));
+    static_cast<DeviceViewSceneKey &>(*key).setTmpDisplayString(QStringLiteral("B"));
     key->setTmpDisplayImageData(QByteArray("img"));
     key->setTarget(2);
     QImage background(2, 2, QImage::Format_ARGB32);
     background.fill(Qt::red);
     key->setTmpBackgroundImage(background);
-    ASSERT_TRUE(key->AddActionFromJson(QString(), QString(), QString(), QString(), 4, false));
+    ASSERT_TRUE(static_cast<DeviceViewSceneKey &>(*key).AddActionFromJson(QString(), QString(), QString(), QString(), 4, false));
     EXPECT_TRUE(key->getTmpDisplayString().isEmpty());
     EXPECT_TRUE(key->model().image().temporaryDisplay().imageData.isEmpty());
     EXPECT_EQ(key->getTarget(), 0);

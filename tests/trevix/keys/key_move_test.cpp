@@ -39,7 +39,7 @@ protected:
         made->setCurrentMainProfileName(sceneName);
         made->setCurrentMainProfilePath(sceneFolder);
         made->resize(96, 96);
-        made->resetActionData();
+        static_cast<DeviceViewSceneKey &>(*made).resetActionData();
         return made;
     }
 
@@ -136,7 +136,7 @@ TEST_F(KeyMove, AGreyPlaceholderStaysWhereItIs)
 {
     SceneTest::writeFile(sceneFolder + "/Images/page_grey.png", "x");
     place(target.get(), titled("T", "page_grey.png"));
-    target->setGreyLocked(true);
+    static_cast<DeviceViewSceneKey &>(*target).setGreyLocked(true);
     place(source.get(), titled("S"));
     ASSERT_TRUE(dragSourceOntoTarget());
 
@@ -196,8 +196,8 @@ TEST_F(KeyMove, ACarouselKeepsRunningAfterASwap)
     place(source.get(), carousel);
     place(target.get(), titled("T"));
     ASSERT_TRUE(dragSourceOntoTarget());
-    ASSERT_NE(target->carouselTimer(), nullptr);
-    EXPECT_TRUE(target->carouselTimer()->isActive());
-    EXPECT_EQ(target->carouselTimer()->interval(), 700);
-    EXPECT_EQ(source->carouselTimer(), nullptr);
+    ASSERT_NE(static_cast<DeviceViewSceneKey &>(*target).carouselTimer(), nullptr);
+    EXPECT_TRUE(static_cast<DeviceViewSceneKey &>(*target).carouselTimer()->isActive());
+    EXPECT_EQ(static_cast<DeviceViewSceneKey &>(*target).carouselTimer()->interval(), 700);
+    EXPECT_EQ(static_cast<DeviceViewSceneKey &>(*source).carouselTimer(), nullptr);
 }

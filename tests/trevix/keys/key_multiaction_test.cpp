@@ -205,20 +205,20 @@ TEST_F(MultiActionRun, CarouselReleaseRunsTheShownItem)
 TEST_F(MultiActionRun, CarouselTimer)
 {
     useMultiAction("LunBo", {item("A"), item("B")});
-    key->PlayPerformMultiActionLunBo();
-    QTimer *first = key->carouselTimer();
+    static_cast<DeviceViewSceneKey &>(*key).PlayPerformMultiActionLunBo();
+    QTimer *first = static_cast<DeviceViewSceneKey &>(*key).carouselTimer();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->interval(), 1500);
     EXPECT_FALSE(first->isActive());
     useMultiAction("LunBo", {item("A"), item("B")}, {{"StepTime", 300}});
     QPointer<QTimer> kept(first);
-    key->PlayPerformMultiActionLunBo();
+    static_cast<DeviceViewSceneKey &>(*key).PlayPerformMultiActionLunBo();
     EXPECT_TRUE(kept.isNull()); // exactly one timer
-    EXPECT_EQ(key->carouselTimer()->interval(), 300);
-    EXPECT_FALSE(key->carouselTimer()->isActive());
-    key->carouselTimer()->start();
-    key->tryToStopDisplayLunbo();
-    EXPECT_FALSE(key->carouselTimer()->isActive());
+    EXPECT_EQ(static_cast<DeviceViewSceneKey &>(*key).carouselTimer()->interval(), 300);
+    EXPECT_FALSE(static_cast<DeviceViewSceneKey &>(*key).carouselTimer()->isActive());
+    static_cast<DeviceViewSceneKey &>(*key).carouselTimer()->start();
+    static_cast<DeviceViewSceneKey &>(*key).tryToStopDisplayLunbo();
+    EXPECT_FALSE(static_cast<DeviceViewSceneKey &>(*key).carouselTimer()->isActive());
 }
 
 TEST_F(MultiActionRun, RandomRunsOneItem)

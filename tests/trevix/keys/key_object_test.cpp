@@ -14,7 +14,7 @@ using KeyObject = KeyFixture;
 
 TEST_F(KeyObject, KeyWithoutDeviceStartsEmptyWithOneDefaultState)
 {
-    EXPECT_EQ(key->getCurrentDevice(), nullptr);
+    EXPECT_EQ(static_cast<const DeviceViewSceneKey &>(*key).getCurrentDevice(), nullptr);
     EXPECT_TRUE(key->getCurrentDeviceUUID().isEmpty());
     EXPECT_FALSE(key->haveAction());
     EXPECT_EQ(key->getController(), QStringLiteral("Keypad"));
@@ -33,7 +33,7 @@ TEST_F(KeyObject, FallbackIdentityNamesAKeyWithoutDevice)
 {
     key->setFallbackDeviceIdentity(QStringLiteral("Orvo-Lorva"), QStringLiteral("SN9"));
     key->setLocation(5);
-    key->resetActionData();
+    static_cast<DeviceViewSceneKey &>(*key).resetActionData();
     EXPECT_EQ(key->getCurrentDeviceUUID(), QStringLiteral("Orvo-Lorva"));
     EXPECT_EQ(key->getSerialNumber(), QStringLiteral("SN9"));
     EXPECT_EQ(key->getActionData().coordinates, QStringLiteral("1,1"));
@@ -44,17 +44,17 @@ TEST_F(KeyObject, ResetKeepsCardButtonsAndStorageCoordinates)
     key->setThisActionData(pluginAction());
     key->setMultiActionTmpDisplayImageData(QStringLiteral("ctx"), QByteArray("img"));
     key->setController(QStringLiteral("btn"));
-    key->resetActionData();
+    static_cast<DeviceViewSceneKey &>(*key).resetActionData();
     EXPECT_TRUE(key->haveAction());
     EXPECT_TRUE(key->getMultiActionTmpDisplayImageData(QStringLiteral("ctx")).isEmpty());
 
     key->setController(QStringLiteral("Keypad"));
-    key->setProfileStorageCoordinates(QStringLiteral("touchbarSubitems,2"));
-    key->resetActionData();
+    static_cast<DeviceViewSceneKey &>(*key).setProfileStorageCoordinates(QStringLiteral("touchbarSubitems,2"));
+    static_cast<DeviceViewSceneKey &>(*key).resetActionData();
     EXPECT_FALSE(key->haveAction());
     EXPECT_EQ(key->getActionData().coordinates, QStringLiteral("touchbarSubitems,2"));
 
-    key->setProfileStorageCoordinates(QString());
+    static_cast<DeviceViewSceneKey &>(*key).setProfileStorageCoordinates(QString());
     EXPECT_EQ(key->getActionData().coordinates, QStringLiteral("touchbarSubitems,2"));
 }
 

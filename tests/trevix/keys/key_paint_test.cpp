@@ -50,7 +50,7 @@ protected:
     {
         auto made = keyAt(model, location);
         made->resize(40, 40);
-        made->changeStyles(false);
+        static_cast<DeviceViewSceneKey &>(*made).changeStyles(false);
         return made;
     }
 };

@@ -14,7 +14,7 @@ protected:
         key->setFallbackDeviceIdentity(QStringLiteral("Orvo-Lorva"), QString());
         key->setLocation(5);
         key->setThisSerialNumber(QStringLiteral("SN7"));
-        key->resetActionData();
+        static_cast<DeviceViewSceneKey &>(*key).resetActionData();
     }
 };
 
@@ -34,7 +34,7 @@ TEST_F(KeyPluginEvents, ContextIsMadeOnceAndStoredWithItsHyphens)
     EXPECT_TRUE(stored.contains(QLatin1Char('-')));
     EXPECT_EQ(QString(stored).remove(QLatin1Char('-')), context);
 
-    key->resetActionData();
+    static_cast<DeviceViewSceneKey &>(*key).resetActionData();
     EXPECT_TRUE(key->getContext().isNull());
     EXPECT_TRUE(key->getThisContext().isNull());
 }
@@ -45,8 +45,8 @@ TEST_F(KeyPluginEvents, EventsSpeakForTheSelectedItem)
     routine.Actions = QJsonArray{QJsonObject{{"UUID", "com.example.item"}, {"ActionID", "it-em"}, {"State", 1},
                                              {"Settings", QJsonObject{{"v", 3}}}, {"Width", 120}}};
     key->setThisActionData(routine);
-    key->setSelectedItemIndex(0);
-    key->keyDown();
+    static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(0);
+    static_cast<DeviceViewSceneKey &>(*key).keyDown();
     const auto event = plugins.events().last();
     EXPECT_EQ(event.uuid, QStringLiteral("com.example.item"));
     EXPECT_EQ(event.context, QStringLiteral("item"));
@@ -57,8 +57,8 @@ TEST_F(KeyPluginEvents, EventsSpeakForTheSelectedItem)
     EXPECT_EQ(event.fields.value(QStringLiteral("width")).toInt(), 120);
     EXPECT_EQ(event.serialNumber, QStringLiteral("SN7"));
 
-    key->setSelectedItemIndex(4);
-    key->keyUp();
+    static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(4);
+    static_cast<DeviceViewSceneKey &>(*key).keyUp();
     EXPECT_TRUE(plugins.events().last().uuid.isEmpty());
 }
 
@@ -70,7 +70,7 @@ TEST_F(KeyPluginEvents, InspectorContextReportsTheOldInspectorFirst)
     key->setPropertyInspectorContext(QStringLiteral("pi-1"));
     key->setPropertyInspectorContext(QString());
     EXPECT_EQ(plugins.eventNames(), (QStringList{"propertyInspectorDidDisappear", "propertyInspectorDidDisappear"}));
-    EXPECT_TRUE(key->getPropertyInspectorContext().isEmpty());
+    EXPECT_TRUE(static_cast<const PluginEventKey &>(*key).getPropertyInspectorContext().isEmpty());
     key->sendToPropertyInspector(QStringLiteral("{}"));
     EXPECT_TRUE(plugins.events().last().fields.value(QStringLiteral("inspectorId")).toString().isEmpty());
 }
@@ -90,8 +90,8 @@ TEST_F(KeyPluginEvents, ScreenTouchPointsOnGrelpKeys)
             ++location;
         key->setLocation(location);
         plugins.clear();
-        key->keyDownCord();
-        key->keyUpCord();
+        static_cast<DeviceViewSceneKey &>(*key).keyDownCord();
+        static_cast<DeviceViewSceneKey &>(*key).keyUpCord();
         ASSERT_EQ(plugins.eventNames(), (QStringList{"keyDownCord", "keyUpCord"})) << c.softwarePosition;
         const QJsonObject fields = plugins.events().first().fields;
         EXPECT_EQ(fields.value(QStringLiteral("x")).toInt(), c.x);
@@ -101,14 +101,14 @@ TEST_F(KeyPluginEvents, ScreenTouchPointsOnGrelpKeys)
     }
     key->setFallbackDeviceIdentity(QStringLiteral("Orvo-Lorva"), QString());
     plugins.clear();
-    key->keyDownCord();
+    static_cast<DeviceViewSceneKey &>(*key).keyDownCord();
     EXPECT_TRUE(plugins.events().isEmpty());
 }
 
 TEST_F(KeyPluginEvents, TouchTapAndTitleParameters)
 {
     key->setThisActionData(pluginAction());
-    key->TouchTap(40, 12, 2, true);
+    static_cast<DeviceViewSceneKey &>(*key).TouchTap(40, 12, 2, true);
     const QJsonObject tap = plugins.events().last().fields;
     EXPECT_EQ(tap.value(QStringLiteral("tapPos")).toArray(), (QJsonArray{40, 12}));
     EXPECT_EQ(tap.value(QStringLiteral("row")).toInt(), 2);

@@ -50,7 +50,7 @@ TEST_F(KeyRepeat, HeldBrightnessRepeatsAfter250ThenEvery50Ms)
     // A page change ends a held repeat as well.
     key->performActionKeyDown();
     ASSERT_TRUE(key->model().runner().isHoldRepeatActive());
-    key->stopHotkeyTimer();
+    static_cast<DeviceViewSceneKey &>(*key).stopHotkeyTimer();
     EXPECT_FALSE(key->model().runner().isHoldRepeatActive());
 }
 
@@ -133,8 +133,8 @@ TEST_F(KeyRepeat, HeldHotkeyRepeatsItsLastKeyAfter400ThenEvery40Ms)
 
     // The page changing (the view calls stopHotkeyTimer) ends it as well.
     key->performActionKeyDown();
-    EXPECT_TRUE(key->stopHotkeyTimer());
-    EXPECT_FALSE(key->stopHotkeyTimer());
+    EXPECT_TRUE(static_cast<DeviceViewSceneKey &>(*key).stopHotkeyTimer());
+    EXPECT_FALSE(static_cast<DeviceViewSceneKey &>(*key).stopHotkeyTimer());
 }
 
 TEST_F(KeyRepeat, OneShotHotkeyLatchTogglesInModeOne)

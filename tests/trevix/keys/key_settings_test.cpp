@@ -58,12 +58,12 @@ TEST_F(KeySettings, SelectedItemAddressesItsSettings)
                                  QJsonObject{{"Settings", QJsonObject{{"item", 1}, {"ProfileUUID", "sub"}}}}};
     key->setThisActionData(routine);
     EXPECT_TRUE(key->getSettings(-2).value(QStringLiteral("own")).toBool());
-    key->setSelectedItemIndex(1);
+    static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(1);
     EXPECT_EQ(key->getSettings(-2).value(QStringLiteral("item")).toInt(), 1);
     EXPECT_EQ(key->getSettings(0).value(QStringLiteral("item")).toInt(), 0);
-    key->setSettings(QJsonObject{{"item", 9}});
+    static_cast<DeviceViewSceneKey &>(*key).setSettings(QJsonObject{{"item", 9}});
     EXPECT_EQ(key->getSettings(-2).value(QStringLiteral("ProfileUUID")).toString(), QStringLiteral("sub"));
-    key->setSelectedItemIndex(7);
+    static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(7);
     EXPECT_TRUE(key->getSettings(-2).isEmpty());
     EXPECT_EQ(key->getSoundboardActionVolume(), 50);
 }
@@ -72,16 +72,16 @@ TEST_F(KeySettings, TouchStripSizeAndProfileId)
 {
     useSettings(QJsonObject{});
     key->setThisSettings(QJsonObject{{"touchbarWidth", 240}});
-    EXPECT_EQ(key->getTouchbarWidth(), 240);
+    EXPECT_EQ(static_cast<const PluginEventKey &>(*key).getTouchbarWidth(), 240);
     key->setThisSettings(QJsonObject{{"touchbarWidth", 0}});
-    EXPECT_EQ(key->getTouchbarWidth(), 240);
+    EXPECT_EQ(static_cast<const PluginEventKey &>(*key).getTouchbarWidth(), 240);
     EXPECT_EQ(storedAction(QStringLiteral("2,1")).value(QStringLiteral("Width")).toInt(), 240);
 
     key->setActionProfileUUID(QStringLiteral("scene-a"));
     store->onRemoveActionByCoordinates(sceneName, sceneFolder, QStringLiteral("2,1"));
     key->setActionProfileUUID(QStringLiteral("scene-a")); // unchanged: nothing stored
     EXPECT_TRUE(storedAction(QStringLiteral("2,1")).isEmpty());
-    key->setPageIndex(3);
+    static_cast<DeviceViewSceneKey &>(*key).setPageIndex(3);
     EXPECT_EQ(storedAction(QStringLiteral("2,1")).value(QStringLiteral("Settings")).toObject().value(QStringLiteral("PageIndex")).toInt(), 3);
 }
 
@@ -103,7 +103,7 @@ TEST_F(KeySettings, PasswordIsSealedInTheSceneAndNeverSentToPlugins)
     useSettings(QJsonObject{{"pastedText", "legacy plain"}}, uuid);
     EXPECT_EQ(key->getTextActionText(), QStringLiteral("legacy plain"));
 
-    key->willAppear();
+    static_cast<DeviceViewSceneKey &>(*key).willAppear();
     const auto appear = plugins.eventsNamed(QStringLiteral("willAppear")).last();
     EXPECT_FALSE(appear.fields.value(QStringLiteral("settings")).toObject().contains(QStringLiteral("pastedText")));
 

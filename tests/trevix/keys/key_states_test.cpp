@@ -160,7 +160,7 @@ TEST_F(KeyStates, SelectedItemRoutesStateAndTitleToTheItem)
     routine.Actions = QJsonArray{QJsonObject{{"UUID", "com.example.a"}, {"State", 1},
                                              {"States", QJsonArray{QJsonObject{}, QJsonObject{{"FontStyle", "Italic"}}}}}};
     key->setThisActionData(routine);
-    key->setSelectedItemIndex(0);
+    static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(0);
     EXPECT_EQ(key->getState(), 1);
     EXPECT_EQ(key->getState(-3), 0);
     EXPECT_TRUE(key->getTitleItalicState(-1, -2));

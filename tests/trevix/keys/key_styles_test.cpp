@@ -26,7 +26,7 @@ protected:
         made->resize(size);
         made->setController(controller);
         made->setIsTouchbarItem(strip);
-        made->changeStyles(selected);
+        static_cast<DeviceViewSceneKey &>(*made).changeStyles(selected);
         return made;
     }
     std::vector<std::unique_ptr<KXDevice>> kept;
@@ -102,7 +102,7 @@ TEST_F(KeyStyles, FrameMetrics)
     auto card = makeKey("", 1);
     card->resize(40, 40);
     card->setProperty("jorskV2BottomKey", true);
-    card->changeStyles(true);
+    static_cast<DeviceViewSceneKey &>(*card).changeStyles(true);
     EXPECT_EQ(card->styleSheet(),
               QStringLiteral("QLabel{background:rgba(255,255,255,22);border:1px solid rgba(255,255,255,72);border-radius:6px;}"));
     EXPECT_NE(card->frameMetrics().frameRadius, 10.0F) << "a bottom card key keeps the metrics it had";
@@ -111,6 +111,6 @@ TEST_F(KeyStyles, FrameMetrics)
     auto item = makeKey("", 1);
     item->setController("TouchbarItem");
     item->setStyleSheet("QLabel { color: red; }");
-    item->changeStyles(true);
+    static_cast<DeviceViewSceneKey &>(*item).changeStyles(true);
     EXPECT_EQ(item->styleSheet(), QStringLiteral("QLabel { color: red; }"));
 }

@@ -314,7 +314,7 @@ TEST_F(WheelStrip, CarouselStepSendsItsItemImage)
     useWheel(3, 0, QStringLiteral("com.quenby.trevix.multiactions.LunBo"));
     key->setController(QStringLiteral("Keypad"));
     key->setSendImageState(KXActionCanvasLabel::SendImage);
-    key->PlayPerformMultiActionLunBo();
+    static_cast<DeviceViewSceneKey &>(*key).PlayPerformMultiActionLunBo();
     QList<int> positions;
     for (int step = 0; step < 4; ++step) {
         drainDevice();

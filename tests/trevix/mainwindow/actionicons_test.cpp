@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, AKeyImageComposedFromABuiltinIconKeepsTheDeviceSizeAndBud
             }
         }
         ASSERT_NE(key, nullptr);
-        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return key->getCurrentDevice() && key->getCurrentDevice()->isOpen(); },
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { DeviceController *device = static_cast<const DeviceViewSceneKey &>(*key).getCurrentDevice(); return device && device->isOpen(); },
                                                         kWaitMs));
         simulated->clearRequests();
         key->AddAction(ActionData(brightness));

@@ -98,9 +98,9 @@ TEST_F(FolderKeyTest, ThePageBarKnowsTheMainSceneTheCanvasLoaded)
     KXPages *pages = view->pageBar();
     ASSERT_NE(pages, nullptr);
     EXPECT_FALSE(pages->getCurrentMainProfileName().isEmpty());
-    EXPECT_EQ(pages->getCurrentMainProfileName(), first->getCurrentMainProfileName());
+    EXPECT_EQ(pages->getCurrentMainProfileName(), static_cast<const DeviceViewSceneKey &>(*first).getCurrentMainProfileName());
     EXPECT_EQ(QDir::cleanPath(QDir::fromNativeSeparators(pages->getCurrentMainProfilePath())),
-              QDir::cleanPath(QDir::fromNativeSeparators(first->getCurrentMainProfilePath())));
+              QDir::cleanPath(QDir::fromNativeSeparators(static_cast<const DeviceViewSceneKey &>(*first).getCurrentMainProfilePath())));
 }
 
 TEST_F(FolderKeyTest, AKeyPressOnTheDeviceOpensTheFolderAndTheReturnKeyComesBack)

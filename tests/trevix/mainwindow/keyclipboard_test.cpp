@@ -72,7 +72,7 @@ protected:
     static QJsonObject storedActions(KXActionCanvasLabel *key)
     {
         return KXProfileManager::instance()
-            ->getProfileData(key->getCurrentProfileName(), key->getCurrentProfilePath())
+            ->getProfileData(key->getCurrentProfileName(), static_cast<const DeviceViewSceneKey &>(*key).getCurrentProfilePath())
             .manifest.object()
             .value("Actions")
             .toObject();
@@ -144,8 +144,8 @@ TEST_F(KeyClipboardTest, ThreeItemsOntoTwoFreeKeysMakeAPageAfterTheCurrentOne)
     ASSERT_EQ(window->keyClipboard().size(), 3);
     window->canvas()->clearActionCanvasLabelClickState_coercive();
 
-    const QString mainName = keys.first()->getCurrentMainProfileName();
-    const QString mainPath = keys.first()->getCurrentMainProfilePath();
+    const QString mainName = static_cast<const DeviceViewSceneKey &>(*keys.first()).getCurrentMainProfileName();
+    const QString mainPath = static_cast<const DeviceViewSceneKey &>(*keys.first()).getCurrentMainProfilePath();
     press(Qt::Key_V, Qt::ControlModifier);
     // The first page's two free keys got the first two items.
     QMap<QString, int> titles;

@@ -241,7 +241,7 @@ TEST_F(TriggerSlots, ADropWritesOnlyItsSlotAndDeletesLeaveAnEmptyObject)
     EXPECT_NE(firstId, secondId);
 
     // Deleting the press slot empties entry 0 only and announces entry 0's sub-action.
-    key->setSelectedItemIndex(1);
+    static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(1);
     plugins.clear();
     KXMultiActionTriggerQLabel *middle = editor.slotAt(0);
     QTest::keyClick(middle, Qt::Key_Delete);

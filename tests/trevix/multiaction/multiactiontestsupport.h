@@ -91,7 +91,7 @@ public:
         key->setCurrentProfilePath(sceneFolder);
         key->setCurrentMainProfileName(sceneName);
         key->setCurrentMainProfilePath(sceneFolder);
-        key->resetActionData();
+        static_cast<DeviceViewSceneKey &>(*key).resetActionData();
         ActionData action;
         action.UUID = kindUuid;
         action.ActionID = QStringLiteral("ab-cd-%1").arg(location);

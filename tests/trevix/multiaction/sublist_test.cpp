@@ -212,7 +212,7 @@ TEST_F(SubActionList, RemovingAdjustsTheIndexAndAnnouncesTheRemovedSubAction)
             multiActionKey(kToggle, fourItems(), QStringLiteral("Trevix-Pexley"), QJsonObject{{"Index", row.index}}, location++);
         list.setMultiActionPointer(key);
         // The key has another sub-action selected than the one that goes.
-        key->setSelectedItemIndex(row.removed == 0 ? 3 : 0);
+        static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(row.removed == 0 ? 3 : 0);
         plugins.clear();
         list.clearSelection();
         list.item(row.removed)->setSelected(true);

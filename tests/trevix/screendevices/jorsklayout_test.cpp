@@ -80,8 +80,8 @@ TEST_F(JorskScreenTest, CardWidthsFollowTheLayoutAndTheSlotsKnowTheirDeviceSize)
         screen->setSceneLayout(c.layout, 0);
         EXPECT_EQ(frameWidths(screen), c.widths);
         for (int i = 0; i < c.widths.size(); ++i) {
-            EXPECT_EQ(screen->cards().at(i)->getTouchbarWidth(), c.widths.at(i) * 3);
-            EXPECT_EQ(screen->cards().at(i)->getTouchbarHeight(), 174);
+            EXPECT_EQ(static_cast<const PluginEventKey &>(*screen->cards().at(i)).getTouchbarWidth(), c.widths.at(i) * 3);
+            EXPECT_EQ(static_cast<const PluginEventKey &>(*screen->cards().at(i)).getTouchbarHeight(), 174);
         }
     }
     screen->setSceneLayout(7, 0);
@@ -102,8 +102,8 @@ TEST_F(JorskScreenTest, CardWidthsFollowTheLayoutAndTheSlotsKnowTheirDeviceSize)
     EXPECT_EQ(screen->shownKeyModules().size(), 3);
     for (KXActionCanvasLabel *key : screen->keys()) {
         EXPECT_GT(key->width(), 24);
-        EXPECT_EQ(key->getTouchbarWidth(), key->width() * 3);
-        EXPECT_EQ(key->getTouchbarHeight(), key->height() * 3);
+        EXPECT_EQ(static_cast<const PluginEventKey &>(*key).getTouchbarWidth(), key->width() * 3);
+        EXPECT_EQ(static_cast<const PluginEventKey &>(*key).getTouchbarHeight(), key->height() * 3);
     }
 }
 
@@ -189,7 +189,7 @@ TEST_F(JorskScreenTest, WeightsOneFiveOneOneGiveTheRemainderToTheLastCard)
     JorskShowWidget *screen = looseScreen();
     show(screen);
     EXPECT_EQ(frameWidths(screen), (QList<int>{74, 386, 74, 80}));
-    EXPECT_EQ(screen->cards().at(3)->getTouchbarWidth(), 240);
+    EXPECT_EQ(static_cast<const PluginEventKey &>(*screen->cards().at(3)).getTouchbarWidth(), 240);
 }
 
 // The slots' actions come back from the lists and go back to the same entries.

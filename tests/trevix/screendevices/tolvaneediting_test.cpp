@@ -117,7 +117,7 @@ TEST_F(TolvaneStripTest, CopiedItemsArePastedAtTheEndWithFreshIds)
     EXPECT_EQ(widget->getListLable().size(), 2);
 
     items.at(0)->changeToClickStyles();
-    items.at(1)->changeToReleaseStyles();
+    static_cast<DeviceViewSceneKey &>(*items.at(1)).changeToReleaseStyles();
     QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
     QApplication::sendEvent(widget, &copy);
     ASSERT_EQ(TolvaneShowWidget::sharedMimeDataList().size(), 1);
@@ -126,7 +126,7 @@ TEST_F(TolvaneStripTest, CopiedItemsArePastedAtTheEndWithFreshIds)
     KXActionCanvasLabel *pasted = widget->getListLable().last();
     EXPECT_EQ(pasted->getActionData().UUID, items.at(0)->getActionData().UUID);
     EXPECT_NE(pasted->getActionData().ActionID, items.at(0)->getActionData().ActionID);
-    EXPECT_EQ(pasted->getTouchbarWidth(), 231);
+    EXPECT_EQ(static_cast<const PluginEventKey &>(*pasted).getTouchbarWidth(), 231);
     EXPECT_EQ(storedActions().value("touchbar").toObject().value("Actions").toArray().size(), 3);
     // The shared list keeps its entry for the next paste.
     EXPECT_EQ(TolvaneShowWidget::sharedMimeDataList().size(), 1);
@@ -134,7 +134,7 @@ TEST_F(TolvaneStripTest, CopiedItemsArePastedAtTheEndWithFreshIds)
     widget->copyItem(items.at(1));
     widget->pasteAction();
     EXPECT_EQ(widget->getListLable().size(), 4);
-    EXPECT_EQ(widget->getListLable().last()->getTouchbarWidth(), 108);
+    EXPECT_EQ(static_cast<const PluginEventKey &>(*widget->getListLable().last()).getTouchbarWidth(), 108);
     qDeleteAll(TolvaneShowWidget::sharedMimeDataList());
     TolvaneShowWidget::sharedMimeDataList().clear();
 }

@@ -65,13 +65,13 @@ TEST_F(TolvaneStripTest, KeysTakeTheWidthTableAndCardsThePage)
 {
     TolvaneShowWidget *widget = makeStrip({keyRecord(200), keyRecord(0), cardRecord(1)});
     const QList<KXActionCanvasLabel *> items = widget->getListLable();
-    EXPECT_EQ(items.at(0)->getTouchbarWidth(), 231);
+    EXPECT_EQ(static_cast<const PluginEventKey &>(*items.at(0)).getTouchbarWidth(), 231);
     EXPECT_EQ(items.at(0)->width(), 77);
-    EXPECT_EQ(items.at(1)->getTouchbarWidth(), 108); // 72, the default, is nearest 108
+    EXPECT_EQ(static_cast<const PluginEventKey &>(*items.at(1)).getTouchbarWidth(), 108); // 72, the default, is nearest 108
     EXPECT_EQ(items.at(1)->size(), QSize(36, 36));
     EXPECT_EQ(items.at(2)->size(), QSize(186, 58));
-    EXPECT_EQ(items.at(2)->getTouchbarWidth(), 560);
-    EXPECT_EQ(items.at(2)->getTouchbarHeight(), 176);
+    EXPECT_EQ(static_cast<const PluginEventKey &>(*items.at(2)).getTouchbarWidth(), 560);
+    EXPECT_EQ(static_cast<const PluginEventKey &>(*items.at(2)).getTouchbarHeight(), 176);
     EXPECT_EQ(TolvaneConstants::widthClass(200), 1);
     EXPECT_EQ(TolvaneConstants::widthClass(999), 3);
 }

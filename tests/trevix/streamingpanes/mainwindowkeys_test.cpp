@@ -156,11 +156,11 @@ protected:
     // The key's record in its scene's manifest.json on disk.
     static QJsonObject storedAction(KXActionCanvasLabel *key)
     {
-        QFile file(key->getCurrentProfilePath() + QStringLiteral("/manifest.json"));
+        QFile file(static_cast<const DeviceViewSceneKey &>(*key).getCurrentProfilePath() + QStringLiteral("/manifest.json"));
         if (!file.open(QIODevice::ReadOnly))
             return {};
         const QJsonObject actions = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("Actions")).toObject();
-        return actions.value(key->profileStorageCoordinates()).toObject();
+        return actions.value(static_cast<const DeviceViewSceneKey &>(*key).profileStorageCoordinates()).toObject();
     }
     static QJsonObject storedSettings(KXActionCanvasLabel *key)
     {

@@ -67,8 +67,9 @@ QImage JorskBottomActionLabel::deviceRowImage()
     const QImage icon = getThisImage(true);
     if (icon.isNull())
         return QImage();
-    const int w = getTouchbarWidth() >= 1 ? getTouchbarWidth() : std::max(1, int(std::round(width() * 3.0)));
-    const int h = getTouchbarHeight() >= 1 ? getTouchbarHeight() : std::max(1, int(std::round(height() * 3.0)));
+    const PluginEventKey &key = *this;
+    const int w = key.getTouchbarWidth() >= 1 ? key.getTouchbarWidth() : std::max(1, int(std::round(width() * 3.0)));
+    const int h = key.getTouchbarHeight() >= 1 ? key.getTouchbarHeight() : std::max(1, int(std::round(height() * 3.0)));
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);

@@ -52,8 +52,8 @@ void JorskShowWidget::configureActionLabel(KXActionCanvasLabel *label, const QSt
                                            const QString &coordinates, int index)
 {
     label->setLocation(index);
-    label->setRow(index);
-    label->setColumn(0);
+    static_cast<DeviceViewSceneKey &>(*label).setRow(index);
+    static_cast<DeviceViewSceneKey &>(*label).setColumn(0);
     label->setController(controller);
     const bool card = coordinates.startsWith(QLatin1String("jorskV2CardSubitems"));
     const bool quick = coordinates.startsWith(QLatin1String("jorskV2QuickSubitems"));
@@ -68,7 +68,7 @@ void JorskShowWidget::configureActionLabel(KXActionCanvasLabel *label, const QSt
         label->setCursor(Qt::OpenHandCursor);
         label->installEventFilter(this);
     }
-    label->setProfileStorageCoordinates(coordinates);
+    static_cast<DeviceViewSceneKey &>(*label).setProfileStorageCoordinates(coordinates);
     label->setThisSerialNumber(serialNumber);
     applyProfileToLabel(label);
     connect(label, &KXActionCanvasLabel::sigShowActionPropertyInspectorWidget, this, [this, label] {
@@ -163,12 +163,12 @@ void JorskShowWidget::rebuildCards()
         label->setParent(frame);
         label->show();
         label->setFixedSize(std::max(1, widths.at(i)), cardHeight());
-        if (!label->haveAction() && (label->getTouchbarWidth() < 1 || label->getTouchbarHeight() < 1)) {
+        if (!label->haveAction() && (static_cast<const PluginEventKey &>(*label).getTouchbarWidth() < 1 || static_cast<const PluginEventKey &>(*label).getTouchbarHeight() < 1)) {
             label->setTouchbarWidth(roundHalfAway(label->width() * displayScale));
             label->setTouchbarHeight(roundHalfAway(label->height() * displayScale));
         }
         label->setStyleSheet(sheet);
-        label->setProfileStorageCoordinates(coordinatesOf(prefix, i));
+        static_cast<DeviceViewSceneKey &>(*label).setProfileStorageCoordinates(coordinatesOf(prefix, i));
         frameLayout->addWidget(label);
         cardFrames.append(frame);
         cardRowLayout->addWidget(frame);
@@ -210,7 +210,7 @@ void JorskShowWidget::rebuildKeys()
             key->setMinimumSize(24, 22);
             key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             key->setStyleSheet(keySheet);
-            key->setProfileStorageCoordinates(coordinatesOf("jorskV2KeySubitems", k));
+            static_cast<DeviceViewSceneKey &>(*key).setProfileStorageCoordinates(coordinatesOf("jorskV2KeySubitems", k));
             moduleLayout->addWidget(key, 1);
         }
         keyModules.append(module);
@@ -254,7 +254,7 @@ bool JorskShowWidget::syncLabelDeviceSize(KXActionCanvasLabel *label, bool notif
         return false;
     const int w = roundHalfAway(label->width() * displayScale);
     const int h = roundHalfAway(label->height() * displayScale);
-    if (w == label->getTouchbarWidth() && h == label->getTouchbarHeight())
+    if (w == static_cast<const PluginEventKey &>(*label).getTouchbarWidth() && h == static_cast<const PluginEventKey &>(*label).getTouchbarHeight())
         return false;
     label->setTouchbarWidth(w);
     label->setTouchbarHeight(h);

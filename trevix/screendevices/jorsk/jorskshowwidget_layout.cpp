@@ -121,7 +121,7 @@ void JorskShowWidget::loadLayoutData(const ProfileData &scene)
     layoutLoading = true;
     panelOpacity = 25;
     for (KXActionCanvasLabel *label : getListLable())
-        label->resetActionData(false);
+        static_cast<DeviceViewSceneKey &>(*label).resetActionData(false);
     clearSceneWidgets();
     if (hasLayout) {
         const QJsonObject &settings = cards.Settings;
@@ -155,7 +155,7 @@ void JorskShowWidget::loadLayoutData(const ProfileData &scene)
                 if (!entry.isEmpty())
                     label->setActionData(ActionData(entry), false);
             }
-            label->setProfileStorageCoordinates(storageCoordinates(names, i));
+            static_cast<DeviceViewSceneKey &>(*label).setProfileStorageCoordinates(storageCoordinates(names, i));
         }
     };
     fill(cards, kCardList, cardLabels, int(cardLabels.size()));
@@ -184,8 +184,8 @@ void JorskShowWidget::updateData()
             || (plugins && plugins->isPluginRemoved(label->getCurrentDeviceUUID(), label->getActionUUID())))
             continue;
         emit label->sigWillDisappearForPrivatePluginAction(label->getActionUUID(), label->getContext());
-        label->willDisappear();
-        label->willDisappearMultiActionItems(QStringList());
+        static_cast<DeviceViewSceneKey &>(*label).willDisappear();
+        static_cast<DeviceViewSceneKey &>(*label).willDisappearMultiActionItems(QStringList());
     }
     loadLayoutData(scene);
     update();
@@ -197,7 +197,7 @@ void JorskShowWidget::setSceneLayout(int layout, int)
     cardWeights = defaultCardWeights(cardLayout);
     volumeModuleCount = 0;
     for (KXActionCanvasLabel *label : getListLable()) {
-        label->resetActionData(false);
+        static_cast<DeviceViewSceneKey &>(*label).resetActionData(false);
         label->markDeviceImageDirty();
     }
     clearSceneWidgets();

@@ -81,9 +81,9 @@ bool JorskShowWidget::capturePluginTouchTarget(KXActionCanvasLabel *label, const
     pluginTouch.deviceUUID = label->getCurrentDeviceUUID();
     pluginTouch.controller = label->getController();
     pluginTouch.settings = label->getSettings(-2);
-    pluginTouch.serialNumber = label->getThisSerialNumber();
-    pluginTouch.width = label->getTouchbarWidth();
-    pluginTouch.height = label->getTouchbarHeight();
+    pluginTouch.serialNumber = static_cast<const PluginEventKey &>(*label).getThisSerialNumber();
+    pluginTouch.width = static_cast<const PluginEventKey &>(*label).getTouchbarWidth();
+    pluginTouch.height = static_cast<const PluginEventKey &>(*label).getTouchbarHeight();
     return true;
 }
 
@@ -327,7 +327,7 @@ void JorskShowWidget::touchJorskReleased(const QPoint &point)
     if (!leftTarget && touchTargetAtDevicePoint(point) == label.data()) {
         const QPoint local = devicePointInActionLabel(label, point);
         if (local.x() >= 0 && local.y() >= 0)
-            label->TouchTap(local.x(), local.y(), 0, false);
+            static_cast<DeviceViewSceneKey &>(*label).TouchTap(local.x(), local.y(), 0, false);
     }
 }
 

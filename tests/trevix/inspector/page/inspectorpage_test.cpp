@@ -152,7 +152,7 @@ TEST_F(InspectorPageTest, PageRegistersReadsAndWritesSettingsAndLosesItsIdOnRelo
     // The registration call: the id the panel issued, the action info as JSON text.
     const QString id = inspector->shownInspectorRegistrationId();
     ASSERT_EQ(id.size(), 32);
-    EXPECT_EQ(key->getPropertyInspectorContext(), id);
+    EXPECT_EQ(static_cast<const PluginEventKey &>(*key).getPropertyInspectorContext(), id);
     const QJsonObject call = evaluateJson(page, "window.calls[0]").toObject();
     EXPECT_EQ(call.value("uuid").toString(), id);
     EXPECT_EQ(call.value("registerEvent").toString(), "registerPropertyInspector");
@@ -201,7 +201,7 @@ TEST_F(InspectorPageTest, PageRegistersReadsAndWritesSettingsAndLosesItsIdOnRelo
         kWaitMs))
         << "the plug-in never heard of the new settings";
     const QJsonDocument scene =
-        QJsonDocument::fromJson(TestEnvironment::readFile(key->getCurrentProfilePath() + "/manifest.json"));
+        QJsonDocument::fromJson(TestEnvironment::readFile(static_cast<const DeviceViewSceneKey &>(*key).getCurrentProfilePath() + "/manifest.json"));
     EXPECT_TRUE(holdsSettingsText(scene.object(), saved)) << "not in the scene's manifest.json";
 
     // The title row and the style reach the saved scene and the plug-in.
@@ -221,7 +221,7 @@ TEST_F(InspectorPageTest, PageRegistersReadsAndWritesSettingsAndLosesItsIdOnRelo
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return titleEvents("Typed") == 2; }, kWaitMs))
         << "no titleParametersDidChange for the style";
     const QJsonObject stored =
-        QJsonDocument::fromJson(TestEnvironment::readFile(key->getCurrentProfilePath() + "/manifest.json")).object();
+        QJsonDocument::fromJson(TestEnvironment::readFile(static_cast<const DeviceViewSceneKey &>(*key).getCurrentProfilePath() + "/manifest.json")).object();
     const QString storedText = QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact));
     EXPECT_TRUE(storedText.contains("\"Title\":\"Typed\"")) << "title not saved";
     EXPECT_TRUE(storedText.contains("\"TitleAlignment\":\"top\"")) << "style not saved";
@@ -231,7 +231,7 @@ TEST_F(InspectorPageTest, PageRegistersReadsAndWritesSettingsAndLosesItsIdOnRelo
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return registered.count() == 2; }, 30000));
     const QString newId = inspector->shownInspectorRegistrationId();
     EXPECT_NE(newId, id);
-    EXPECT_EQ(key->getPropertyInspectorContext(), newId);
+    EXPECT_EQ(static_cast<const PluginEventKey &>(*key).getPropertyInspectorContext(), newId);
     EXPECT_FALSE(KXPluginManager::instance()->isIssuedRegistrationId(id));
     EXPECT_TRUE(KXPluginManager::instance()->getPluginCode(id).pluginUUID.isEmpty());
     {
@@ -259,7 +259,7 @@ TEST_F(InspectorPageTest, PageRegistersReadsAndWritesSettingsAndLosesItsIdOnRelo
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return loaded; }, 30000));
     TestEnvironment::processEventsUntil([&] { return inspector->shownInspectorRegistrationId().isEmpty(); }, kWaitMs);
     EXPECT_TRUE(inspector->shownInspectorRegistrationId().isEmpty());
-    EXPECT_TRUE(key->getPropertyInspectorContext().isEmpty());
+    EXPECT_TRUE(static_cast<const PluginEventKey &>(*key).getPropertyInspectorContext().isEmpty());
     EXPECT_EQ(evaluate(page, "window.outsideCalls || 0").toInt(), 0);
     EXPECT_EQ(registered.count(), 2);
     EXPECT_FALSE(KXPluginManager::instance()->isIssuedRegistrationId(newId));
@@ -291,7 +291,7 @@ TEST_F(InspectorPageTest, ACardChangeReachesThePluginOnceAndViewingNever)
     const auto settingsFrames = [this] { return echoed("\"event\":\"didReceiveSettings\"").size(); };
     // The plug-in answers on its settled socket before the card changes.
     const int titles = int(echoed("titleParametersDidChange").size());
-    key->titleParametersDidChange();
+    static_cast<PluginEventKey &>(*key).titleParametersDidChange();
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return echoed("titleParametersDidChange").size() > titles; }, kWaitMs));
     const int before = settingsFrames();
     inspector->actionPanes().cardBorderStyle->setCurrentIndex(3);
