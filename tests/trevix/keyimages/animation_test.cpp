@@ -179,9 +179,10 @@ TEST_F(Animation, PluginFolderPicturesAnimateByNameAndStayInsideTheFolder)
     for (const Row &row : QList<Row>{{"moving.gif", true}, {"moving", true}, {"resting.png", false},
                                      {"leaving.gif", false}, {"moving.gif", true}}) {
         install(*outputKey, {row.name});
+        DeviceViewSceneKey &key = *outputKey;
         for (int title = 0; title < 3; ++title) {
-            outputKey->setTmpDisplayString(QString::number(title));
-            EXPECT_EQ(outputKey->isMotionGraph(), row.animates) << row.name << " title " << title;
+            key.setTmpDisplayString(QString::number(title));
+            EXPECT_EQ(key.isMotionGraph(), row.animates) << row.name << " title " << title;
         }
     }
     QFile::remove(outside);

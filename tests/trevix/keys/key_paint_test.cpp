@@ -133,8 +133,8 @@ TEST_F(KeyPaint, KeptPicturesLookAsDrawnAfreshAfterEveryChange)
     };
     const QList<Change> changes = {
         {"nothing", [](KXActionCanvasLabel &) {}},
-        {"the selected look", [](KXActionCanvasLabel &key) { key.changeStyles(true); }},
-        {"a new size", [](KXActionCanvasLabel &key) { key.resize(56, 48); key.changeStyles(false); }},
+        {"the selected look", [](KXActionCanvasLabel &key) { static_cast<DeviceViewSceneKey &>(key).changeStyles(true); }},
+        {"a new size", [](KXActionCanvasLabel &key) { key.resize(56, 48); static_cast<DeviceViewSceneKey &>(key).changeStyles(false); }},
         {"another screen picture", [&](KXActionCanvasLabel &key) { key.setBackgroundPicture(second, 5); }},
         {"no screen picture", [](KXActionCanvasLabel &key) { key.setBackgroundPicture(QPixmap(), 5); }},
         {"another style sheet", [](KXActionCanvasLabel &key) {
