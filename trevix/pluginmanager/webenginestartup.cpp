@@ -70,12 +70,12 @@ bool makeSharedContext()
     g_shared = new QOpenGLContext;
     g_shared->setFormat(QSurfaceFormat::defaultFormat());
     const bool made = g_shared->create();
-    // Set even when it failed: the browser engine then draws without the GPU and says so.
+    // Set even when it failed: the browser engine then draws without the GPU and logs that
+    // the context could not be made, as it did when it made the context itself.
     qt_gl_set_global_share_context(g_shared);
-    // After the browser engine's own end (added later, run earlier): it uses the context to the last.
+    // Runs after the browser engine's own end (added later, run earlier): it uses the context
+    // to the last.
     qAddPostRoutine(deleteSharedContext);
-    if (!made)
-        qWarning() << "The embedded browser's OpenGL context could not be made: pages draw without the GPU";
     return made;
 }
 
