@@ -5,6 +5,7 @@
 //   application-driver 0|1    an OpenGL driver (Mesa's DRI or LLVM) is loaded by then
 //   window-driver 0|1         ... once a plain window is shown
 //   made 0|1                  makeSharedContext made a valid context
+//   attribute 0|1             Qt::AA_ShareOpenGLContexts is on
 //   gl <type>                 the OpenGL the browser engine chose ("desktop", "disabled", ...)
 //   loaded 0|1                a page loaded in a browser view made after it
 //   drawn 0|1                 the view shows the page's colour
@@ -79,6 +80,7 @@ int main(int argc, char *argv[])
     report("window-driver", driverLoaded());
 
     report("made", WebEngineStartup::makeSharedContext());
+    report("attribute", QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
     auto *view = new QtCefViewWidget(QString(), nullptr, &window);
     view->setGeometry(0, 0, 240, 160);
     view->show();

@@ -43,7 +43,10 @@ void deleteSharedContext()
 
 void deferSharedContext()
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, false);
+    // The attribute stays on, as Qt WebEngine wants it: views that draw with OpenGL keep
+    // their resources when they move to another window. It is not what makes the context:
+    // the application object and Qt WebEngine's routine make one only when none is set.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
     if (g_standIn || qt_gl_global_share_context())
         return;
     g_standIn = new QOpenGLContext;

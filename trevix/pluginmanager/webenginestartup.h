@@ -26,12 +26,13 @@ QStringList chromiumSwitches(bool pluginSharedRenderer);
 // made.
 void prepareEnvironment();
 
-// Qt WebEngine's start routine makes the OpenGL context its pages share while the application
-// object is made, unless one is set already; with Mesa that loads its LLVM, a large part of a
-// start. Nothing before the window draws with it: before the application object,
-// deferSharedContext turns Qt's shared contexts off and sets a stand-in (never made) that the
-// routine finds; right after the application object dropSharedContextStandIn takes it away,
-// and makeSharedContext makes the real one once the window is shown.
+// Qt WebEngine's start routine (and, with Qt::AA_ShareOpenGLContexts, the application object
+// itself) makes the OpenGL context the pages share while the application object is made,
+// unless one is set already; with Mesa that loads its LLVM, a large part of a start. Nothing
+// before the window draws with it: before the application object, deferSharedContext sets
+// the attribute and a stand-in (never made) that both find; right after the application
+// object dropSharedContextStandIn takes it away, and makeSharedContext makes the real one
+// once the window is shown.
 void deferSharedContext();
 void dropSharedContextStandIn();
 // The context every page shares (made current nowhere), once; before the first profile or view,

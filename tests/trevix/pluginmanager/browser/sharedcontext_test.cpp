@@ -69,6 +69,8 @@ TEST(SharedContextTest, WaitsForTheWindowAndPagesStillDrawWithIt)
         if (order.arguments.isEmpty()) {
             EXPECT_EQ(run.values.value(QStringLiteral("window-driver")), QLatin1String("0"));
         }
+        // Qt WebEngine's views keep their OpenGL resources when they move to another window.
+        EXPECT_EQ(run.values.value(QStringLiteral("attribute")), QLatin1String("1"));
         EXPECT_EQ(run.values.value(QStringLiteral("gl")), QLatin1String("desktop")) << run.output.toStdString();
         EXPECT_EQ(run.values.value(QStringLiteral("loaded")), QLatin1String("1"));
         EXPECT_EQ(run.values.value(QStringLiteral("drawn")), QLatin1String("1"));
