@@ -108,6 +108,14 @@ protected:
         writeScene(kOtherScene, "SER-OTHER", QJsonArray{kOtherScene}, QJsonObject{{"0,0", action("6-6-6-6-6", "Other")}});
     }
 
+    // The server waits for the window: none before it is shown, one soon after.
+    void showUntilTheServerIsMade()
+    {
+        ASSERT_EQ(window->mcpServerInstance(), nullptr);
+        window->show();
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->mcpServerInstance() != nullptr; }, kWaitMs));
+    }
+
     void startWithDevice(bool connect = true)
     {
         writeScenes();
@@ -115,7 +123,7 @@ protected:
         Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
         Utilities::saveCurrentSerialNumber(QStringLiteral("SER-M"));
         makeWindow();
-        ASSERT_NE(window->mcpServerInstance(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(showUntilTheServerIsMade());
         ASSERT_GT(window->mcpServerInstance()->port(), 0);
         if (!connect)
             return;
@@ -358,7 +366,7 @@ TEST_F(McpToolsTest, ATakenPortLeavesTheWindowWorkingWithoutTools)
     ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
     mcpServer::setInstancePort(holder.serverPort());
     makeWindow();
-    ASSERT_NE(window->mcpServerInstance(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(showUntilTheServerIsMade());
     EXPECT_EQ(window->mcpServerInstance()->port(), 0);
     EXPECT_NE(window->canvas(), nullptr);
 }
