@@ -7,10 +7,18 @@
 
 #include <algorithm>
 
+// The current player is made with the first sound: a media player brings the multimedia
+// back end up (tens of milliseconds and threads of its own), which a start does not need.
 SoundboardPlayers::SoundboardPlayers(QObject *parent)
     : QObject(parent), m_editionId(KXCoreConfiguration::buildEditionId()), m_fadeTickMs(MediaPlayer::kDefaultFadeTickMs)
 {
-    m_current = makeCurrentPlayer();
+}
+
+MediaPlayer *SoundboardPlayers::currentPlayer()
+{
+    if (!m_current)
+        m_current = makeCurrentPlayer();
+    return m_current;
 }
 
 int SoundboardPlayers::effectivePlayType(int playType, const QString &editionId)
@@ -25,7 +33,8 @@ int SoundboardPlayers::effectivePlayType(int playType, const QString &editionId)
 void SoundboardPlayers::setFadeTickInterval(int ms)
 {
     m_fadeTickMs = std::max(ms, 1);
-    m_current->setFadeTickInterval(m_fadeTickMs);
+    if (m_current)
+        m_current->setFadeTickInterval(m_fadeTickMs);
 }
 
 MediaPlayer *SoundboardPlayers::makeCurrentPlayer()
@@ -78,6 +87,7 @@ void SoundboardPlayers::start(const SoundRequest &request)
     if (request.actionID.isEmpty() || request.path.isEmpty())
         return;
 
+    currentPlayer();
     const QString currentId = m_current->getActionID();
     if (!currentId.isEmpty()) {
         if (currentId == request.actionID) {
@@ -124,15 +134,17 @@ void SoundboardPlayers::start(const SoundRequest &request)
 
 void SoundboardPlayers::adjustVolume(const QString &actionID, double volume)
 {
-    if (m_current->getActionID() == actionID)
+    if (m_current && m_current->getActionID() == actionID)
         m_current->setVolume(float(volume));
 }
 
 void SoundboardPlayers::stop(const QString &actionID)
 {
-    if (!actionID.isEmpty() && actionID != m_current->getActionID())
+    const QString currentId = m_current ? m_current->getActionID() : QString();
+    if (!actionID.isEmpty() && actionID != currentId)
         return;
-    m_current->stop();
+    if (m_current)
+        m_current->stop();
     const QList<MediaPlayer *> detached = std::exchange(m_detached, {});
     for (MediaPlayer *player : detached) {
         player->stop();
@@ -142,6 +154,8 @@ void SoundboardPlayers::stop(const QString &actionID)
 
 bool SoundboardPlayers::isPlaying(const QString &actionID) const
 {
+    if (!m_current)
+        return false; // nothing has sounded yet
     const QString currentId = m_current->getActionID();
     return (currentId.isEmpty() || currentId == actionID) && m_current->currentPlaybackState() == 1;
 }

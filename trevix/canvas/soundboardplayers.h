@@ -46,7 +46,8 @@ public:
     // Whether the current player plays that action (an empty current id counts as its).
     bool isPlaying(const QString &actionID) const;
 
-    MediaPlayer *currentPlayer() const { return m_current; }
+    // Made on first use (the first sound, or this call).
+    MediaPlayer *currentPlayer();
     QList<MediaPlayer *> detachedPlayers() const { return m_detached; }
 
 signals:
