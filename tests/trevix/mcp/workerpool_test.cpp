@@ -10,11 +10,13 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -93,10 +95,16 @@ TEST(McpWorkerPoolTest, ThreadsComeWithTheWorkUpToTheMostAndTheRestWaitInOrder)
         held.release();
         pool.shutdown();
         EXPECT_EQ(held.mostAtOnce, atOnce);
-        ASSERT_EQ(int(held.order.size()), c.jobs);
-        // The jobs that waited ran in the order they came.
-        for (int id = atOnce; id < c.jobs; ++id)
-            EXPECT_EQ(held.order[size_t(id)], id);
+        // Every job ran once; on one thread the ones that waited ran in the order they came
+        // (on more, the threads that take them may start them in either order).
+        std::vector<int> ran = held.order;
+        std::sort(ran.begin(), ran.end());
+        std::vector<int> all(size_t(c.jobs));
+        std::iota(all.begin(), all.end(), 0);
+        EXPECT_EQ(ran, all);
+        if (c.most == 1) {
+            EXPECT_EQ(held.order, all);
+        }
     }
 }
 
