@@ -3,10 +3,12 @@
 // of the root window, so the root's MapNotify events give the moment the window is shown;
 // the window counts when its _NET_WM_PID is the started process and it is at least the size
 // asked for (the splash screen is a program of its own, tool tips are small).
-//   bench_window_timer [--min-size W H] [--settle-ms MS] -- PROGRAM [ARGUMENT ...]
+//   bench_window_timer [--min-size W H] [--settle-ms MS] [--thread-names] -- PROGRAM [ARGUMENT ...]
 // Prints "window_ms <ms>"; with --settle-ms it waits that long after the window is shown and
 // prints "rss_kib <resident KiB of the process>", "threads <count>" and "children <count of
-// processes it started>". Exit status 0, or 1 when the program ended or 120 s passed first.
+// processes it started>"; --thread-names adds one line "thread <count> <name>" per thread
+// name, so the threads alive at that moment can be told apart. Exit status 0, or 1 when the
+// program ended or 120 s passed first.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -19,6 +21,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -80,6 +83,26 @@ int childCount(pid_t parent)
     return count;
 }
 
+// The names of the process's threads (their "comm"), each with how many carry it.
+std::map<std::string, int> threadNames(pid_t pid)
+{
+    std::map<std::string, int> names;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR *dir = opendir(tasks.c_str());
+    if (!dir)
+        return names;
+    while (dirent *entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream comm(tasks + "/" + entry->d_name + "/comm");
+        std::string name;
+        if (std::getline(comm, name))
+            ++names[name];
+    }
+    closedir(dir);
+    return names;
+}
+
 void endGroup(pid_t child)
 {
     kill(-child, SIGTERM);
@@ -99,19 +122,22 @@ void endGroup(pid_t child)
 int main(int argc, char **argv)
 {
     int minWidth = 200, minHeight = 200, settleMs = -1, first = argc;
+    bool listThreads = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--min-size") && i + 2 < argc) {
             minWidth = std::atoi(argv[++i]);
             minHeight = std::atoi(argv[++i]);
         } else if (!std::strcmp(argv[i], "--settle-ms") && i + 1 < argc) {
             settleMs = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--thread-names")) {
+            listThreads = true;
         } else if (!std::strcmp(argv[i], "--")) {
             first = i + 1;
             break;
         }
     }
     if (first >= argc) {
-        std::fprintf(stderr, "usage: %s [--min-size W H] [--settle-ms MS] -- PROGRAM [ARGUMENT ...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--min-size W H] [--settle-ms MS] [--thread-names] -- PROGRAM [ARGUMENT ...]\n", argv[0]);
         return 2;
     }
     Display *display = XOpenDisplay(nullptr);
@@ -168,6 +194,10 @@ int main(int argc, char **argv)
         usleep(useconds_t(settleMs) * 1000);
         std::printf("rss_kib %s\nthreads %s\nchildren %d\n", statusField(child, "VmRSS:").c_str(),
                     statusField(child, "Threads:").c_str(), childCount(child));
+        if (listThreads) {
+            for (const auto &[name, count] : threadNames(child))
+                std::printf("thread %d %s\n", count, name.c_str());
+        }
     }
     std::fflush(stdout);
     endGroup(child);

@@ -13,6 +13,7 @@
 #include "mcp/mcpserver.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginmanager/monitorpluginprogresstool.h"
+#include "pluginmanager/webenginestartup.h"
 #include "pluginserver/kxpluginserver.h"
 #include "scenes/kxprofilemanager.h"
 #include "testenvironment.h"
@@ -30,12 +31,13 @@
 #include <unistd.h>
 
 // The main window's start makes a hidden web page: the browser runs without GPU (and, as
-// root, without its sandbox), set before the application object exists.
+// root, without its sandbox), set before the application object exists; its shared OpenGL
+// context waits for the first page, as in the program.
 inline const bool g_mainWindowBrowserPrepared = [] {
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-background-networking");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    WebEngineStartup::deferSharedContext();
     return true;
 }();
 
@@ -48,6 +50,8 @@ protected:
 
     void SetUp() override
     {
+        // The application object is made by now: the stand-in for the shared context goes.
+        WebEngineStartup::dropSharedContextStandIn();
         // Socket paths are short: the runtime folder lives directly in the temporary folder.
         m_runtime = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tvx-XXXXXX"));
         const QString runtime = m_runtime->path();

@@ -7,17 +7,17 @@
 
 #include <algorithm>
 
+// The current player is made with the first sound: a media player brings the multimedia
+// back end up (tens of milliseconds and threads of its own), which a start does not need.
 SoundboardPlayers::SoundboardPlayers(QObject *parent)
     : QObject(parent), m_editionId(KXCoreConfiguration::buildEditionId()), m_fadeTickMs(MediaPlayer::kDefaultFadeTickMs)
 {
-    // The current player is made on first use: a media player loads the multimedia back end
-    // (GStreamer and its plug-ins), which the window's start does not need.
 }
 
-MediaPlayer *SoundboardPlayers::currentPlayer() const
+MediaPlayer *SoundboardPlayers::currentPlayer()
 {
     if (!m_current)
-        m_current = const_cast<SoundboardPlayers *>(this)->makeCurrentPlayer();
+        m_current = makeCurrentPlayer();
     return m_current;
 }
 
@@ -140,11 +140,11 @@ void SoundboardPlayers::adjustVolume(const QString &actionID, double volume)
 
 void SoundboardPlayers::stop(const QString &actionID)
 {
-    if (!m_current) // nothing has sounded yet, so nothing is detached either
+    const QString currentId = m_current ? m_current->getActionID() : QString();
+    if (!actionID.isEmpty() && actionID != currentId)
         return;
-    if (!actionID.isEmpty() && actionID != m_current->getActionID())
-        return;
-    m_current->stop();
+    if (m_current)
+        m_current->stop();
     const QList<MediaPlayer *> detached = std::exchange(m_detached, {});
     for (MediaPlayer *player : detached) {
         player->stop();
@@ -155,7 +155,7 @@ void SoundboardPlayers::stop(const QString &actionID)
 bool SoundboardPlayers::isPlaying(const QString &actionID) const
 {
     if (!m_current)
-        return false;
+        return false; // nothing has sounded yet
     const QString currentId = m_current->getActionID();
     return (currentId.isEmpty() || currentId == actionID) && m_current->currentPlaybackState() == 1;
 }

@@ -46,8 +46,8 @@ public:
     // Whether the current player plays that action (an empty current id counts as its).
     bool isPlaying(const QString &actionID) const;
 
-    // The player the keys' playing look follows (made here when nothing has sounded yet).
-    MediaPlayer *currentPlayer() const;
+    // Made on first use (the first sound, or this call).
+    MediaPlayer *currentPlayer();
     QList<MediaPlayer *> detachedPlayers() const { return m_detached; }
 
 signals:
@@ -60,7 +60,7 @@ private:
     void configure(MediaPlayer *player, const SoundRequest &request) const;
     void onDetachedEnded(MediaPlayer *player);
 
-    mutable MediaPlayer *m_current = nullptr;
+    MediaPlayer *m_current = nullptr;
     QList<MediaPlayer *> m_detached;
     QString m_editionId;
     int m_fadeTickMs = 0;

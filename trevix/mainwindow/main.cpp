@@ -130,10 +130,12 @@ int main(int argc, char *argv[])
     FileDebugStream::setRunStamp(LogFileWriter::logFileName());
     qInstallMessageHandler(outputMessage);
 
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+    // The browser's shared OpenGL context waits for the window (Trevix::afterFirstShow).
+    WebEngineStartup::deferSharedContext();
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, true);
     WebEngineStartup::prepareEnvironment();
     KXApplication app(argc, argv);
+    WebEngineStartup::dropSharedContextStandIn();
     StartTiming::mark("application");
     ApplicationLook::apply(app);
     // Every window without an icon of its own (dialogs, the splash) shows Trevix's.

@@ -122,7 +122,10 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
     // The preload page warms the browser up for pages that open later: the first window shows
     // none, so it is made once the window is shown, its phase recorded while it is made.
     // The browser engine starts with its profile: after the window, before any page.
-    afterFirstShow([] { WebEngineStartup::configureDefaultProfile(); });
+    afterFirstShow([] {
+        WebEngineStartup::configureDefaultProfile();
+        StartTiming::mark("browser profile");
+    });
     if (previousPhase != 2) {
         afterFirstShow([this] {
             enterPhase(2);

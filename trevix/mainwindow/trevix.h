@@ -334,6 +334,7 @@ private:
 
     // ---- Copy and paste of keys, the MCP server (_content)
 public:
+    // The MCP server, made once the window has been shown; null until then.
     mcpServer *mcpServerInstance() const;
     // The copied keys (KeyClipboard items), in copy order.
     const QList<QMimeData *> &keyClipboard() const;

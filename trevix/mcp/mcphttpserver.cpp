@@ -1,5 +1,6 @@
 #include "mcp/mcphttpserver.h"
 
+#include "mcp/mcpworkerpool.h"
 #include "os/loopbackportowner.h"
 
 #include <httplib.h>
@@ -374,8 +375,9 @@ bool McpHttpServer::start(bool blocking)
     m_boundPort = bound;
     m_server->widenBacklog();
     // Every stream holds its thread; a few more let evicted streams finish beside new ones.
-    m_streamWorkers = std::make_unique<httplib::ThreadPool>(m_limits.maxStreams + 8);
-    m_requestWorkers = std::make_unique<httplib::ThreadPool>(kRequestThreads);
+    // The threads are made as clients come.
+    m_streamWorkers = std::make_unique<McpWorkerPool>(m_limits.maxStreams + 8, "mcp stream");
+    m_requestWorkers = std::make_unique<McpWorkerPool>(kRequestThreads, "mcp request");
     m_gate = std::make_unique<McpConnectionGate>(
         m_limits, [this](McpConnectionGate::Connection &&connection) { dispatch(std::move(connection)); });
     log("MCP server: listening on " + m_host + ":" + std::to_string(bound));
@@ -472,7 +474,7 @@ void McpHttpServer::dispatch(McpConnectionGate::Connection &&connection)
 {
     const bool stream = connection.method == "GET" && connection.path == m_sseEndpoint;
     std::atomic<size_t> &work = stream ? m_streamWork : m_requestWork;
-    httplib::ThreadPool &workers = stream ? *m_streamWorkers : *m_requestWorkers;
+    McpWorkerPool &workers = stream ? *m_streamWorkers : *m_requestWorkers;
     const size_t cap = stream ? m_limits.maxStreams + m_limits.maxQueuedStreams : m_limits.maxQueuedRequests;
     if (work.fetch_add(1) >= cap) {
         --work;
@@ -480,10 +482,14 @@ void McpHttpServer::dispatch(McpConnectionGate::Connection &&connection)
         return;
     }
     auto held = std::make_shared<McpConnectionGate::Connection>(std::move(connection));
-    workers.enqueue([this, held, &work] {
+    const bool taken = workers.enqueue([this, held, &work] {
         m_server->serve(*held, m_stopFd, m_limits.bodyTimeout);
         --work;
     });
+    if (!taken) { // stopping
+        --work;
+        McpConnectionGate::refuse(held->socket, 503, "Service Unavailable");
+    }
 }
 
 std::shared_ptr<McpHttpServer::Session> McpHttpServer::findSession(const std::string &id, bool stream) const

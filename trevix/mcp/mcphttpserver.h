@@ -17,8 +17,9 @@
 namespace httplib {
 class Request;
 class Response;
-class ThreadPool;
 }
+
+class McpWorkerPool;
 
 // One tool a client may call: its name, its description and its input schema (an object
 // schema of the declared parameters).
@@ -120,8 +121,8 @@ private:
     long long m_admittedUid;
     std::unique_ptr<GatedServer> m_server;
     std::unique_ptr<McpConnectionGate> m_gate;
-    std::unique_ptr<httplib::ThreadPool> m_streamWorkers;
-    std::unique_ptr<httplib::ThreadPool> m_requestWorkers;
+    std::unique_ptr<McpWorkerPool> m_streamWorkers;
+    std::unique_ptr<McpWorkerPool> m_requestWorkers;
     std::atomic<size_t> m_streamWork{0};
     std::atomic<size_t> m_requestWork{0};
     int m_stopFd = -1; // readable once stopping: ends every wait on a client

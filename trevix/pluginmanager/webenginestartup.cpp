@@ -7,7 +7,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
+#include <QOpenGLContext>
 #include <QSet>
 #include <QThread>
 #include <QWebEngineProfile>
@@ -16,7 +18,69 @@
 #include <csignal>
 #include <unistd.h>
 
+QT_BEGIN_NAMESPACE
+// QtGui's global share context: what Qt WebEngine's start routine and the browser engine read.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
+QT_END_NAMESPACE
+
 namespace WebEngineStartup {
+
+namespace {
+
+QOpenGLContext *g_standIn = nullptr;
+QOpenGLContext *g_shared = nullptr;
+
+void deleteSharedContext()
+{
+    if (qt_gl_global_share_context() == g_shared)
+        qt_gl_set_global_share_context(nullptr);
+    delete g_shared;
+    g_shared = nullptr;
+}
+
+} // namespace
+
+void deferSharedContext()
+{
+    // The attribute stays on, as Qt WebEngine wants it: views that draw with OpenGL keep
+    // their resources when they move to another window. It is not what makes the context:
+    // the application object and Qt WebEngine's routine make one only when none is set.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+    if (g_standIn || qt_gl_global_share_context())
+        return;
+    g_standIn = new QOpenGLContext;
+    qt_gl_set_global_share_context(g_standIn);
+}
+
+void dropSharedContextStandIn()
+{
+    if (!g_standIn)
+        return;
+    if (qt_gl_global_share_context() == g_standIn)
+        qt_gl_set_global_share_context(nullptr);
+    delete g_standIn;
+    g_standIn = nullptr;
+}
+
+bool makeSharedContext()
+{
+    dropSharedContextStandIn();
+    if (QOpenGLContext *existing = qt_gl_global_share_context())
+        return existing->isValid();
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    g_shared = new QOpenGLContext;
+    g_shared->setFormat(QSurfaceFormat::defaultFormat());
+    const bool made = g_shared->create();
+    // Set even when it failed: the browser engine then draws without the GPU and logs that
+    // the context could not be made, as it did when it made the context itself.
+    qt_gl_set_global_share_context(g_shared);
+    // Runs after the browser engine's own end (added later, run earlier): it uses the context
+    // to the last.
+    qAddPostRoutine(deleteSharedContext);
+    return made;
+}
 
 QStringList chromiumSwitches(bool pluginSharedRenderer)
 {
@@ -78,6 +142,7 @@ void configureDefaultProfile()
     if (configured)
         return;
     configured = true;
+    makeSharedContext();
     QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
     profile->setHttpUserAgent(userAgent());
     const QString cache = QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/WebCache"));

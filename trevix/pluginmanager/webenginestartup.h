@@ -26,8 +26,23 @@ QStringList chromiumSwitches(bool pluginSharedRenderer);
 // made.
 void prepareEnvironment();
 
-// User agent and "<data>/WebCache" on the default profile, once: the first browser view does
-// it, so the browser engine starts with the first page and not with the program.
+// Qt WebEngine's start routine (and, with Qt::AA_ShareOpenGLContexts, the application object
+// itself) makes the OpenGL context the pages share while the application object is made,
+// unless one is set already; with Mesa that loads its LLVM, a large part of a start. Nothing
+// before the window draws with it: before the application object, deferSharedContext sets
+// the attribute and a stand-in (never made) that both find; right after the application
+// object dropSharedContextStandIn takes it away, and makeSharedContext makes the real one
+// once the window is shown.
+void deferSharedContext();
+void dropSharedContextStandIn();
+// The context every page shares (made current nowhere), once; before the first profile or view,
+// since the browser engine takes it when it starts. False when the platform has no OpenGL:
+// pages then draw without the GPU.
+bool makeSharedContext();
+
+// User agent and "<data>/WebCache" on the default profile, once, after the shared context: the
+// first browser view does it, so the browser engine starts with the first page and not with
+// the program.
 void configureDefaultProfile();
 
 QString userAgent();

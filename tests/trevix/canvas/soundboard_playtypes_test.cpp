@@ -299,3 +299,21 @@ TEST_F(SoundPlayTypes, TheTouchStripItemsPlayThroughTheCanvas)
     emit item->sigStopAudioPlay("T-1");
     EXPECT_FALSE(playing(players->currentPlayer()));
 }
+
+// A shown canvas holds no media player (and so no multimedia back end) until a key sounds;
+// asking and stopping before that changes nothing, and the first press plays at once.
+TEST_F(SoundPlayTypes, NoPlayerBeforeTheFirstSoundThenTheFirstPressPlays)
+{
+    EXPECT_TRUE(players->findChildren<MediaPlayer *>().isEmpty());
+    EXPECT_FALSE(players->isPlaying(QStringLiteral("A-1")));
+    players->adjustVolume(QStringLiteral("A-1"), 0.3);
+    canvas->stopAudioPlay();
+    EXPECT_TRUE(players->findChildren<MediaPlayer *>().isEmpty());
+
+    const QString tone = makeTone(folder, "long.wav", 30);
+    KXActionCanvasLabel *key = soundKey(0, "A-1", soundSettings(tone, 0));
+    canvas->startAudioPlay(key, -1);
+    ASSERT_TRUE(waitFor([&] { return key->getState(-2) == 1; }));
+    EXPECT_EQ(players->findChildren<MediaPlayer *>().size(), 1);
+    EXPECT_TRUE(players->isPlaying(QStringLiteral("A-1")));
+}

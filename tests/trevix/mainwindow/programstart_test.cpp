@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QSet>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QJsonObject>
 #include <QJsonDocument>
@@ -212,6 +213,35 @@ TEST(ProgramStartTest, WithoutConsentARunSendsNothing)
         EXPECT_TRUE(service.paths().isEmpty()) << state << ": " << service.paths().join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(QDir(dumps).entryList({QStringLiteral("*.dmp")}).size(), 1);
         QDir(dumps).removeRecursively();
+    }
+}
+
+// The browser engine, and the OpenGL context its pages share, start after the window is
+// shown: nothing before the window pays for them. Neither Qt WebEngine nor Qt finds the
+// context missing or set up late.
+TEST(ProgramStartTest, TheBrowserStartsAfterTheWindowIsShown)
+{
+    RunningTrevix trevix;
+    ASSERT_TRUE(trevix.waitUntilRunning()) << logText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([] { return logText().contains(QStringLiteral("Start timing: browser profile")); }, 60000))
+        << logText().toStdString();
+    // This run's marks: the last of each in the log.
+    const QString log = logText();
+    const auto markMs = [&log](const QString &step) {
+        const QRegularExpression mark(QStringLiteral("Start timing: %1 (\\d+) ms").arg(QRegularExpression::escape(step)));
+        int ms = -1;
+        for (auto it = mark.globalMatch(log); it.hasNext();)
+            ms = it.next().captured(1).toInt();
+        return ms;
+    };
+    const int shown = markMs(QStringLiteral("window shown"));
+    ASSERT_GE(shown, 0) << log.toStdString();
+    EXPECT_GE(markMs(QStringLiteral("browser profile")), shown);
+    EXPECT_FALSE(log.contains(QStringLiteral("seems to be initialized from a plugin"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("AA_ShareOpenGLContexts"))) << log.toStdString();
+    // Where the display has OpenGL, the browser found the shared context made.
+    if (!log.contains(QStringLiteral("GL Type: disabled"))) {
+        EXPECT_FALSE(log.contains(QStringLiteral("used before QtWebEngineCore::initialize"))) << log.toStdString();
     }
 }
 

@@ -108,23 +108,32 @@ protected:
         writeScene(kOtherScene, "SER-OTHER", QJsonArray{kOtherScene}, QJsonObject{{"0,0", action("6-6-6-6-6", "Other")}});
     }
 
+    // The server waits for the window: none before it is shown, one soon after.
+    void showUntilTheServerIsMade()
+    {
+        ASSERT_EQ(window->mcpServerInstance(), nullptr);
+        window->show();
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->mcpServerInstance() != nullptr; }, kWaitMs));
+    }
+
+    // The window shown with the scenes on disk; with connect, the device is plugged in and the
+    // window opens it once shown, else the current device is not there.
     void startWithDevice(bool connect = true)
     {
         writeScenes();
-        simulated = attach(QStringLiteral("Tazmer"), QStringLiteral("SER-M"));
+        if (connect)
+            simulated = attach(QStringLiteral("Tazmer"), QStringLiteral("SER-M"));
         Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
         Utilities::saveCurrentSerialNumber(QStringLiteral("SER-M"));
         makeWindow();
-        ASSERT_NE(window->mcpServerInstance(), nullptr);
+        // Counted writes start after the device's first full refresh.
+        QObject::connect(window->canvas(), &KXActionCanvasWidget::sigDeviceReady, window.get(), [this] { deviceReady = true; });
+        ASSERT_NO_FATAL_FAILURE(showUntilTheServerIsMade());
         ASSERT_GT(window->mcpServerInstance()->port(), 0);
         if (!connect)
             return;
-        // Counted writes start after the device's first full refresh.
-        bool ready = false;
-        QObject::connect(window->canvas(), &KXActionCanvasWidget::sigDeviceReady, window.get(), [&ready] { ready = true; });
-        window->connectToDevices();
         ASSERT_TRUE(TestEnvironment::processEventsUntil(
-            [&] { return ready && window->canvas()->currentDeviceWidget() != nullptr; }, kWaitMs));
+            [&] { return deviceReady && window->canvas()->currentDeviceWidget() != nullptr; }, kWaitMs));
     }
 
     // Runs the client's work on a thread of its own while the GUI thread turns.
@@ -154,6 +163,7 @@ protected:
     }
 
     std::shared_ptr<KXSimulatedDevice> simulated;
+    bool deviceReady = false;
     BuiltinActionsPresent m_builtins;
     PluginActionLookup *m_previousLookup = nullptr;
 };
@@ -358,7 +368,7 @@ TEST_F(McpToolsTest, ATakenPortLeavesTheWindowWorkingWithoutTools)
     ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
     mcpServer::setInstancePort(holder.serverPort());
     makeWindow();
-    ASSERT_NE(window->mcpServerInstance(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(showUntilTheServerIsMade());
     EXPECT_EQ(window->mcpServerInstance()->port(), 0);
     EXPECT_NE(window->canvas(), nullptr);
 }

@@ -27,6 +27,13 @@
 
 namespace {
 
+// Installed by the browser's area (Updater::setBrowserSetUp).
+std::function<void()> &browserSetUp()
+{
+    static std::function<void()> setUp;
+    return setUp;
+}
+
 LanguageUtilities *texts() { return LanguageUtilities::instance(); }
 
 // The package's SHA-256, read in pieces so a large package is not held in memory.
@@ -175,6 +182,11 @@ void Updater::onInformation(const QByteArray &document)
     endCheck(true);
 }
 
+void Updater::setBrowserSetUp(std::function<void()> setUp)
+{
+    browserSetUp() = std::move(setUp);
+}
+
 void Updater::showOffer()
 {
     // The version is a short dotted number by now; the text is still kept to the window.
@@ -182,6 +194,8 @@ void Updater::showOffer()
                                                   .arg(m_offered.version, m_currentVersion)));
     if (!m_notes) {
         // Made with the first offer, so a window that never offers starts no browser.
+        if (browserSetUp())
+            browserSetUp()();
         m_notes = new QWebEngineView(this);
         m_notes->setObjectName(QStringLiteral("UpdaterNotes"));
         m_notes->setMinimumHeight(260);

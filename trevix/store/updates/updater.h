@@ -37,6 +37,11 @@ public:
     // Disconnects, closes and deletes the release-notes view.
     void releaseWebView();
 
+    // What every browser view of the program needs before its page exists (the browser's
+    // shared OpenGL context and the default profile's user agent and cache): the release
+    // notes view may be the program's first. The browser's area installs it at start.
+    static void setBrowserSetUp(std::function<void()> setUp);
+
     // Where the information comes from: the setting "Store/UpdateInformationUrl" (a test or a
     // company mirror), else the edition's address.
     static QString defaultInformationUrl();

@@ -2,6 +2,7 @@
 // offered, what the user is told, the checked package, cancel and re-entry.
 #include "store/updates/updater.h"
 
+#include "pluginmanager/webenginestartup.h"
 #include "settings/kxsetting.h"
 #include "testenvironment.h"
 #include "updatestandin.h"
@@ -11,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -270,6 +272,9 @@ TEST_F(UpdaterCheck, TheNotesViewComesWithTheFirstOfferAndReleaseWebViewDeletesI
     ASSERT_TRUE(check(2));
     QPointer<QWebEngineView> view = updater->notesView();
     ASSERT_TRUE(view);
+    // The notes view (here the first view of the process) is set up as every page of the
+    // program is: the default profile carries Trevix's user agent.
+    EXPECT_EQ(view->page()->profile()->httpUserAgent().toStdString(), WebEngineStartup::userAgent().toStdString());
     updater->releaseWebView();
     EXPECT_FALSE(view);
     EXPECT_FALSE(updater->notesView());

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# What the libraries Trevix links cost every start before main: an empty program that links
+# the libraries the built Trevix names (its DT_NEEDED entries), and the same program without
+# Qt WebEngine's, start and end in turn, round after round; prints the median wall time of a
+# start of each and their difference (what loading Qt WebEngine, with the libraries only it
+# brings, adds to a start).
+#   bench/linked_libraries.sh [BUILD_DIR] [ROUNDS] [STARTS_PER_ROUND]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$here/build}
+rounds=${2:-5}
+starts=${3:-20}
+trevix=$build/trevix/Trevix
+[ -x "$trevix" ] || { echo "missing $trevix: build first" >&2; exit 2; }
+command -v "${CXX:-c++}" >/dev/null || { echo "no C++ compiler" >&2; exit 2; }
+
+work=$(mktemp -d /tmp/trevix-linkedlibraries.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+# The libraries Trevix names, except the C and C++ run-times every program has.
+mapfile -t needed < <(readelf -d "$trevix" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' \
+  | grep -vE '^(ld-linux|libc\.so|libm\.so|libgcc_s|libstdc\+\+)')
+all=()
+without=()
+for library in "${needed[@]}"; do
+  all+=("-l:$library")
+  case $library in libQt6WebEngine*) ;; *) without+=("-l:$library") ;; esac
+done
+echo 'int main(int argc, char **) { return argc > 99; }' >"$work/empty.cpp"
+"${CXX:-c++}" -o "$work/all" "$work/empty.cpp" -Wl,--no-as-needed "${all[@]}"
+"${CXX:-c++}" -o "$work/without" "$work/empty.cpp" -Wl,--no-as-needed "${without[@]}"
+echo "libraries loaded: $(ldd "$work/all" | wc -l) with Qt WebEngine, $(ldd "$work/without" | wc -l) without"
+
+# Mean wall milliseconds of one start over a batch.
+batch() {
+  local program=$1 begin end
+  begin=$(date +%s%N)
+  for _ in $(seq "$starts"); do "$program"; done
+  end=$(date +%s%N)
+  awk -v ns=$((end - begin)) -v n="$starts" 'BEGIN {printf "%.2f\n", ns / n / 1e6}'
+}
+median() { sort -n | awk '{a[NR]=$1} END {if (NR % 2) print a[(NR+1)/2]; else printf "%.2f\n", (a[NR/2]+a[NR/2+1])/2}'; }
+
+: >"$work/all.times"
+: >"$work/without.times"
+for _ in $(seq "$rounds"); do
+  batch "$work/all" >>"$work/all.times"
+  batch "$work/without" >>"$work/without.times"
+done
+a=$(median <"$work/all.times")
+w=$(median <"$work/without.times")
+printf 'start of an empty program: %s ms with all of Trevix'"'"'s libraries, %s ms without Qt WebEngine'"'"'s: %s ms\n' \
+  "$a" "$w" "$(awk -v a="$a" -v w="$w" 'BEGIN {printf "%.2f", a - w}')"
