@@ -11,6 +11,8 @@
 #include "devicemodels/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keymodel.h"
 #include "model/utilities_actions.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "scenes/kxprofilemanager.h"
@@ -256,7 +258,7 @@ void KXMultiActionListWidget::announceAppearance(int row, bool keepSelection)
     KXActionCanvasLabel *k = key();
     if (!k)
         return;
-    const int previous = k->getSelectedItemIndex();
+    const int previous = k->model().settings().selectedItem();
     k->setSelectedItemIndex(row);
     k->willAppear();
     k->titleParametersDidChange();
@@ -322,7 +324,7 @@ void KXMultiActionListWidget::removeSubAction(int row)
     if (!k || row < 0 || row >= count())
         return;
     // The sub-action that goes is the one announced, whatever the key had selected.
-    const int previous = k->getSelectedItemIndex();
+    const int previous = k->model().settings().selectedItem();
     k->setSelectedItemIndex(row);
     emit k->sigWillDisappearForPrivatePluginAction(k->getActionUUID(), k->getContext());
     k->willDisappear();
