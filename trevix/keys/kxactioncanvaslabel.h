@@ -615,8 +615,8 @@ public:
     QImage getMultiActionItemImage_DontSet(int index);
     QPixmap getMultiActionItemPixmap(int index);
     QImage getPluginRemovedImage() const;
-    // The slot keys of the action-trigger editor that follow this key's trigger picture and
-    // are still alive (the editor lists them in model().image() and removes them on leaving).
+    // The slot keys of the action-trigger editor that follow this key's trigger picture; each
+    // key is listed once, the editor removes its slots when it leaves the key.
     int triggerItemKeyCount() const;
 
     // Title, border, corners and level bar.
