@@ -1,6 +1,8 @@
 #include "canvas/keycontextindex.h"
 
 #include "keys/kxactioncanvaslabel.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keymodel.h"
 #include "model/actiondata.h"
 
 #include <QJsonArray>
@@ -25,7 +27,7 @@ QString KeyContextIndex::heldAction(const Entry &entry, const QString &context)
     KXActionCanvasLabel *key = entry.key.data();
     if (!key)
         return QString();
-    const ActionData action = key->actionSnapshot();
+    const ActionData action = key->model().settings().snapshot();
     if (action.UUID.isEmpty())
         return QString();
     if (entry.item < 0)
@@ -60,7 +62,7 @@ void KeyContextIndex::rebuild()
     ++m_rebuilds;
     m_keys.clear();
     for (KXActionCanvasLabel *key : m_scan()) {
-        const ActionData action = key->actionSnapshot();
+        const ActionData action = key->model().settings().snapshot();
         if (action.UUID.isEmpty())
             continue;
         const QString own = contextOf(action.ActionID);

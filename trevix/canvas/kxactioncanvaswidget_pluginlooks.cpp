@@ -10,6 +10,8 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keymodel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -155,7 +157,7 @@ void KXActionCanvasWidget::onSetImage(const QString &context, const QString &ima
     const bool itemReference = !image.isEmpty() && !image.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive);
     if (itemReference && !isAcceptedImageReference(key, image))
         return;
-    const int selected = key->getSelectedItemIndex();
+    const int selected = key->model().settings().selectedItem();
     static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(match.item);
     if (state != -1)
         key->setState(state);

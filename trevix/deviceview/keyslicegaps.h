@@ -4,6 +4,8 @@
 #include <QVariant>
 
 #include "keys/kxactioncanvaslabel.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/keymodel.h"
 
 // The gaps between neighbouring keys that a key's painting uses to cut its share out of a
 // picture spanning the whole key area: the background gap (screen keys) and the knob
@@ -18,13 +20,13 @@ inline void setBackgroundGap(QObject *key, int gap)
 {
     key->setProperty(kBackgroundGap, gap);
     if (auto *label = qobject_cast<KXActionCanvasLabel *>(key))
-        label->setBackgroundPicture(label->topBackgroundPreview(), gap);
+        label->setBackgroundPicture(label->model().image().topBackgroundPreview(), gap);
 }
 inline void setKnobBackgroundGap(QObject *key, int gap)
 {
     key->setProperty(kKnobBackgroundGap, gap);
     if (auto *label = qobject_cast<KXActionCanvasLabel *>(key))
-        label->setKnobBackgroundPicture(label->bottomBackgroundPreview(), gap);
+        label->setKnobBackgroundPicture(label->model().image().bottomBackgroundPreview(), gap);
 }
 inline int backgroundGap(const QObject *key) { return key->property(kBackgroundGap).isValid() ? key->property(kBackgroundGap).toInt() : -1; }
 inline int knobBackgroundGap(const QObject *key)

@@ -14,6 +14,8 @@
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/keymodel.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -118,9 +120,9 @@ void KXDeviceDisplayWidget::UpDateBackGroundUI_Send2Dev()
     for (KXActionCanvasLabel *key : backgroundKeys()) {
         if (!key)
             continue;
-        key->setBackgroundPreviews(topPreview.isNull() ? upperPart : topPreview, key->bottomBackgroundPreview());
+        key->setBackgroundPreviews(topPreview.isNull() ? upperPart : topPreview, key->model().image().bottomBackgroundPreview());
         key->update();
-        key->setBackgroundPreviews(key->topBackgroundPreview(), bottomPreview.isNull() ? lowerPart : bottomPreview);
+        key->setBackgroundPreviews(key->model().image().topBackgroundPreview(), bottomPreview.isNull() ? lowerPart : bottomPreview);
         key->update();
     }
     if (KXActionTouchBarWidget *strip = touchStrip())
@@ -214,9 +216,9 @@ void KXDeviceDisplayWidget::updateBackgroundPreview(const BackgroundRecordSet &r
     for (KXActionCanvasLabel *key : backgroundKeys()) {
         if (!key)
             continue;
-        key->setBackgroundPreviews(topPreview.isNull() ? upperPart : topPreview, key->bottomBackgroundPreview());
+        key->setBackgroundPreviews(topPreview.isNull() ? upperPart : topPreview, key->model().image().bottomBackgroundPreview());
         key->update();
-        key->setBackgroundPreviews(key->topBackgroundPreview(), bottomPreview.isNull() ? lowerPart : bottomPreview);
+        key->setBackgroundPreviews(key->model().image().topBackgroundPreview(), bottomPreview.isNull() ? lowerPart : bottomPreview);
         key->update();
     }
     if (KXActionTouchBarWidget *strip = touchStrip())
@@ -348,7 +350,7 @@ void KXDeviceDisplayWidget::ClearVedioAndStaticBackGroundJsonAndUI(bool top)
         for (KXActionCanvasLabel *key : backgroundKeys()) {
             if (!key)
                 continue;
-            key->setBackgroundPreviews(QPixmap(), key->bottomBackgroundPreview());
+            key->setBackgroundPreviews(QPixmap(), key->model().image().bottomBackgroundPreview());
             key->update();
         }
         return;
@@ -370,7 +372,7 @@ void KXDeviceDisplayWidget::ClearVedioAndStaticBackGroundFullData()
     for (KXActionCanvasLabel *key : backgroundKeys()) {
         if (!key)
             continue;
-        key->setBackgroundPreviews(QPixmap(), key->bottomBackgroundPreview());
+        key->setBackgroundPreviews(QPixmap(), key->model().image().bottomBackgroundPreview());
         key->update();
         key->setBackgroundPreviews(QPixmap(), QPixmap());
         key->update();

@@ -5,6 +5,8 @@
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keymodel.h"
 #include "settings/kxsetting.h"
 
 #include <QBuffer>
@@ -158,7 +160,7 @@ void KXActionPropertyInspectorLabel::startScreenCapture()
                 window->showNormal();
             return;
         }
-        const int side = key->getSelectedItemIndex() != -1 ? key->height() : key->width();
+        const int side = key->model().settings().selectedItem() != -1 ? key->height() : key->width();
         arguments << QStringLiteral("-targetQSize") << QStringLiteral("%1,%2").arg(side).arg(key->height());
         KXSetting *settings = KXSetting::GetInstance();
         if (!settings) {

@@ -10,6 +10,8 @@
 #include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keymodel.h"
 #include "devicecontrol/devicecontroller.h"
 #include "scenes/kxprofilemanager.h"
 
@@ -170,7 +172,7 @@ void KXActionPropertyInspectorLabel::storePixmap(const QPixmap &pixmap, const QS
     if (perItem) {
         if (key->webIconItemIndex == -1) {
             key->setImage(name);
-            if (key->getSelectedItemIndex() == -1) {
+            if (key->model().settings().selectedItem() == -1) {
                 key->updateThisPixmap();
                 setPixmap(key->pixmap());
             } else {
@@ -178,7 +180,7 @@ void KXActionPropertyInspectorLabel::storePixmap(const QPixmap &pixmap, const QS
             }
             key->sendThisPixmap();
         } else {
-            const int selected = key->getSelectedItemIndex();
+            const int selected = key->model().settings().selectedItem();
             static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(key->webIconItemIndex);
             key->setImage(name);
             key->sendThisPixmap();
@@ -225,7 +227,7 @@ void KXActionPropertyInspectorLabel::loadMotionGraph(const QString &motionGraphP
     const QString type = key->getThisActionUUID();
     if (type == kKnobGroup || type == kToggle || type == kTrigger || type == kWheel) {
         key->setImage(name);
-        if (key->getSelectedItemIndex() != -1) {
+        if (key->model().settings().selectedItem() != -1) {
             setPixmap(QPixmap::fromImage(key->getThisImage(false)));
         } else {
             key->updateThisPixmap();

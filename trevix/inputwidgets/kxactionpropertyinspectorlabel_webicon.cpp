@@ -3,6 +3,8 @@
 #include "inputwidgets/kxactionpropertyinspectorlabel.h"
 
 #include "keys/kxactioncanvaslabel.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keymodel.h"
 #include "os/answerlimit.h"
 #include "store/download/downloader.h"
 
@@ -131,7 +133,7 @@ void KXActionPropertyInspectorLabel::startWebIconStep(const QString &url, const 
     const QUrl target(urlText, QUrl::TolerantMode);
     delete webIconManager;
     webIconManager = new QNetworkAccessManager;
-    const int itemIndex = pageStep ? key->getSelectedItemIndex() : -1;
+    const int itemIndex = pageStep ? key->model().settings().selectedItem() : -1;
     // Another scheme is never fetched: the step fails at once and the chain moves on.
     QNetworkRequest request(fetchableScheme(target) ? target : QUrl());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);

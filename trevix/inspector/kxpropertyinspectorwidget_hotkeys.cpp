@@ -10,6 +10,7 @@
 #include "inputwidgets/listenhotkeyinputbutton.h"
 #include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "keys/keyactionsettings.h"
 #include "kxlibrary/hook.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"
 
@@ -76,7 +77,7 @@ QString flagOfMenuName(const QString &name)
 // The three entries a writer stores: blanks, each overwritten by the stored entry of its index.
 QJsonArray workingEntries(const QJsonObject &settings)
 {
-    QJsonObject blank = KXActionCanvasLabel::defaultHotkeyEntry();
+    QJsonObject blank = KeyActionSettings::defaultHotkeyEntry();
     blank.insert(QStringLiteral("Caps"), false);
     QJsonArray entries{blank, blank, blank};
     const QJsonArray stored = settings.value(QStringLiteral("Hotkeys")).toArray();
@@ -557,7 +558,7 @@ void KXPropertyInspectorWidget::getHotKeyList(const QList<QString> &names)
     const auto [entry, row] = menuTarget(sender());
     if (row >= 0)
         d->m_hotkeyRows[row].capture->setDisplayText(text);
-    QJsonObject record = KXActionCanvasLabel::defaultHotkeyEntry(code);
+    QJsonObject record = KeyActionSettings::defaultHotkeyEntry(code);
     if (names.size() >= 2)
         for (const QString &name : names)
             if (const QString flag = flagOfMenuName(name); !flag.isEmpty())

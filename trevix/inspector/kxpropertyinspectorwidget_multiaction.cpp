@@ -9,6 +9,8 @@
 #include "inputwidgets/customselectbutton.h"
 #include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keymodel.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -376,7 +378,7 @@ void KXPropertyInspectorWidget::onMultiActionsDelayValueChanged(const QString &t
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key)
         return;
-    const int index = key->getSelectedItemIndex();
+    const int index = key->model().settings().selectedItem();
     QJsonObject settings = key->getMultiActionItemSettingsData(index);
     const int value = fieldValue(text);
     if (settings.value(QStringLiteral("delay")).toInt(0) == value)
@@ -435,7 +437,7 @@ void KXPropertyInspectorWidget::onHideMultiActionConfigWidget()
     d->m_deleteButton->show();
     d->m_dirButton->show();
     if (KXActionCanvasLabel *key = shownActionCanvasLabel()) {
-        if (key->getSelectedItemIndex() != -1 && !static_cast<const PluginEventKey &>(*key).getPropertyInspectorContext().isEmpty())
+        if (key->model().settings().selectedItem() != -1 && !static_cast<const PluginEventKey &>(*key).getPropertyInspectorContext().isEmpty())
             static_cast<PluginEventKey &>(*key).propertyInspectorDidDisappear();
         static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(-1);
         emit key->sigShowActionPropertyInspectorWidget(key);
@@ -482,7 +484,7 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
         return;
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (key) {
-        if (key->getSelectedItemIndex() != -1 && !static_cast<const PluginEventKey &>(*key).getPropertyInspectorContext().isEmpty())
+        if (key->model().settings().selectedItem() != -1 && !static_cast<const PluginEventKey &>(*key).getPropertyInspectorContext().isEmpty())
             static_cast<PluginEventKey &>(*key).propertyInspectorDidDisappear();
         static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(index);
     }

@@ -15,6 +15,8 @@
 #include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "inspector/streamingpanehosts.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keymodel.h"
 #include "kxlibrary/hook.h"
 #include "pluginmanager/kxpluginmanager.h"
 
@@ -325,7 +327,7 @@ void KXPropertyInspectorWidget::updatePropertyInspectorActionCanvasLabelPixmap(K
     if (!shown || shown != key)
         return;
     if (d->m_editorOpen && d->m_selectedSubAction != -1)
-        d->m_iconLabel->setPixmap(key->getMultiActionItemPixmap(key->getSelectedItemIndex()));
+        d->m_iconLabel->setPixmap(key->getMultiActionItemPixmap(key->model().settings().selectedItem()));
     else
         d->m_iconLabel->setPixmap(key->pixmap());
 }

@@ -12,6 +12,15 @@ void KeyActionSettings::change(const std::function<void(ActionData &)> &edit)
     edit(m_action);
 }
 
+QJsonObject KeyActionSettings::defaultHotkeyEntry(int keyCode)
+{
+    QJsonObject entry{{"KeyModifiers", 65536}, {"NativeCode", -1}, {"QTKeyCode", -1}, {"VKeyCode", keyCode},
+                      {"VKeyCodes", keyCode == -1 ? QJsonArray() : QJsonArray{keyCode}}};
+    for (const char *field : {"KeyCmd", "RKeyCmd", "KeyCtrl", "RKeyCtrl", "KeyOption", "RKeyOption", "KeyShift", "RKeyShift"})
+        entry.insert(QLatin1String(field), false);
+    return entry;
+}
+
 void KeyActionSettings::setOwnSettings(const QJsonObject &settings)
 {
     const int width = settings.value(QStringLiteral("touchbarWidth")).toInt();

@@ -25,6 +25,10 @@ public:
     // A change of the record (GUI thread), under the lock snapshot readers take.
     void change(const std::function<void(ActionData &)> &edit);
 
+    // A hotkey entry of the settings' "Hotkeys" with every field at its reset value
+    // ("VKeyCode" the code).
+    static QJsonObject defaultHotkeyEntry(int keyCode = -1);
+
     // The key's own settings; a touch-strip size they give ("touchbarWidth", "touchbarHeight")
     // becomes the key's size.
     void setOwnSettings(const QJsonObject &settings);

@@ -158,11 +158,6 @@ void KXActionCanvasLabel::setController(const QString &controller)
     changeStyles(false);
 }
 
-ActionData KXActionCanvasLabel::actionSnapshot() const
-{
-    return d->model.settings().snapshot();
-}
-
 bool KXActionCanvasLabel::onOwnThread() const
 {
     return QThread::currentThread() == thread();

@@ -90,7 +90,7 @@ struct DeviceImageFrameCache
 // a live device may be given one with setFallbackDeviceIdentity.
 //
 // Threads: the key lives on the GUI thread and its ActionData is changed there only. Other
-// threads read copies (actionSnapshot); a settings or item write from another thread is
+// threads read copies (model().settings().snapshot()); a settings or item write from another thread is
 // posted to the GUI thread. The temporary display image data and the item images are
 // guarded by a read-write lock, the animated background by the image mutex.
 //
@@ -240,8 +240,6 @@ public:
     void setSrcController(const QString &controller);
 
     ActionData getActionData() const;
-    // A copy of the action that any thread may take.
-    ActionData actionSnapshot() const;
     QString getThisActionUUID() const;
     bool haveAction() const;
 
@@ -443,7 +441,6 @@ public:
     void pruneMultiActionTmpDisplayImages(const QJsonArray &items);
     void setMultiActionTmpDisplayImageData(const QString &context, const QByteArray &bytes);
     QByteArray getMultiActionTmpDisplayImageData(const QString &context) const;
-    int getSelectedItemIndex() const;
     // The item a pending website icon goes to, -1 when none; written by the icon preview's
     // website fetch, read and reset when the icon arrives.
     int webIconItemIndex = -1;
@@ -458,8 +455,6 @@ public:
     void resetHotkeyActionSettings(int index);
     QStringList getHotkeyActionDisplayString(int index) const;
     int getHotkeyActionKeyModifiers() const;
-    // A hotkey entry with every field at its reset value ("VKeyCode" the code).
-    static QJsonObject defaultHotkeyEntry(int keyCode = -1);
 private:
     static QString getKey(quint8 code);
 
@@ -630,8 +625,6 @@ public:
     QImage getPluginRemovedImage() const;
     // The slot keys of the action-trigger editor that follow this key's trigger picture; each
     // key is listed once, the editor removes its slots when it leaves the key.
-    void addTriggerItemKey(KXActionCanvasLabel *itemKey);
-    void removeTriggerItemKey(KXActionCanvasLabel *itemKey);
     int triggerItemKeyCount() const;
 
     // Title, border, corners and level bar.
@@ -731,8 +724,6 @@ public:
     void ShowReCordVedio();
     void DovrinCapVedio();
     void setBackgroundPreviews(const QPixmap &top, const QPixmap &bottom);
-    QPixmap topBackgroundPreview() const;
-    QPixmap bottomBackgroundPreview() const;
     // The widget that manages the key (touch strip, card strip); null for grid keys.
     void setManagementWidget(QWidget *widget);
     QWidget *managementWidget() const;

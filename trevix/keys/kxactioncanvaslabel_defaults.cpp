@@ -4,6 +4,7 @@
 // Trevix reads.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionsettings.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
 #include <QCryptographicHash>
@@ -22,7 +23,7 @@ const QString kPrefix = QStringLiteral("com.quenby.trevix.");
 
 QJsonArray threeDefaultHotkeys()
 {
-    const QJsonObject entry = KXActionCanvasLabel::defaultHotkeyEntry();
+    const QJsonObject entry = KeyActionSettings::defaultHotkeyEntry();
     return QJsonArray{entry, entry, entry};
 }
 

@@ -97,15 +97,6 @@ QList<quint16> hotkeyValues(const QJsonObject &settings, int index, bool macModi
 
 } // namespace
 
-QJsonObject KXActionCanvasLabel::defaultHotkeyEntry(int keyCode)
-{
-    QJsonObject entry{{"KeyModifiers", 65536}, {"NativeCode", -1}, {"QTKeyCode", -1}, {"VKeyCode", keyCode},
-                      {"VKeyCodes", keyCode == -1 ? QJsonArray() : QJsonArray{keyCode}}};
-    for (const char *field : {"KeyCmd", "RKeyCmd", "KeyCtrl", "RKeyCtrl", "KeyOption", "RKeyOption", "KeyShift", "RKeyShift"})
-        entry.insert(QLatin1String(field), false);
-    return entry;
-}
-
 bool KXActionCanvasLabel::getMultiactionItemHotkeyActionModifierKey(QJsonObject settings, const QString &field, int index)
 {
     return hotkeyModifierOn(settings, field, index);
@@ -143,13 +134,14 @@ void KXActionCanvasLabel::resetHotkeyActionSettings(int index)
 {
     QJsonObject settings = addressedSettings();
     settings.insert(QStringLiteral("Coalesce"), true);
-    QJsonArray entries{defaultHotkeyEntry(), defaultHotkeyEntry(), defaultHotkeyEntry()};
+    const QJsonObject blank = KeyActionSettings::defaultHotkeyEntry();
+    QJsonArray entries{blank, blank, blank};
     if (d->controller == QLatin1String("Knob") || d->model.settings().action().UUID == QLatin1String("com.quenby.trevix.system.hotkeySwitch")) {
         const QJsonArray stored = settings.value(QStringLiteral("Hotkeys")).toArray();
         for (int i = 0; i < stored.size() && i < 3; ++i)
             entries.replace(i, stored.at(i));
         if (index >= 0 && index <= 2)
-            entries.replace(index, defaultHotkeyEntry());
+            entries.replace(index, KeyActionSettings::defaultHotkeyEntry());
     }
     settings.insert(QStringLiteral("Hotkeys"), entries);
     setSettings(settings);

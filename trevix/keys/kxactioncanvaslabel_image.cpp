@@ -339,16 +339,6 @@ QImage KXActionCanvasLabel::getThisImage(bool forDevice)
     return image;
 }
 
-void KXActionCanvasLabel::addTriggerItemKey(KXActionCanvasLabel *itemKey)
-{
-    d->model.image().addTriggerItemKey(itemKey);
-}
-
-void KXActionCanvasLabel::removeTriggerItemKey(KXActionCanvasLabel *itemKey)
-{
-    d->model.image().removeTriggerItemKey(itemKey);
-}
-
 int KXActionCanvasLabel::triggerItemKeyCount() const
 {
     int alive = 0;

@@ -100,15 +100,3 @@ void KXActionCanvasLabel::clearBackground(bool cap)
     if (cap && host->viewWidget())
         host->viewWidget()->update();
 }
-
-// ---- Accessors of the key's parts
-
-QPixmap KXActionCanvasLabel::topBackgroundPreview() const
-{
-    return d->model.image().topBackgroundPreview();
-}
-
-QPixmap KXActionCanvasLabel::bottomBackgroundPreview() const
-{
-    return d->model.image().bottomBackgroundPreview();
-}

@@ -67,7 +67,7 @@ void KXActionCanvasLabel::setImage(const QString &fileName)
                 const QStringList names = KXProfileManager::instance()->getAllPageKXProfileNames();
                 const QStringList paths = KXProfileManager::instance()->getAllPageKXProfilePaths();
                 for (int i = 0; i < names.size() && i < paths.size(); ++i)
-                    KXProfileManager::instance()->onInsertAction(names.at(i), paths.at(i), actionSnapshot());
+                    KXProfileManager::instance()->onInsertAction(names.at(i), paths.at(i), d->model.settings().snapshot());
             }
         }
     } else {

@@ -196,7 +196,8 @@ bool KXActionCanvasLabel::AddActionFromJson(const QString &, const QString &, co
     action.Controller = QStringLiteral("Keypad");
     action.Settings = QJsonObject{
         {QStringLiteral("Coalesce"), true},
-        {QStringLiteral("Hotkeys"), QJsonArray{defaultHotkeyEntry(keyCode), defaultHotkeyEntry(), defaultHotkeyEntry()}},
+        {QStringLiteral("Hotkeys"), QJsonArray{KeyActionSettings::defaultHotkeyEntry(keyCode), KeyActionSettings::defaultHotkeyEntry(),
+                                               KeyActionSettings::defaultHotkeyEntry()}},
         {QStringLiteral("hotkeyRadioButtonIndex"), 1}};
     QJsonObject state{{QStringLiteral("Image"), imagePath}};
 

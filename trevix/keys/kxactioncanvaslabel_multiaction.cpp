@@ -148,22 +148,22 @@ void KXActionCanvasLabel::shutdownMultiActions()
 
 int KXActionCanvasLabel::getmultiactionCycleIndex() const
 {
-    return actionSnapshot().Settings.value(QStringLiteral("enablingCycle")).toInt(0);
+    return d->model.settings().snapshot().Settings.value(QStringLiteral("enablingCycle")).toInt(0);
 }
 
 int KXActionCanvasLabel::getmultiactionCycleModeIndex() const
 {
-    return actionSnapshot().Settings.value(QStringLiteral("cycleMode")).toInt(0);
+    return d->model.settings().snapshot().Settings.value(QStringLiteral("cycleMode")).toInt(0);
 }
 
 int KXActionCanvasLabel::getmultiactionCycleNumberIndex() const
 {
-    return actionSnapshot().Settings.value(QStringLiteral("cycleNumber")).toInt(0);
+    return d->model.settings().snapshot().Settings.value(QStringLiteral("cycleNumber")).toInt(0);
 }
 
 int KXActionCanvasLabel::getmultiactionCycleDelayIndex() const
 {
-    return actionSnapshot().Settings.value(QStringLiteral("cycleDelay")).toInt(0);
+    return d->model.settings().snapshot().Settings.value(QStringLiteral("cycleDelay")).toInt(0);
 }
 
 void KXActionCanvasLabel::updateMultiActionThisSendImage()

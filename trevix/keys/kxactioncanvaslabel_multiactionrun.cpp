@@ -1,6 +1,6 @@
 // One multi-action run on its worker thread: which items run in which order, the waits
 // between them, loops, and what each item does. The worker only decides and waits: it reads
-// copies of the action (actionSnapshot) and posts every effect on the key, its device, the
+// copies of the action (the settings part's snapshot) and posts every effect on the key, its device, the
 // desktop and the canvas to the key's GUI thread, in order. Plug-in items go to the key's
 // plug-in message queue, so a key-down is always followed by its key-up, also after a stop.
 #include "keys/kxactioncanvaslabel.h"
@@ -101,7 +101,7 @@ void KXActionCanvasLabel::postToKey(std::function<void()> effect)
 
 void KXActionCanvasLabel::runMultiAction(int index, const MultiActionToken &token, const MultiActionRunIdentity &identity)
 {
-    const QJsonObject loop = actionSnapshot().Settings;
+    const QJsonObject loop = d->model.settings().snapshot().Settings;
     const int enablingCycle = intOf(loop, "enablingCycle", 0);
     const int cycleNumber = qMax(1, intOf(loop, "cycleNumber", 0));
     const int cycleDelay = intOf(loop, "cycleDelay", 0) < 1 ? 100 : intOf(loop, "cycleDelay", 0);
@@ -110,7 +110,7 @@ void KXActionCanvasLabel::runMultiAction(int index, const MultiActionToken &toke
     int passesDone = 0;
     bool repeating = true;
     while (repeating && !token->cancelled()) {
-        const ActionData pass = actionSnapshot();
+        const ActionData pass = d->model.settings().snapshot();
         const QString kind = pass.UUID;
         QJsonArray passList = pass.Actions;
         QJsonObject passSettings = pass.Settings;
@@ -131,7 +131,7 @@ void KXActionCanvasLabel::runMultiAction(int index, const MultiActionToken &toke
             }
             if (kind == kToggle) {
                 walking = false;
-                const ActionData now = actionSnapshot();
+                const ActionData now = d->model.settings().snapshot();
                 const int count = int(now.Actions.size());
                 if (count == 0)
                     break;
@@ -155,7 +155,7 @@ void KXActionCanvasLabel::runMultiAction(int index, const MultiActionToken &toke
                 });
             }
             if (index >= 0) {
-                const QJsonArray current = actionSnapshot().Actions;
+                const QJsonArray current = d->model.settings().snapshot().Actions;
                 if (index < current.size()) {
                     item = current.at(index).toObject();
                     position = index;
@@ -330,7 +330,7 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionPluginItem(Q
     if (actionId.isEmpty()) {
         actionId = KXProfileManager::instance()->getTheUniqueActionID();
         item.insert(QStringLiteral("ActionID"), actionId);
-        QJsonArray items = actionSnapshot().Actions;
+        QJsonArray items = d->model.settings().snapshot().Actions;
         if (position >= 0 && position < items.size()) {
             items.replace(position, item);
             postToKey([this, items] { setMultiActionData(items); });

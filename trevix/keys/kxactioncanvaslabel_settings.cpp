@@ -243,11 +243,6 @@ bool KXActionCanvasLabel::isInMultiAction() const
     return d->model.settings().hasItems();
 }
 
-int KXActionCanvasLabel::getSelectedItemIndex() const
-{
-    return d->model.settings().selectedItem();
-}
-
 void KXActionCanvasLabel::setSelectedItemIndex(int index)
 {
     d->model.settings().selectItem(index);

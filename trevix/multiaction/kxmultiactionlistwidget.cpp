@@ -11,6 +11,8 @@
 #include "devicemodels/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keymodel.h"
 #include "model/utilities_actions.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "scenes/kxprofilemanager.h"
@@ -257,7 +259,7 @@ void KXMultiActionListWidget::announceAppearance(int row, bool keepSelection)
     if (!k)
         return;
     DeviceViewSceneKey &sceneKey = *k;
-    const int previous = k->getSelectedItemIndex();
+    const int previous = k->model().settings().selectedItem();
     sceneKey.setSelectedItemIndex(row);
     sceneKey.willAppear();
     static_cast<PluginEventKey &>(*k).titleParametersDidChange();
@@ -324,7 +326,7 @@ void KXMultiActionListWidget::removeSubAction(int row)
         return;
     // The sub-action that goes is the one announced, whatever the key had selected.
     DeviceViewSceneKey &sceneKey = *k;
-    const int previous = k->getSelectedItemIndex();
+    const int previous = k->model().settings().selectedItem();
     sceneKey.setSelectedItemIndex(row);
     emit k->sigWillDisappearForPrivatePluginAction(k->getActionUUID(), k->getContext());
     sceneKey.willDisappear();

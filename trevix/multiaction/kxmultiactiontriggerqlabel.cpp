@@ -4,6 +4,9 @@
 
 #include "common/languageutilities.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/keymodel.h"
 #include "model/utilities_actions.h"
 #include "scenes/kxprofilemanager.h"
 
@@ -49,7 +52,7 @@ KXMultiActionTriggerQLabel::~KXMultiActionTriggerQLabel()
 {
     // The key goes before the placeholder device it was made with.
     if (KXActionCanvasLabel *k = edited())
-        k->removeTriggerItemKey(m_innerKey);
+        k->model().image().removeTriggerItemKey(m_innerKey);
     delete m_innerKey;
     m_innerKey = nullptr;
 }
@@ -139,7 +142,7 @@ void KXMultiActionTriggerQLabel::onTriggeredDeleteItemAction()
         return;
     // The slot's own entry is the one that disappears, whatever the key had selected.
     DeviceViewSceneKey &sceneKey = *k;
-    const int previous = k->getSelectedItemIndex();
+    const int previous = k->model().settings().selectedItem();
     sceneKey.setSelectedItemIndex(m_location);
     emit k->sigWillDisappearForPrivatePluginAction(k->getActionUUID(), k->getContext());
     sceneKey.willDisappear();

@@ -3,6 +3,8 @@
 #include "multiaction/kxmultiactiontriggerqlabel.h"
 
 #include "keys/kxactioncanvaslabel.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/keymodel.h"
 
 #include <QJsonArray>
 #include <QKeyEvent>
@@ -68,7 +70,7 @@ void KXMultiActionTriggerWidget::leaveKey()
     // The key no longer sends its trigger picture to slots that show another key.
     if (auto *previous = qobject_cast<KXActionCanvasLabel *>(m_key.data()))
         for (KXMultiActionTriggerQLabel *slot : std::as_const(m_slots))
-            previous->removeTriggerItemKey(slot->innerKey());
+            previous->model().image().removeTriggerItemKey(slot->innerKey());
 }
 
 void KXMultiActionTriggerWidget::setMultiActionPointer(QObject *keyObject)
@@ -94,7 +96,7 @@ void KXMultiActionTriggerWidget::setMultiActionPointer(QObject *keyObject)
         static_cast<DeviceViewSceneKey &>(*inner).setCurrentDevice(static_cast<const DeviceViewSceneKey &>(*k).getCurrentDevice());
         const QJsonValue entry = entries.at(slot->getLocation());
         slot->setActionData(entry.isObject() ? ActionData(entry.toObject()) : ActionData());
-        k->addTriggerItemKey(inner);
+        k->model().image().addTriggerItemKey(inner);
     }
 }
 

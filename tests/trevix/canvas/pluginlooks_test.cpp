@@ -4,6 +4,7 @@
 
 #include "keys/keyimagecomposer.h"
 #include "keys/keymodel.h"
+#include "keys/keyactionsettings.h"
 
 #include <QTimer>
 
@@ -109,7 +110,7 @@ TEST_F(PluginCommandCanvasTest, SetImageOnAMultiActionItemWritesTheItemAndKeepsT
                                                    {"States", QJsonArray{QJsonObject{}, QJsonObject{}}}}});
     const int before = imagesFor(device, key);
     canvas->onSetImage("aabb", ffmpegDataUri("png"), 0, 1);
-    EXPECT_EQ(key->getSelectedItemIndex(), -1);
+    EXPECT_EQ(key->model().settings().selectedItem(), -1);
     EXPECT_FALSE(key->getMultiActionTmpDisplayImageData("aabb").isEmpty());
     EXPECT_EQ(key->getMultiActionItemData(0).value("State").toInt(), 1);
     ASSERT_TRUE(waitUntil([&] { return imagesFor(device, key) > before; }));

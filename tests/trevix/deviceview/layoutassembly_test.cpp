@@ -11,6 +11,8 @@
 #include "testenvironment.h"
 #include "scenetestsupport.h"
 #include "devicemodels/utilities_devicemodels.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keymodel.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -170,7 +172,7 @@ TEST(DeviceViewAssembly, HidingTheViewRestoresSourceControllersAndTriggerSelecti
     static_cast<DeviceViewSceneKey &>(*trigger).setSelectedItemIndex(2);
     view->hide();
     EXPECT_EQ(dragged->getController(), QStringLiteral("Knob"));
-    EXPECT_EQ(trigger->getSelectedItemIndex(), -1);
+    EXPECT_EQ(trigger->model().settings().selectedItem(), -1);
 }
 
 TEST(DeviceViewAssembly, AClickOnTheViewReleasesClickedKeys)

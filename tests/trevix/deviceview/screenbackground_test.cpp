@@ -14,6 +14,8 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/simulateddevicestartup.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/keymodel.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
 #include "sceneeditor/kxpages.h"
@@ -236,8 +238,8 @@ TEST_F(ScreenBackgroundTest, TazmerStillApplySendsEachRecordedAreaOnItsLayerOrAB
     EXPECT_EQ(describe(sent()), "BGPIC L1 0,0 1024x600");
     KXActionCanvasLabel *key = view->backgroundKeys().value(0);
     ASSERT_TRUE(key);
-    EXPECT_EQ(key->topBackgroundPreview().height(), 66);
-    EXPECT_EQ(key->bottomBackgroundPreview().height(), 33);
+    EXPECT_EQ(key->model().image().topBackgroundPreview().height(), 66);
+    EXPECT_EQ(key->model().image().bottomBackgroundPreview().height(), 33);
 
     // Nothing recorded: a black whole frame on layer 0, then both layers cleared.
     simulated->clearRequests();
@@ -247,7 +249,7 @@ TEST_F(ScreenBackgroundTest, TazmerStillApplySendsEachRecordedAreaOnItsLayerOrAB
     EXPECT_EQ(describe(blank), "BGPIC L0 0,0 1024x600; BGCLE 3");
     ASSERT_FALSE(blank.isEmpty());
     EXPECT_EQ(blank.first().picture.pixelColor(500, 300).value(), 0);
-    EXPECT_TRUE(key->topBackgroundPreview().isNull());
+    EXPECT_TRUE(key->model().image().topBackgroundPreview().isNull());
 }
 
 TEST_F(ScreenBackgroundTest, StillPictureLeavesItsPayloadAfterAGapInTheSendQueue)

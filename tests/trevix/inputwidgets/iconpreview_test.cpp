@@ -8,6 +8,8 @@
 #include "common/languageutilities.h"
 #include "logcapture.h"
 #include "model/utilities_actions.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keymodel.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -266,7 +268,7 @@ TEST_F(IconPreview, AWebsiteIconForAnItemGoesToThatItem)
     label.setActionCanvasLabel(&key);
     const QPixmap shown = label.pixmap();
     label.loadPixmap(QPixmap::fromImage(QImage(24, 24, QImage::Format_RGB32)), QStringLiteral("png"), false);
-    EXPECT_EQ(key.getSelectedItemIndex(), 0);
+    EXPECT_EQ(key.model().settings().selectedItem(), 0);
     EXPECT_EQ(key.webIconItemIndex, -1);
     const QString itemImage = key.getMultiActionItemData(2).value("States").toArray().first().toObject().value("Image").toString();
     EXPECT_TRUE(itemImage.endsWith(QLatin1String(".png"))) << itemImage.toStdString();

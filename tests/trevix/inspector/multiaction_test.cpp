@@ -6,6 +6,8 @@
 #include "appearance/kxspinbox.h"
 #include "inputwidgets/customselectbutton.h"
 #include "multiaction/kxmultiactiondelaysconfigwidget.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keymodel.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -174,7 +176,7 @@ TEST_F(MultiActionPane, EditorHandOver)
     EXPECT_FALSE(panel->deleteButton()->isVisibleTo(panel.get()));
     EXPECT_FALSE(panel->dirButton()->isVisibleTo(panel.get()));
     panel->onMultiActionCurrentItemChanged(0, kind("multiactions.delay"));
-    EXPECT_EQ(key->getSelectedItemIndex(), 0);
+    EXPECT_EQ(key->model().settings().selectedItem(), 0);
     EXPECT_FALSE(panel->titleStyleButton()->isVisibleTo(panel.get()));
     // Nothing selected again: the key's summary.
     panel->onMultiActionCurrentItemChanged(-1, kind("multiactions.routine"));
@@ -182,7 +184,7 @@ TEST_F(MultiActionPane, EditorHandOver)
     QSignalSpy shown(key, &KXActionCanvasLabel::sigShowActionPropertyInspectorWidget);
     panel->onHideMultiActionConfigWidget();
     EXPECT_EQ(shown.size(), 1);
-    EXPECT_EQ(key->getSelectedItemIndex(), -1);
+    EXPECT_EQ(key->model().settings().selectedItem(), -1);
     EXPECT_FALSE(panel->isMultiActionEditorOpen());
     EXPECT_TRUE(panel->dirButton()->isVisibleTo(panel.get()));
 

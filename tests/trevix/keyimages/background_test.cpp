@@ -8,6 +8,8 @@
 #include "keyimages/devicebackgroundentries.h"
 #include "keyimages/keybackgroundhost.h"
 #include "devicemodels/utilities_devicemodels.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/keymodel.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -176,7 +178,7 @@ TEST_F(Background, SceneFormRemovesTheNineMembersAndTheirFiles)
     EXPECT_EQ(view.stops, 1);
     EXPECT_EQ(view.interactiveDeleted, 1);
     EXPECT_TRUE(view.jorskCleared);
-    EXPECT_TRUE(bgKey->topBackgroundPreview().isNull() && bgKey->bottomBackgroundPreview().isNull());
+    EXPECT_TRUE(bgKey->model().image().topBackgroundPreview().isNull() && bgKey->model().image().bottomBackgroundPreview().isNull());
     EXPECT_TRUE(view.clears.isEmpty()) << "the clear command comes after the delay";
     ASSERT_TRUE(processUntil([&] { return !view.clears.isEmpty(); }));
     EXPECT_EQ(view.clears, QList<int>{2});
@@ -243,7 +245,7 @@ TEST_F(Background, WithoutAViewTheCapResetIsSilent)
     EXPECT_TRUE(asked.isEmpty()) << asked.join(' ').toStdString();
     EXPECT_EQ(SceneTest::readJson(sceneFolder + "/manifest.json").value(entry).toString(), entry + ".png");
     EXPECT_TRUE(QFileInfo::exists(file));
-    EXPECT_FALSE(lonely.topBackgroundPreview().isNull() || lonely.bottomBackgroundPreview().isNull());
+    EXPECT_FALSE(lonely.model().image().topBackgroundPreview().isNull() || lonely.model().image().bottomBackgroundPreview().isNull());
 
     lonely.ClearLoactionImage();
     EXPECT_EQ(asked, QStringList{QStringLiteral("Cant not Create CapWindow")});

@@ -3,6 +3,8 @@
 
 #include "keyimages/pluginimagedecoder.h"
 #include "devicemodels/utilities_devicemodels.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/keymodel.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -314,7 +316,7 @@ TEST_F(Composition, WheelAndTriggerComposites)
     trigger.UUID = QStringLiteral("com.quenby.trevix.multiactions.ActionTrigger");
     key->setActionData(trigger);
     auto itemKey = makeKey(QString(), 5);
-    key->addTriggerItemKey(itemKey.get());
+    key->model().image().addTriggerItemKey(itemKey.get());
     QSignalSpy reload(itemKey.get(), &KXActionCanvasLabel::sigActionTriggerImage);
     EXPECT_TRUE(near(centre(key->getThisImage(false)), Qt::red, 8)) << "the editor shows the trigger's own image";
     EXPECT_EQ(reload.size(), 1);

@@ -4,6 +4,7 @@
 
 #include "kxlibrary/custommessagebox.h"
 #include "scenes/scenefolders.h"
+#include "keys/keyactionsettings.h"
 
 #include <QSignalSpy>
 
@@ -164,7 +165,7 @@ TEST_F(KeyDrop, NewStripItemsGetTheirFamilysSize)
 
 TEST_F(KeyDrop, BuiltInTypesArriveWithTheirDefaultSettingsInTheSavedManifest)
 {
-    const QJsonObject emptyHotkey = KXActionCanvasLabel::defaultHotkeyEntry();
+    const QJsonObject emptyHotkey = KeyActionSettings::defaultHotkeyEntry();
     struct Case {
         const char *suffix;
         QJsonObject settings;

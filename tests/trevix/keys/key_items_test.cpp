@@ -2,6 +2,7 @@
 
 #include "keys/keyimagecomposer.h"
 #include "keys/keymodel.h"
+#include "keys/keyactionsettings.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"
 
 #include <QBuffer>
@@ -33,7 +34,7 @@ protected:
 
     static QJsonObject hotkey(const QJsonObject &fields)
     {
-        QJsonObject entry = KXActionCanvasLabel::defaultHotkeyEntry();
+        QJsonObject entry = KeyActionSettings::defaultHotkeyEntry();
         for (auto it = fields.begin(); it != fields.end(); ++it)
             entry.insert(it.key(), it.value());
         return entry;
@@ -238,7 +239,7 @@ TEST_F(KeyItems, TemporaryDataLockUnderThreads)
             while (!stop.load()) {
                 const QByteArray data = key->model().image().temporaryDisplay().imageData;
                 const QByteArray item = key->getMultiActionTmpDisplayImageData(QStringLiteral("aabb"));
-                const ActionData snapshot = key->actionSnapshot();
+                const ActionData snapshot = key->model().settings().snapshot();
                 if (!data.isEmpty()) {
                     EXPECT_TRUE(data.startsWith("frame"));
                 }

@@ -1,6 +1,7 @@
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "keys/keymodel.h"
 #include "keys/keydeviceoutput.h"
+#include "keys/keyactionsettings.h"
 #include "executiontestsupport.h"
 #include "devicecontrollertestsupport.h"
 
@@ -314,7 +315,7 @@ TEST_F(KnobEvents, OperatingGroupRunsItsCurrentItem)
     EXPECT_EQ(rotate.context, "aabb");
     EXPECT_EQ(rotate.fields.value("ticks").toInt(), -2);
     EXPECT_EQ(rotate.fields.value("settings").toObject().value("gain").toInt(), 3);
-    EXPECT_EQ(key->getSelectedItemIndex(), -1);
+    EXPECT_EQ(key->model().settings().selectedItem(), -1);
 
     // An item without a type id runs nothing; an Index past the items does nothing at all.
     for (int index : {2, 5}) {
@@ -335,7 +336,7 @@ TEST_F(KnobEvents, TriggerAndMouseAndOtherControllers)
     EXPECT_EQ(joined(desktop.calls), "type press | type right | type left");
     // The second half of each pair is the item's key-up for the plug-in side.
     EXPECT_EQ(plugins.eventNames().count(QStringLiteral("keyUp")), 3);
-    EXPECT_EQ(key->getSelectedItemIndex(), -1);
+    EXPECT_EQ(key->model().settings().selectedItem(), -1);
 
     useKnob(QStringLiteral("com.quenby.trevix.mouse.event"), {{"mouseEventIndexKnob", 1}, {"xCoordinateKnob", 10}, {"yCoordinateKnob", 0}});
     play({{0, R}, {5, R}, {10, R}});

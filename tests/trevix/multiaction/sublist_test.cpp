@@ -4,6 +4,8 @@
 #include "multiactiontestsupport.h"
 
 #include "multiaction/delaylineedit.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keymodel.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -143,7 +145,7 @@ TEST_F(SubActionList, ActionsFromTheActionListArriveWithTheirTypesDefaults)
     ASSERT_FALSE(current.isEmpty());
     EXPECT_EQ(current.last().at(0).toInt(), 2);
     EXPECT_EQ(current.last().at(1).toString(), kHotkey);
-    EXPECT_EQ(key->getSelectedItemIndex(), 2);
+    EXPECT_EQ(key->model().settings().selectedItem(), 2);
 
     // Below the last row it is appended; the same action twice gets two ids; a plug-in
     // action arrives with empty settings (and its step delay).

@@ -11,6 +11,8 @@
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/framedecoderthread.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/keymodel.h"
 #include "kxlibrary/custommessagebox.h"
 #include "screenmedia/editor/backgroundeditorfamily.h"
 #include "screenmedia/editor/customprogressbar.h"
@@ -233,10 +235,10 @@ QPair<QPixmap, QPixmap> KXTolbrinBackGroundStyle::updateKeyPreviews(KXDeviceDisp
             if (!key)
                 continue;
             if (key->getController() != QLatin1String("Knob")) {
-                key->setBackgroundPreviews(upper, key->bottomBackgroundPreview());
+                key->setBackgroundPreviews(upper, key->model().image().bottomBackgroundPreview());
                 key->update();
             }
-            key->setBackgroundPreviews(key->topBackgroundPreview(), lower);
+            key->setBackgroundPreviews(key->model().image().topBackgroundPreview(), lower);
             key->update();
         }
         if (strip)
@@ -251,14 +253,14 @@ QPair<QPixmap, QPixmap> KXTolbrinBackGroundStyle::updateKeyPreviews(KXDeviceDisp
         for (KXActionCanvasLabel *key : keys) {
             if (!key)
                 continue;
-            key->setBackgroundPreviews(upper, key->bottomBackgroundPreview());
+            key->setBackgroundPreviews(upper, key->model().image().bottomBackgroundPreview());
             key->update();
         }
     } else {
         for (KXActionCanvasLabel *key : keys) {
             if (!key)
                 continue;
-            key->setBackgroundPreviews(key->topBackgroundPreview(), lower);
+            key->setBackgroundPreviews(key->model().image().topBackgroundPreview(), lower);
             key->update();
         }
         if (strip)

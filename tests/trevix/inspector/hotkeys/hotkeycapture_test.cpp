@@ -11,6 +11,7 @@
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
 #include "kxlibrary/simulatedkeyboardevent.h"
+#include "keys/keyactionsettings.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -56,7 +57,7 @@ QStringList flagsOf(const QJsonObject &entry)
 
 QJsonObject storedEntry(int code, const QStringList &flags = {})
 {
-    QJsonObject entry = KXActionCanvasLabel::defaultHotkeyEntry(code);
+    QJsonObject entry = KeyActionSettings::defaultHotkeyEntry(code);
     for (const QString &flag : flags)
         entry.insert(flag, true);
     return entry;
