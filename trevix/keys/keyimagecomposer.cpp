@@ -166,6 +166,14 @@ QList<QPointer<KXActionCanvasLabel>> KeyImageComposer::triggerItemKeys() const
     return m_triggerItemKeys;
 }
 
+int KeyImageComposer::triggerItemKeyCount() const
+{
+    int alive = 0;
+    for (const QPointer<KXActionCanvasLabel> &itemKey : m_triggerItemKeys)
+        alive += itemKey ? 1 : 0;
+    return alive;
+}
+
 // ---- Caches
 
 QImage KeyImageComposer::cachedImage(const QString &key) const

@@ -168,6 +168,8 @@ public:
     void removeTriggerItemKey(KXActionCanvasLabel *itemKey);
     void clearTriggerItemKeys();
     QList<QPointer<KXActionCanvasLabel>> triggerItemKeys() const;
+    // The item keys still alive.
+    int triggerItemKeyCount() const;
 
     // ---- Caches.
     QImage cachedImage(const QString &key) const;

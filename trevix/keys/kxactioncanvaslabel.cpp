@@ -294,16 +294,6 @@ void KXActionCanvasLabel::tryToStopMotionGraphMovie()
     d->model.image().stopAnimation();
 }
 
-DeviceImageFrameCache KXActionCanvasLabel::frameCache() const
-{
-    return d->model.image().frameCache();
-}
-
-void KXActionCanvasLabel::setFrameCache(const DeviceImageFrameCache &cache)
-{
-    d->model.image().setFrameCache(cache);
-}
-
 // ---- Accessors of the key's parts
 
 QString KXActionCanvasLabel::getThisSerialNumber() const

@@ -171,7 +171,6 @@ public:
     FileInformation getFileInformation(const QString &path) const;
 
     void setSendImageState(SendImageState state);
-    SendImageState getActionSendImageState() const;
     void markDeviceImageDirty();
     bool takeDeviceImageDirty();
     void setKnobLabelisMask(bool mask);
@@ -355,8 +354,6 @@ public:
     void clearPageGotoAtionImages();
     int getPageIndex() const;
     void setPageIndex(int page);
-    DeviceImageFrameCache frameCache() const;
-    void setFrameCache(const DeviceImageFrameCache &cache);
 private:
     QJsonObject getThisSoftwareSettings() const;
     bool disableCaching() const;
@@ -423,12 +420,12 @@ public:
     void setTmpDisplayImageData(const QByteArray &bytes);
     void setTarget(int target);
     int getTarget() const;
-    void setTmpBackgroundImageRect(const QRect &rect);
     void setTmpBackgroundImage(const QImage &image);
-    QByteArray getTmpBackgroundImage() const;
-    void setTmpMotionGraphImage(const QImage &image);
 private:
     QByteArray getTmpDisplayImageData() const;
+    void setTmpBackgroundImageRect(const QRect &rect);
+    QByteArray getTmpBackgroundImage() const;
+    void setTmpMotionGraphImage(const QImage &image);
 
 public:
     // ---- Plug-in events (the key's action, and its items)
@@ -474,9 +471,6 @@ public:
     // sent at once.
     void shutdownMultiActions();
     int getmultiactionCycleIndex() const;
-    // Runs not reaped yet.
-    int multiActionRunCount() const;
-    std::shared_ptr<MultiActionPluginMessages> multiActionPluginMessages() const;
     // Chooses the item a random multi-action runs (0 .. count-1); tests fix it.
     static void setRandomItemChooser(std::function<int(int count)> chooser);
     // Creates the carousel's timer with the interval of the key's settings (not started).
@@ -486,7 +480,6 @@ public:
     // at the key's size, and the position moves on.
     void carouselStep();
     QTimer *carouselTimer() const;
-    void setCarouselPosition(int position);
 private:
     void setActionID(const QString &id);
     void dialDown();
@@ -500,8 +493,6 @@ public:
     // ---- What the canvas's hardware dispatch calls besides (kxactioncanvaslabel_hardware.cpp)
     // A knob event (KnobActionType); liftFollows: a lift report (dialUp) comes after a press.
     void performActionKnob(int kind, bool liftFollows, const QString &text) override;
-    // The press look while the hardware key is held.
-    bool isHardwarePressed() const;
     void requestPreviousPage() override { emit sigPreviousPage(); }
     void requestNextPage() override { emit sigNextPage(); }
     // Stops the held-hotkey repeat (and a hold-to-repeat); true when the hotkey repeat was
@@ -528,9 +519,7 @@ public:
     // The key's image with the press or turn marker over it, sent to the device; the plain
     // image follows 400 ms after this key's last overlay.
     void sendRotationImage(KnobActionType type);
-    bool isRotationRestorePending() const;
     // ---- The action wheel's strip (kxactioncanvaslabel_wheelstrip.cpp)
-    bool isWheelAnimationIdle() const;
     // Draws the 176 x 112 strip of up to five item images with page dots for the slide's
     // state; at a slide's end "Index" moves one item. Shown and sent on a wheel key only.
     void paintImages();
@@ -539,19 +528,16 @@ public:
     QRectF paintStand(QPainter *painter, const QSize &itemSize, int slot);
     QRectF paintMoveRight(QPainter *painter, const QSize &itemSize, int slot);
     QRectF paintMoveLeft(QPainter *painter, const QSize &itemSize, int slot);
-    // The slide's state as painting reads it: its value (0 at rest, towards +1.0 right and
-    // -1.0 left), its fade (1 to 0), the item images, and the last strip drawn.
-    double wheelSlideValue() const;
-    double wheelFadeValue() const;
-    QList<QImage> wheelItemImages() const;
-    QImage wheelStripImage() const;
-    // Sets the slide state directly (painting tests and previews).
-    void setWheelSlideState(const QList<QImage> &images, double slideValue, double fadeValue);
 private:
     // Size factor and distance from the strip's centre of the five slots, and the
     // directions of the strip's left and right half (5 degrees down from the centre).
     static const double scales[5];
     static const double lengths[5];
+    // The slide's state as painting reads it: its value (0 at rest, towards +1.0 right and
+    // -1.0 left), its fade (1 to 0) and the item images.
+    double wheelSlideValue() const;
+    double wheelFadeValue() const;
+    QList<QImage> wheelItemImages() const;
 
 public:
     // ---- Keyboard and device commands (kxactioncanvaslabel_devicecommands.cpp)
@@ -608,8 +594,6 @@ public:
     QString getMultimediaActionImage(int index) const;
     QString getDevicePageChangeActionImage() const;
     bool isReturnGrey() const;
-    // The keys the device view shows greyed, as coordinates texts ("column,row").
-    void setGreyKeyList(const QStringList &keys);
 private:
     QString changeDeviceImage(QString &name, const QString &uuid) const;
 
@@ -624,7 +608,6 @@ public:
     // key is listed once, the editor removes its slots when it leaves the key.
     void addTriggerItemKey(KXActionCanvasLabel *itemKey);
     void removeTriggerItemKey(KXActionCanvasLabel *itemKey);
-    int triggerItemKeyCount() const;
 
     // Title, border, corners and level bar.
     void drawTextToImage(QImage &image, bool outline, int item);
@@ -655,7 +638,6 @@ public:
     int getImageMaxDataSize(int fallback) const;
     void sendThisPixmap(QImage &image);
     void setActionFullScreen(QString dataUri);
-    void setIsOnKeyDown(bool pressed);
     bool GetIsOnKeyDown() const;
     // A press (true) or release of the key from any event source; on the Grelp family it
     // loads the key's press effect and wakes the view's frame loop
@@ -667,18 +649,15 @@ public:
     bool applyMotionEffectFile(const QString &path);
     // The library window's choice (sigSelectMotionGraphSet).
     bool applyMotionEffectChoice(const QString &path, int randomMode, int allOrKeyMode, bool useForAllKeys);
-    // The effect file a press chose last (empty when none).
-    QString effectFile() const;
     // The effect libraries searched, in order: the data location's and the resources'.
     static QStringList effectLibraries();
 private:
     // The press effect, read by the view's frame loop on its own thread.
     QMovie *getBackgroundMotionGraphMovie() const;
+    SendImageState getActionSendImageState() const;
 
 public:
     static double GetScaleDistance(double scale, double length);
-    void setWarningMark(bool on);
-    void setOkMark(bool on);
     void clearThisImgStatus();
     void clearAllPixmap();
     void clearThisPixmap();
@@ -698,10 +677,7 @@ public:
     bool isMotionGraph() const;
     void tryToStartDisplayLunbo();
     static void setPacingLevel(int level);
-    int frameCountdown() const;
     int currentFrameIndex() const;
-    // The interval the key's own frame timer runs with; -1 while it does not run.
-    int ownFrameTimerInterval() const;
     // The pacing level after a second with that many device packets, from the level before.
     static int nextPacingLevel(int level, int packetsPerSecond);
     // Frame steps: of a device key on its view's shared timer, and of an explicit source on

@@ -348,12 +348,3 @@ void KXActionCanvasLabel::removeTriggerItemKey(KXActionCanvasLabel *itemKey)
 {
     d->model.image().removeTriggerItemKey(itemKey);
 }
-
-int KXActionCanvasLabel::triggerItemKeyCount() const
-{
-    int alive = 0;
-    const QList<QPointer<KXActionCanvasLabel>> itemKeys = d->model.image().triggerItemKeys();
-    for (const QPointer<KXActionCanvasLabel> &itemKey : itemKeys)
-        alive += itemKey ? 1 : 0;
-    return alive;
-}

@@ -74,19 +74,9 @@ int KXActionCanvasLabel::pacingLevel() { return pacing().load(); }
 
 void KXActionCanvasLabel::setPacingLevel(int level) { pacing().store(level); }
 
-int KXActionCanvasLabel::frameCountdown() const
-{
-    return d->model.image().frameCountdown();
-}
-
 int KXActionCanvasLabel::currentFrameIndex() const
 {
     return d->model.image().currentFrameIndex();
-}
-
-int KXActionCanvasLabel::ownFrameTimerInterval() const
-{
-    return d->model.image().ownFrameTimerInterval();
 }
 
 bool KXActionCanvasLabel::isMotionGraph() const

@@ -56,11 +56,6 @@ QStringList KXActionCanvasLabel::effectLibraries()
             QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/motionGraphLib"))};
 }
 
-QString KXActionCanvasLabel::effectFile() const
-{
-    return d->model.image().effectFile();
-}
-
 void KXActionCanvasLabel::onKeyDown(bool down)
 {
     d->model.image().setPressed(down);

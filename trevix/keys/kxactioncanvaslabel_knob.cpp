@@ -457,8 +457,3 @@ void KXActionCanvasLabel::sendRotationImage(KnobActionType type)
         return;
     d->model.output().controller()->setKeyImage(record, !secondaryScreen);
 }
-
-bool KXActionCanvasLabel::isRotationRestorePending() const
-{
-    return d->model.runner().isRotationRestorePending();
-}

@@ -1,6 +1,7 @@
 // Titles, images, full-screen pictures and marks that a plug-in puts on its keys, sent over
 // a real socket and checked on the simulated device.
 #include "plugincommandstestsupport.h"
+#include "keys/keydeviceoutput.h"
 
 #include "keys/keyimagecomposer.h"
 #include "keys/keymodel.h"
@@ -155,7 +156,7 @@ TEST_F(PluginCommandCanvasTest, FullScreenPicturesHoldOnlyTheirOwnDevice)
     EXPECT_TRUE(canvas->isFullScreenImageShown(kModel, "SER-A"));
     EXPECT_FALSE(canvas->isFullScreenImageShown(kModel, "SER-B"));
     EXPECT_EQ(canvas->fullScreenImageOwner(kModel, "SER-A"), contextA);
-    EXPECT_EQ(keyA->getActionSendImageState(), KXActionCanvasLabel::DoNotSendImage);
+    EXPECT_EQ(keyA->model().output().sendImageState(), KXActionCanvasLabel::DoNotSendImage);
 
     canvas->onSetImage(contextA, png);
     EXPECT_TRUE(keyA->model().image().temporaryDisplay().imageData.isEmpty());
@@ -168,7 +169,7 @@ TEST_F(PluginCommandCanvasTest, FullScreenPicturesHoldOnlyTheirOwnDevice)
     client->send(command("exitFullScreen", contextA));
     ASSERT_TRUE(waitUntil([&] { return imagesFor(first, keyA) > beforeA; }));
     EXPECT_FALSE(canvas->isFullScreenImageShown(kModel, "SER-A"));
-    EXPECT_EQ(keyA->getActionSendImageState(), KXActionCanvasLabel::SendImage);
+    EXPECT_EQ(keyA->model().output().sendImageState(), KXActionCanvasLabel::SendImage);
     canvas->onSetImage(contextA, png);
     EXPECT_FALSE(keyA->model().image().temporaryDisplay().imageData.isEmpty());
 }

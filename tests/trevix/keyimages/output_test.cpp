@@ -124,7 +124,7 @@ TEST_F(Output, PressedLookShrinksTheKeyImage)
 {
     openModel(kModel, 2);
     install(*outputKey, {"quad.png"});
-    outputKey->setIsOnKeyDown(true);
+    outputKey->model().image().setPressed(true);
     outputKey->sendThisPixmap();
     const QList<KXSimulatedRequest> images = imageRequests();
     ASSERT_EQ(images.size(), 1);
@@ -144,7 +144,8 @@ TEST_F(Output, SecondaryScreenKeysUseTheirRectangleOnPascol)
     openModel(QStringLiteral("Pascol"), 7);
     install(*outputKey, {"quad.png"});
     outputKey->setController(QStringLiteral("SecondaryScreen"));
-    outputKey->setTmpBackgroundImageRect(QRect(10, 20, 30, 40));
+    outputKey->model().image().changeTemporaryDisplay(
+        [](KeyImageComposer::TemporaryDisplay &shown) { shown.backgroundRect = QRect(10, 20, 30, 40); });
     outputKey->sendThisPixmap();
     const QList<KXSimulatedRequest> requests = settle();
     ASSERT_EQ(requests.size(), 1) << "no follow-up record for secondary screens";
@@ -195,8 +196,8 @@ TEST_F(Output, WarningMarkShowsAndGoesAway)
     EXPECT_GT(markedProbe.red(), 120);
     EXPECT_LT(restoredProbe.green(), 100) << restoredProbe.name().toStdString();
 
-    outputKey->setWarningMark(true);
-    outputKey->setOkMark(true);
+    outputKey->model().image().setMark(true, true);
+    outputKey->model().image().setMark(false, true);
     const QImage both = QImage::fromData(outputKey->getThisImageDataStruct(nullptr).payload);
     EXPECT_GT(both.pixelColor(35, 85).green(), 120) << "the warning (yellow) wins over OK";
     EXPECT_GT(both.pixelColor(35, 85).red(), 120);
@@ -209,7 +210,7 @@ TEST_F(Output, MarkedPressedImageIsCentredAtFourFifths)
     EXPECT_DOUBLE_EQ(KXActionCanvasLabel::GetScaleDistance(0.5, 72), 90);
     openModel(kModel, 4);
     install(*outputKey, {"quad.png"});
-    outputKey->setOkMark(true);
+    outputKey->model().image().setMark(false, true);
     const ImageStruct record = outputKey->getThisScaledImageDataStruct(nullptr);
     EXPECT_EQ(QImage::fromData(record.payload).size(), QSize(96, 96));
 }

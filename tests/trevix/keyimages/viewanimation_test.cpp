@@ -2,6 +2,8 @@
 // key (its interval injectable), closing the view or its device stops them, and the view
 // removes a device background for its keys (decoders, strip picture, clear command).
 #include "devicecontrollertestsupport.h"
+#include "keys/keymodel.h"
+#include "keys/keyimagecomposer.h"
 #include "keyimagetestsupport.h"
 
 #include "deviceview/backgroundframesender.h"
@@ -104,7 +106,7 @@ TEST_F(ViewAnimation, AnimatedKeysOfAShownViewStepOnItsSharedTimerUntilTheViewCl
     KXActionCanvasLabel *first = animatedKey(0);
     KXActionCanvasLabel *second = animatedKey(1);
     ASSERT_TRUE(first->isMotionGraph() && second->isMotionGraph());
-    EXPECT_EQ(first->ownFrameTimerInterval(), -1) << "device keys have no timer of their own";
+    EXPECT_EQ(first->model().image().ownFrameTimerInterval(), -1) << "device keys have no timer of their own";
     EXPECT_EQ(view->animatedKeyCount(), 2);
     EXPECT_TRUE(view->isAmongFirstAnimatedKeys(second));
 
@@ -137,7 +139,7 @@ TEST_F(ViewAnimation, AnimatedKeysOfAShownViewStepOnItsSharedTimerUntilTheViewCl
     EXPECT_FALSE(shared->isActive());
     EXPECT_FALSE(first->isMotionGraph());
     EXPECT_FALSE(second->isMotionGraph());
-    EXPECT_EQ(first->frameCache().frameCount, 0) << "the frames are freed";
+    EXPECT_EQ(first->model().image().frameCache().frameCount, 0) << "the frames are freed";
     EXPECT_EQ(view->animatedKeyCount(), 0);
     ASSERT_TRUE(processUntil([&] { return !device()->isBusy(); }));
     const int closedAt = framesFor(first->getLocation()) + framesFor(second->getLocation());
@@ -156,7 +158,7 @@ TEST_F(ViewAnimation, KeysStopWhenTheViewsDeviceCloses)
     EXPECT_TRUE(view->sharedFrameTimer()->isActive());
     ASSERT_TRUE(view->closeDevice());
     ASSERT_TRUE(processUntil([&] { return !key->isMotionGraph(); }));
-    EXPECT_EQ(key->frameCountdown(), -2);
+    EXPECT_EQ(key->model().image().frameCountdown(), -2);
 }
 
 TEST_F(ViewAnimation, TheFirstTenAnimatedKeysOfTheViewAreAmongTheFirst)

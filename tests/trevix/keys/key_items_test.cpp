@@ -222,7 +222,7 @@ TEST_F(KeyItems, ReplacingTheActionClearsPushedDisplayData)
     EXPECT_TRUE(key->getTmpDisplayString().isEmpty());
     EXPECT_TRUE(key->model().image().temporaryDisplay().imageData.isEmpty());
     EXPECT_EQ(key->getTarget(), 0);
-    EXPECT_FALSE(key->getTmpBackgroundImage().isEmpty());
+    EXPECT_FALSE(key->model().image().temporaryDisplay().background.isEmpty());
 }
 
 // Readers on other threads take the read lock while the GUI thread pushes images; run under
