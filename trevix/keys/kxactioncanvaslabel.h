@@ -213,7 +213,6 @@ public:
 
     // ---- Custom image files in the scene's "Images" folder
     QString getCustomImagesAbsolutePath(const QString &fileName);
-    QString getOldCustomImagesAbsolutePath(const QString &fileName) const;
     void removeCustomImages();
     void generateGreyPicture(const QString &imageName);
     // The folder of the key's custom images; empty without a scene folder path.
@@ -269,9 +268,6 @@ public:
     // it. The video probe runs a nested event loop for up to about a second: callers keep
     // guarded pointers across it.
     bool isSoundboardFile(const QString &path);
-    // The drag state the last drag that entered the key left (read by the drop).
-    bool isFileDropPending() const;
-    bool isLinkDropPending() const;
 
     // ---- Dragging the key away (kxactioncanvaslabel_dragstart.cpp)
     // Runs the key's drag (QDrag::exec by default); tests answer without the modal loop.
@@ -289,6 +285,9 @@ private:
         float knobFrameWidth = -1.0F;
         float knobFrameRadius = -1.0F;
     };
+    // Where the older layout kept the key's picture files: under the key's coordinates in
+    // its scene folder ("CustomImages").
+    QString getOldCustomImagesAbsolutePath(const QString &fileName) const;
 public:
     FrameMetrics frameMetrics() const;
     // The device screen's background picture as the editor shows it behind the keys, and
@@ -297,16 +296,19 @@ public:
     // The same for the knob row (Pirrel Pro).
     void setKnobBackgroundPicture(const QPixmap &picture, int frameSpacing);
 
+private:
     // ---- Default settings of a new action (prepare a record before it is installed)
     void applyNewActionSettingsDefaults(ActionData &action);
     void prepareNewActionStates(ActionData &action) const;
+    // The key's own states, stored.
+    void setThisStates(const QJsonArray &states);
 
+public:
     // ---- States and title style
     int getState(int item = -2) const;
     QJsonArray getStates(int item = -2) const;
     void setState(int state);
     void setState(int state, bool noRefresh);
-    void setThisStates(const QJsonArray &states);
     static QList<StatesData> StatesJsonArrayToStatesData(const QJsonArray &states);
     QString getTitle(int state = -1, int item = -2) const;
     void setTitle(const QString &title);
@@ -381,15 +383,12 @@ public:
     QJsonArray getMultiActionData() const;
     void setMultiActionData(const QJsonArray &items);
     QJsonObject getMultiActionItemData(int index) const;
-    void setMultiActionItemData(const QJsonObject &item, int index);
     QJsonObject getMultiActionItemSettingsData(int index) const;
     void setMultiActionItemSettingsData(const QJsonObject &settings, int index);
     QJsonObject getMultiActionItemDelaysData(int index) const;
     void setMultiActionItemDelaysData(const QJsonObject &delays, int index);
     bool isInMultiAction() const;
-    void pruneMultiActionTmpDisplayImages(const QJsonArray &items);
     void setMultiActionTmpDisplayImageData(const QString &context, const QByteArray &bytes);
-    QByteArray getMultiActionTmpDisplayImageData(const QString &context) const;
     int getSelectedItemIndex() const;
     void setSelectedItemIndex(int index);
     // The item a pending website icon goes to, -1 when none; written by the icon preview's
@@ -412,6 +411,10 @@ public:
     static QJsonObject defaultHotkeyEntry(int keyCode = -1);
 private:
     static QString getKey(quint8 code);
+    void setMultiActionItemData(const QJsonObject &item, int index);
+    // The pictures plug-ins pushed for the key's items, by item context (hyphens dropped).
+    void pruneMultiActionTmpDisplayImages(const QJsonArray &items);
+    QByteArray getMultiActionTmpDisplayImageData(const QString &context) const;
 
 public:
     // ---- Temporary display data
@@ -434,7 +437,6 @@ public:
     QString getContext();
     // The context as it stands, without making one (readers that must not change the key).
     QString getContext() const override;
-    QString getThisContext();
     // The type id speaking for the key: the selected item's, else the key's own.
     QString getActionUUID() const;
     QString getActionID() const;
@@ -471,8 +473,6 @@ public:
     // sent at once.
     void shutdownMultiActions();
     int getmultiactionCycleIndex() const;
-    // Chooses the item a random multi-action runs (0 .. count-1); tests fix it.
-    static void setRandomItemChooser(std::function<int(int count)> chooser);
     // Creates the carousel's timer with the interval of the key's settings (not started).
     void PlayPerformMultiActionLunBo();
     void tryToStopDisplayLunbo();
@@ -481,6 +481,8 @@ public:
     void carouselStep();
     QTimer *carouselTimer() const;
 private:
+    // The key's own context, whatever item is selected; empty without an action.
+    QString getThisContext();
     void setActionID(const QString &id);
     void dialDown();
     void dialRotate(int ticks, bool pressed);
@@ -538,16 +540,17 @@ private:
     double wheelSlideValue() const;
     double wheelFadeValue() const;
     QList<QImage> wheelItemImages() const;
-
-public:
-    // ---- Keyboard and device commands (kxactioncanvaslabel_devicecommands.cpp)
-    void SendChangeWincMacMode(bool windows);
+    // The keyboard's lighting steps the lighting keys run (kxactioncanvaslabel_devicecommands.cpp).
     void LEDModeChange();
     void LEDLightADD();
     void LEDLightSUB();
     void SendLEDSpeedADD();
     void SendLEDSpeedSUB();
     void sendVolumeControlActionCommand(quint8 code);
+
+public:
+    // ---- Keyboard and device commands (kxactioncanvaslabel_devicecommands.cpp)
+    void SendChangeWincMacMode(bool windows);
     void addLampControlCommand_SETLB(QList<quint8> bytes);
     void sendToDevice(const QString &command);
     void sendToDevice(const QList<quint8> &bytes);
@@ -647,22 +650,20 @@ public:
     void onResetMotionEffectsAction();
     // The step after the file dialog; false when the file is no accepted animation.
     bool applyMotionEffectFile(const QString &path);
+private:
     // The library window's choice (sigSelectMotionGraphSet).
     bool applyMotionEffectChoice(const QString &path, int randomMode, int allOrKeyMode, bool useForAllKeys);
-    // The effect libraries searched, in order: the data location's and the resources'.
-    static QStringList effectLibraries();
-private:
     // The press effect, read by the view's frame loop on its own thread.
     QMovie *getBackgroundMotionGraphMovie() const;
     SendImageState getActionSendImageState() const;
 
 public:
     static double GetScaleDistance(double scale, double length);
-    void clearThisImgStatus();
     void clearAllPixmap();
     void clearThisPixmap();
     void exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionCanvasLabel *second);
 private:
+    void clearThisImgStatus();
     void setMarkBusy(bool busy);
 
 public:
@@ -676,10 +677,7 @@ public:
     void TolvaneTryToStartMotionGraphMovie();
     bool isMotionGraph() const;
     void tryToStartDisplayLunbo();
-    static void setPacingLevel(int level);
     int currentFrameIndex() const;
-    // The pacing level after a second with that many device packets, from the level before.
-    static int nextPacingLevel(int level, int packetsPerSecond);
     // Frame steps: of a device key on its view's shared timer, and of an explicit source on
     // the key's own timer.
     void onViewFrameTick();
@@ -691,7 +689,6 @@ public:
     // The device's model key followed by the key's stored serial number (the settings group
     // of per-device background entries); empty without a live device.
     QString getDeviceUUIDAndSerialNumber() const;
-    static void setBackgroundClearDelays(int locationMs, int capMs);
     // Choosing a device background (kxactioncanvaslabel_imagebackgroundtools.cpp): the
     // background library, a local file in the view's background editor, a screenshot or a
     // recording of a screen region, and the Dovrin recording flow.
@@ -941,8 +938,6 @@ private:
     // Warning and OK marks, clearing the device's key images.
     ImageStruct SendWarnOrOk(bool warning, bool scaled);
     static void showQueryMotionGraphTipsDialog();
-    // The process-wide pacing level of device keys (3 to 5 ticks at least between frames).
-    static int pacingLevel();
     void onStripFrameTick();
     // The library's choice for this key's view (kind 0 a file, 1 an interactive plug-in
     // background with its manifest entry).

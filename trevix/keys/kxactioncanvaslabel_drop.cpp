@@ -194,16 +194,6 @@ void KXActionCanvasLabel::evaluateKeyDrag(QDragEnterEvent *event, QMimeData *mim
         event->ignore();
 }
 
-bool KXActionCanvasLabel::isFileDropPending() const
-{
-    return d->isFileDrop;
-}
-
-bool KXActionCanvasLabel::isLinkDropPending() const
-{
-    return d->dropIsLink;
-}
-
 // ---- Drop
 
 void KXActionCanvasLabel::dropEventPublic(QDropEvent *event)

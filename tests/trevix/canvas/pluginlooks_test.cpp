@@ -111,7 +111,7 @@ TEST_F(PluginCommandCanvasTest, SetImageOnAMultiActionItemWritesTheItemAndKeepsT
     const int before = imagesFor(device, key);
     canvas->onSetImage("aabb", ffmpegDataUri("png"), 0, 1);
     EXPECT_EQ(key->getSelectedItemIndex(), -1);
-    EXPECT_FALSE(key->getMultiActionTmpDisplayImageData("aabb").isEmpty());
+    EXPECT_FALSE(key->model().image().itemImage("aabb").isEmpty());
     EXPECT_EQ(key->getMultiActionItemData(0).value("State").toInt(), 1);
     ASSERT_TRUE(waitUntil([&] { return imagesFor(device, key) > before; }));
 }

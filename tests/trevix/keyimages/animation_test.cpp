@@ -34,7 +34,7 @@ protected:
     {
         OutputFixture::SetUp();
         KeyPacketCounter::reset();
-        KXActionCanvasLabel::setPacingLevel(3);
+        KeyImageComposer::setPacingLevel(3);
         view.timer.setInterval(10);
         // Four frames of 100 ms, one frame, and a WebP of three frames.
         ASSERT_TRUE(MediaTools::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=72x72:rate=10", "-frames:v", "4", imagesFolder + "/four.gif"}))
@@ -126,7 +126,7 @@ TEST_F(Animation, PacingTable)
     };
     for (const Row &row : QList<Row>{{4, 2241, 5}, {4, 2240, 4}, {3, 2801, 5}, {3, 2241, 4}, {3, 2240, 3},
                                      {5, 1379, 3}, {5, 1380, 4}, {5, 1599, 4}, {5, 1600, 5}})
-        EXPECT_EQ(KXActionCanvasLabel::nextPacingLevel(row.level, row.packets), row.next)
+        EXPECT_EQ(KeyImageComposer::nextPacingLevel(row.level, row.packets), row.next)
             << row.level << " " << row.packets;
 }
 

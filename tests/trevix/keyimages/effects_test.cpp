@@ -86,7 +86,7 @@ TEST_F(Effects, RandomPickFromTheLibraryAndAnEmptyLibrary)
     EXPECT_TRUE(outputKey->model().image().effectFile().isEmpty()) << "an empty library picks nothing";
     EXPECT_EQ(view.wakes, 1);
 
-    const QString library = KXActionCanvasLabel::effectLibraries().first() + "/motionGraphLib";
+    const QString library = KeyImageComposer::effectLibraries().first() + "/motionGraphLib";
     QDir().mkpath(library);
     for (const char *name : {"a.gif", "b.GIF", "c.gif"})
         ASSERT_TRUE(SceneTest::writeFile(library + "/" + name, "GIF89a"));

@@ -201,7 +201,7 @@ TEST_F(Output, WarningMarkShowsAndGoesAway)
     const QImage both = QImage::fromData(outputKey->getThisImageDataStruct(nullptr).payload);
     EXPECT_GT(both.pixelColor(35, 85).green(), 120) << "the warning (yellow) wins over OK";
     EXPECT_GT(both.pixelColor(35, 85).red(), 120);
-    outputKey->clearThisImgStatus();
+    outputKey->model().image().clearMarks();
     EXPECT_FALSE(outputKey->model().image().showsMark(true) || outputKey->model().image().showsMark(false));
 }
 

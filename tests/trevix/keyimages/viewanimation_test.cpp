@@ -2,6 +2,7 @@
 // key (its interval injectable), closing the view or its device stops them, and the view
 // removes a device background for its keys (decoders, strip picture, clear command).
 #include "devicecontrollertestsupport.h"
+#include "keys/keydeviceoutput.h"
 #include "keys/keymodel.h"
 #include "keys/keyimagecomposer.h"
 #include "keyimagetestsupport.h"
@@ -24,7 +25,7 @@ protected:
     void SetUp() override
     {
         ImageFixture::SetUp();
-        KXActionCanvasLabel::setPacingLevel(3);
+        KeyImageComposer::setPacingLevel(3);
         KXSimulatedDeviceHub::instance().detachAll();
         // Four frames of 100 ms.
         ASSERT_TRUE(MediaTools::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=72x72:rate=10", "-frames:v", "4", imagesFolder + "/four.gif"}))
@@ -35,7 +36,7 @@ protected:
     {
         view.reset();
         KXSimulatedDeviceHub::instance().detachAll();
-        KXActionCanvasLabel::setBackgroundClearDelays(200, 100);
+        KeyDeviceOutput::setBackgroundClearDelays(200, 100);
         ImageFixture::TearDown();
     }
 
@@ -181,7 +182,7 @@ TEST_F(ViewAnimation, TheFirstTenAnimatedKeysOfTheViewAreAmongTheFirst)
 
 TEST_F(ViewAnimation, RemovingTheBackgroundOfAViewsKeySendsTheClearCommand)
 {
-    KXActionCanvasLabel::setBackgroundClearDelays(0, 0);
+    KeyDeviceOutput::setBackgroundClearDelays(0, 0);
     openView(QStringLiteral("Tazmer"), 10);
     KXActionCanvasLabel *key = view->getActionCanvasLabelListRef().at(0);
     key->setBackgroundPreviews(QPixmap(8, 8), QPixmap(8, 8));

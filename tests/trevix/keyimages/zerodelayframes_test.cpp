@@ -61,7 +61,7 @@ protected:
     {
         OutputFixture::SetUp();
         KeyPacketCounter::reset();
-        KXActionCanvasLabel::setPacingLevel(3);
+        KeyImageComposer::setPacingLevel(3);
         view.timer.setInterval(10);
         ASSERT_TRUE(MediaTools::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=72x72:rate=10", "-frames:v", "3", imagesFolder + "/zero.gif"}))
             << "ffmpeg makes the fixtures";
@@ -82,7 +82,7 @@ protected:
 
     void TearDown() override
     {
-        KXActionCanvasLabel::setPacingLevel(3);
+        KeyImageComposer::setPacingLevel(3);
         OutputFixture::TearDown();
     }
 
@@ -105,7 +105,7 @@ TEST_F(ZeroDelayFrames, ViewTimerWaitsThePacingLevel)
     for (const QString &file : std::as_const(files)) {
         for (int level : {3, 4, 5}) {
             SCOPED_TRACE(file.toStdString() + " level " + std::to_string(level));
-            KXActionCanvasLabel::setPacingLevel(level);
+            KeyImageComposer::setPacingLevel(level);
             openModel(kModel, 2);
             liveDevice->setParent(&view);
             install(*outputKey, {file});

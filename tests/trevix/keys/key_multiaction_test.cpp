@@ -226,7 +226,7 @@ TEST_F(MultiActionRun, CarouselTimer)
 TEST_F(MultiActionRun, RandomRunsOneItem)
 {
     useMultiAction("random", {item("A", 0), item("B", 0), item("C", 0)});
-    KXActionCanvasLabel::setRandomItemChooser([](int count) {
+    KeyActionRunner::setRandomItemChooser([](int count) {
         EXPECT_EQ(count, 3);
         return 2;
     });
@@ -235,7 +235,7 @@ TEST_F(MultiActionRun, RandomRunsOneItem)
     EXPECT_EQ(joined(desktop.calls), "type C");
 
     // Drawn evenly: every item comes up, one per press.
-    KXActionCanvasLabel::setRandomItemChooser(nullptr);
+    KeyActionRunner::setRandomItemChooser(nullptr);
     QSet<QString> seen;
     for (int press = 0; press < 60; ++press) {
         desktop.calls.clear();

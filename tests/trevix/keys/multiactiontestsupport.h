@@ -57,7 +57,7 @@ protected:
         if (key)
             key->shutdownMultiActions();
         waiter.reset();
-        KXActionCanvasLabel::setRandomItemChooser(nullptr);
+        KeyActionRunner::setRandomItemChooser(nullptr);
         ExecutionFixture::TearDown();
     }
 
