@@ -620,6 +620,8 @@ protected:
     static void addRoundedCorners(QImage &image, double xRadius, double yRadius);
 private:
     void drawTextToPixmap(QPixmap &pixmap, bool outline);
+    // The cached variant's size rule: 140 x 140 on models of large buttons.
+    bool isLargeButtonDevice() const;
     QPainterPath addPathText(const QRect &rect, QFont font, const QString &text, const QString &alignment) const;
 
 public:
@@ -628,7 +630,6 @@ public:
     QString generateCacheKey(bool forDevice) const;
     QImage getBaseImage(bool forDevice);
     QSize getDeviceSize() const;
-    bool isLargeButtonDevice() const;
 
     // The plain pixmap (state image and title) and the editor picture.
     QPixmap getThisPixmap();

@@ -7,6 +7,7 @@
 #include "keys/keyimagecomposer.h"
 #include "keys/keymodel.h"
 #include "keys/keymarkscheduler.h"
+#include "keyimages/keyimagemodellists.h"
 #include "keyimages/keypacketcounter.h"
 #include "keys/keyimagestartuppage.h"
 #include "deviceview/kxactioncanvasvirtualdevicelabel.h"
@@ -303,10 +304,11 @@ TEST(KeySizeMemo, RemembersTheModelAskedLast)
     KXDevice tebbin;
     tebbin.setCurrentDeviceUUID(QStringLiteral("Orvo-Tebbin "));
     KXActionCanvasLabel large(ControllerTest::controllerOf(&tebbin));
-    EXPECT_TRUE(large.isLargeButtonDevice());
+    EXPECT_TRUE(KeyImageModelLists::isLargeButtonModel(large.getCurrentDeviceUUID()));
     KXDevice lower;
     lower.setCurrentDeviceUUID(QStringLiteral("orvo-tebbin"));
-    EXPECT_FALSE(KXActionCanvasLabel(ControllerTest::controllerOf(&lower)).isLargeButtonDevice());
+    const KXActionCanvasLabel lowerCase(ControllerTest::controllerOf(&lower));
+    EXPECT_FALSE(KeyImageModelLists::isLargeButtonModel(lowerCase.getCurrentDeviceUUID()));
 }
 
 TEST_F(Output, StartupPageWritesEachKeyOfTheSceneOnce)
