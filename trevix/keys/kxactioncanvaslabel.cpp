@@ -458,22 +458,7 @@ int KXActionCanvasLabel::triggerSlotNumber() const
 
 void KXActionCanvasLabel::setGreyLocked(bool locked)
 {
-    d->dragLocked = d->clickLocked = d->dropReplacesSilently = locked;
-}
-
-bool KXActionCanvasLabel::isDragLocked() const
-{
-    return d->dragLocked;
-}
-
-bool KXActionCanvasLabel::isClickLocked() const
-{
-    return d->clickLocked;
-}
-
-bool KXActionCanvasLabel::dropReplacesSilently() const
-{
-    return d->dropReplacesSilently;
+    d->model.settings().setGreyLocked(locked);
 }
 
 bool KXActionCanvasLabel::isOnClickStyles() const

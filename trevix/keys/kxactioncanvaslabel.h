@@ -198,9 +198,6 @@ public:
     void setGreyLocked(bool locked);
     // On: a mouse move starts no drag of the key's action (its holder drags the key itself).
     void setSuppressOwnDrag(bool suppress);
-    bool isDragLocked() const;
-    bool isClickLocked() const;
-    bool dropReplacesSilently() const;
 
     // ---- Styles
     void changeToClickStyles();

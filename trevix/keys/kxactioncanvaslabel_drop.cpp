@@ -295,7 +295,7 @@ bool KXActionCanvasLabel::replaceHeldActionForDrop(bool greyReplacesSilently)
 {
     if (!haveAction())
         return true;
-    const bool silent = greyReplacesSilently && d->dropReplacesSilently;
+    const bool silent = greyReplacesSilently && d->model.settings().isGreyLocked();
     if (!silent && Utilities::getShowQueryReplaceActionDialogFlag() && !showQueryReplaceActionDialog()) {
         emit sigShowSelectActionTipsWidget();
         return false;
