@@ -537,7 +537,8 @@ private:
     double wheelSlideValue() const;
     double wheelFadeValue() const;
     QList<QImage> wheelItemImages() const;
-    // The keyboard's lighting steps the lighting keys run (kxactioncanvaslabel_devicecommands.cpp).
+    // The keyboard's lighting steps the lighting keys run, and a media key's code to the device
+    // (kxactioncanvaslabel_devicecommands.cpp).
     void LEDModeChange();
     void LEDLightADD();
     void LEDLightSUB();
@@ -617,9 +618,9 @@ protected:
     static void addRoundedCorners(QImage &image, double xRadius, double yRadius);
 private:
     void drawTextToPixmap(QPixmap &pixmap, bool outline);
+    QPainterPath addPathText(const QRect &rect, QFont font, const QString &text, const QString &alignment) const;
     // The cached variant's size rule: 140 x 140 on models of large buttons.
     bool isLargeButtonDevice() const;
-    QPainterPath addPathText(const QRect &rect, QFont font, const QString &text, const QString &alignment) const;
 
 public:
     // Cached variant (not used by the program's own paths) and its size rule.
