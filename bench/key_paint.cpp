@@ -6,6 +6,8 @@
 //    (five item pictures, the fading centre, nine page dots), without sending it.
 // Target: under 2 ms for the 32 keys.
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "keys/keymodel.h"
+#include "keys/keyactionrunner.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "support/keybenchmain.h"
 
@@ -119,10 +121,10 @@ void BM_PaintWheelStrip(benchmark::State &state)
     key.setActionData(action);
     double slide = 0.1;
     for (auto _ : state) {
-        key.setWheelSlideState(images, slide, 1.0 - slide);
+        key.model().runner().setSlideFrame(images, slide, 1.0 - slide);
         key.paintImages();
         slide = slide >= 0.9 ? 0.1 : slide + 0.1;
-        benchmark::DoNotOptimize(key.wheelStripImage().constBits());
+        benchmark::DoNotOptimize(key.model().runner().wheelStrip().constBits());
     }
 }
 BENCHMARK(BM_PaintWheelStrip)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,6 @@
 #include "keys/keyactionrunner.h"
 
+#include <QRandomGenerator>
 #include <QTimer>
 
 #include "actions/guithreadmailbox.h"
@@ -22,7 +23,24 @@ bool heldBack(qint64 &last, int intervalMs)
     return false;
 }
 
+std::function<int(int)> &randomItemChooser()
+{
+    static std::function<int(int)> chooser;
+    return chooser;
+}
+
 } // namespace
+
+int KeyActionRunner::drawRandomItem(int count)
+{
+    const int drawn = randomItemChooser() ? randomItemChooser()(count) : int(QRandomGenerator::global()->bounded(count));
+    return qBound(0, drawn, count - 1);
+}
+
+void KeyActionRunner::setRandomItemChooser(std::function<int(int count)> chooser)
+{
+    randomItemChooser() = std::move(chooser);
+}
 
 KeyActionRunner::KeyActionRunner()
     : m_pluginMessages(std::make_shared<MultiActionPluginMessages>())

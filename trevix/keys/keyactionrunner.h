@@ -84,6 +84,10 @@ public:
     int carouselItemToRun(int count) const;
 
     // ---- Multi-action runs
+    // The item a random multi-action runs of count items (0 .. count-1): drawn evenly, or by
+    // the chooser while one is set (tests fix the draw; an empty chooser draws again).
+    static int drawRandomItem(int count);
+    static void setRandomItemChooser(std::function<int(int count)> chooser);
     // What runs post to the key's GUI thread goes through a mailbox of the key's.
     void attachRunEffects(QObject *owner);
     void postRunEffect(std::function<void()> effect);

@@ -102,9 +102,16 @@ public:
     bool pageGotoChecked() const { return m_pageGotoChecked; }
     void setPageGotoChecked(bool checked) { m_pageGotoChecked = checked; }
 
+    // ---- Whether the record is a locked grey placeholder: the key is not dragged, its click
+    // is not handled and a drop on it replaces it without the replace question.
+
+    bool isGreyLocked() const { return m_greyLocked; }
+    void setGreyLocked(bool locked) { m_greyLocked = locked; }
+
 private:
     mutable std::mutex m_actionMutex;
     ActionData m_action;
     int m_selectedItem = -1;
     bool m_pageGotoChecked = true;
+    bool m_greyLocked = false;
 };

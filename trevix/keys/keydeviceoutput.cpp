@@ -3,6 +3,26 @@
 #include "actions/actionclock.h"
 #include "actions/devicehotkeys.h"
 
+#include <atomic>
+
+namespace {
+
+std::atomic<int> s_locationDelayMs{200};
+std::atomic<int> s_capDelayMs{100};
+
+} // namespace
+
+int KeyDeviceOutput::backgroundClearDelay(bool cap)
+{
+    return cap ? s_capDelayMs.load() : s_locationDelayMs.load();
+}
+
+void KeyDeviceOutput::setBackgroundClearDelays(int locationMs, int capMs)
+{
+    s_locationDelayMs.store(locationMs);
+    s_capDelayMs.store(capMs);
+}
+
 bool KeyDeviceOutput::sendKeyReportPair(QObject *owner, const DeviceController::KeyPairs &pairs)
 {
     if (!hasOpenDevice() || m_keyboardCommandBusy)

@@ -33,6 +33,11 @@ public:
     bool sendKeyReportPair(QObject *owner, const DeviceController::KeyPairs &pairs);
     bool isKeyboardCommandBusy() const { return m_keyboardCommandBusy; }
 
+    // How long after a key removed the device's background its clear command goes out: the
+    // scene background (location) 200 ms, the screen-capture background (cap) 100 ms.
+    static int backgroundClearDelay(bool cap);
+    static void setBackgroundClearDelays(int locationMs, int capMs);
+
     // Commands of key actions to the device itself; without a controller they go nowhere.
     void requestKeyboardInformation();
     void setKeyboardLayout(bool windows);

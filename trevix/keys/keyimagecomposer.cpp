@@ -1,5 +1,9 @@
 #include "keys/keyimagecomposer.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
 #include <mutex>
 
 namespace {
@@ -16,6 +20,12 @@ quint64 KeyImageComposer::compositions()
 void KeyImageComposer::noteComposition()
 {
     s_compositions.fetch_add(1);
+}
+
+QStringList KeyImageComposer::effectLibraries()
+{
+    return {QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/motionGraphLib"),
+            QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/motionGraphLib"))};
 }
 
 void KeyImageComposer::holdComposition(const QImage &image)
@@ -164,6 +174,14 @@ void KeyImageComposer::clearTriggerItemKeys()
 QList<QPointer<KXActionCanvasLabel>> KeyImageComposer::triggerItemKeys() const
 {
     return m_triggerItemKeys;
+}
+
+int KeyImageComposer::triggerItemKeyCount() const
+{
+    int alive = 0;
+    for (const QPointer<KXActionCanvasLabel> &itemKey : m_triggerItemKeys)
+        alive += itemKey ? 1 : 0;
+    return alive;
 }
 
 // ---- Caches

@@ -101,6 +101,12 @@ public:
     // Drops every frame's encoded device bytes; the delays stay.
     void clearFrameBytes();
 
+    // The process-wide pacing level of device keys: at least that many shared-timer ticks (3
+    // to 5) between frames. The level after a second with that many device packets, from the
+    // level before.
+    static int pacingLevel();
+    static void setPacingLevel(int level);
+    static int nextPacingLevel(int level, int packetsPerSecond);
     // The shared frame timer of a device view or a card strip: the countdown starts; true
     // the first time, when the caller connects the timer's ticks to the key.
     bool joinSharedTimer(int interval);
@@ -141,6 +147,8 @@ public:
     void storeFrameBytes(const FrameSlot &slot, const QByteArray &bytes);
 
     // ---- The press effect (a child of the key), read by the view's frame loop.
+    // The effect libraries searched, in order: the data location's and the resources'.
+    static QStringList effectLibraries();
     void createEffectMovie(QObject *owner);
     QMovie *effectMovie() const;
     // Loads the effect a press plays (cached whole for the frame loop) and its mode.
@@ -168,6 +176,8 @@ public:
     void removeTriggerItemKey(KXActionCanvasLabel *itemKey);
     void clearTriggerItemKeys();
     QList<QPointer<KXActionCanvasLabel>> triggerItemKeys() const;
+    // The item keys still alive.
+    int triggerItemKeyCount() const;
 
     // ---- Caches.
     QImage cachedImage(const QString &key) const;

@@ -8,6 +8,41 @@
 #include <QElapsedTimer>
 #include <QMutexLocker>
 
+#include <atomic>
+
+namespace {
+
+std::atomic<int> &pacing()
+{
+    static std::atomic<int> level{3};
+    return level;
+}
+
+} // namespace
+
+int KeyImageComposer::pacingLevel()
+{
+    return pacing().load();
+}
+
+void KeyImageComposer::setPacingLevel(int level)
+{
+    pacing().store(level);
+}
+
+int KeyImageComposer::nextPacingLevel(int level, int packets)
+{
+    if (level == 4)
+        return packets > 2240 ? 5 : level;
+    if (level == 3)
+        return packets > 2800 ? 5 : packets > 2240 ? 4 : level;
+    if (packets < 1380)
+        return 3;
+    if (packets <= 1599)
+        return 4;
+    return level;
+}
+
 void KeyImageComposer::runStart(const std::function<void()> &start)
 {
     QMutexLocker lock(&m_startMutex);

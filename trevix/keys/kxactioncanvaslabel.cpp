@@ -291,16 +291,6 @@ void KXActionCanvasLabel::tryToStopMotionGraphMovie()
     d->model.image().stopAnimation();
 }
 
-DeviceImageFrameCache KXActionCanvasLabel::frameCache() const
-{
-    return d->model.image().frameCache();
-}
-
-void KXActionCanvasLabel::setFrameCache(const DeviceImageFrameCache &cache)
-{
-    d->model.image().setFrameCache(cache);
-}
-
 // ---- Accessors of the key's parts
 
 QString KXActionCanvasLabel::getThisSerialNumber() const
@@ -465,22 +455,7 @@ int KXActionCanvasLabel::triggerSlotNumber() const
 
 void KXActionCanvasLabel::setGreyLocked(bool locked)
 {
-    d->dragLocked = d->clickLocked = d->dropReplacesSilently = locked;
-}
-
-bool KXActionCanvasLabel::isDragLocked() const
-{
-    return d->dragLocked;
-}
-
-bool KXActionCanvasLabel::isClickLocked() const
-{
-    return d->clickLocked;
-}
-
-bool KXActionCanvasLabel::dropReplacesSilently() const
-{
-    return d->dropReplacesSilently;
+    d->model.settings().setGreyLocked(locked);
 }
 
 bool KXActionCanvasLabel::isOnClickStyles() const

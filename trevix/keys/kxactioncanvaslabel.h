@@ -251,7 +251,6 @@ public:
     FileInformation getFileInformation(const QString &path) const;
 
     void setSendImageState(SendImageState state);
-    SendImageState getActionSendImageState() const;
     void markDeviceImageDirty();
     bool takeDeviceImageDirty();
     void setKnobLabelisMask(bool mask);
@@ -270,9 +269,6 @@ public:
     int triggerSlotNumber() const;
     // On: a mouse move starts no drag of the key's action (its holder drags the key itself).
     void setSuppressOwnDrag(bool suppress);
-    bool isDragLocked() const;
-    bool isClickLocked() const;
-    bool dropReplacesSilently() const;
 
     // ---- Styles
     void changeToClickStyles();
@@ -280,7 +276,6 @@ public:
 
     // ---- Custom image files in the scene's "Images" folder
     QString getCustomImagesAbsolutePath(const QString &fileName);
-    QString getOldCustomImagesAbsolutePath(const QString &fileName) const;
     void removeCustomImages();
     void generateGreyPicture(const QString &imageName);
     // The folder of the key's custom images; empty without a scene folder path.
@@ -325,9 +320,6 @@ public:
     // it. The video probe runs a nested event loop for up to about a second: callers keep
     // guarded pointers across it.
     bool isSoundboardFile(const QString &path);
-    // The drag state the last drag that entered the key left (read by the drop).
-    bool isFileDropPending() const;
-    bool isLinkDropPending() const;
 
     // ---- Dragging the key away (kxactioncanvaslabel_dragstart.cpp)
     // Runs the key's drag (QDrag::exec by default); tests answer without the modal loop.
@@ -344,6 +336,9 @@ private:
         float knobFrameWidth = -1.0F;
         float knobFrameRadius = -1.0F;
     };
+    // Where the older layout kept the key's picture files: under the key's coordinates in
+    // its scene folder ("CustomImages").
+    QString getOldCustomImagesAbsolutePath(const QString &fileName) const;
 public:
     FrameMetrics frameMetrics() const;
     // The device screen's background picture as the editor shows it behind the keys, and
@@ -352,16 +347,19 @@ public:
     // The same for the knob row (Pirrel Pro).
     void setKnobBackgroundPicture(const QPixmap &picture, int frameSpacing);
 
+private:
     // ---- Default settings of a new action (prepare a record before it is installed)
     void applyNewActionSettingsDefaults(ActionData &action);
     void prepareNewActionStates(ActionData &action) const;
+    // The key's own states, stored.
+    void setThisStates(const QJsonArray &states);
 
+public:
     // ---- States and title style
     int getState(int item = -2) const;
     QJsonArray getStates(int item = -2) const;
     void setState(int state);
     void setState(int state, bool noRefresh);
-    void setThisStates(const QJsonArray &states);
     static QList<StatesData> StatesJsonArrayToStatesData(const QJsonArray &states);
     QString getTitle(int state = -1, int item = -2) const;
     void setTitle(const QString &title);
@@ -404,8 +402,6 @@ public:
     void setPageGotoChecked(bool checked);
     void clearPageGotoAtionImages();
     int getPageIndex() const;
-    DeviceImageFrameCache frameCache() const;
-    void setFrameCache(const DeviceImageFrameCache &cache);
 private:
     QJsonObject getThisSoftwareSettings() const;
     bool disableCaching() const;
@@ -433,14 +429,11 @@ public:
     QJsonArray getMultiActionData() const;
     void setMultiActionData(const QJsonArray &items);
     QJsonObject getMultiActionItemData(int index) const;
-    void setMultiActionItemData(const QJsonObject &item, int index);
     QJsonObject getMultiActionItemSettingsData(int index) const;
     void setMultiActionItemSettingsData(const QJsonObject &settings, int index);
     QJsonObject getMultiActionItemDelaysData(int index) const;
     void setMultiActionItemDelaysData(const QJsonObject &delays, int index);
-    void pruneMultiActionTmpDisplayImages(const QJsonArray &items);
     void setMultiActionTmpDisplayImageData(const QString &context, const QByteArray &bytes);
-    QByteArray getMultiActionTmpDisplayImageData(const QString &context) const;
     // The item a pending website icon goes to, -1 when none; written by the icon preview's
     // website fetch, read and reset when the icon arrives.
     int webIconItemIndex = -1;
@@ -457,6 +450,10 @@ public:
     int getHotkeyActionKeyModifiers() const;
 private:
     static QString getKey(quint8 code);
+    void setMultiActionItemData(const QJsonObject &item, int index);
+    // The pictures plug-ins pushed for the key's items, by item context (hyphens dropped).
+    void pruneMultiActionTmpDisplayImages(const QJsonArray &items);
+    QByteArray getMultiActionTmpDisplayImageData(const QString &context) const;
 
 public:
     // ---- Temporary display data
@@ -464,12 +461,12 @@ public:
     void setTmpDisplayImageData(const QByteArray &bytes);
     void setTarget(int target);
     int getTarget() const;
-    void setTmpBackgroundImageRect(const QRect &rect);
     void setTmpBackgroundImage(const QImage &image);
-    QByteArray getTmpBackgroundImage() const;
-    void setTmpMotionGraphImage(const QImage &image);
 private:
     QByteArray getTmpDisplayImageData() const;
+    void setTmpBackgroundImageRect(const QRect &rect);
+    QByteArray getTmpBackgroundImage() const;
+    void setTmpMotionGraphImage(const QImage &image);
 
 public:
     // ---- Plug-in events (the key's action, and its items)
@@ -478,7 +475,6 @@ public:
     QString getContext();
     // The context as it stands, without making one (readers that must not change the key).
     QString getContext() const override;
-    QString getThisContext();
     // The type id speaking for the key: the selected item's, else the key's own.
     QString getActionUUID() const;
     QString getActionID() const;
@@ -494,16 +490,12 @@ public:
     // GUI thread: every run cancelled and joined, no further runs, queued plug-in messages
     // sent at once.
     void shutdownMultiActions();
-    // Runs not reaped yet.
-    int multiActionRunCount() const;
-    std::shared_ptr<MultiActionPluginMessages> multiActionPluginMessages() const;
-    // Chooses the item a random multi-action runs (0 .. count-1); tests fix it.
-    static void setRandomItemChooser(std::function<int(int count)> chooser);
     // One step of the carousel timer: the item at the carousel position goes to the device
     // at the key's size, and the position moves on.
     void carouselStep();
-    void setCarouselPosition(int position);
 private:
+    // The key's own context, whatever item is selected; empty without an action.
+    QString getThisContext();
     void setActionID(const QString &id);
     void dialDown();
     void dialRotate(int ticks, bool pressed);
@@ -516,8 +508,6 @@ public:
     // ---- What the canvas's hardware dispatch calls besides (kxactioncanvaslabel_hardware.cpp)
     // A knob event (KnobActionType); liftFollows: a lift report (dialUp) comes after a press.
     void performActionKnob(int kind, bool liftFollows, const QString &text) override;
-    // The press look while the hardware key is held.
-    bool isHardwarePressed() const;
     // Starts a run of the multi-action (-1 the whole list) on a worker thread. Any thread.
     void startPerformMultiAction(int index);
 private:
@@ -539,9 +529,7 @@ public:
     // The key's image with the press or turn marker over it, sent to the device; the plain
     // image follows 400 ms after this key's last overlay.
     void sendRotationImage(KnobActionType type);
-    bool isRotationRestorePending() const;
     // ---- The action wheel's strip (kxactioncanvaslabel_wheelstrip.cpp)
-    bool isWheelAnimationIdle() const;
     // Draws the 176 x 112 strip of up to five item images with page dots for the slide's
     // state; at a slide's end "Index" moves one item. Shown and sent on a wheel key only.
     void paintImages();
@@ -550,28 +538,28 @@ public:
     QRectF paintStand(QPainter *painter, const QSize &itemSize, int slot);
     QRectF paintMoveRight(QPainter *painter, const QSize &itemSize, int slot);
     QRectF paintMoveLeft(QPainter *painter, const QSize &itemSize, int slot);
-    // The slide's state as painting reads it: its value (0 at rest, towards +1.0 right and
-    // -1.0 left), its fade (1 to 0), the item images, and the last strip drawn.
-    double wheelSlideValue() const;
-    double wheelFadeValue() const;
-    QList<QImage> wheelItemImages() const;
-    QImage wheelStripImage() const;
-    // Sets the slide state directly (painting tests and previews).
-    void setWheelSlideState(const QList<QImage> &images, double slideValue, double fadeValue);
 private:
     // Size factor and distance from the strip's centre of the five slots, and the
     // directions of the strip's left and right half (5 degrees down from the centre).
     static const double scales[5];
     static const double lengths[5];
-
-public:
-    // ---- Keyboard and device commands (kxactioncanvaslabel_devicecommands.cpp)
+    // The slide's state as painting reads it: its value (0 at rest, towards +1.0 right and
+    // -1.0 left), its fade (1 to 0) and the item images.
+    double wheelSlideValue() const;
+    double wheelFadeValue() const;
+    QList<QImage> wheelItemImages() const;
+    // The keyboard's lighting steps the lighting keys run, and a media key's code to the device
+    // (kxactioncanvaslabel_devicecommands.cpp).
     void LEDModeChange();
     void LEDLightADD();
     void LEDLightSUB();
     void SendLEDSpeedADD();
     void SendLEDSpeedSUB();
     void sendVolumeControlActionCommand(quint8 code);
+
+public:
+    // ---- Keyboard and device commands (kxactioncanvaslabel_devicecommands.cpp)
+    void SendChangeWincMacMode(bool windows);
     void addLampControlCommand_SETLB(QList<quint8> bytes);
     void sendToDevice(const QString &command);
     void sendToDevice(const QList<quint8> &bytes);
@@ -611,8 +599,6 @@ public:
     QString getMultimediaActionImage(int index) const;
     QString getDevicePageChangeActionImage() const;
     bool isReturnGrey() const;
-    // The keys the device view shows greyed, as coordinates texts ("column,row").
-    void setGreyKeyList(const QStringList &keys);
 private:
     QString changeDeviceImage(QString &name, const QString &uuid) const;
 
@@ -623,9 +609,6 @@ public:
     QImage getMultiActionItemImage_DontSet(int index);
     QPixmap getMultiActionItemPixmap(int index);
     QImage getPluginRemovedImage() const;
-    // The slot keys of the action-trigger editor that follow this key's trigger picture; each
-    // key is listed once, the editor removes its slots when it leaves the key.
-    int triggerItemKeyCount() const;
 
     // Title, border, corners and level bar.
     void drawTextToImage(QImage &image, bool outline, int item);
@@ -636,6 +619,8 @@ protected:
 private:
     void drawTextToPixmap(QPixmap &pixmap, bool outline);
     QPainterPath addPathText(const QRect &rect, QFont font, const QString &text, const QString &alignment) const;
+    // The cached variant's size rule: 140 x 140 on models of large buttons.
+    bool isLargeButtonDevice() const;
 
 public:
     // Cached variant (not used by the program's own paths) and its size rule.
@@ -643,7 +628,6 @@ public:
     QString generateCacheKey(bool forDevice) const;
     QImage getBaseImage(bool forDevice);
     QSize getDeviceSize() const;
-    bool isLargeButtonDevice() const;
 
     // The plain pixmap (state image and title) and the editor picture.
     QPixmap getThisPixmap();
@@ -655,7 +639,6 @@ public:
     int getImageMaxDataSize(int fallback) const;
     void sendThisPixmap(QImage &image);
     void setActionFullScreen(QString dataUri);
-    void setIsOnKeyDown(bool pressed);
     bool GetIsOnKeyDown() const;
     // A press (true) or release of the key from any event source; on the Grelp family it
     // loads the key's press effect and wakes the view's frame loop
@@ -665,25 +648,20 @@ public:
     void onResetMotionEffectsAction();
     // The step after the file dialog; false when the file is no accepted animation.
     bool applyMotionEffectFile(const QString &path);
+private:
     // The library window's choice (sigSelectMotionGraphSet).
     bool applyMotionEffectChoice(const QString &path, int randomMode, int allOrKeyMode, bool useForAllKeys);
-    // The effect file a press chose last (empty when none).
-    QString effectFile() const;
-    // The effect libraries searched, in order: the data location's and the resources'.
-    static QStringList effectLibraries();
-private:
     // The press effect, read by the view's frame loop on its own thread.
     QMovie *getBackgroundMotionGraphMovie() const;
+    SendImageState getActionSendImageState() const;
 
 public:
     static double GetScaleDistance(double scale, double length);
-    void setWarningMark(bool on);
-    void setOkMark(bool on);
-    void clearThisImgStatus();
     void clearAllPixmap();
     void clearThisPixmap();
     void exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionCanvasLabel *second);
 private:
+    void clearThisImgStatus();
     void setMarkBusy(bool busy);
 
 public:
@@ -696,13 +674,7 @@ public:
     // the card steps on the strip's shared timer and is encoded, not sent.
     void TolvaneTryToStartMotionGraphMovie();
     void tryToStartDisplayLunbo();
-    static void setPacingLevel(int level);
-    int frameCountdown() const;
     int currentFrameIndex() const;
-    // The interval the key's own frame timer runs with; -1 while it does not run.
-    int ownFrameTimerInterval() const;
-    // The pacing level after a second with that many device packets, from the level before.
-    static int nextPacingLevel(int level, int packetsPerSecond);
     // Frame steps: of a device key on its view's shared timer, and of an explicit source on
     // the key's own timer.
     void onViewFrameTick();
@@ -714,7 +686,6 @@ public:
     // The device's model key followed by the key's stored serial number (the settings group
     // of per-device background entries); empty without a live device.
     QString getDeviceUUIDAndSerialNumber() const;
-    static void setBackgroundClearDelays(int locationMs, int capMs);
     // Choosing a device background (kxactioncanvaslabel_imagebackgroundtools.cpp): the
     // background library, a local file in the view's background editor, a screenshot or a
     // recording of a screen region, and the Dovrin recording flow.
@@ -959,8 +930,6 @@ private:
     // Warning and OK marks, clearing the device's key images.
     ImageStruct SendWarnOrOk(bool warning, bool scaled);
     static void showQueryMotionGraphTipsDialog();
-    // The process-wide pacing level of device keys (3 to 5 ticks at least between frames).
-    static int pacingLevel();
     void onStripFrameTick();
     // The library's choice for this key's view (kind 0 a file, 1 an interactive plug-in
     // background with its manifest entry).

@@ -8,7 +8,6 @@
 #include "keys/kxactioncanvaslabel_p.h"
 
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -509,29 +508,13 @@ void KXActionCanvasLabel::runCarousel()
     startPerformMultiAction(d->model.runner().carouselItemToRun(count));
 }
 
-namespace {
-
-std::function<int(int)> &randomItemChooser()
-{
-    static std::function<int(int)> chooser;
-    return chooser;
-}
-
-} // namespace
-
-void KXActionCanvasLabel::setRandomItemChooser(std::function<int(int)> chooser)
-{
-    randomItemChooser() = std::move(chooser);
-}
-
 void KXActionCanvasLabel::runRandomMultiAction()
 {
     // One item, drawn evenly from the list, runs as a one-item run of the key.
     const int count = d->model.settings().itemCount();
     if (count == 0)
         return;
-    const int drawn = randomItemChooser() ? randomItemChooser()(count) : int(QRandomGenerator::global()->bounded(count));
-    startPerformMultiAction(qBound(0, drawn, count - 1));
+    startPerformMultiAction(KeyActionRunner::drawRandomItem(count));
 }
 
 bool KXActionCanvasLabel::runKeyboardLighting(const QString &uuid)

@@ -72,7 +72,7 @@ void KXActionCanvasLabel::mouseReleaseEvent(QMouseEvent *event)
 
 void KXActionCanvasLabel::runRightClickRelease()
 {
-    if (d->model.settings().action().UUID == QLatin1String("com.quenby.trevix.profile.backtoparent") || d->clickLocked)
+    if (d->model.settings().action().UUID == QLatin1String("com.quenby.trevix.profile.backtoparent") || d->model.settings().isGreyLocked())
         return;
     // A slot of the action-trigger editor keeps the editor's selection.
     if (d->triggerSlot == -1) {

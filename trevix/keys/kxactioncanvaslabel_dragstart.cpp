@@ -55,7 +55,7 @@ void KXActionCanvasLabel::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();
     const QString &uuid = d->model.settings().action().UUID;
-    if (uuid.isEmpty() || uuid == QLatin1String("com.quenby.trevix.profile.backtoparent") || d->dragLocked
+    if (uuid.isEmpty() || uuid == QLatin1String("com.quenby.trevix.profile.backtoparent") || d->model.settings().isGreyLocked()
         || d->suppressOwnDrag || !d->leftPressed)
         return;
     const QPoint position = event->position().toPoint();

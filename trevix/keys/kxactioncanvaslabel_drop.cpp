@@ -194,16 +194,6 @@ void KXActionCanvasLabel::evaluateKeyDrag(QDragEnterEvent *event, QMimeData *mim
         event->ignore();
 }
 
-bool KXActionCanvasLabel::isFileDropPending() const
-{
-    return d->isFileDrop;
-}
-
-bool KXActionCanvasLabel::isLinkDropPending() const
-{
-    return d->dropIsLink;
-}
-
 // ---- Drop
 
 void KXActionCanvasLabel::dropEventPublic(QDropEvent *event)
@@ -305,7 +295,7 @@ bool KXActionCanvasLabel::replaceHeldActionForDrop(bool greyReplacesSilently)
 {
     if (!haveAction())
         return true;
-    const bool silent = greyReplacesSilently && d->dropReplacesSilently;
+    const bool silent = greyReplacesSilently && d->model.settings().isGreyLocked();
     if (!silent && Utilities::getShowQueryReplaceActionDialogFlag() && !showQueryReplaceActionDialog()) {
         emit sigShowSelectActionTipsWidget();
         return false;

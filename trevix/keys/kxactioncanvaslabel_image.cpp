@@ -338,12 +338,3 @@ QImage KXActionCanvasLabel::getThisImage(bool forDevice)
     emit sigIconChanged(image, d->location);
     return image;
 }
-
-int KXActionCanvasLabel::triggerItemKeyCount() const
-{
-    int alive = 0;
-    const QList<QPointer<KXActionCanvasLabel>> itemKeys = d->model.image().triggerItemKeys();
-    for (const QPointer<KXActionCanvasLabel> &itemKey : itemKeys)
-        alive += itemKey ? 1 : 0;
-    return alive;
-}

@@ -23,8 +23,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <atomic>
-
 #include "actions/pluginactionlookup.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -45,12 +43,6 @@ const QString kTrigger = QStringLiteral("com.quenby.trevix.multiactions.ActionTr
 const QString kKnobGroup = QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup");
 constexpr int kAnimatedKeyLimit = 10;
 
-std::atomic<int> &pacing()
-{
-    static std::atomic<int> level{3};
-    return level;
-}
-
 bool isAnimatedName(const QString &name)
 {
     return name.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive) || name.endsWith(QLatin1String(".gif"))
@@ -70,23 +62,9 @@ QPointer<QDialog> &tipsDialog()
 
 } // namespace
 
-int KXActionCanvasLabel::pacingLevel() { return pacing().load(); }
-
-void KXActionCanvasLabel::setPacingLevel(int level) { pacing().store(level); }
-
-int KXActionCanvasLabel::frameCountdown() const
-{
-    return d->model.image().frameCountdown();
-}
-
 int KXActionCanvasLabel::currentFrameIndex() const
 {
     return d->model.image().currentFrameIndex();
-}
-
-int KXActionCanvasLabel::ownFrameTimerInterval() const
-{
-    return d->model.image().ownFrameTimerInterval();
 }
 
 bool KXActionCanvasLabel::isMotionGraph() const
@@ -270,19 +248,6 @@ void KXActionCanvasLabel::tryToStartMotionGraphMovieFrom(const QString &source)
         d->model.image().startOwnFrameTimer(1);
 }
 
-int KXActionCanvasLabel::nextPacingLevel(int level, int packets)
-{
-    if (level == 4)
-        return packets > 2240 ? 5 : level;
-    if (level == 3)
-        return packets > 2800 ? 5 : packets > 2240 ? 4 : level;
-    if (packets < 1380)
-        return 3;
-    if (packets <= 1599)
-        return 4;
-    return level;
-}
-
 int KXActionCanvasLabel::stepFrame()
 {
     const int index = d->model.image().advanceFrame();
@@ -310,8 +275,9 @@ void KXActionCanvasLabel::onViewFrameTick()
     if (index < 0)
         return;
     if (tazmer)
-        pacing().store(nextPacingLevel(pacing().load(), KeyPacketCounter::perSecond()));
-    d->model.image().holdFrame(index, pacing().load());
+        KeyImageComposer::setPacingLevel(
+            KeyImageComposer::nextPacingLevel(KeyImageComposer::pacingLevel(), KeyPacketCounter::perSecond()));
+    d->model.image().holdFrame(index, KeyImageComposer::pacingLevel());
 }
 
 void KXActionCanvasLabel::onStripFrameTick()

@@ -3,6 +3,7 @@
 // (DeviceBackgroundEntries), and after a short delay the device is told to clear it.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keydeviceoutput.h"
 #include "keys/keyimagecomposer.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
@@ -16,12 +17,8 @@
 #include "keyimages/keyimagemodellists.h"
 #include "devicecontrol/devicecontroller.h"
 
-#include <atomic>
 
 namespace {
-
-std::atomic<int> s_locationDelayMs{200};
-std::atomic<int> s_capDelayMs{100};
 
 bool sceneForm(const QString &model, bool cap)
 {
@@ -31,12 +28,6 @@ bool sceneForm(const QString &model, bool cap)
 }
 
 } // namespace
-
-void KXActionCanvasLabel::setBackgroundClearDelays(int locationMs, int capMs)
-{
-    s_locationDelayMs.store(locationMs);
-    s_capDelayMs.store(capMs);
-}
 
 void KXActionCanvasLabel::setBackgroundPreviews(const QPixmap &top, const QPixmap &bottom)
 {
@@ -95,7 +86,7 @@ void KXActionCanvasLabel::clearBackground(bool cap)
 
     QPointer<DeviceController> device = getCurrentDevice();
     QObject *context = host->backgroundContext();
-    QTimer::singleShot(cap ? s_capDelayMs.load() : s_locationDelayMs.load(), Qt::PreciseTimer, context,
+    QTimer::singleShot(KeyDeviceOutput::backgroundClearDelay(cap), Qt::PreciseTimer, context,
                        [host, device] { host->sendClearBackground(2, device.data()); });
     if (cap && host->viewWidget())
         host->viewWidget()->update();

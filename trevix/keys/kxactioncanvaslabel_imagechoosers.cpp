@@ -237,8 +237,3 @@ QString KXActionCanvasLabel::getProcessImage(QString &name, const QString &uuid,
 }
 
 // ---- Accessors of the key's parts
-
-void KXActionCanvasLabel::setGreyKeyList(const QStringList &keys)
-{
-    d->model.image().setGreyKeys(keys);
-}

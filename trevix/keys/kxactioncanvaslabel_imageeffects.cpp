@@ -36,7 +36,7 @@ QString randomEffect(const QString &subfolder)
 {
     const quint32 value = QRandomGenerator64::global()->generate();
     QFileInfoList entries;
-    for (const QString &library : KXActionCanvasLabel::effectLibraries()) {
+    for (const QString &library : KeyImageComposer::effectLibraries()) {
         const QDir folder(library + QLatin1Char('/') + subfolder);
         if (folder.exists())
             entries += folder.entryInfoList({QStringLiteral("*.gif")}, QDir::Files | QDir::NoDotAndDotDot,
@@ -49,17 +49,6 @@ QString randomEffect(const QString &subfolder)
 }
 
 } // namespace
-
-QStringList KXActionCanvasLabel::effectLibraries()
-{
-    return {QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/motionGraphLib"),
-            QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/motionGraphLib"))};
-}
-
-QString KXActionCanvasLabel::effectFile() const
-{
-    return d->model.image().effectFile();
-}
 
 void KXActionCanvasLabel::onKeyDown(bool down)
 {

@@ -412,20 +412,10 @@ bool KXActionCanvasLabel::takeDeviceImageDirty()
     return d->model.output().takeImageDirty();
 }
 
-bool KXActionCanvasLabel::isHardwarePressed() const
-{
-    return d->model.image().isPressed();
-}
-
 
 bool KXActionCanvasLabel::isSentByRefresh() const
 {
     return d->model.output().sendsImages();
-}
-
-void KXActionCanvasLabel::setIsOnKeyDown(bool pressed)
-{
-    d->model.image().setPressed(pressed);
 }
 
 bool KXActionCanvasLabel::GetIsOnKeyDown() const
@@ -433,16 +423,6 @@ bool KXActionCanvasLabel::GetIsOnKeyDown() const
     return d->model.image().isPressed();
 }
 
-void KXActionCanvasLabel::setWarningMark(bool on)
-{
-    d->model.image().setMark(true, on);
-}
-
-
-void KXActionCanvasLabel::setOkMark(bool on)
-{
-    d->model.image().setMark(false, on);
-}
 
 
 void KXActionCanvasLabel::setMarkBusy(bool busy)

@@ -52,7 +52,7 @@ bool showsGreyPlaceholder(const ActionData &action)
 // key's position; a record that moves takes a uniquely named copy in the scene's Images
 // folder along. A copy that fails keeps the old name, so the record never names a file
 // that does not exist.
-static void migrateLegacyStateImages(ActionData &record, const KXActionCanvasLabel *owner, const QString &scenePath)
+static void migrateLegacyStateImages(ActionData &record, const QString &legacy, const QString &scenePath)
 {
     if (record.States.isEmpty() || scenePath.isEmpty())
         return;
@@ -64,7 +64,6 @@ static void migrateLegacyStateImages(ActionData &record, const KXActionCanvasLab
         if (state.value(QStringLiteral("Image")).toString() != kLegacyStateImage)
             continue;
         const QString name = KXProfileManager::instance()->getCustomImagesName(scenePath, QStringLiteral("png"));
-        const QString legacy = owner->getOldCustomImagesAbsolutePath(kLegacyStateImage);
         if (!Utilities::copyFileToPath(legacy, QDir::toNativeSeparators(images + QLatin1Char('/') + name), true))
             continue;
         Utilities::deleteFile(legacy);
@@ -98,8 +97,10 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropKey(QDropEvent *event)
     }
 
     // Each record's legacy image goes to the scene of the key that receives the record.
-    migrateLegacyStateImages(sourceOld, source, target->d->profilePath);
-    migrateLegacyStateImages(targetOld, target, source->d->profilePath);
+    migrateLegacyStateImages(sourceOld, source->getOldCustomImagesAbsolutePath(kLegacyStateImage),
+                             target->d->profilePath);
+    migrateLegacyStateImages(targetOld, target->getOldCustomImagesAbsolutePath(kLegacyStateImage),
+                             source->d->profilePath);
 
     exchangeTmpDisplayData(target, source);
     target->setActionData(sourceOld, false);

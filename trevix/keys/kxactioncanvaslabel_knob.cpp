@@ -463,8 +463,3 @@ void KXActionCanvasLabel::sendRotationImage(KnobActionType type)
         },
         budget, !secondaryScreen);
 }
-
-bool KXActionCanvasLabel::isRotationRestorePending() const
-{
-    return d->model.runner().isRotationRestorePending();
-}

@@ -212,23 +212,8 @@ void KXActionCanvasLabel::tryToStopDisplayLunbo()
 
 // ---- Accessors of the key's parts
 
-int KXActionCanvasLabel::multiActionRunCount() const
-{
-    return d->model.runner().runCount();
-}
-
-std::shared_ptr<MultiActionPluginMessages> KXActionCanvasLabel::multiActionPluginMessages() const
-{
-    return d->model.runner().pluginMessages();
-}
-
 QTimer *KXActionCanvasLabel::carouselTimer() const
 {
     return d->model.runner().carouselTimer();
 }
 
-
-void KXActionCanvasLabel::setCarouselPosition(int position)
-{
-    d->model.runner().setCarouselPosition(position);
-}

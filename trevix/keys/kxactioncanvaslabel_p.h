@@ -83,11 +83,8 @@ public:
 
     // The editor's look and mouse handling.
     bool clickStyles = false;
-    bool dragLocked = false;
     // The view that holds the key starts its own drags (the Jorsk daily cards).
     bool suppressOwnDrag = false;
-    bool clickLocked = false;
-    bool dropReplacesSilently = false;
     bool doubleClicked = false;
     bool leftPressed = false;
     bool rightPressed = false;

@@ -257,11 +257,6 @@ QRectF KXActionCanvasLabel::paintMoveLeft(QPainter *painter, const QSize &itemSi
 
 // ---- Accessors of the key's parts
 
-bool KXActionCanvasLabel::isWheelAnimationIdle() const
-{
-    return d->model.runner().isSlideIdle();
-}
-
 double KXActionCanvasLabel::wheelSlideValue() const
 {
     return d->model.runner().wheelView().slide;
@@ -275,14 +270,4 @@ double KXActionCanvasLabel::wheelFadeValue() const
 QList<QImage> KXActionCanvasLabel::wheelItemImages() const
 {
     return d->model.runner().wheelView().items;
-}
-
-QImage KXActionCanvasLabel::wheelStripImage() const
-{
-    return d->model.runner().wheelStrip();
-}
-
-void KXActionCanvasLabel::setWheelSlideState(const QList<QImage> &images, double slideValue, double fadeValue)
-{
-    d->model.runner().setSlideFrame(images, slideValue, fadeValue);
 }

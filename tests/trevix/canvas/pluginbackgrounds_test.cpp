@@ -1,6 +1,8 @@
 // Backgrounds a plug-in paints on a simulated Grelp pad: who may paint, takeovers, the stop
 // and the way back 50 ms later, and where the pad's touches go.
 #include "plugincommandstestsupport.h"
+#include "keys/keymodel.h"
+#include "keys/keydeviceoutput.h"
 #include "devicemodels/utilities_devicemodels.h"
 
 namespace {
@@ -88,7 +90,7 @@ TEST_F(PluginBackgroundTest, APluginPaintsTheScreenFrameAndTheStopRestoresTheKey
     EXPECT_TRUE(view()->screenSaverMode);
     EXPECT_TRUE(view()->isKeyFunctionDisabled());
 
-    EXPECT_EQ(key->getActionSendImageState(), KXActionCanvasLabel::DoNotSendImage);
+    EXPECT_EQ(key->model().output().sendImageState(), KXActionCanvasLabel::DoNotSendImage);
     EXPECT_FALSE(server->backgroundOwner(deviceId).isNull());
 
     QElapsedTimer clock;
@@ -99,7 +101,7 @@ TEST_F(PluginBackgroundTest, APluginPaintsTheScreenFrameAndTheStopRestoresTheKey
     EXPECT_GE(clock.elapsed(), KXActionCanvasWidget::kBackgroundRestoreDelayMs - 5);
     EXPECT_EQ(ended, QList<bool>{true}); // the manifest does not set InteractiveBackground
     EXPECT_FALSE(view()->screenSaverMode);
-    EXPECT_EQ(key->getActionSendImageState(), KXActionCanvasLabel::SendImage);
+    EXPECT_EQ(key->model().output().sendImageState(), KXActionCanvasLabel::SendImage);
     ASSERT_TRUE(waitUntil([&] { return imagesFor(grelp, key) > keyImages; }));
     EXPECT_FALSE(server->backgroundOwner(deviceId));
 }

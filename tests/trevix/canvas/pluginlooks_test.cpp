@@ -1,6 +1,7 @@
 // Titles, images, full-screen pictures and marks that a plug-in puts on its keys, sent over
 // a real socket and checked on the simulated device.
 #include "plugincommandstestsupport.h"
+#include "keys/keydeviceoutput.h"
 
 #include "keys/keyimagecomposer.h"
 #include "keys/keymodel.h"
@@ -111,7 +112,7 @@ TEST_F(PluginCommandCanvasTest, SetImageOnAMultiActionItemWritesTheItemAndKeepsT
     const int before = imagesFor(device, key);
     canvas->onSetImage("aabb", ffmpegDataUri("png"), 0, 1);
     EXPECT_EQ(key->model().settings().selectedItem(), -1);
-    EXPECT_FALSE(key->getMultiActionTmpDisplayImageData("aabb").isEmpty());
+    EXPECT_FALSE(key->model().image().itemImage("aabb").isEmpty());
     EXPECT_EQ(key->getMultiActionItemData(0).value("State").toInt(), 1);
     ASSERT_TRUE(waitUntil([&] { return imagesFor(device, key) > before; }));
 }
@@ -156,7 +157,7 @@ TEST_F(PluginCommandCanvasTest, FullScreenPicturesHoldOnlyTheirOwnDevice)
     EXPECT_TRUE(canvas->isFullScreenImageShown(kModel, "SER-A"));
     EXPECT_FALSE(canvas->isFullScreenImageShown(kModel, "SER-B"));
     EXPECT_EQ(canvas->fullScreenImageOwner(kModel, "SER-A"), contextA);
-    EXPECT_EQ(keyA->getActionSendImageState(), KXActionCanvasLabel::DoNotSendImage);
+    EXPECT_EQ(keyA->model().output().sendImageState(), KXActionCanvasLabel::DoNotSendImage);
 
     canvas->onSetImage(contextA, png);
     EXPECT_TRUE(keyA->model().image().temporaryDisplay().imageData.isEmpty());
@@ -169,7 +170,7 @@ TEST_F(PluginCommandCanvasTest, FullScreenPicturesHoldOnlyTheirOwnDevice)
     client->send(command("exitFullScreen", contextA));
     ASSERT_TRUE(waitUntil([&] { return imagesFor(first, keyA) > beforeA; }));
     EXPECT_FALSE(canvas->isFullScreenImageShown(kModel, "SER-A"));
-    EXPECT_EQ(keyA->getActionSendImageState(), KXActionCanvasLabel::SendImage);
+    EXPECT_EQ(keyA->model().output().sendImageState(), KXActionCanvasLabel::SendImage);
     canvas->onSetImage(contextA, png);
     EXPECT_FALSE(keyA->model().image().temporaryDisplay().imageData.isEmpty());
 }

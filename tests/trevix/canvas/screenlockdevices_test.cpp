@@ -2,6 +2,8 @@
 // services report them, for each family of device on one canvas; and the screensaver mode
 // of the screen-display pads.
 #include "canvastestsupport.h"
+#include "keys/keymodel.h"
+#include "keys/keydeviceoutput.h"
 
 #include "canvas/canvasdevicerouting.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -137,7 +139,7 @@ TEST_F(ScreenLockDevicesTest, ScreensaverModeStopsKeyImagesAndLeavingItKeepsHidd
     canvas->enterScreenSaverMode("Grelp", "SCR1");
     EXPECT_TRUE(screen.view->screenSaverMode);
     for (KXActionCanvasLabel *label : labels)
-        EXPECT_EQ(label->getActionSendImageState(), KXActionCanvasLabel::DoNotSendImage);
+        EXPECT_EQ(label->model().output().sendImageState(), KXActionCanvasLabel::DoNotSendImage);
     // The clear, then a refresh after it (the connect's own refresh may come first).
     ASSERT_TRUE(processUntil([&] {
         const QStringList tags = commandTags(*screen.simulated);
@@ -156,8 +158,8 @@ TEST_F(ScreenLockDevicesTest, ScreensaverModeStopsKeyImagesAndLeavingItKeepsHidd
     labels[1]->hide();
     canvas->closeScreenSaverMode("Grelp", "SCR1");
     EXPECT_FALSE(screen.view->screenSaverMode);
-    EXPECT_EQ(labels[0]->getActionSendImageState(), KXActionCanvasLabel::SendImage);
-    EXPECT_EQ(labels[1]->getActionSendImageState(), KXActionCanvasLabel::DoNotSendImage);
+    EXPECT_EQ(labels[0]->model().output().sendImageState(), KXActionCanvasLabel::SendImage);
+    EXPECT_EQ(labels[1]->model().output().sendImageState(), KXActionCanvasLabel::DoNotSendImage);
 }
 
 TEST_F(ScreenLockDevicesTest, LockClearsTheScreenPadsBackgroundAndTakesAnObrechPadOutOfKeyMode)

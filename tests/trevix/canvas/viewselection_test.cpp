@@ -2,6 +2,8 @@
 // look of keys and Control, the virtual device's window, the shutdown before exit, and the
 // device border widget.
 #include "canvastestsupport.h"
+#include "keys/keymodel.h"
+#include "keys/keydeviceoutput.h"
 
 #include "canvas/kxactioncanvasdeviceborderwidget.h"
 #include "common/utilities.h"
@@ -62,10 +64,10 @@ TEST_F(ViewSelectionTest, TheSendImageSwitchReachesEveryKeyOfEveryView)
     ASSERT_GT(keys.size(), 2);
     canvas->disableSendImage();
     for (KXActionCanvasLabel *key : keys)
-        EXPECT_EQ(key->getActionSendImageState(), KXActionCanvasLabel::DoNotSendImage);
+        EXPECT_EQ(key->model().output().sendImageState(), KXActionCanvasLabel::DoNotSendImage);
     canvas->enableSendImage();
     for (KXActionCanvasLabel *key : keys)
-        EXPECT_EQ(key->getActionSendImageState(), KXActionCanvasLabel::SendImage);
+        EXPECT_EQ(key->model().output().sendImageState(), KXActionCanvasLabel::SendImage);
 }
 
 TEST_F(ViewSelectionTest, ClicksClearTheSelectionUnlessControlIsHeld)

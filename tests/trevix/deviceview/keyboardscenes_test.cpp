@@ -1,6 +1,8 @@
 // Keyboard scenes on simulated Varnok and Tolvane keyboards: the "WEB" and "LAYER" packets
 // and their order, the Tolvane page, the Windows/Mac layout, the skin keys and "SETLB".
 #include "keytestsupport.h"
+#include "keys/keymodel.h"
+#include "keys/keydeviceoutput.h"
 
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "deviceview/deviceviewservices.h"
@@ -147,7 +149,7 @@ TEST_F(KeyboardScenes, AKeyboardSceneTurnsWebModeOnAfterTheDelayThenSelectsLayer
     view->updateVarnokproWebMode(sceneInfo(folder, QStringLiteral("Keyboard")));
     EXPECT_TRUE(view->isKeyboardWebMode());
     for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef())
-        EXPECT_EQ(key->getActionSendImageState(), KXActionCanvasLabel::DoNotSendImage);
+        EXPECT_EQ(key->model().output().sendImageState(), KXActionCanvasLabel::DoNotSendImage);
     ASSERT_EQ(pending.size(), 1);
     EXPECT_EQ(pending.first().first, KXDeviceDisplayWidget::kWebOnDelayMs);
     EXPECT_TRUE(commandPayloads().isEmpty()); // nothing at once
@@ -170,7 +172,7 @@ TEST_F(KeyboardScenes, WebModeOffIsSentAtOnceAndWhatFollowsWaitsBehindIt)
     EXPECT_TRUE(pending.isEmpty());
     for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef()) {
         if (key->getController() == QLatin1String("Keypad")) {
-            EXPECT_EQ(key->getActionSendImageState(), KXActionCanvasLabel::SendImage);
+            EXPECT_EQ(key->model().output().sendImageState(), KXActionCanvasLabel::SendImage);
         }
     }
     // The GUI thread did not wait: the next packet is queued at once and leaves only after

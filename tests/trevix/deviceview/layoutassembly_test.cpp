@@ -1,6 +1,9 @@
 // The common frame of the view's assembly: page bar, help button and its timer, Lorva
 // display mode, Pirrel slide switch and strip mode, Dunvel orientation, key look resets.
 #include "layoutfixture.h"
+#include "keys/keymodel.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/keydeviceoutput.h"
 
 #include "common/languageutilities.h"
 #include "kxlibrary/kxdevice.h"
@@ -197,7 +200,7 @@ TEST(DeviceViewAssembly, AReconnectForgetsHeldKeys)
     keyAt(*view, 7)->onKeyDown(true);
     view->restoreActionCanvasLabelKeydownState();
     for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef())
-        EXPECT_FALSE(key->isHardwarePressed());
+        EXPECT_FALSE(key->model().image().isPressed());
 }
 
 TEST(DeviceViewAssembly, PirrelSlideSwitchIsStoredPerDevice)
@@ -322,7 +325,7 @@ TEST(DeviceViewAssembly, PirrelProStartsInTheStoredStripModeAndScrollsItsStrip)
     EXPECT_TRUE(view->knobScreen()->isVisible());
     for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef())
         if (key->getController() == QLatin1String("Knob")) {
-            EXPECT_EQ(key->getActionSendImageState(), KXActionCanvasLabel::SendImage);
+            EXPECT_EQ(key->model().output().sendImageState(), KXActionCanvasLabel::SendImage);
         }
 }
 

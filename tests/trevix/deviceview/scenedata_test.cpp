@@ -1,5 +1,7 @@
 #include "devicecontrollertestsupport.h"
 #include "pagesfixture.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keymodel.h"
 
 #include "scenes/kxprofilemanager.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -102,7 +104,7 @@ TEST_F(PagesFixture, AGreyKeyIsLockedAndTakesBackOnlyItsOwnInspectorEntry)
     }
     ASSERT_NE(otherKey, nullptr);
     EXPECT_EQ(otherKey->getActionData().ActionID, QStringLiteral("other-grey"));
-    EXPECT_TRUE(otherKey->isDragLocked() && otherKey->isClickLocked() && otherKey->dropReplacesSilently());
+    EXPECT_TRUE(otherKey->model().settings().isGreyLocked());
     EXPECT_EQ(otherKey->getThisSettings().value(QStringLiteral("n")).toInt(), 1);
     // The other device's scene on disk keeps its own settings too.
     EXPECT_EQ(SceneTest::readJson(otherFolder + QStringLiteral("/manifest.json"))
@@ -113,8 +115,8 @@ TEST_F(PagesFixture, AGreyKeyIsLockedAndTakesBackOnlyItsOwnInspectorEntry)
     view->onPageChanged(mainName);
     view->updateActionData(mine, false);
     EXPECT_EQ(keyAt(first)->getThisSettings().value(QStringLiteral("n")).toInt(), 7);
-    EXPECT_TRUE(keyAt(first)->isDragLocked());
-    EXPECT_FALSE(keyAt(second)->isDragLocked());
+    EXPECT_TRUE(keyAt(first)->model().settings().isGreyLocked());
+    EXPECT_FALSE(keyAt(second)->model().settings().isGreyLocked());
     EXPECT_EQ(keyAt(second)->getThisSettings().value(QStringLiteral("n")).toInt(), 1);
 
     // A grey page-goto key of its own gets the chosen page plus one.

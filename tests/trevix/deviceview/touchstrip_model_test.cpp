@@ -1,4 +1,6 @@
 #include "touchstriptestsupport.h"
+#include "keys/keymodel.h"
+#include "keys/keydeviceoutput.h"
 
 using namespace StripTest;
 
@@ -33,7 +35,7 @@ TEST_F(TouchStripModel, LoadsItemsAtHalfTheirSnappedSizeAndWritesThemBack)
         EXPECT_EQ(items[n]->x(), x) << n;
         EXPECT_EQ(static_cast<const DeviceViewSceneKey &>(*items[n]).profileStorageCoordinates(), QStringLiteral("touchbarSubitems,%1").arg(n));
         EXPECT_TRUE(items[n]->isTouchbarItem());
-        EXPECT_EQ(items[n]->getActionSendImageState(), KXActionCanvasLabel::DoNotSendImage);
+        EXPECT_EQ(items[n]->model().output().sendImageState(), KXActionCanvasLabel::DoNotSendImage);
         x += widths[n] + 5;
     }
 

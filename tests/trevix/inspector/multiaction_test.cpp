@@ -208,9 +208,7 @@ TEST_F(MultiActionPane, TheDelaysPanelShowsTheSelectedSubActionsDelaysAndStoresC
     KXActionCanvasLabel *key = makeContainer(
         kind("multiactions.routine"), {},
         {item(kind("system.text")), item(kind("system.hotkey"))});
-    QJsonObject second = key->getMultiActionItemData(1);
-    second.insert("MultiActionDelays", QJsonObject{{"Delay1", 250}, {"Delay2", 9000}});
-    key->setMultiActionItemData(second, 1);
+    key->setMultiActionItemDelaysData(QJsonObject{{"Delay1", 250}, {"Delay2", 9000}}, 1);
     panel->showActionPropertyInspectorWidget(key);
     KXMultiActionDelaysConfigWidget *delays = panel->multiActionDelaysPanel();
     ASSERT_NE(delays, nullptr);

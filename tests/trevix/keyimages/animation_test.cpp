@@ -3,6 +3,8 @@
 // the animated-key limit of Tazmer screens with a background video, and starts from the
 // key's own thread only.
 #include "keyimagetestsupport.h"
+#include "keys/keymodel.h"
+#include "keys/keyimagecomposer.h"
 #include "devicecontrollertestsupport.h"
 
 #include "keyimages/keypacketcounter.h"
@@ -32,7 +34,7 @@ protected:
     {
         OutputFixture::SetUp();
         KeyPacketCounter::reset();
-        KXActionCanvasLabel::setPacingLevel(3);
+        KeyImageComposer::setPacingLevel(3);
         view.timer.setInterval(10);
         // Four frames of 100 ms, one frame, and a WebP of three frames.
         ASSERT_TRUE(MediaTools::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=72x72:rate=10", "-frames:v", "4", imagesFolder + "/four.gif"}))
@@ -87,13 +89,13 @@ TEST_F(Animation, EachFrameIsDecodedAndEncodedOncePerStart)
 {
     openAnimated(kModel, "four.gif");
     ASSERT_TRUE(static_cast<const DeviceViewSceneKey &>(*outputKey).isMotionGraph());
-    ASSERT_EQ(outputKey->frameCache().frameCount, 4);
+    ASSERT_EQ(outputKey->model().image().frameCache().frameCount, 4);
     const QList<QByteArray> eight = tickForImages(8 * 11 - 10); // 1 + 10 ticks per 100 ms frame
     ASSERT_EQ(eight.size(), 8) << "two cycles of four frames";
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(eight.at(i), eight.at(i + 4)) << "frame " << i << " is sent again from the cache";
     EXPECT_NE(eight.at(0), eight.at(1));
-    const DeviceImageFrameCache cache = outputKey->frameCache();
+    const DeviceImageFrameCache cache = outputKey->model().image().frameCache();
     for (const QByteArray &frame : cache.frameImages)
         EXPECT_FALSE(frame.isEmpty());
     EXPECT_NEAR(cache.frameValues.at(0), 100, 10) << "the file's delay, the decoding time given back";
@@ -102,18 +104,18 @@ TEST_F(Animation, EachFrameIsDecodedAndEncodedOncePerStart)
 
     static_cast<DeviceViewSceneKey &>(*outputKey).tryToStopMotionGraphMovie();
     EXPECT_FALSE(static_cast<const DeviceViewSceneKey &>(*outputKey).isMotionGraph());
-    EXPECT_EQ(outputKey->frameCache().frameCount, 0) << "a stop frees the frames";
-    EXPECT_EQ(outputKey->frameCountdown(), -2);
+    EXPECT_EQ(outputKey->model().image().frameCache().frameCount, 0) << "a stop frees the frames";
+    EXPECT_EQ(outputKey->model().image().frameCountdown(), -2);
 }
 
 TEST_F(Animation, PacingTable)
 {
     openAnimated(kModel, "four.gif");
     outputKey->onViewFrameTick();
-    EXPECT_EQ(outputKey->frameCountdown(), 10) << "100 ms on a 10 ms timer";
+    EXPECT_EQ(outputKey->model().image().frameCountdown(), 10) << "100 ms on a 10 ms timer";
     for (int i = 0; i < 10; ++i)
         outputKey->onViewFrameTick();
-    EXPECT_EQ(outputKey->frameCountdown(), 0);
+    EXPECT_EQ(outputKey->model().image().frameCountdown(), 0);
     EXPECT_EQ(outputKey->currentFrameIndex(), 0) << "the countdown only counts ticks";
 
     struct Row
@@ -124,7 +126,7 @@ TEST_F(Animation, PacingTable)
     };
     for (const Row &row : QList<Row>{{4, 2241, 5}, {4, 2240, 4}, {3, 2801, 5}, {3, 2241, 4}, {3, 2240, 3},
                                      {5, 1379, 3}, {5, 1380, 4}, {5, 1599, 4}, {5, 1600, 5}})
-        EXPECT_EQ(KXActionCanvasLabel::nextPacingLevel(row.level, row.packets), row.next)
+        EXPECT_EQ(KeyImageComposer::nextPacingLevel(row.level, row.packets), row.next)
             << row.level << " " << row.packets;
 }
 
@@ -206,8 +208,8 @@ TEST_F(Animation, ExplicitWebpSourceRunsOnItsOwnTimer)
             images += request.record.command == ImageStructCommand::KeyImage ? 1 : 0;
         return images >= 3;
     }));
-    EXPECT_GT(outputKey->ownFrameTimerInterval(), 0) << "waiting for the next frame's delay";
-    EXPECT_EQ(outputKey->frameCountdown(), -2) << "not on the shared timer";
+    EXPECT_GT(outputKey->model().image().ownFrameTimerInterval(), 0) << "waiting for the next frame's delay";
+    EXPECT_EQ(outputKey->model().image().frameCountdown(), -2) << "not on the shared timer";
     outputKey->tryToStartMotionGraphMovieFrom(QStringLiteral("data:image/png;base64,AAAA"));
     EXPECT_FALSE(static_cast<const DeviceViewSceneKey &>(*outputKey).isMotionGraph()) << "a PNG data URI does not animate";
 }
@@ -257,12 +259,12 @@ TEST_F(Animation, CardsOfTheCardStripStepOnItsTimerAndAreEncodedNotSent)
     install(*outputKey, {"four.gif"});
     static_cast<DeviceViewSceneKey &>(*outputKey).tryToStartMotionGraphMovie();
     ASSERT_TRUE(static_cast<const DeviceViewSceneKey &>(*outputKey).isMotionGraph()) << "the virtual start hands over to the strip start";
-    EXPECT_EQ(outputKey->frameCountdown(), 0);
+    EXPECT_EQ(outputKey->model().image().frameCountdown(), 0);
 
     // Four frames of 100 ms on the strip's 10 ms timer.
     for (int i = 0; i < 4 * 11; ++i)
         QMetaObject::invokeMethod(&strip.timer, "timeout");
-    const DeviceImageFrameCache cache = outputKey->frameCache();
+    const DeviceImageFrameCache cache = outputKey->model().image().frameCache();
     ASSERT_EQ(cache.frameCount, 4);
     for (const QByteArray &frame : cache.frameImages)
         EXPECT_FALSE(frame.isEmpty()) << "every frame encoded for the strip's send loop";
@@ -281,12 +283,12 @@ TEST_F(Animation, CardsOfTheCardStripStepOnItsTimerAndAreEncodedNotSent)
         card.TolvaneTryToStartMotionGraphMovie();
         ASSERT_TRUE(static_cast<const DeviceViewSceneKey &>(card).isMotionGraph());
         QMetaObject::invokeMethod(&other.timer, "timeout");
-        const int delay = card.frameCache().frameValues.at(0);
+        const int delay = card.model().image().frameCache().frameValues.at(0);
         ASSERT_GT(delay, 0);
         const int ticks = (interval + 2 * delay) / (2 * interval);
-        EXPECT_EQ(card.frameCountdown(), ticks < 4 ? 3 : ticks) << interval;
+        EXPECT_EQ(card.model().image().frameCountdown(), ticks < 4 ? 3 : ticks) << interval;
         if (interval >= 40) {
-            EXPECT_EQ(card.frameCountdown(), 3) << "never fewer than 3 ticks";
+            EXPECT_EQ(card.model().image().frameCountdown(), 3) << "never fewer than 3 ticks";
         }
     }
 }
@@ -331,15 +333,15 @@ TEST_F(Animation, VirtualKeyAnimatesOnItsOwnTimer)
     install(virtualKey, {"fast.webp"});
     virtualKey.tryToStartMotionGraphMovie();
     ASSERT_TRUE(static_cast<const DeviceViewSceneKey &>(virtualKey).isMotionGraph()) << "any model, no device needed";
-    ASSERT_GE(virtualKey.frameCache().frameCount, 2);
-    EXPECT_EQ(virtualKey.ownFrameTimerInterval(), 1);
+    ASSERT_GE(virtualKey.model().image().frameCache().frameCount, 2);
+    EXPECT_EQ(virtualKey.model().image().ownFrameTimerInterval(), 1);
     QSignalSpy icons(&virtualKey, &KXActionCanvasLabel::sigIconChanged);
     virtualKey.stepAnimation();
     EXPECT_GE(icons.size(), 1) << "each frame goes to the window";
-    EXPECT_EQ(virtualKey.ownFrameTimerInterval(), 16) << "a 10 ms frame is stretched to 16 ms";
+    EXPECT_EQ(virtualKey.model().image().ownFrameTimerInterval(), 16) << "a 10 ms frame is stretched to 16 ms";
 
     install(virtualKey, {"one.gif"});
     virtualKey.tryToStartMotionGraphMovie();
     EXPECT_TRUE(static_cast<const DeviceViewSceneKey &>(virtualKey).isMotionGraph());
-    EXPECT_EQ(virtualKey.ownFrameTimerInterval(), -1) << "a one-frame GIF never starts the timer";
+    EXPECT_EQ(virtualKey.model().image().ownFrameTimerInterval(), -1) << "a one-frame GIF never starts the timer";
 }

@@ -2,6 +2,7 @@
 // and the settings form, never a file outside where background files belong; the device is
 // told to clear after the delay.
 #include "keyimagetestsupport.h"
+#include "keys/keydeviceoutput.h"
 #include "devicecontrollertestsupport.h"
 
 #include "keyimages/backgroundtoolservices.h"
@@ -119,7 +120,7 @@ protected:
     void SetUp() override
     {
         ImageFixture::SetUp();
-        KXActionCanvasLabel::setBackgroundClearDelays(0, 0);
+        KeyDeviceOutput::setBackgroundClearDelays(0, 0);
         outside = QFileInfo(Utilities::getAppDataLocation()).absolutePath() + "/elsewhere.png";
         ASSERT_TRUE(savePng(outside, filled({4, 4}, Qt::red)));
     }
@@ -127,7 +128,7 @@ protected:
     {
         bgKey.reset();
         bgDevice.reset();
-        KXActionCanvasLabel::setBackgroundClearDelays(200, 100);
+        KeyDeviceOutput::setBackgroundClearDelays(200, 100);
         QFile::remove(outside);
         ImageFixture::TearDown();
     }

@@ -1,5 +1,7 @@
 // The built-in images that follow a built-in action's settings and the device model.
 #include "keyimagetestsupport.h"
+#include "keys/keymodel.h"
+#include "keys/keyimagecomposer.h"
 
 #include "devicemodels/devicedatasheet.h"
 
@@ -110,10 +112,10 @@ TEST_F(Choosers, GreyOnlyOutsideTheMainScene)
     action.Settings = QJsonObject{{"actionIdx", 4}};
     action.States = QJsonArray{QJsonObject{{"Image", ""}, {"isGrey", true}}};
     greyKey->setActionData(action);
-    greyKey->setGreyKeyList({QStringLiteral("0,0")});
+    greyKey->model().image().setGreyKeys({QStringLiteral("0,0")});
     EXPECT_EQ(greyKey->getMultimediaActionImage(4), QStringLiteral("Images/btn_media_mute")) << "a main scene key";
     greyKey->setCurrentProfileName(QStringLiteral("page-2"));
     EXPECT_EQ(greyKey->getMultimediaActionImage(4), QStringLiteral("Images/btn_media_mute_grey"));
-    greyKey->setGreyKeyList({});
+    greyKey->model().image().setGreyKeys({});
     EXPECT_FALSE(greyKey->isReturnGrey());
 }

@@ -1,5 +1,8 @@
 // Which source makes a key's picture, and what composing may and may not change.
 #include "keyimagetestsupport.h"
+#include "keys/keymodel.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/keyactionrunner.h"
 
 #include "keyimages/pluginimagedecoder.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -62,20 +65,20 @@ TEST_F(Composition, SourcesAreTriedInTheirFixedOrder)
          [&](KXActionCanvasLabel &k) {
              install(k, {"own.png"});
              k.setTmpDisplayImageData(png(filled({72, 72}, Qt::cyan)));
-             k.setTmpMotionGraphImage(filled({96, 96}, Qt::magenta));
+             k.model().image().setCurrentFrame(filled({96, 96}, Qt::magenta));
          },
          true, Qt::magenta},
         {"the frame is not used for the editor",
          [&](KXActionCanvasLabel &k) {
              install(k, {"own.png"});
              k.setTmpDisplayImageData(png(filled({72, 72}, Qt::cyan)));
-             k.setTmpMotionGraphImage(filled({96, 96}, Qt::magenta));
+             k.model().image().setCurrentFrame(filled({96, 96}, Qt::magenta));
          },
          false, Qt::cyan},
         {"temporary background over the frame",
          [&](KXActionCanvasLabel &k) {
              install(k, {"own.png"});
-             k.setTmpMotionGraphImage(filled({96, 96}, Qt::magenta));
+             k.model().image().setCurrentFrame(filled({96, 96}, Qt::magenta));
              k.setTmpBackgroundImage(filled({96, 96}, Qt::darkGray));
          },
          true, Qt::darkGray},
@@ -285,7 +288,7 @@ TEST_F(Composition, MultiActionItemsShowOnTheDeviceOnly)
         action.Settings = QJsonObject{{"Index", row.index}};
         auto made = makeKey(QString(), 1);
         made->setActionData(action);
-        made->setCarouselPosition(row.carousel);
+        made->model().runner().setCarouselPosition(row.carousel);
         const QColor expected = row.expectedItem < 0 ? QColor(Qt::red) : QColor(colours.at(row.expectedItem));
         EXPECT_TRUE(near(centre(made->getThisImage(true)), expected, 8))
             << row.uuid << " index " << row.index << " carousel " << row.carousel;

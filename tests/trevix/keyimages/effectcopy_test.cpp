@@ -45,6 +45,17 @@ protected:
 
     QStringList imagesInFolder() const { return QDir(imagesFolder).entryList(QDir::Files, QDir::Name); }
 
+    // The library window's route: the window offers the path and its modes; true when the
+    // key then names another effect.
+    bool pickInLibrary(const QString &path, int randomMode, int allOrKeyMode, bool useAll)
+    {
+        BackgroundToolServices::instance().openMotionGraphLibrary =
+            [&](BackgroundToolServices::MotionGraphChoice chosen) { chosen(path, randomMode, allOrKeyMode, useAll); };
+        const QString before = key->getThisSettings().value("motionEffects").toString();
+        key->onSelectMotionEffectsLib();
+        return key->getThisSettings().value("motionEffects").toString() != before;
+    }
+
     QtMessageHandler previous = nullptr;
 };
 
@@ -63,8 +74,8 @@ TEST_F(EffectCopy, AFailedCopyNamesNothingAndIsLogged)
         std::function<bool(const QString &)> pick;
     };
     const Case cases[] = {
-        {"library pick for this key", [this](const QString &path) { return key->applyMotionEffectChoice(path, 1, 0, false); }},
-        {"library pick for all keys", [this](const QString &path) { return key->applyMotionEffectChoice(path, 0, 1, true); }},
+        {"library pick for this key", [this](const QString &path) { return pickInLibrary(path, 1, 0, false); }},
+        {"library pick for all keys", [this](const QString &path) { return pickInLibrary(path, 0, 1, true); }},
         {"file dialog pick", [this](const QString &path) { return key->applyMotionEffectFile(path); }},
     };
     for (const Case &c : cases) {
@@ -109,7 +120,7 @@ TEST_F(EffectCopy, AnEarlierEffectOutsideImagesIsNeverDeleted)
     key->setThisActionData(action);
     const QString picked = QFileInfo(sceneFolder).absolutePath() + "/fresh.webp";
     ASSERT_TRUE(SceneTest::writeFile(picked, "RIFF fresh"));
-    ASSERT_TRUE(key->applyMotionEffectChoice(picked, 0, 0, false));
+    ASSERT_TRUE(pickInLibrary(picked, 0, 0, false));
     EXPECT_TRUE(QFileInfo::exists(outside)) << "only names inside the scene's Images are deleted";
     EXPECT_TRUE(key->getThisSettings().value("motionEffects").toString().endsWith(QLatin1String(".webp")));
 }

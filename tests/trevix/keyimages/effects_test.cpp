@@ -59,7 +59,7 @@ TEST_F(Effects, GrelpKeysLoadTheirEffectAndWakeTheLoop)
     pressable(QStringLiteral("Grelp"));
     sceneSettings({{"motionGraphModeAllorKey", 0}, {"useAllKey", false}});
     outputKey->onKeyDown(true);
-    EXPECT_EQ(QDir::fromNativeSeparators(outputKey->effectFile()), imagesFolder + "/fx.gif");
+    EXPECT_EQ(QDir::fromNativeSeparators(outputKey->model().image().effectFile()), imagesFolder + "/fx.gif");
     EXPECT_EQ(view.wakes, 1);
     EXPECT_EQ(outputKey->model().image().effectMode(), 0);
     outputKey->onKeyDown(false);
@@ -67,7 +67,7 @@ TEST_F(Effects, GrelpKeysLoadTheirEffectAndWakeTheLoop)
 
     sceneSettings({{"motionGraphModeAllorKey", 1}, {"motionGraphModeRandom", 0}, {"allMotionEffects", "../../x.gif"}});
     outputKey->onKeyDown(true);
-    EXPECT_TRUE(outputKey->effectFile().isEmpty()) << "only bare names in the scene's Images folder";
+    EXPECT_TRUE(outputKey->model().image().effectFile().isEmpty()) << "only bare names in the scene's Images folder";
     EXPECT_EQ(outputKey->model().image().effectMode(), 1);
 
     outputKey->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
@@ -83,17 +83,17 @@ TEST_F(Effects, RandomPickFromTheLibraryAndAnEmptyLibrary)
     pressable(QStringLiteral("Grelp"));
     sceneSettings({{"motionGraphModeAllorKey", 0}, {"useAllKey", true}, {"motionGraphModeRandom", 1}});
     outputKey->onKeyDown(true);
-    EXPECT_TRUE(outputKey->effectFile().isEmpty()) << "an empty library picks nothing";
+    EXPECT_TRUE(outputKey->model().image().effectFile().isEmpty()) << "an empty library picks nothing";
     EXPECT_EQ(view.wakes, 1);
 
-    const QString library = KXActionCanvasLabel::effectLibraries().first() + "/motionGraphLib";
+    const QString library = KeyImageComposer::effectLibraries().first() + "/motionGraphLib";
     QDir().mkpath(library);
     for (const char *name : {"a.gif", "b.GIF", "c.gif"})
         ASSERT_TRUE(SceneTest::writeFile(library + "/" + name, "GIF89a"));
     ASSERT_TRUE(SceneTest::writeFile(library + "/note.txt", "not an effect"));
     for (int i = 0; i < 10; ++i) {
         outputKey->onKeyDown(true);
-        const QString chosen = QFileInfo(outputKey->effectFile()).fileName();
+        const QString chosen = QFileInfo(outputKey->model().image().effectFile()).fileName();
         EXPECT_TRUE(chosen == "a.gif" || chosen == "b.GIF" || chosen == "c.gif") << chosen.toStdString();
     }
 }

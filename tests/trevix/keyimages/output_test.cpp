@@ -7,6 +7,7 @@
 #include "keys/keyimagecomposer.h"
 #include "keys/keymodel.h"
 #include "keys/keymarkscheduler.h"
+#include "keyimages/keyimagemodellists.h"
 #include "keyimages/keypacketcounter.h"
 #include "keys/keyimagestartuppage.h"
 #include "deviceview/kxactioncanvasvirtualdevicelabel.h"
@@ -187,7 +188,7 @@ TEST_F(Output, PressedLookShrinksTheKeyImage)
 {
     openModel(kModel, 2);
     install(*outputKey, {"quad.png"});
-    outputKey->setIsOnKeyDown(true);
+    outputKey->model().image().setPressed(true);
     outputKey->sendThisPixmap();
     const QList<KXSimulatedRequest> images = imageRequests();
     ASSERT_EQ(images.size(), 1);
@@ -207,7 +208,8 @@ TEST_F(Output, SecondaryScreenKeysUseTheirRectangleOnPascol)
     openModel(QStringLiteral("Pascol"), 7);
     install(*outputKey, {"quad.png"});
     outputKey->setController(QStringLiteral("SecondaryScreen"));
-    outputKey->setTmpBackgroundImageRect(QRect(10, 20, 30, 40));
+    outputKey->model().image().changeTemporaryDisplay(
+        [](KeyImageComposer::TemporaryDisplay &shown) { shown.backgroundRect = QRect(10, 20, 30, 40); });
     outputKey->sendThisPixmap();
     const QList<KXSimulatedRequest> requests = settle();
     ASSERT_EQ(requests.size(), 1) << "no follow-up record for secondary screens";
@@ -258,12 +260,12 @@ TEST_F(Output, WarningMarkShowsAndGoesAway)
     EXPECT_GT(markedProbe.red(), 120);
     EXPECT_LT(restoredProbe.green(), 100) << restoredProbe.name().toStdString();
 
-    outputKey->setWarningMark(true);
-    outputKey->setOkMark(true);
+    outputKey->model().image().setMark(true, true);
+    outputKey->model().image().setMark(false, true);
     const QImage both = QImage::fromData(static_cast<DeviceViewSceneKey &>(*outputKey).getThisImageDataStruct(nullptr).payload);
     EXPECT_GT(both.pixelColor(35, 85).green(), 120) << "the warning (yellow) wins over OK";
     EXPECT_GT(both.pixelColor(35, 85).red(), 120);
-    outputKey->clearThisImgStatus();
+    outputKey->model().image().clearMarks();
     EXPECT_FALSE(outputKey->model().image().showsMark(true) || outputKey->model().image().showsMark(false));
 }
 
@@ -272,7 +274,7 @@ TEST_F(Output, MarkedPressedImageIsCentredAtFourFifths)
     EXPECT_DOUBLE_EQ(KXActionCanvasLabel::GetScaleDistance(0.5, 72), 90);
     openModel(kModel, 4);
     install(*outputKey, {"quad.png"});
-    outputKey->setOkMark(true);
+    outputKey->model().image().setMark(false, true);
     const ImageStruct record = outputKey->getThisScaledImageDataStruct(nullptr);
     EXPECT_EQ(QImage::fromData(record.payload).size(), QSize(96, 96));
 }
@@ -365,10 +367,11 @@ TEST(KeySizeMemo, RemembersTheModelAskedLast)
     KXDevice tebbin;
     tebbin.setCurrentDeviceUUID(QStringLiteral("Orvo-Tebbin "));
     KXActionCanvasLabel large(ControllerTest::controllerOf(&tebbin));
-    EXPECT_TRUE(large.isLargeButtonDevice());
+    EXPECT_TRUE(KeyImageModelLists::isLargeButtonModel(large.getCurrentDeviceUUID()));
     KXDevice lower;
     lower.setCurrentDeviceUUID(QStringLiteral("orvo-tebbin"));
-    EXPECT_FALSE(KXActionCanvasLabel(ControllerTest::controllerOf(&lower)).isLargeButtonDevice());
+    const KXActionCanvasLabel lowerCase(ControllerTest::controllerOf(&lower));
+    EXPECT_FALSE(KeyImageModelLists::isLargeButtonModel(lowerCase.getCurrentDeviceUUID()));
 }
 
 TEST_F(Output, StartupPageWritesEachKeyOfTheSceneOnce)

@@ -2,6 +2,9 @@
 // key (its interval injectable), closing the view or its device stops them, and the view
 // removes a device background for its keys (decoders, strip picture, clear command).
 #include "devicecontrollertestsupport.h"
+#include "keys/keydeviceoutput.h"
+#include "keys/keymodel.h"
+#include "keys/keyimagecomposer.h"
 #include "keyimagetestsupport.h"
 
 #include "deviceview/backgroundframesender.h"
@@ -22,7 +25,7 @@ protected:
     void SetUp() override
     {
         ImageFixture::SetUp();
-        KXActionCanvasLabel::setPacingLevel(3);
+        KeyImageComposer::setPacingLevel(3);
         KXSimulatedDeviceHub::instance().detachAll();
         // Four frames of 100 ms.
         ASSERT_TRUE(MediaTools::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=72x72:rate=10", "-frames:v", "4", imagesFolder + "/four.gif"}))
@@ -33,7 +36,7 @@ protected:
     {
         view.reset();
         KXSimulatedDeviceHub::instance().detachAll();
-        KXActionCanvasLabel::setBackgroundClearDelays(200, 100);
+        KeyDeviceOutput::setBackgroundClearDelays(200, 100);
         ImageFixture::TearDown();
     }
 
@@ -104,7 +107,7 @@ TEST_F(ViewAnimation, AnimatedKeysOfAShownViewStepOnItsSharedTimerUntilTheViewCl
     KXActionCanvasLabel *first = animatedKey(0);
     KXActionCanvasLabel *second = animatedKey(1);
     ASSERT_TRUE(static_cast<const DeviceViewSceneKey &>(*first).isMotionGraph() && static_cast<const DeviceViewSceneKey &>(*second).isMotionGraph());
-    EXPECT_EQ(first->ownFrameTimerInterval(), -1) << "device keys have no timer of their own";
+    EXPECT_EQ(first->model().image().ownFrameTimerInterval(), -1) << "device keys have no timer of their own";
     EXPECT_EQ(view->animatedKeyCount(), 2);
     EXPECT_TRUE(view->isAmongFirstAnimatedKeys(second));
 
@@ -137,7 +140,7 @@ TEST_F(ViewAnimation, AnimatedKeysOfAShownViewStepOnItsSharedTimerUntilTheViewCl
     EXPECT_FALSE(shared->isActive());
     EXPECT_FALSE(static_cast<const DeviceViewSceneKey &>(*first).isMotionGraph());
     EXPECT_FALSE(static_cast<const DeviceViewSceneKey &>(*second).isMotionGraph());
-    EXPECT_EQ(first->frameCache().frameCount, 0) << "the frames are freed";
+    EXPECT_EQ(first->model().image().frameCache().frameCount, 0) << "the frames are freed";
     EXPECT_EQ(view->animatedKeyCount(), 0);
     ASSERT_TRUE(processUntil([&] { return !device()->isBusy(); }));
     const int closedAt = framesFor(first->getLocation()) + framesFor(second->getLocation());
@@ -156,7 +159,7 @@ TEST_F(ViewAnimation, KeysStopWhenTheViewsDeviceCloses)
     EXPECT_TRUE(view->sharedFrameTimer()->isActive());
     ASSERT_TRUE(view->closeDevice());
     ASSERT_TRUE(processUntil([&] { return !static_cast<const DeviceViewSceneKey &>(*key).isMotionGraph(); }));
-    EXPECT_EQ(key->frameCountdown(), -2);
+    EXPECT_EQ(key->model().image().frameCountdown(), -2);
 }
 
 TEST_F(ViewAnimation, TheFirstTenAnimatedKeysOfTheViewAreAmongTheFirst)
@@ -179,7 +182,7 @@ TEST_F(ViewAnimation, TheFirstTenAnimatedKeysOfTheViewAreAmongTheFirst)
 
 TEST_F(ViewAnimation, RemovingTheBackgroundOfAViewsKeySendsTheClearCommand)
 {
-    KXActionCanvasLabel::setBackgroundClearDelays(0, 0);
+    KeyDeviceOutput::setBackgroundClearDelays(0, 0);
     openView(QStringLiteral("Tazmer"), 10);
     KXActionCanvasLabel *key = view->getActionCanvasLabelListRef().at(0);
     key->setBackgroundPreviews(QPixmap(8, 8), QPixmap(8, 8));

@@ -4,6 +4,8 @@
 // three ticks on the card strip's, the 16 ms floor on the virtual device, and nothing more
 // than the reported delay on a key's own timer.
 #include "keyimagetestsupport.h"
+#include "keys/keymodel.h"
+#include "keys/keyimagecomposer.h"
 
 #include "deviceview/kxactioncanvasvirtualdevicelabel.h"
 #include "keyimages/keypacketcounter.h"
@@ -59,7 +61,7 @@ protected:
     {
         OutputFixture::SetUp();
         KeyPacketCounter::reset();
-        KXActionCanvasLabel::setPacingLevel(3);
+        KeyImageComposer::setPacingLevel(3);
         view.timer.setInterval(10);
         ASSERT_TRUE(MediaTools::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=72x72:rate=10", "-frames:v", "3", imagesFolder + "/zero.gif"}))
             << "ffmpeg makes the fixtures";
@@ -80,7 +82,7 @@ protected:
 
     void TearDown() override
     {
-        KXActionCanvasLabel::setPacingLevel(3);
+        KeyImageComposer::setPacingLevel(3);
         OutputFixture::TearDown();
     }
 
@@ -103,18 +105,18 @@ TEST_F(ZeroDelayFrames, ViewTimerWaitsThePacingLevel)
     for (const QString &file : std::as_const(files)) {
         for (int level : {3, 4, 5}) {
             SCOPED_TRACE(file.toStdString() + " level " + std::to_string(level));
-            KXActionCanvasLabel::setPacingLevel(level);
+            KeyImageComposer::setPacingLevel(level);
             openModel(kModel, 2);
             liveDevice->setParent(&view);
             install(*outputKey, {file});
             static_cast<DeviceViewSceneKey &>(*outputKey).tryToStartMotionGraphMovie();
             ASSERT_TRUE(static_cast<const DeviceViewSceneKey &>(*outputKey).isMotionGraph());
             outputKey->onViewFrameTick();
-            const int delay = outputKey->frameCache().frameValues.value(0, -1);
+            const int delay = outputKey->model().image().frameCache().frameValues.value(0, -1);
             ASSERT_GE(delay, 0);
             ASSERT_LE(delay, delayOf(file));
             const int ticks = qMax(level, (10 + 2 * delay) / 20);
-            EXPECT_EQ(outputKey->frameCountdown(), ticks) << "never fewer ticks than the level";
+            EXPECT_EQ(outputKey->model().image().frameCountdown(), ticks) << "never fewer ticks than the level";
             // One new frame after that many ticks.
             for (int tick = 0; tick < ticks; ++tick)
                 outputKey->onViewFrameTick();
@@ -138,10 +140,10 @@ TEST_F(ZeroDelayFrames, CardStripWaitsAtLeastThreeTicks)
         outputKey->TolvaneTryToStartMotionGraphMovie();
         ASSERT_TRUE(static_cast<const DeviceViewSceneKey &>(*outputKey).isMotionGraph());
         QMetaObject::invokeMethod(&strip.timer, "timeout");
-        const int delay = outputKey->frameCache().frameValues.value(0, -1);
+        const int delay = outputKey->model().image().frameCache().frameValues.value(0, -1);
         ASSERT_GE(delay, 0);
         const int ticks = (40 + 2 * delay) / 80;
-        EXPECT_EQ(outputKey->frameCountdown(), ticks < 4 ? 3 : ticks);
+        EXPECT_EQ(outputKey->model().image().frameCountdown(), ticks < 4 ? 3 : ticks);
     }
 }
 
@@ -155,12 +157,12 @@ TEST_F(ZeroDelayFrames, OwnTimerTakesTheDelayAndTheVirtualKeyAtLeast16Ms)
         outputKey->tryToStartMotionGraphMovieFrom(file);
         ASSERT_TRUE(static_cast<const DeviceViewSceneKey &>(*outputKey).isMotionGraph());
         outputKey->onOwnFrameTimer();
-        const int stored = outputKey->frameCache().frameValues.value(0, -1);
+        const int stored = outputKey->model().image().frameCache().frameValues.value(0, -1);
         ASSERT_GE(stored, 0);
         ASSERT_LE(stored, delay);
-        EXPECT_EQ(outputKey->ownFrameTimerInterval(), stored) << "the frame's own delay, with no floor";
+        EXPECT_EQ(outputKey->model().image().ownFrameTimerInterval(), stored) << "the frame's own delay, with no floor";
         if (delay == 0) {
-            EXPECT_EQ(outputKey->ownFrameTimerInterval(), 0);
+            EXPECT_EQ(outputKey->model().image().ownFrameTimerInterval(), 0);
         }
 
         KXActionCanvasVirtualDeviceLabel virtualKey(nullptr);
@@ -170,10 +172,10 @@ TEST_F(ZeroDelayFrames, OwnTimerTakesTheDelayAndTheVirtualKeyAtLeast16Ms)
         virtualKey.tryToStartMotionGraphMovie();
         ASSERT_TRUE(static_cast<const DeviceViewSceneKey &>(virtualKey).isMotionGraph());
         virtualKey.stepAnimation();
-        const int virtualDelay = virtualKey.frameCache().frameValues.value(0, -1);
-        EXPECT_EQ(virtualKey.ownFrameTimerInterval(), qMax(16, virtualDelay)) << "the window's frames last at least 16 ms";
+        const int virtualDelay = virtualKey.model().image().frameCache().frameValues.value(0, -1);
+        EXPECT_EQ(virtualKey.model().image().ownFrameTimerInterval(), qMax(16, virtualDelay)) << "the window's frames last at least 16 ms";
         if (delay == 0) {
-            EXPECT_EQ(virtualKey.ownFrameTimerInterval(), 16);
+            EXPECT_EQ(virtualKey.model().image().ownFrameTimerInterval(), 16);
         }
     }
 }

@@ -1,4 +1,6 @@
 #include "executiontestsupport.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keymodel.h"
 #include "devicecontrollertestsupport.h"
 #include "devicemodels/utilities_devicemodels.h"
 
@@ -100,12 +102,11 @@ TEST_F(KeyAddAction, ApplicationListWritesIconsAndTheGreyTemplateOnce)
     Utilities::imageList = QList<QImage>{icon, QImage()};
     ActionData launcher;
     launcher.UUID = QStringLiteral("com.quenby.trevix.system.openApps");
-    ActionData first = launcher;
-    key->applyNewActionSettingsDefaults(first);
+    key->AddAction(launcher);
 
-    const QJsonArray applications = first.Settings.value(QStringLiteral("applications")).toArray();
+    const QJsonArray applications = key->model().settings().action().Settings.value(QStringLiteral("applications")).toArray();
     ASSERT_EQ(applications.size(), 2);
-    EXPECT_EQ(first.Settings.value(QStringLiteral("appId")).toInt(), 0);
+    EXPECT_EQ(key->model().settings().action().Settings.value(QStringLiteral("appId")).toInt(), 0);
     const QString digest = QString::fromLatin1(
         QCryptographicHash::hash(QByteArrayLiteral("/apps/alpha.desktop"), QCryptographicHash::Md5).toHex());
     const QString image = applications.at(0).toObject().value(QStringLiteral("image")).toString();
@@ -122,9 +123,8 @@ TEST_F(KeyAddAction, ApplicationListWritesIconsAndTheGreyTemplateOnce)
     // A second launcher gets the full list; the grey icons and the template stay as they were.
     QFile::remove(greyImage);
     store->appListTemplate() = QJsonObject();
-    ActionData second = launcher;
-    key->applyNewActionSettingsDefaults(second);
-    EXPECT_EQ(second.Settings.value(QStringLiteral("applications")).toArray().size(), 2);
+    key->AddAction(launcher);
+    EXPECT_EQ(key->model().settings().action().Settings.value(QStringLiteral("applications")).toArray().size(), 2);
     EXPECT_FALSE(QFileInfo::exists(greyImage));
     EXPECT_TRUE(store->appListTemplate().isEmpty());
 }
@@ -143,7 +143,8 @@ TEST_F(KeyAddAction, BackgroundAndSoftwareSettingsAreStored)
     EXPECT_EQ(state.value(QStringLiteral("transparency")).toInt(), 60);
     EXPECT_EQ(stored.value(QStringLiteral("SoftwareSettings")).toObject().value(QStringLiteral("page")).toInt(), 4);
 
-    key->setThisStates(QJsonArray{QJsonObject{{"Title", "one"}}, QJsonObject{{"Title", "two"}}});
+    key->model().settings().change(
+        [](ActionData &action) { action.States = QJsonArray{QJsonObject{{"Title", "one"}}, QJsonObject{{"Title", "two"}}}; });
     key->setState(1);
     const QJsonObject after = storedAction(QStringLiteral("3,0"));
     EXPECT_EQ(after.value(QStringLiteral("State")).toInt(), 1);

@@ -1,6 +1,7 @@
 #include "executiontestsupport.h"
 #include "keys/keymodel.h"
 #include "keys/keyactionrunner.h"
+#include "keys/keydeviceoutput.h"
 #include "fakelayoutsetting.h"
 
 #include "actions/devicehotkeys.h"
@@ -27,14 +28,23 @@ TEST(CommandPacketBytes, LastNumberInString)
 
 TEST_F(KeyCommands, LightingStepsStopAtTheirLimits)
 {
-    key->LEDLightSUB();
-    key->SendLEDSpeedADD();
+    // Each press of a lighting key, without draining the device in between.
+    auto press = [&](const char *suffix) {
+        ActionData action;
+        action.UUID = QStringLiteral("com.quenby.trevix.device.") + QLatin1String(suffix);
+        action.ActionID = QStringLiteral("ab-cd");
+        action.States = QJsonArray{QJsonObject{}, QJsonObject{}};
+        key->setActionData(action);
+        key->performActionKeyDown();
+    };
+    press("varnokproLED-");
+    press("varnokproLEDSPEED+");
     host.led = {5, 9, 7};
-    key->LEDLightADD();
-    key->SendLEDSpeedADD();
-    key->LEDModeChange();
+    press("varnokproLED+");
+    press("varnokproLEDSPEED+");
+    press("varnokproLEDMODECHANGE");
     host.led.speed = 1;
-    key->SendLEDSpeedSUB();
+    press("varnokproLEDSPEED-");
     EXPECT_EQ(packets(), (QStringList{hex(DeviceProtocol::ledSpeed(1)), hex(DeviceProtocol::ledMode(0))}));
     EXPECT_EQ(host.led.mode, 0);
     EXPECT_EQ(host.led.brightness, 5);
@@ -147,7 +157,7 @@ TEST_F(KeyCommands, LightStripAndRawCommandsNeedAnOpenDevice)
     device->closeHidDevice();
     drainDevice();
     key->addLampControlCommand_SETLB({1});
-    key->sendVolumeControlActionCommand(0xE2);
+    key->model().output().sendConsumerCode(0xE2);
     EXPECT_TRUE(packets().isEmpty());
 }
 

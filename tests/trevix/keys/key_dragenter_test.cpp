@@ -1,6 +1,8 @@
 // What a key accepts when a drag enters it: action-list entries by controller, pages,
 // scenes and model; desktop files by their decoded path; other keys by controller kind.
 #include "editingtestsupport.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keymodel.h"
 #include "devicecontrollertestsupport.h"
 
 #include "keys/keyhost.h"
@@ -126,11 +128,14 @@ TEST_F(KeyDragEnter, DesktopFilesByTheirDecodedPath)
         auto target = keyAt("Orvo-Lorva", 3, QString::fromLatin1(c.controller));
         const auto mime = textPayload(c.text);
         EXPECT_EQ(enter(target.get(), mime.get()), c.accepted) << c.text.toStdString();
-        EXPECT_EQ(target->isFileDropPending(), c.accepted) << c.text.toStdString();
         if (!c.accepted)
             continue;
         EXPECT_EQ(target->getFileInformation().sourcePath, c.path) << c.text.toStdString();
-        EXPECT_EQ(target->isLinkDropPending(), c.link) << c.text.toStdString();
+        // The drop that follows places the file the enter found; a link opens as a command.
+        ASSERT_TRUE(drop(target.get(), mime.get())) << c.text.toStdString();
+        EXPECT_TRUE(target->haveAction()) << c.text.toStdString();
+        EXPECT_EQ(target->model().settings().action().Settings.value("isCmd").toBool(), c.link)
+            << c.text.toStdString();
     }
 }
 

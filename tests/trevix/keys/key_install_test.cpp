@@ -137,20 +137,20 @@ TEST_F(KeyInstall, NewActionSettingsDefaultsTable)
         ActionData action;
         action.UUID = QStringLiteral("com.quenby.trevix.") + QLatin1String(c.suffix);
         action.Settings = QJsonObject{{"manifest", true}};
-        key->applyNewActionSettingsDefaults(action);
-        EXPECT_EQ(action.Settings, c.expected) << c.suffix;
+        key->AddAction(action);
+        EXPECT_EQ(key->model().settings().action().Settings, c.expected) << c.suffix;
     }
     ActionData plugin = pluginAction();
     plugin.Settings = QJsonObject{{"manifest", true}};
-    key->applyNewActionSettingsDefaults(plugin);
-    EXPECT_EQ(plugin.Settings, (QJsonObject{{"manifest", true}}));
+    key->AddAction(plugin);
+    EXPECT_EQ(key->model().settings().action().Settings, (QJsonObject{{"manifest", true}}));
 
     ActionData trigger;
     trigger.UUID = QStringLiteral("com.quenby.trevix.multiactions.ActionTrigger");
     trigger.Settings = QJsonObject{{"manifest", true}};
-    key->applyNewActionSettingsDefaults(trigger);
-    EXPECT_EQ(trigger.Actions.size(), 3);
-    EXPECT_TRUE(trigger.Settings.value(QStringLiteral("manifest")).toBool());
+    key->AddAction(trigger);
+    EXPECT_EQ(key->model().settings().itemCount(), 3);
+    EXPECT_TRUE(key->model().settings().action().Settings.value(QStringLiteral("manifest")).toBool());
 }
 
 TEST_F(KeyInstall, PirrelKnobsGetTheDefaultHotkeyImage)
@@ -160,15 +160,13 @@ TEST_F(KeyInstall, PirrelKnobsGetTheDefaultHotkeyImage)
     hotkey.UUID = QStringLiteral("com.quenby.trevix.system.hotkey");
     hotkey.States = QJsonArray{QJsonObject{{"Image", "a.png"}}, QJsonObject{{"Image", "b.png"}}};
     knob->setController(QStringLiteral("Knob"));
-    ActionData onKnob = hotkey;
-    knob->prepareNewActionStates(onKnob);
-    for (const QJsonValue &state : onKnob.States)
+    knob->AddAction(hotkey);
+    for (const QJsonValue &state : knob->model().settings().action().States)
         EXPECT_EQ(state.toObject().value(QStringLiteral("Image")).toString(),
                   QStringLiteral("Images/Pirrel_btn_custom_trigger_hotkey"));
     knob->setController(QStringLiteral("Keypad"));
-    ActionData onKey = hotkey;
-    knob->prepareNewActionStates(onKey);
-    EXPECT_EQ(onKey.States, hotkey.States);
+    knob->AddAction(hotkey);
+    EXPECT_EQ(knob->model().settings().action().States, hotkey.States);
 }
 
 TEST_F(KeyInstall, FolderActionCreatesSubSceneOrKeepsManifestSettings)
@@ -176,16 +174,14 @@ TEST_F(KeyInstall, FolderActionCreatesSubSceneOrKeepsManifestSettings)
     ActionData folder;
     folder.UUID = QStringLiteral("com.quenby.trevix.profile.openchild");
     folder.Settings = QJsonObject{{"manifest", true}};
-    ActionData made = folder;
-    key->applyNewActionSettingsDefaults(made);
-    const QString sub = made.Settings.value(QStringLiteral("ProfileUUID")).toString();
+    key->AddAction(folder);
+    const QString sub = key->model().settings().action().Settings.value(QStringLiteral("ProfileUUID")).toString();
     ASSERT_FALSE(sub.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(sceneFolder + QStringLiteral("/profiles/") + sub + QStringLiteral("/manifest.json")));
 
     key->setCurrentProfilePath(QString());
-    ActionData kept = folder;
-    key->applyNewActionSettingsDefaults(kept);
-    EXPECT_EQ(kept.Settings, folder.Settings);
+    key->AddAction(folder);
+    EXPECT_EQ(key->model().settings().action().Settings, folder.Settings);
 }
 
 TEST_F(KeyInstall, AddActionFromJsonPlacesAKeyCapHotkey)

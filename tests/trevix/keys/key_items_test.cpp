@@ -70,20 +70,20 @@ TEST_F(KeyItems, ItemsAreReadReplacedAppendedAndStored)
 TEST_F(KeyItems, ItemImagesFollowTheItemList)
 {
     key->setMultiActionTmpDisplayImageData(QStringLiteral("aa-bb"), QByteArray("one"));
-    EXPECT_EQ(key->getMultiActionTmpDisplayImageData(QStringLiteral("aabb")), QByteArray("one"));
+    EXPECT_EQ(key->model().image().itemImage(QStringLiteral("aabb")), QByteArray("one"));
     key->setMultiActionTmpDisplayImageData(QStringLiteral("ccdd"), QByteArray("two"));
     key->setMultiActionTmpDisplayImageData(QStringLiteral("---"), QByteArray("none"));
-    EXPECT_TRUE(key->getMultiActionTmpDisplayImageData(QString()).isEmpty());
+    EXPECT_TRUE(key->model().image().itemImage(QString()).isEmpty());
 
     key->setMultiActionData(QJsonArray{key->getMultiActionItemData(1)});
-    EXPECT_TRUE(key->getMultiActionTmpDisplayImageData(QStringLiteral("aabb")).isEmpty());
-    EXPECT_EQ(key->getMultiActionTmpDisplayImageData(QStringLiteral("cc-dd")), QByteArray("two"));
+    EXPECT_TRUE(key->model().image().itemImage(QStringLiteral("aabb")).isEmpty());
+    EXPECT_EQ(key->model().image().itemImage(QStringLiteral("ccdd")), QByteArray("two"));
     EXPECT_EQ(storedItems().size(), 1);
     key->setMultiActionTmpDisplayImageData(QStringLiteral("cc-dd"), QByteArray());
-    EXPECT_TRUE(key->getMultiActionTmpDisplayImageData(QStringLiteral("ccdd")).isEmpty());
+    EXPECT_TRUE(key->model().image().itemImage(QStringLiteral("ccdd")).isEmpty());
     key->setMultiActionTmpDisplayImageData(QStringLiteral("ccdd"), QByteArray("x"));
     key->setMultiActionData(QJsonArray());
-    EXPECT_TRUE(key->getMultiActionTmpDisplayImageData(QStringLiteral("ccdd")).isEmpty());
+    EXPECT_TRUE(key->model().image().itemImage(QStringLiteral("ccdd")).isEmpty());
 }
 
 TEST_F(KeyItems, ItemEventsSpeakForTheChosenItems)
@@ -223,7 +223,7 @@ TEST_F(KeyItems, ReplacingTheActionClearsPushedDisplayData)
     EXPECT_TRUE(key->getTmpDisplayString().isEmpty());
     EXPECT_TRUE(key->model().image().temporaryDisplay().imageData.isEmpty());
     EXPECT_EQ(key->getTarget(), 0);
-    EXPECT_FALSE(key->getTmpBackgroundImage().isEmpty());
+    EXPECT_FALSE(key->model().image().temporaryDisplay().background.isEmpty());
 }
 
 // Readers on other threads take the read lock while the GUI thread pushes images; run under
@@ -238,7 +238,7 @@ TEST_F(KeyItems, TemporaryDataLockUnderThreads)
         readers.emplace_back([&] {
             while (!stop.load()) {
                 const QByteArray data = key->model().image().temporaryDisplay().imageData;
-                const QByteArray item = key->getMultiActionTmpDisplayImageData(QStringLiteral("aabb"));
+                const QByteArray item = key->model().image().itemImage(QStringLiteral("aabb"));
                 const ActionData snapshot = key->model().settings().snapshot();
                 if (!data.isEmpty()) {
                     EXPECT_TRUE(data.startsWith("frame"));
@@ -255,7 +255,7 @@ TEST_F(KeyItems, TemporaryDataLockUnderThreads)
         if (i % 50 == 0)
             key->setThisSettings(QJsonObject{{"Index", i % 2}});
         if (i % 100 == 0)
-            key->pruneMultiActionTmpDisplayImages(key->getMultiActionData());
+            key->setMultiActionData(key->getMultiActionData()); // drops the pictures of gone items
     }
     SceneTest::processEventsUntil([&] { return reads.load() > 100; });
     stop = true;

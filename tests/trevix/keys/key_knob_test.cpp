@@ -1,4 +1,6 @@
 #include "kxlibrary/protocol/deviceprotocol.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/keyactionrunner.h"
 #include "keys/keymodel.h"
 #include "keys/keydeviceoutput.h"
 #include "keys/keyactionsettings.h"
@@ -378,7 +380,7 @@ TEST_F(KnobEvents, EachKnobRestoresItsOwnOverlay)
     };
     key->sendRotationImage(KnobRotateRight);
     EXPECT_EQ(sentTo(5), 1);
-    EXPECT_TRUE(key->isRotationRestorePending());
+    EXPECT_TRUE(key->model().runner().isRotationRestorePending());
     ActionClock::advance(200);
     other.sendRotationImage(KnobPress);
     EXPECT_EQ(sentTo(6), 1);
@@ -386,7 +388,7 @@ TEST_F(KnobEvents, EachKnobRestoresItsOwnOverlay)
     // 400 ms after its overlay the first knob shows its plain image again, though another
     // knob sent an overlay since.
     EXPECT_EQ(sentTo(5), 2);
-    EXPECT_FALSE(key->isRotationRestorePending());
+    EXPECT_FALSE(key->model().runner().isRotationRestorePending());
     ActionClock::advance(200);
     EXPECT_EQ(sentTo(6), 2);
 
@@ -408,16 +410,16 @@ TEST_F(KnobEvents, WheelSlidesToTheNextItem)
     }
     // The slides run on the manual clock.
     auto slideUntilIdle = [&] {
-        for (int step = 0; step < 40 && !key->isWheelAnimationIdle(); ++step)
+        for (int step = 0; step < 40 && !key->model().runner().isSlideIdle(); ++step)
             ActionClock::advance(50);
     };
-    EXPECT_FALSE(key->isWheelAnimationIdle());
+    EXPECT_FALSE(key->model().runner().isSlideIdle());
     slideUntilIdle();
-    EXPECT_TRUE(key->isWheelAnimationIdle());
+    EXPECT_TRUE(key->model().runner().isSlideIdle());
     EXPECT_EQ(key->getKnobOperatingGroupActionIndex(), 3);
     play({{0, L}});
     slideUntilIdle();
-    EXPECT_TRUE(key->isWheelAnimationIdle());
+    EXPECT_TRUE(key->model().runner().isSlideIdle());
     EXPECT_EQ(key->getKnobOperatingGroupActionIndex(), 2);
 }
 
@@ -427,7 +429,8 @@ TEST_F(KnobEvents, PascolSecondaryScreenOverlayGoesToItsArea)
     useKnob(QStringLiteral("com.quenby.trevix.system.hotkey"));
     key->setController(QStringLiteral("SecondaryScreen"));
     key->setSendImageState(KXActionCanvasLabel::SendImage);
-    key->setTmpBackgroundImageRect(QRect(200, 0, 100, 100));
+    key->model().image().changeTemporaryDisplay(
+        [](KeyImageComposer::TemporaryDisplay &shown) { shown.backgroundRect = QRect(200, 0, 100, 100); });
     key->sendRotationImage(KnobRotateLeft);
     settle();
     QList<ImageStruct> records;

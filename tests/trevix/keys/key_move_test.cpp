@@ -1,6 +1,8 @@
 // A key dragged onto another key: moves, swaps, grey placeholders, routine steps and the
 // legacy image layout, stored in the scene and drawn on an open simulated device.
 #include "editingtestsupport.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keymodel.h"
 #include "devicecontrollertestsupport.h"
 #include "executiontestsupport.h"
 
@@ -141,7 +143,7 @@ TEST_F(KeyMove, AGreyPlaceholderStaysWhereItIs)
     ASSERT_TRUE(dragSourceOntoTarget());
 
     EXPECT_EQ(target->getActionData().ActionID, QStringLiteral("id-S"));
-    EXPECT_FALSE(target->isDragLocked()) << "the key no longer shows the placeholder";
+    EXPECT_FALSE(target->model().settings().isGreyLocked()) << "the key no longer shows the placeholder";
     EXPECT_FALSE(source->haveAction()) << "the placeholder does not travel";
     EXPECT_FALSE(storedActions().contains(source->getActionData().coordinates));
 }
@@ -176,7 +178,9 @@ TEST_F(KeyMove, ARoutineTakesTheDroppedActionAsAStep)
 TEST_F(KeyMove, ALegacyStateImageMovesIntoTheScenesImages)
 {
     place(source.get(), titled("S", "state0.png"));
-    const QString legacy = source->getOldCustomImagesAbsolutePath("state0.png");
+    // The older layout kept a key's pictures in the scene under the key's coordinates.
+    const QString legacy = source->getCurrentProfilePath() + "/"
+        + ActionData::coordinatesText(source->getColumn(), source->getRow()) + "/CustomImages/state0.png";
     ASSERT_TRUE(SceneTest::writeFile(legacy, "legacy"));
     // The target's legacy file is missing: its state keeps the old name.
     place(target.get(), titled("T", "state0.png"));

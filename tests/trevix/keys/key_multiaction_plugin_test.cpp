@@ -1,4 +1,6 @@
 #include "multiactiontestsupport.h"
+#include "keys/keymodel.h"
+#include "keys/keyactionrunner.h"
 
 #include "actions/multiactionpluginmessages.h"
 #include "common/utilities.h"
@@ -178,5 +180,5 @@ TEST_F(MultiActionPluginItems, AClosedSocketDropsTheRestSilently)
     finishRuns();
     QCoreApplication::processEvents();
     EXPECT_EQ(frameEvents(), QStringList{"up keyDown"});
-    EXPECT_EQ(key->multiActionPluginMessages()->pendingCount(), 0);
+    EXPECT_EQ(key->model().runner().pluginMessages()->pendingCount(), 0);
 }

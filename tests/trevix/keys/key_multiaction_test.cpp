@@ -1,4 +1,6 @@
 #include "kxlibrary/protocol/deviceprotocol.h"
+#include "keys/keymodel.h"
+#include "keys/keyactionrunner.h"
 #include "multiactiontestsupport.h"
 
 #include "kxlibrary/hotkeykeyvaluehandler.h"
@@ -189,14 +191,14 @@ TEST_F(MultiActionRun, CarouselReleaseRunsTheShownItem)
     for (const Shown &shown : {Shown{0, "type A"}, Shown{1, "type A"}, Shown{2, "type B"}, Shown{6, "type C"}}) {
         SCOPED_TRACE(shown.position);
         desktop.calls.clear();
-        key->setCarouselPosition(shown.position);
+        key->model().runner().setCarouselPosition(shown.position);
         key->performActionKeyUp();
         finishRuns();
         EXPECT_EQ(joined(desktop.calls), shown.typed);
     }
     // The one-shot path runs the same item.
     desktop.calls.clear();
-    key->setCarouselPosition(3);
+    key->model().runner().setCarouselPosition(3);
     key->performAction(true, true, 50, QString(), -1);
     finishRuns();
     EXPECT_EQ(joined(desktop.calls), "type C");
@@ -224,7 +226,7 @@ TEST_F(MultiActionRun, CarouselTimer)
 TEST_F(MultiActionRun, RandomRunsOneItem)
 {
     useMultiAction("random", {item("A", 0), item("B", 0), item("C", 0)});
-    KXActionCanvasLabel::setRandomItemChooser([](int count) {
+    KeyActionRunner::setRandomItemChooser([](int count) {
         EXPECT_EQ(count, 3);
         return 2;
     });
@@ -233,7 +235,7 @@ TEST_F(MultiActionRun, RandomRunsOneItem)
     EXPECT_EQ(joined(desktop.calls), "type C");
 
     // Drawn evenly: every item comes up, one per press.
-    KXActionCanvasLabel::setRandomItemChooser(nullptr);
+    KeyActionRunner::setRandomItemChooser(nullptr);
     QSet<QString> seen;
     for (int press = 0; press < 60; ++press) {
         desktop.calls.clear();
@@ -253,7 +255,7 @@ TEST_F(MultiActionRun, StopMidWaitEndsTheRun)
     waiter->heldMs = 777;
     key->performActionKeyDown();
     waitUntilHeld();
-    EXPECT_EQ(key->multiActionRunCount(), 1);
+    EXPECT_EQ(key->model().runner().runCount(), 1);
     key->performActionKeyDown();
     finishRuns();
     // B never started and no pass delay followed the stop.
@@ -307,7 +309,7 @@ TEST_F(MultiActionRun, StartFromAnotherThreadAndAfterShutdown)
     key->startPerformMultiAction(-1);
     key->performActionKeyDown();
     QCoreApplication::processEvents();
-    EXPECT_EQ(key->multiActionRunCount(), 0);
+    EXPECT_EQ(key->model().runner().runCount(), 0);
     EXPECT_TRUE(desktop.calls.isEmpty());
     // The key stays usable for everything else.
     use(QStringLiteral("com.quenby.trevix.system.text"), {{"pastedText", "x"}, {"useCopyAndPaste", false}});

@@ -4,6 +4,8 @@
 // build runs these (scripts/test-tsan.sh); the key has no device, so only the engine's own
 // threads are involved.
 #include "keytestsupport.h"
+#include "keys/keymodel.h"
+#include "keys/keyactionrunner.h"
 
 #include "actions/desktopactions.h"
 
@@ -65,7 +67,7 @@ protected:
 
     void finishRuns()
     {
-        ASSERT_TRUE(SceneTest::processEventsUntil([this] { return key->multiActionRunCount() == 0; }));
+        ASSERT_TRUE(SceneTest::processEventsUntil([this] { return key->model().runner().runCount() == 0; }));
         QCoreApplication::processEvents();
     }
 
@@ -104,7 +106,7 @@ TEST_F(MultiActionEngine, TogglesReadWhatRunsWrote)
             key->startPerformMultiAction(-1); // posted to the key's thread
     });
     presses.join();
-    ASSERT_TRUE(SceneTest::processEventsUntil([this] { return desktop.calls.size() == 6 && key->multiActionRunCount() == 0; }));
+    ASSERT_TRUE(SceneTest::processEventsUntil([this] { return desktop.calls.size() == 6 && key->model().runner().runCount() == 0; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(desktop.calls, (QStringList{"type A", "type B", "type C", "type A", "type B", "type C"}));
     EXPECT_EQ(key->getThisSettings().value("Index").toInt(), 0);

@@ -1,4 +1,6 @@
 #include "keytestsupport.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/keymodel.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -46,7 +48,7 @@ TEST_F(KeyObject, ResetKeepsCardButtonsAndStorageCoordinates)
     key->setController(QStringLiteral("btn"));
     static_cast<DeviceViewSceneKey &>(*key).resetActionData();
     EXPECT_TRUE(key->haveAction());
-    EXPECT_TRUE(key->getMultiActionTmpDisplayImageData(QStringLiteral("ctx")).isEmpty());
+    EXPECT_TRUE(key->model().image().itemImage(QStringLiteral("ctx")).isEmpty());
 
     key->setController(QStringLiteral("Keypad"));
     static_cast<DeviceViewSceneKey &>(*key).setProfileStorageCoordinates(QStringLiteral("touchbarSubitems,2"));

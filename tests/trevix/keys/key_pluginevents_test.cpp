@@ -1,4 +1,6 @@
 #include "keytestsupport.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keymodel.h"
 #include "devicemodels/utilities_devicemodels.h"
 
 using namespace KeyTest;
@@ -36,7 +38,7 @@ TEST_F(KeyPluginEvents, ContextIsMadeOnceAndStoredWithItsHyphens)
 
     static_cast<DeviceViewSceneKey &>(*key).resetActionData();
     EXPECT_TRUE(key->getContext().isNull());
-    EXPECT_TRUE(key->getThisContext().isNull());
+    EXPECT_TRUE(key->model().settings().action().ActionID.isEmpty()) << "no id left to make a context of";
 }
 
 TEST_F(KeyPluginEvents, EventsSpeakForTheSelectedItem)

@@ -1,4 +1,6 @@
 #include "keytestsupport.h"
+#include "keys/keymodel.h"
+#include "keys/keyimagecomposer.h"
 
 #include "keys/actionsecrets.h"
 #include "kxlibrary/qtaeshandler.h"
@@ -147,13 +149,13 @@ TEST_F(KeySettings, PageGotoClearsOnlyItsFrameImages)
 {
     DeviceImageFrameCache cache(2);
     cache.frameImages = {QByteArray("a"), QByteArray("b")};
-    key->setFrameCache(cache);
+    key->model().image().setFrameCache(cache);
     useSettings(QJsonObject{});
     key->clearPageGotoAtionImages();
-    EXPECT_EQ(key->frameCache().frameImages.at(0), QByteArray("a"));
+    EXPECT_EQ(key->model().image().frameCache().frameImages.at(0), QByteArray("a"));
     useSettings(QJsonObject{}, QStringLiteral("com.quenby.trevix.page.goto"));
-    key->setFrameCache(cache);
+    key->model().image().setFrameCache(cache);
     key->clearPageGotoAtionImages();
-    EXPECT_EQ(key->frameCache().frameImages, (QList<QByteArray>{QByteArray(), QByteArray()}));
-    EXPECT_EQ(key->frameCache().frameCount, 2);
+    EXPECT_EQ(key->model().image().frameCache().frameImages, (QList<QByteArray>{QByteArray(), QByteArray()}));
+    EXPECT_EQ(key->model().image().frameCache().frameCount, 2);
 }

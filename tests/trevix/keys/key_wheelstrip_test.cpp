@@ -116,7 +116,7 @@ TEST_F(WheelStrip, SlotGeometryAtRestAndDuringASlide)
     QImage canvas(176, 112, QImage::Format_ARGB32);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        key->setWheelSlideState(images(5), c.slide, 1.0);
+        key->model().runner().setSlideFrame(images(5), c.slide, 1.0);
         QPainter painter(&canvas);
         const QSize item(80, 80);
         const QRectF rect = c.slide > 0 ? key->paintMoveRight(&painter, item, c.slot)
@@ -132,7 +132,7 @@ TEST_F(WheelStrip, SlotGeometryAtRestAndDuringASlide)
 TEST_F(WheelStrip, RestingStripShowsThreeItemsCentreOnTop)
 {
     useWheel(4, 0);
-    key->setWheelSlideState(images(4), 0.0, 1.0);
+    key->model().runner().setSlideFrame(images(4), 0.0, 1.0);
     key->paintImages();
     const QImage strip = key->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(strip.size(), QSize(176, 112));
@@ -147,7 +147,7 @@ TEST_F(WheelStrip, RestingStripShowsThreeItemsCentreOnTop)
 
     // One item: it stands in every slot.
     useWheel(1, 0);
-    key->setWheelSlideState(images(1), 0.0, 1.0);
+    key->model().runner().setSlideFrame(images(1), 0.0, 1.0);
     key->paintImages();
     const QImage single = key->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
     for (int x : {20, 88, 156})
@@ -160,9 +160,9 @@ TEST_F(WheelStrip, CentreItemFadesUnderTheNeighbourMovingIn)
     // Half way right: item 3 moves from the left into the centre over item 0's left strip.
     for (double fade : {0.0, 1.0}) {
         SCOPED_TRACE(fade);
-        key->setWheelSlideState(images(4), 0.5, fade);
+        key->model().runner().setSlideFrame(images(4), 0.5, fade);
         key->paintImages();
-        const QImage strip = key->wheelStripImage();
+        const QImage strip = key->model().runner().wheelStrip();
         const QRgb shown = rgbAt(strip, 85, 40);
         const QRgb neighbour = kColours[3].rgb() & 0xFFFFFF;
         if (fade == 0.0)
@@ -173,9 +173,9 @@ TEST_F(WheelStrip, CentreItemFadesUnderTheNeighbourMovingIn)
         EXPECT_EQ(rgbAt(strip, 112, 50), kColours[0].rgb() & 0xFFFFFF);
     }
     // Half way left: item 1 comes from the right over item 0's right strip.
-    key->setWheelSlideState(images(4), -0.5, 0.0);
+    key->model().runner().setSlideFrame(images(4), -0.5, 0.0);
     key->paintImages();
-    EXPECT_EQ(rgbAt(key->wheelStripImage(), 90, 40), kColours[1].rgb() & 0xFFFFFF);
+    EXPECT_EQ(rgbAt(key->model().runner().wheelStrip(), 90, 40), kColours[1].rgb() & 0xFFFFFF);
 }
 
 TEST_F(WheelStrip, PageDots)
@@ -199,9 +199,9 @@ TEST_F(WheelStrip, PageDots)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         useWheel(c.items, c.index);
-        key->setWheelSlideState(images(c.items, false), 0.0, 1.0);
+        key->model().runner().setSlideFrame(images(c.items, false), 0.0, 1.0);
         key->paintImages();
-        const QImage strip = key->wheelStripImage();
+        const QImage strip = key->model().runner().wheelStrip();
         int dots = 0;
         for (int x = 0; x < 176; ++x)
             if (alphaAt(strip, x, 97) == 255 && (x == 0 || alphaAt(strip, x - 1, 97) != 255))
@@ -216,9 +216,9 @@ TEST_F(WheelStrip, PageDots)
     }
     // During a slide the dots take the moving items' opacity.
     useWheel(3, 0);
-    key->setWheelSlideState(images(3, false), 0.3, 0.7);
+    key->model().runner().setSlideFrame(images(3, false), 0.3, 0.7);
     key->paintImages();
-    EXPECT_NEAR(alphaAt(key->wheelStripImage(), 88, 97), 153, 2);
+    EXPECT_NEAR(alphaAt(key->model().runner().wheelStrip(), 88, 97), 153, 2);
 }
 
 TEST_F(WheelStrip, EndOfASlideMovesTheIndexAndStoresIt)
@@ -234,11 +234,11 @@ TEST_F(WheelStrip, EndOfASlideMovesTheIndexAndStoresIt)
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 items, index %2, slide %3").arg(c.items).arg(c.index).arg(c.slide).toStdString());
         useWheel(c.items, c.index);
-        key->setWheelSlideState(images(c.items), c.slide, 0.0);
+        key->model().runner().setSlideFrame(images(c.items), c.slide, 0.0);
         key->paintImages();
         EXPECT_EQ(key->getKnobOperatingGroupActionIndex(), c.expected);
-        EXPECT_EQ(key->wheelSlideValue(), 0.0);
-        EXPECT_EQ(rgbAt(key->wheelStripImage(), 88, 48), kColours[c.expected].rgb() & 0xFFFFFF);
+        EXPECT_EQ(key->model().runner().wheelView().slide, 0.0);
+        EXPECT_EQ(rgbAt(key->model().runner().wheelStrip(), 88, 48), kColours[c.expected].rgb() & 0xFFFFFF);
     }
     const QJsonObject stored = storedActions().begin().value().toObject();
     EXPECT_EQ(stored.value(QStringLiteral("Settings")).toObject().value(QStringLiteral("Index")).toInt(-1), 0);
@@ -250,22 +250,22 @@ TEST_F(WheelStrip, OnlyTheWheelShowsAndSendsItsStrip)
     useWheel(3, 0, QStringLiteral("com.quenby.trevix.multiactions.toggle"));
     drainDevice();
     key->setPixmap(QPixmap());
-    key->setWheelSlideState(images(3), 0.0, 1.0);
+    key->model().runner().setSlideFrame(images(3), 0.0, 1.0);
     key->paintImages();
-    EXPECT_FALSE(key->wheelStripImage().isNull()) << "the picture is made";
+    EXPECT_FALSE(key->model().runner().wheelStrip().isNull()) << "the picture is made";
     EXPECT_TRUE(key->pixmap().isNull());
     EXPECT_EQ(stripsSent(), 0);
 
     useWheel(3, 0);
     key->setSendImageState(KXActionCanvasLabel::SendImage);
     drainDevice();
-    key->setWheelSlideState(images(3), 0.0, 1.0);
+    key->model().runner().setSlideFrame(images(3), 0.0, 1.0);
     key->paintImages();
     EXPECT_EQ(key->pixmap().size(), QSize(176, 112));
     EXPECT_EQ(stripsSent(), 1);
 
     // Outside a slide there are no item images: nothing is drawn.
-    key->setWheelSlideState({}, 0.0, 1.0);
+    key->model().runner().setSlideFrame({}, 0.0, 1.0);
     drainDevice();
     key->paintImages();
     EXPECT_EQ(stripsSent(), 0);
@@ -281,16 +281,16 @@ TEST_F(WheelStrip, SlideOfItemImagesOnTheManualClock)
     // A clockwise turn: after the knob's 65 ms window the next item slides in from the right.
     key->performActionKnob(KnobRotateRight);
     ActionClock::advance(KnobCoalescer::kWindowMs);
-    EXPECT_FALSE(key->isWheelAnimationIdle());
-    ASSERT_EQ(key->wheelItemImages().size(), 4);
-    EXPECT_EQ(rgbAt(key->wheelItemImages().at(2), 20, 20), kColours[2].rgb() & 0xFFFFFF);
+    EXPECT_FALSE(key->model().runner().isSlideIdle());
+    ASSERT_EQ(key->model().runner().wheelView().items.size(), 4);
+    EXPECT_EQ(rgbAt(key->model().runner().wheelView().items.at(2), 20, 20), kColours[2].rgb() & 0xFFFFFF);
     ActionClock::advance(100);
-    EXPECT_DOUBLE_EQ(key->wheelSlideValue(), -0.5);
-    EXPECT_DOUBLE_EQ(key->wheelFadeValue(), 0.5);
+    EXPECT_DOUBLE_EQ(key->model().runner().wheelView().slide, -0.5);
+    EXPECT_DOUBLE_EQ(key->model().runner().wheelView().fade, 0.5);
     EXPECT_EQ(key->getKnobOperatingGroupActionIndex(), 0);
     ActionClock::advance(100);
-    EXPECT_TRUE(key->isWheelAnimationIdle());
-    EXPECT_TRUE(key->wheelItemImages().isEmpty()) << "the slide's images go with it";
+    EXPECT_TRUE(key->model().runner().isSlideIdle());
+    EXPECT_TRUE(key->model().runner().wheelView().items.isEmpty()) << "the slide's images go with it";
     EXPECT_EQ(key->getKnobOperatingGroupActionIndex(), 1);
     const QImage shown = key->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(rgbAt(shown, 88, 48), kColours[1].rgb() & 0xFFFFFF);
@@ -301,9 +301,9 @@ TEST_F(WheelStrip, SlideOfItemImagesOnTheManualClock)
         key->performActionKnob(KnobRotateLeft);
         ActionClock::advance(KnobCoalescer::kWindowMs);
     }
-    for (int step = 0; step < 20 && !key->isWheelAnimationIdle(); ++step)
+    for (int step = 0; step < 20 && !key->model().runner().isSlideIdle(); ++step)
         ActionClock::advance(50);
-    EXPECT_TRUE(key->isWheelAnimationIdle());
+    EXPECT_TRUE(key->model().runner().isSlideIdle());
     EXPECT_EQ(key->getKnobOperatingGroupActionIndex(), (1 - 3 + 4) % 4);
     EXPECT_EQ(ActionClock::runningAnimations(), 0);
 }
@@ -337,7 +337,7 @@ TEST_F(WheelStrip, CarouselStepSendsItsItemImage)
     }
     EXPECT_EQ(positions, (QList<int>{1, 2, 3, 4}));
     // The position is kept below 1000 and goes on from 0.
-    key->setCarouselPosition(999);
+    key->model().runner().setCarouselPosition(999);
     key->carouselStep();
     EXPECT_EQ(key->model().runner().carouselPosition(), 0);
     key->carouselStep();
@@ -345,7 +345,7 @@ TEST_F(WheelStrip, CarouselStepSendsItsItemImage)
 
     // Without items nothing is sent and the position stays.
     useWheel(0, 0, QStringLiteral("com.quenby.trevix.multiactions.LunBo"));
-    key->setCarouselPosition(5);
+    key->model().runner().setCarouselPosition(5);
     drainDevice();
     key->carouselStep();
     EXPECT_EQ(key->model().runner().carouselPosition(), 5);

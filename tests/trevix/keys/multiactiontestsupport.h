@@ -1,6 +1,8 @@
 #pragma once
 
 #include "executiontestsupport.h"
+#include "keys/keymodel.h"
+#include "keys/keyactionrunner.h"
 
 #include "actions/guithreadmailbox.h"
 #include "actions/multiactioncancellation.h"
@@ -55,7 +57,7 @@ protected:
         if (key)
             key->shutdownMultiActions();
         waiter.reset();
-        KXActionCanvasLabel::setRandomItemChooser(nullptr);
+        KeyActionRunner::setRandomItemChooser(nullptr);
         ExecutionFixture::TearDown();
     }
 
@@ -89,9 +91,9 @@ protected:
     void finishRuns()
     {
         QDeadlineTimer deadline(kWaitMs);
-        while (key->multiActionRunCount() > 0 && !deadline.hasExpired())
+        while (key->model().runner().runCount() > 0 && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        ASSERT_EQ(key->multiActionRunCount(), 0);
+        ASSERT_EQ(key->model().runner().runCount(), 0);
         QCoreApplication::processEvents();
     }
 

@@ -1,5 +1,7 @@
 // The editor frame, the delays panel and the trigger slots against real keys and their scene.
 #include "multiactiontestsupport.h"
+#include "keys/keymodel.h"
+#include "keys/keyimagecomposer.h"
 
 #include "appearance/kxspinbox.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
@@ -265,12 +267,12 @@ TEST_F(TriggerSlots, ShortArraysArePaddedAndSlotKeysRegisteredOncePerKey)
     EXPECT_FALSE(editor.slotAt(0)->haveAction()); // a non-object entry reads as empty
     editor.setMultiActionPointer(shortKey);
     editor.setMultiActionPointer(shortKey);
-    EXPECT_EQ(shortKey->triggerItemKeyCount(), 3);
+    EXPECT_EQ(shortKey->model().image().triggerItemKeyCount(), 3);
     editor.setMultiActionPointer(other);
-    EXPECT_EQ(shortKey->triggerItemKeyCount(), 0);
-    EXPECT_EQ(other->triggerItemKeyCount(), 3);
+    EXPECT_EQ(shortKey->model().image().triggerItemKeyCount(), 0);
+    EXPECT_EQ(other->model().image().triggerItemKeyCount(), 3);
     editor.setMultiActionPointer(nullptr);
-    EXPECT_EQ(other->triggerItemKeyCount(), 0);
+    EXPECT_EQ(other->model().image().triggerItemKeyCount(), 0);
 }
 
 TEST_F(TriggerSlots, TheBackgroundSelectsTheTriggerAndDoubleClicksOpenNothing)
