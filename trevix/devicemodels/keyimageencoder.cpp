@@ -36,8 +36,8 @@ QImage withLessDetail(const QImage &picture, int factor)
 // The qualities tried are start, start - 2, ... down to the last one above 0 (start alone
 // for the encoder's default, -1). Bytes shrink as the quality falls, so the highest quality
 // that fits is found by halving the range; a hint from the last encode of the same key is
-// tried first with its upper neighbour. On success result holds the fitting encoding; on
-// failure, the encoding at the lowest quality.
+// tried first with its upper neighbour (or, when it no longer fits, its lower one). On
+// success result holds the fitting encoding; on failure, the encoding at the lowest quality.
 // The plain walk down from the start quality in steps of 2.
 constexpr int kWalkDown = -2;
 
@@ -68,8 +68,12 @@ bool searchQuality(int start, int hint, const std::function<bool(int quality)> &
                 low = 0;
                 high = hintIndex - 1;
             }
+        } else if (hintIndex + 1 < count && fits(hintIndex + 1)) {
+            // A picture a little larger than the last one fits one step down.
+            low = high = hintIndex + 1;
+            highFits = true;
         } else {
-            low = hintIndex + 1;
+            low = hintIndex + 2;
         }
     } else if (fits(0)) {
         low = high = 0;

@@ -4,6 +4,7 @@
 #include "keyimages/keypngwriter.h"
 
 #include <QSysInfo>
+#include <QVarLengthArray>
 
 #include <cstdio>
 #include <csetjmp>
@@ -32,13 +33,20 @@ QByteArray KeyJpegWriter::encode(const QImage &source, int quality)
 {
     if (source.isNull())
         return QByteArray();
-    // 32-bit pixels go in as they lie in memory (B, G, R, X on little-endian machines).
-    const bool grey = source.format() == QImage::Format_Grayscale8;
-    const bool rgb888 = source.format() == QImage::Format_RGB888;
-    const QImage image = grey || rgb888 ? source
-                         : source.hasAlphaChannel()
-                             ? source.convertToFormat(QImage::Format_RGB32)
-                             : (source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32));
+    // 32-bit pixels go in as they lie in memory (B, G, R, X on little-endian machines): the
+    // encoder skips the X byte, so straight ARGB and opaque premultiplied pixels (a composed
+    // key) need no copy; translucent premultiplied ones are undone first, as Qt's writer does.
+    const QImage::Format format = source.format();
+    const bool grey = format == QImage::Format_Grayscale8;
+    const bool rgb888 = format == QImage::Format_RGB888;
+    const bool asTheyLie = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+        || (format == QImage::Format_ARGB32_Premultiplied && KeyPngWriter::isOpaque(source));
+    const QImage image = grey || rgb888 || asTheyLie ? source : source.convertToFormat(QImage::Format_RGB32);
+    // All rows handed over at once (the encoder takes them a band of blocks at a time); set up
+    // before the error jump point, so a failure frees them.
+    QVarLengthArray<JSAMPROW, 256> rows(image.height());
+    for (int y = 0; y < image.height(); ++y)
+        rows[y] = const_cast<JSAMPROW>(image.constScanLine(y));
     jpeg_compress_struct info;
     ErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
@@ -67,10 +75,8 @@ QByteArray KeyJpegWriter::encode(const QImage &source, int quality)
         info.Y_density = UINT16(qRound(dpmY * 0.0254));
     }
     jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(image.constScanLine(int(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
+    while (info.next_scanline < info.image_height)
+        jpeg_write_scanlines(&info, rows.data() + info.next_scanline, info.image_height - info.next_scanline);
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     QByteArray bytes(reinterpret_cast<const char *>(buffer), qsizetype(size));
