@@ -325,6 +325,9 @@ QImage composedTitleLayer(const QRect &rect, QFont font, const QString &text, co
         if (lineText.isEmpty())
             return 0;
         auto layout = std::make_unique<QTextLayout>(lineText, font);
+        // Keeps the shaped glyphs past endLayout: glyphRuns below would otherwise shape the
+        // line a second time.
+        layout->setCacheEnabled(true);
         layout->beginLayout();
         const QTextLine textLine = layout->createLine();
         layout->endLayout();
@@ -405,6 +408,40 @@ QImage composedTitleLayer(const QRect &rect, QFont font, const QString &text, co
 
 } // namespace
 
+namespace {
+
+// The title font of a style with its key, kept per thread: a font made afresh for every title
+// looks its engine up again in the font database, and its key is a long string built anew.
+// (Fonts share their engine data, so each thread keeps its own.)
+struct TitleFont
+{
+    QFont base;
+    QString family;
+    int pointSize = 0;
+    bool bold = false, italic = false, underline = false;
+    QFont font;
+    QString key;
+};
+
+const TitleFont &cachedTitleFont(const QFont &base, const KeyTitleStyle &style)
+{
+    thread_local std::vector<TitleFont> fonts;
+    for (const TitleFont &known : fonts) {
+        if (known.pointSize == style.pointSize && known.bold == style.bold && known.italic == style.italic
+            && known.underline == style.underline && known.family == style.family && known.base == base)
+            return known;
+    }
+    if (fonts.size() >= 16)
+        fonts.erase(fonts.begin());
+    TitleFont made{base, style.family, style.pointSize, style.bold, style.italic, style.underline, {}, {}};
+    made.font = KeyTitlePainter::titleFont(base, style);
+    made.key = made.font.key();
+    fonts.push_back(std::move(made));
+    return fonts.back();
+}
+
+} // namespace
+
 void KeyTitlePainter::draw(QPaintDevice *device, const QString &text, const KeyTitleStyle &style, bool outline,
                            OutlineKind kind)
 {
@@ -412,7 +449,8 @@ void KeyTitlePainter::draw(QPaintDevice *device, const QString &text, const KeyT
         return;
     QPainter painter(device);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    const QFont font = titleFont(painter.font(), style);
+    const TitleFont &cached = cachedTitleFont(painter.font(), style);
+    const QFont font = cached.font;
     QPen pen;
     pen.setColor(style.colour);
     const QRect rect(0, 0, device->width(), device->height());
@@ -420,7 +458,7 @@ void KeyTitlePainter::draw(QPaintDevice *device, const QString &text, const KeyT
         const QColor around = outlineColour(style.colour, kind);
         const int dpmX = qRound(device->logicalDpiX() / 0.0254);
         const int dpmY = qRound(device->logicalDpiY() / 0.0254);
-        const QString key = QStringList{text, font.key(), style.alignment, style.colour.name(QColor::HexArgb),
+        const QString key = QStringList{text, cached.key, style.alignment, style.colour.name(QColor::HexArgb),
                                         around.name(QColor::HexArgb), QString::number(style.doubleSize),
                                         QString::number(rect.width()), QString::number(rect.height()),
                                         QString::number(dpmX), QString::number(dpmY)}
