@@ -222,3 +222,38 @@ QImage KeyImageDecorations::stateBackground(const QSize &size, const QColor &col
     painter.end();
     return faded;
 }
+
+namespace {
+
+// Each 8-bit channel of x times a / 255, rounded as Qt's raster blends round it.
+inline quint32 byteMul(quint32 x, quint32 a)
+{
+    quint32 t = (x & 0xFF00FFu) * a;
+    t = ((t + ((t >> 8) & 0xFF00FFu) + 0x800080u) >> 8) & 0xFF00FFu;
+    quint32 u = ((x >> 8) & 0xFF00FFu) * a;
+    u = (u + ((u >> 8) & 0xFF00FFu) + 0x800080u) & 0xFF00FF00u;
+    return u | t;
+}
+
+} // namespace
+
+bool KeyImageDecorations::drawOver(QImage &target, const QImage &layer, const QPoint &at)
+{
+    if (target.format() != QImage::Format_ARGB32_Premultiplied || layer.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QRect area = QRect(at, layer.size()) & target.rect();
+    if (area.isEmpty())
+        return true;
+    const int width = area.width();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto *out = reinterpret_cast<quint32 *>(target.scanLine(y)) + area.left();
+        const auto *in = reinterpret_cast<const quint32 *>(layer.constScanLine(y - at.y())) + (area.left() - at.x());
+        // Without branches, so the loop vectorises: an opaque pixel gives byteMul(d, 0) = 0 and a
+        // clear one byteMul(d, 255) = d, as Qt's copy and skip give.
+        for (int x = 0; x < width; ++x) {
+            const quint32 s = in[x];
+            out[x] = s + byteMul(out[x], (~s) >> 24);
+        }
+    }
+    return true;
+}

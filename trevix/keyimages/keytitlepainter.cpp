@@ -1,6 +1,7 @@
 #include "keyimages/keytitlepainter.h"
 
 #include "common/utilities.h"
+#include "keyimages/keyimagedecorations.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -15,6 +16,7 @@
 #include <QtMath>
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 #include <mutex>
@@ -397,12 +399,10 @@ QImage composedTitleLayer(const QRect &rect, QFont font, const QString &text, co
     layer.setDotsPerMeterY(dpmY);
     layer.fill(Qt::transparent);
     layer.setOffset(area.topLeft());
-    QPainter painter(&layer);
-    painter.translate(-area.topLeft());
     for (const Placed &p : placed)
-        painter.drawImage(p.at + p.glyph.stroke.offset(), p.glyph.stroke);
+        KeyImageDecorations::drawOver(layer, p.glyph.stroke, p.at + p.glyph.stroke.offset() - area.topLeft());
     for (const Placed &p : placed)
-        painter.drawImage(p.at + p.glyph.face.offset(), p.glyph.face);
+        KeyImageDecorations::drawOver(layer, p.glyph.face, p.at + p.glyph.face.offset() - area.topLeft());
     return layer;
 }
 
@@ -440,6 +440,31 @@ const TitleFont &cachedTitleFont(const QFont &base, const KeyTitleStyle &style)
     return fonts.back();
 }
 
+// The font a painter on a picture of these dots per metre starts with (it follows the
+// application font), kept per thread: it is the base of the title font, and a painter is
+// not needed for a title blended straight onto the picture.
+QFont startingFont(const QImage &picture)
+{
+    struct Known
+    {
+        int dpmX = 0, dpmY = 0;
+        QFont application;
+        QFont font;
+        bool set = false;
+    };
+    thread_local Known known;
+    const QFont application;
+    if (!known.set || known.dpmX != picture.dotsPerMeterX() || known.dpmY != picture.dotsPerMeterY()
+        || !(known.application == application)) {
+        QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+        probe.setDotsPerMeterX(picture.dotsPerMeterX());
+        probe.setDotsPerMeterY(picture.dotsPerMeterY());
+        QPainter painter(&probe);
+        known = Known{picture.dotsPerMeterX(), picture.dotsPerMeterY(), application, painter.font(), true};
+    }
+    return known.font;
+}
+
 } // namespace
 
 void KeyTitlePainter::draw(QPaintDevice *device, const QString &text, const KeyTitleStyle &style, bool outline,
@@ -447,13 +472,18 @@ void KeyTitlePainter::draw(QPaintDevice *device, const QString &text, const KeyT
 {
     if (!device || text.isEmpty())
         return;
-    QPainter painter(device);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    const TitleFont &cached = cachedTitleFont(painter.font(), style);
-    const QFont font = cached.font;
-    QPen pen;
-    pen.setColor(style.colour);
     const QRect rect(0, 0, device->width(), device->height());
+    // An outlined title on a premultiplied picture (a composed key) is blended straight
+    // onto it; anything else is painted.
+    QImage *picture = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
+    const bool direct = outline && picture && picture->format() == QImage::Format_ARGB32_Premultiplied;
+    std::optional<QPainter> painter;
+    if (!direct) {
+        painter.emplace(device);
+        painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    }
+    const TitleFont &cached = cachedTitleFont(direct ? startingFont(*picture) : painter->font(), style);
+    const QFont font = cached.font;
     if (outline) {
         const QColor around = outlineColour(style.colour, kind);
         const int dpmX = qRound(device->logicalDpiX() / 0.0254);
@@ -475,19 +505,25 @@ void KeyTitlePainter::draw(QPaintDevice *device, const QString &text, const KeyT
             return glyphLayer(area, dpmX, dpmY,
                               [&](QPainter &layerPainter) { paintOutlined(layerPainter, path, style.colour, around); });
         });
-        if (!layer.isNull())
-            painter.drawImage(layer.offset(), layer);
+        if (layer.isNull())
+            return;
+        if (direct)
+            KeyImageDecorations::drawOver(*picture, layer, layer.offset());
+        else
+            painter->drawImage(layer.offset(), layer);
         return;
     }
+    QPen pen;
+    pen.setColor(style.colour);
     pen.setWidth(3);
-    painter.setPen(pen);
-    painter.setFont(font);
+    painter->setPen(pen);
+    painter->setFont(font);
     int flags = Qt::AlignHCenter | Qt::AlignVCenter;
     if (style.alignment == QLatin1String("bottom"))
         flags = Qt::AlignHCenter | Qt::AlignBottom;
     else if (style.alignment == QLatin1String("top"))
         flags = Qt::AlignHCenter | Qt::AlignTop;
-    painter.drawText(rect, flags, text);
+    painter->drawText(rect, flags, text);
 }
 
 void KeyTitlePainter::forgetCachedTitles()

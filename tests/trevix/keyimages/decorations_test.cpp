@@ -9,6 +9,8 @@
 #include "devicemodels/utilities_devicemodels.h"
 
 #include <QFontDatabase>
+#include <QPainter>
+#include <QRandomGenerator>
 
 using namespace KeyImageTest;
 
@@ -223,6 +225,47 @@ TEST_F(KeyTitles, LargeTitleKeyOfTebbinDrawsTwiceAsLarge)
     const int bigRows = titleRows(titled(*big), 0, 96);
     const int normalRows = titleRows(titled(*normal), 0, 96);
     EXPECT_NEAR(bigRows, 2 * normalRows, normalRows / 2 + 2);
+}
+
+// A layer laid over a picture without a painter gives QPainter's very pixels: opaque, clear
+// and translucent layer pixels over opaque and translucent pictures, inside, across the
+// edges and outside the picture.
+TEST(KeyImageDecorationsDrawOver, SamePixelsAsQPainter)
+{
+    const auto randomPicture = [](QSize size, quint32 seed, bool opaque) {
+        QRandomGenerator random(seed);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const int kind = int(random.bounded(4));
+                const int alpha = opaque || kind == 0 ? 255 : kind == 1 ? 0 : int(random.bounded(256));
+                image.setPixel(x, y, qPremultiply(qRgba(int(random.bounded(256)), int(random.bounded(256)),
+                                                        int(random.bounded(256)), alpha)));
+            }
+        return image;
+    };
+    struct Case
+    {
+        QPoint at;
+        bool opaqueTarget;
+    };
+    const std::vector<Case> cases = {{{5, 7}, true}, {{5, 7}, false}, {{-6, -3}, true}, {{40, 30}, false}, {{60, 60}, true}};
+    quint32 seed = 1;
+    for (const Case &c : cases) {
+        const QImage target = randomPicture({48, 40}, ++seed, c.opaqueTarget);
+        const QImage layer = randomPicture({17, 13}, ++seed, false);
+        QImage painted = target;
+        {
+            QPainter painter(&painted);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            painter.drawImage(c.at, layer);
+        }
+        QImage blended = target;
+        ASSERT_TRUE(KeyImageDecorations::drawOver(blended, layer, c.at));
+        EXPECT_EQ(blended, painted) << c.at.x() << "," << c.at.y();
+    }
+    QImage straight(8, 8, QImage::Format_ARGB32);
+    EXPECT_FALSE(KeyImageDecorations::drawOver(straight, randomPicture({4, 4}, 9, false), QPoint()));
 }
 
 TEST(KeyComposites, WheelDots)
