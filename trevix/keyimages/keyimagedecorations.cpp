@@ -10,6 +10,10 @@
 
 #include <type_traits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 void KeyImageDecorations::fitProportionally(QImage &image, const QSize &size, const QImage &background)
 {
     if (image.isNull())
@@ -248,9 +252,28 @@ bool KeyImageDecorations::drawOver(QImage &target, const QImage &layer, const QP
     for (int y = area.top(); y <= area.bottom(); ++y) {
         auto *out = reinterpret_cast<quint32 *>(target.scanLine(y)) + area.left();
         const auto *in = reinterpret_cast<const quint32 *>(layer.constScanLine(y - at.y())) + (area.left() - at.x());
-        // Without branches, so the loop vectorises: an opaque pixel gives byteMul(d, 0) = 0 and a
-        // clear one byteMul(d, 255) = d, as Qt's copy and skip give.
-        for (int x = 0; x < width; ++x) {
+        // Without branches: an opaque pixel gives byteMul(d, 0) = 0 and a clear one
+        // byteMul(d, 255) = d, as Qt's copy and skip give. Four pixels at a time in 16-bit
+        // lanes where SSE2 is there, each channel as the scalar byteMul computes it.
+        int x = 0;
+#ifdef __SSE2__
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i full = _mm_set1_epi16(255);
+        const __m128i half = _mm_set1_epi16(0x80);
+        const auto times = [&](__m128i d, __m128i s) {
+            const __m128i inverse = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF));
+            const __m128i t = _mm_mullo_epi16(d, inverse);
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half), 8);
+        };
+        for (; x + 4 <= width; x += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + x));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(out + x));
+            const __m128i low = times(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero));
+            const __m128i high = times(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_add_epi8(s, _mm_packus_epi16(low, high)));
+        }
+#endif
+        for (; x < width; ++x) {
             const quint32 s = in[x];
             out[x] = s + byteMul(out[x], (~s) >> 24);
         }
