@@ -27,6 +27,40 @@ struct ErrorManager
 
 void onMessage(j_common_ptr, int) {}
 
+// The encoder writes straight into the byte array it returns: no buffer of its own grown
+// and copied, and no copy at the end.
+struct ByteArrayDestination
+{
+    jpeg_destination_mgr base;
+    QByteArray *bytes;
+};
+
+constexpr qsizetype kFirstBuffer = 16384; // a key image at full quality fits
+
+void startDestination(j_compress_ptr info)
+{
+    auto *destination = reinterpret_cast<ByteArrayDestination *>(info->dest);
+    destination->bytes->resize(kFirstBuffer);
+    destination->base.next_output_byte = reinterpret_cast<JOCTET *>(destination->bytes->data());
+    destination->base.free_in_buffer = size_t(destination->bytes->size());
+}
+
+boolean growDestination(j_compress_ptr info)
+{
+    auto *destination = reinterpret_cast<ByteArrayDestination *>(info->dest);
+    const qsizetype used = destination->bytes->size();
+    destination->bytes->resize(used * 2);
+    destination->base.next_output_byte = reinterpret_cast<JOCTET *>(destination->bytes->data()) + used;
+    destination->base.free_in_buffer = size_t(destination->bytes->size() - used);
+    return TRUE;
+}
+
+void finishDestination(j_compress_ptr info)
+{
+    auto *destination = reinterpret_cast<ByteArrayDestination *>(info->dest);
+    destination->bytes->resize(destination->bytes->size() - qsizetype(destination->base.free_in_buffer));
+}
+
 } // namespace
 
 QByteArray KeyJpegWriter::encode(const QImage &source, int quality)
@@ -52,15 +86,14 @@ QByteArray KeyJpegWriter::encode(const QImage &source, int quality)
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = onError;
     errors.base.emit_message = onMessage;
-    unsigned char *buffer = nullptr;
-    unsigned long size = 0;
+    QByteArray bytes;
+    ByteArrayDestination destination{{nullptr, 0, startDestination, growDestination, finishDestination}, &bytes};
     if (setjmp(errors.jump)) {
         jpeg_destroy_compress(&info);
-        std::free(buffer);
         return QByteArray();
     }
     jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, &buffer, &size);
+    info.dest = &destination.base;
     info.image_width = JDIMENSION(image.width());
     info.image_height = JDIMENSION(image.height());
     info.input_components = grey ? 1 : rgb888 ? 3 : 4;
@@ -79,8 +112,6 @@ QByteArray KeyJpegWriter::encode(const QImage &source, int quality)
         jpeg_write_scanlines(&info, rows.data() + info.next_scanline, info.image_height - info.next_scanline);
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    QByteArray bytes(reinterpret_cast<const char *>(buffer), qsizetype(size));
-    std::free(buffer);
     return bytes;
 }
 
