@@ -266,7 +266,7 @@ QImage KeyImageEncoder::prepare(const QImage &image, const KeyImagePlan &plan, c
         picture = turned(picture, settings.deviceAngle).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     if (plan.orientation.mirror)
-        picture = picture.mirrored(true, false).mirrored(false, true);
+        picture = picture.mirrored(true, true); // both ways in one pass
     if (plan.reduceColours)
         picture = picture.convertToFormat(QImage::Format_ARGB4444_Premultiplied);
     return picture;
