@@ -13,6 +13,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 void KeyImageDecorations::fitProportionally(QImage &image, const QSize &size, const QImage &background)
 {
@@ -239,6 +242,31 @@ inline quint32 byteMul(quint32 x, quint32 a)
     return u | t;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight pixels at a time where the processor has AVX2; the lanes compute as the SSE2 ones.
+// Returns how many pixels it blended.
+__attribute__((target("avx2"))) int blendRowAvx2(quint32 *out, const quint32 *in, int width)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i half = _mm256_set1_epi16(0x80);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + x));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(out + x));
+        __m256i channels[2] = {_mm256_unpacklo_epi8(d, zero), _mm256_unpackhi_epi8(d, zero)};
+        const __m256i sources[2] = {_mm256_unpacklo_epi8(s, zero), _mm256_unpackhi_epi8(s, zero)};
+        for (int k = 0; k < 2; ++k) {
+            const __m256i inverse = _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sources[k], 0xFF), 0xFF));
+            const __m256i t = _mm256_mullo_epi16(channels[k], inverse);
+            channels[k] = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), half), 8);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + x), _mm256_add_epi8(s, _mm256_packus_epi16(channels[0], channels[1])));
+    }
+    return x;
+}
+#endif
+
 } // namespace
 
 bool KeyImageDecorations::drawOver(QImage &target, const QImage &layer, const QPoint &at)
@@ -249,13 +277,22 @@ bool KeyImageDecorations::drawOver(QImage &target, const QImage &layer, const QP
     if (area.isEmpty())
         return true;
     const int width = area.width();
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+#endif
+    uchar *const bits = target.bits();
+    const qsizetype line = target.bytesPerLine();
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto *out = reinterpret_cast<quint32 *>(target.scanLine(y)) + area.left();
+        auto *out = reinterpret_cast<quint32 *>(bits + y * line) + area.left();
         const auto *in = reinterpret_cast<const quint32 *>(layer.constScanLine(y - at.y())) + (area.left() - at.x());
         // Without branches: an opaque pixel gives byteMul(d, 0) = 0 and a clear one
         // byteMul(d, 255) = d, as Qt's copy and skip give. Four pixels at a time in 16-bit
         // lanes where SSE2 is there, each channel as the scalar byteMul computes it.
         int x = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (avx2)
+            x = blendRowAvx2(out, in, width);
+#endif
 #ifdef __SSE2__
         const __m128i zero = _mm_setzero_si128();
         const __m128i full = _mm_set1_epi16(255);
