@@ -79,8 +79,9 @@ QByteArray KeyJpegWriter::encode(const QImage &source, int quality)
     // All rows handed over at once (the encoder takes them a band of blocks at a time); set up
     // before the error jump point, so a failure frees them.
     QVarLengthArray<JSAMPROW, 256> rows(image.height());
+    const uchar *bits = image.constBits();
     for (int y = 0; y < image.height(); ++y)
-        rows[y] = const_cast<JSAMPROW>(image.constScanLine(y));
+        rows[y] = const_cast<JSAMPROW>(bits + y * image.bytesPerLine());
     jpeg_compress_struct info;
     ErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
