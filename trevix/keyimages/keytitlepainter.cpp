@@ -119,6 +119,31 @@ namespace {
 // path outline is by far the dearest step of a key image, and keys are drawn again and
 // again with the same title. Bounded; the layer is the same picture the direct drawing
 // makes, since painting over is associative.
+// A title layer's cache key as fields (the strings shared, not joined into a new one): a
+// title that changes on every call misses the cache every time.
+struct TitleKey
+{
+    QString text;
+    QString font;
+    QString alignment;
+    QRgb colour = 0;
+    QRgb around = 0;
+    bool doubleSize = false;
+    int width = 0, height = 0, dpmX = 0, dpmY = 0;
+    bool operator==(const TitleKey &other) const
+    {
+        return colour == other.colour && around == other.around && doubleSize == other.doubleSize && width == other.width
+            && height == other.height && dpmX == other.dpmX && dpmY == other.dpmY && text == other.text
+            && font == other.font && alignment == other.alignment;
+    }
+};
+
+size_t qHash(const TitleKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.alignment, key.colour, key.around, key.doubleSize, key.width,
+                      key.height, key.dpmX, key.dpmY);
+}
+
 class TitleLayerCache
 {
 public:
@@ -130,7 +155,7 @@ public:
         m_layers.clear();
     }
 
-    QImage layer(const QString &key, const std::function<QImage()> &make)
+    QImage layer(const TitleKey &key, const std::function<QImage()> &make)
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -148,7 +173,7 @@ public:
 
 private:
     std::mutex m_mutex;
-    QHash<QString, QImage> m_layers;
+    QHash<TitleKey, QImage> m_layers;
 };
 
 TitleLayerCache &titleLayers()
@@ -488,11 +513,8 @@ void KeyTitlePainter::draw(QPaintDevice *device, const QString &text, const KeyT
         const QColor around = outlineColour(style.colour, kind);
         const int dpmX = qRound(device->logicalDpiX() / 0.0254);
         const int dpmY = qRound(device->logicalDpiY() / 0.0254);
-        const QString key = QStringList{text, cached.key, style.alignment, style.colour.name(QColor::HexArgb),
-                                        around.name(QColor::HexArgb), QString::number(style.doubleSize),
-                                        QString::number(rect.width()), QString::number(rect.height()),
-                                        QString::number(dpmX), QString::number(dpmY)}
-                                .join(QChar(0x1F));
+        const TitleKey key{text, cached.key, style.alignment, style.colour.rgba(), around.rgba(), style.doubleSize,
+                           rect.width(), rect.height(), dpmX, dpmY};
         // The layer covers only the title's own rows (its offset places it), which also
         // keeps Qt from handing the blend of a small key to its thread pool.
         const QImage layer = titleLayers().layer(key, [&] {
