@@ -10,6 +10,7 @@
 
 #include <QFontDatabase>
 #include <QPainter>
+#include <QPixmap>
 #include <QRandomGenerator>
 
 using namespace KeyImageTest;
@@ -348,6 +349,27 @@ TEST(KeyTitleLayout, OutlinedTitlesFromCachedGlyphsLookLikeTheWholePath)
             }
         EXPECT_GT(inked, 50) << c.text.toStdString();
         EXPECT_LE(changed, inked / 50) << c.text.toStdString() << " worst " << worst;
+    }
+}
+
+// A title blended straight onto a composed key is the title a painter puts on the same picture
+// (the editor's pixmap road): the same font and the same pixels.
+TEST(KeyTitleLayout, TitlesBlendedOntoAKeyMatchThePaintedOnes)
+{
+    for (const QString &text : {QStringLiteral("Rec 42"), QStringLiteral("Scene\nTwo"), QStringLiteral("12:34")}) {
+        KeyTitleStyle style;
+        style.family = QStringLiteral("DejaVu Sans");
+        style.pointSize = 10;
+        style.colour = QColor(255, 220, 0);
+        style.alignment = QStringLiteral("middle");
+        // Translucent, so the pixmap keeps premultiplied pixels.
+        const QImage background = filled({96, 96}, QColor(60, 90, 120, 200)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage blended = background;
+        KeyTitlePainter::draw(&blended, text, style, true, KeyTitlePainter::OutlineKind::Inverse);
+        QPixmap painted = QPixmap::fromImage(background);
+        KeyTitlePainter::draw(&painted, text, style, true, KeyTitlePainter::OutlineKind::Inverse);
+        EXPECT_NE(blended, background) << text.toStdString();
+        EXPECT_EQ(blended, painted.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied)) << text.toStdString();
     }
 }
 
