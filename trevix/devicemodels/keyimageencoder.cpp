@@ -10,14 +10,93 @@
 #include <QBuffer>
 #include <QDebug>
 #include <QFile>
+#include <QColorSpace>
 #include <QTransform>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <functional>
 
 namespace {
 
+// A quarter turn of a 32-bit picture, the same pixels and metadata as Qt's turn gives it (a
+// plain permutation of the pixels), in 4 x 4 tiles: every key of most models is turned before
+// it is encoded, and Qt's general turn costs several times more on a key. ninety: dst(x, y) =
+// src(y, h - 1 - x); otherwise 270 degrees, dst(x, y) = src(w - 1 - y, x).
+template <bool ninety>
+void quarterTurn(const QImage &source, QImage &turned)
+{
+    const int w = source.width(), h = source.height();
+    const uchar *from = source.constBits();
+    const qsizetype fromLine = source.bytesPerLine();
+    uchar *to = turned.bits();
+    const qsizetype toLine = turned.bytesPerLine();
+    const auto sourceOf = [&](int x, int y) {
+        return ninety ? reinterpret_cast<const quint32 *>(from + (h - 1 - x) * fromLine)[y]
+                      : reinterpret_cast<const quint32 *>(from + x * fromLine)[w - 1 - y];
+    };
+    int y = 0;
+#if defined(__SSE2__)
+    for (; y + 4 <= w; y += 4) {
+        quint32 *rows[4];
+        for (int j = 0; j < 4; ++j)
+            rows[j] = reinterpret_cast<quint32 *>(to + (y + j) * toLine);
+        const int column = ninety ? y : w - 4 - y;
+        int x = 0;
+        for (; x + 4 <= h; x += 4) {
+            const uchar *corner = from + (ninety ? h - 4 - x : x) * fromLine + column * 4;
+            const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(corner));
+            const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(corner + fromLine));
+            const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(corner + 2 * fromLine));
+            const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(corner + 3 * fromLine));
+            const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpacklo_epi32(r2, r3);
+            const __m128i t2 = _mm_unpackhi_epi32(r0, r1), t3 = _mm_unpackhi_epi32(r2, r3);
+            // c[k]: source column column + k over the tile's four source rows, top down.
+            const __m128i c[4] = {_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1), _mm_unpacklo_epi64(t2, t3),
+                                  _mm_unpackhi_epi64(t2, t3)};
+            for (int j = 0; j < 4; ++j) {
+                const __m128i line = ninety ? _mm_shuffle_epi32(c[j], _MM_SHUFFLE(0, 1, 2, 3)) : c[3 - j];
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(rows[j] + x), line);
+            }
+        }
+        for (; x < h; ++x)
+            for (int j = 0; j < 4; ++j)
+                rows[j][x] = sourceOf(x, y + j);
+    }
+#endif
+    for (; y < w; ++y) {
+        auto *row = reinterpret_cast<quint32 *>(to + y * toLine);
+        for (int x = 0; x < h; ++x)
+            row[x] = sourceOf(x, y);
+    }
+}
+
+QImage quarterTurned(const QImage &source, int angle)
+{
+    QImage turned(source.height(), source.width(), source.format());
+    if (turned.isNull())
+        return turned;
+    if (angle == 90)
+        quarterTurn<true>(source, turned);
+    else
+        quarterTurn<false>(source, turned);
+    turned.setDotsPerMeterX(source.dotsPerMeterX());
+    turned.setDotsPerMeterY(source.dotsPerMeterY());
+    turned.setDevicePixelRatio(source.devicePixelRatio());
+    turned.setColorSpace(source.colorSpace());
+    for (const QString &key : source.textKeys())
+        turned.setText(key, source.text(key));
+    return turned;
+}
+
 QImage turned(const QImage &image, int angle)
 {
+    const QImage::Format format = image.format();
+    if ((angle == 90 || angle == 270) && !image.isNull()
+        && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 || format == QImage::Format_ARGB32_Premultiplied))
+        return quarterTurned(image, angle);
     QTransform transform;
     transform.rotate(angle);
     return image.transformed(transform, Qt::SmoothTransformation);
@@ -36,8 +115,8 @@ QImage withLessDetail(const QImage &picture, int factor)
 // The qualities tried are start, start - 2, ... down to the last one above 0 (start alone
 // for the encoder's default, -1). Bytes shrink as the quality falls, so the highest quality
 // that fits is found by halving the range; a hint from the last encode of the same key is
-// tried first with its upper neighbour. On success result holds the fitting encoding; on
-// failure, the encoding at the lowest quality.
+// tried first with its upper neighbour (or, when it no longer fits, its lower one). On
+// success result holds the fitting encoding; on failure, the encoding at the lowest quality.
 // The plain walk down from the start quality in steps of 2.
 constexpr int kWalkDown = -2;
 
@@ -68,8 +147,12 @@ bool searchQuality(int start, int hint, const std::function<bool(int quality)> &
                 low = 0;
                 high = hintIndex - 1;
             }
+        } else if (hintIndex + 1 < count && fits(hintIndex + 1)) {
+            // A picture a little larger than the last one fits one step down.
+            low = high = hintIndex + 1;
+            highFits = true;
         } else {
-            low = hintIndex + 1;
+            low = hintIndex + 2;
         }
     } else if (fits(0)) {
         low = high = 0;
@@ -183,7 +266,7 @@ QImage KeyImageEncoder::prepare(const QImage &image, const KeyImagePlan &plan, c
         picture = turned(picture, settings.deviceAngle).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     if (plan.orientation.mirror)
-        picture = picture.mirrored(true, false).mirrored(false, true);
+        picture = picture.mirrored(true, true); // both ways in one pass
     if (plan.reduceColours)
         picture = picture.convertToFormat(QImage::Format_ARGB4444_Premultiplied);
     return picture;

@@ -11,6 +11,13 @@
 #include <cmath>
 #include <type_traits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 void KeyImageDecorations::fitProportionally(QImage &image, const QSize &size, const QImage &background)
 {
     if (image.isNull())
@@ -246,4 +253,92 @@ QImage KeyImageDecorations::stateBackground(const QSize &size, const QColor &col
     painter.drawImage(0, 0, canvas);
     painter.end();
     return faded;
+}
+
+namespace {
+
+// Each 8-bit channel of x times a / 255, rounded as Qt's raster blends round it.
+inline quint32 byteMul(quint32 x, quint32 a)
+{
+    quint32 t = (x & 0xFF00FFu) * a;
+    t = ((t + ((t >> 8) & 0xFF00FFu) + 0x800080u) >> 8) & 0xFF00FFu;
+    quint32 u = ((x >> 8) & 0xFF00FFu) * a;
+    u = (u + ((u >> 8) & 0xFF00FFu) + 0x800080u) & 0xFF00FF00u;
+    return u | t;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight pixels at a time where the processor has AVX2; the lanes compute as the SSE2 ones.
+// Returns how many pixels it blended.
+__attribute__((target("avx2"))) int blendRowAvx2(quint32 *out, const quint32 *in, int width)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i half = _mm256_set1_epi16(0x80);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + x));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(out + x));
+        __m256i channels[2] = {_mm256_unpacklo_epi8(d, zero), _mm256_unpackhi_epi8(d, zero)};
+        const __m256i sources[2] = {_mm256_unpacklo_epi8(s, zero), _mm256_unpackhi_epi8(s, zero)};
+        for (int k = 0; k < 2; ++k) {
+            const __m256i inverse = _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sources[k], 0xFF), 0xFF));
+            const __m256i t = _mm256_mullo_epi16(channels[k], inverse);
+            channels[k] = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), half), 8);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + x), _mm256_add_epi8(s, _mm256_packus_epi16(channels[0], channels[1])));
+    }
+    return x;
+}
+#endif
+
+} // namespace
+
+bool KeyImageDecorations::drawOver(QImage &target, const QImage &layer, const QPoint &at)
+{
+    if (target.format() != QImage::Format_ARGB32_Premultiplied || layer.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QRect area = QRect(at, layer.size()) & target.rect();
+    if (area.isEmpty())
+        return true;
+    const int width = area.width();
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+#endif
+    uchar *const bits = target.bits();
+    const qsizetype line = target.bytesPerLine();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto *out = reinterpret_cast<quint32 *>(bits + y * line) + area.left();
+        const auto *in = reinterpret_cast<const quint32 *>(layer.constScanLine(y - at.y())) + (area.left() - at.x());
+        // Without branches: an opaque pixel gives byteMul(d, 0) = 0 and a clear one
+        // byteMul(d, 255) = d, as Qt's copy and skip give. Four pixels at a time in 16-bit
+        // lanes where SSE2 is there, each channel as the scalar byteMul computes it.
+        int x = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (avx2)
+            x = blendRowAvx2(out, in, width);
+#endif
+#ifdef __SSE2__
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i full = _mm_set1_epi16(255);
+        const __m128i half = _mm_set1_epi16(0x80);
+        const auto times = [&](__m128i d, __m128i s) {
+            const __m128i inverse = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF));
+            const __m128i t = _mm_mullo_epi16(d, inverse);
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half), 8);
+        };
+        for (; x + 4 <= width; x += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + x));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(out + x));
+            const __m128i low = times(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero));
+            const __m128i high = times(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_add_epi8(s, _mm_packus_epi16(low, high)));
+        }
+#endif
+        for (; x < width; ++x) {
+            const quint32 s = in[x];
+            out[x] = s + byteMul(out[x], (~s) >> 24);
+        }
+    }
+    return true;
 }

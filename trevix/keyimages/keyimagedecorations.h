@@ -36,4 +36,10 @@ public:
     // The key's state background: colour, optional picture centred (stretched when
     // narrower than the key), then made transparent by transparency percent.
     static QImage stateBackground(const QSize &size, const QColor &colour, const QImage &picture, int transparency);
+
+    // Lays layer over target with its top left at at, clipped to target: source over, both
+    // premultiplied ARGB32, the pixels QPainter::drawImage gives at a whole-pixel position
+    // (false, and nothing drawn, for other formats). Without a painter: a painter set up
+    // for each small glyph or title costs more than the blend itself.
+    static bool drawOver(QImage &target, const QImage &layer, const QPoint &at);
 };

@@ -4,6 +4,7 @@
 #include "keyimages/keypngwriter.h"
 
 #include <QSysInfo>
+#include <QVarLengthArray>
 
 #include <cstdio>
 #include <csetjmp>
@@ -26,33 +27,74 @@ struct ErrorManager
 
 void onMessage(j_common_ptr, int) {}
 
+// The encoder writes straight into the byte array it returns: no buffer of its own grown
+// and copied, and no copy at the end.
+struct ByteArrayDestination
+{
+    jpeg_destination_mgr base;
+    QByteArray *bytes;
+};
+
+constexpr qsizetype kFirstBuffer = 16384; // a key image at full quality fits
+
+void startDestination(j_compress_ptr info)
+{
+    auto *destination = reinterpret_cast<ByteArrayDestination *>(info->dest);
+    destination->bytes->resize(kFirstBuffer);
+    destination->base.next_output_byte = reinterpret_cast<JOCTET *>(destination->bytes->data());
+    destination->base.free_in_buffer = size_t(destination->bytes->size());
+}
+
+boolean growDestination(j_compress_ptr info)
+{
+    auto *destination = reinterpret_cast<ByteArrayDestination *>(info->dest);
+    const qsizetype used = destination->bytes->size();
+    destination->bytes->resize(used * 2);
+    destination->base.next_output_byte = reinterpret_cast<JOCTET *>(destination->bytes->data()) + used;
+    destination->base.free_in_buffer = size_t(destination->bytes->size() - used);
+    return TRUE;
+}
+
+void finishDestination(j_compress_ptr info)
+{
+    auto *destination = reinterpret_cast<ByteArrayDestination *>(info->dest);
+    destination->bytes->resize(destination->bytes->size() - qsizetype(destination->base.free_in_buffer));
+}
+
 } // namespace
 
 QByteArray KeyJpegWriter::encode(const QImage &source, int quality)
 {
     if (source.isNull())
         return QByteArray();
-    // 32-bit pixels go in as they lie in memory (B, G, R, X on little-endian machines).
-    const bool grey = source.format() == QImage::Format_Grayscale8;
-    const bool rgb888 = source.format() == QImage::Format_RGB888;
-    const QImage image = grey || rgb888 ? source
-                         : source.hasAlphaChannel()
-                             ? source.convertToFormat(QImage::Format_RGB32)
-                             : (source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32));
+    // 32-bit pixels go in as they lie in memory (B, G, R, X on little-endian machines): the
+    // encoder skips the X byte, so straight ARGB and opaque premultiplied pixels (a composed
+    // key) need no copy; translucent premultiplied ones are undone first, as Qt's writer does.
+    const QImage::Format format = source.format();
+    const bool grey = format == QImage::Format_Grayscale8;
+    const bool rgb888 = format == QImage::Format_RGB888;
+    const bool asTheyLie = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+        || (format == QImage::Format_ARGB32_Premultiplied && KeyPngWriter::isOpaque(source));
+    const QImage image = grey || rgb888 || asTheyLie ? source : source.convertToFormat(QImage::Format_RGB32);
+    // All rows handed over at once (the encoder takes them a band of blocks at a time); set up
+    // before the error jump point, so a failure frees them.
+    QVarLengthArray<JSAMPROW, 256> rows(image.height());
+    const uchar *bits = image.constBits();
+    for (int y = 0; y < image.height(); ++y)
+        rows[y] = const_cast<JSAMPROW>(bits + y * image.bytesPerLine());
     jpeg_compress_struct info;
     ErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = onError;
     errors.base.emit_message = onMessage;
-    unsigned char *buffer = nullptr;
-    unsigned long size = 0;
+    QByteArray bytes;
+    ByteArrayDestination destination{{nullptr, 0, startDestination, growDestination, finishDestination}, &bytes};
     if (setjmp(errors.jump)) {
         jpeg_destroy_compress(&info);
-        std::free(buffer);
         return QByteArray();
     }
     jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, &buffer, &size);
+    info.dest = &destination.base;
     info.image_width = JDIMENSION(image.width());
     info.image_height = JDIMENSION(image.height());
     info.input_components = grey ? 1 : rgb888 ? 3 : 4;
@@ -67,14 +109,10 @@ QByteArray KeyJpegWriter::encode(const QImage &source, int quality)
         info.Y_density = UINT16(qRound(dpmY * 0.0254));
     }
     jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(image.constScanLine(int(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
+    while (info.next_scanline < info.image_height)
+        jpeg_write_scanlines(&info, rows.data() + info.next_scanline, info.image_height - info.next_scanline);
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    QByteArray bytes(reinterpret_cast<const char *>(buffer), qsizetype(size));
-    std::free(buffer);
     return bytes;
 }
 

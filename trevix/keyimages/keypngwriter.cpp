@@ -110,8 +110,10 @@ bool KeyPngWriter::isOpaque(const QImage &image)
         ? image
         : image.convertToFormat(QImage::Format_ARGB32);
     const int width = pixels.width(), height = pixels.height();
+    const uchar *bits = pixels.constBits();
+    const qsizetype stride = pixels.bytesPerLine();
     for (int y = 0; y < height; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        const auto *line = reinterpret_cast<const QRgb *>(bits + y * stride);
         QRgb all = 0xFF000000u;
         for (int x = 0; x < width; ++x)
             all &= line[x];

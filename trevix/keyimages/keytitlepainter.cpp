@@ -1,6 +1,7 @@
 #include "keyimages/keytitlepainter.h"
 
 #include "common/utilities.h"
+#include "keyimages/keyimagedecorations.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -15,6 +16,7 @@
 #include <QtMath>
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 #include <mutex>
@@ -117,6 +119,31 @@ namespace {
 // path outline is by far the dearest step of a key image, and keys are drawn again and
 // again with the same title. Bounded; the layer is the same picture the direct drawing
 // makes, since painting over is associative.
+// A title layer's cache key as fields (the strings shared, not joined into a new one): a
+// title that changes on every call misses the cache every time.
+struct TitleKey
+{
+    QString text;
+    QString font;
+    QString alignment;
+    QRgb colour = 0;
+    QRgb around = 0;
+    bool doubleSize = false;
+    int width = 0, height = 0, dpmX = 0, dpmY = 0;
+    bool operator==(const TitleKey &other) const
+    {
+        return colour == other.colour && around == other.around && doubleSize == other.doubleSize && width == other.width
+            && height == other.height && dpmX == other.dpmX && dpmY == other.dpmY && text == other.text
+            && font == other.font && alignment == other.alignment;
+    }
+};
+
+size_t qHash(const TitleKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.alignment, key.colour, key.around, key.doubleSize, key.width,
+                      key.height, key.dpmX, key.dpmY);
+}
+
 class TitleLayerCache
 {
 public:
@@ -128,7 +155,7 @@ public:
         m_layers.clear();
     }
 
-    QImage layer(const QString &key, const std::function<QImage()> &make)
+    QImage layer(const TitleKey &key, const std::function<QImage()> &make)
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -146,7 +173,7 @@ public:
 
 private:
     std::mutex m_mutex;
-    QHash<QString, QImage> m_layers;
+    QHash<TitleKey, QImage> m_layers;
 };
 
 TitleLayerCache &titleLayers()
@@ -325,6 +352,9 @@ QImage composedTitleLayer(const QRect &rect, QFont font, const QString &text, co
         if (lineText.isEmpty())
             return 0;
         auto layout = std::make_unique<QTextLayout>(lineText, font);
+        // Keeps the shaped glyphs past endLayout: glyphRuns below would otherwise shape the
+        // line a second time.
+        layout->setCacheEnabled(true);
         layout->beginLayout();
         const QTextLine textLine = layout->createLine();
         layout->endLayout();
@@ -394,13 +424,70 @@ QImage composedTitleLayer(const QRect &rect, QFont font, const QString &text, co
     layer.setDotsPerMeterY(dpmY);
     layer.fill(Qt::transparent);
     layer.setOffset(area.topLeft());
-    QPainter painter(&layer);
-    painter.translate(-area.topLeft());
     for (const Placed &p : placed)
-        painter.drawImage(p.at + p.glyph.stroke.offset(), p.glyph.stroke);
+        KeyImageDecorations::drawOver(layer, p.glyph.stroke, p.at + p.glyph.stroke.offset() - area.topLeft());
     for (const Placed &p : placed)
-        painter.drawImage(p.at + p.glyph.face.offset(), p.glyph.face);
+        KeyImageDecorations::drawOver(layer, p.glyph.face, p.at + p.glyph.face.offset() - area.topLeft());
     return layer;
+}
+
+} // namespace
+
+namespace {
+
+// The title font of a style with its key, kept per thread: a font made afresh for every title
+// looks its engine up again in the font database, and its key is a long string built anew.
+// (Fonts share their engine data, so each thread keeps its own.)
+struct TitleFont
+{
+    QFont base;
+    QString family;
+    int pointSize = 0;
+    bool bold = false, italic = false, underline = false;
+    QFont font;
+    QString key;
+};
+
+const TitleFont &cachedTitleFont(const QFont &base, const KeyTitleStyle &style)
+{
+    thread_local std::vector<TitleFont> fonts;
+    for (const TitleFont &known : fonts) {
+        if (known.pointSize == style.pointSize && known.bold == style.bold && known.italic == style.italic
+            && known.underline == style.underline && known.family == style.family && known.base == base)
+            return known;
+    }
+    if (fonts.size() >= 16)
+        fonts.erase(fonts.begin());
+    TitleFont made{base, style.family, style.pointSize, style.bold, style.italic, style.underline, {}, {}};
+    made.font = KeyTitlePainter::titleFont(base, style);
+    made.key = made.font.key();
+    fonts.push_back(std::move(made));
+    return fonts.back();
+}
+
+// The font a painter on a picture of these dots per metre starts with (it follows the
+// application font), kept per thread: it is the base of the title font, and a painter is
+// not needed for a title blended straight onto the picture.
+QFont startingFont(const QImage &picture)
+{
+    struct Known
+    {
+        int dpmX = 0, dpmY = 0;
+        QFont application;
+        QFont font;
+        bool set = false;
+    };
+    thread_local Known known;
+    const QFont application;
+    if (!known.set || known.dpmX != picture.dotsPerMeterX() || known.dpmY != picture.dotsPerMeterY()
+        || !(known.application == application)) {
+        QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+        probe.setDotsPerMeterX(picture.dotsPerMeterX());
+        probe.setDotsPerMeterY(picture.dotsPerMeterY());
+        QPainter painter(&probe);
+        known = Known{picture.dotsPerMeterX(), picture.dotsPerMeterY(), application, painter.font(), true};
+    }
+    return known.font;
 }
 
 } // namespace
@@ -410,21 +497,24 @@ void KeyTitlePainter::draw(QPaintDevice *device, const QString &text, const KeyT
 {
     if (!device || text.isEmpty())
         return;
-    QPainter painter(device);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    const QFont font = titleFont(painter.font(), style);
-    QPen pen;
-    pen.setColor(style.colour);
     const QRect rect(0, 0, device->width(), device->height());
+    // An outlined title on a premultiplied picture (a composed key) is blended straight
+    // onto it; anything else is painted.
+    QImage *picture = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
+    const bool direct = outline && picture && picture->format() == QImage::Format_ARGB32_Premultiplied;
+    std::optional<QPainter> painter;
+    if (!direct) {
+        painter.emplace(device);
+        painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    }
+    const TitleFont &cached = cachedTitleFont(direct ? startingFont(*picture) : painter->font(), style);
+    const QFont font = cached.font;
     if (outline) {
         const QColor around = outlineColour(style.colour, kind);
         const int dpmX = qRound(device->logicalDpiX() / 0.0254);
         const int dpmY = qRound(device->logicalDpiY() / 0.0254);
-        const QString key = QStringList{text, font.key(), style.alignment, style.colour.name(QColor::HexArgb),
-                                        around.name(QColor::HexArgb), QString::number(style.doubleSize),
-                                        QString::number(rect.width()), QString::number(rect.height()),
-                                        QString::number(dpmX), QString::number(dpmY)}
-                                .join(QChar(0x1F));
+        const TitleKey key{text, cached.key, style.alignment, style.colour.rgba(), around.rgba(), style.doubleSize,
+                           rect.width(), rect.height(), dpmX, dpmY};
         // The layer covers only the title's own rows (its offset places it), which also
         // keeps Qt from handing the blend of a small key to its thread pool.
         const QImage layer = titleLayers().layer(key, [&] {
@@ -437,19 +527,25 @@ void KeyTitlePainter::draw(QPaintDevice *device, const QString &text, const KeyT
             return glyphLayer(area, dpmX, dpmY,
                               [&](QPainter &layerPainter) { paintOutlined(layerPainter, path, style.colour, around); });
         });
-        if (!layer.isNull())
-            painter.drawImage(layer.offset(), layer);
+        if (layer.isNull())
+            return;
+        if (direct)
+            KeyImageDecorations::drawOver(*picture, layer, layer.offset());
+        else
+            painter->drawImage(layer.offset(), layer);
         return;
     }
+    QPen pen;
+    pen.setColor(style.colour);
     pen.setWidth(3);
-    painter.setPen(pen);
-    painter.setFont(font);
+    painter->setPen(pen);
+    painter->setFont(font);
     int flags = Qt::AlignHCenter | Qt::AlignVCenter;
     if (style.alignment == QLatin1String("bottom"))
         flags = Qt::AlignHCenter | Qt::AlignBottom;
     else if (style.alignment == QLatin1String("top"))
         flags = Qt::AlignHCenter | Qt::AlignTop;
-    painter.drawText(rect, flags, text);
+    painter->drawText(rect, flags, text);
 }
 
 void KeyTitlePainter::forgetCachedTitles()

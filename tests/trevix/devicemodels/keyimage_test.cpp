@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QThread>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -426,4 +427,34 @@ TEST_F(KeyImageEncoding, SmallHelpers)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), bytes);
+}
+
+// The quarter turns of the key pictures give exactly the pixels and metadata of Qt's own turn,
+// for the 32-bit formats the composition hands over, at sizes that do and do not fill whole
+// tiles; other formats keep Qt's turn.
+TEST(KeyImageQuarterTurn, GivesThePixelsOfQtsTurn)
+{
+    for (int angle : {90, 270}) {
+        for (const QSize size : {QSize(96, 96), QSize(97, 95), QSize(80, 83), QSize(3, 2), QSize(1, 9), QSize(144, 112)}) {
+            for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
+                                          QImage::Format_RGB888}) {
+                QImage picture = noise(size.width(), size.height(), quint32(size.width() * 31 + angle)).convertToFormat(format);
+                picture.setDotsPerMeterX(3780);
+                picture.setDotsPerMeterY(2835);
+                picture.setText(QStringLiteral("Source"), QStringLiteral("key"));
+                KeyImagePlan plan;
+                plan.orientation = {true, angle, false};
+                const QImage ours = KeyImageEncoder::prepare(picture, plan, {});
+                QTransform transform;
+                transform.rotate(angle);
+                const QImage reference = picture.transformed(transform, Qt::SmoothTransformation);
+                ASSERT_EQ(ours.size(), QSize(size.height(), size.width())) << angle << " " << format;
+                EXPECT_EQ(ours.format(), reference.format()) << angle << " " << format;
+                EXPECT_TRUE(ours == reference) << angle << " " << size.width() << "x" << size.height() << " " << format;
+                EXPECT_EQ(ours.dotsPerMeterX(), reference.dotsPerMeterX());
+                EXPECT_EQ(ours.dotsPerMeterY(), reference.dotsPerMeterY());
+                EXPECT_EQ(ours.text(QStringLiteral("Source")), reference.text(QStringLiteral("Source")));
+            }
+        }
+    }
 }

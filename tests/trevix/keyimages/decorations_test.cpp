@@ -10,6 +10,8 @@
 
 #include <QFontDatabase>
 #include <QPainter>
+#include <QPixmap>
+#include <QRandomGenerator>
 
 using namespace KeyImageTest;
 
@@ -259,6 +261,47 @@ TEST_F(KeyTitles, LargeTitleKeyOfTebbinDrawsTwiceAsLarge)
     EXPECT_NEAR(bigRows, 2 * normalRows, normalRows / 2 + 2);
 }
 
+// A layer laid over a picture without a painter gives QPainter's very pixels: opaque, clear
+// and translucent layer pixels over opaque and translucent pictures, inside, across the
+// edges and outside the picture.
+TEST(KeyImageDecorationsDrawOver, SamePixelsAsQPainter)
+{
+    const auto randomPicture = [](QSize size, quint32 seed, bool opaque) {
+        QRandomGenerator random(seed);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const int kind = int(random.bounded(4));
+                const int alpha = opaque || kind == 0 ? 255 : kind == 1 ? 0 : int(random.bounded(256));
+                image.setPixel(x, y, qPremultiply(qRgba(int(random.bounded(256)), int(random.bounded(256)),
+                                                        int(random.bounded(256)), alpha)));
+            }
+        return image;
+    };
+    struct Case
+    {
+        QPoint at;
+        bool opaqueTarget;
+    };
+    const std::vector<Case> cases = {{{5, 7}, true}, {{5, 7}, false}, {{-6, -3}, true}, {{40, 30}, false}, {{60, 60}, true}};
+    quint32 seed = 1;
+    for (const Case &c : cases) {
+        const QImage target = randomPicture({48, 40}, ++seed, c.opaqueTarget);
+        const QImage layer = randomPicture({17, 13}, ++seed, false);
+        QImage painted = target;
+        {
+            QPainter painter(&painted);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            painter.drawImage(c.at, layer);
+        }
+        QImage blended = target;
+        ASSERT_TRUE(KeyImageDecorations::drawOver(blended, layer, c.at));
+        EXPECT_EQ(blended, painted) << c.at.x() << "," << c.at.y();
+    }
+    QImage straight(8, 8, QImage::Format_ARGB32);
+    EXPECT_FALSE(KeyImageDecorations::drawOver(straight, randomPicture({4, 4}, 9, false), QPoint()));
+}
+
 TEST(KeyComposites, WheelDots)
 {
     const auto items = [](int) { return filled({96, 96}, Qt::green); };
@@ -339,6 +382,27 @@ TEST(KeyTitleLayout, OutlinedTitlesFromCachedGlyphsLookLikeTheWholePath)
             }
         EXPECT_GT(inked, 50) << c.text.toStdString();
         EXPECT_LE(changed, inked / 50) << c.text.toStdString() << " worst " << worst;
+    }
+}
+
+// A title blended straight onto a composed key is the title a painter puts on the same picture
+// (the editor's pixmap road): the same font and the same pixels.
+TEST(KeyTitleLayout, TitlesBlendedOntoAKeyMatchThePaintedOnes)
+{
+    for (const QString &text : {QStringLiteral("Rec 42"), QStringLiteral("Scene\nTwo"), QStringLiteral("12:34")}) {
+        KeyTitleStyle style;
+        style.family = QStringLiteral("DejaVu Sans");
+        style.pointSize = 10;
+        style.colour = QColor(255, 220, 0);
+        style.alignment = QStringLiteral("middle");
+        // Translucent, so the pixmap keeps premultiplied pixels.
+        const QImage background = filled({96, 96}, QColor(60, 90, 120, 200)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage blended = background;
+        KeyTitlePainter::draw(&blended, text, style, true, KeyTitlePainter::OutlineKind::Inverse);
+        QPixmap painted = QPixmap::fromImage(background);
+        KeyTitlePainter::draw(&painted, text, style, true, KeyTitlePainter::OutlineKind::Inverse);
+        EXPECT_NE(blended, background) << text.toStdString();
+        EXPECT_EQ(blended, painted.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied)) << text.toStdString();
     }
 }
 

@@ -85,6 +85,46 @@ TEST(KeyQualitySearch, AStaleHintStillFindsTheBest)
     }
 }
 
+// A key whose picture grew a little since its last encode (the hint one step too high) finds
+// the quality of the walk down with one more encoding, not a new search.
+TEST(KeyQualitySearch, AHintOneStepTooHighCostsOneMoreEncoding)
+{
+    const QImage picture = grain(96, 5);
+    for (int budget : {3000, 5000}) {
+        const KeyImageEncoder::Result best = Counting().encoder().encode("NoSuchModel", picture, budget, {});
+        ASSERT_TRUE(best.fitted && best.quality < 98) << budget;
+        Counting hinted;
+        const KeyImageEncoder::Result result = hinted.encoder().encode("NoSuchModel", picture, budget, {}, best.quality + 2);
+        EXPECT_EQ(result.quality, best.quality) << budget;
+        EXPECT_EQ(result.bytes, best.bytes) << budget;
+        EXPECT_EQ(hinted.qualities, (QList<int>{best.quality + 2, best.quality})) << budget;
+    }
+}
+
+// 32-bit pictures go to the encoder without a copy where their pixels allow it; the bytes are
+// the ones the picture gives as plain RGB32 (translucent premultiplied pixels undone first).
+TEST(KeyJpegWriting, EveryThirtyTwoBitFormatGivesTheBytesOfItsRgbPicture)
+{
+    QImage translucent = grain(48, 2).convertToFormat(QImage::Format_ARGB32);
+    for (int x = 0; x < 48; ++x)
+        translucent.setPixel(x, 40, qRgba(200, 100, 50, 128));
+    const struct
+    {
+        const char *name;
+        QImage picture;
+    } cases[] = {
+        {"opaque premultiplied", grain(48, 1).convertToFormat(QImage::Format_ARGB32_Premultiplied)},
+        {"translucent premultiplied", translucent.convertToFormat(QImage::Format_ARGB32_Premultiplied)},
+        {"translucent straight", translucent},
+        {"rgb32", grain(48, 3)},
+    };
+    for (const auto &c : cases) {
+        const QByteArray reference = KeyJpegWriter::encode(c.picture.convertToFormat(QImage::Format_RGB32), 90);
+        ASSERT_TRUE(reference.startsWith("\xFF\xD8")) << c.name;
+        EXPECT_EQ(KeyJpegWriter::encode(c.picture, 90), reference) << c.name;
+    }
+}
+
 TEST(KeyJpegWriting, WritesDecodableJpegOfEveryPixelFormat)
 {
     QImage picture = filled({40, 30}, Qt::red);
