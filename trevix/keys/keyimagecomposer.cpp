@@ -6,6 +6,10 @@
 
 #include <mutex>
 
+#include "common/utilities.h"
+#include "keyimages/keyimagefiles.h"
+#include "keyimages/pluginimagedecoder.h"
+
 namespace {
 
 std::atomic<quint64> s_compositions{0};
@@ -262,4 +266,30 @@ QPixmap KeyImageComposer::topBackgroundPreview() const
 QPixmap KeyImageComposer::bottomBackgroundPreview() const
 {
     return m_bottomBackgroundPreview;
+}
+
+QString KeyImageComposer::cacheKey(const QString &uuid, int state, bool forDevice)
+{
+    return QStringLiteral("%1_%2_%3").arg(uuid).arg(state).arg(forDevice ? QStringLiteral("device") : QStringLiteral("normal"));
+}
+
+QImage KeyImageComposer::loadReference(const QString &reference, const QString &imagesFolder, const QString &pluginFolder)
+{
+    if (reference.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive))
+        return PluginImageDecoder::decode(Utilities::getImageFromDataURIScheme(reference));
+    if (reference.endsWith(QLatin1String(".mbg")))
+        return KeyImageFiles::loadEncrypted(KeyImageFiles::inImagesFolder(imagesFolder, reference));
+    // Only the places key images live in: the scene's Images folder, the resources and the
+    // plug-in's folder.
+    const QStringList candidates = {
+        KeyImageFiles::inImagesFolder(imagesFolder, reference),
+        reference.startsWith(QLatin1String(":/")) ? reference : QString(),
+        KeyImageFiles::insideFolder(pluginFolder, reference),
+        KeyImageFiles::insideFolder(pluginFolder, reference + QStringLiteral("@2x")),
+    };
+    for (const QString &path : candidates) {
+        if (!path.isEmpty() && KeyImageFiles::existsAsImage(path))
+            return KeyImageFiles::load(path);
+    }
+    return QImage();
 }

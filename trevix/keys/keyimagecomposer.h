@@ -146,6 +146,12 @@ public:
     // Keeps the encoded bytes of the slot's frame, unless the animation moved on meanwhile.
     void storeFrameBytes(const FrameSlot &slot, const QByteArray &bytes);
 
+    // ---- Image references of states and plug-ins: a data URI (any letter case of its
+    // scheme), an enciphered ".mbg" file of the scene's Images folder, or a file found only
+    // inside that folder, the resources or the plug-in's folder (also with "@2x" appended).
+    // Null when the reference names no image there.
+    static QImage loadReference(const QString &reference, const QString &imagesFolder, const QString &pluginFolder);
+
     // ---- The press effect (a child of the key), read by the view's frame loop.
     // The effect libraries searched, in order: the data location's and the resources'.
     static QStringList effectLibraries();
@@ -180,6 +186,9 @@ public:
     int triggerItemKeyCount() const;
 
     // ---- Caches.
+    // The cache entry of a composition of action `uuid` in `state`, for the device or for
+    // the editor: "<uuid>_<state>_device" or "_normal".
+    static QString cacheKey(const QString &uuid, int state, bool forDevice);
     QImage cachedImage(const QString &key) const;
     void cacheImage(const QString &key, const QImage &image);
     // True the first time these pushed bytes are refused (one warning per picture).
