@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImageReader>
 #include <QStandardPaths>
 
 #include <mutex>
@@ -292,4 +293,32 @@ QImage KeyImageComposer::loadReference(const QString &reference, const QString &
             return KeyImageFiles::load(path);
     }
     return QImage();
+}
+
+void KeyImageComposer::writeGreyCopy(const QString &pluginFolder, const QString &imageName)
+{
+    if (pluginFolder.isEmpty() || imageName.isEmpty())
+        return;
+    const QString source = QDir::cleanPath(pluginFolder + QLatin1Char('/') + imageName);
+    // A plug-in's image lies inside its folder; the grey copy goes next to it, never elsewhere.
+    if (!Utilities::isPathInside(pluginFolder, source))
+        return;
+    QString greyName;
+    if (imageName.count(QLatin1Char('.')) == 1) {
+        const int dot = imageName.indexOf(QLatin1Char('.'));
+        greyName = imageName.left(dot) + QStringLiteral("_grey") + imageName.mid(dot);
+    } else {
+        greyName = imageName + QStringLiteral("_grey.png");
+    }
+    if (greyName.endsWith(QLatin1String(".gif"))) {
+        // The still grey copy of an animation is a PNG, so its name says PNG too.
+        greyName.chop(4);
+        greyName += QStringLiteral(".png");
+    }
+    const QString target = QDir::cleanPath(pluginFolder + QLatin1Char('/') + greyName);
+    QImageReader reader(source);
+    const QImage image = reader.read(); // the first frame of an animation
+    if (image.isNull())
+        return;
+    image.convertToFormat(QImage::Format_Grayscale8).save(target);
 }

@@ -151,6 +151,10 @@ public:
     // inside that folder, the resources or the plug-in's folder (also with "@2x" appended).
     // Null when the reference names no image there.
     static QImage loadReference(const QString &reference, const QString &imagesFolder, const QString &pluginFolder);
+    // Writes the grey copy of a plug-in's image next to it inside the plug-in's folder:
+    // "name_grey.ext" ("name.ext_grey.png" for a name of several dots; an animation's copy is
+    // its first frame as PNG). Nothing for a name outside the folder or no image.
+    static void writeGreyCopy(const QString &pluginFolder, const QString &imageName);
 
     // ---- The press effect (a child of the key), read by the view's frame loop.
     // The effect libraries searched, in order: the data location's and the resources'.

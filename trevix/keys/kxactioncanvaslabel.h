@@ -277,7 +277,6 @@ public:
     // ---- Custom image files in the scene's "Images" folder
     QString getCustomImagesAbsolutePath(const QString &fileName);
     void removeCustomImages();
-    void generateGreyPicture(const QString &imageName);
     // The folder of the key's custom images; empty without a scene folder path.
     QString customImagesFolder() const;
 
@@ -394,6 +393,8 @@ public:
     void clearPageGotoAtionImages();
     int getPageIndex() const;
 private:
+    // The grey copy of a plug-in image: the image part's rule in this key's plug-in folder.
+    void generateGreyPicture(const QString &imageName);
     QJsonObject getThisSoftwareSettings() const;
     bool disableCaching() const;
     // The single title style setters: the settings part's, with its rules.
@@ -594,12 +595,12 @@ public:
     // Image names of states (own action, items, the current item of toggles and groups).
     QString getImage(int index, bool current, int item) const;
     QString getProcessImage(QString &name, const QString &uuid, int item) const;
+private:
     // The built-in images that follow a built-in action's settings and the device model
-    // (kxactioncanvaslabel_imagechoosers.cpp).
+    // (kxactioncanvaslabel_imagechoosers.cpp); getProcessImage chooses among them.
     QString getMultimediaActionImage(int index) const;
     QString getDevicePageChangeActionImage() const;
     bool isReturnGrey() const;
-private:
     QString changeDeviceImage(QString &name, const QString &uuid) const;
 
 
