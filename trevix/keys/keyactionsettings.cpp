@@ -175,3 +175,81 @@ QJsonObject KeyActionSettings::keepingItemScene(const QJsonObject &settings, int
         object.insert(QStringLiteral("ProfileUUID"), current.value(QStringLiteral("ProfileUUID")));
     return object;
 }
+
+// ---- Title style
+
+QString KeyActionSettings::fontStyleName(bool bold, bool italic)
+{
+    if (bold && italic)
+        return QStringLiteral("Bold Italic");
+    if (italic)
+        return QStringLiteral("Italic");
+    if (bold)
+        return QStringLiteral("Bold");
+    return QString();
+}
+
+QString KeyActionSettings::alignmentName(int alignment)
+{
+    switch (alignment) {
+    case Qt::AlignTop | Qt::AlignHCenter: return QStringLiteral("top");
+    case Qt::AlignBottom | Qt::AlignHCenter: return QStringLiteral("bottom");
+    default: return QStringLiteral("middle");
+    }
+}
+
+bool KeyActionSettings::writeTitleField(const QString &field, const QJsonValue &value)
+{
+    changeEveryState([&](QJsonObject &state) { state.insert(field, value); });
+    if (m_titleHooks.changed)
+        m_titleHooks.changed();
+    return true;
+}
+
+bool KeyActionSettings::setShowTitle(bool show)
+{
+    return writeTitleField(QStringLiteral("ShowTitle"), show);
+}
+
+bool KeyActionSettings::setTitleAlignment(const QString &alignment)
+{
+    if (alignment != QLatin1String("top") && alignment != QLatin1String("middle")
+        && alignment != QLatin1String("bottom"))
+        return false;
+    return writeTitleField(QStringLiteral("TitleAlignment"), alignment);
+}
+
+bool KeyActionSettings::setTitleFontFamily(const QString &family)
+{
+    if (family.isEmpty())
+        return false;
+    return writeTitleField(QStringLiteral("FontFamily"), family);
+}
+
+bool KeyActionSettings::setTitleBold(bool bold)
+{
+    const bool italic = m_titleHooks.italic && m_titleHooks.italic();
+    return writeTitleField(QStringLiteral("FontStyle"), fontStyleName(bold, italic));
+}
+
+bool KeyActionSettings::setTitleItalic(bool italic)
+{
+    const bool bold = m_titleHooks.bold && m_titleHooks.bold();
+    return writeTitleField(QStringLiteral("FontStyle"), fontStyleName(bold, italic));
+}
+
+bool KeyActionSettings::setTitleUnderline(bool underline)
+{
+    return writeTitleField(QStringLiteral("FontUnderline"), underline);
+}
+
+bool KeyActionSettings::setTitleFontSize(int size)
+{
+    if (size < 6 || size > 42)
+        return false;
+    // The size is the current state's own, unlike the other fields.
+    setStateField(m_action.State, QStringLiteral("FontSize"), size);
+    if (m_titleHooks.changed)
+        m_titleHooks.changed();
+    return true;
+}

@@ -108,10 +108,43 @@ public:
     bool isGreyLocked() const { return m_greyLocked; }
     void setGreyLocked(bool locked) { m_greyLocked = locked; }
 
+    // ---- The title style of the key's own states. A setter writes the field into every own
+    // state (the font size: into the current one) and then runs the hook's `changed`; a
+    // value outside the rules (an alignment other than "top", "middle" or "bottom", no font
+    // family, a size outside 6 to 42) changes nothing and returns false.
+
+    struct TitleStyleHooks
+    {
+        // The effective bold and italic flags of the addressed state (the device's global
+        // title style where the state has none): a setter of one keeps the other.
+        std::function<bool()> bold;
+        std::function<bool()> italic;
+        // After an accepted change: the owner tells the plug-in, stores the record, refreshes.
+        std::function<void()> changed;
+    };
+    void setTitleStyleHooks(const TitleStyleHooks &hooks) { m_titleHooks = hooks; }
+    // "FontStyle" of the two flags; "TitleAlignment" of a Qt alignment (top and bottom centred
+    // are "top" and "bottom", anything else "middle").
+    static QString fontStyleName(bool bold, bool italic);
+    static QString alignmentName(int alignment);
+    bool setShowTitle(bool show);
+    // Checked hides the title.
+    bool setShowTitle(Qt::CheckState hide) { return setShowTitle(hide != Qt::Checked); }
+    bool setTitleAlignment(const QString &alignment);
+    bool setTitleAlignment(int alignment) { return setTitleAlignment(alignmentName(alignment)); }
+    bool setTitleFontFamily(const QString &family);
+    bool setTitleBold(bool bold);
+    bool setTitleItalic(bool italic);
+    bool setTitleUnderline(bool underline);
+    bool setTitleFontSize(int size);
+
 private:
+    bool writeTitleField(const QString &field, const QJsonValue &value);
+
     mutable std::mutex m_actionMutex;
     ActionData m_action;
     int m_selectedItem = -1;
     bool m_pageGotoChecked = true;
     bool m_greyLocked = false;
+    TitleStyleHooks m_titleHooks;
 };

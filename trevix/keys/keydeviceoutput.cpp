@@ -2,6 +2,7 @@
 
 #include "actions/actionclock.h"
 #include "actions/devicehotkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 
 #include <atomic>
 
@@ -11,6 +12,13 @@ std::atomic<int> s_locationDelayMs{200};
 std::atomic<int> s_capDelayMs{100};
 
 } // namespace
+
+int KeyDeviceOutput::imageByteLimit(const QString &model, int fallback) const
+{
+    if (DeviceModelRecords::of(model).hasSmallWirelessImages() && m_controller && m_controller->connectionMethod() == 2)
+        return 2560;
+    return fallback;
+}
 
 int KeyDeviceOutput::backgroundClearDelay(bool cap)
 {

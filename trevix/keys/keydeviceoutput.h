@@ -17,6 +17,9 @@ public:
     void setController(DeviceController *controller) { m_controller = controller; }
     // A controller whose device is open.
     bool hasOpenDevice() const { return m_controller && m_controller->isOpen(); }
+    // The most bytes one picture of a key may take on a device of `model`: 2560 on a model of
+    // small wireless images while its controller is connected wirelessly, else `fallback`.
+    int imageByteLimit(const QString &model, int fallback) const;
 
     // Whether a refresh of the device sends the key's picture.
     KXActionCanvasLabel::SendImageState sendImageState() const { return m_sendImageState; }

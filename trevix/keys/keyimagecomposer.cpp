@@ -2,9 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImageReader>
 #include <QStandardPaths>
 
 #include <mutex>
+
+#include "common/utilities.h"
+#include "keyimages/keyimagefiles.h"
+#include "keyimages/pluginimagedecoder.h"
 
 namespace {
 
@@ -262,4 +267,58 @@ QPixmap KeyImageComposer::topBackgroundPreview() const
 QPixmap KeyImageComposer::bottomBackgroundPreview() const
 {
     return m_bottomBackgroundPreview;
+}
+
+QString KeyImageComposer::cacheKey(const QString &uuid, int state, bool forDevice)
+{
+    return QStringLiteral("%1_%2_%3").arg(uuid).arg(state).arg(forDevice ? QStringLiteral("device") : QStringLiteral("normal"));
+}
+
+QImage KeyImageComposer::loadReference(const QString &reference, const QString &imagesFolder, const QString &pluginFolder)
+{
+    if (reference.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive))
+        return PluginImageDecoder::decode(Utilities::getImageFromDataURIScheme(reference));
+    if (reference.endsWith(QLatin1String(".mbg")))
+        return KeyImageFiles::loadEncrypted(KeyImageFiles::inImagesFolder(imagesFolder, reference));
+    // Only the places key images live in: the scene's Images folder, the resources and the
+    // plug-in's folder.
+    const QStringList candidates = {
+        KeyImageFiles::inImagesFolder(imagesFolder, reference),
+        reference.startsWith(QLatin1String(":/")) ? reference : QString(),
+        KeyImageFiles::insideFolder(pluginFolder, reference),
+        KeyImageFiles::insideFolder(pluginFolder, reference + QStringLiteral("@2x")),
+    };
+    for (const QString &path : candidates) {
+        if (!path.isEmpty() && KeyImageFiles::existsAsImage(path))
+            return KeyImageFiles::load(path);
+    }
+    return QImage();
+}
+
+void KeyImageComposer::writeGreyCopy(const QString &pluginFolder, const QString &imageName)
+{
+    if (pluginFolder.isEmpty() || imageName.isEmpty())
+        return;
+    const QString source = QDir::cleanPath(pluginFolder + QLatin1Char('/') + imageName);
+    // A plug-in's image lies inside its folder; the grey copy goes next to it, never elsewhere.
+    if (!Utilities::isPathInside(pluginFolder, source))
+        return;
+    QString greyName;
+    if (imageName.count(QLatin1Char('.')) == 1) {
+        const int dot = imageName.indexOf(QLatin1Char('.'));
+        greyName = imageName.left(dot) + QStringLiteral("_grey") + imageName.mid(dot);
+    } else {
+        greyName = imageName + QStringLiteral("_grey.png");
+    }
+    if (greyName.endsWith(QLatin1String(".gif"))) {
+        // The still grey copy of an animation is a PNG, so its name says PNG too.
+        greyName.chop(4);
+        greyName += QStringLiteral(".png");
+    }
+    const QString target = QDir::cleanPath(pluginFolder + QLatin1Char('/') + greyName);
+    QImageReader reader(source);
+    const QImage image = reader.read(); // the first frame of an animation
+    if (image.isNull())
+        return;
+    image.convertToFormat(QImage::Format_Grayscale8).save(target);
 }

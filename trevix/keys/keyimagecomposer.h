@@ -146,6 +146,16 @@ public:
     // Keeps the encoded bytes of the slot's frame, unless the animation moved on meanwhile.
     void storeFrameBytes(const FrameSlot &slot, const QByteArray &bytes);
 
+    // ---- Image references of states and plug-ins: a data URI (any letter case of its
+    // scheme), an enciphered ".mbg" file of the scene's Images folder, or a file found only
+    // inside that folder, the resources or the plug-in's folder (also with "@2x" appended).
+    // Null when the reference names no image there.
+    static QImage loadReference(const QString &reference, const QString &imagesFolder, const QString &pluginFolder);
+    // Writes the grey copy of a plug-in's image next to it inside the plug-in's folder:
+    // "name_grey.ext" ("name.ext_grey.png" for a name of several dots; an animation's copy is
+    // its first frame as PNG). Nothing for a name outside the folder or no image.
+    static void writeGreyCopy(const QString &pluginFolder, const QString &imageName);
+
     // ---- The press effect (a child of the key), read by the view's frame loop.
     // The effect libraries searched, in order: the data location's and the resources'.
     static QStringList effectLibraries();
@@ -180,6 +190,9 @@ public:
     int triggerItemKeyCount() const;
 
     // ---- Caches.
+    // The cache entry of a composition of action `uuid` in `state`, for the device or for
+    // the editor: "<uuid>_<state>_device" or "_normal".
+    static QString cacheKey(const QString &uuid, int state, bool forDevice);
     QImage cachedImage(const QString &key) const;
     void cacheImage(const QString &key, const QImage &image);
     // True the first time these pushed bytes are refused (one warning per picture).

@@ -53,6 +53,9 @@ KXActionCanvasLabel::KXActionCanvasLabel(DeviceController *controller, QWidget *
 {
     d->model.output().setController(controller);
     d->model.settings().setPageGotoChecked(PageNumberSetting::shownForCurrentDevice());
+    d->model.settings().setTitleStyleHooks({[this] { return getTitleBoldState(-1, -2); },
+                                             [this] { return getTitleItalicState(-1, -2); },
+                                             [this] { notifyStoreRefresh(); }});
     if (warnImg.isNull())
         warnImg.load(QStringLiteral(":/images/568_1.png"));
     if (OKImg.isNull())

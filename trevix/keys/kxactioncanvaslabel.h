@@ -277,7 +277,6 @@ public:
     // ---- Custom image files in the scene's "Images" folder
     QString getCustomImagesAbsolutePath(const QString &fileName);
     void removeCustomImages();
-    void generateGreyPicture(const QString &imageName);
     // The folder of the key's custom images; empty without a scene folder path.
     QString customImagesFolder() const;
 
@@ -372,16 +371,7 @@ public:
     bool getTitleItalicState(int state = -1, int item = -2) const;
     int getTitleFontSize(int state = -1, int item = -2) const;
     bool getTitleUnderlineState(int state = -1, int item = -2) const;
-    void setShowTitleState(bool show);
-    void setShowTitleState(Qt::CheckState hide);
     void setTitleColor(const QColor &colour);
-    void setTitleAlignment(int alignment);
-    void setTitleAlignment(const QString &alignment);
-    void setTitleFontFramily(const QString &family);
-    void setTitleBoldState(bool bold);
-    void setTitleItalicState(bool italic);
-    void setTitleFontSize(int size);
-    void setTitleUnderlineState(bool underline);
     void deleteTitleStyle();
     void setTitleStyle(Qt::CheckState hide, int alignment, const QString &family, int size, bool bold, bool italic,
                        bool underline, const QColor &colour);
@@ -403,8 +393,20 @@ public:
     void clearPageGotoAtionImages();
     int getPageIndex() const;
 private:
+    // The grey copy of a plug-in image: the image part's rule in this key's plug-in folder.
+    void generateGreyPicture(const QString &imageName);
     QJsonObject getThisSoftwareSettings() const;
     bool disableCaching() const;
+    // The single title style setters: the settings part's, with its rules.
+    void setShowTitleState(bool show);
+    void setShowTitleState(Qt::CheckState hide);
+    void setTitleAlignment(int alignment);
+    void setTitleAlignment(const QString &alignment);
+    void setTitleFontFramily(const QString &family);
+    void setTitleBoldState(bool bold);
+    void setTitleItalicState(bool italic);
+    void setTitleFontSize(int size);
+    void setTitleUnderlineState(bool underline);
 
 public:
     bool getWebActionIsOpenInBrowser() const;
@@ -593,12 +595,12 @@ public:
     // Image names of states (own action, items, the current item of toggles and groups).
     QString getImage(int index, bool current, int item) const;
     QString getProcessImage(QString &name, const QString &uuid, int item) const;
+private:
     // The built-in images that follow a built-in action's settings and the device model
-    // (kxactioncanvaslabel_imagechoosers.cpp).
+    // (kxactioncanvaslabel_imagechoosers.cpp); getProcessImage chooses among them.
     QString getMultimediaActionImage(int index) const;
     QString getDevicePageChangeActionImage() const;
     bool isReturnGrey() const;
-private:
     QString changeDeviceImage(QString &name, const QString &uuid) const;
 
 
@@ -620,22 +622,23 @@ private:
     QPainterPath addPathText(const QRect &rect, QFont font, const QString &text, const QString &alignment) const;
     // The cached variant's size rule: 140 x 140 on models of large buttons.
     bool isLargeButtonDevice() const;
+    // The cached variant's entry and the loader of image references: the composer's rules
+    // for this key's action, scene and plug-in.
+    QString generateCacheKey(bool forDevice) const;
+    QImage loadImageFromPath(const QString &reference) const;
 
 public:
     // Cached variant (not used by the program's own paths) and its size rule.
     QImage getOptimizedImage(bool forDevice);
-    QString generateCacheKey(bool forDevice) const;
     QImage getBaseImage(bool forDevice);
     QSize getDeviceSize() const;
 
     // The plain pixmap (state image and title) and the editor picture.
     QPixmap getThisPixmap();
     void updateThisPixmap(QPixmap &pixmap);
-    QImage loadImageFromPath(const QString &reference) const;
 
     // Output to the device.
     ImageStruct getThisScaledImageDataStruct(QImage *unused = nullptr);
-    int getImageMaxDataSize(int fallback) const;
     void sendThisPixmap(QImage &image);
     void setActionFullScreen(QString dataUri);
     bool GetIsOnKeyDown() const;
@@ -648,6 +651,8 @@ public:
     // The step after the file dialog; false when the file is no accepted animation.
     bool applyMotionEffectFile(const QString &path);
 private:
+    // The byte limit of one picture: the output part's rule for the key's model.
+    int getImageMaxDataSize(int fallback) const;
     // The library window's choice (sigSelectMotionGraphSet).
     bool applyMotionEffectChoice(const QString &path, int randomMode, int allOrKeyMode, bool useForAllKeys);
     // The press effect, read by the view's frame loop on its own thread.

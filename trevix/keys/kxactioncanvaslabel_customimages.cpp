@@ -106,28 +106,5 @@ void KXActionCanvasLabel::removeCustomImages()
 
 void KXActionCanvasLabel::generateGreyPicture(const QString &imageName)
 {
-    if (d->pluginFilePath.isEmpty() || imageName.isEmpty())
-        return;
-    const QString source = QDir::cleanPath(d->pluginFilePath + QLatin1Char('/') + imageName);
-    // A plug-in's image lies inside its folder; the grey copy goes next to it, never elsewhere.
-    if (!Utilities::isPathInside(d->pluginFilePath, source))
-        return;
-    QString greyName;
-    if (imageName.count(QLatin1Char('.')) == 1) {
-        const int dot = imageName.indexOf(QLatin1Char('.'));
-        greyName = imageName.left(dot) + QStringLiteral("_grey") + imageName.mid(dot);
-    } else {
-        greyName = imageName + QStringLiteral("_grey.png");
-    }
-    if (greyName.endsWith(QLatin1String(".gif"))) {
-        // The still grey copy of an animation is a PNG, so its name says PNG too.
-        greyName.chop(4);
-        greyName += QStringLiteral(".png");
-    }
-    const QString target = QDir::cleanPath(d->pluginFilePath + QLatin1Char('/') + greyName);
-    QImageReader reader(source);
-    const QImage image = reader.read(); // the first frame of an animation
-    if (image.isNull())
-        return;
-    image.convertToFormat(QImage::Format_Grayscale8).save(target);
+    KeyImageComposer::writeGreyCopy(d->pluginFilePath, imageName);
 }

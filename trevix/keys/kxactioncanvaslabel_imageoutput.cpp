@@ -46,11 +46,7 @@ bool KXActionCanvasLabel::isStillImage() const
 
 int KXActionCanvasLabel::getImageMaxDataSize(int fallback) const
 {
-    const QString model = getCurrentDeviceUUID();
-    if (DeviceModelRecords::of(model).hasSmallWirelessImages() && d->model.output().controller()
-        && d->model.output().controller()->connectionMethod() == 2)
-        return 2560;
-    return fallback;
+    return d->model.output().imageByteLimit(getCurrentDeviceUUID(), fallback);
 }
 
 ImageStruct KXActionCanvasLabel::newKeyRecord() const

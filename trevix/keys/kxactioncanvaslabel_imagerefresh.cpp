@@ -146,23 +146,7 @@ QImage KXActionCanvasLabel::loadEncryptedImage(const QString &path)
 
 QImage KXActionCanvasLabel::loadImageFromPath(const QString &reference) const
 {
-    if (reference.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive))
-        return PluginImageDecoder::decode(Utilities::getImageFromDataURIScheme(reference));
-    if (reference.endsWith(QLatin1String(".mbg")))
-        return loadEncryptedImage(KeyImageFiles::inImagesFolder(customImagesFolder(), reference));
-    // Only the places key images live in: the scene's Images folder, the resources and the
-    // plug-in's folder.
-    const QStringList candidates = {
-        KeyImageFiles::inImagesFolder(customImagesFolder(), reference),
-        reference.startsWith(QLatin1String(":/")) ? reference : QString(),
-        KeyImageFiles::insideFolder(d->pluginFilePath, reference),
-        KeyImageFiles::insideFolder(d->pluginFilePath, reference + QStringLiteral("@2x")),
-    };
-    for (const QString &path : candidates) {
-        if (!path.isEmpty() && KeyImageFiles::existsAsImage(path))
-            return KeyImageFiles::load(path);
-    }
-    return QImage();
+    return KeyImageComposer::loadReference(reference, customImagesFolder(), d->pluginFilePath);
 }
 
 // ---- The plain pixmap
@@ -264,10 +248,7 @@ bool KXActionCanvasLabel::isLargeButtonDevice() const
 
 QString KXActionCanvasLabel::generateCacheKey(bool forDevice) const
 {
-    return QStringLiteral("%1_%2_%3")
-        .arg(d->model.settings().action().UUID)
-        .arg(d->model.settings().action().State)
-        .arg(forDevice ? QStringLiteral("device") : QStringLiteral("normal"));
+    return KeyImageComposer::cacheKey(d->model.settings().action().UUID, d->model.settings().action().State, forDevice);
 }
 
 QImage KXActionCanvasLabel::getCachedImage(const QString &cacheKey) const

@@ -13,26 +13,6 @@
 
 namespace {
 
-QString composeFontStyle(bool bold, bool italic)
-{
-    if (bold && italic)
-        return QStringLiteral("Bold Italic");
-    if (italic)
-        return QStringLiteral("Italic");
-    if (bold)
-        return QStringLiteral("Bold");
-    return QString();
-}
-
-QString alignmentText(int alignment)
-{
-    switch (alignment) {
-    case Qt::AlignTop | Qt::AlignHCenter: return QStringLiteral("top");
-    case Qt::AlignBottom | Qt::AlignHCenter: return QStringLiteral("bottom");
-    default: return QStringLiteral("middle");
-    }
-}
-
 QColor colourOr(const QString &text, const QString &fallback)
 {
     const QColor colour = QColor::fromString(text);
@@ -290,13 +270,12 @@ int KXActionCanvasLabel::modelDefaultFontSize() const
 
 void KXActionCanvasLabel::setShowTitleState(bool show)
 {
-    writeOwnStates([&](QJsonObject &state) { state.insert(QStringLiteral("ShowTitle"), show); });
-    notifyStoreRefresh();
+    d->model.settings().setShowTitle(show);
 }
 
 void KXActionCanvasLabel::setShowTitleState(Qt::CheckState hide)
 {
-    setShowTitleState(hide != Qt::Checked);
+    d->model.settings().setShowTitle(hide);
 }
 
 void KXActionCanvasLabel::setTitleColor(const QColor &colour)
@@ -307,58 +286,37 @@ void KXActionCanvasLabel::setTitleColor(const QColor &colour)
 
 void KXActionCanvasLabel::setTitleAlignment(int alignment)
 {
-    setTitleAlignment(alignmentText(alignment));
+    d->model.settings().setTitleAlignment(alignment);
 }
 
 void KXActionCanvasLabel::setTitleAlignment(const QString &alignment)
 {
-    if (alignment != QLatin1String("top") && alignment != QLatin1String("middle")
-        && alignment != QLatin1String("bottom"))
-        return;
-    writeOwnStates([&](QJsonObject &state) { state.insert(QStringLiteral("TitleAlignment"), alignment); });
-    notifyStoreRefresh();
+    d->model.settings().setTitleAlignment(alignment);
 }
 
 void KXActionCanvasLabel::setTitleFontFramily(const QString &family)
 {
-    if (family.isEmpty())
-        return;
-    writeOwnStates([&](QJsonObject &state) { state.insert(QStringLiteral("FontFamily"), family); });
-    notifyStoreRefresh();
+    d->model.settings().setTitleFontFamily(family);
 }
 
 void KXActionCanvasLabel::setTitleBoldState(bool bold)
 {
-    const QString style = composeFontStyle(bold, getTitleItalicState(-1, -2));
-    writeOwnStates([&](QJsonObject &state) { state.insert(QStringLiteral("FontStyle"), style); });
-    notifyStoreRefresh();
+    d->model.settings().setTitleBold(bold);
 }
 
 void KXActionCanvasLabel::setTitleItalicState(bool italic)
 {
-    const QString style = composeFontStyle(getTitleBoldState(-1, -2), italic);
-    writeOwnStates([&](QJsonObject &state) { state.insert(QStringLiteral("FontStyle"), style); });
-    notifyStoreRefresh();
+    d->model.settings().setTitleItalic(italic);
 }
 
 void KXActionCanvasLabel::setTitleUnderlineState(bool underline)
 {
-    writeOwnStates([&](QJsonObject &state) { state.insert(QStringLiteral("FontUnderline"), underline); });
-    notifyStoreRefresh();
+    d->model.settings().setTitleUnderline(underline);
 }
 
 void KXActionCanvasLabel::setTitleFontSize(int size)
 {
-    if (size < 6 || size > 42)
-        return;
-    changeAction([&](ActionData &action) {
-        if (action.State < 0 || action.State >= action.States.size())
-            return;
-        QJsonObject state = action.States.at(action.State).toObject();
-        state.insert(QStringLiteral("FontSize"), size);
-        action.States.replace(action.State, state);
-    });
-    notifyStoreRefresh();
+    d->model.settings().setTitleFontSize(size);
 }
 
 void KXActionCanvasLabel::deleteTitleStyle()
@@ -400,8 +358,8 @@ void KXActionCanvasLabel::setbackgroundTransparency(int transparency)
 void KXActionCanvasLabel::setTitleStyle(Qt::CheckState hide, int alignment, const QString &family, int size,
                                         bool bold, bool italic, bool underline, const QColor &colour)
 {
-    const QString alignmentName = alignmentText(alignment);
-    const QString style = composeFontStyle(bold, italic);
+    const QString alignmentName = KeyActionSettings::alignmentName(alignment);
+    const QString style = KeyActionSettings::fontStyleName(bold, italic);
     QJsonArray states;
     for (const QJsonValue &value : getStates(-2)) {
         QJsonObject state = value.toObject();

@@ -95,7 +95,8 @@ TEST_F(Choosers, PageChangeFollowsThePageCount)
     action.States = QJsonArray{QJsonObject{{"Image", ""}}};
     pageKey->setActionData(action);
     const int pages = pageKey->getCurrentPags();
-    const QString name = pageKey->getDevicePageChangeActionImage();
+    QString name;
+    pageKey->getProcessImage(name, action.UUID, -2);
     if (pages >= 1 && pages <= 10)
         EXPECT_EQ(name, QStringLiteral("Images/Pirrel_changePage%1").arg(pages));
     else
@@ -113,9 +114,14 @@ TEST_F(Choosers, GreyOnlyOutsideTheMainScene)
     action.States = QJsonArray{QJsonObject{{"Image", ""}, {"isGrey", true}}};
     greyKey->setActionData(action);
     greyKey->model().image().setGreyKeys({QStringLiteral("0,0")});
-    EXPECT_EQ(greyKey->getMultimediaActionImage(4), QStringLiteral("Images/btn_media_mute")) << "a main scene key";
+    // The image the key's composition chooses for its action.
+    const auto chosen = [&] {
+        QString name;
+        return greyKey->getProcessImage(name, action.UUID, -2);
+    };
+    EXPECT_EQ(chosen(), QStringLiteral("Images/btn_media_mute")) << "a main scene key";
     greyKey->setCurrentProfileName(QStringLiteral("page-2"));
-    EXPECT_EQ(greyKey->getMultimediaActionImage(4), QStringLiteral("Images/btn_media_mute_grey"));
+    EXPECT_EQ(chosen(), QStringLiteral("Images/btn_media_mute_grey"));
     greyKey->model().image().setGreyKeys({});
-    EXPECT_FALSE(greyKey->isReturnGrey());
+    EXPECT_EQ(chosen(), QStringLiteral("Images/btn_media_mute")) << "not a grey key";
 }

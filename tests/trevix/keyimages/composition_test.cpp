@@ -391,7 +391,8 @@ TEST_F(Composition, CachedVariantKeepsItsEntryPerFlag)
     key->setTmpDisplayImageData(png(filled({200, 100}, Qt::cyan)));
     const QImage first = key->getOptimizedImage(true);
     ASSERT_FALSE(first.isNull());
-    EXPECT_EQ(key->generateCacheKey(true), kUuid + QStringLiteral("_0_device"));
+    EXPECT_EQ(key->model().image().cachedImage(kUuid + QStringLiteral("_0_device")), first)
+        << "stored under the action, its state and the flag";
     key->setTmpDisplayImageData(png(filled({200, 100}, Qt::magenta)));
     EXPECT_EQ(key->getOptimizedImage(true), first) << "a hit returns the stored picture";
     EXPECT_TRUE(near(centre(key->getOptimizedImage(false)), Qt::magenta, 8)) << "the editor entry is its own";

@@ -4,6 +4,7 @@
 #include "devicecontrollertestsupport.h"
 
 #include "devicemodels/keyimageencoder.h"
+#include "keys/keydeviceoutput.h"
 #include "keys/keyimagecomposer.h"
 #include "keys/keymodel.h"
 #include "keys/keymarkscheduler.h"
@@ -337,8 +338,9 @@ TEST_F(Output, VirtualKeyHandsItsPictureToTheWindowOnly)
 TEST_F(Output, ByteLimitOfTheTwoWirelessModels)
 {
     openModel(kModel);
-    EXPECT_EQ(outputKey->getImageMaxDataSize(9000), 9000);
-    EXPECT_EQ(outputKey->getImageMaxDataSize(3000), 3000);
+    const KeyDeviceOutput &output = outputKey->model().output();
+    EXPECT_EQ(output.imageByteLimit(outputKey->getCurrentDeviceUUID(), 9000), 9000);
+    EXPECT_EQ(output.imageByteLimit(outputKey->getCurrentDeviceUUID(), 3000), 3000);
 }
 
 TEST_F(Output, DialpodNeverReachesTheDevice)

@@ -2,6 +2,9 @@
 // announced, the plain pixmap and the loaders; and the level bar of Pirrel knobs.
 #include "keyimagetestsupport.h"
 
+#include "keys/keyimagecomposer.h"
+#include "keys/keymodel.h"
+
 #include <QPainter>
 #include <QSignalSpy>
 
@@ -108,11 +111,15 @@ TEST_F(Refresh, PlainPixmapAndLoaders)
     auto empty = makeKey(QString(), 2);
     EXPECT_TRUE(empty->getThisPixmap().isNull());
 
-    EXPECT_TRUE(near(key->loadImageFromPath("only").pixelColor(1, 1), Qt::green, 0)) << "found with @2x appended";
-    EXPECT_TRUE(near(key->loadImageFromPath("own.png").pixelColor(1, 1), Qt::red, 0));
-    EXPECT_TRUE(key->loadImageFromPath("../../../etc/passwd").isNull());
+    const auto loadImageFromPath = [&](const QString &reference) {
+        return key->model().image().loadReference(reference, key->customImagesFolder(),
+                                                    static_cast<DeviceViewSceneKey &>(*key).getPluginFilePath());
+    };
+    EXPECT_TRUE(near(loadImageFromPath("only").pixelColor(1, 1), Qt::green, 0)) << "found with @2x appended";
+    EXPECT_TRUE(near(loadImageFromPath("own.png").pixelColor(1, 1), Qt::red, 0));
+    EXPECT_TRUE(loadImageFromPath("../../../etc/passwd").isNull());
     const QString uri = QStringLiteral("DATA:image/png;base64,") + QString::fromLatin1(png(filled({4, 4}, Qt::blue)).toBase64());
-    EXPECT_EQ(key->loadImageFromPath(uri).size(), QSize(4, 4)) << "letter case of the scheme ignored";
+    EXPECT_EQ(loadImageFromPath(uri).size(), QSize(4, 4)) << "letter case of the scheme ignored";
 }
 
 TEST_F(Refresh, LevelBarOnPirrelBrightnessKnobs)

@@ -1,5 +1,7 @@
 #include "keytestsupport.h"
 
+#include "keys/keyimagecomposer.h"
+
 #include <QImageReader>
 
 #include "testenvironment.h"
@@ -110,10 +112,10 @@ TEST_F(KeyImages, GreyCopiesKeepAFormatThatMatchesTheirName)
     TestEnvironment::writeFile(plugin + QStringLiteral("/anim.gif"), QByteArray(gif, sizeof(gif) - 1));
     writeImage(plugin + QStringLiteral("/two.dots.png"));
     key->setPluginFilePath(plugin);
-    key->generateGreyPicture(QStringLiteral("icon.png"));
-    key->generateGreyPicture(QStringLiteral("anim.gif"));
-    key->generateGreyPicture(QStringLiteral("two.dots.png"));
-    key->generateGreyPicture(QStringLiteral("../escape.png"));
+    KeyImageComposer::writeGreyCopy(plugin, QStringLiteral("icon.png"));
+    KeyImageComposer::writeGreyCopy(plugin, QStringLiteral("anim.gif"));
+    KeyImageComposer::writeGreyCopy(plugin, QStringLiteral("two.dots.png"));
+    KeyImageComposer::writeGreyCopy(plugin, QStringLiteral("../escape.png"));
 
     struct Case
     {

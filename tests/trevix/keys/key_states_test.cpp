@@ -1,5 +1,8 @@
 #include "keytestsupport.h"
 
+#include "keys/keyactionsettings.h"
+#include "keys/keymodel.h"
+
 #include "devicemodels/devicedatasheet.h"
 
 using namespace KeyTest;
@@ -29,6 +32,9 @@ protected:
         Utilities::setSettingsValue(QStringLiteral("Orvo-Lorva-SN1-TitleStyle/") + field, value);
         GlobalTitleStyleTable::clear();
     }
+
+    // The part that holds the key's title style and its rules.
+    KeyActionSettings &title() const { return key->model().settings(); }
 };
 
 } // namespace
@@ -109,14 +115,14 @@ TEST_F(KeyStates, SettersWriteEveryOwnStateAndStoreIt)
     };
     const Case cases[] = {
         {[&] { key->setTitleColor(QColor(QStringLiteral("#FF0000"))); }, "TitleColor", "#ff0000"},
-        {[&] { key->setTitleAlignment(Qt::AlignTop | Qt::AlignHCenter); }, "TitleAlignment", "top"},
-        {[&] { key->setTitleAlignment(1); }, "TitleAlignment", "middle"},
-        {[&] { key->setShowTitleState(Qt::PartiallyChecked); }, "ShowTitle", true},
-        {[&] { key->setShowTitleState(Qt::Checked); }, "ShowTitle", false},
-        {[&] { key->setTitleBoldState(true); }, "FontStyle", "Bold"},
-        {[&] { key->setTitleItalicState(true); }, "FontStyle", "Bold Italic"},
-        {[&] { key->setTitleUnderlineState(true); }, "FontUnderline", true},
-        {[&] { key->setTitleFontFramily(QStringLiteral("DejaVu Sans")); }, "FontFamily", "DejaVu Sans"},
+        {[&] { title().setTitleAlignment(Qt::AlignTop | Qt::AlignHCenter); }, "TitleAlignment", "top"},
+        {[&] { title().setTitleAlignment(1); }, "TitleAlignment", "middle"},
+        {[&] { title().setShowTitle(Qt::PartiallyChecked); }, "ShowTitle", true},
+        {[&] { title().setShowTitle(Qt::Checked); }, "ShowTitle", false},
+        {[&] { title().setTitleBold(true); }, "FontStyle", "Bold"},
+        {[&] { title().setTitleItalic(true); }, "FontStyle", "Bold Italic"},
+        {[&] { title().setTitleUnderline(true); }, "FontUnderline", true},
+        {[&] { title().setTitleFontFamily(QStringLiteral("DejaVu Sans")); }, "FontFamily", "DejaVu Sans"},
         {[&] { key->setTitle(QStringLiteral("Go")); }, "Title", "Go"},
     };
     for (const Case &c : cases) {
@@ -135,15 +141,15 @@ TEST_F(KeyStates, RejectedValuesChangeAndStoreNothing)
     key->setActionData(pluginAction());
     const QJsonArray before = key->getStates();
     plugins.clear();
-    key->setTitleFontSize(5);
-    key->setTitleFontSize(43);
-    key->setTitleAlignment(QStringLiteral("Top"));
-    key->setTitleFontFramily(QString());
+    EXPECT_FALSE(title().setTitleFontSize(5));
+    EXPECT_FALSE(title().setTitleFontSize(43));
+    EXPECT_FALSE(title().setTitleAlignment(QStringLiteral("Top")));
+    EXPECT_FALSE(title().setTitleFontFamily(QString()));
     EXPECT_EQ(key->getStates(), before);
     EXPECT_TRUE(plugins.events().isEmpty());
     EXPECT_TRUE(storedActions().isEmpty());
 
-    key->setTitleFontSize(42);
+    EXPECT_TRUE(title().setTitleFontSize(42));
     EXPECT_EQ(key->getStates().at(0).toObject().value(QStringLiteral("FontSize")).toInt(), 42);
     EXPECT_FALSE(storedActions().isEmpty());
 
@@ -165,7 +171,7 @@ TEST_F(KeyStates, SelectedItemRoutesStateAndTitleToTheItem)
     EXPECT_EQ(key->getState(-3), 0);
     EXPECT_TRUE(key->getTitleItalicState(-1, -2));
 
-    key->setTitleBoldState(true); // own states, italic taken from the selected item
+    title().setTitleBold(true); // own states, italic taken from the selected item
     EXPECT_EQ(key->getStates(-3).at(0).toObject().value(QStringLiteral("FontStyle")).toString(),
               QStringLiteral("Bold Italic"));
 
