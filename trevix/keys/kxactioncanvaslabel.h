@@ -559,7 +559,6 @@ private:
 
 public:
     // ---- Keyboard and device commands (kxactioncanvaslabel_devicecommands.cpp)
-    void SendChangeWincMacMode(bool windows);
     void addLampControlCommand_SETLB(QList<quint8> bytes);
     void sendToDevice(const QString &command);
     void sendToDevice(const QList<quint8> &bytes);
