@@ -179,8 +179,9 @@ TEST_F(KeyMove, ALegacyStateImageMovesIntoTheScenesImages)
 {
     place(source.get(), titled("S", "state0.png"));
     // The older layout kept a key's pictures in the scene under the key's coordinates.
-    const QString legacy = source->getCurrentProfilePath() + "/"
-        + ActionData::coordinatesText(source->getColumn(), source->getRow()) + "/CustomImages/state0.png";
+    const PluginEventKey &eventKey = *source;
+    const QString legacy = static_cast<const DeviceViewSceneKey &>(*source).getCurrentProfilePath() + "/"
+        + ActionData::coordinatesText(eventKey.getColumn(), eventKey.getRow()) + "/CustomImages/state0.png";
     ASSERT_TRUE(SceneTest::writeFile(legacy, "legacy"));
     // The target's legacy file is missing: its state keeps the old name.
     place(target.get(), titled("T", "state0.png"));
