@@ -17,6 +17,16 @@ public:
     void setController(DeviceController *controller) { m_controller = controller; }
     // A controller whose device is open.
     bool hasOpenDevice() const { return m_controller && m_controller->isOpen(); }
+    // Clears the picture of the device key at location (its low byte) on an open device: a
+    // Varnok device refreshes its keys after, a Tazmer device clears 100 ms later unless
+    // context (the key) is gone by then.
+    void clearKeyImage(QObject *context, int location);
+    // The device's model key followed by the key's stored serial number (the settings group
+    // of per-device background entries); empty without a device.
+    QString deviceGroup(const QString &serialNumber) const
+    {
+        return m_controller ? m_controller->modelKey() + serialNumber : QString();
+    }
 
     // Whether a refresh of the device sends the key's picture.
     KXActionCanvasLabel::SendImageState sendImageState() const { return m_sendImageState; }

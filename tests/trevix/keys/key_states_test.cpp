@@ -1,6 +1,7 @@
 #include "keytestsupport.h"
 
 #include "devicemodels/devicedatasheet.h"
+#include "keys/keyactionsettings.h"
 
 using namespace KeyTest;
 
@@ -180,7 +181,7 @@ TEST_F(KeyStates, SelectedItemRoutesStateAndTitleToTheItem)
 
 TEST_F(KeyStates, StatesToRecordsIgnoreFontSizeAndBackgroundDefaults)
 {
-    const auto records = KXActionCanvasLabel::StatesJsonArrayToStatesData(
+    const auto records = KeyActionSettings::statesRecords(
         QJsonArray{QJsonObject{{"FontSize", 20}, {"ShowTitle", false}}, 3});
     ASSERT_EQ(records.size(), 2);
     EXPECT_EQ(records.at(0).FontSize, QStringLiteral("8"));
