@@ -16,6 +16,7 @@
 #include "actions/multiactioncancellation.h"
 #include "keys/deviceviewkey.h"
 #include "keys/hardwareeventkey.h"
+#include "keys/keyclipboard.h"
 #include "keys/pluginkeyview.h"
 #include "model/actiondata.h"
 #include "keys/keyhost.h"
@@ -307,9 +308,13 @@ public:
     bool havePasteData() const;
     // Appends a copy of this key to list (nothing for an empty key).
     void MultiMyCopy(QList<QMimeData *> *list);
+private:
     // Pastes the copy onto this key: new ids, its own image copies and folder sub-scene,
-    // stored and sent. True only when the paste was carried out.
+    // stored and sent. True only when the paste was carried out. Others paste through
+    // KeyClipboard::pasteOnto.
     bool MultiMyPaste(const QMimeData *record, bool showInspector);
+
+public:
     // Model key of the device of the last Copy command.
     static QString CurrentCopyDevice;
     // Runs the context menu in place of QMenu::exec (tests look at it and trigger entries).
@@ -1123,5 +1128,7 @@ private:
     // The runner keeps the hold-to-repeat kind; the mark scheduler holds the key busy while a mark shows.
     friend class KeyActionRunner;
     friend class KeyMarkScheduler;
+    // The main window's paste of its copied keys.
+    friend bool KeyClipboard::pasteOnto(KXActionCanvasLabel *key, const QMimeData *item);
     std::unique_ptr<KXActionCanvasLabelPrivate> d;
 };
