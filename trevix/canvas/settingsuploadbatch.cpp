@@ -61,7 +61,7 @@ QList<ImageStruct> SettingsUploadBatch::keyRecords(DeviceController *controller,
     QList<ImageStruct> records;
     // A hidden key of its own renders the images, so no key on screen changes.
     KXActionCanvasLabel renderer(controller, nullptr);
-    renderer.setLocation(-10086);
+    renderer.setLocation(KXActionCanvasLabel::kNotAGridKey);
     renderer.hide();
     for (const ActionData &action : scene.getActionDataList()) {
         int location = 0;

@@ -161,7 +161,7 @@ void KXActionTouchBarWidget::bindItemRecord(KXActionCanvasLabel *label, const Ac
 {
     // The no-location marker makes the key keep the record's coordinates instead of
     // computing them from a grid position.
-    label->setLocation(-10086);
+    label->setLocation(KXActionCanvasLabel::kNotAGridKey);
     label->setActionData(record, false);
     ActionData stored = label->getActionData();
     stored.coordinates = m_storageKey + QStringLiteral("Subitems");

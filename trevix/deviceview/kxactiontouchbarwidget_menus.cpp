@@ -54,7 +54,7 @@ KXActionCanvasLabel *KXActionTouchBarWidget::createSubItem(const ActionData &sou
     // the place of a saved item. They get no scene name or path: nothing of them is stored.
     ActionData stored = label->getActionData();
     stored.coordinates = m_storageKey + QStringLiteral("Subitems---");
-    label->setLocation(-10086);
+    label->setLocation(KXActionCanvasLabel::kNotAGridKey);
     label->setActionData(stored, false);
     label->setLocation(100);
     label->setTouchbarItemOrder(order);

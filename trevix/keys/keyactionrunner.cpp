@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "actions/guithreadmailbox.h"
+#include "capture/mediaplayer.h"
 #include "actions/knobcoalescer.h"
 #include "actions/multiactionpluginmessages.h"
 
@@ -147,9 +148,16 @@ void KeyActionRunner::prepareCarousel(QObject *owner, int intervalMs, std::funct
 {
     auto *timer = new QTimer(owner);
     timer->setInterval(intervalMs);
-    QObject::connect(timer, &QTimer::timeout, owner, std::move(step));
+    QObject::connect(timer, &QTimer::timeout, owner, step);
     dropCarousel();
     m_carouselTimer = timer;
+    m_carouselStep = std::move(step);
+}
+
+void KeyActionRunner::stepCarousel()
+{
+    if (m_carouselStep)
+        m_carouselStep();
 }
 
 void KeyActionRunner::resumeCarousel()
@@ -166,6 +174,7 @@ void KeyActionRunner::pauseCarousel()
 
 void KeyActionRunner::dropCarousel()
 {
+    m_carouselStep = nullptr;
     if (!m_carouselTimer)
         return;
     m_carouselTimer->stop();
@@ -356,4 +365,12 @@ void KeyActionRunner::endWheelPaint(const QImage &strip)
     if (!strip.isNull())
         m_wheelStrip = strip;
     m_wheelPainting = false;
+}
+
+bool KeyActionRunner::isSoundFile(const QString &path)
+{
+    if (!MediaPlayer::isPlayableFile(path))
+        return false;
+    MediaPlayer probe;
+    return !probe.hasVideoData(path);
 }

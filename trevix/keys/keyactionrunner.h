@@ -67,6 +67,8 @@ public:
     // ---- Carousel
     // Makes the carousel's timer afresh (stopped): step runs at each interval.
     void prepareCarousel(QObject *owner, int intervalMs, std::function<void()> step);
+    // Runs one step now, as the timer does at its interval (nothing before a prepare).
+    void stepCarousel();
     // Starts the carousel again at its interval, if there is one.
     void resumeCarousel();
     void pauseCarousel();
@@ -82,6 +84,12 @@ public:
     int carouselShownItem(int count) const;
     // The item a press runs: the one shown, item 0 before the first step.
     int carouselItemToRun(int count) const;
+
+    // ---- Sound runs
+    // A file a sound action can play: one of the player's file names and no video in it. The
+    // video probe runs a nested event loop for up to about a second: callers keep guarded
+    // pointers across it.
+    static bool isSoundFile(const QString &path);
 
     // ---- Multi-action runs
     // The item a random multi-action runs of count items (0 .. count-1): drawn evenly, or by
@@ -170,6 +178,7 @@ private:
     int m_switchIntervalMs = 100;
 
     // Multi-action carousel.
+    std::function<void()> m_carouselStep;
     QTimer *m_carouselTimer = nullptr;
     int m_carouselPosition = 0;
 

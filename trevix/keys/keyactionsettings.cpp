@@ -1,5 +1,85 @@
 #include "keys/keyactionsettings.h"
 
+#include "actions/builtinactiontypes.h"
+#include "kxlibrary/hotkeykeyvaluehandler.h"
+
+// The hotkey layout of hotkey actions' settings: up to three entries under "Hotkeys"
+// ("Coalesce" true) or one hotkey whose fields stand in the settings themselves.
+namespace {
+
+struct Modifier
+{
+    const char *field;
+    const char *glyph;
+    const char *label;
+};
+
+// Key-value order: Command, Control, Shift, Option (left before right).
+constexpr Modifier kValueOrder[] = {
+    {"KeyCmd", "⌘", "L-Command"},     {"RKeyCmd", "R⌘", "R-Command"},   {"KeyCtrl", "⌃", "L-Control"},
+    {"RKeyCtrl", "R⌃", "R-Control"},  {"KeyShift", "⇧", "L-Shift"},     {"RKeyShift", "R⇧", "R-Shift"},
+    {"KeyOption", "⌥", "L-Option"},   {"RKeyOption", "R⌥", "R-Option"},
+};
+
+// Display order: Command, Control, Option, Shift.
+constexpr Modifier kDisplayOrder[] = {
+    {"KeyCmd", "⌘", "L-Command"},     {"RKeyCmd", "R⌘", "R-Command"},   {"KeyCtrl", "⌃", "L-Control"},
+    {"RKeyCtrl", "R⌃", "R-Control"},  {"KeyOption", "⌥", "L-Option"},   {"RKeyOption", "R⌥", "R-Option"},
+    {"KeyShift", "⇧", "L-Shift"},     {"RKeyShift", "R⇧", "R-Shift"},
+};
+
+QJsonValue hotkeyField(const QJsonObject &settings, const QString &field, int index, bool &found)
+{
+    found = false;
+    if (settings.value(QStringLiteral("Coalesce")).toBool()) {
+        const QJsonArray entries = settings.value(QStringLiteral("Hotkeys")).toArray();
+        if (index < 0 || index >= entries.size())
+            return QJsonValue();
+        const QJsonObject entry = entries.at(index).toObject();
+        found = entry.contains(field);
+        return entry.value(field);
+    }
+    found = settings.contains(field);
+    return settings.value(field);
+}
+
+QString withSuffix(const char *field, bool mac)
+{
+    return mac ? QLatin1String(field) + QStringLiteral("_Mac") : QString::fromLatin1(field);
+}
+
+bool quickKnobHotkey(const QString &uuid)
+{
+    return uuid.startsWith(QLatin1String("com.belmora.trevix.knob.quick.hotkey"));
+}
+
+QList<quint16> keyValues(const QJsonObject &settings, int index, bool macModifiers, bool macCode)
+{
+    QList<quint16> values;
+    HotkeyKeyValueHandler *keys = HotkeyKeyValueHandler::instance();
+    for (const Modifier &modifier : kValueOrder)
+        if (KeyActionSettings::hotkeyModifierOn(settings, withSuffix(modifier.field, macModifiers), index))
+            values.append(quint16(keys->getValue_Show(QString::fromUtf8(modifier.glyph))));
+    const int code = KeyActionSettings::hotkeyCode(settings, withSuffix("VKeyCode", macCode), index);
+
+    const QJsonArray entries = settings.value(QStringLiteral("Hotkeys")).toArray();
+    QJsonArray codes;
+    if (index >= 0 && index < entries.size())
+        codes = entries.at(index).toObject().value(QStringLiteral("VKeyCodes")).toArray();
+    if (!codes.isEmpty()) {
+        for (int i = 0; i < codes.size() && i < 6; ++i) {
+            const int value = codes.at(i).toInt(-1);
+            if (value != -1)
+                values.append(quint16(value));
+        }
+    } else if (code != -1) {
+        values.append(quint16(code));
+    }
+    return values;
+}
+
+} // namespace
+
 ActionData KeyActionSettings::snapshot() const
 {
     std::lock_guard<std::mutex> lock(m_actionMutex);
@@ -252,4 +332,80 @@ bool KeyActionSettings::setTitleFontSize(int size)
     if (m_titleHooks.changed)
         m_titleHooks.changed();
     return true;
+}
+
+QList<StatesData> KeyActionSettings::statesRecords(const QJsonArray &states)
+{
+    QList<StatesData> records;
+    for (const QJsonValue &value : states) {
+        StatesData record(QString(), QString(), QString(), QString(), true, QString(), QString(), QString(),
+                          QString(), 8, false);
+        const QJsonObject state = value.toObject();
+        auto text = [&state](const char *key, QString &field) {
+            if (state.contains(QLatin1String(key)))
+                field = state.value(QLatin1String(key)).toString();
+        };
+        text("Image", record.Image);
+        text("MultiActionImage", record.MultiActionImage);
+        text("Name", record.Name);
+        text("Title", record.Title);
+        text("TitleColor", record.TitleColor);
+        text("TitleAlignment", record.TitleAlignment);
+        text("FontFamily", record.FontFamily);
+        text("FontStyle", record.FontStyle);
+        if (state.contains(QLatin1String("ShowTitle")))
+            record.ShowTitle = state.value(QLatin1String("ShowTitle")).toBool();
+        if (state.contains(QLatin1String("FontUnderline")))
+            record.FontUnderline = state.value(QLatin1String("FontUnderline")).toBool();
+        records.append(record);
+    }
+    return records;
+}
+
+bool KeyActionSettings::hotkeyModifierOn(const QJsonObject &settings, const QString &field, int index)
+{
+    bool found = false;
+    const QJsonValue value = hotkeyField(settings, field, index, found);
+    return found && value.toBool();
+}
+
+int KeyActionSettings::hotkeyCode(const QJsonObject &settings, const QString &field, int index)
+{
+    bool found = false;
+    const QJsonValue value = hotkeyField(settings, field, index, found);
+    return found ? value.toInt(-1) : -1;
+}
+
+QList<quint16> KeyActionSettings::hotkeyValues(int index) const
+{
+    const bool macCode = BuiltinActionTypes::isCrossPlatformHotkey(m_action.UUID);
+    return keyValues(addressedSettings(), index, macCode || quickKnobHotkey(m_action.UUID), macCode);
+}
+
+QList<quint16> KeyActionSettings::hotkeyValues(const QString &uuid, const QJsonObject &settings, int index)
+{
+    const bool mac = BuiltinActionTypes::isCrossPlatformHotkey(uuid);
+    return keyValues(settings, index, mac, mac);
+}
+
+QStringList KeyActionSettings::hotkeyDisplayNames(int index) const
+{
+    const bool mac = BuiltinActionTypes::isCrossPlatformHotkey(m_action.UUID);
+    QStringList labels;
+    for (const Modifier &modifier : kDisplayOrder)
+        if (hotkeyModifierOn(addressedSettings(), withSuffix(modifier.field, mac), index))
+            labels << QString::fromUtf8(modifier.label);
+    const int code = hotkeyCode(addressedSettings(), withSuffix("VKeyCode", mac), index);
+    if (code == -1)
+        return labels;
+    const QString name = HotkeyKeyValueHandler::instance()->getKey(quint8(code & 0xff));
+    if (!name.isEmpty())
+        labels << name;
+    return labels;
+}
+
+int KeyActionSettings::hotkeyModifiers() const
+{
+    const bool mac = BuiltinActionTypes::isCrossPlatformHotkey(m_action.UUID);
+    return addressedSettings().value(mac ? QStringLiteral("KeyModifiers_Mac") : QStringLiteral("KeyModifiers")).toInt(65536);
 }

@@ -3,7 +3,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <mutex>
@@ -36,6 +38,10 @@ public:
     bool setStateField(int state, const QString &field, const QJsonValue &value);
     // Applies `edit` to every one of the key's own state entries.
     void changeEveryState(const std::function<void(QJsonObject &state)> &edit);
+
+    // State entries as records; a field an entry lacks keeps the record's default (no font
+    // size or background is read: the size stays 8 and the title shows).
+    static QList<StatesData> statesRecords(const QJsonArray &states);
 
     // The key's own state entry `state`; empty when the number is outside its states.
     QJsonObject stateAt(int state) const;
@@ -96,6 +102,27 @@ public:
     // New settings of item `index` that keep the item's scene ("ProfileUUID") when they
     // name none.
     QJsonObject keepingItemScene(const QJsonObject &settings, int index) const;
+
+    // ---- Hotkeys: up to three entries under "Hotkeys" ("Coalesce" true) or one hotkey whose
+    // fields stand in the settings themselves.
+
+    // Whether a modifier field of hotkey entry `index` is on; the code field of the entry, -1
+    // without one.
+    static bool hotkeyModifierOn(const QJsonObject &settings, const QString &field, int index);
+    static int hotkeyCode(const QJsonObject &settings, const QString &field, int index);
+    // The key values of hotkey entry `index` of the addressed settings: the modifiers that are
+    // on (Command, Control, Shift, Option), then the codes (up to six); a cross-platform or
+    // quick knob hotkey reads the Mac fields.
+    QList<quint16> hotkeyValues(int index) const;
+    // The same of a multi-action item's settings; only a cross-platform hotkey reads the Mac
+    // fields.
+    static QList<quint16> hotkeyValues(const QString &uuid, const QJsonObject &settings, int index);
+    // The names the editor shows of hotkey entry `index`: the modifiers (Command, Control,
+    // Option, Shift), then the key's name.
+    QStringList hotkeyDisplayNames(int index) const;
+    // The modifier bits of the addressed settings' hotkey ("KeyModifiers", "KeyModifiers_Mac"
+    // for a cross-platform hotkey); 65536 without them.
+    int hotkeyModifiers() const;
 
     // ---- Whether a page key shows its page number (the persisted check box state)
 

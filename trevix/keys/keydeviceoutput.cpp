@@ -3,6 +3,9 @@
 #include "actions/actionclock.h"
 #include "actions/devicehotkeys.h"
 #include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/devicedatasheet.h"
+
+#include <QTimer>
 
 #include <atomic>
 
@@ -121,4 +124,24 @@ void KeyDeviceOutput::sendBytes(const QList<quint8> &bytes)
     for (quint8 byte : bytes)
         data.append(char(byte));
     m_controller->sendByteCommand(data);
+}
+
+void KeyDeviceOutput::clearKeyImage(QObject *context, int location)
+{
+    if (!hasOpenDevice())
+        return;
+    const int family = DeviceDatasheet::getOriginType(m_controller->modelKey());
+    const quint8 index = quint8(location & 0xFF);
+    if (family == OriginVarnok) {
+        m_controller->clearKeyImage(index);
+        m_controller->refreshKeyImages();
+    } else if (family == OriginTazmer) {
+        QPointer<DeviceController> controller = m_controller;
+        QTimer::singleShot(100, Qt::PreciseTimer, context, [controller, index] {
+            if (controller)
+                controller->clearKeyImage(index);
+        });
+    } else {
+        m_controller->clearKeyImage(index);
+    }
 }

@@ -20,6 +20,16 @@ public:
     // The most bytes one picture of a key may take on a device of `model`: 2560 on a model of
     // small wireless images while its controller is connected wirelessly, else `fallback`.
     int imageByteLimit(const QString &model, int fallback) const;
+    // Clears the picture of the device key at location (its low byte) on an open device: a
+    // Varnok device refreshes its keys after, a Tazmer device clears 100 ms later unless
+    // context (the key) is gone by then.
+    void clearKeyImage(QObject *context, int location);
+    // The device's model key followed by the key's stored serial number (the settings group
+    // of per-device background entries); empty without a device.
+    QString deviceGroup(const QString &serialNumber) const
+    {
+        return m_controller ? m_controller->modelKey() + serialNumber : QString();
+    }
 
     // Whether a refresh of the device sends the key's picture.
     KXActionCanvasLabel::SendImageState sendImageState() const { return m_sendImageState; }

@@ -73,6 +73,17 @@ void KeyImageComposer::clearTemporaryDisplay()
     m_shown.target = 0;
 }
 
+void KeyImageComposer::exchangeTemporaryDisplay(KeyImageComposer &other)
+{
+    if (&other == this)
+        return;
+    // Both locks at once, in an order both sides agree on.
+    std::scoped_lock lock(m_tmpDataLock, other.m_tmpDataLock);
+    std::swap(m_shown.text, other.m_shown.text);
+    std::swap(m_shown.imageData, other.m_shown.imageData);
+    std::swap(m_shown.target, other.m_shown.target);
+}
+
 QByteArray KeyImageComposer::itemImage(const QString &context) const
 {
     std::shared_lock<std::shared_mutex> lock(m_tmpDataLock);
@@ -156,6 +167,11 @@ void KeyImageComposer::clearMarks()
 {
     m_warningMark.store(false);
     m_okMark.store(false);
+}
+
+double KeyImageComposer::scaleDistance(double scale, double length)
+{
+    return (scale + 1) * length * 0.5 - 0.5 * length + length;
 }
 
 // ---- Trigger item keys

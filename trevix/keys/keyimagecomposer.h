@@ -67,6 +67,10 @@ public:
     // Forgets what a plug-in pushed (title, picture, target); built-in pictures stay.
     void clearTemporaryDisplay();
 
+    // Swaps what a plug-in pushed (title, picture, target) with another key's; built-in
+    // pictures stay.
+    void exchangeTemporaryDisplay(KeyImageComposer &other);
+
     // The picture bytes a plug-in pushed for the key's items by item context.
     QByteArray itemImage(const QString &context) const;
     // Empty bytes remove the item's picture.
@@ -125,6 +129,8 @@ public:
     // The key's own frame timer (an explicit source, the virtual device's key).
     void prepareOwnFrameTimer(QObject *owner, const std::function<void()> &onTimeout);
     void startOwnFrameTimer(int ms);
+    // Runs the own timer's tick now, as its timeout does (nothing before a prepare).
+    void tickOwnFrameTimer();
     // Stops the own timer at its tick: true when a movie plays on it.
     bool pauseOwnFrameTimer();
     // Starts the own timer for the frame at index's delay (at least minimumMs) while the
@@ -180,6 +186,10 @@ public:
     void setMarkBusy(bool busy);
     bool isMarkBusy() const;
     void clearMarks();
+
+    // The side of the canvas a mark is drawn on when it is scaled by `scale` around a picture
+    // side of `length`: the side grown by half the scale.
+    static double scaleDistance(double scale, double length);
 
     // ---- Keys of the trigger editor that show this trigger key's items (GUI thread).
     void addTriggerItemKey(KXActionCanvasLabel *itemKey);
@@ -240,6 +250,7 @@ private:
     mutable QRecursiveMutex m_imageMutex;
     QRecursiveMutex m_startMutex;
     QPointer<QTimer> m_frameTimer;
+    std::function<void()> m_ownFrameTick;
     QPointer<QMovie> m_movie;
     int m_frameIndex = -2;
     QImage m_frame;

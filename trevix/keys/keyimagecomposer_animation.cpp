@@ -284,6 +284,19 @@ void KeyImageComposer::prepareOwnFrameTimer(QObject *owner, const std::function<
     m_frameTimer->setTimerType(Qt::PreciseTimer);
     m_frameTimer->setSingleShot(true);
     QObject::connect(m_frameTimer, &QTimer::timeout, owner, onTimeout);
+    m_ownFrameTick = onTimeout;
+}
+
+void KeyImageComposer::tickOwnFrameTimer()
+{
+    std::function<void()> tick;
+    {
+        QMutexLocker lock(&m_imageMutex);
+        if (m_frameTimer)
+            tick = m_ownFrameTick;
+    }
+    if (tick)
+        tick();
 }
 
 void KeyImageComposer::startOwnFrameTimer(int ms)

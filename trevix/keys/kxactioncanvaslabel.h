@@ -16,6 +16,7 @@
 #include "actions/multiactioncancellation.h"
 #include "keys/deviceviewkey.h"
 #include "keys/hardwareeventkey.h"
+#include "keys/keyclipboard.h"
 #include "keys/pluginkeyview.h"
 #include "model/actiondata.h"
 #include "keys/keyhost.h"
@@ -306,19 +307,24 @@ public:
     bool havePasteData() const;
     // Appends a copy of this key to list (nothing for an empty key).
     void MultiMyCopy(QList<QMimeData *> *list);
+private:
     // Pastes the copy onto this key: new ids, its own image copies and folder sub-scene,
-    // stored and sent. True only when the paste was carried out.
+    // stored and sent. True only when the paste was carried out. Others paste through
+    // KeyClipboard::pasteOnto.
     bool MultiMyPaste(const QMimeData *record, bool showInspector);
+
+public:
     // Model key of the device of the last Copy command.
     static QString CurrentCopyDevice;
     // Runs the context menu in place of QMenu::exec (tests look at it and trigger entries).
     static void setMenuRunner(std::function<void(QMenu *menu)> runner);
     // The same for the delete question ("replace" then means Delete).
     static void setDeleteQuestionAnswerer(std::function<ReplaceAnswer()> answerer);
-    // A sound file a sound action can play: one of the player's file names and no video in
-    // it. The video probe runs a nested event loop for up to about a second: callers keep
-    // guarded pointers across it.
+private:
+    // Whether a file is a sound a sound action can play (the runner's check).
     bool isSoundboardFile(const QString &path);
+
+public:
 
     // ---- Dragging the key away (kxactioncanvaslabel_dragstart.cpp)
     // Runs the key's drag (QDrag::exec by default); tests answer without the modal loop.
@@ -352,6 +358,7 @@ private:
     void prepareNewActionStates(ActionData &action) const;
     // The key's own states, stored.
     void setThisStates(const QJsonArray &states);
+    static QList<StatesData> StatesJsonArrayToStatesData(const QJsonArray &states);
 
 public:
     // ---- States and title style
@@ -359,7 +366,6 @@ public:
     QJsonArray getStates(int item = -2) const;
     void setState(int state);
     void setState(int state, bool noRefresh);
-    static QList<StatesData> StatesJsonArrayToStatesData(const QJsonArray &states);
     QString getTitle(int state = -1, int item = -2) const;
     void setTitle(const QString &title);
     bool userTitleEnabled() const;
@@ -445,12 +451,12 @@ public:
     // ---- Hotkey settings
     bool getHotkeyActionModifierKey(const QString &field, int index) const;
     int getHotkeyActionCode(const QString &field, int index) const;
-    QList<quint16> getHotkeyActionValues(int index) const;
-    static QList<quint16> getHotkeyActionValues(QString uuid, QJsonObject settings, int index);
     void resetHotkeyActionSettings(int index);
     QStringList getHotkeyActionDisplayString(int index) const;
-    int getHotkeyActionKeyModifiers() const;
 private:
+    QList<quint16> getHotkeyActionValues(int index) const;
+    static QList<quint16> getHotkeyActionValues(QString uuid, QJsonObject settings, int index);
+    int getHotkeyActionKeyModifiers() const;
     static QString getKey(quint8 code);
     void setMultiActionItemData(const QJsonObject &item, int index);
     // The pictures plug-ins pushed for the key's items, by item context (hyphens dropped).
@@ -492,10 +498,10 @@ public:
     // GUI thread: every run cancelled and joined, no further runs, queued plug-in messages
     // sent at once.
     void shutdownMultiActions();
+private:
     // One step of the carousel timer: the item at the carousel position goes to the device
     // at the key's size, and the position moves on.
     void carouselStep();
-private:
     // The key's own context, whatever item is selected; empty without an action.
     QString getThisContext();
     void setActionID(const QString &id);
@@ -658,13 +664,14 @@ private:
     // The press effect, read by the view's frame loop on its own thread.
     QMovie *getBackgroundMotionGraphMovie() const;
     SendImageState getActionSendImageState() const;
+    static double GetScaleDistance(double scale, double length);
 
 public:
-    static double GetScaleDistance(double scale, double length);
     void clearAllPixmap();
-    void clearThisPixmap();
-    void exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionCanvasLabel *second);
 private:
+    void clearThisPixmap();
+    // Swaps what plug-ins pushed onto two keys (a key move).
+    void exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionCanvasLabel *second);
     void clearThisImgStatus();
     void setMarkBusy(bool busy);
 
@@ -682,14 +689,19 @@ public:
     // Frame steps: of a device key on its view's shared timer, and of an explicit source on
     // the key's own timer.
     void onViewFrameTick();
+private:
     void onOwnFrameTimer();
+
+public:
     // Removing the device's background (kxactioncanvaslabel_imagebackground.cpp): entries,
     // files and copies, then the device's clear command after a delay.
     void ClearLoactionImage();
     void ClearCapImage();
-    // The device's model key followed by the key's stored serial number (the settings group
-    // of per-device background entries); empty without a live device.
+private:
+    // The settings group of the key's per-device background entries (the output's).
     QString getDeviceUUIDAndSerialNumber() const;
+
+public:
     // Choosing a device background (kxactioncanvaslabel_imagebackgroundtools.cpp): the
     // background library, a local file in the view's background editor, a screenshot or a
     // recording of a screen region, and the Dovrin recording flow.
@@ -1121,5 +1133,7 @@ private:
     // The runner keeps the hold-to-repeat kind; the mark scheduler holds the key busy while a mark shows.
     friend class KeyActionRunner;
     friend class KeyMarkScheduler;
+    // The main window's paste of its copied keys.
+    friend bool KeyClipboard::pasteOnto(KXActionCanvasLabel *key, const QMimeData *item);
     std::unique_ptr<KXActionCanvasLabelPrivate> d;
 };

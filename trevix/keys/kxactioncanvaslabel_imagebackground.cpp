@@ -39,9 +39,7 @@ void KXActionCanvasLabel::setBackgroundPreviews(const QPixmap &top, const QPixma
 
 QString KXActionCanvasLabel::getDeviceUUIDAndSerialNumber() const
 {
-    if (!getCurrentDevice())
-        return QString();
-    return getCurrentDevice()->modelKey() + d->thisSerialNumber;
+    return d->model.output().deviceGroup(d->thisSerialNumber);
 }
 
 void KXActionCanvasLabel::ClearLoactionImage() { clearBackground(false); }

@@ -300,7 +300,7 @@ void KXActionCanvasLabel::setActionFullScreen(QString dataUri)
 
 double KXActionCanvasLabel::GetScaleDistance(double scale, double length)
 {
-    return (scale + 1) * length * 0.5 - 0.5 * length + length;
+    return KeyImageComposer::scaleDistance(scale, length);
 }
 
 ImageStruct KXActionCanvasLabel::SendWarnOrOk(bool warning, bool scaled)
@@ -351,39 +351,17 @@ void KXActionCanvasLabel::clearThisPixmap()
         sendThisPixmap();
         return;
     }
-    if (!d->model.output().hasOpenDevice())
-        return;
-    const int family = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
-    const quint8 index = quint8(d->location & 0xFF);
-    if (family == OriginVarnok) {
-        d->model.output().controller()->clearKeyImage(index);
-        d->model.output().controller()->refreshKeyImages();
-    } else if (family == OriginTazmer) {
-        // Context object: the key; destroyed first, the clear never runs.
-        QTimer::singleShot(100, Qt::PreciseTimer, this, [this, index] {
-            if (d->model.output().controller())
-                d->model.output().controller()->clearKeyImage(index);
-        });
-    } else {
-        d->model.output().controller()->clearKeyImage(index);
-    }
+    // Context object: the key; destroyed first, a delayed clear never runs.
+    d->model.output().clearKeyImage(this, d->location);
 }
 
 void KXActionCanvasLabel::exchangeTmpDisplayData(KXActionCanvasLabel *first, KXActionCanvasLabel *second)
 {
     if (!first || !second)
         return;
-    const QString firstText = first->getTmpDisplayString();
-    const QString secondText = second->getTmpDisplayString();
-    first->setTmpDisplayString(secondText);
-    second->setTmpDisplayString(firstText);
-    const QByteArray firstBytes = first->getTmpDisplayImageData();
-    const QByteArray secondBytes = second->getTmpDisplayImageData();
-    first->setTmpDisplayImageData(secondBytes);
-    second->setTmpDisplayImageData(firstBytes);
-    const int firstTarget = first->getTarget();
-    first->setTarget(second->getTarget());
-    second->setTarget(firstTarget);
+    first->d->model.image().exchangeTemporaryDisplay(second->d->model.image());
+    first->tryToStartMotionGraphMovie();
+    second->tryToStartMotionGraphMovie();
 }
 
 // ---- Accessors of the key's parts

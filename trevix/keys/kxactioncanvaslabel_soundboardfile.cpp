@@ -1,12 +1,9 @@
 // KXActionCanvasLabel: whether a dropped file is a sound for a sound action.
 #include "keys/kxactioncanvaslabel.h"
 
-#include "capture/mediaplayer.h"
+#include "keys/keyactionrunner.h"
 
 bool KXActionCanvasLabel::isSoundboardFile(const QString &path)
 {
-    if (!MediaPlayer::isPlayableFile(path))
-        return false;
-    MediaPlayer probe;
-    return !probe.hasVideoData(path);
+    return KeyActionRunner::isSoundFile(path);
 }

@@ -87,30 +87,7 @@ void KXActionCanvasLabel::setThisStates(const QJsonArray &states)
 
 QList<StatesData> KXActionCanvasLabel::StatesJsonArrayToStatesData(const QJsonArray &states)
 {
-    QList<StatesData> records;
-    for (const QJsonValue &value : states) {
-        StatesData record(QString(), QString(), QString(), QString(), true, QString(), QString(), QString(),
-                          QString(), 8, false);
-        const QJsonObject state = value.toObject();
-        auto text = [&state](const char *key, QString &field) {
-            if (state.contains(QLatin1String(key)))
-                field = state.value(QLatin1String(key)).toString();
-        };
-        text("Image", record.Image);
-        text("MultiActionImage", record.MultiActionImage);
-        text("Name", record.Name);
-        text("Title", record.Title);
-        text("TitleColor", record.TitleColor);
-        text("TitleAlignment", record.TitleAlignment);
-        text("FontFamily", record.FontFamily);
-        text("FontStyle", record.FontStyle);
-        if (state.contains(QLatin1String("ShowTitle")))
-            record.ShowTitle = state.value(QLatin1String("ShowTitle")).toBool();
-        if (state.contains(QLatin1String("FontUnderline")))
-            record.FontUnderline = state.value(QLatin1String("FontUnderline")).toBool();
-        records.append(record);
-    }
-    return records;
+    return KeyActionSettings::statesRecords(states);
 }
 
 QString KXActionCanvasLabel::getName(int state) const

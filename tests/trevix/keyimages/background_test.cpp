@@ -255,12 +255,16 @@ TEST_F(Background, WithoutAViewTheCapResetIsSilent)
 
 TEST_F(Background, DeviceGroupName)
 {
+    // The group of the key's own stored serial number.
+    auto deviceGroup = [&] {
+        return bgKey->model().output().deviceGroup(static_cast<PluginEventKey &>(*bgKey).getThisSerialNumber());
+    };
     keyOn(QStringLiteral("PirrelPro"), QStringLiteral("SN9"));
-    EXPECT_EQ(bgKey->getDeviceUUIDAndSerialNumber(), QStringLiteral("PirrelProSN9"));
+    EXPECT_EQ(deviceGroup(), QStringLiteral("PirrelProSN9"));
     bgKey->setThisSerialNumber(QString());
-    EXPECT_EQ(bgKey->getDeviceUUIDAndSerialNumber(), QStringLiteral("PirrelPro"));
+    EXPECT_EQ(deviceGroup(), QStringLiteral("PirrelPro"));
     bgDevice.reset();
-    EXPECT_TRUE(bgKey->getDeviceUUIDAndSerialNumber().isEmpty()) << "an unplugged device";
+    EXPECT_TRUE(deviceGroup().isEmpty()) << "an unplugged device";
 }
 
 TEST_F(Background, TheLibraryOfAGrelpKeyLoadsFilesAndInstallsInteractiveBackgrounds)

@@ -7,6 +7,7 @@
 #include "keys/keydeviceoutput.h"
 #include "keys/keyimagecomposer.h"
 #include "keys/keymodel.h"
+#include "keys/keydeviceoutput.h"
 #include "keys/keymarkscheduler.h"
 #include "keyimages/keyimagemodellists.h"
 #include "keyimages/keypacketcounter.h"
@@ -272,7 +273,7 @@ TEST_F(Output, WarningMarkShowsAndGoesAway)
 
 TEST_F(Output, MarkedPressedImageIsCentredAtFourFifths)
 {
-    EXPECT_DOUBLE_EQ(KXActionCanvasLabel::GetScaleDistance(0.5, 72), 90);
+    EXPECT_DOUBLE_EQ(KeyImageComposer::scaleDistance(0.5, 72), 90);
     openModel(kModel, 4);
     install(*outputKey, {"quad.png"});
     outputKey->model().image().setMark(false, true);
@@ -284,7 +285,7 @@ TEST_F(Output, ClearingKeyImages)
 {
     openModel(kModel, 6);
     install(*outputKey, {"quad.png"});
-    outputKey->clearThisPixmap();
+    outputKey->model().output().clearKeyImage(outputKey.get(), outputKey->getLocation());
     outputKey->clearAllPixmap();
     EXPECT_EQ(settle().size(), 2) << "one clear of the key, one of all keys";
     EXPECT_TRUE(imageRequests().isEmpty());
@@ -303,14 +304,15 @@ TEST_F(Output, ExchangingDisplayDataTwiceRestoresBoth)
     key->setTarget(1);
     other->setTmpDisplayImageData("second");
     static_cast<DeviceViewSceneKey &>(*other).setTmpDisplayString("two");
-    key->exchangeTmpDisplayData(key.get(), other.get());
+    key->model().image().exchangeTemporaryDisplay(other->model().image());
     EXPECT_EQ(key->model().image().temporaryDisplay().imageData, QByteArray("second"));
     EXPECT_EQ(other->getTmpDisplayString(), QStringLiteral("one"));
     EXPECT_EQ(other->getTarget(), 1);
-    key->exchangeTmpDisplayData(key.get(), other.get());
+    key->model().image().exchangeTemporaryDisplay(other->model().image());
     EXPECT_EQ(key->model().image().temporaryDisplay().imageData, QByteArray("first"));
     EXPECT_EQ(key->getTmpDisplayString(), QStringLiteral("one"));
-    key->exchangeTmpDisplayData(nullptr, other.get());
+    key->model().image().exchangeTemporaryDisplay(key->model().image());
+    EXPECT_EQ(key->getTmpDisplayString(), QStringLiteral("one")) << "a key exchanged with itself keeps its data";
 }
 
 TEST_F(Output, VirtualKeyHandsItsPictureToTheWindowOnly)

@@ -156,7 +156,7 @@ TEST_F(ZeroDelayFrames, OwnTimerTakesTheDelayAndTheVirtualKeyAtLeast16Ms)
         install(*outputKey, {"still.png"});
         outputKey->tryToStartMotionGraphMovieFrom(file);
         ASSERT_TRUE(static_cast<const DeviceViewSceneKey &>(*outputKey).isMotionGraph());
-        outputKey->onOwnFrameTimer();
+        outputKey->model().image().tickOwnFrameTimer();
         const int stored = outputKey->model().image().frameCache().frameValues.value(0, -1);
         ASSERT_GE(stored, 0);
         ASSERT_LE(stored, delay);

@@ -59,7 +59,7 @@ TEST_F(KeyCopyPaste, APasteIsAFreshInstanceWithImagesOfItsOwn)
     EXPECT_TRUE(copies.first()->property("kxActionCustomImageFilePath1").isNull()) << "state 1 has no image";
 
     auto target = keyAt("Orvo-Lorva", 2);
-    ASSERT_TRUE(target->MultiMyPaste(copies.first(), false));
+    ASSERT_TRUE(KeyClipboard::pasteOnto(target.get(), copies.first()));
     const ActionData pasted = target->getActionData();
     EXPECT_NE(pasted.ActionID, source->getActionData().ActionID);
     const QJsonObject item = pasted.Actions.at(0).toObject();
@@ -76,7 +76,7 @@ TEST_F(KeyCopyPaste, APasteIsAFreshInstanceWithImagesOfItsOwn)
     EXPECT_EQ(storedAction(pasted.coordinates).value("ActionID").toString(), pasted.ActionID);
 
     // Pasted onto its own key, the key keeps pictures.
-    ASSERT_TRUE(source->MultiMyPaste(copies.first(), false));
+    ASSERT_TRUE(KeyClipboard::pasteOnto(source.get(), copies.first()));
     const QString again = source->getActionData().States.at(0).toObject().value("Image").toString();
     EXPECT_TRUE(QFileInfo::exists(sceneFolder + "/Images/" + again));
 }
@@ -87,12 +87,12 @@ TEST_F(KeyCopyPaste, IncompatibleCopiesPasteNothing)
     source->setActionData(pluginAction());
     source->MultiMyCopy(&copies);
     auto knob = keyAt("Orvo-Lorva", 2, "Knob");
-    EXPECT_FALSE(knob->MultiMyPaste(copies.first(), false));
+    EXPECT_FALSE(KeyClipboard::pasteOnto(knob.get(), copies.first()));
     EXPECT_FALSE(knob->haveAction());
 
     lookup.entries.insert("com.example.counter.action", QJsonObject{{"OnlySupportedInMultiActions", true}});
     auto pad = keyAt("Orvo-Lorva", 3);
-    EXPECT_FALSE(pad->MultiMyPaste(copies.first(), false));
+    EXPECT_FALSE(KeyClipboard::pasteOnto(pad.get(), copies.first()));
     EXPECT_EQ(errors, 0);
 
     auto empty = keyAt("Orvo-Lorva", 4);
@@ -115,7 +115,7 @@ TEST_F(KeyCopyPaste, FoldersCopyTheirSubSceneOnTheirOwnDevice)
     QStringList made;
     for (int location : {2, 3}) {
         auto target = keyAt("Orvo-Lorva", location);
-        ASSERT_TRUE(target->MultiMyPaste(copies.first(), false));
+        ASSERT_TRUE(KeyClipboard::pasteOnto(target.get(), copies.first()));
         made << target->getActionData().Settings.value("ProfileUUID").toString();
         EXPECT_TRUE(QFileInfo::exists(sceneFolder + "/profiles/" + made.last() + "/manifest.json"));
     }
@@ -123,13 +123,13 @@ TEST_F(KeyCopyPaste, FoldersCopyTheirSubSceneOnTheirOwnDevice)
     EXPECT_NE(made.at(0), child);
 
     auto other = keyAt("Orvo-Dresk", 2);
-    EXPECT_FALSE(other->MultiMyPaste(copies.first(), false)) << "another device";
+    EXPECT_FALSE(KeyClipboard::pasteOnto(other.get(), copies.first())) << "another device";
 
     // A sub-scene that is gone: the message, the key keeps its action, the copy stays.
     QDir(sceneFolder + "/profiles/" + child).removeRecursively();
     auto held = keyAt("Orvo-Lorva", 4);
     held->setActionData(pluginAction());
-    EXPECT_FALSE(held->MultiMyPaste(copies.first(), false));
+    EXPECT_FALSE(KeyClipboard::pasteOnto(held.get(), copies.first()));
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(held->getThisActionUUID(), QStringLiteral("com.example.counter.action"));
     EXPECT_EQ(copies.size(), 1);
@@ -150,10 +150,10 @@ TEST_F(KeyCopyPaste, TheFeskoPadTakesFoldersOnItsMainSceneOnly)
     auto inside = keyAt("Trevix[Fesko]", 2);
     inside->setCurrentProfileName(inner);
     inside->setCurrentProfilePath(QDir::toNativeSeparators(innerPath));
-    EXPECT_FALSE(inside->MultiMyPaste(copies.first(), false));
+    EXPECT_FALSE(KeyClipboard::pasteOnto(inside.get(), copies.first()));
     EXPECT_EQ(errors, 1);
     auto top = keyAt("Trevix[Fesko]", 3);
-    EXPECT_TRUE(top->MultiMyPaste(copies.first(), false));
+    EXPECT_TRUE(KeyClipboard::pasteOnto(top.get(), copies.first()));
 }
 
 TEST_F(KeyCopyPaste, TriggerSlotsUseTheSystemClipboard)

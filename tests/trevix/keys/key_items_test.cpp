@@ -127,19 +127,19 @@ TEST_F(KeyItems, HotkeyValuesInKeyOrderAndDisplayOrder)
         {"Hotkeys", QJsonArray{hotkey({{"KeyCmd", true}, {"KeyShift", true}, {"KeyOption", true}, {"VKeyCode", 0}}),
                                hotkey({{"VKeyCodes", QJsonArray{1, -1, 2, 3, 4, 5, 6, 7}}}), hotkey({})}}};
     key->setThisActionData(action);
-    EXPECT_EQ(key->getHotkeyActionValues(0), (QList<quint16>{glyph("⌘"), glyph("⇧"), glyph("⌥"), 0}));
+    EXPECT_EQ(key->model().settings().hotkeyValues(0), (QList<quint16>{glyph("⌘"), glyph("⇧"), glyph("⌥"), 0}));
     EXPECT_EQ(key->getHotkeyActionDisplayString(0).mid(0, 3),
               (QStringList{"L-Command", "L-Option", "L-Shift"}));
-    EXPECT_EQ(key->getHotkeyActionValues(1), (QList<quint16>{1, 2, 3, 4, 5}));
-    EXPECT_TRUE(key->getHotkeyActionValues(2).isEmpty());
+    EXPECT_EQ(key->model().settings().hotkeyValues(1), (QList<quint16>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(key->model().settings().hotkeyValues(2).isEmpty());
     EXPECT_TRUE(key->getHotkeyActionDisplayString(2).isEmpty());
-    EXPECT_TRUE(key->getHotkeyActionValues(3).isEmpty());
-    EXPECT_EQ(key->getHotkeyActionKeyModifiers(), 65536);
+    EXPECT_TRUE(key->model().settings().hotkeyValues(3).isEmpty());
+    EXPECT_EQ(key->model().settings().hotkeyModifiers(), 65536);
 
     // The older layout: one hotkey in the settings themselves.
     action.Settings = QJsonObject{{"KeyCmd", true}, {"VKeyCode", 0}};
     key->setThisActionData(action);
-    EXPECT_EQ(key->getHotkeyActionValues(0), (QList<quint16>{glyph("⌘"), 0}));
+    EXPECT_EQ(key->model().settings().hotkeyValues(0), (QList<quint16>{glyph("⌘"), 0}));
 }
 
 TEST_F(KeyItems, CrossPlatformIdsReadTheMacFields)
@@ -164,8 +164,8 @@ TEST_F(KeyItems, CrossPlatformIdsReadTheMacFields)
         ActionData action = pluginAction(QLatin1String(c.uuid));
         action.Settings = settings;
         key->setThisActionData(action);
-        EXPECT_EQ(key->getHotkeyActionValues(0), c.keyForm) << c.uuid;
-        EXPECT_EQ(KXActionCanvasLabel::getHotkeyActionValues(QLatin1String(c.uuid), settings, 0), c.itemForm) << c.uuid;
+        EXPECT_EQ(key->model().settings().hotkeyValues(0), c.keyForm) << c.uuid;
+        EXPECT_EQ(KeyActionSettings::hotkeyValues(QLatin1String(c.uuid), settings, 0), c.itemForm) << c.uuid;
     }
 }
 

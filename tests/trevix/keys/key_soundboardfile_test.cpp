@@ -2,6 +2,8 @@
 // files made by ffmpeg.
 #include "keytestsupport.h"
 
+#include "keys/keyactionrunner.h"
+
 #include "mediatools.h"
 #include "testenvironment.h"
 
@@ -25,7 +27,7 @@ TEST_F(KeySoundFile, AudioOnlyFilesOfTheKnownKindsAreSounds)
     const QString ogg = makeMedia("tone.ogg", tone + QStringList{"-c:a", "libvorbis"});
     const QString mov = makeMedia("clip.mov", {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=10:duration=2", "-f", "lavfi",
                                                "-i", "sine=duration=2", "-c:v", "mjpeg", "-c:a", "libmp3lame", "-shortest"});
-    EXPECT_TRUE(key->isSoundboardFile(flac)) << "capitals count";
-    EXPECT_FALSE(key->isSoundboardFile(mov)) << "a film is no sound";
-    EXPECT_FALSE(key->isSoundboardFile(ogg)) << "not one of the player's kinds";
+    EXPECT_TRUE(KeyActionRunner::isSoundFile(flac)) << "capitals count";
+    EXPECT_FALSE(KeyActionRunner::isSoundFile(mov)) << "a film is no sound";
+    EXPECT_FALSE(KeyActionRunner::isSoundFile(ogg)) << "not one of the player's kinds";
 }

@@ -4,6 +4,7 @@
 #include "keys/keymodel.h"
 
 #include "devicemodels/devicedatasheet.h"
+#include "keys/keyactionsettings.h"
 
 using namespace KeyTest;
 
@@ -186,7 +187,7 @@ TEST_F(KeyStates, SelectedItemRoutesStateAndTitleToTheItem)
 
 TEST_F(KeyStates, StatesToRecordsIgnoreFontSizeAndBackgroundDefaults)
 {
-    const auto records = KXActionCanvasLabel::StatesJsonArrayToStatesData(
+    const auto records = KeyActionSettings::statesRecords(
         QJsonArray{QJsonObject{{"FontSize", 20}, {"ShowTitle", false}}, 3});
     ASSERT_EQ(records.size(), 2);
     EXPECT_EQ(records.at(0).FontSize, QStringLiteral("8"));

@@ -318,7 +318,7 @@ TEST_F(WheelStrip, CarouselStepSendsItsItemImage)
     QList<int> positions;
     for (int step = 0; step < 4; ++step) {
         drainDevice();
-        key->carouselStep();
+        key->model().runner().stepCarousel();
         positions << key->model().runner().carouselPosition();
         QList<QByteArray> payloads;
         settle();
@@ -338,16 +338,16 @@ TEST_F(WheelStrip, CarouselStepSendsItsItemImage)
     EXPECT_EQ(positions, (QList<int>{1, 2, 3, 4}));
     // The position is kept below 1000 and goes on from 0.
     key->model().runner().setCarouselPosition(999);
-    key->carouselStep();
+    key->model().runner().stepCarousel();
     EXPECT_EQ(key->model().runner().carouselPosition(), 0);
-    key->carouselStep();
+    key->model().runner().stepCarousel();
     EXPECT_EQ(key->model().runner().carouselPosition(), 1);
 
     // Without items nothing is sent and the position stays.
     useWheel(0, 0, QStringLiteral("com.quenby.trevix.multiactions.LunBo"));
     key->model().runner().setCarouselPosition(5);
     drainDevice();
-    key->carouselStep();
+    key->model().runner().stepCarousel();
     EXPECT_EQ(key->model().runner().carouselPosition(), 5);
     EXPECT_EQ(stripsSent(), 0);
 }
