@@ -83,7 +83,7 @@ void BM_FolderKeyDragStart(benchmark::State &state)
     key.setActionData(folder);
 
     bool offered = true;
-    KXActionCanvasLabel::setKeyDragRunner([&offered](QDrag *drag) {
+    KXActionCanvasLabel::interactionHooks().setKeyDragRunner([&offered](QDrag *drag) {
         offered = offered && !drag->mimeData()->urls().isEmpty();
         return Qt::IgnoreAction;
     });
@@ -95,7 +95,7 @@ void BM_FolderKeyDragStart(benchmark::State &state)
                          Qt::NoModifier);
         QCoreApplication::sendEvent(&key, &move);
     }
-    KXActionCanvasLabel::setKeyDragRunner({});
+    KXActionCanvasLabel::interactionHooks().setKeyDragRunner({});
     // The store's private packing folder goes with it.
     KXProfileManager::release();
     if (!offered)

@@ -15,6 +15,7 @@
 
 #include "actions/multiactioncancellation.h"
 #include "keys/deviceviewkey.h"
+#include "keys/keyinteractionhooks.h"
 #include "keys/hardwareeventkey.h"
 #include "keys/keyclipboard.h"
 #include "keys/pluginkeyview.h"
@@ -293,13 +294,9 @@ public:
     bool installStoredAction(const QString &storageKey, const QJsonValue &stored);
 
     // ---- Drags in and drops (kxactioncanvaslabel_drop.cpp, _actiondrop.cpp, _keymove.cpp,
-    struct ReplaceAnswer
-    {
-        bool replace = false;
-        bool askNoMore = false;
-    };
-    // Tests answer the question instead of the dialog; an empty answerer shows it again.
-    static void setReplaceQuestionAnswerer(std::function<ReplaceAnswer()> answerer);
+    // The stand-ins of the keys' replace and delete questions, context menu and drag loop
+    // (tests answer without a modal loop); empty hooks run the real ones.
+    static KeyInteractionHooks &interactionHooks();
     // ---- Copy and paste (kxactioncanvaslabel_clipboard.cpp). A copy is a QMimeData named
     // "kxCopyAction" whose properties carry the action record, the source scene folders,
     // the source device's model key and the state image files.
@@ -308,6 +305,7 @@ public:
     // Appends a copy of this key to list (nothing for an empty key).
     void MultiMyCopy(QList<QMimeData *> *list);
 private:
+    using ReplaceAnswer = KeyInteractionHooks::ReplaceAnswer;
     // Pastes the copy onto this key: new ids, its own image copies and folder sub-scene,
     // stored and sent. True only when the paste was carried out. Others paste through
     // KeyClipboard::pasteOnto.
@@ -316,10 +314,6 @@ private:
 public:
     // Model key of the device of the last Copy command.
     static QString CurrentCopyDevice;
-    // Runs the context menu in place of QMenu::exec (tests look at it and trigger entries).
-    static void setMenuRunner(std::function<void(QMenu *menu)> runner);
-    // The same for the delete question ("replace" then means Delete).
-    static void setDeleteQuestionAnswerer(std::function<ReplaceAnswer()> answerer);
 private:
     // Whether a file is a sound a sound action can play (the runner's check).
     bool isSoundboardFile(const QString &path);
@@ -327,8 +321,6 @@ private:
 public:
 
     // ---- Dragging the key away (kxactioncanvaslabel_dragstart.cpp)
-    // Runs the key's drag (QDrag::exec by default); tests answer without the modal loop.
-    static void setKeyDragRunner(std::function<Qt::DropAction(QDrag *drag)> runner);
 
 private:
     // ---- Canvas look (kxactioncanvaslabel_styles.cpp)

@@ -17,12 +17,6 @@ void removeStoredAction(KXActionCanvasLabel *key);
 
 namespace {
 
-std::function<KXActionCanvasLabel::ReplaceAnswer()> &deleteAnswerer()
-{
-    static std::function<KXActionCanvasLabel::ReplaceAnswer()> answerer;
-    return answerer;
-}
-
 bool ownsSubScene(const QString &uuid)
 {
     return uuid == QLatin1String("com.quenby.trevix.profile.openchild") || uuid == QLatin1String("com.quenby.trevix.actionRing");
@@ -32,18 +26,13 @@ bool ownsSubScene(const QString &uuid)
 
 bool KXActionCanvasLabel::showQueryDeleteActionDialog()
 {
-    const ReplaceAnswer answer = deleteAnswerer()
-        ? deleteAnswerer()()
+    const ReplaceAnswer answer = interactionHooks().deleteQuestionAnswerer()
+        ? interactionHooks().deleteQuestionAnswerer()()
         : askActionQuestion(LanguageUtilities::text("SureDeleteOperation", QStringLiteral("确定要删除此操作？")),
                             LanguageUtilities::text("Delete", QStringLiteral("删除")));
     if (answer.replace && answer.askNoMore)
         Utilities::setShowQueryDeleteActionDialogFlag(false);
     return answer.replace;
-}
-
-void KXActionCanvasLabel::setDeleteQuestionAnswerer(std::function<ReplaceAnswer()> answerer)
-{
-    deleteAnswerer() = std::move(answerer);
 }
 
 void KXActionCanvasLabel::requestDeleteAction()

@@ -17,12 +17,6 @@
 
 namespace {
 
-std::function<Qt::DropAction(QDrag *drag)> &dragRunner()
-{
-    static std::function<Qt::DropAction(QDrag *drag)> runner;
-    return runner;
-}
-
 int &archiveWaitLimit()
 {
     static int limit = 2000;
@@ -30,11 +24,6 @@ int &archiveWaitLimit()
 }
 
 } // namespace
-
-void KXActionCanvasLabel::setKeyDragRunner(std::function<Qt::DropAction(QDrag *drag)> runner)
-{
-    dragRunner() = std::move(runner);
-}
 
 void KXActionCanvasLabel::setArchiveWaitLimit(int ms)
 {
@@ -95,8 +84,8 @@ void KXActionCanvasLabel::startKeyDrag()
     if (!shown.isNull())
         drag->setPixmap(shown.scaled(width(), height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     drag->setHotSpot(d->pressPosition);
-    if (dragRunner()) {
-        dragRunner()(drag);
+    if (interactionHooks().keyDragRunner()) {
+        interactionHooks().keyDragRunner()(drag);
         delete drag;
     } else {
         drag->exec(Qt::MoveAction);

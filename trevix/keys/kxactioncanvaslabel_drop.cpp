@@ -35,12 +35,6 @@ namespace {
 const QString kKeyPayload = QStringLiteral("kxActionCanvasLabel");
 const QString kActionListPayload = QStringLiteral("kxAction");
 
-std::function<KXActionCanvasLabel::ReplaceAnswer()> &replaceAnswerer()
-{
-    static std::function<KXActionCanvasLabel::ReplaceAnswer()> answerer;
-    return answerer;
-}
-
 // The multi-action kinds a touch-strip item cannot hold.
 bool stripRefusesKind(const QString &uuid)
 {
@@ -245,9 +239,9 @@ void KXActionCanvasLabel::finishDrop(QDropEvent *event)
 
 // ---- Shared steps
 
-KXActionCanvasLabel::ReplaceAnswer askActionQuestion(const QString &question, const QString &confirmText)
+KeyInteractionHooks::ReplaceAnswer askActionQuestion(const QString &question, const QString &confirmText)
 {
-    KXActionCanvasLabel::ReplaceAnswer answer;
+    KeyInteractionHooks::ReplaceAnswer answer;
     QDialog dialog;
     dialog.setWindowTitle(KXCoreConfiguration::getSoftwareName());
     dialog.setWindowFlags(Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -277,18 +271,13 @@ KXActionCanvasLabel::ReplaceAnswer askActionQuestion(const QString &question, co
 
 bool KXActionCanvasLabel::showQueryReplaceActionDialog()
 {
-    const ReplaceAnswer answer = replaceAnswerer()
-        ? replaceAnswerer()()
+    const ReplaceAnswer answer = interactionHooks().replaceQuestionAnswerer()
+        ? interactionHooks().replaceQuestionAnswerer()()
         : askActionQuestion(LanguageUtilities::text("SureRelpaceOperation", QStringLiteral("确定要替换当前操作？")),
                             LanguageUtilities::text("Replace", QStringLiteral("替换")));
     if (answer.replace && answer.askNoMore)
         Utilities::setShowQueryReplaceActionDialogFlag(false);
     return answer.replace;
-}
-
-void KXActionCanvasLabel::setReplaceQuestionAnswerer(std::function<ReplaceAnswer()> answerer)
-{
-    replaceAnswerer() = std::move(answerer);
 }
 
 bool KXActionCanvasLabel::replaceHeldActionForDrop(bool greyReplacesSilently)

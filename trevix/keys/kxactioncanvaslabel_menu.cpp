@@ -21,12 +21,6 @@
 
 namespace {
 
-std::function<void(QMenu *)> &menuRunner()
-{
-    static std::function<void(QMenu *)> runner;
-    return runner;
-}
-
 QString menuText(const char *key, const QString &fallback)
 {
     return LanguageUtilities::text(key, fallback);
@@ -44,9 +38,10 @@ void addUnavailable(QMenu *menu, const QString &text)
 
 } // namespace
 
-void KXActionCanvasLabel::setMenuRunner(std::function<void(QMenu *)> runner)
+KeyInteractionHooks &KXActionCanvasLabel::interactionHooks()
 {
-    menuRunner() = std::move(runner);
+    static KeyInteractionHooks hooks;
+    return hooks;
 }
 
 void KXActionCanvasLabel::showMenu()
@@ -114,8 +109,8 @@ void KXActionCanvasLabel::showMenu()
         }
     }
 
-    if (menuRunner())
-        menuRunner()(menu);
+    if (interactionHooks().menuRunner())
+        interactionHooks().menuRunner()(menu);
     else
         menu->exec(QCursor::pos());
     // The chosen entry may have deleted the key (a page change, a view rebuilt): from here

@@ -25,7 +25,7 @@ class DeviceController;
 
 // The question before a drop replaces or a delete removes an action: the question, an
 // "ask no more" box, the confirming button and Cancel (kxactioncanvaslabel_drop.cpp).
-KXActionCanvasLabel::ReplaceAnswer askActionQuestion(const QString &question, const QString &confirmText);
+KeyInteractionHooks::ReplaceAnswer askActionQuestion(const QString &question, const QString &confirmText);
 // A name from a scene, a plug-in or a setting names a custom image only when it is a bare
 // file name: no folder part, no "." or "..". Anything else is never read or deleted as one.
 inline bool isBareFileName(const QString &name)

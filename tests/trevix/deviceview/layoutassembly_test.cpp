@@ -282,16 +282,16 @@ TEST(DeviceViewAssembly, AnActionDroppedOnAKnobCircleGoesToThatKnob)
         const QString placed = knobs.at(2)->getActionData().ActionID;
         int questions = 0;
         Utilities::setShowQueryReplaceActionDialogFlag(true);
-        KXActionCanvasLabel::setReplaceQuestionAnswerer([&questions] {
+        KXActionCanvasLabel::interactionHooks().setReplaceQuestionAnswerer([&questions] {
             ++questions;
-            return KXActionCanvasLabel::ReplaceAnswer{false, false};
+            return KeyInteractionHooks::ReplaceAnswer{false, false};
         });
         QDragEnterEvent again(middle, Qt::CopyAction | Qt::MoveAction, &payload, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(circles.at(2), &again);
         EXPECT_TRUE(again.isAccepted());
         QDropEvent declined(QPointF(middle), Qt::CopyAction | Qt::MoveAction, &payload, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(circles.at(2), &declined);
-        KXActionCanvasLabel::setReplaceQuestionAnswerer({});
+        KXActionCanvasLabel::interactionHooks().setReplaceQuestionAnswerer({});
         EXPECT_EQ(questions, 1);
         EXPECT_EQ(knobs.at(2)->getActionData().ActionID, placed);
     }

@@ -58,7 +58,7 @@ protected:
     {
         KeyFixture::SetUp();
         Utilities::setShowQueryReplaceActionDialogFlag(true);
-        KXActionCanvasLabel::setReplaceQuestionAnswerer([this] {
+        KXActionCanvasLabel::interactionHooks().setReplaceQuestionAnswerer([this] {
             ++questions;
             return answer;
         });
@@ -67,7 +67,7 @@ protected:
 
     void TearDown() override
     {
-        KXActionCanvasLabel::setReplaceQuestionAnswerer({});
+        KXActionCanvasLabel::interactionHooks().setReplaceQuestionAnswerer({});
         ActionPlacementRules::setRuleNotMetMessageHandler({});
         KeyFixture::TearDown();
     }
@@ -100,7 +100,7 @@ protected:
         return made;
     }
 
-    KXActionCanvasLabel::ReplaceAnswer answer{true, false};
+    KeyInteractionHooks::ReplaceAnswer answer{true, false};
     int questions = 0;
     int ruleMessages = 0;
     std::vector<std::unique_ptr<KXDevice>> ownedDevices;

@@ -129,14 +129,14 @@ TEST_F(KeyActionDrop, RefusedDrags)
     }
 
     // A key that holds an action asks first; declined, it keeps its action.
-    KXActionCanvasLabel::setReplaceQuestionAnswerer([] { return KXActionCanvasLabel::ReplaceAnswer{false, false}; });
+    KXActionCanvasLabel::interactionHooks().setReplaceQuestionAnswerer([] { return KeyInteractionHooks::ReplaceAnswer{false, false}; });
     Utilities::setShowQueryReplaceActionDialogFlag(true);
     auto holding = makeKey(QStringLiteral("Orvo-Lorva"), 2);
     holding->setActionData(pluginAction());
     const auto offered = actionListPayload(hotkeyEntry());
     EXPECT_TRUE(dragAndDrop(holding.get(), offered.get()));
     EXPECT_EQ(holding->getThisActionUUID(), pluginAction().UUID);
-    KXActionCanvasLabel::setReplaceQuestionAnswerer({});
+    KXActionCanvasLabel::interactionHooks().setReplaceQuestionAnswerer({});
 
     // A knob takes an action that names the knob.
     auto knob = makeKey(QStringLiteral("Orvo-Lorva"), 5);

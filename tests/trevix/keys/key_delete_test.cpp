@@ -19,14 +19,14 @@ protected:
     {
         EditingFixture::SetUp();
         Utilities::setShowQueryDeleteActionDialogFlag(true);
-        KXActionCanvasLabel::setDeleteQuestionAnswerer([this] {
+        KXActionCanvasLabel::interactionHooks().setDeleteQuestionAnswerer([this] {
             ++deleteQuestions;
             return deleteAnswer;
         });
     }
     void TearDown() override
     {
-        KXActionCanvasLabel::setDeleteQuestionAnswerer({});
+        KXActionCanvasLabel::interactionHooks().setDeleteQuestionAnswerer({});
         EditingFixture::TearDown();
     }
 
@@ -42,7 +42,7 @@ protected:
         return made;
     }
 
-    KXActionCanvasLabel::ReplaceAnswer deleteAnswer{true, false};
+    KeyInteractionHooks::ReplaceAnswer deleteAnswer{true, false};
     int deleteQuestions = 0;
 };
 

@@ -47,7 +47,7 @@ class KeyDragOut : public EditingFixture
 protected:
     void TearDown() override
     {
-        KXActionCanvasLabel::setKeyDragRunner({});
+        KXActionCanvasLabel::interactionHooks().setKeyDragRunner({});
         EditingFixture::TearDown();
         // The store (and its private folder) goes before the temporary folder is restored.
         temporary.reset();
@@ -80,7 +80,7 @@ protected:
     };
     void recordDrags(Seen &seen)
     {
-        KXActionCanvasLabel::setKeyDragRunner([&seen](QDrag *drag) {
+        KXActionCanvasLabel::interactionHooks().setKeyDragRunner([&seen](QDrag *drag) {
             ++seen.drags;
             seen.text = drag->mimeData()->text();
             seen.urls = drag->mimeData()->urls();

@@ -60,7 +60,7 @@ protected:
         EditingFixture::SetUp();
         // A copy another test left on the system clipboard would make Paste available.
         QApplication::clipboard()->clear();
-        KXActionCanvasLabel::setMenuRunner([this](QMenu *menu) {
+        KXActionCanvasLabel::interactionHooks().setMenuRunner([this](QMenu *menu) {
             shown = entriesOf(menu);
             if (onShown)
                 onShown(menu);
@@ -68,7 +68,7 @@ protected:
     }
     void TearDown() override
     {
-        KXActionCanvasLabel::setMenuRunner({});
+        KXActionCanvasLabel::interactionHooks().setMenuRunner({});
         EditingFixture::TearDown();
     }
     QStringList shown;

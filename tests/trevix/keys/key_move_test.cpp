@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         ExecutionFixture::SetUp();
-        KXActionCanvasLabel::setReplaceQuestionAnswerer([] { return KXActionCanvasLabel::ReplaceAnswer{true, false}; });
+        KXActionCanvasLabel::interactionHooks().setReplaceQuestionAnswerer([] { return KeyInteractionHooks::ReplaceAnswer{true, false}; });
         target = makeDeviceKey(2);
         source = makeDeviceKey(3);
     }
@@ -28,7 +28,7 @@ protected:
     {
         target.reset();
         source.reset();
-        KXActionCanvasLabel::setReplaceQuestionAnswerer({});
+        KXActionCanvasLabel::interactionHooks().setReplaceQuestionAnswerer({});
         ExecutionFixture::TearDown();
     }
 

@@ -45,7 +45,7 @@ protected:
         m_previous = PluginActionLookup::instance();
         PluginActionLookup::setInstance(&m_builtins);
         // The delete question is answered Delete (the keys' own tests cover the dialog).
-        KXActionCanvasLabel::setDeleteQuestionAnswerer([] { return KXActionCanvasLabel::ReplaceAnswer{true, false}; });
+        KXActionCanvasLabel::interactionHooks().setDeleteQuestionAnswerer([] { return KeyInteractionHooks::ReplaceAnswer{true, false}; });
         attach(QStringLiteral("Tazmer"), QStringLiteral("SER-C"));
         Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
         Utilities::saveCurrentSerialNumber(QStringLiteral("SER-C"));
@@ -58,7 +58,7 @@ protected:
     void TearDown() override
     {
         PluginActionLookup::setInstance(m_previous);
-        KXActionCanvasLabel::setDeleteQuestionAnswerer({});
+        KXActionCanvasLabel::interactionHooks().setDeleteQuestionAnswerer({});
         MainWindowTest::TearDown();
     }
 

@@ -170,13 +170,13 @@ protected:
     {
         EditorTest::SetUp();
         // A slot that holds an action asks before it takes another: the user agrees.
-        KXActionCanvasLabel::setReplaceQuestionAnswerer([] { return KXActionCanvasLabel::ReplaceAnswer{true, false}; });
-        KXActionCanvasLabel::setDeleteQuestionAnswerer([] { return KXActionCanvasLabel::ReplaceAnswer{true, false}; });
+        KXActionCanvasLabel::interactionHooks().setReplaceQuestionAnswerer([] { return KeyInteractionHooks::ReplaceAnswer{true, false}; });
+        KXActionCanvasLabel::interactionHooks().setDeleteQuestionAnswerer([] { return KeyInteractionHooks::ReplaceAnswer{true, false}; });
     }
     void TearDown() override
     {
-        KXActionCanvasLabel::setReplaceQuestionAnswerer({});
-        KXActionCanvasLabel::setDeleteQuestionAnswerer({});
+        KXActionCanvasLabel::interactionHooks().setReplaceQuestionAnswerer({});
+        KXActionCanvasLabel::interactionHooks().setDeleteQuestionAnswerer({});
         EditorTest::TearDown();
     }
 
