@@ -52,10 +52,50 @@ void Utilities::setInstalledDataPath(const QString &folder)
     installedData().folder = folder;
 }
 
+namespace {
+
+// The data folder is asked for on every settings read (each key picture's encoder settings
+// among them): it is kept, and built again only when what it derives from changes: the
+// environment it is found through, the test mode, the organisation and application names.
+struct AppDataFolder
+{
+    QMutex mutex;
+    bool known = false;
+    QByteArray dataHome, home;
+    bool testMode = false;
+    QString organization, application;
+    QString folder;
+};
+
+AppDataFolder &appDataFolder()
+{
+    static AppDataFolder kept;
+    return kept;
+}
+
+} // namespace
+
 QString Utilities::getAppDataLocation()
 {
-    return QDir::toNativeSeparators(
-        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const QByteArray home = qgetenv("HOME");
+    const bool testMode = QStandardPaths::isTestModeEnabled();
+    const QString organization = QCoreApplication::organizationName();
+    const QString application = QCoreApplication::applicationName();
+    AppDataFolder &kept = appDataFolder();
+    QMutexLocker lock(&kept.mutex);
+    if (!kept.known || kept.dataHome != dataHome || kept.home != home || kept.testMode != testMode
+        || kept.organization != organization || kept.application != application) {
+        kept.folder = QDir::toNativeSeparators(
+            QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+        kept.dataHome = dataHome;
+        kept.home = home;
+        kept.testMode = testMode;
+        kept.organization = organization;
+        kept.application = application;
+        kept.known = true;
+    }
+    return kept.folder;
 }
 
 QString Utilities::getTrevixConfigPath() { return underAppData(QStringLiteral("config")); }

@@ -24,9 +24,10 @@ namespace {
 // A quarter turn of a 32-bit picture, the same pixels and metadata as Qt's turn gives it (a
 // plain permutation of the pixels), in 4 x 4 tiles: every key of most models is turned before
 // it is encoded, and Qt's general turn costs several times more on a key. ninety: dst(x, y) =
-// src(y, h - 1 - x); otherwise 270 degrees, dst(x, y) = src(w - 1 - y, x).
+// src(y, h - 1 - x); otherwise 270 degrees, dst(x, y) = src(w - 1 - y, x). Tells whether
+// every pixel is opaque, so the encoder need not look again.
 template <bool ninety>
-void quarterTurn(const QImage &source, QImage &turned)
+bool quarterTurn(const QImage &source, QImage &turned)
 {
     const int w = source.width(), h = source.height();
     const uchar *from = source.constBits();
@@ -37,8 +38,10 @@ void quarterTurn(const QImage &source, QImage &turned)
         return ninety ? reinterpret_cast<const quint32 *>(from + (h - 1 - x) * fromLine)[y]
                       : reinterpret_cast<const quint32 *>(from + x * fromLine)[w - 1 - y];
     };
+    quint32 all = 0xFF000000u;
     int y = 0;
 #if defined(__SSE2__)
+    __m128i allTiles = _mm_set1_epi32(-1);
     for (; y + 4 <= w; y += 4) {
         quint32 *rows[4];
         for (int j = 0; j < 4; ++j)
@@ -51,6 +54,7 @@ void quarterTurn(const QImage &source, QImage &turned)
             const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(corner + fromLine));
             const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(corner + 2 * fromLine));
             const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(corner + 3 * fromLine));
+            allTiles = _mm_and_si128(allTiles, _mm_and_si128(_mm_and_si128(r0, r1), _mm_and_si128(r2, r3)));
             const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpacklo_epi32(r2, r3);
             const __m128i t2 = _mm_unpackhi_epi32(r0, r1), t3 = _mm_unpackhi_epi32(r2, r3);
             // c[k]: source column column + k over the tile's four source rows, top down.
@@ -63,25 +67,28 @@ void quarterTurn(const QImage &source, QImage &turned)
         }
         for (; x < h; ++x)
             for (int j = 0; j < 4; ++j)
-                rows[j][x] = sourceOf(x, y + j);
+                all &= rows[j][x] = sourceOf(x, y + j);
     }
+    alignas(16) quint32 lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i *>(lanes), allTiles);
+    all &= lanes[0] & lanes[1] & lanes[2] & lanes[3];
 #endif
     for (; y < w; ++y) {
         auto *row = reinterpret_cast<quint32 *>(to + y * toLine);
         for (int x = 0; x < h; ++x)
-            row[x] = sourceOf(x, y);
+            all &= row[x] = sourceOf(x, y);
     }
+    return (all & 0xFF000000u) == 0xFF000000u;
 }
 
-QImage quarterTurned(const QImage &source, int angle)
+QImage quarterTurned(const QImage &source, int angle, bool *opaque)
 {
     QImage turned(source.height(), source.width(), source.format());
     if (turned.isNull())
         return turned;
-    if (angle == 90)
-        quarterTurn<true>(source, turned);
-    else
-        quarterTurn<false>(source, turned);
+    const bool allOpaque = angle == 90 ? quarterTurn<true>(source, turned) : quarterTurn<false>(source, turned);
+    if (opaque)
+        *opaque = allOpaque;
     turned.setDotsPerMeterX(source.dotsPerMeterX());
     turned.setDotsPerMeterY(source.dotsPerMeterY());
     turned.setDevicePixelRatio(source.devicePixelRatio());
@@ -91,12 +98,16 @@ QImage quarterTurned(const QImage &source, int angle)
     return turned;
 }
 
-QImage turned(const QImage &image, int angle)
+// opaque, when given, tells whether the quarter turn found every pixel opaque (false when
+// it could not tell).
+QImage turned(const QImage &image, int angle, bool *opaque = nullptr)
 {
     const QImage::Format format = image.format();
+    if (opaque)
+        *opaque = false;
     if ((angle == 90 || angle == 270) && !image.isNull()
         && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 || format == QImage::Format_ARGB32_Premultiplied))
-        return quarterTurned(image, angle);
+        return quarterTurned(image, angle, opaque);
     QTransform transform;
     transform.rotate(angle);
     return image.transformed(transform, Qt::SmoothTransformation);
@@ -256,6 +267,25 @@ KeyImagePlan KeyImageEncoder::plan(const QString &modelKey, const QImage &image,
     return plan;
 }
 
+namespace {
+
+// The prepared picture; opaque tells whether it is a picture of its own whose pixels the
+// turn found all opaque (false when nothing found out).
+QImage prepared(const QImage &image, const KeyImagePlan &plan, const KeyImageEncoder::Settings &settings, bool &opaque)
+{
+    QImage picture = image;
+    opaque = false;
+    if (plan.orientation.rotate)
+        picture = turned(picture, plan.orientation.angle, &opaque);
+    if (settings.deviceAngle != 0 || plan.orientation.mirror || plan.reduceColours)
+        opaque = false;
+    KeyImagePlan rest = plan;
+    rest.orientation.rotate = false; // turned above
+    return KeyImageEncoder::prepare(picture, rest, settings);
+}
+
+} // namespace
+
 QImage KeyImageEncoder::prepare(const QImage &image, const KeyImagePlan &plan, const Settings &settings)
 {
     QImage picture = image;
@@ -301,7 +331,12 @@ KeyImageEncoder::Result KeyImageEncoder::encode(const QString &modelKey, const Q
         return Result(); // not fitted: nothing to send
     const QImage scaled = fittedToKey(modelKey, image, settings);
     const KeyImagePlan chosen = plan(modelKey, scaled, budget, settings);
-    const QImage picture = prepare(scaled, chosen, settings);
+    bool opaque = false;
+    QImage picture = prepared(scaled, chosen, settings, opaque);
+    // Opaque 32-bit pixels are the same pixels as RGB32, which the encoders take without
+    // looking at every alpha again (the picture is the turn's own, so nothing is copied).
+    if (opaque && (picture.format() == QImage::Format_ARGB32_Premultiplied || picture.format() == QImage::Format_ARGB32))
+        picture.reinterpretAsFormat(QImage::Format_RGB32);
     Result result;
     result.format = chosen.format;
     result.budget = chosen.budget;

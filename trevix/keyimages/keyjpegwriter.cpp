@@ -61,6 +61,31 @@ void finishDestination(j_compress_ptr info)
     destination->bytes->resize(destination->bytes->size() - qsizetype(destination->base.free_in_buffer));
 }
 
+// One compressor per thread, kept between encodes: creating it, setting its defaults and
+// building the quantisation tables cost about as much as a flat key's compression, and keys
+// are encoded one after another at the same quality and colour layout.
+struct Compressor
+{
+    jpeg_compress_struct info;
+    ErrorManager errors;
+    bool ready = false;
+    int quality = 0;
+    int components = 0;
+    J_COLOR_SPACE space = JCS_UNKNOWN;
+
+    ~Compressor()
+    {
+        if (ready)
+            jpeg_destroy_compress(&info);
+    }
+};
+
+Compressor &compressor()
+{
+    thread_local Compressor kept;
+    return kept;
+}
+
 } // namespace
 
 QByteArray KeyJpegWriter::encode(const QImage &source, int quality)
@@ -82,37 +107,56 @@ QByteArray KeyJpegWriter::encode(const QImage &source, int quality)
     const uchar *bits = image.constBits();
     for (int y = 0; y < image.height(); ++y)
         rows[y] = const_cast<JSAMPROW>(bits + y * image.bytesPerLine());
-    jpeg_compress_struct info;
-    ErrorManager errors;
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = onError;
-    errors.base.emit_message = onMessage;
     QByteArray bytes;
     ByteArrayDestination destination{{nullptr, 0, startDestination, growDestination, finishDestination}, &bytes};
-    if (setjmp(errors.jump)) {
+    Compressor &kept = compressor();
+    jpeg_compress_struct &info = kept.info;
+    if (setjmp(kept.errors.jump)) {
+        // A failed compressor starts afresh on the next encode.
         jpeg_destroy_compress(&info);
+        kept.ready = false;
         return QByteArray();
     }
-    jpeg_create_compress(&info);
+    if (!kept.ready) {
+        info.err = jpeg_std_error(&kept.errors.base);
+        kept.errors.base.error_exit = onError;
+        kept.errors.base.emit_message = onMessage;
+        jpeg_create_compress(&info);
+        kept.ready = true;
+        kept.components = 0;
+    }
+    const int components = grey ? 1 : rgb888 ? 3 : 4;
+    const J_COLOR_SPACE space = grey ? JCS_GRAYSCALE : rgb888 ? JCS_RGB
+                                                             : (QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB);
+    const int boundedQuality = quality < 0 ? 75 : qBound(0, quality, 100);
     info.dest = &destination.base;
     info.image_width = JDIMENSION(image.width());
     info.image_height = JDIMENSION(image.height());
-    info.input_components = grey ? 1 : rgb888 ? 3 : 4;
-    info.in_color_space = grey ? JCS_GRAYSCALE : rgb888 ? JCS_RGB
-                                                       : (QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB);
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality < 0 ? 75 : qBound(0, quality, 100), TRUE);
+    // The defaults and tables hold between images: set them again only when the colour layout
+    // or the quality changes.
+    if (kept.components != components || kept.space != space || kept.quality != boundedQuality) {
+        info.input_components = components;
+        info.in_color_space = space;
+        jpeg_set_defaults(&info);
+        jpeg_set_quality(&info, boundedQuality, TRUE);
+        kept.components = components;
+        kept.space = space;
+        kept.quality = boundedQuality;
+    }
     const int dpmX = image.dotsPerMeterX(), dpmY = image.dotsPerMeterY();
     if (dpmX > 0 && dpmY > 0) {
         info.density_unit = 1; // dots per inch
         info.X_density = UINT16(qRound(dpmX * 0.0254));
         info.Y_density = UINT16(qRound(dpmY * 0.0254));
+    } else {
+        info.density_unit = 0; // the defaults: an aspect ratio of 1:1
+        info.X_density = 1;
+        info.Y_density = 1;
     }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height)
         jpeg_write_scanlines(&info, rows.data() + info.next_scanline, info.image_height - info.next_scanline);
     jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
     return bytes;
 }
 

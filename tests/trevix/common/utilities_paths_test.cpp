@@ -1,7 +1,10 @@
 #include "common/utilities.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,44 @@ TEST(UtilitiesPaths, LieBelowTheIsolatedDataLocation)
     EXPECT_TRUE(root.endsWith(QStringLiteral("Quenby/Trevix")));
     EXPECT_EQ(Utilities::getTrevixConfigFilePath(), root + QStringLiteral("/config/TrevixConfig.plist"));
     EXPECT_FALSE(QDir(root).exists()) << "path getters must not create folders";
+}
+
+TEST(UtilitiesPaths, TheDataLocationFollowsWhatItIsFoundThrough)
+{
+    // The location is kept between calls; each thing it derives from still moves it.
+    const QString before = Utilities::getAppDataLocation();
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const QByteArray home = qgetenv("HOME");
+    const QString organization = QCoreApplication::organizationName();
+    const QString application = QCoreApplication::applicationName();
+    const bool testMode = QStandardPaths::isTestModeEnabled();
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+    } cases[] = {
+        {"data home", [] { qputenv("XDG_DATA_HOME", "/tmp/trevix-paths-test/data"); }},
+        {"home", [] { qunsetenv("XDG_DATA_HOME"); qputenv("HOME", "/tmp/trevix-paths-test/home"); }},
+        {"organization", [] { QCoreApplication::setOrganizationName(QStringLiteral("Elsewhere")); }},
+        {"application", [] { QCoreApplication::setApplicationName(QStringLiteral("Other")); }},
+        {"test mode", [] { QStandardPaths::setTestModeEnabled(!QStandardPaths::isTestModeEnabled()); }},
+    };
+    for (const auto &c : cases) {
+        c.change();
+        const QString expected = QDir::toNativeSeparators(
+            QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+        EXPECT_NE(expected, before) << c.name;
+        EXPECT_EQ(Utilities::getAppDataLocation(), expected) << c.name;
+        if (dataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", dataHome);
+        qputenv("HOME", home);
+        QCoreApplication::setOrganizationName(organization);
+        QCoreApplication::setApplicationName(application);
+        QStandardPaths::setTestModeEnabled(testMode);
+        EXPECT_EQ(Utilities::getAppDataLocation(), before) << c.name;
+    }
 }
 
 TEST(UtilitiesSettings, StoresInTheIniFile)

@@ -458,3 +458,46 @@ TEST(KeyImageQuarterTurn, GivesThePixelsOfQtsTurn)
         }
     }
 }
+
+// A turned picture whose pixels are all opaque goes to the encoder as RGB32 (the same pixels,
+// no second look at every alpha); one translucent pixel anywhere, in a whole tile or in the
+// rows and columns past the last tile, keeps it premultiplied. Either way the encoder gets
+// the pixels of the turn.
+TEST_F(KeyImageEncoding, ATurnedPictureIsOpaqueOnlyWhenEveryPixelIs)
+{
+    const QString model = QStringLiteral("Trevix[VelkorSV3]");
+    ASSERT_TRUE(KeyImageEncoder::plan(model, noise(96, 96), 9000, {}).orientation.rotate);
+    const struct
+    {
+        const char *name;
+        QSize size;
+        QPoint translucent; // (-1, -1): none
+    } cases[] = {
+        {"opaque", {96, 96}, {-1, -1}},
+        {"inside a tile", {96, 96}, {41, 17}},
+        {"last corner", {96, 96}, {95, 95}},
+        {"first corner", {96, 96}, {0, 0}},
+        {"column past the tiles", {95, 94}, {94, 10}},
+        {"row past the tiles", {95, 94}, {10, 93}},
+        {"opaque, partial tiles", {95, 94}, {-1, -1}},
+    };
+    for (const auto &c : cases) {
+        QImage picture = noise(c.size.width(), c.size.height()).convertToFormat(QImage::Format_ARGB32);
+        if (c.translucent.x() >= 0)
+            picture.setPixel(c.translucent, qRgba(200, 100, 50, 128));
+        picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const KeyImageEncoder::Settings settings;
+        const QImage expected = KeyImageEncoder::prepare(picture, KeyImageEncoder::plan(model, picture, 9000, settings), settings);
+        QList<QImage> seen;
+        const KeyImageEncoder encoder([&](const QImage &image, const char *format, int quality) {
+            seen.append(image);
+            return KeyImageEncoder::standardEncode(image, format, quality);
+        });
+        encoder.encode(model, picture, 9000, settings);
+        ASSERT_FALSE(seen.isEmpty()) << c.name;
+        const bool opaque = c.translucent.x() < 0;
+        EXPECT_EQ(seen.first().format(), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied) << c.name;
+        EXPECT_TRUE(seen.first().convertToFormat(QImage::Format_ARGB32_Premultiplied) == expected) << c.name;
+        EXPECT_EQ(seen.first().dotsPerMeterX(), expected.dotsPerMeterX()) << c.name;
+    }
+}

@@ -145,6 +145,41 @@ TEST(KeyJpegWriting, WritesDecodableJpegOfEveryPixelFormat)
     EXPECT_TRUE(KeyJpegWriter::encodeForKey(picture, "PNG", -1).startsWith("\x89PNG"));
 }
 
+TEST(KeyJpegWriting, AKeptCompressorWritesWhatAFreshOneWrites)
+{
+    // The compressor lives on between encodes: after pictures of other sizes, layouts,
+    // qualities and densities, each picture's bytes are those of a thread's first encode.
+    QImage withDensity = grain(40, 7);
+    withDensity.setDotsPerMeterX(2835);
+    withDensity.setDotsPerMeterY(5670);
+    QImage withoutDensity = grain(40, 7);
+    withoutDensity.setDotsPerMeterX(0);
+    withoutDensity.setDotsPerMeterY(0);
+    const struct
+    {
+        const char *name;
+        QImage picture;
+        int quality;
+    } cases[] = {
+        {"rgb32 at 90", grain(96, 1), 90},
+        {"grey at 20", grain(48, 2).convertToFormat(QImage::Format_Grayscale8), 20},
+        {"rgb888 at 100", grain(72, 3).convertToFormat(QImage::Format_RGB888), 100},
+        {"density", withDensity, 90},
+        {"no density", withoutDensity, 90},
+        {"default quality", grain(96, 4), -1},
+        {"rgb32 at 90 again", grain(96, 1), 90},
+    };
+    for (const auto &c : cases) {
+        QByteArray fresh;
+        QThread *thread = QThread::create([&] { fresh = KeyJpegWriter::encode(c.picture, c.quality); });
+        thread->start();
+        thread->wait();
+        delete thread;
+        ASSERT_TRUE(fresh.startsWith("\xFF\xD8")) << c.name;
+        EXPECT_EQ(KeyJpegWriter::encode(c.picture, c.quality), fresh) << c.name;
+    }
+}
+
 namespace {
 
 QByteArray qtPng(const QImage &image, int quality)
