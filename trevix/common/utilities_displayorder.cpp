@@ -1,6 +1,7 @@
 // The display order of a device's scenes, one table per model key in DataCache.db.
 #include "utilities.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -71,11 +72,19 @@ QList<QString> Utilities::getDisplayProfileList(const QString &edition, const QS
     QList<QString> stored;
     if (cache.isOpen()) {
         QSqlQuery query(cache.database());
+        query.setForwardOnly(true);
         if (query.exec(QStringLiteral("SELECT Profile FROM %1 ORDER BY rowid").arg(DataCacheDatabase::quoteIdentifier(table)))) {
+            // A set for the duplicates: searching the list made a long order quadratic.
+            QSet<QString> seen;
             while (query.next()) {
                 const QVariant value = query.value(0);
-                if (!value.isNull() && !stored.contains(value.toString()))
-                    stored << value.toString();
+                if (value.isNull())
+                    continue;
+                const QString name = value.toString();
+                if (!seen.contains(name)) {
+                    seen.insert(name);
+                    stored << name;
+                }
             }
         }
     }

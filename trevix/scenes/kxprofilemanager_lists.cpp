@@ -9,7 +9,9 @@
 #include "scenes/scenefolders.h"
 
 #include <QDir>
+#include <QHash>
 #include <QMutexLocker>
+#include <QSet>
 
 namespace {
 
@@ -187,18 +189,27 @@ QList<ProfileInformation> KXProfileManager::getProfileInformationList(const QStr
     for (const ProfileInformation &profile : list)
         names.append(profile.folderName);
     QList<QString> order = Utilities::getDisplayProfileList(KXCoreConfiguration::getSoftwareUUID(), deviceUUID, names);
+    // Sets and an index rather than searches of the lists: a model with a thousand scenes
+    // made this quadratic, and the scene bar asks for it at every start.
+    QSet<QString> ordered(order.cbegin(), order.cend());
     for (const QString &name : std::as_const(names)) {
-        if (!order.contains(name))
+        if (!ordered.contains(name)) {
+            ordered.insert(name);
             order.append(name);
+        }
+    }
+    QHash<QString, qsizetype> firstByFolder;
+    firstByFolder.reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (!firstByFolder.contains(list.at(i).folderName))
+            firstByFolder.insert(list.at(i).folderName, i);
     }
     QList<ProfileInformation> result;
+    result.reserve(order.size());
     for (const QString &name : std::as_const(order)) {
-        for (const ProfileInformation &profile : list) {
-            if (profile.folderName == name) {
-                result.append(profile);
-                break;
-            }
-        }
+        const auto found = firstByFolder.constFind(name);
+        if (found != firstByFolder.cend())
+            result.append(list.at(found.value()));
     }
     return result;
 }
