@@ -24,6 +24,10 @@ pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET
   libavformat libavcodec libavutil libswscale libswresample)
 
+# What nothing before the window calls loads on first use (cmake/TrevixLazyLibraries.cmake).
+include(TrevixLazyLibraries)
+trevix_lazy_imported(PkgConfig::FFMPEG)
+
 # Debian's cpp-httplib is split: the header declares, libcpp-httplib holds the code.
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

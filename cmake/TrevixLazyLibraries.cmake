@@ -1,0 +1,66 @@
+# Libraries loaded on first use (platform/lazylibrary): a program links generated stubs in
+# place of the library, so the dynamic loader does not load it, nor what only it brings, at
+# every start. Only x86-64 has the stubs; elsewhere, or with the option off, programs link
+# the libraries as usual.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  set(trevix_lazy_default ON)
+else()
+  set(trevix_lazy_default OFF)
+endif()
+option(TREVIX_LAZY_LIBRARIES "Load the C libraries nothing before the window uses on first use" ${trevix_lazy_default})
+if(TREVIX_LAZY_LIBRARIES AND NOT trevix_lazy_default)
+  message(FATAL_ERROR "TREVIX_LAZY_LIBRARIES needs x86-64 (the stubs are x86-64 assembly)")
+endif()
+if(TREVIX_LAZY_LIBRARIES)
+  enable_language(ASM)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+endif()
+
+# trevix_lazy_library(<target> LIBRARY <file or target> [SONAME <name>]): <target> is a static
+# library of stubs for every function <file> exports; their first call loads SONAME (default:
+# the file's soname) and every call then goes to the loaded library's function.
+function(trevix_lazy_library target)
+  cmake_parse_arguments(ARG "" "LIBRARY;SONAME" "" ${ARGN})
+  set(file ${ARG_LIBRARY})
+  set(depends ${ARG_LIBRARY})
+  if(TARGET ${ARG_LIBRARY})
+    set(file $<TARGET_FILE:${ARG_LIBRARY}>)
+  endif()
+  set(soname)
+  if(ARG_SONAME)
+    set(soname --soname ${ARG_SONAME})
+  endif()
+  set(script ${CMAKE_SOURCE_DIR}/scripts/lazy-library-stubs.py)
+  set(out ${CMAKE_BINARY_DIR}/lazylibraries/${target}.S)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/lazylibraries
+    COMMAND Python3::Interpreter ${script} --library ${file} --output ${out} ${soname}
+    DEPENDS ${script} ${depends}
+    COMMENT "Stubs for ${target}"
+    VERBATIM)
+  add_library(${target} STATIC ${out})
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_link_libraries(${target} PUBLIC trevix_lazylibrary)
+endfunction()
+
+# trevix_lazy_imported(<imported target> [<library name>...]): the target's shared libraries
+# (those named, as in lib<name>.so; all when none is named) are linked as stubs instead.
+function(trevix_lazy_imported target)
+  if(NOT TREVIX_LAZY_LIBRARIES)
+    return()
+  endif()
+  get_target_property(libraries ${target} INTERFACE_LINK_LIBRARIES)
+  set(linked)
+  foreach(library IN LISTS libraries)
+    if(library MATCHES "/lib([^/]+)\\.so$" AND (NOT ARGN OR CMAKE_MATCH_1 IN_LIST ARGN))
+      string(MAKE_C_IDENTIFIER "trevix_lazy_${CMAKE_MATCH_1}" stub)
+      if(NOT TARGET ${stub})
+        trevix_lazy_library(${stub} LIBRARY ${library})
+      endif()
+      list(APPEND linked ${stub})
+    else()
+      list(APPEND linked ${library})
+    endif()
+  endforeach()
+  set_property(TARGET ${target} PROPERTY INTERFACE_LINK_LIBRARIES ${linked})
+endfunction()
