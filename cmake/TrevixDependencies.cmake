@@ -3,12 +3,12 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS
   Core Gui Widgets Network WebSockets Multimedia MultimediaWidgets Concurrent
   Core5Compat Svg Sql WebEngineWidgets WebChannel NetworkAuth Test DBus)
 find_package(OpenSSL 3 REQUIRED)
-find_package(CURL REQUIRED)
 # Key images are written straight through libjpeg (keyimages/keyjpegwriter).
 find_package(JPEG REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(PkgConfig REQUIRED)
 
+pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(HIDAPI REQUIRED IMPORTED_TARGET hidapi-hidraw)
 pkg_check_modules(LIBUSB REQUIRED IMPORTED_TARGET libusb-1.0)
 pkg_check_modules(UDEV REQUIRED IMPORTED_TARGET libudev)
@@ -27,6 +27,14 @@ pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET
 # What nothing before the window calls loads on first use (cmake/TrevixLazyLibraries.cmake).
 include(TrevixLazyLibraries)
 trevix_lazy_imported(PkgConfig::FFMPEG)
+trevix_lazy_imported(PkgConfig::LIBCURL)
+trevix_lazy_imported(PkgConfig::LIBZIP)
+trevix_lazy_imported(PkgConfig::LIBARCHIVE)
+trevix_lazy_imported(PkgConfig::FFTW)
+trevix_lazy_imported(PkgConfig::LIBSECRET secret-1)
+trevix_lazy_imported(PkgConfig::HIDAPI)
+trevix_lazy_imported(PkgConfig::LIBUSB)
+trevix_lazy_imported(PkgConfig::LIBDEFLATE)
 
 # Debian's cpp-httplib is split: the header declares, libcpp-httplib holds the code.
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)

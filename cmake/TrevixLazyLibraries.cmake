@@ -11,7 +11,8 @@ option(TREVIX_LAZY_LIBRARIES "Load the C libraries nothing before the window use
 if(TREVIX_LAZY_LIBRARIES AND NOT trevix_lazy_default)
   message(FATAL_ERROR "TREVIX_LAZY_LIBRARIES needs x86-64 (the stubs are x86-64 assembly)")
 endif()
-if(TREVIX_LAZY_LIBRARIES)
+if(trevix_lazy_default)
+  # The tests of the stubs build them whatever the option says.
   enable_language(ASM)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
 endif()

@@ -1,6 +1,8 @@
 #include "lazylibrary.h"
 
 #include <dlfcn.h>
+#include <execinfo.h>
+#include <time.h>
 
 #include <atomic>
 #include <cstdio>
@@ -54,6 +56,7 @@ extern "C" void *trevix_lazy_resolve(LazyLibraryTable *table, std::uint32_t inde
         __atomic_store_n(&table->handle, handle, __ATOMIC_RELEASE);
     }
     const char *name = table->names + table->offsets[index];
+    if (getenv("TREVIX_LAZY_TRACE")) { struct timespec ts; clock_gettime(CLOCK_REALTIME, &ts); fprintf(stderr, "LAZYTRACE %ld.%03ld %s %s\n", (long)ts.tv_sec % 60, ts.tv_nsec / 1000000, table->soname, name); void *b[40]; int n = backtrace(b, 40); backtrace_symbols_fd(b, n, 2); }
     dlerror();
     void *function = dlsym(handle, name);
     if (!function)
