@@ -1,8 +1,6 @@
 #include "lazylibrary.h"
 
 #include <dlfcn.h>
-#include <execinfo.h>
-#include <time.h>
 
 #include <atomic>
 #include <cstdio>
@@ -56,11 +54,10 @@ extern "C" void *trevix_lazy_resolve(LazyLibraryTable *table, std::uint32_t inde
         __atomic_store_n(&table->handle, handle, __ATOMIC_RELEASE);
     }
     const char *name = table->names + table->offsets[index];
-    if (getenv("TREVIX_LAZY_TRACE")) { struct timespec ts; clock_gettime(CLOCK_REALTIME, &ts); fprintf(stderr, "LAZYTRACE %ld.%03ld %s %s\n", (long)ts.tv_sec % 60, ts.tv_nsec / 1000000, table->soname, name); void *b[40]; int n = backtrace(b, 40); backtrace_symbols_fd(b, n, 2); }
     dlerror();
     void *function = dlsym(handle, name);
     if (!function)
         fail(std::string("Trevix could not load ") + table->soname + ": " + name + ": " + reason());
-    __atomic_store_n(&table->slots[index], function, __ATOMIC_RELEASE);
+    __atomic_store_n(&table->targets[index], function, __ATOMIC_RELEASE);
     return function;
 }

@@ -27,7 +27,7 @@ struct LazyLibraryTable
     const char *soname;
     const char *names;         // the function names, each ending in a zero byte
     const std::uint32_t *offsets; // where each name starts in `names`
-    void **slots;              // where each trampoline jumps: first the resolver, then the function
+    void **targets;            // where each trampoline jumps: first the resolver, then the function
     std::uint32_t count;
     std::uint32_t reserved;
     void *handle;              // the loaded library, once loaded

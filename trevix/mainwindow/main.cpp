@@ -14,6 +14,7 @@
 #include "kxlibrary/kxhidbackend.h"
 #include "kxlibrary/kxsimulateddevice.h"
 #include "kxlibrary/kxtcpserver.h"
+#include "lazylibrary/lazylibrary.h"
 #include "os/descriptorlimit.h"
 #include "os/sessioneventmonitor.h"
 #include "os/usbhotplugmonitor.h"
@@ -129,6 +130,8 @@ int main(int argc, char *argv[])
     // The HID inspection reports of this run go into one file named by the same stamp.
     FileDebugStream::setRunStamp(LogFileWriter::logFileName());
     qInstallMessageHandler(outputMessage);
+    // A library loaded on first use that cannot be loaded ends the run: its reason goes to the log too.
+    LazyLibrary::setFailureReport([](const char *message) { qCritical("%s", message); });
 
     // The browser's shared OpenGL context waits for the window (Trevix::afterFirstShow).
     WebEngineStartup::deferSharedContext();

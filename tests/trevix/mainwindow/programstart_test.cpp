@@ -219,6 +219,28 @@ TEST(ProgramStartTest, WithoutConsentARunSendsNothing)
 // The browser engine, and the OpenGL context its pages share, start after the window is
 // shown: nothing before the window pays for them. Neither Qt WebEngine nor Qt finds the
 // context missing or set up late.
+// The C libraries nothing before the window calls are loaded on first use: the process that
+// has shown its window holds none of them yet (read as soon as the log says the window is
+// shown; nothing of the start calls them soon after either).
+TEST(ProgramStartTest, TheWindowIsShownWithoutTheLibrariesLoadedOnFirstUse)
+{
+#ifndef TREVIX_LAZY_LIBRARIES_ON
+    GTEST_SKIP() << "the programs link every library as usual in this build";
+#endif
+    const int shownBefore = int(logText().count(QStringLiteral("Start timing: window shown")));
+    RunningTrevix trevix;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logText().count(QStringLiteral("Start timing: window shown")) > shownBefore; },
+                                60000))
+        << logText().toStdString();
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(trevix.pid()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QString mapped = QString::fromUtf8(maps.readAll());
+    ASSERT_TRUE(mapped.contains(QStringLiteral("libQt6Widgets.so"))) << "the maps name the libraries";
+    for (const char *library : {"libavformat.so", "libavcodec.so", "libavutil.so", "libswscale.so", "libswresample.so",
+                                "libcurl.so", "libzip.so", "libarchive.so", "libfftw3f.so", "libsecret-1.so"})
+        EXPECT_FALSE(mapped.contains(QLatin1String(library))) << library << " is loaded at the window";
+}
+
 TEST(ProgramStartTest, TheBrowserStartsAfterTheWindowIsShown)
 {
     RunningTrevix trevix;
