@@ -16,6 +16,7 @@ pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # Key images in PNG are compressed through libdeflate (keyimages/keypngwriter).
 pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
+pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(X11LIBS REQUIRED IMPORTED_TARGET x11 xtst xi xext)
 pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
@@ -35,6 +36,8 @@ trevix_lazy_imported(PkgConfig::LIBSECRET secret-1)
 trevix_lazy_imported(PkgConfig::HIDAPI)
 trevix_lazy_imported(PkgConfig::LIBUSB)
 trevix_lazy_imported(PkgConfig::LIBDEFLATE)
+trevix_lazy_imported(PkgConfig::X11LIBS Xtst)
+trevix_lazy_imported(PkgConfig::LIBJPEG)
 
 # Debian's cpp-httplib is split: the header declares, libcpp-httplib holds the code.
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
