@@ -40,6 +40,8 @@ def functions_of(library):
             name = name.split("@@")[0]
         elif "@" in name:
             continue  # an older version only: links bind the default one
+        if name in ("_init", "_fini"):
+            continue  # the library's own start and end: every program has its own
         names.add(name)
     return sorted(names)
 
