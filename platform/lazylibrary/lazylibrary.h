@@ -32,7 +32,8 @@ struct LazyLibraryTable
     std::uint32_t reserved;
     void *handle;              // the loaded library, once loaded
 };
+static_assert(sizeof(void *) != 8 || sizeof(LazyLibraryTable) == 48, "the layout the stubs write");
 
 // Called by the stubs' common entry with the table and the function's index: returns the
-// function, after storing it in its slot.
+// function, after storing it as the trampoline's target.
 extern "C" __attribute__((visibility("hidden"))) void *trevix_lazy_resolve(LazyLibraryTable *table, std::uint32_t index);
