@@ -32,10 +32,19 @@ function(trevix_lazy_library target)
     set(soname --soname ${ARG_SONAME})
   endif()
   set(script ${CMAKE_SOURCE_DIR}/scripts/lazy-library-stubs.py)
+  set(nm nm)
+  set(readelf readelf)
+  if(CMAKE_NM)
+    set(nm ${CMAKE_NM})
+  endif()
+  if(CMAKE_READELF)
+    set(readelf ${CMAKE_READELF})
+  endif()
   set(out ${CMAKE_BINARY_DIR}/lazylibraries/${target}.S)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/lazylibraries
     COMMAND Python3::Interpreter ${script} --library ${file} --output ${out} ${soname}
+      --nm ${nm} --readelf ${readelf}
     DEPENDS ${script} ${depends}
     COMMENT "Stubs for ${target}"
     VERBATIM)

@@ -2,6 +2,7 @@
 """Writes the x86-64 stubs through which a program calls a shared library it loads on first use.
 
     lazy-library-stubs.py --library /usr/lib/.../libfoo.so --output foo.S [--soname NAME]
+                          [--nm NM] [--readelf READELF]
 
 For every function the library exports (nm -D: text and indirect functions) the output holds a
 trampoline of the same name, hidden inside the program, that jumps through a pointer of its
@@ -19,16 +20,16 @@ import subprocess
 import sys
 
 
-def soname_of(library):
-    out = subprocess.run(["readelf", "-d", library], check=True, capture_output=True, text=True).stdout
+def soname_of(library, readelf):
+    out = subprocess.run([readelf, "-d", library], check=True, capture_output=True, text=True).stdout
     found = re.search(r"\(SONAME\)\s+Library soname: \[([^\]]+)\]", out)
     if not found:
         sys.exit(f"{library} has no soname: name the file to load with --soname")
     return found.group(1)
 
 
-def functions_of(library):
-    out = subprocess.run(["nm", "-D", "--defined-only", "--format=posix", library],
+def functions_of(library, nm):
+    out = subprocess.run([nm, "-D", "--defined-only", "--format=posix", library],
                          check=True, capture_output=True, text=True).stdout
     names = set()
     for line in out.splitlines():
@@ -135,9 +136,11 @@ def main():
     parser.add_argument("--library", required=True, help="the shared library file to take the functions from")
     parser.add_argument("--output", required=True, help="the assembly file to write")
     parser.add_argument("--soname", help="the name to load (default: the library's soname)")
+    parser.add_argument("--nm", default="nm", help="the nm program of the toolchain")
+    parser.add_argument("--readelf", default="readelf", help="the readelf program of the toolchain")
     args = parser.parse_args()
-    soname = args.soname or soname_of(args.library)
-    names = functions_of(args.library)
+    soname = args.soname or soname_of(args.library, args.readelf)
+    names = functions_of(args.library, args.nm)
     if not names:
         sys.exit(f"{args.library} exports no function")
     tag = re.sub(r"[^A-Za-z0-9_]", "_", soname)
