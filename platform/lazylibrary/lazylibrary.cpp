@@ -12,12 +12,13 @@ namespace {
 
 std::atomic<LazyLibrary::FailureReport> failureReport{nullptr};
 
-// One lock for every table: a library's constructors may call into another lazily loaded
-// library on the same thread, so the lock is recursive.
+// One lock for every table. Recursive: a first call made on the same thread while a library
+// loads (a constructor of a module of ours, the failure report) must not wait for itself.
+// Never destroyed, so a first call from a static object's destructor at exit still finds it.
 std::recursive_mutex &resolveLock()
 {
-    static std::recursive_mutex lock;
-    return lock;
+    static std::recursive_mutex *lock = new std::recursive_mutex;
+    return *lock;
 }
 
 [[noreturn]] void fail(const std::string &message)
