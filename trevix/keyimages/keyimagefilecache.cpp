@@ -89,7 +89,7 @@ QImage KeyImageFileCache::fitted(const QImage &source, const QSize &size)
 {
     if (source.isNull())
         return source;
-    const QString key = QStringLiteral("%1:%2x%3").arg(source.cacheKey()).arg(size.width()).arg(size.height());
+    const FittedKey key{source.cacheKey(), size.width(), size.height()};
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_handedOut.contains(source.cacheKey()))

@@ -53,8 +53,21 @@ private:
 
     static QImage fit(const QImage &source, const QSize &size);
 
+    // A fitted picture's key: the source picture and the size, as numbers (no string built
+    // per composition).
+    struct FittedKey
+    {
+        qint64 source = 0;
+        int width = 0, height = 0;
+        bool operator==(const FittedKey &other) const
+        {
+            return source == other.source && width == other.width && height == other.height;
+        }
+        friend size_t qHash(const FittedKey &key, size_t seed = 0) { return qHashMulti(seed, key.source, key.width, key.height); }
+    };
+
     mutable std::mutex m_mutex;
     QHash<QString, FileEntry> m_files;
     QHash<qint64, bool> m_handedOut;
-    QHash<QString, QImage> m_fitted;
+    QHash<FittedKey, QImage> m_fitted;
 };
