@@ -330,6 +330,23 @@ QImage glyphLayer(const QRect &area, int dpmX, int dpmY,
 
 constexpr int kQuarters = 4;
 
+// The name the cached glyphs of a font go by, kept per thread for the fonts of its last
+// titles: every title asks it of each of its glyph runs, and its numbers and names are
+// otherwise read and joined anew. A kept raw font holds its engine, which is what raw
+// fonts compare by, so a remembered engine is never another font's.
+QString glyphFontKey(const QRawFont &raw)
+{
+    thread_local std::vector<std::pair<QRawFont, QString>> known;
+    for (const auto &entry : known)
+        if (entry.first == raw)
+            return entry.second;
+    if (known.size() >= 16)
+        known.erase(known.begin());
+    known.emplace_back(raw, raw.familyName() + QChar(0x1F) + raw.styleName() + QChar(0x1F) + QString::number(raw.pixelSize())
+                                + QChar(0x1F) + QString::number(int(raw.weight())) + QString::number(int(raw.style())));
+    return known.back().second;
+}
+
 // The outlined title as a layer over the rows it covers (null when it covers nothing),
 // composed of cached glyphs. Underlined titles carry a line that is no glyph: they are
 // drawn as one path.
@@ -374,9 +391,7 @@ QImage composedTitleLayer(const QRect &rect, QFont font, const QString &text, co
         const qreal baseline = textLine.y() + textLine.ascent();
         for (const QGlyphRun &run : layout.glyphRuns()) {
             const QRawFont raw = run.rawFont();
-            const QString fontKey = raw.familyName() + QChar(0x1F) + raw.styleName() + QChar(0x1F)
-                + QString::number(raw.pixelSize()) + QChar(0x1F) + QString::number(int(raw.weight()))
-                + QString::number(int(raw.style()));
+            const QString fontKey = glyphFontKey(raw);
             const QList<quint32> indexes = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             for (int i = 0; i < indexes.size(); ++i) {
