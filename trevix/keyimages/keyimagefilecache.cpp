@@ -43,6 +43,25 @@ KeyImageFileCache::FileStamp KeyImageFileCache::stampOf(const QString &path)
 
 QImage KeyImageFileCache::load(const QString &path, bool *isFile)
 {
+    FolderChangeWatch &watch = FolderChangeWatch::instance();
+    FolderChangeWatch::Mark known;
+    QImage knownImage;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = m_files.constFind(path);
+        if (found != m_files.constEnd()) {
+            known = found->mark;
+            knownImage = found->image;
+        }
+    }
+    if (known.isValid() && watch.unchanged(known)) {
+        if (isFile)
+            *isFile = true;
+        return knownImage;
+    }
+    // A note of the folder may be some other file's: a new mark, taken before the look at
+    // the disk, goes on with the same picture.
+    FolderChangeWatch::Mark mark = known.isValid() ? watch.mark(path) : FolderChangeWatch::Mark();
     // The change time moves with every rewrite and rename of the file, also when the
     // modification time is set back.
     const FileStamp stamp = stampOf(path);
@@ -52,10 +71,16 @@ QImage KeyImageFileCache::load(const QString &path, bool *isFile)
         return QImage();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        const auto found = m_files.constFind(path);
-        if (found != m_files.constEnd() && found->stamp == stamp)
+        const auto found = m_files.find(path);
+        if (found != m_files.end() && found->stamp == stamp) {
+            if (known.isValid())
+                found->mark = mark;
             return found->image;
+        }
     }
+    // Marked before the file is read, so any change after the reading is noted.
+    if (!known.isValid())
+        mark = watch.mark(path);
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QImage image = reader.read();
@@ -67,7 +92,7 @@ QImage KeyImageFileCache::load(const QString &path, bool *isFile)
         m_handedOut.clear();
         m_fitted.clear();
     }
-    m_files.insert(path, FileEntry{stamp, image});
+    m_files.insert(path, FileEntry{stamp, image, mark});
     m_handedOut.insert(image.cacheKey(), true);
     return image;
 }
