@@ -1,6 +1,7 @@
 #include "os/folderchangewatch.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <climits>
@@ -134,7 +135,15 @@ FolderChangeWatch::Mark FolderChangeWatch::mark(const QString &filePath)
     Mark taken;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        const int watch = watchLocked(filePath.left(slash));
+        // A folder that is not there yet is covered by the nearest one above that is: its
+        // notes tell of the folder's coming.
+        int watch = -1;
+        for (qsizetype end = slash; watch < 0 && end > 0; end = filePath.lastIndexOf(QLatin1Char('/'), end - 1)) {
+            const QString folder = filePath.left(end);
+            watch = watchLocked(folder);
+            if (watch < 0 && (m_folders.size() >= kMaxFolders || QFileInfo::exists(folder)))
+                return {};
+        }
         if (watch < 0)
             return {};
         drainLocked();

@@ -11,8 +11,9 @@
 // attribute and time changes, creations, deletions and renames), and an empty queue of notes
 // is one non-blocking read, where a stat walks the whole path. The folders above are watched
 // for their own move or removal, after which a path may name another folder. Only what the
-// notes cover exactly gets a mark: a regular file with one name, or a name with no file yet,
-// in a folder reached without links, on a local file system. Anything else (a link, a network
+// notes cover exactly gets a mark: a regular file with one name, or a name with no file yet
+// (also in a folder that is not there yet), in a folder reached without links, on a local file
+// system. Anything else (a link, a network
 // file system, no watches left) gets none, and its caller looks at the disk every time, as
 // without the watch. Process-wide and thread-safe.
 class FolderChangeWatch

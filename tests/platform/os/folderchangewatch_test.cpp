@@ -30,28 +30,30 @@ TEST(FolderChangeWatch, AMarkHoldsUntilTheFileOrItsFolderChanges)
     const struct
     {
         const char *change;
-        bool fileThere; // the file exists before the mark
+        int before; // before the mark: 2 the file, 1 only its folder, 0 not even the folder
         std::function<bool(const QString &folder, const QString &file)> make;
     } cases[] = {
-        {"rewritten in place, same size", true, [](const QString &, const QString &file) { return writeFile(file, "PICTURE2"); }},
-        {"modification time set back", true,
+        {"rewritten in place, same size", 2, [](const QString &, const QString &file) { return writeFile(file, "PICTURE2"); }},
+        {"modification time set back", 2,
          [](const QString &, const QString &file) {
              QFile opened(file);
              return opened.open(QIODevice::ReadWrite)
                  && opened.setFileTime(QDateTime::fromSecsSinceEpoch(1000000), QFileDevice::FileModificationTime);
          }},
-        {"replaced by a rename", true,
+        {"replaced by a rename", 2,
          [](const QString &folder, const QString &file) {
              const QString other = folder + QStringLiteral("/other.png");
              return writeFile(other, "PICTURE3") && ::rename(QFile::encodeName(other), QFile::encodeName(file)) == 0;
          }},
-        {"removed", true, [](const QString &, const QString &file) { return QFile::remove(file); }},
-        {"rights changed", true,
+        {"removed", 2, [](const QString &, const QString &file) { return QFile::remove(file); }},
+        {"rights changed", 2,
          [](const QString &, const QString &file) { return ::chmod(QFile::encodeName(file), 0600) == 0; }},
-        {"created where there was none", false, [](const QString &, const QString &file) { return writeFile(file, "NEW"); }},
-        {"its folder renamed away", true,
+        {"created where there was none", 1, [](const QString &, const QString &file) { return writeFile(file, "NEW"); }},
+        {"created with its folder", 0,
+         [](const QString &folder, const QString &file) { return QDir().mkpath(folder) && writeFile(file, "NEW"); }},
+        {"its folder renamed away", 2,
          [](const QString &folder, const QString &) { return QDir().rename(folder, folder + QStringLiteral("-moved")); }},
-        {"a folder above replaced by another of the same name", true,
+        {"a folder above replaced by another of the same name", 2,
          [](const QString &folder, const QString &file) {
              const QString scene = QFileInfo(folder).path();
              return QDir().rename(scene, scene + QStringLiteral("-old")) && QDir().mkpath(folder)
@@ -63,9 +65,11 @@ TEST(FolderChangeWatch, AMarkHoldsUntilTheFileOrItsFolderChanges)
         SCOPED_TRACE(c.change);
         QTemporaryDir root;
         const QString folder = root.path() + QStringLiteral("/Scene/Images");
-        ASSERT_TRUE(QDir().mkpath(folder));
+        if (c.before >= 1) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+        }
         const QString file = folder + QStringLiteral("/key.png");
-        if (c.fileThere) {
+        if (c.before == 2) {
             ASSERT_TRUE(writeFile(file, "PICTURE1"));
         }
         const FolderChangeWatch::Mark mark = watch.mark(file);
@@ -104,7 +108,7 @@ TEST(FolderChangeWatch, FilesItCannotCoverGetNoMark)
         {"a file in a folder reached through a link", root.path() + QStringLiteral("/linkedfolder/key.png")},
         {"a file with a second name", folder + QStringLiteral("/second.png")},
         {"a relative path", QStringLiteral("Images/key.png")},
-        {"a name in a folder that is not there", root.path() + QStringLiteral("/missing/key.png")},
+        {"a name below a file", file + QStringLiteral("/inner.png")},
         {"a folder's path", folder + QStringLiteral("/")},
     };
     for (const auto &c : cases) {
