@@ -214,6 +214,7 @@ struct OutlinedGlyph
 struct GlyphKey
 {
     QString font;
+    size_t fontHash = 0; // qHash(font), worked out once per glyph run
     quint32 index = 0;
     int quarterX = 0;
     int quarterY = 0;
@@ -230,7 +231,7 @@ struct GlyphKey
 
 size_t qHash(const GlyphKey &key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.font, key.index, key.quarterX, key.quarterY, key.colour, key.around, key.dpmX, key.dpmY);
+    return qHashMulti(seed, key.fontHash, key.index, key.quarterX, key.quarterY, key.colour, key.around, key.dpmX, key.dpmY);
 }
 
 class OutlinedGlyphCache
@@ -238,7 +239,10 @@ class OutlinedGlyphCache
 public:
     static constexpr int kCapacity = 4096;
 
-    OutlinedGlyph glyph(const GlyphKey &key, const std::function<OutlinedGlyph()> &make)
+    // make is called only for a glyph not kept (a template: no function object is made for
+    // each glyph of a title).
+    template <typename Make>
+    OutlinedGlyph glyph(const GlyphKey &key, const Make &make)
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -392,6 +396,7 @@ QImage composedTitleLayer(const QRect &rect, QFont font, const QString &text, co
         for (const QGlyphRun &run : layout.glyphRuns()) {
             const QRawFont raw = run.rawFont();
             const QString fontKey = glyphFontKey(raw);
+            const size_t fontHash = qHash(fontKey);
             const QList<quint32> indexes = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             for (int i = 0; i < indexes.size(); ++i) {
@@ -399,7 +404,7 @@ QImage composedTitleLayer(const QRect &rect, QFont font, const QString &text, co
                 const QPoint whole(qFloor(exact.x()), qFloor(exact.y()));
                 const int qx = qRound((exact.x() - whole.x()) * kQuarters);
                 const int qy = qRound((exact.y() - whole.y()) * kQuarters);
-                const GlyphKey key{fontKey, indexes.at(i), qx, qy, style.colour.rgba(), around.rgba(), dpmX, dpmY};
+                const GlyphKey key{fontKey, fontHash, indexes.at(i), qx, qy, style.colour.rgba(), around.rgba(), dpmX, dpmY};
                 const OutlinedGlyph glyph = outlinedGlyphs().glyph(key, [&] {
                     QPainterPath path = glyphPaths().path(raw, fontKey, indexes.at(i));
                     path.translate(qreal(qx) / kQuarters, qreal(qy) / kQuarters);
