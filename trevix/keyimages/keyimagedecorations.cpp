@@ -287,8 +287,11 @@ __attribute__((target("avx2"))) inline __m256i blendAvx2(__m256i s, __m256i d)
 // Eight pixels at a time where the processor has AVX2; a row's last pixels (fewer than eight)
 // are loaded and stored under a mask, so a glyph a few pixels wide takes no scalar steps. The
 // whole area in one call: a title lays some twenty small glyph layers.
+// room: whether eight whole pixels lie in the target's rows from each row's last step on
+// (the area ends well inside them); the pixels past the area are then written back as they
+// were in one whole store, which is quicker than a masked store.
 __attribute__((target("avx2"))) void blendAreaAvx2(uchar *outBits, qsizetype outLine, const uchar *inBits,
-                                                   qsizetype inLine, int width, int height)
+                                                   qsizetype inLine, int width, int height, bool room)
 {
     const int rest = width % 8;
     const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
@@ -301,9 +304,15 @@ __attribute__((target("avx2"))) void blendAreaAvx2(uchar *outBits, qsizetype out
             const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(out + x));
             _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + x), blendAvx2(s, d));
         }
-        if (rest)
-            _mm256_maskstore_epi32(out + x, mask,
-                                   blendAvx2(_mm256_maskload_epi32(in + x, mask), _mm256_maskload_epi32(out + x, mask)));
+        if (!rest)
+            continue;
+        const __m256i s = _mm256_maskload_epi32(in + x, mask);
+        if (room) {
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(out + x));
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + x), _mm256_blendv_epi8(d, blendAvx2(s, d), mask));
+        } else {
+            _mm256_maskstore_epi32(out + x, mask, blendAvx2(s, _mm256_maskload_epi32(out + x, mask)));
+        }
     }
 }
 #endif
@@ -327,9 +336,10 @@ bool KeyImageDecorations::drawOver(QImage &target, const QImage &layer, const QP
     const qsizetype layerLine = layer.bytesPerLine();
 #if defined(__x86_64__) && defined(__GNUC__)
     if (avx2) {
+        const bool room = area.left() + (width / 8) * 8 + 8 <= target.width();
         blendAreaAvx2(bits + area.top() * line + area.left() * 4, line,
                       layerBits + (area.top() - at.y()) * layerLine + (area.left() - at.x()) * 4, layerLine, width,
-                      area.height());
+                      area.height(), room);
         return true;
     }
 #endif
