@@ -393,7 +393,9 @@ QImage composedTitleLayer(const QRect &rect, QFont font, const QString &text, co
         if (!textLine.isValid())
             continue;
         const qreal baseline = textLine.y() + textLine.ascent();
-        for (const QGlyphRun &run : layout.glyphRuns()) {
+        // The line's own runs: the layout's would merge them by font through a hash, for one
+        // line only (in visual order, which a merged run keeps for a line of one font).
+        for (const QGlyphRun &run : textLine.glyphRuns()) {
             const QRawFont raw = run.rawFont();
             const QString fontKey = glyphFontKey(raw);
             const size_t fontHash = qHash(fontKey);
