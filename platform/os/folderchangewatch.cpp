@@ -57,8 +57,10 @@ bool isPlainFolder(const QByteArray &folder)
 
 FolderChangeWatch &FolderChangeWatch::instance()
 {
-    static FolderChangeWatch watch;
-    return watch;
+    // Never destroyed: the settings store asks it until the process ends, after the exit
+    // handlers.
+    static FolderChangeWatch *const watch = new FolderChangeWatch;
+    return *watch;
 }
 
 FolderChangeWatch::FolderChangeWatch()
