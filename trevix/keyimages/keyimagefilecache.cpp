@@ -67,8 +67,14 @@ QImage KeyImageFileCache::load(const QString &path, bool *isFile)
     const FileStamp stamp = stampOf(path);
     if (isFile)
         *isFile = stamp.isFile;
-    if (!stamp.isFile)
+    if (!stamp.isFile) {
+        if (known.isValid()) {
+            // Gone: later looks go to the disk once each, as for any missing file.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_files.remove(path);
+        }
         return QImage();
+    }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const auto found = m_files.find(path);
