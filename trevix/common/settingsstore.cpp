@@ -3,6 +3,7 @@
 #include "common/utilities.h"
 
 #include "common/checkedsavefile.h"
+#include "os/folderchangewatch.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -123,9 +124,21 @@ void SettingsStore::reloadIfChangedLocked()
 {
     if (m_writing && m_loaded)
         return;
+    // While the settings folder is watched, no note of it since the last look means no change,
+    // with no look at the disk; a note may be another file's, so a new mark is taken before
+    // the look.
+    FolderChangeWatch &watch = FolderChangeWatch::instance();
+    const bool watched = m_watched.isValid();
+    if (m_loaded && watched && watch.unchanged(m_watched))
+        return;
+    if (watched)
+        m_watched = watch.mark(m_path);
     const FileStamp stamp = stampNow();
     if (m_loaded && stamp == m_stamp)
         return;
+    // Marked before the file is read, so any change after the reading is noted.
+    if (!watched)
+        m_watched = watch.mark(m_path);
     QMap<QString, QVariant> values;
     {
         QSettings file(m_path, QSettings::IniFormat);

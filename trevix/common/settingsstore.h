@@ -1,5 +1,7 @@
 #pragma once
 
+#include "os/folderchangewatch.h"
+
 #include <QList>
 #include <QMap>
 #include <QStringList>
@@ -97,6 +99,7 @@ private:
     QMap<QString, QVariant> m_values;
     QList<Change> m_pending;
     FileStamp m_stamp;
+    FolderChangeWatch::Mark m_watched; // valid while the file's folder is watched
     bool m_loaded = false;
     bool m_stopping = false;
     bool m_writing = false;

@@ -99,7 +99,17 @@ QString Utilities::getAppDataLocation()
 }
 
 QString Utilities::getTrevixConfigPath() { return underAppData(QStringLiteral("config")); }
-QString Utilities::getTrevixConfigFilePath() { return underAppData(QStringLiteral("config/TrevixConfig.plist")); }
+QString Utilities::getTrevixConfigFilePath()
+{
+    // Asked by every read of the settings store: the joined path is kept while the data folder stays.
+    thread_local QString folder, path;
+    const QString now = getAppDataLocation();
+    if (path.isEmpty() || now != folder) {
+        path = underAppData(QStringLiteral("config/TrevixConfig.plist"));
+        folder = now;
+    }
+    return path;
+}
 QString Utilities::getTrevixProfilePath() { return underAppData(QStringLiteral("profiles")); }
 QString Utilities::getTrevixPluginsPath() { return underAppData(QStringLiteral("plugins")); }
 QString Utilities::getTrevixIconsPath() { return underAppData(QStringLiteral("icons")); }

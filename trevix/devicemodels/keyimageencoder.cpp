@@ -16,10 +16,59 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include <functional>
 
 namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The whole 8 x 8 tiles of a quarter turn where the processor has AVX2 (twice the pixels per
+// shuffle of the SSE2 tiles): turned rows [0, w8), columns [0, h8). Source rows are loaded in
+// the order the turned row takes them (bottom up for ninety), so each transposed vector is a
+// turned row's eight pixels as they lie. Returns the AND of every pixel read.
+template <bool ninety>
+__attribute__((target("avx2"))) quint32 quarterTurnTilesAvx2(const uchar *from, qsizetype fromLine, uchar *to,
+                                                             qsizetype toLine, int w, int h, int w8, int h8)
+{
+    __m256i all = _mm256_set1_epi32(-1);
+    for (int y = 0; y < w8; y += 8) {
+        const int column = ninety ? y : w - 8 - y;
+        for (int x = 0; x < h8; x += 8) {
+            __m256i r[8];
+            for (int k = 0; k < 8; ++k) {
+                const int row = ninety ? h - 1 - x - k : x + k;
+                r[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(from + row * fromLine + column * 4));
+                all = _mm256_and_si256(all, r[k]);
+            }
+            __m256i u[8];
+            for (int k = 0; k < 8; k += 4) {
+                const __m256i t0 = _mm256_unpacklo_epi32(r[k], r[k + 1]), t1 = _mm256_unpackhi_epi32(r[k], r[k + 1]);
+                const __m256i t2 = _mm256_unpacklo_epi32(r[k + 2], r[k + 3]), t3 = _mm256_unpackhi_epi32(r[k + 2], r[k + 3]);
+                u[k] = _mm256_unpacklo_epi64(t0, t2);
+                u[k + 1] = _mm256_unpackhi_epi64(t0, t2);
+                u[k + 2] = _mm256_unpacklo_epi64(t1, t3);
+                u[k + 3] = _mm256_unpackhi_epi64(t1, t3);
+            }
+            // c[k]: source column column + k over the eight loaded rows.
+            const __m256i c[8] = {_mm256_permute2x128_si256(u[0], u[4], 0x20), _mm256_permute2x128_si256(u[1], u[5], 0x20),
+                                  _mm256_permute2x128_si256(u[2], u[6], 0x20), _mm256_permute2x128_si256(u[3], u[7], 0x20),
+                                  _mm256_permute2x128_si256(u[0], u[4], 0x31), _mm256_permute2x128_si256(u[1], u[5], 0x31),
+                                  _mm256_permute2x128_si256(u[2], u[6], 0x31), _mm256_permute2x128_si256(u[3], u[7], 0x31)};
+            for (int j = 0; j < 8; ++j)
+                _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + (y + j) * toLine + x * 4), ninety ? c[j] : c[7 - j]);
+        }
+    }
+    alignas(32) quint32 lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i *>(lanes), all);
+    quint32 reduced = ~0u;
+    for (quint32 lane : lanes)
+        reduced &= lane;
+    return reduced;
+}
+#endif
 
 // A quarter turn of a 32-bit picture, the same pixels and metadata as Qt's turn gives it (a
 // plain permutation of the pixels), in 4 x 4 tiles: every key of most models is turned before
@@ -40,6 +89,18 @@ bool quarterTurn(const QImage &source, QImage &turned)
     };
     quint32 all = 0xFF000000u;
     int y = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        const int w8 = w / 8 * 8, h8 = h / 8 * 8;
+        all &= quarterTurnTilesAvx2<ninety>(from, fromLine, to, toLine, w, h, w8, h8);
+        for (; y < w8; ++y) {
+            auto *row = reinterpret_cast<quint32 *>(to + y * toLine);
+            for (int x = h8; x < h; ++x)
+                all &= row[x] = sourceOf(x, y);
+        }
+    }
+#endif
 #if defined(__SSE2__)
     __m128i allTiles = _mm_set1_epi32(-1);
     for (; y + 4 <= w; y += 4) {

@@ -268,27 +268,52 @@ inline quint32 byteMul(quint32 x, quint32 a)
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// Eight pixels at a time where the processor has AVX2; the lanes compute as the SSE2 ones.
-// Returns how many pixels it blended.
-__attribute__((target("avx2"))) int blendRowAvx2(quint32 *out, const quint32 *in, int width)
+// Eight premultiplied pixels s laid over d, each lane computing as the SSE2 ones do.
+__attribute__((target("avx2"))) inline __m256i blendAvx2(__m256i s, __m256i d)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i full = _mm256_set1_epi16(255);
     const __m256i half = _mm256_set1_epi16(0x80);
-    int x = 0;
-    for (; x + 8 <= width; x += 8) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + x));
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(out + x));
-        __m256i channels[2] = {_mm256_unpacklo_epi8(d, zero), _mm256_unpackhi_epi8(d, zero)};
-        const __m256i sources[2] = {_mm256_unpacklo_epi8(s, zero), _mm256_unpackhi_epi8(s, zero)};
-        for (int k = 0; k < 2; ++k) {
-            const __m256i inverse = _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sources[k], 0xFF), 0xFF));
-            const __m256i t = _mm256_mullo_epi16(channels[k], inverse);
-            channels[k] = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), half), 8);
-        }
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + x), _mm256_add_epi8(s, _mm256_packus_epi16(channels[0], channels[1])));
+    __m256i channels[2] = {_mm256_unpacklo_epi8(d, zero), _mm256_unpackhi_epi8(d, zero)};
+    const __m256i sources[2] = {_mm256_unpacklo_epi8(s, zero), _mm256_unpackhi_epi8(s, zero)};
+    for (int k = 0; k < 2; ++k) {
+        const __m256i inverse = _mm256_sub_epi16(full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sources[k], 0xFF), 0xFF));
+        const __m256i t = _mm256_mullo_epi16(channels[k], inverse);
+        channels[k] = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), half), 8);
     }
-    return x;
+    return _mm256_add_epi8(s, _mm256_packus_epi16(channels[0], channels[1]));
+}
+
+// Eight pixels at a time where the processor has AVX2; a row's last pixels (fewer than eight)
+// are loaded and stored under a mask, so a glyph a few pixels wide takes no scalar steps. The
+// whole area in one call: a title lays some twenty small glyph layers.
+// room: whether eight whole pixels lie in the target's rows from each row's last step on
+// (the area ends well inside them); the pixels past the area are then written back as they
+// were in one whole store, which is quicker than a masked store.
+__attribute__((target("avx2"))) void blendAreaAvx2(uchar *outBits, qsizetype outLine, const uchar *inBits,
+                                                   qsizetype inLine, int width, int height, bool room)
+{
+    const int rest = width % 8;
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    for (int y = 0; y < height; ++y) {
+        auto *out = reinterpret_cast<int *>(outBits + y * outLine);
+        const auto *in = reinterpret_cast<const int *>(inBits + y * inLine);
+        int x = 0;
+        for (; x + 8 <= width; x += 8) {
+            const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + x));
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(out + x));
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + x), blendAvx2(s, d));
+        }
+        if (!rest)
+            continue;
+        const __m256i s = _mm256_maskload_epi32(in + x, mask);
+        if (room) {
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(out + x));
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + x), _mm256_blendv_epi8(d, blendAvx2(s, d), mask));
+        } else {
+            _mm256_maskstore_epi32(out + x, mask, blendAvx2(s, _mm256_maskload_epi32(out + x, mask)));
+        }
+    }
 }
 #endif
 
@@ -307,17 +332,24 @@ bool KeyImageDecorations::drawOver(QImage &target, const QImage &layer, const QP
 #endif
     uchar *const bits = target.bits();
     const qsizetype line = target.bytesPerLine();
+    const uchar *const layerBits = layer.constBits();
+    const qsizetype layerLine = layer.bytesPerLine();
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (avx2) {
+        const bool room = area.left() + (width / 8) * 8 + 8 <= target.width();
+        blendAreaAvx2(bits + area.top() * line + area.left() * 4, line,
+                      layerBits + (area.top() - at.y()) * layerLine + (area.left() - at.x()) * 4, layerLine, width,
+                      area.height(), room);
+        return true;
+    }
+#endif
     for (int y = area.top(); y <= area.bottom(); ++y) {
         auto *out = reinterpret_cast<quint32 *>(bits + y * line) + area.left();
-        const auto *in = reinterpret_cast<const quint32 *>(layer.constScanLine(y - at.y())) + (area.left() - at.x());
+        const auto *in = reinterpret_cast<const quint32 *>(layerBits + (y - at.y()) * layerLine) + (area.left() - at.x());
         // Without branches: an opaque pixel gives byteMul(d, 0) = 0 and a clear one
         // byteMul(d, 255) = d, as Qt's copy and skip give. Four pixels at a time in 16-bit
         // lanes where SSE2 is there, each channel as the scalar byteMul computes it.
         int x = 0;
-#if defined(__x86_64__) && defined(__GNUC__)
-        if (avx2)
-            x = blendRowAvx2(out, in, width);
-#endif
 #ifdef __SSE2__
         const __m128i zero = _mm_setzero_si128();
         const __m128i full = _mm_set1_epi16(255);

@@ -43,19 +43,50 @@ KeyImageFileCache::FileStamp KeyImageFileCache::stampOf(const QString &path)
 
 QImage KeyImageFileCache::load(const QString &path, bool *isFile)
 {
+    FolderChangeWatch &watch = FolderChangeWatch::instance();
+    FolderChangeWatch::Mark known;
+    QImage knownImage;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = m_files.constFind(path);
+        if (found != m_files.constEnd()) {
+            known = found->mark;
+            knownImage = found->image;
+        }
+    }
+    if (known.isValid() && watch.unchanged(known)) {
+        if (isFile)
+            *isFile = true;
+        return knownImage;
+    }
+    // A note of the folder may be some other file's: a new mark, taken before the look at
+    // the disk, goes on with the same picture.
+    FolderChangeWatch::Mark mark = known.isValid() ? watch.mark(path) : FolderChangeWatch::Mark();
     // The change time moves with every rewrite and rename of the file, also when the
     // modification time is set back.
     const FileStamp stamp = stampOf(path);
     if (isFile)
         *isFile = stamp.isFile;
-    if (!stamp.isFile)
+    if (!stamp.isFile) {
+        if (known.isValid()) {
+            // Gone: later looks go to the disk once each, as for any missing file.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_files.remove(path);
+        }
         return QImage();
+    }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        const auto found = m_files.constFind(path);
-        if (found != m_files.constEnd() && found->stamp == stamp)
+        const auto found = m_files.find(path);
+        if (found != m_files.end() && found->stamp == stamp) {
+            if (known.isValid())
+                found->mark = mark;
             return found->image;
+        }
     }
+    // Marked before the file is read, so any change after the reading is noted.
+    if (!known.isValid())
+        mark = watch.mark(path);
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QImage image = reader.read();
@@ -67,7 +98,7 @@ QImage KeyImageFileCache::load(const QString &path, bool *isFile)
         m_handedOut.clear();
         m_fitted.clear();
     }
-    m_files.insert(path, FileEntry{stamp, image});
+    m_files.insert(path, FileEntry{stamp, image, mark});
     m_handedOut.insert(image.cacheKey(), true);
     return image;
 }
@@ -89,7 +120,7 @@ QImage KeyImageFileCache::fitted(const QImage &source, const QSize &size)
 {
     if (source.isNull())
         return source;
-    const QString key = QStringLiteral("%1:%2x%3").arg(source.cacheKey()).arg(size.width()).arg(size.height());
+    const FittedKey key{source.cacheKey(), size.width(), size.height()};
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_handedOut.contains(source.cacheKey()))

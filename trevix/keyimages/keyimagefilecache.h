@@ -1,5 +1,7 @@
 #pragma once
 
+#include "os/folderchangewatch.h"
+
 #include <QHash>
 #include <QImage>
 #include <QSize>
@@ -10,7 +12,8 @@
 // Decoded key pictures by file, so a key composed again (every refresh, every page switch)
 // does not decode and scale its state picture anew. An entry is used only while the file
 // still has the size and modification time it had when it was read, so a replaced picture
-// is read again at once. Pictures fitted into a key size are remembered for the pictures
+// is read again at once. While the file's folder is watched for changes, a picture whose folder
+// noted none is handed out without a look at the disk. Pictures fitted into a key size are remembered for the pictures
 // this cache handed out. Bounded; thread-safe (screen send loops compose off the GUI thread).
 class KeyImageFileCache
 {
@@ -47,14 +50,29 @@ private:
     {
         FileStamp stamp;
         QImage image;
+        // Valid while the file's folder is watched: no note since, no look at the disk.
+        FolderChangeWatch::Mark mark;
     };
 
     static FileStamp stampOf(const QString &path);
 
     static QImage fit(const QImage &source, const QSize &size);
 
+    // A fitted picture's key: the source picture and the size, as numbers (no string built
+    // per composition).
+    struct FittedKey
+    {
+        qint64 source = 0;
+        int width = 0, height = 0;
+        bool operator==(const FittedKey &other) const
+        {
+            return source == other.source && width == other.width && height == other.height;
+        }
+        friend size_t qHash(const FittedKey &key, size_t seed = 0) { return qHashMulti(seed, key.source, key.width, key.height); }
+    };
+
     mutable std::mutex m_mutex;
     QHash<QString, FileEntry> m_files;
     QHash<qint64, bool> m_handedOut;
-    QHash<QString, QImage> m_fitted;
+    QHash<FittedKey, QImage> m_fitted;
 };

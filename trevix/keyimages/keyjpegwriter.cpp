@@ -105,8 +105,9 @@ QByteArray KeyJpegWriter::encode(const QImage &source, int quality)
     // before the error jump point, so a failure frees them.
     QVarLengthArray<JSAMPROW, 256> rows(image.height());
     const uchar *bits = image.constBits();
+    const qsizetype line = image.bytesPerLine();
     for (int y = 0; y < image.height(); ++y)
-        rows[y] = const_cast<JSAMPROW>(bits + y * image.bytesPerLine());
+        rows[y] = const_cast<JSAMPROW>(bits + y * line);
     QByteArray bytes;
     ByteArrayDestination destination{{nullptr, 0, startDestination, growDestination, finishDestination}, &bytes};
     Compressor &kept = compressor();

@@ -214,6 +214,7 @@ struct OutlinedGlyph
 struct GlyphKey
 {
     QString font;
+    size_t fontHash = 0; // qHash(font), worked out once per glyph run
     quint32 index = 0;
     int quarterX = 0;
     int quarterY = 0;
@@ -230,7 +231,7 @@ struct GlyphKey
 
 size_t qHash(const GlyphKey &key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.font, key.index, key.quarterX, key.quarterY, key.colour, key.around, key.dpmX, key.dpmY);
+    return qHashMulti(seed, key.fontHash, key.index, key.quarterX, key.quarterY, key.colour, key.around, key.dpmX, key.dpmY);
 }
 
 class OutlinedGlyphCache
@@ -238,7 +239,10 @@ class OutlinedGlyphCache
 public:
     static constexpr int kCapacity = 4096;
 
-    OutlinedGlyph glyph(const GlyphKey &key, const std::function<OutlinedGlyph()> &make)
+    // make is called only for a glyph not kept (a template: no function object is made for
+    // each glyph of a title).
+    template <typename Make>
+    OutlinedGlyph glyph(const GlyphKey &key, const Make &make)
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -330,6 +334,23 @@ QImage glyphLayer(const QRect &area, int dpmX, int dpmY,
 
 constexpr int kQuarters = 4;
 
+// The name the cached glyphs of a font go by, kept per thread for the fonts of its last
+// titles: every title asks it of each of its glyph runs, and its numbers and names are
+// otherwise read and joined anew. A kept raw font holds its engine, which is what raw
+// fonts compare by, so a remembered engine is never another font's.
+QString glyphFontKey(const QRawFont &raw)
+{
+    thread_local std::vector<std::pair<QRawFont, QString>> known;
+    for (const auto &entry : known)
+        if (entry.first == raw)
+            return entry.second;
+    if (known.size() >= 16)
+        known.erase(known.begin());
+    known.emplace_back(raw, raw.familyName() + QChar(0x1F) + raw.styleName() + QChar(0x1F) + QString::number(raw.pixelSize())
+                                + QChar(0x1F) + QString::number(int(raw.weight())) + QString::number(int(raw.style())));
+    return known.back().second;
+}
+
 // The outlined title as a layer over the rows it covers (null when it covers nothing),
 // composed of cached glyphs. Underlined titles carry a line that is no glyph: they are
 // drawn as one path.
@@ -372,11 +393,12 @@ QImage composedTitleLayer(const QRect &rect, QFont font, const QString &text, co
         if (!textLine.isValid())
             continue;
         const qreal baseline = textLine.y() + textLine.ascent();
-        for (const QGlyphRun &run : layout.glyphRuns()) {
+        // The line's own runs: the layout's would merge them by font through a hash, for one
+        // line only (in visual order, which a merged run keeps for a line of one font).
+        for (const QGlyphRun &run : textLine.glyphRuns()) {
             const QRawFont raw = run.rawFont();
-            const QString fontKey = raw.familyName() + QChar(0x1F) + raw.styleName() + QChar(0x1F)
-                + QString::number(raw.pixelSize()) + QChar(0x1F) + QString::number(int(raw.weight()))
-                + QString::number(int(raw.style()));
+            const QString fontKey = glyphFontKey(raw);
+            const size_t fontHash = qHash(fontKey);
             const QList<quint32> indexes = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             for (int i = 0; i < indexes.size(); ++i) {
@@ -384,7 +406,7 @@ QImage composedTitleLayer(const QRect &rect, QFont font, const QString &text, co
                 const QPoint whole(qFloor(exact.x()), qFloor(exact.y()));
                 const int qx = qRound((exact.x() - whole.x()) * kQuarters);
                 const int qy = qRound((exact.y() - whole.y()) * kQuarters);
-                const GlyphKey key{fontKey, indexes.at(i), qx, qy, style.colour.rgba(), around.rgba(), dpmX, dpmY};
+                const GlyphKey key{fontKey, fontHash, indexes.at(i), qx, qy, style.colour.rgba(), around.rgba(), dpmX, dpmY};
                 const OutlinedGlyph glyph = outlinedGlyphs().glyph(key, [&] {
                     QPainterPath path = glyphPaths().path(raw, fontKey, indexes.at(i));
                     path.translate(qreal(qx) / kQuarters, qreal(qy) / kQuarters);

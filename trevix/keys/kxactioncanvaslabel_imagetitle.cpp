@@ -72,11 +72,19 @@ QString pageIndicatorText(const QString &mainName, const QString &mainPath)
 
 bool targetShowsTitle(int target) { return unsigned(target) <= 1u; }
 
+// The card strip's keys that draw their title themselves carry this dynamic property; asked by
+// name, a property is first looked for among every declared property of the key's classes.
+bool suppressesImageTitle(const QObject &key)
+{
+    static const QByteArray name = QByteArrayLiteral("jorskV2SuppressImageTitle");
+    return key.dynamicPropertyNames().contains(name) && key.property(name.constData()).toBool();
+}
+
 } // namespace
 
 void KXActionCanvasLabel::drawTextToImage(QImage &image, bool outline, int item)
 {
-    if (image.isNull() || property("jorskV2SuppressImageTitle").toBool())
+    if (image.isNull() || suppressesImageTitle(*this))
         return;
     QString text;
     if (d->model.settings().action().UUID == kPageIndicator) {

@@ -479,6 +479,8 @@ TEST_F(KeyImageEncoding, ATurnedPictureIsOpaqueOnlyWhenEveryPixelIs)
         {"first corner", {96, 96}, {0, 0}},
         {"column past the tiles", {95, 94}, {94, 10}},
         {"row past the tiles", {95, 94}, {10, 93}},
+        {"column of the narrow tiles", {95, 94}, {4, 10}},
+        {"narrow tiles, row past them", {95, 94}, {4, 93}},
         {"opaque, partial tiles", {95, 94}, {-1, -1}},
     };
     for (const auto &c : cases) {

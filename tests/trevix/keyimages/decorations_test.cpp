@@ -298,6 +298,19 @@ TEST(KeyImageDecorationsDrawOver, SamePixelsAsQPainter)
         ASSERT_TRUE(KeyImageDecorations::drawOver(blended, layer, c.at));
         EXPECT_EQ(blended, painted) << c.at.x() << "," << c.at.y();
     }
+    // Every width of a row's last pixels (the wide steps take eight or four at a time).
+    for (int width = 1; width <= 17; ++width) {
+        const QImage target = randomPicture({24, 6}, ++seed, false);
+        const QImage layer = randomPicture({width, 3}, ++seed, false);
+        QImage painted = target;
+        {
+            QPainter painter(&painted);
+            painter.drawImage(QPoint(3, 2), layer);
+        }
+        QImage blended = target;
+        ASSERT_TRUE(KeyImageDecorations::drawOver(blended, layer, QPoint(3, 2)));
+        EXPECT_EQ(blended, painted) << "width " << width;
+    }
     QImage straight(8, 8, QImage::Format_ARGB32);
     EXPECT_FALSE(KeyImageDecorations::drawOver(straight, randomPicture({4, 4}, 9, false), QPoint()));
 }
