@@ -1,5 +1,6 @@
 #include "browserenvironment.h"
 #include "common/utilities.h"
+#include "webengine/browsermodule.h"
 #include "webengine/cefhealthwatcher.h"
 #include "webengine/qtcefdownloadmanager.h"
 #include "webengine/webengineview.h"
@@ -228,6 +229,28 @@ TEST_F(BrowserTest, TheMaskCutsOnlyTheCornerPixels)
     view.show();
     view.resize(50, 40);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.mask().boundingRect() == QRect(0, 0, 50, 40); }, 5000));
+}
+
+// Without the browser module a view says so in place of its page, and its page calls do
+// nothing; with the module back, views get their browser again.
+TEST_F(BrowserTest, WithoutTheBrowserModuleAViewShowsAPlainMessage)
+{
+    WebEngineModule::install(nullptr);
+    {
+        QtCefViewWidget view(QStringLiteral("about:blank"), nullptr);
+        view.load(QUrl(QStringLiteral("about:blank")));
+        view.setPageAttribute(WebPageAttribute::JavascriptEnabled, true);
+        view.runJavaScript(QStringLiteral("1"), [](const QVariant &) { ADD_FAILURE() << "no page answers"; });
+        EXPECT_EQ(view.browserView(), nullptr);
+        EXPECT_TRUE(view.url().isEmpty());
+        EXPECT_FALSE(view.testPageAttribute(WebPageAttribute::JavascriptEnabled));
+        const QLabel *message = view.findChild<QLabel *>(QStringLiteral("webPageUnavailable"));
+        ASSERT_NE(message, nullptr);
+        EXPECT_TRUE(message->text().contains(QStringLiteral("browser module")));
+    }
+    WebEngineModule::install(BrowserModule::implementation());
+    QtCefViewWidget view(QString(), nullptr);
+    EXPECT_NE(WebEngineViewEngine::viewOf(&view), nullptr);
 }
 
 // The watchdog against the real browser, with nothing but Qt WebEngine's own reports: a page
