@@ -121,7 +121,8 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
     initWidget();
     // The preload page warms the browser up for pages that open later: the first window shows
     // none, so it is made once the window is shown, its phase recorded while it is made.
-    // The browser engine starts with its profile: after the window, before any page.
+    // The browser module (Qt WebEngine) is loaded and the engine starts with its profile:
+    // after the window, before any page.
     afterFirstShow([] {
         WebEngineStartup::configureDefaultProfile();
         StartTiming::mark("browser profile");
