@@ -27,6 +27,7 @@
 #include "mainwindow/windowframepacer.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginmanager/monitorpluginprogresstool.h"
+#include "pluginmanager/webenginemodule.h"
 #include "pluginmanager/webenginestartup.h"
 #include "pluginserver/kxpluginserver.h"
 #include "scenes/kxprofilemanager.h"
@@ -124,6 +125,8 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
     // The browser module (Qt WebEngine) is loaded and the engine starts with its profile:
     // after the window, before any page.
     afterFirstShow([] {
+        WebEngineModule::instance();
+        StartTiming::mark("browser module");
         WebEngineStartup::configureDefaultProfile();
         StartTiming::mark("browser profile");
     });
