@@ -13,7 +13,6 @@ struct ModuleState
 {
     WebEngineModule *module = nullptr;
     bool tried = false;
-    bool linked = false;
 };
 
 ModuleState &state()
@@ -82,5 +81,4 @@ void WebEngineModule::install(WebEngineModule *linked)
     ModuleState &s = state();
     s.module = linked;
     s.tried = true;
-    s.linked = linked != nullptr;
 }
