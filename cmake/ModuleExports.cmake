@@ -1,7 +1,9 @@
 # What a module loaded at run time takes from the program: its undefined symbols that carry
-# no version (those of the system's libraries carry one). Writes OUT.list, a dynamic list the
-# program exports exactly these with, and OUT.rsp, linker options that link them into the
-# program even where nothing of its own calls them. Files are rewritten only when they change.
+# no version (most of the system's libraries version theirs). Writes OUT.list, a dynamic list
+# the program exports exactly these with, and OUT.rsp, linker options that link them into the
+# program even where nothing of its own calls them. A listed symbol the program does not define
+# (Qt WebEngine's, which Debian builds unversioned) is neither linked nor exported: the linker
+# passes over it. Files are rewritten only when they change.
 #   cmake -DMODULE=<module.so> -DNM=<nm> -DOUT=<prefix> -P ModuleExports.cmake
 execute_process(COMMAND ${NM} -D --undefined-only ${MODULE} OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
 if(failed)
