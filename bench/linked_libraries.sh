@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# What the libraries Trevix links cost every start before main: an empty program that links
-# the libraries the built Trevix names (its DT_NEEDED entries), the same program without
-# Qt WebEngine's, and one that links also the libraries Trevix loads on first use (through
-# its stubs: as every program was linked before), start and end in turn, round after round;
-# prints the median wall time of a start of each and their differences (what loading Qt
-# WebEngine, and what loading the first-use libraries with the program, with the libraries
-# only they bring, adds to a start).
+# What the libraries Trevix links cost every start before main: empty programs that link
+#  - "as linked": the libraries the built Trevix names (its DT_NEEDED entries), what loads
+#    with the program today;
+#  - "with the browser": those and the browser module's (../lib/trevix/trevix_webengine.so
+#    beside the program), as when Qt WebEngine was linked with the program;
+#  - "with all": those and the libraries Trevix loads on first use through its stubs
+#    (<build>/lazylibraries/*.S, cmake/TrevixLazyLibraries.cmake), as every program was
+#    linked before;
+# start and end in turn, round after round; prints the median wall time of a start of each
+# and what the browser's and the first-use libraries, with those only they bring, would add.
 #   bench/linked_libraries.sh [BUILD_DIR] [ROUNDS] [STARTS_PER_ROUND]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,11 +22,16 @@ command -v "${CXX:-c++}" >/dev/null || { echo "no C++ compiler" >&2; exit 2; }
 work=$(mktemp -d /tmp/trevix-linkedlibraries.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-# The libraries Trevix names, except the C and C++ run-times every program has.
-mapfile -t needed < <(readelf -d "$trevix" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' \
-  | grep -vE '^(ld-linux|libc\.so|libm\.so|libgcc_s|libstdc\+\+)')
-# The libraries Trevix loads on first use: the sonames of the stub tables it holds
-# (<build>/lazylibraries/*.S, cmake/TrevixLazyLibraries.cmake).
+# The libraries an ELF file names, except the C and C++ run-times every program has.
+named() {
+  readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' \
+    | grep -vE '^(ld-linux|libc\.so|libm\.so|libgcc_s|libstdc\+\+)'
+}
+mapfile -t linked < <(named "$trevix")
+browser=()
+module=$build/lib/trevix/trevix_webengine.so
+if [ -f "$module" ]; then mapfile -t browser < <(named "$module"); fi
+# The sonames of the stub tables the program holds.
 lazy=()
 tables=$(nm "$trevix" 2>/dev/null | sed -n 's/.* trevix_lazy_table_\(.*\)$/\1/p')
 for stubs in "$build"/lazylibraries/*.S; do
@@ -33,20 +41,19 @@ for stubs in "$build"/lazylibraries/*.S; do
     lazy+=("$(sed -n '/^\.Lsoname:/{n;s/.*\.asciz "\(.*\)"/\1/p}' "$stubs")")
   fi
 done
-all=()
-without=()
-for library in "${needed[@]}"; do
-  all+=("-l:$library")
-  case $library in libQt6WebEngine*) ;; *) without+=("-l:$library") ;; esac
-done
-before=("${all[@]}")
-for library in "${lazy[@]}"; do before+=("-l:$library"); done
+# Links an empty program against the libraries given, each once.
+program() {
+  local name=$1; shift
+  local flags=()
+  for library in $(printf '%s\n' "$@" | awk 'NF && !seen[$0]++'); do flags+=("-l:$library"); done
+  "${CXX:-c++}" -o "$work/$name" "$work/empty.cpp" -Wl,--no-as-needed "${flags[@]}"
+}
 echo 'int main(int argc, char **) { return argc > 99; }' >"$work/empty.cpp"
-"${CXX:-c++}" -o "$work/all" "$work/empty.cpp" -Wl,--no-as-needed "${all[@]}"
-"${CXX:-c++}" -o "$work/without" "$work/empty.cpp" -Wl,--no-as-needed "${without[@]}"
-"${CXX:-c++}" -o "$work/before" "$work/empty.cpp" -Wl,--no-as-needed "${before[@]}"
+program linked "${linked[@]}"
+program browser "${linked[@]}" "${browser[@]}"
+program all "${linked[@]}" "${browser[@]}" "${lazy[@]}"
 echo "loaded on first use: ${lazy[*]:-none}"
-echo "libraries loaded: $(ldd "$work/all" | wc -l) as Trevix links them, $(ldd "$work/without" | wc -l) without Qt WebEngine's, $(ldd "$work/before" | wc -l) with the first-use ones too"
+echo "libraries loaded: $(ldd "$work/linked" | wc -l) as linked, $(ldd "$work/browser" | wc -l) with the browser module's, $(ldd "$work/all" | wc -l) with the first-use ones too"
 
 # Mean wall milliseconds of one start over a batch.
 batch() {
@@ -57,19 +64,14 @@ batch() {
   awk -v ns=$((end - begin)) -v n="$starts" 'BEGIN {printf "%.2f\n", ns / n / 1e6}'
 }
 median() { sort -n | awk '{a[NR]=$1} END {if (NR % 2) print a[(NR+1)/2]; else printf "%.2f\n", (a[NR/2]+a[NR/2+1])/2}'; }
+difference() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a - b}'; }
 
-: >"$work/all.times"
-: >"$work/without.times"
-: >"$work/before.times"
+for name in linked browser all; do : >"$work/$name.times"; done
 for _ in $(seq "$rounds"); do
-  batch "$work/all" >>"$work/all.times"
-  batch "$work/without" >>"$work/without.times"
-  batch "$work/before" >>"$work/before.times"
+  for name in linked browser all; do batch "$work/$name" >>"$work/$name.times"; done
 done
+l=$(median <"$work/linked.times")
+b=$(median <"$work/browser.times")
 a=$(median <"$work/all.times")
-w=$(median <"$work/without.times")
-b=$(median <"$work/before.times")
-printf 'start of an empty program: %s ms with all of Trevix'"'"'s libraries, %s ms without Qt WebEngine'"'"'s: %s ms\n' \
-  "$a" "$w" "$(awk -v a="$a" -v w="$w" 'BEGIN {printf "%.2f", a - w}')"
-printf 'start of an empty program: %s ms with the first-use libraries linked too, %s ms as Trevix links them: %s ms\n' \
-  "$b" "$a" "$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.2f", b - a}')"
+printf 'start of an empty program: %s ms as Trevix links, %s ms with the browser module'"'"'s libraries (+%s ms), %s ms with the first-use libraries too (+%s ms)\n' \
+  "$l" "$b" "$(difference "$b" "$l")" "$a" "$(difference "$a" "$b")"

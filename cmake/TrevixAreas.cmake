@@ -11,15 +11,20 @@
 # area that is not declared fails to compile; declaring a back-edge (an area using one above
 # it) closes a cycle, which trevix_check_area_cycles refuses at configure time.
 #
+# MODULE marks an area that goes into a module the program loads at run time instead of into
+# trevix_core (the browser's, trevix/webengine): its objects are position independent and
+# nothing links it but the module and the programs that link its implementation directly.
+#
 # STARTUP names sources that install an area's answers into an area below it at program
 # start (hooks a lower area calls). They are compiled into an object library whose objects go
 # into every program that links trevix_core, so they are never dropped by the archive.
 set(TREVIX_AREA_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/trevix-areas)
 set_property(GLOBAL PROPERTY TREVIX_AREAS "")
+set_property(GLOBAL PROPERTY TREVIX_MODULE_AREAS "")
 set_property(GLOBAL PROPERTY TREVIX_STARTUP_OBJECTS "")
 
 function(trevix_area name)
-  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;STARTUP" ${ARGN})
+  cmake_parse_arguments(ARG "MODULE" "" "PUBLIC;PRIVATE;STARTUP" ${ARGN})
   set(target trevix_${name})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   trevix_collect_sources(sources DIRS ${dir})
@@ -28,6 +33,10 @@ function(trevix_area name)
   endforeach()
   add_library(${target} STATIC ${sources})
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOUIC ON)
+  if(ARG_MODULE)
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    set_property(GLOBAL APPEND PROPERTY TREVIX_MODULE_AREAS ${name})
+  endif()
 
   set(include_dir ${TREVIX_AREA_INCLUDE_ROOT}/${name})
   file(MAKE_DIRECTORY ${include_dir})
@@ -55,7 +64,9 @@ function(trevix_area name)
   trevix_set_warnings(${target})
   trevix_refresh_autogen(${target})
 
-  if(ARG_STARTUP)
+  # A module area's STARTUP sources stay out of its archive; its own CMakeLists.txt builds them
+  # into the module and into what the linking programs take.
+  if(ARG_STARTUP AND NOT ARG_MODULE)
     set(startup_sources)
     foreach(startup ${ARG_STARTUP})
       list(APPEND startup_sources ${dir}/${startup})

@@ -12,6 +12,7 @@
 //   warning <text>            each warning and critical message
 #include "pluginmanager/qtcefviewwidget.h"
 #include "pluginmanager/webenginestartup.h"
+#include "webengine/webengineview.h"
 
 #include <QApplication>
 #include <QFile>
@@ -84,13 +85,16 @@ int main(int argc, char *argv[])
     auto *view = new QtCefViewWidget(QString(), nullptr, &window);
     view->setGeometry(0, 0, 240, 160);
     view->show();
-    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
-    view->setHtml(QStringLiteral("<html><body style='margin:0;background:#00ff00'></body></html>"));
+    QSignalSpy loaded(view, &QtCefViewWidget::sigLoadFinished);
+    QWidget *browser = view->browserView();
+    if (!browser)
+        return 3;
+    WebEngineViewEngine::viewOf(view)->setHtml(QStringLiteral("<html><body style='margin:0;background:#00ff00'></body></html>"));
     const bool pageLoaded = loaded.wait(30000) && loaded.first().first().toBool();
     report("loaded", pageLoaded);
     // Compositing follows the load: the page's colour reaches the widget a few frames later.
-    const bool drawn = pageLoaded && QTest::qWaitFor([view] {
-        const QImage image = view->grab().toImage();
+    const bool drawn = pageLoaded && QTest::qWaitFor([browser] {
+        const QImage image = browser->grab().toImage();
         return !image.isNull() && image.pixelColor(image.width() / 2, image.height() / 2) == QColor(0, 255, 0);
     }, 15000);
     report("gl", g_glType);

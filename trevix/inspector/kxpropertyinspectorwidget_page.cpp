@@ -18,8 +18,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QVBoxLayout>
-#include <QWebEngineLoadingInfo>
-#include <QWebEngineSettings>
 
 void KXPropertyInspectorWidget::showPluginPagePath(KXActionCanvasLabel *key, const QString &actionUUID)
 {
@@ -48,11 +46,10 @@ void KXPropertyInspectorWidget::loadPropertyInspectorHtml(const QString &url)
     setting.backgroundColor = background;
     auto *view = new QtCefViewWidget(QString(), &setting, d->m_pageContainer);
     d->m_page = view;
-    QWebEngineSettings *settings = view->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    view->setPageAttribute(WebPageAttribute::JavascriptEnabled, true);
     // Pages may copy to the clipboard but never read it: passwords pass through it.
-    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
+    view->setPageAttribute(WebPageAttribute::JavascriptCanAccessClipboard, true);
+    view->setPageAttribute(WebPageAttribute::JavascriptCanPaste, false);
     view->setAutoFillBackground(true);
     QPalette palette = view->palette();
     palette.setColor(QPalette::Window, background);
@@ -63,21 +60,21 @@ void KXPropertyInspectorWidget::loadPropertyInspectorHtml(const QString &url)
     view->setProperty("newPopupTitle", KXCoreConfiguration::getSoftwareName());
     view->setObjectName(QStringLiteral("PropertyInspectorWebView"));
     view->setMinimumHeight(175);
-    view->setContextMenuPolicy(Qt::NoContextMenu);
+    view->setBrowserContextMenuPolicy(Qt::NoContextMenu);
     d->m_pageContainer->layout()->addWidget(view);
 
     const QPointer<QtCefViewWidget> guarded(view);
-    connect(view, &QWebEngineView::loadStarted, this, [guarded] {
+    connect(view, &QtCefViewWidget::sigLoadStarted, this, [guarded] {
         if (guarded)
             guarded->setLoadStateChangedBeforeCefBrowserCreated(false);
     });
     // Qt WebEngine reports the main frame's loads only: sub-frames never register.
-    connect(view->page(), &QWebEnginePage::loadingChanged, this, [this, guarded, folder](const QWebEngineLoadingInfo &loading) {
+    connect(view, &QtCefViewWidget::sigLoadingChanged, this, [this, guarded, folder](const WebLoading &loading) {
         if (!guarded)
             return;
-        if (loading.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        if (loading.status == WebLoading::Started)
             guarded->setLoadStateChangedBeforeCefBrowserCreated(false);
-        else if (loading.status() == QWebEngineLoadingInfo::LoadSucceededStatus && guarded == d->m_page)
+        else if (loading.status == WebLoading::Succeeded && guarded == d->m_page)
             registerPluginPage(folder);
     });
     view->load(QUrl(url));
@@ -112,7 +109,7 @@ void KXPropertyInspectorWidget::registerPluginPage(const QString &folderPath)
     d->m_registrationId = id;
     d->m_registeredKey = key;
     key->setPropertyInspectorContext(id);
-    d->m_page->page()->runJavaScript(script);
+    d->m_page->runJavaScript(script);
     emit sigPluginPageRegistered(id);
     key->activateWindow();
     key->setFocus(Qt::OtherFocusReason);
@@ -139,7 +136,6 @@ void KXPropertyInspectorWidget::releasePropertyInspectorWebView()
         return;
     QtCefViewWidget *page = d->m_page.data();
     page->disconnect();
-    page->page()->disconnect(this);
     page->close();
     page->deleteLater();
     d->m_page.clear();

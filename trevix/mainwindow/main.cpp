@@ -31,7 +31,6 @@
 #include "mainwindow/trevix.h"
 #include "mainwindow/windowplacement.h"
 #include "mcp/mcpserver.h"
-#include "pluginmanager/cefhealthwatcher.h"
 #include "pluginmanager/webenginestartup.h"
 #include "pluginserver/kxpluginserver.h"
 #include "pluginserver/pluginservereventsender.h"
@@ -152,8 +151,7 @@ int main(int argc, char *argv[])
     if (singleInstance != 0)
         return app.handedOver() ? 0 : singleInstance;
 
-    // The default browser profile is configured by the first browser view, after the window.
-    CefHealthWatcher watcher(&app);
+    // The browser module (with the page watcher) is loaded after the window is shown.
     StartTiming::mark("single instance");
 
     // Dumps of earlier crashes leave from here, with the user's consent only.

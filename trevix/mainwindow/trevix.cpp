@@ -27,6 +27,7 @@
 #include "mainwindow/windowframepacer.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginmanager/monitorpluginprogresstool.h"
+#include "pluginmanager/webenginemodule.h"
 #include "pluginmanager/webenginestartup.h"
 #include "pluginserver/kxpluginserver.h"
 #include "scenes/kxprofilemanager.h"
@@ -121,8 +122,11 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
     initWidget();
     // The preload page warms the browser up for pages that open later: the first window shows
     // none, so it is made once the window is shown, its phase recorded while it is made.
-    // The browser engine starts with its profile: after the window, before any page.
+    // The browser module (Qt WebEngine) is loaded and the engine starts with its profile:
+    // after the window, before any page.
     afterFirstShow([] {
+        WebEngineModule::instance();
+        StartTiming::mark("browser module");
         WebEngineStartup::configureDefaultProfile();
         StartTiming::mark("browser profile");
     });

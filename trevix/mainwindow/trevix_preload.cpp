@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
-#include <QWebEngineSettings>
 
 void Trevix::createPreloadPage()
 {
@@ -17,10 +16,10 @@ void Trevix::createPreloadPage()
     QCefSetting setting;
     setting.backgroundColor = QColor::fromString(getCefBackgroundColor());
     auto *view = new QtCefViewWidget(page, &setting, nullptr);
-    view->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-    view->settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+    view->setPageAttribute(WebPageAttribute::JavascriptEnabled, true);
+    view->setPageAttribute(WebPageAttribute::JavascriptCanAccessClipboard, true);
     // A load that starts before the browser exists is no early load to recover from here.
-    connect(view, &QWebEngineView::loadStarted, view, [view] { view->setLoadStateChangedBeforeCefBrowserCreated(false); });
+    connect(view, &QtCefViewWidget::sigLoadStarted, view, [view] { view->setLoadStateChangedBeforeCefBrowserCreated(false); });
     view->setObjectName(QStringLiteral("KXPreloadWebView"));
     view->hide();
     // A top-level window without a parent: it goes with the main window at the latest.

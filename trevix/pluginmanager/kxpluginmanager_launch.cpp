@@ -9,8 +9,6 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTimer>
-#include <QWebEngineLoadingInfo>
-#include <QWebEngineSettings>
 
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -197,41 +195,41 @@ void KXPluginManager::startPage(PluginCode &record, const QJsonObject &manifest,
     setting.backgroundColor = QColor::fromString(WebEngineStartup::cefBackgroundColor());
     // Created empty so that the handlers are in place before the first load starts.
     auto *view = new QtCefViewWidget(QString(), &setting, nullptr);
-    view->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-    view->settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+    view->setPageAttribute(WebPageAttribute::JavascriptEnabled, true);
+    view->setPageAttribute(WebPageAttribute::JavascriptCanAccessClipboard, true);
     view->setProperty("pluginName", record.pluginName);
     view->setProperty("jsCommand", PluginLaunchContract::connectScript(manifest, port, record.pluginUUID, info));
     const QPointer<QtCefViewWidget> guarded(view);
     const QString folderPath = record.pluginPath;
     const bool formatted = kind == LaunchKind::Private;
-    connect(view->page(), &QWebEnginePage::loadingChanged, this,
-            [guarded, folderPath, formatted](const QWebEngineLoadingInfo &loading) {
+    connect(view, &QtCefViewWidget::sigLoadingChanged, this,
+            [guarded, folderPath, formatted](const WebLoading &loading) {
                 if (!guarded)
                     return;
-                switch (loading.status()) {
-                case QWebEngineLoadingInfo::LoadStartedStatus:
+                switch (loading.status) {
+                case WebLoading::Started:
                     guarded->setLoadStateChangedBeforeCefBrowserCreated(false);
                     break;
-                case QWebEngineLoadingInfo::LoadSucceededStatus:
+                case WebLoading::Succeeded:
                     // Once per finished load of the main frame, and only while it shows the
                     // plug-in's own page: frames and sites it opens never see the id.
                     if (isInsideFolder(folderPath, guarded->url()))
-                        guarded->page()->runJavaScript(guarded->property("jsCommand").toString());
+                        guarded->runJavaScript(guarded->property("jsCommand").toString());
                     break;
-                case QWebEngineLoadingInfo::LoadFailedStatus: {
+                case WebLoading::Failed: {
                     const QString name = guarded->property("pluginName").toString();
                     if (formatted) {
                         qCritical().noquote()
                             << QStringLiteral("QCefView::loadError, browserId = %1, frameId = %2, isMainFrame = %3, "
                                               "errorCode = %4, errorMsg = %5, failedUrl = %6, %7")
                                    .arg(QString::number(0), QString::number(0), QString::number(1),
-                                        QString::number(loading.errorCode()), loading.errorString(),
-                                        loading.url().toString(), name);
+                                        QString::number(loading.errorCode), loading.errorString,
+                                        loading.url.toString(), name);
                     } else {
                         qCritical() << "QCefView::loadError" << ", browserId:" << 0 << ", frameId:" << 0
-                                    << ", isMainFrame:" << true << ", errorCode:" << loading.errorCode()
-                                    << ", errorMsg:" << loading.errorString() << ", failedUrl:"
-                                    << loading.url().toString() << ", " << name;
+                                    << ", isMainFrame:" << true << ", errorCode:" << loading.errorCode
+                                    << ", errorMsg:" << loading.errorString << ", failedUrl:"
+                                    << loading.url.toString() << ", " << name;
                     }
                     break;
                 }
@@ -239,7 +237,7 @@ void KXPluginManager::startPage(PluginCode &record, const QJsonObject &manifest,
                     break;
                 }
             });
-    connect(view, &QWebEngineView::loadStarted, this, [guarded] {
+    connect(view, &QtCefViewWidget::sigLoadStarted, this, [guarded] {
         if (guarded)
             guarded->setLoadStateChangedBeforeCefBrowserCreated(false);
     });

@@ -6,15 +6,12 @@
 #include <QJsonDocument>
 #include <QMessageBox>
 #include <QVBoxLayout>
-#include <QWebChannel>
 
 QtCefTestWidget::QtCefTestWidget(QWidget *parent) : QWidget(parent)
 {
     new QVBoxLayout(this);
     resize(800, 600);
     m_bridge = new CallBridge(this);
-    m_channel = new QWebChannel(this);
-    m_channel->registerObject(QStringLiteral("CallBridge"), m_bridge);
     connect(m_bridge, &CallBridge::sigInvokeMethod, this,
             [this](const QString &method, const QVariantList &arguments) { onInvokeMethod(0, 0, method, arguments); });
     connect(m_bridge, &CallBridge::sigQuery, this,
@@ -28,7 +25,7 @@ void QtCefTestWidget::createCefViewWidget(const QString &url)
     if (m_view)
         m_view->deleteLater();
     m_view = new QtCefViewWidget(url, nullptr, this);
-    m_view->page()->setWebChannel(m_channel);
+    m_view->setBridgeObject(QStringLiteral("CallBridge"), m_bridge);
     layout()->addWidget(m_view);
 }
 

@@ -5,7 +5,6 @@
 #include <QWidget>
 
 class QtCefViewWidget;
-class QWebChannel;
 
 // The object a page reaches as "CallBridge" over the web channel.
 class CallBridge : public QObject
@@ -53,5 +52,4 @@ public slots:
 private:
     QtCefViewWidget *m_view = nullptr;
     CallBridge *m_bridge = nullptr;
-    QWebChannel *m_channel = nullptr;
 };

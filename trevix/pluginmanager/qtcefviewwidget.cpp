@@ -1,60 +1,120 @@
 #include "qtcefviewwidget.h"
 
 #include "common/utilities.h"
-#include "pluginmanager/cefhealthwatcher.h"
-#include "pluginmanager/qtcefdownloadmanager.h"
 #include "pluginmanager/webenginestartup.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QMessageBox>
+#include <QLabel>
 #include <QPainterPath>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
-#include <QWebEngineDownloadRequest>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
+#include <QVBoxLayout>
 #include <QWindow>
 
-QtCefViewWidget::QtCefViewWidget(const QString &url, const QCefSetting *setting, QWidget *parent)
-    : QWebEngineView(parent)
+QtCefViewWidget::QtCefViewWidget(const QString &url, const QCefSetting *setting, QWidget *parent) : QWidget(parent)
 {
     // Before this view's page exists: the page takes the profile as it is then.
     WebEngineStartup::configureDefaultProfile();
-    m_downloadManager = new QtCefDownloadManager;
-    m_reloadTimer = new QTimer;
+    m_reloadTimer = new QTimer(this);
     setAcceptDrops(false);
     m_reloadTimer->setTimerType(Qt::PreciseTimer);
     m_reloadTimer->setInterval(1000);
     connect(m_reloadTimer, &QTimer::timeout, this, &QtCefViewWidget::onReloadTimeout);
-    connect(this, &QWebEngineView::loadFinished, this, &QtCefViewWidget::onLoadEnd);
+    connect(this, &QtCefViewWidget::sigLoadFinished, this, &QtCefViewWidget::onLoadEnd);
 
-    QWebEngineSettings *pageSettings = settings();
-    // Plug-in pages are local files that talk to their own services and read their own
-    // files; the same-origin policy stays on for everything else.
-    pageSettings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-    pageSettings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-    pageSettings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-    pageSettings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, true);
-    if (setting && setting->backgroundColor.isValid())
-        page()->setBackgroundColor(setting->backgroundColor);
-    connect(page(), &QWebEnginePage::featurePermissionRequested, this, &QtCefViewWidget::onFeaturePermissionRequested);
-    connect(page()->profile(), &QWebEngineProfile::downloadRequested, this, &QtCefViewWidget::onNewDownloadItem);
-
-    // A Qt WebEngine page exists as soon as the view does; the watchdog attaches it.
-    onBrowserCreated();
-    CefHealthWatcher::noteNewView();
-    if (!url.isEmpty())
-        load(QUrl::fromUserInput(url, QDir::currentPath(), QUrl::AssumeLocalFile));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const QColor background = setting ? setting->backgroundColor : QColor();
+    if (WebEngineModule *module = WebEngineModule::instance())
+        m_engine.reset(module->createViewEngine(this, background));
+    if (m_engine) {
+        layout->addWidget(m_engine->widget());
+        setFocusProxy(m_engine->widget());
+        // A Qt WebEngine page exists as soon as the view does.
+        onBrowserCreated();
+        if (!url.isEmpty())
+            load(QUrl::fromUserInput(url, QDir::currentPath(), QUrl::AssumeLocalFile));
+        return;
+    }
+    m_unavailable = new QLabel(QStringLiteral("This page cannot be shown: the browser module of Trevix is missing."), this);
+    m_unavailable->setObjectName(QStringLiteral("webPageUnavailable"));
+    m_unavailable->setAlignment(Qt::AlignCenter);
+    m_unavailable->setWordWrap(true);
+    layout->addWidget(m_unavailable);
 }
 
 QtCefViewWidget::~QtCefViewWidget()
 {
     m_reloadTimer->stop();
-    delete m_downloadManager.data();
-    delete m_reloadTimer;
+    // The browser view goes first, without reporting to this half-destroyed widget.
+    m_engine.reset();
+}
+
+void QtCefViewWidget::load(const QUrl &url)
+{
+    if (m_engine)
+        m_engine->load(url);
+}
+
+void QtCefViewWidget::setUrl(const QUrl &url)
+{
+    if (m_engine)
+        m_engine->setUrl(url);
+}
+
+QUrl QtCefViewWidget::url() const
+{
+    return m_engine ? m_engine->url() : QUrl();
+}
+
+void QtCefViewWidget::reload()
+{
+    if (m_engine)
+        m_engine->reload();
+}
+
+void QtCefViewWidget::setPageAttribute(WebPageAttribute attribute, bool on)
+{
+    if (m_engine)
+        m_engine->setAttribute(attribute, on);
+}
+
+bool QtCefViewWidget::testPageAttribute(WebPageAttribute attribute) const
+{
+    return m_engine && m_engine->testAttribute(attribute);
+}
+
+void QtCefViewWidget::runJavaScript(const QString &script, const std::function<void(const QVariant &)> &answer)
+{
+    if (m_engine)
+        m_engine->runJavaScript(script, answer);
+}
+
+void QtCefViewWidget::setBridgeObject(const QString &name, QObject *object)
+{
+    if (m_engine)
+        m_engine->setBridgeObject(name, object);
+}
+
+void QtCefViewWidget::addChannelScript()
+{
+    if (m_engine)
+        m_engine->addChannelScript();
+}
+
+void QtCefViewWidget::setBrowserContextMenuPolicy(Qt::ContextMenuPolicy policy)
+{
+    setContextMenuPolicy(policy);
+    if (m_engine)
+        m_engine->widget()->setContextMenuPolicy(policy);
+}
+
+QWidget *QtCefViewWidget::browserView() const
+{
+    return m_engine ? m_engine->widget() : nullptr;
 }
 
 void QtCefViewWidget::setLoadStateChangedBeforeCefBrowserCreated(bool changed)
@@ -111,12 +171,7 @@ void QtCefViewWidget::updateMask()
 void QtCefViewWidget::resizeEvent(QResizeEvent *event)
 {
     updateMask();
-    QWebEngineView::resizeEvent(event);
-}
-
-void QtCefViewWidget::mousePressEvent(QMouseEvent *event)
-{
-    QWidget::mousePressEvent(event);
+    QWidget::resizeEvent(event);
 }
 
 void QtCefViewWidget::onScreenChanged(QScreen *)
@@ -133,28 +188,6 @@ void QtCefViewWidget::onNativeBrowserWindowCreated(QWindow *window)
     if (QWindow *handle = this->window()->windowHandle())
         connect(handle, &QWindow::screenChanged, this, &QtCefViewWidget::onScreenChanged);
     updateMask();
-}
-
-QWebEngineView *QtCefViewWidget::createWindow(QWebEnginePage::WebWindowType type)
-{
-    // A page-requested window or popup is an independent top-level view on the same profile.
-    auto *view = new QWebEngineView;
-    view->setPage(new QWebEnginePage(page()->profile(), view));
-    view->setWindowIcon(windowIcon());
-    QString title = windowTitle();
-    if (type == QWebEnginePage::WebDialog) {
-        const QString popupTitle = property("newPopupTitle").toString();
-        if (!popupTitle.isEmpty())
-            title = popupTitle;
-    }
-    view->setWindowTitle(title);
-    view->setAttribute(Qt::WA_DeleteOnClose);
-    connect(view->page(), &QWebEnginePage::geometryChangeRequested, view,
-            [view](const QRect &geometry) { view->resize(geometry.size()); });
-    connect(view->page(), &QWebEnginePage::windowCloseRequested, view, &QWidget::close);
-    view->resize(800, 600);
-    view->show();
-    return view;
 }
 
 QString QtCefViewWidget::safeDownloadName(const QString &suggestedName)
@@ -193,20 +226,6 @@ QString QtCefViewWidget::downloadTargetPath(const QString &suggestedName)
                                     + QLatin1Char('/') + name);
 }
 
-void QtCefViewWidget::onNewDownloadItem(QWebEngineDownloadRequest *item)
-{
-    // The profile reports every page's downloads; each view takes only its own.
-    if (!item || item->page() != page())
-        return;
-    const QString target = downloadTargetPath(item->suggestedFileName());
-    if (target.isEmpty()) {
-        qWarning().noquote() << "Download refused: no usable file name in" << item->suggestedFileName();
-        item->cancel();
-        return;
-    }
-    m_downloadManager->addNewDownloadItem(item, target);
-}
-
 bool QtCefViewWidget::isTrustedPluginPage(const QUrl &origin)
 {
     if (!origin.isLocalFile())
@@ -215,26 +234,4 @@ bool QtCefViewWidget::isTrustedPluginPage(const QUrl &origin)
     const QString installed = Utilities::getTrevixPluginsPath();
     const QString builtIn = QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/plugins");
     return Utilities::isPathInside(installed, file) || Utilities::isPathInside(builtIn, file);
-}
-
-void QtCefViewWidget::onFeaturePermissionRequested(const QUrl &origin, QWebEnginePage::Feature feature)
-{
-    const bool capture = feature == QWebEnginePage::MediaAudioCapture || feature == QWebEnginePage::MediaVideoCapture
-                         || feature == QWebEnginePage::MediaAudioVideoCapture
-                         || feature == QWebEnginePage::DesktopVideoCapture
-                         || feature == QWebEnginePage::DesktopAudioVideoCapture;
-    if (!capture) {
-        page()->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
-        return;
-    }
-    if (isTrustedPluginPage(origin)) {
-        page()->setFeaturePermission(origin, feature, QWebEnginePage::PermissionGrantedByUser);
-        return;
-    }
-    const auto answer = QMessageBox::question(
-        this, QStringLiteral("Trevix"),
-        QStringLiteral("%1 asks to use your camera, microphone or screen. Allow it?").arg(origin.toDisplayString()));
-    page()->setFeaturePermission(origin, feature,
-                                 answer == QMessageBox::Yes ? QWebEnginePage::PermissionGrantedByUser
-                                                            : QWebEnginePage::PermissionDeniedByUser);
 }

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "pluginmanager/webenginemodule.h"
+
+#include <QColor>
 #include <QPointer>
 #include <QRegion>
 #include <QString>
 #include <QUrl>
-#include <QWebEnginePage>
-#include <QWebEngineView>
+#include <QWidget>
 
+#include <functional>
+#include <memory>
+
+class QLabel;
 class QScreen;
 class QTimer;
-class QWebEngineDownloadRequest;
-class QtCefDownloadManager;
+class QWindow;
 
 // Settings a creator may give a view.
 struct QCefSetting
@@ -19,20 +24,38 @@ struct QCefSetting
 };
 
 // The one widget for every HTML page of Trevix (hidden plug-in pages, property inspectors,
-// the store, release notes, the assistant page).
+// the store, the preload page, the keyboard page).
 //
-// Besides the browser view it keeps a reload that recovers a page whose first load events
-// were reported before its browser existed, opens the windows and popups a page asks for,
-// routes a page's downloads into the folder their file name calls for, and cuts one-pixel
-// rounded corners with a window mask.
-class QtCefViewWidget : public QWebEngineView
+// The browser view itself comes from the browser module (WebEngineModule), which is loaded
+// when the first such widget is made if it is not loaded yet; without the module the widget
+// shows a plain message and its page calls do nothing. Besides the browser view it keeps a
+// reload that recovers a page whose first load events were reported before its browser
+// existed, routes a page's downloads into the folder their file name calls for, and cuts
+// one-pixel rounded corners with a window mask. A page that asks for a window or popup gets
+// one with this widget's icon and title, or its "newPopupTitle" property for dialogs.
+class QtCefViewWidget : public QWidget
 {
     Q_OBJECT
 public:
     QtCefViewWidget(const QString &url, const QCefSetting *setting, QWidget *parent = nullptr);
     ~QtCefViewWidget() override;
 
-    QPointer<QtCefDownloadManager> getCefDownloadManager() const { return m_downloadManager; }
+    // The page.
+    void load(const QUrl &url);
+    void setUrl(const QUrl &url);
+    QUrl url() const;
+    void reload();
+    void setPageAttribute(WebPageAttribute attribute, bool on);
+    bool testPageAttribute(WebPageAttribute attribute) const;
+    void runJavaScript(const QString &script, const std::function<void(const QVariant &)> &answer = {});
+    void setBridgeObject(const QString &name, QObject *object);
+    void addChannelScript();
+    // The browser's context menu (Back, Reload, ...), or none.
+    void setBrowserContextMenuPolicy(Qt::ContextMenuPolicy policy);
+
+    // The browser's own view (a QWebEngineView); nullptr without the browser module.
+    QWidget *browserView() const;
+    WebViewEngine *engine() const { return m_engine.get(); }
 
     void setLoadStateChangedBeforeCefBrowserCreated(bool changed);
     bool isLoadStateChangedBeforeCefBrowserCreated() const;
@@ -68,20 +91,19 @@ public slots:
 signals:
     // Emitted when the page is reloaded by the recovery timer.
     void sigRecoveryReload();
+    // The browser view's reports.
+    void sigLoadStarted();
+    void sigLoadFinished(bool ok);
+    void sigUrlChanged(const QUrl &url);
+    void sigLoadingChanged(const WebLoading &loading);
 
 protected:
-    QWebEngineView *createWindow(QWebEnginePage::WebWindowType type) override;
-    void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
-    // The download the profile reports for this view's page.
-    void onNewDownloadItem(QWebEngineDownloadRequest *item);
-
 private:
-    void onFeaturePermissionRequested(const QUrl &origin, QWebEnginePage::Feature feature);
-
     QPointer<QWindow> m_nativeWindow;
-    QPointer<QtCefDownloadManager> m_downloadManager;
+    std::unique_ptr<WebViewEngine> m_engine;
+    QLabel *m_unavailable = nullptr;
     bool m_earlyLoad = false;
     bool m_browserCreated = false;
     QTimer *m_reloadTimer = nullptr;

@@ -2,6 +2,7 @@
 
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "pluginmanager/webenginemodule.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,7 +13,6 @@
 #include <QOpenGLContext>
 #include <QSet>
 #include <QThread>
-#include <QWebEngineProfile>
 #include <QtDebug>
 
 #include <csignal>
@@ -143,11 +143,8 @@ void configureDefaultProfile()
         return;
     configured = true;
     makeSharedContext();
-    QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
-    profile->setHttpUserAgent(userAgent());
-    const QString cache = QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/WebCache"));
-    profile->setCachePath(cache);
-    profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+    if (WebEngineModule *module = WebEngineModule::instance())
+        module->configureDefaultProfile();
 }
 
 QString cefBackgroundColor()

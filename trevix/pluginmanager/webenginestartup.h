@@ -40,9 +40,10 @@ void dropSharedContextStandIn();
 // pages then draw without the GPU.
 bool makeSharedContext();
 
-// User agent and "<data>/WebCache" on the default profile, once, after the shared context: the
-// first browser view does it, so the browser engine starts with the first page and not with
-// the program.
+// User agent and "<data>/WebCache" on the default profile, once, after the shared context and
+// with the browser module loaded (WebEngineModule): the program does it once its window is
+// shown, or the first browser view before that, so the browser engine starts with the first
+// page and not with the program.
 void configureDefaultProfile();
 
 QString userAgent();

@@ -161,7 +161,7 @@ void KXStore::loadStore(const QString &page)
     if (!m_view) {
         QCefSetting setting;
         m_view = new QtCefViewWidget(url.toString(QUrl::FullyEncoded), &setting, this);
-        connect(m_view, &QWebEngineView::urlChanged, this, &KXStore::onViewUrlChanged);
+        connect(m_view, &QtCefViewWidget::sigUrlChanged, this, &KXStore::onViewUrlChanged);
         layout()->addWidget(m_view);
     } else {
         m_view->setUrl(url);

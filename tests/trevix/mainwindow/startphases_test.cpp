@@ -1,11 +1,12 @@
 // The constructor's start phases and marker, and what the next start does after a start
 // that died in phase 3 or 4.
 #include "mainwindowfixture.h"
+#include "pluginmanager/qtcefviewwidget.h"
+#include "webengine/webengineview.h"
 
 #include <QFileInfo>
 #include <QProcess>
 #include <QWebEnginePage>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace {
@@ -50,15 +51,16 @@ TEST_F(MainWindowTest, PhasesOneThreeFourThenZeroAndThePreloadPageOnceTheWindowI
     EXPECT_TRUE(window->preloadPageCreated());
     EXPECT_EQ(window->loadingPhase(), 0);
     // The hidden page: a window of its own, with the edition's background.
-    auto *preload = qobject_cast<QWebEngineView *>(window->preloadView());
+    auto *preload = qobject_cast<QtCefViewWidget *>(window->preloadView());
     ASSERT_NE(preload, nullptr);
     EXPECT_EQ(preload->objectName(), QStringLiteral("KXPreloadWebView"));
     EXPECT_TRUE(preload->isWindow());
     EXPECT_FALSE(preload->isVisible());
     EXPECT_TRUE(TestEnvironment::processEventsUntil([preload] { return !preload->url().isEmpty(); }, kWaitMs));
     EXPECT_EQ(QFileInfo(preload->url().toLocalFile()).fileName(), QStringLiteral("preload_dummy.html"));
-    EXPECT_EQ(preload->page()->backgroundColor(), QColor::fromString(Trevix::getCefBackgroundColor()));
-    EXPECT_TRUE(preload->settings()->testAttribute(QWebEngineSettings::JavascriptCanAccessClipboard));
+    ASSERT_NE(WebEngineViewEngine::pageOf(preload), nullptr);
+    EXPECT_EQ(WebEngineViewEngine::pageOf(preload)->backgroundColor(), QColor::fromString(Trevix::getCefBackgroundColor()));
+    EXPECT_TRUE(preload->testPageAttribute(WebPageAttribute::JavascriptCanAccessClipboard));
     // It goes with the main window.
     QPointer<QWidget> guard = preload;
     window.reset();

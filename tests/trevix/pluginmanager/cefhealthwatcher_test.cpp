@@ -1,5 +1,5 @@
 #include "common/utilities.h"
-#include "pluginmanager/cefhealthwatcher.h"
+#include "webengine/cefhealthwatcher.h"
 #include "pluginmanager/webenginestartup.h"
 #include "settings/kxsetting.h"
 #include "testenvironment.h"

@@ -10,7 +10,6 @@
 
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMutex>
@@ -19,12 +18,6 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <QVBoxLayout>
-#include <QWebChannel>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
 
 namespace {
 
@@ -45,21 +38,6 @@ bool isHttps(const QString &address)
 {
     const QUrl url(address);
     return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
-}
-
-// The page reaches the bridge as "CallBridge" over the web channel; the channel's script is
-// put into the page before its own scripts run.
-QWebEngineScript webChannelScript()
-{
-    QFile source(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    source.open(QIODevice::ReadOnly);
-    QWebEngineScript script;
-    script.setName(QStringLiteral("qwebchannel"));
-    script.setSourceCode(QString::fromUtf8(source.readAll()));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);
-    return script;
 }
 
 } // namespace
@@ -186,25 +164,24 @@ void VarnokproWebWidget::init(const QString &deviceUUID, const QString &serialNu
     QCefSetting settings;
     settings.backgroundColor = QColor(WebEngineStartup::cefBackgroundColor());
     auto *view = new QtCefViewWidget(QString(), &settings, this);
-    QWebEngineSettings *web = view->settings();
-    web->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-    web->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+    view->setPageAttribute(WebPageAttribute::JavascriptEnabled, true);
+    view->setPageAttribute(WebPageAttribute::JavascriptCanAccessClipboard, true);
     // The local page is the device's configuration; it has no business on other hosts.
-    web->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    view->setPageAttribute(WebPageAttribute::LocalContentCanAccessRemoteUrls, false);
     // A page that fails shows the widget's own message, never the engine's error page.
-    web->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    view->setPageAttribute(WebPageAttribute::ErrorPageEnabled, false);
     if (!m_bridge) {
         m_bridge = new CallBridge(this);
-        m_channel = new QWebChannel(this);
-        m_channel->registerObject(QStringLiteral("CallBridge"), m_bridge);
         connect(m_bridge, &CallBridge::sigQuery, this, [this](int queryId, const QString &request) {
             emit m_bridge->sigQueryResponse(queryId, true, request.toUpper(), 0);
         });
     }
-    view->page()->setWebChannel(m_channel);
-    view->page()->scripts().insert(webChannelScript());
-    connect(view, &QWebEngineView::loadStarted, view, [view] { view->setLoadStateChangedBeforeCefBrowserCreated(false); });
-    connect(view, &QWebEngineView::loadFinished, this, [this, view](bool ok) {
+    // The page reaches the bridge as "CallBridge" over the web channel; the channel's script
+    // is put into the page before its own scripts run.
+    view->setBridgeObject(QStringLiteral("CallBridge"), m_bridge);
+    view->addChannelScript();
+    connect(view, &QtCefViewWidget::sigLoadStarted, view, [view] { view->setLoadStateChangedBeforeCefBrowserCreated(false); });
+    connect(view, &QtCefViewWidget::sigLoadFinished, this, [this, view](bool ok) {
         if (!ok)
             qCritical().noquote() << QStringLiteral(
                                          "QCefView::loadError, browserId = %1, frameId = %2, isMainFrame = %3, errorCode = "
@@ -221,7 +198,7 @@ void VarnokproWebWidget::init(const QString &deviceUUID, const QString &serialNu
     });
     m_webView = view;
     view->setMinimumHeight(175);
-    view->setContextMenuPolicy(Qt::NoContextMenu);
+    view->setBrowserContextMenuPolicy(Qt::NoContextMenu);
     m_layout->addWidget(view);
     view->setUrl(pageAddress());
 }

@@ -8,7 +8,6 @@ class CallBridge;
 class QLabel;
 class QTimer;
 class QVBoxLayout;
-class QWebChannel;
 class QtCefViewWidget;
 class VarnokWebUpdateJob;
 
@@ -71,6 +70,5 @@ private:
     bool m_hidden = false;
     int m_releaseDelayMs = kReleaseAfterHiddenMs;
     CallBridge *m_bridge = nullptr;
-    QWebChannel *m_channel = nullptr;
     QLabel *m_unavailable = nullptr;
 };

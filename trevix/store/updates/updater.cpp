@@ -5,7 +5,6 @@
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/custommessagebox.h"
 #include "kxlibrary/screenfit.h"
-#include "os/certificatechain.h"
 #include "store/download/downloader.h"
 #include "store/updates/updatedocumentfetch.h"
 
@@ -21,18 +20,41 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineCertificateError>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 namespace {
 
-// Installed by the browser's area (Updater::setBrowserSetUp).
-std::function<void()> &browserSetUp()
+// Installed by the browser's area (Updater::setNotesViewMaker).
+Updater::NotesViewMaker &notesViewMaker()
 {
-    static std::function<void()> setUp;
-    return setUp;
+    static Updater::NotesViewMaker maker;
+    return maker;
 }
+
+// Without the browser: the notes' address, to open in the desktop's browser.
+class NotesAddressView : public UpdateNotesView
+{
+public:
+    explicit NotesAddressView(QWidget *parent) : UpdateNotesView(parent), m_label(new QLabel(this))
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_label);
+        m_label->setObjectName(QStringLiteral("UpdaterNotesAddress"));
+        m_label->setWordWrap(true);
+        m_label->setOpenExternalLinks(true);
+        m_label->setAlignment(Qt::AlignCenter);
+    }
+    void showNotes(const QUrl &address) override
+    {
+        m_label->setText(address.isEmpty() ? QString()
+                                           : QStringLiteral("<a href=\"%1\">%2</a>")
+                                                 .arg(address.toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                                                      address.toDisplayString().toHtmlEscaped()));
+    }
+
+private:
+    QLabel *m_label;
+};
 
 LanguageUtilities *texts() { return LanguageUtilities::instance(); }
 
@@ -182,9 +204,9 @@ void Updater::onInformation(const QByteArray &document)
     endCheck(true);
 }
 
-void Updater::setBrowserSetUp(std::function<void()> setUp)
+void Updater::setNotesViewMaker(NotesViewMaker maker)
 {
-    browserSetUp() = std::move(setUp);
+    notesViewMaker() = std::move(maker);
 }
 
 void Updater::showOffer()
@@ -194,18 +216,15 @@ void Updater::showOffer()
                                                   .arg(m_offered.version, m_currentVersion)));
     if (!m_notes) {
         // Made with the first offer, so a window that never offers starts no browser.
-        if (browserSetUp())
-            browserSetUp()();
-        m_notes = new QWebEngineView(this);
+        if (notesViewMaker())
+            m_notes = notesViewMaker()(this);
+        if (!m_notes)
+            m_notes = new NotesAddressView(this);
         m_notes->setObjectName(QStringLiteral("UpdaterNotes"));
         m_notes->setMinimumHeight(260);
-        trustDownloadAuthorities(m_notes);
         m_layout->insertWidget(2, m_notes, 1);
     }
-    if (!m_offered.notesUrl.isEmpty())
-        m_notes->load(QUrl(m_offered.notesUrl));
-    else
-        m_notes->setHtml(QString());
+    m_notes->showNotes(m_offered.notesUrl.isEmpty() ? QUrl() : QUrl(m_offered.notesUrl));
     m_progress->hide();
     m_cancel->hide();
     m_install->setEnabled(true);
@@ -214,16 +233,6 @@ void Updater::showOffer()
     show();
     raise();
     activateWindow();
-}
-
-void Updater::trustDownloadAuthorities(QWebEngineView *view)
-{
-    connect(view->page(), &QWebEnginePage::certificateError, view, [](QWebEngineCertificateError error) {
-        if (error.type() != QWebEngineCertificateError::CertificateAuthorityInvalid)
-            return;
-        if (CertificateChain::verifies(error.certificateChain(), Downloader::trustedAuthorities(), error.url().host()))
-            error.acceptCertificate();
-    });
 }
 
 void Updater::onInstall()

@@ -13,8 +13,16 @@ class QLabel;
 class QVBoxLayout;
 class QProgressBar;
 class QPushButton;
-#include <QWebEngineView>
 class UpdateDocumentFetch;
+
+// The release notes of an offered version: a browser view the browser's area makes.
+class UpdateNotesView : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    // Loads the notes at this address; an empty one shows an empty page.
+    virtual void showNotes(const QUrl &address) = 0;
+};
 
 // The software update window. checkForUpdates fetches the edition's update information;
 // when it offers a newer version the window shows the version, the release notes and an
@@ -37,10 +45,12 @@ public:
     // Disconnects, closes and deletes the release-notes view.
     void releaseWebView();
 
-    // What every browser view of the program needs before its page exists (the browser's
-    // shared OpenGL context and the default profile's user agent and cache): the release
-    // notes view may be the program's first. The browser's area installs it at start.
-    static void setBrowserSetUp(std::function<void()> setUp);
+    // Makes the release-notes view (after what every browser view of the program needs
+    // before its page exists: the release notes view may be the program's first). The
+    // browser's area installs it at start; when it gives none, the window shows the notes'
+    // address instead.
+    using NotesViewMaker = std::function<UpdateNotesView *(QWidget *parent)>;
+    static void setNotesViewMaker(NotesViewMaker maker);
 
     // Where the information comes from: the setting "Store/UpdateInformationUrl" (a test or a
     // company mirror), else the edition's address.
@@ -58,7 +68,7 @@ public:
     bool isDownloading() const { return m_downloading; }
     UpdateInformation offered() const { return m_offered; }
     // The release-notes view, made with the first offer (none before).
-    QWebEngineView *notesView() const { return m_notes; }
+    UpdateNotesView *notesView() const { return m_notes; }
     QPushButton *installButton() const { return m_install; }
     QPushButton *cancelButton() const { return m_cancel; }
     QProgressBar *progressBar() const { return m_progress; }
@@ -78,10 +88,6 @@ private:
     void onInformation(const QByteArray &document);
     void onInformationFailed(const QString &error);
     void showOffer();
-    // The release notes are fetched by the embedded browser, which verifies certificates on
-    // its own: an authority the downloads trust (Downloader::trustedAuthorities) is trusted
-    // there too.
-    void trustDownloadAuthorities(QWebEngineView *view);
     void onInstall();
     void onCancel();
     void onPackageDownloaded();
@@ -103,7 +109,7 @@ private:
     QVBoxLayout *m_layout = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_version = nullptr;
-    QPointer<QWebEngineView> m_notes;
+    QPointer<UpdateNotesView> m_notes;
     QProgressBar *m_progress = nullptr;
     QPushButton *m_install = nullptr;
     QPushButton *m_cancel = nullptr;

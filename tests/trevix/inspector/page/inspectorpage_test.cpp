@@ -31,7 +31,7 @@ QVariant evaluate(QtCefViewWidget *view, const QString &script)
 {
     QVariant result;
     bool answered = false;
-    view->page()->runJavaScript(script, [&](const QVariant &value) {
+    view->runJavaScript(script, [&](const QVariant &value) {
         result = value;
         answered = true;
     });
@@ -254,7 +254,7 @@ TEST_F(InspectorPageTest, PageRegistersReadsAndWritesSettingsAndLosesItsIdOnRelo
 
     // A page that navigated away from the plug-in's folder gets no id.
     bool loaded = false;
-    QObject::connect(page, &QWebEngineView::loadFinished, [&loaded] { loaded = true; });
+    QObject::connect(page, &QtCefViewWidget::sigLoadFinished, [&loaded] { loaded = true; });
     page->load(QUrl::fromLocalFile(outside));
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return loaded; }, 30000));
     TestEnvironment::processEventsUntil([&] { return inspector->shownInspectorRegistrationId().isEmpty(); }, kWaitMs);

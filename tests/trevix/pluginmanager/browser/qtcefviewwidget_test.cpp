@@ -1,7 +1,9 @@
 #include "browserenvironment.h"
 #include "common/utilities.h"
-#include "pluginmanager/cefhealthwatcher.h"
-#include "pluginmanager/qtcefdownloadmanager.h"
+#include "webengine/browsermodule.h"
+#include "webengine/cefhealthwatcher.h"
+#include "webengine/qtcefdownloadmanager.h"
+#include "webengine/webengineview.h"
 #include "pluginmanager/qtcefviewwidget.h"
 #include "testenvironment.h"
 
@@ -27,6 +29,9 @@
 #include <unistd.h>
 
 namespace {
+
+// The Qt WebEngine page inside a view.
+QWebEnginePage *pageOf(const QtCefViewWidget *view) { return WebEngineViewEngine::pageOf(view); }
 
 // Serves files for download; "/slow.zip" holds its second half until released.
 class DownloadServer
@@ -82,13 +87,13 @@ protected:
     std::unique_ptr<QtCefViewWidget> openView(const QString &url)
     {
         auto view = std::make_unique<QtCefViewWidget>(url, nullptr);
-        QSignalSpy loaded(view.get(), &QWebEngineView::loadFinished);
+        QSignalSpy loaded(view.get(), &QtCefViewWidget::sigLoadFinished);
         view->resize(400, 300);
         view->show();
         EXPECT_TRUE(loaded.wait(20000));
         return view;
     }
-    static void run(QtCefViewWidget *view, const QString &script) { view->page()->runJavaScript(script); }
+    static void run(QtCefViewWidget *view, const QString &script) { view->runJavaScript(script); }
     // What the files in the target's folder other than the target itself hold, in bytes.
     static qint64 bytesBesides(const QString &target)
     {
@@ -110,7 +115,7 @@ TEST_F(BrowserTest, DownloadsGoToTheFolderTheirNameCallsFor)
 {
     DownloadServer server;
     auto view = openView(server.url(QStringLiteral("/page")));
-    QSignalSpy completed(view->getCefDownloadManager().data(), &QtCefDownloadManager::sigItemDownloadComplete);
+    QSignalSpy completed(WebEngineViewEngine::downloadsOf(view.get()), &QtCefDownloadManager::sigItemDownloadComplete);
     const QString data = Utilities::getAppDataLocation();
     struct Case { QString name; QString folder; };
     const QList<Case> cases = {{QStringLiteral("theme.riDuzoziv.zip"), QStringLiteral("profiles")},
@@ -132,7 +137,7 @@ TEST_F(BrowserTest, AnExistingFileIsReplacedOnlyByACompletedDownload)
     const QString target = Utilities::getAppDataLocation() + QStringLiteral("/plugins/app.doVideva.zip");
     TestEnvironment::writeFile(target, "old");
     auto view = openView(server.url(QStringLiteral("/page")));
-    QtCefDownloadManager *downloads = view->getCefDownloadManager().data();
+    QtCefDownloadManager *downloads = WebEngineViewEngine::downloadsOf(view.get());
     QSignalSpy completed(downloads, &QtCefDownloadManager::sigItemDownloadComplete);
     run(view.get(), clickDownload(server.url(QStringLiteral("/slow/app.doVideva.zip"))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return downloads->pendingCount() == 1; }, 20000));
@@ -226,6 +231,28 @@ TEST_F(BrowserTest, TheMaskCutsOnlyTheCornerPixels)
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.mask().boundingRect() == QRect(0, 0, 50, 40); }, 5000));
 }
 
+// Without the browser module a view says so in place of its page, and its page calls do
+// nothing; with the module back, views get their browser again.
+TEST_F(BrowserTest, WithoutTheBrowserModuleAViewShowsAPlainMessage)
+{
+    WebEngineModule::install(nullptr);
+    {
+        QtCefViewWidget view(QStringLiteral("about:blank"), nullptr);
+        view.load(QUrl(QStringLiteral("about:blank")));
+        view.setPageAttribute(WebPageAttribute::JavascriptEnabled, true);
+        view.runJavaScript(QStringLiteral("1"), [](const QVariant &) { ADD_FAILURE() << "no page answers"; });
+        EXPECT_EQ(view.browserView(), nullptr);
+        EXPECT_TRUE(view.url().isEmpty());
+        EXPECT_FALSE(view.testPageAttribute(WebPageAttribute::JavascriptEnabled));
+        const QLabel *message = view.findChild<QLabel *>(QStringLiteral("webPageUnavailable"));
+        ASSERT_NE(message, nullptr);
+        EXPECT_TRUE(message->text().contains(QStringLiteral("browser module")));
+    }
+    WebEngineModule::install(BrowserModule::implementation());
+    QtCefViewWidget view(QString(), nullptr);
+    EXPECT_NE(WebEngineViewEngine::viewOf(&view), nullptr);
+}
+
 // The watchdog against the real browser, with nothing but Qt WebEngine's own reports: a page
 // whose timer callback never returns leaves its heartbeat unanswered; after 8 s its renderer
 // is ended, the page is named and loaded again, and it answers once more.
@@ -265,7 +292,7 @@ protected:
         // The page names itself "spinning" in the task that then runs for ever: once that is
         // seen, its script thread is taken and every later probe waits behind it.
         run(view, QStringLiteral("window.spin()"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->page()->title() == QLatin1String("spinning"); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pageOf(view)->title() == QLatin1String("spinning"); }, 20000));
         now += 5000;
         watcher.tick();
         QCoreApplication::processEvents();
@@ -285,7 +312,7 @@ TEST_F(WatchdogTest, AFrozenPageIsRecoveredAndNamed)
     auto view = openView(spinnerPage(QStringLiteral("Spinner")));
     CefHealthWatcher watcher(options, nullptr);
     watcher.pollTargets();
-    CefHealthWatcher::Session *session = watcher.sessionOf(view->page());
+    CefHealthWatcher::Session *session = watcher.sessionOf(pageOf(view.get()));
     ASSERT_NE(session, nullptr) << "the page of the view is found without any debugging port";
     // Pages other tests left behind are not this test's business.
     for (CefHealthWatcher::Session *other : watcher.sessions()) {
@@ -295,9 +322,9 @@ TEST_F(WatchdogTest, AFrozenPageIsRecoveredAndNamed)
     heartbeat(watcher, session);
     ASSERT_TRUE(session->documentReady);
 
-    QSignalSpy terminated(view->page(), &QWebEnginePage::renderProcessTerminated);
-    QSignalSpy reloaded(view.get(), &QWebEngineView::loadFinished);
-    const qint64 renderer = view->page()->renderProcessPid();
+    QSignalSpy terminated(pageOf(view.get()), &QWebEnginePage::renderProcessTerminated);
+    QSignalSpy reloaded(view.get(), &QtCefViewWidget::sigLoadFinished);
+    const qint64 renderer = pageOf(view.get())->renderProcessPid();
     freeze(watcher, view.get(), session);
     EXPECT_EQ(ended, QList<qint64>{renderer});
     EXPECT_EQ(watcher.recoveryCount(), 1);
@@ -311,7 +338,7 @@ TEST_F(WatchdogTest, AFrozenPageIsRecoveredAndNamed)
 
     // The page is loaded again in a new renderer and answers its heartbeat.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !reloaded.isEmpty(); }, 20000));
-    EXPECT_NE(view->page()->renderProcessPid(), renderer);
+    EXPECT_NE(pageOf(view.get())->renderProcessPid(), renderer);
     heartbeat(watcher, session);
     EXPECT_TRUE(session->documentReady);
 }
@@ -322,11 +349,11 @@ TEST_F(WatchdogTest, ARendererThatEndsByItselfHasItsPageLoadedAgain)
 {
     auto view = openView(spinnerPage(QStringLiteral("Crashy")));
     CefHealthWatcher watcher(options, nullptr);
-    watcher.attachTarget(view->page());
-    CefHealthWatcher::Session *session = watcher.sessionOf(view->page());
+    watcher.attachTarget(pageOf(view.get()));
+    CefHealthWatcher::Session *session = watcher.sessionOf(pageOf(view.get()));
     ASSERT_NE(session, nullptr);
-    QSignalSpy reloaded(view.get(), &QWebEngineView::loadFinished);
-    const qint64 renderer = view->page()->renderProcessPid();
+    QSignalSpy reloaded(view.get(), &QtCefViewWidget::sigLoadFinished);
+    const qint64 renderer = pageOf(view.get())->renderProcessPid();
     ASSERT_GT(renderer, 0);
     ASSERT_EQ(::kill(pid_t(renderer), SIGKILL), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !reloaded.isEmpty(); }, 20000));
@@ -347,12 +374,12 @@ TEST_F(WatchdogTest, TimersRunOnlyWhileThereIsSomethingToWatch)
     options.startDelayMs = 0;
     auto view = openView(QStringLiteral("about:blank"));
     CefHealthWatcher watcher(options, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.sessionOf(view->page()) != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.sessionOf(pageOf(view.get())) != nullptr; }, 5000));
     for (CefHealthWatcher::Session *other : watcher.sessions()) {
-        if (other->page != view->page())
+        if (other->page != pageOf(view.get()))
             watcher.removeSession(other);
     }
-    CefHealthWatcher::Session *session = watcher.sessionOf(view->page());
+    CefHealthWatcher::Session *session = watcher.sessionOf(pageOf(view.get()));
     EXPECT_TRUE(watcher.isListingPages());
     // The first probe goes out at once; while it is in flight the tick runs.
     ASSERT_TRUE(QTest::qWaitFor([&] { return session->answered; }, 20000));
@@ -378,7 +405,7 @@ TEST_F(WatchdogTest, TimersRunOnlyWhileThereIsSomethingToWatch)
     // starts it again and is attached without waiting for it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.isListingPages(); }, 10000));
     QtCefViewWidget second(QString(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.sessionOf(second.page()) != nullptr; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.sessionOf(pageOf(&second)) != nullptr; }, 1000));
     EXPECT_TRUE(watcher.isListingPages());
 }
 
@@ -387,8 +414,8 @@ TEST_F(WatchdogTest, ThreeRecoveriesPerAttachAndNeverAPageStillLoading)
     fakeEnd = true; // the page stays frozen: every round finds it so
     auto view = openView(spinnerPage(QStringLiteral("Stuck")));
     CefHealthWatcher watcher(options, nullptr);
-    watcher.attachTarget(view->page());
-    CefHealthWatcher::Session *session = watcher.sessionOf(view->page());
+    watcher.attachTarget(pageOf(view.get()));
+    CefHealthWatcher::Session *session = watcher.sessionOf(pageOf(view.get()));
     ASSERT_NE(session, nullptr);
     heartbeat(watcher, session);
     freeze(watcher, view.get(), session);

@@ -24,7 +24,7 @@ const bool g_browserPrepared = [] {
 // The value of a script in the page, waiting for the answer.
 QVariant evaluate(QWidget *view, const QString &script)
 {
-    auto *page = qobject_cast<QtCefViewWidget *>(view)->page();
+    auto *page = qobject_cast<QtCefViewWidget *>(view);
     QVariant result;
     bool answered = false;
     page->runJavaScript(script, [&](const QVariant &value) {

@@ -5,6 +5,7 @@
 
 #include "pluginmanager/qtcefviewwidget.h"
 #include "screendevices/varnokpro/varnokprowebwidget.h"
+#include "webengine/webengineview.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -54,6 +55,13 @@ protected:
 
 } // namespace
 
+// The title of the page a view shows.
+QString titleOf(const QtCefViewWidget *view)
+{
+    const TrevixWebEngineView *browser = WebEngineViewEngine::viewOf(view);
+    return browser ? browser->title() : QString();
+}
+
 TEST_F(VarnokWebPage, TheQueryBridgeAnswersInUpperCase)
 {
     VarnokproWebWidget widget(QStringLiteral("VarnokproWUS"), QStringLiteral("SN 1"));
@@ -62,9 +70,9 @@ TEST_F(VarnokWebPage, TheQueryBridgeAnswersInUpperCase)
     widget.init(QStringLiteral("VarnokproWUS"), QStringLiteral("SN 1"));
     ASSERT_NE(widget.webView(), nullptr);
     ASSERT_TRUE(TestEnvironment::processEventsUntil(
-        [&] { return widget.webView()->title().startsWith(QLatin1String("answer:")); }, 60000))
-        << widget.webView()->title().toStdString();
-    EXPECT_EQ(widget.webView()->title(),
+        [&] { return titleOf(widget.webView()).startsWith(QLatin1String("answer:")); }, 60000))
+        << titleOf(widget.webView()).toStdString();
+    EXPECT_EQ(titleOf(widget.webView()),
               QStringLiteral("answer:7:true:HELLO KEYBOARD:0:?serialNumber=SN%201&deviceUUID=VarnokproWUS"));
 }
 

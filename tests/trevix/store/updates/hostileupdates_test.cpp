@@ -303,7 +303,9 @@ TEST_F(HostileUpdates, TheReleaseNotesViewTrustsTheAuthorityTheCheckTrusts)
                             .toUtf8());
     ASSERT_TRUE(check(2));
     ASSERT_TRUE(updater->notesView());
-    QSignalSpy loaded(updater->notesView(), &QWebEngineView::loadFinished);
+    QWebEngineView *notes = updater->notesView()->findChild<QWebEngineView *>();
+    ASSERT_TRUE(notes);
+    QSignalSpy loaded(notes, &QWebEngineView::loadFinished);
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !loaded.isEmpty(); }, 30000));
     EXPECT_TRUE(loaded.last().first().toBool()) << "the notes page loaded";
     // One question to the page at a time; its answer may come after the wait has ended.
@@ -313,7 +315,7 @@ TEST_F(HostileUpdates, TheReleaseNotesViewTrustsTheAuthorityTheCheckTrusts)
         [&] {
             if (!*asking) {
                 *asking = true;
-                updater->notesView()->page()->toPlainText([text, asking](const QString &plain) {
+                notes->page()->toPlainText([text, asking](const QString &plain) {
                     *text = plain;
                     *asking = false;
                 });

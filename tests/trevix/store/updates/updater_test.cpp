@@ -21,6 +21,13 @@
 
 namespace {
 
+// The address the release-notes view's browser shows.
+QUrl notesAddress(const Updater *updater)
+{
+    const QWebEngineView *browser = updater->notesView() ? updater->notesView()->findChild<QWebEngineView *>() : nullptr;
+    return browser ? browser->url() : QUrl();
+}
+
 const bool g_browserPrepared = [] {
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -113,7 +120,7 @@ TEST_F(UpdaterCheck, OffersOnlyANewerVersionAndTellsTheUserOnlyWhenAsked)
                 EXPECT_EQ(updater->offered().version, QString::fromLatin1(c.remote));
                 ASSERT_TRUE(updater->notesView());
                 const QUrl notes(server->url("/notes.html"));
-                EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return updater->notesView()->url() == notes; }, 20000));
+                EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return notesAddress(&*updater) == notes; }, 20000));
             }
         }
     }
@@ -270,11 +277,13 @@ TEST_F(UpdaterCheck, TheNotesViewComesWithTheFirstOfferAndReleaseWebViewDeletesI
     updater->releaseWebView();
     server->setInformation(information("9.0.0.0"));
     ASSERT_TRUE(check(2));
-    QPointer<QWebEngineView> view = updater->notesView();
+    QPointer<QWidget> view = updater->notesView();
     ASSERT_TRUE(view);
+    QWebEngineView *browser = view->findChild<QWebEngineView *>();
+    ASSERT_TRUE(browser);
     // The notes view (here the first view of the process) is set up as every page of the
     // program is: the default profile carries Trevix's user agent.
-    EXPECT_EQ(view->page()->profile()->httpUserAgent().toStdString(), WebEngineStartup::userAgent().toStdString());
+    EXPECT_EQ(browser->page()->profile()->httpUserAgent().toStdString(), WebEngineStartup::userAgent().toStdString());
     updater->releaseWebView();
     EXPECT_FALSE(view);
     EXPECT_FALSE(updater->notesView());
@@ -283,7 +292,7 @@ TEST_F(UpdaterCheck, TheNotesViewComesWithTheFirstOfferAndReleaseWebViewDeletesI
     ASSERT_TRUE(check(2));
     ASSERT_TRUE(updater->notesView());
     const QUrl notes(server->url("/notes.html"));
-    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return updater->notesView()->url() == notes; }, 20000));
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return notesAddress(&*updater) == notes; }, 20000));
 }
 
 // What the main window calls at start: the settings window's background check shows the
@@ -304,7 +313,7 @@ TEST_F(UpdaterCheck, TheStartUpCheckThroughTheSettingsWindowShowsTheOfferWithIts
     EXPECT_TRUE(owned->isVisible());
     ASSERT_TRUE(owned->notesView());
     const QUrl notes(server->url("/notes.html"));
-    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return owned->notesView()->url() == notes; }, 20000));
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return notesAddress(&*owned) == notes; }, 20000));
     emit owned->sigStartInstallNewVersion();
     EXPECT_EQ(install.size(), 1);
 }

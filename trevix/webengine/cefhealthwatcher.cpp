@@ -32,7 +32,7 @@ namespace {
 
 QPointer<QDialog> g_frozenPageDialog;
 
-// The watcher that main created, for the views that announce themselves.
+// The watcher the browser module started, for the views that announce themselves.
 CefHealthWatcher *&liveWatcher()
 {
     static CefHealthWatcher *watcher = nullptr;

@@ -71,7 +71,7 @@ public:
     // One pass of the 1000 ms timer (public so that tests drive it with their clock).
     void tick();
     // A browser view was created: its page is attached at the next turn of the event loop
-    // (by the watcher that main created; nothing when there is none).
+    // (by the watcher the browser module started; nothing when there is none).
     static void noteNewView();
 
     // Timer state for tests: the tick, the rest until the next probe, the page list.
