@@ -26,6 +26,7 @@
 #include "mainwindow/logfilewriter.h"
 #include "mainwindow/splashscreenlauncher.h"
 #include "mainwindow/starttiming.h"
+#include "mainwindow/startwarmup.h"
 #include "mainwindow/openrequest.h"
 #include "mainwindow/trevix.h"
 #include "mainwindow/windowplacement.h"
@@ -137,9 +138,12 @@ int main(int argc, char *argv[])
     KXApplication app(argc, argv);
     WebEngineStartup::dropSharedContextStandIn();
     StartTiming::mark("application");
+    // The image format plug-ins and the title fonts load on workers while the start goes on.
+    StartWarmUp warmUp;
     ApplicationLook::apply(app);
     // Every window without an icon of its own (dialogs, the splash) shows Trevix's.
     KXApplication::setWindowIcon(KXSystemTrayIcon::applicationIcon());
+    warmUp.startImagePlugins();
 
     const bool runInBackground = app.arguments().contains(QStringLiteral("--RunInBackground"));
 
@@ -161,11 +165,6 @@ int main(int argc, char *argv[])
 
     logStartupLines();
 
-    FontFamilySelectButton::initExternalFont();
-    QFont font(FontFamilySelectButton::getDefaultFontFamilyName());
-    font.setPixelSize(12);
-    QApplication::setFont(font);
-
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
     LanguageUtilities::instance()->initLanguage(edition);
     LanguageUtilities::instance()->setLanguageString(Utilities::getLanguageString(edition));
@@ -175,6 +174,11 @@ int main(int argc, char *argv[])
         splash.start(SplashScreenLauncher::arguments());
 
     editionStartDelay();
+    // Nothing above draws text; every widget below has the application font.
+    warmUp.waitForFonts();
+    QFont font(FontFamilySelectButton::getDefaultFontFamilyName());
+    font.setPixelSize(12);
+    QApplication::setFont(font);
     StartTiming::mark("fonts, languages, splash");
 
     // Without hardware, each "--simulate-device <model>" (or the setting) attaches a simulated one.

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <future>
+
+// Start work whose result the window needs but the GUI thread need not wait for while it
+// does the rest of the start: Qt's image format plug-ins (Qt loads all of them with the first
+// image read by file name, each through the dynamic loader) and the registration of the
+// title fonts with the system's font list. Both run on worker threads from the moment the
+// application object exists; the font database and the plug-in loader are thread-safe.
+class StartWarmUp
+{
+public:
+    StartWarmUp(); // starts the fonts
+    ~StartWarmUp(); // waits for both
+    // Starts the image plug-ins. An image read on the GUI thread while they load waits for
+    // the loader, so the pictures the GUI thread reads at once come first.
+    void startImagePlugins();
+    StartWarmUp(const StartWarmUp &) = delete;
+    StartWarmUp &operator=(const StartWarmUp &) = delete;
+
+    // Waits until the title fonts are registered (the application font is one of them).
+    void waitForFonts();
+
+private:
+    std::future<void> m_imagePlugins;
+    std::future<void> m_fonts;
+};
