@@ -1,12 +1,14 @@
 #include "mainwindow/startwarmup.h"
 
 #include "appearance/fontfamilyselectbutton.h"
+#include "os/sessionservices.h"
 
 #include <QImageReader>
 
 StartWarmUp::StartWarmUp()
 {
     m_fonts = std::async(std::launch::async, [] { FontFamilySelectButton::initExternalFont(); });
+    m_sessionBus = std::async(std::launch::async, [] { SessionServices::connectSessionBus(); });
 }
 
 void StartWarmUp::startImagePlugins()
@@ -20,6 +22,7 @@ StartWarmUp::~StartWarmUp()
 {
     if (m_imagePlugins.valid())
         m_imagePlugins.wait();
+    m_sessionBus.wait();
     waitForFonts();
 }
 

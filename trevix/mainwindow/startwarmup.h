@@ -5,13 +5,14 @@
 // Start work whose result the window needs but the GUI thread need not wait for while it
 // does the rest of the start: Qt's image format plug-ins (Qt loads all of them with the first
 // image read by file name, each through the dynamic loader) and the registration of the
-// title fonts with the system's font list. Both run on worker threads from the moment the
+// title fonts with the system's font list, and the session bus connection (the first widget
+// waits for it: Qt's accessibility bridge). They run on worker threads from the moment the
 // application object exists; the font database and the plug-in loader are thread-safe.
 class StartWarmUp
 {
 public:
     StartWarmUp(); // starts the fonts
-    ~StartWarmUp(); // waits for both
+    ~StartWarmUp(); // waits for all
     // Starts the image plug-ins. An image read on the GUI thread while they load waits for
     // the loader, so the pictures the GUI thread reads at once come first.
     void startImagePlugins();
@@ -24,4 +25,5 @@ public:
 private:
     std::future<void> m_imagePlugins;
     std::future<void> m_fonts;
+    std::future<void> m_sessionBus;
 };
