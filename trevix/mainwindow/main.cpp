@@ -16,6 +16,7 @@
 #include "kxlibrary/kxtcpserver.h"
 #include "os/descriptorlimit.h"
 #include "os/sessioneventmonitor.h"
+#include "os/systemfonts.h"
 #include "os/usbhotplugmonitor.h"
 #include "mainwindow/applicationlook.h"
 #include "mainwindow/crashhandler.h"
@@ -131,6 +132,8 @@ int main(int argc, char *argv[])
     FileDebugStream::setRunStamp(LogFileWriter::logFileName());
     qInstallMessageHandler(outputMessage);
 
+    // The system's font configuration is read while the application object is made.
+    const std::future<void> fontConfiguration = SystemFonts::loadConfigurationInBackground();
     // The browser's shared OpenGL context waits for the window (Trevix::afterFirstShow).
     WebEngineStartup::deferSharedContext();
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, true);
