@@ -146,7 +146,6 @@ int main(int argc, char *argv[])
     ApplicationLook::apply(app);
     // Every window without an icon of its own (dialogs, the splash) shows Trevix's.
     KXApplication::setWindowIcon(KXSystemTrayIcon::applicationIcon());
-    warmUp.startImagePlugins();
 
     const bool runInBackground = app.arguments().contains(QStringLiteral("--RunInBackground"));
 
@@ -165,6 +164,9 @@ int main(int argc, char *argv[])
     QObject::connect(CrashHandler::instance(), &CrashHandler::sigDumpCallback, &crashReports,
                      &CrashReportTask::onDumpFound);
     CrashHandler::instance()->reportPendingDumps();
+    // Loading plug-ins holds the dynamic loader's lock, which the first regular expression
+    // of a thread needs (the dump listing's filter): the plug-ins load after it.
+    warmUp.startImagePlugins();
 
     logStartupLines();
 
