@@ -141,7 +141,8 @@ int main(int argc, char *argv[])
     KXApplication app(argc, argv);
     WebEngineStartup::dropSharedContextStandIn();
     StartTiming::mark("application");
-    // The image format plug-ins and the title fonts load on workers while the start goes on.
+    // The title fonts and the session bus connection start on workers, the image format
+    // plug-ins below; the start goes on meanwhile.
     StartWarmUp warmUp;
     ApplicationLook::apply(app);
     // Every window without an icon of its own (dialogs, the splash) shows Trevix's.

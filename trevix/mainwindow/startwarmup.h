@@ -11,10 +11,11 @@
 class StartWarmUp
 {
 public:
-    StartWarmUp(); // starts the fonts
+    StartWarmUp(); // starts the fonts and the session bus
     ~StartWarmUp(); // waits for all
-    // Starts the image plug-ins. An image read on the GUI thread while they load waits for
-    // the loader, so the pictures the GUI thread reads at once come first.
+    // Starts the image plug-ins. While a plug-in loads it holds the loader (Qt's and the
+    // system's dynamic loader), which the GUI thread's first image and first regular
+    // expression wait for: what the GUI thread does at once comes first.
     void startImagePlugins();
     StartWarmUp(const StartWarmUp &) = delete;
     StartWarmUp &operator=(const StartWarmUp &) = delete;
