@@ -4,6 +4,7 @@
 #include "os/sessionservices.h"
 
 #include <QImageReader>
+#include <QSqlDatabase>
 
 StartWarmUp::StartWarmUp()
 {
@@ -13,9 +14,18 @@ StartWarmUp::StartWarmUp()
 
 void StartWarmUp::startImagePlugins()
 {
-    // Asking which formats can be read makes Qt load every image plug-in once.
-    if (!m_imagePlugins.valid())
-        m_imagePlugins = std::async(std::launch::async, [] { QImageReader::supportedImageFormats(); });
+    if (m_imagePlugins.valid())
+        return;
+    m_imagePlugins = std::async(std::launch::async, [] {
+        // The SQLite driver first: the window's construction opens the cache databases soon.
+        // A connection of this thread's own makes Qt load the driver plug-in; it is removed
+        // at once, the plug-in stays.
+        const QString name = QStringLiteral("trevix-start-driver");
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        QSqlDatabase::removeDatabase(name);
+        // Asking which formats can be read makes Qt load every image plug-in once.
+        QImageReader::supportedImageFormats();
+    });
 }
 
 StartWarmUp::~StartWarmUp()
