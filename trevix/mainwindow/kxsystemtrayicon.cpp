@@ -82,11 +82,21 @@ QString KXSystemTrayIcon::applicationIconPath()
 
 QIcon KXSystemTrayIcon::applicationIcon()
 {
-    // Read once for the application, the main window and the tray (GUI thread only).
+    // Read once for the application, the main window and the tray (GUI thread only); its
+    // pixmaps go with the application object.
     static QString readPath;
     static QIcon icon;
+    static bool cleanUpRegistered = false;
     const QString path = applicationIconPath();
     if (icon.isNull() || path != readPath) {
+        if (!cleanUpRegistered) {
+            cleanUpRegistered = true;
+            qAddPostRoutine([] {
+                icon = QIcon();
+                readPath.clear();
+                cleanUpRegistered = false;
+            });
+        }
         readPath = path;
         icon = readIcon(path);
         if (icon.isNull())
