@@ -91,3 +91,5 @@ void SessionServices::suspend()
         callAsync(QDBusConnection::systemBus(), suspend, QStringLiteral("putting the computer to sleep"));
     });
 }
+
+void SessionServices::connectSessionBus() { QDBusConnection::sessionBus(); }

@@ -12,4 +12,9 @@ void lockScreen();
 void startScreenSaver();
 void suspend();
 
+// Connects to the session bus, whose first user otherwise waits for the connection (Qt's
+// accessibility bridge, with the first widget). Safe on any thread; the connection is the
+// process's one.
+void connectSessionBus();
+
 } // namespace SessionServices

@@ -108,15 +108,22 @@ Row fileRow(const QString &path)
     return {id, families.value(0), {}};
 }
 
+// The file of a row beside the program, when it is there.
+QString besideProgram(const FontSource &source)
+{
+    if (source.kind != FontSource::BesideProgram)
+        return {};
+    const QString beside = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/")
+                                                    + source.file);
+    return QFileInfo::exists(beside) ? beside : QString();
+}
+
 // Registers one row: its font id (-1 when it did not load) and the family it offers.
 Row registerFont(const FontSource &source)
 {
-    if (source.kind == FontSource::BesideProgram) {
-        const QString beside = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/")
-                                                        + source.file);
-        if (QFileInfo::exists(beside))
-            return fileRow(beside);
-    }
+    const QString beside = besideProgram(source);
+    if (!beside.isEmpty())
+        return fileRow(beside);
     if (source.kind == FontSource::Resource)
         return fileRow(source.file);
     const QString collection = registry().cjkFile;
@@ -144,12 +151,23 @@ void FontFamilySelectButton::initExternalFont()
     fonts.fonts.clear();
     fonts.defaultRow = {};
     const QList<FontSource> &table = fontTable();
+    // The files first, then the rows taken from the system's fonts: asking for a system
+    // family lists all of them, and every file added after it would have them listed again.
+    const auto fromFile = [](const FontSource &source) {
+        return source.kind == FontSource::Resource || !besideProgram(source).isEmpty();
+    };
+    QList<Row> rows(table.size());
+    for (bool files : {true, false}) {
+        for (int row = 0; row < table.size(); ++row) {
+            if (fromFile(table.at(row)) == files)
+                rows[row] = registerFont(table.at(row));
+        }
+    }
     for (int row = 0; row < table.size(); ++row) {
-        const Row font = registerFont(table.at(row));
-        if (!font.family.isEmpty())
-            fonts.fonts.prepend(font);
+        if (!rows.at(row).family.isEmpty())
+            fonts.fonts.prepend(rows.at(row));
         if (row == kDefaultRow)
-            fonts.defaultRow = font;
+            fonts.defaultRow = rows.at(row);
     }
     if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("QUEMO")) {
         const Row font = registerFont(kQuemoFont);

@@ -78,8 +78,11 @@ void LanguageUtilities::initLanguage(const QString &edition, const QString &tabl
         m_tablesRoot = tablesRoot;
         m_tables.clear();
         m_read.clear();
+        m_stored.clear();
+        ++m_generation;
         m_tablesTaken = true;
     }
+    m_tableStored.wakeAll();
     // English first: every lookup falls back to it.
     m_background = std::async(std::launch::async, [this] {
         ensureTable(QStringLiteral("en"));
@@ -91,24 +94,39 @@ void LanguageUtilities::ensureTable(const QString &code) const
 {
     {
         QReadLocker locker(&m_lock);
-        if (!m_tablesTaken || m_read.contains(code))
+        if (!m_tablesTaken || m_stored.contains(code))
             return;
     }
-    QWriteLocker locker(&m_lock);
-    if (!m_tablesTaken || m_read.contains(code))
-        return;
-    m_read.insert(code);
-    if (!supportedLanguageCodes().contains(code))
-        return;
+    QString root;
+    QString edition;
+    quint64 generation = 0;
+    {
+        QWriteLocker locker(&m_lock);
+        // Another thread reads this table: wait for it, and only for it.
+        while (m_tablesTaken && m_read.contains(code) && !m_stored.contains(code))
+            m_tableStored.wait(&m_lock);
+        if (!m_tablesTaken || m_read.contains(code))
+            return;
+        m_read.insert(code);
+        root = m_tablesRoot;
+        edition = m_edition;
+        generation = m_generation;
+    }
+    const bool supported = supportedLanguageCodes().contains(code);
     Table table;
-    bool loaded = readTable(QStringLiteral("%1/%2.json").arg(m_tablesRoot, code), table);
+    bool loaded = supported && readTable(QStringLiteral("%1/%2.json").arg(root, code), table);
     // The edition's own texts (brand names, wording) win over the common ones.
-    if (!m_edition.isEmpty())
-        loaded = readTable(QStringLiteral("%1/%2/%3.json").arg(m_tablesRoot, m_edition, code), table) || loaded;
+    if (supported && !edition.isEmpty())
+        loaded = readTable(QStringLiteral("%1/%2/%3.json").arg(root, edition, code), table) || loaded;
+    if (supported && !loaded)
+        qCWarning(lcLanguage) << "No UI text table for language" << code;
+    QWriteLocker locker(&m_lock);
+    if (generation != m_generation)
+        return;
     if (loaded)
         m_tables.insert(code, table);
-    else
-        qCWarning(lcLanguage) << "No UI text table for language" << code;
+    m_stored.insert(code);
+    m_tableStored.wakeAll();
 }
 
 void LanguageUtilities::ensureAllTables() const

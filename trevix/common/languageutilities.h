@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QWaitCondition>
 
 #include <future>
 
@@ -67,9 +68,14 @@ private:
     void ensureTable(const QString &code) const;
     void ensureAllTables() const;
 
+    // Held only to look up or store a table, never while one is read: a lookup on the GUI
+    // thread does not wait for the worker's other tables.
     mutable QReadWriteLock m_lock;
+    mutable QWaitCondition m_tableStored;
     mutable QHash<QString, Table> m_tables;
-    mutable QSet<QString> m_read; // the codes whose table was read
+    mutable QSet<QString> m_read; // the codes whose table someone took on to read
+    mutable QSet<QString> m_stored; // the codes whose reading is over (loaded or not)
+    quint64 m_generation = 0; // counts initLanguage: a table read for earlier tables is dropped
     QString m_edition;
     QString m_tablesRoot;
     bool m_tablesTaken = false; // initLanguage named the tables

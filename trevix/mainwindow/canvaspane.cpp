@@ -48,7 +48,7 @@ void CanvasPane::wire()
     connect(KXPluginServer::instance(), &KXPluginServer::sigPluginTriggerKey, keyTyper,
             &PluginKeyTyper::onPluginTriggerKey);
     canvas->connectPluginCommands(KXPluginServer::instance());
-    connect(canvas, &KXActionCanvasWidget::sigPrintLog, window->debugger(), &KXDebugger::onPrintLog);
+    connect(canvas, &KXActionCanvasWidget::sigPrintLog, window, &Trevix::printToLogWindow);
     connect(canvas, &KXActionCanvasWidget::sigDeviceConnected, window, &Trevix::onDeviceConnected);
     connect(canvas, &KXActionCanvasWidget::sigDeviceDisconnected, window, &Trevix::onDeviceDisconnected);
     connect(canvas, &KXActionCanvasWidget::sigUpdateWindowTitleDeviceStatus, window,

@@ -55,7 +55,7 @@ void InspectorPane::wire()
             &KXActionCanvasWidget::onSetPrivatePluginActionSettings);
     connect(inspector, &KXPropertyInspectorWidget::sigSetState, canvas, &KXActionCanvasWidget::onSetState);
     connect(inspector, &KXPropertyInspectorWidget::sigShowAlert, canvas, &KXActionCanvasWidget::onShowAlert);
-    connect(inspector, &KXPropertyInspectorWidget::sigPrintLog, window->debugger(), &KXDebugger::onPrintLog);
+    connect(inspector, &KXPropertyInspectorWidget::sigPrintLog, window, &Trevix::printToLogWindow);
     KXActionPropertyInspectorLabel *iconLabel = inspector->getActionPropertyInspectorLabel();
     connect(iconLabel, &KXActionPropertyInspectorLabel::sigShowTrevixIconLibrary, window, &Trevix::showIconLibraryWindow);
     connect(iconLabel, &KXActionPropertyInspectorLabel::sigScreenshotCompleted, window, &Trevix::showTrevix);

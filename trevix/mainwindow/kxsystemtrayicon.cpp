@@ -8,9 +8,22 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QMenu>
+#include <QPixmap>
 
 namespace {
+
+// The picture in the format its name gives: Qt would otherwise load every image plug-in to
+// ask whether one of them reads the file before its own PNG reader does.
+QIcon readIcon(const QString &path)
+{
+    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    return image.isNull() ? QIcon(path) : QIcon(QPixmap::fromImage(image));
+}
+
 } // namespace
 
 KXSystemTrayIcon::KXSystemTrayIcon(bool showStore, bool showSetting, QObject *parent) : QSystemTrayIcon(parent)
@@ -69,9 +82,26 @@ QString KXSystemTrayIcon::applicationIconPath()
 
 QIcon KXSystemTrayIcon::applicationIcon()
 {
-    QIcon icon(applicationIconPath());
-    if (icon.isNull())
-        icon = QIcon(QStringLiteral(":/images/trevix.png"));
+    // Read once for the application, the main window and the tray (GUI thread only); its
+    // pixmaps go with the application object.
+    static QString readPath;
+    static QIcon icon;
+    static bool cleanUpRegistered = false;
+    const QString path = applicationIconPath();
+    if (icon.isNull() || path != readPath) {
+        if (!cleanUpRegistered) {
+            cleanUpRegistered = true;
+            qAddPostRoutine([] {
+                icon = QIcon();
+                readPath.clear();
+                cleanUpRegistered = false;
+            });
+        }
+        readPath = path;
+        icon = readIcon(path);
+        if (icon.isNull())
+            icon = readIcon(QStringLiteral(":/images/trevix.png"));
+    }
     return icon;
 }
 

@@ -6,14 +6,21 @@
 
 #include <QtDebug>
 
-LogWindowPane::LogWindowPane(Trevix *window) : QObject(window)
+LogWindowPane::LogWindowPane(Trevix *window) : QObject(window) {}
+
+void LogWindowPane::wire() { connect(KXPluginServer::instance(), &KXPluginServer::sigPrintLog, this, &LogWindowPane::print); }
+
+KXDebugger *LogWindowPane::widget() const
 {
-    qInfo() << "initWidget _ KXDebugger start ";
-    m_widget = new KXDebugger;
+    if (!m_widget) {
+        m_widget = new KXDebugger;
+        m_widget->hide();
+    }
+    return m_widget;
 }
 
-void LogWindowPane::wire()
+void LogWindowPane::print(const QString &message)
 {
-    connect(KXPluginServer::instance(), &KXPluginServer::sigPrintLog, m_widget.data(), &KXDebugger::onPrintLog);
-    m_widget->hide();
+    if (m_widget)
+        m_widget->onPrintLog(message);
 }

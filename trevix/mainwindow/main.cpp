@@ -17,6 +17,7 @@
 #include "lazylibrary/lazylibrary.h"
 #include "os/descriptorlimit.h"
 #include "os/sessioneventmonitor.h"
+#include "os/systemfonts.h"
 #include "os/usbhotplugmonitor.h"
 #include "mainwindow/applicationlook.h"
 #include "mainwindow/crashhandler.h"
@@ -27,6 +28,7 @@
 #include "mainwindow/logfilewriter.h"
 #include "mainwindow/splashscreenlauncher.h"
 #include "mainwindow/starttiming.h"
+#include "mainwindow/startwarmup.h"
 #include "mainwindow/openrequest.h"
 #include "mainwindow/trevix.h"
 #include "mainwindow/windowplacement.h"
@@ -132,6 +134,8 @@ int main(int argc, char *argv[])
     // A library loaded on first use that cannot be loaded ends the run: its reason goes to the log too.
     LazyLibrary::setFailureReport([](const char *message) { qCritical("%s", message); });
 
+    // The system's font configuration is read while the application object is made.
+    const std::future<void> fontConfiguration = SystemFonts::loadConfigurationInBackground();
     // The browser's shared OpenGL context waits for the window (Trevix::afterFirstShow).
     WebEngineStartup::deferSharedContext();
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, true);
@@ -139,6 +143,9 @@ int main(int argc, char *argv[])
     KXApplication app(argc, argv);
     WebEngineStartup::dropSharedContextStandIn();
     StartTiming::mark("application");
+    // The title fonts and the session bus connection start on workers, the image format
+    // plug-ins below; the start goes on meanwhile.
+    StartWarmUp warmUp;
     ApplicationLook::apply(app);
     // Every window without an icon of its own (dialogs, the splash) shows Trevix's.
     KXApplication::setWindowIcon(KXSystemTrayIcon::applicationIcon());
@@ -159,13 +166,11 @@ int main(int argc, char *argv[])
     QObject::connect(CrashHandler::instance(), &CrashHandler::sigDumpCallback, &crashReports,
                      &CrashReportTask::onDumpFound);
     CrashHandler::instance()->reportPendingDumps();
+    // Loading plug-ins holds the dynamic loader's lock, which the first regular expression
+    // of a thread needs (the dump listing's filter): the plug-ins load after it.
+    warmUp.startImagePlugins();
 
     logStartupLines();
-
-    FontFamilySelectButton::initExternalFont();
-    QFont font(FontFamilySelectButton::getDefaultFontFamilyName());
-    font.setPixelSize(12);
-    QApplication::setFont(font);
 
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
     LanguageUtilities::instance()->initLanguage(edition);
@@ -176,6 +181,11 @@ int main(int argc, char *argv[])
         splash.start(SplashScreenLauncher::arguments());
 
     editionStartDelay();
+    // Nothing above draws text; every widget below has the application font.
+    warmUp.waitForFonts();
+    QFont font(FontFamilySelectButton::getDefaultFontFamilyName());
+    font.setPixelSize(12);
+    QApplication::setFont(font);
     StartTiming::mark("fonts, languages, splash");
 
     // Without hardware, each "--simulate-device <model>" (or the setting) attaches a simulated one.

@@ -159,7 +159,7 @@ void SettingsWindowPane::wireMade(KXSetting *setting)
     Trevix *window = m_window;
     connect(setting, &KXSetting::sigRestartApplication, window, &Trevix::onRestartApplication);
     connect(setting, &KXSetting::sigShowDebuggerWindow, window, &Trevix::showDebuggerWindow);
-    connect(setting, &KXSetting::sigPrintLog, window->debugger(), &KXDebugger::onPrintLog);
+    connect(setting, &KXSetting::sigPrintLog, window, &Trevix::printToLogWindow);
     connect(setting, &KXSetting::sigStartInstallNewVersion, window, [window] { window->quitApp(); });
     connect(setting, &KXSetting::sigShowUploadProgressDialog, window,
             [window](const QString &modelKey, const QString &serialNumber) {

@@ -34,11 +34,24 @@ bool SplashScreenLauncher::start(const QStringList &arguments, int waitMs)
     return m_process->waitForStarted(waitMs);
 }
 
-void SplashScreenLauncher::stop()
+SplashScreenLauncher::~SplashScreenLauncher()
 {
     if (!m_process)
         return;
     m_process->close();
     delete m_process.data();
+}
+
+void SplashScreenLauncher::stop()
+{
+    QProcess *process = m_process.data();
     m_process = nullptr;
+    if (!process)
+        return;
+    if (process->state() == QProcess::NotRunning) {
+        delete process;
+        return;
+    }
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->kill();
 }

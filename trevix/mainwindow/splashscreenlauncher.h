@@ -9,7 +9,7 @@ class SplashScreenLauncher
 {
 public:
     SplashScreenLauncher() = default;
-    ~SplashScreenLauncher() { stop(); }
+    ~SplashScreenLauncher(); // ends a running splash and waits for it
 
     // The six arguments: image, "1"/"0" draw the texts, software name, "Version: ...",
     // centre text, and an empty one. Hestrand editions show no name and version.
@@ -18,6 +18,8 @@ public:
 
     // Starts the program and waits at most waitMs for it to start; start-up goes on either way.
     bool start(const QStringList &arguments, int waitMs = 3000);
+    // Ends the splash without waiting for it to go: the process object is deleted once the
+    // program has ended, in a later turn of the event loop.
     void stop();
     bool isRunning() const { return m_process && m_process->state() != QProcess::NotRunning; }
 

@@ -17,7 +17,7 @@ void StoreWindowPane::wire()
 {
     Trevix *window = m_window;
     KXStore *store = m_widget;
-    connect(store, &KXStore::sigPrintLog, window->debugger(), &KXDebugger::onPrintLog);
+    connect(store, &KXStore::sigPrintLog, window, &Trevix::printToLogWindow);
     connect(store, &KXStore::sigShowTrevix, window, &Trevix::showTrevix);
     // The store gives (folder, name); the window's slots take (name, folder).
     connect(store, &KXStore::sigLoadPlugin, window,

@@ -48,7 +48,7 @@ void ToolbarsPane::wire()
             &KXToolbarRightWidget::updateNotificationButtonState);
     connect(KXWebsocketServer::instance(), &KXWebsocketServer::sigGetUserToken, m_rightToolbar,
             &KXToolbarRightWidget::onGetUserToken);
-    connect(user, &KXUser::sigPrintLog, window->debugger(), &KXDebugger::onPrintLog);
+    connect(user, &KXUser::sigPrintLog, window, &Trevix::printToLogWindow);
     m_topBar->addWidget(m_rightToolbar, 0);
     connect(window, &Trevix::sigDeviceListed, m_deviceChooser, &KXDeviceConnectListWidget::appendDevice);
     connect(window, &Trevix::sigDeviceUnlisted, m_deviceChooser, &KXDeviceConnectListWidget::removeDevice);

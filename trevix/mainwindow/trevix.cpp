@@ -16,7 +16,6 @@
 #include "kxlibrary/kxwebsocketserver.h"
 #include "kxlibrary/monitorapplicationstool.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
-#include "kxlibrary/simulatedkeyboardevent.h"
 #include "kxlibrary/zipmanager.h"
 #include "mainwindow/keypresssocket.h"
 #include "mainwindow/kxnotificationwidget.h"
@@ -88,10 +87,6 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
     // Keys changed by plug-ins many times a second are painted together, once per frame.
     new WindowFramePacer(this);
     setMinimumSize(CustomSoftwareInfoFetcher::buildMainWindowSize(KXCoreConfiguration::getSoftwareUUID()));
-    {
-        SimulatedKeyboardEvent primer;
-        primer.sendKeyUp(255);
-    }
     setWindowTitle(productTitle());
     setWindowIcon(KXSystemTrayIcon::applicationIcon());
 

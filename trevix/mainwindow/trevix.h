@@ -103,7 +103,9 @@ public:
     bool deferredStartPending() const;
 
     // ---- Panes (each one a part that wires itself, made by initWidget in this order)
-    KXDebugger *debugger() const;
+    KXDebugger *debugger() const; // the log window, made on the first call
+    // A line for the log window (kept only while it is shown).
+    void printToLogWindow(const QString &message);
     // The settings window, made when first asked for or once the window is shown.
     KXSetting *settingWindow() const;
     // The settings window if it was made already, else null (asks make nothing).

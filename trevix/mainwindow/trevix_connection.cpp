@@ -17,7 +17,7 @@
 void Trevix::connectDeviceAdmission()
 {
     d->admission = new DeviceAdmission(canvas(), this);
-    connect(d->admission, &DeviceAdmission::sigLog, debugger(), &KXDebugger::onPrintLog);
+    connect(d->admission, &DeviceAdmission::sigLog, this, &Trevix::printToLogWindow);
     connect(d->admission, &DeviceAdmission::sigMarketMismatch, this, &Trevix::showMarketDialog);
     connect(d->admission, &DeviceAdmission::sigAccessDenied, this, &Trevix::showPermissionHint);
     connect(d->admission, &DeviceAdmission::sigNoView, this, &Trevix::showNoViewNotice);

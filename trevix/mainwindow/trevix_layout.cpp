@@ -125,6 +125,11 @@ void Trevix::initWidget()
 }
 
 KXDebugger *Trevix::debugger() const { return d->logWindow ? d->logWindow->widget() : nullptr; }
+void Trevix::printToLogWindow(const QString &message)
+{
+    if (d->logWindow)
+        d->logWindow->print(message);
+}
 KXSetting *Trevix::settingWindow() const { return d->settings ? d->settings->widget() : nullptr; }
 KXSetting *Trevix::madeSettingWindow() const { return d->settings ? d->settings->made() : nullptr; }
 

@@ -83,8 +83,7 @@ QString Trevix::newOpenFolder()
 void Trevix::restoreWindow(QString request)
 {
     const QString logged = OpenRequest::redacted(request);
-    if (debugger())
-        debugger()->onPrintLog(QStringLiteral("--------- requestType  ") + logged);
+    printToLogWindow(QStringLiteral("--------- requestType  ") + logged);
     if (d->openRequestObserver)
         d->openRequestObserver(logged);
 
@@ -102,8 +101,7 @@ void Trevix::restoreWindow(QString request)
         break;
     case OpenRequest::Kind::PluginArchive:
         // The path is used as it stands: the import takes the suffix in any case.
-        if (debugger())
-            debugger()->onPrintLog(open.localPath);
+        printToLogWindow(open.localPath);
         openPluginArchive(open.localPath);
         break;
     case OpenRequest::Kind::IconPack:
@@ -120,8 +118,7 @@ void Trevix::restoreWindow(QString request)
             return; // no such bundle: the window stays where it is
         break;
     case OpenRequest::Kind::Theme:
-        if (debugger())
-            debugger()->onPrintLog(open.localPath);
+        printToLogWindow(open.localPath);
         if (actionList())
             actionList()->importThemePlugins(open.localPath, false);
         break;
@@ -138,8 +135,7 @@ void Trevix::restoreWindow(QString request)
     }
 
     if (open.hasQuery) {
-        if (debugger())
-            debugger()->onPrintLog(QStringLiteral("-----++++++-") + open.event);
+        printToLogWindow(QStringLiteral("-----++++++-") + open.event);
         if (d->user)
             callAccountForEvent(open.event, open.token, open.productId, open.origin);
     }
@@ -176,8 +172,8 @@ void Trevix::callAccountForEvent(const QString &event, const QString &token, con
     }
     if (!QMetaObject::invokeMethod(d->user, operation, Q_ARG(QString, token), Q_ARG(QString, productId)))
         qWarning().noquote() << "The account cannot fetch" << what << "yet.";
-    else if (event.contains(QLatin1String("Plugin")) && debugger())
-        debugger()->onPrintLog(QStringLiteral("---------55555555555555"));
+    else if (event.contains(QLatin1String("Plugin")))
+        printToLogWindow(QStringLiteral("---------55555555555555"));
 }
 
 void Trevix::showOpenNotice(const QString &name, QMessageBox::Icon icon, const QString &text)
@@ -270,8 +266,7 @@ void Trevix::openActionFile(const QString &path)
     ZipManager *unpacker = newUnpacker();
     releaseWhenDone(unpacker);
     connect(unpacker, &ZipManager::unPackageFinish, this, [this, path](const QString &destination, const QString &topName) {
-        if (debugger())
-            debugger()->onPrintLog(QStringLiteral("-----++++++- ") + destination + QStringLiteral("8888 ") + topName);
+        printToLogWindow(QStringLiteral("-----++++++- ") + destination + QStringLiteral("8888 ") + topName);
         // The manifest lies at the top, or in the archive's single top folder.
         QString actionFolder = destination;
         if (!QFileInfo::exists(destination + QStringLiteral("/manifest.json")) && !topName.isEmpty())

@@ -2,6 +2,7 @@
 // order and the restart.
 #include "mainwindow/trevix.h"
 #include "mainwindow/trevix_p.h"
+#include "mainwindow/logwindowpane.h"
 
 #include "capture/kxuploaddialog.h"
 
@@ -284,10 +285,10 @@ Trevix::~Trevix()
         canvas()->closeAllDeviceConnected();
 
     delete trayIcon();
-    if (debugger()) {
-        debugger()->disconnect();
-        debugger()->close();
-        delete debugger();
+    if (KXDebugger *log = d->logWindow ? d->logWindow->made() : nullptr) {
+        log->disconnect();
+        log->close();
+        delete log;
     }
     delete d->preloadView;
 

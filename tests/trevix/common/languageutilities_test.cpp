@@ -4,6 +4,14 @@
 #include <QCheckBox>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -104,6 +112,44 @@ TEST_F(LanguageTables, TranslationExistsInAnyLoadedLanguageExactly)
     EXPECT_TRUE(texts->loadedLanguages().isEmpty());
     EXPECT_FALSE(texts->isTranslationExist(QStringLiteral("DefaultScene"), QStringLiteral("Default Scene")));
     EXPECT_EQ(texts->getTranslation(QStringLiteral("DefaultScene"), QStringLiteral("默认场景")), QStringLiteral("默认场景"));
+}
+
+// The worker reads the tables in the background; a lookup of a table it has read already
+// must not wait while it reads another. The Arabic table is a pipe: the worker stays inside
+// it until this test writes it, and the English lookup happens meanwhile.
+TEST_F(LanguageTables, LookupDoesNotWaitForTheTableTheWorkerReads)
+{
+    const QString root = TestEnvironment::currentHome() + QStringLiteral("/piped-tables");
+    writeFile(root + QStringLiteral("/en.json"), R"({"Cancel": "Cancel"})");
+    const QByteArray pipePath = QFile::encodeName(root + QStringLiteral("/ar.json"));
+    ASSERT_EQ(::mkfifo(pipePath.constData(), 0600), 0);
+    texts->initLanguage(QString(), root);
+
+    // Opening the write end without blocking succeeds once the worker opened the reading one.
+    int writeEnd = -1;
+    for (int attempt = 0; attempt < 2000 && writeEnd < 0; ++attempt) {
+        writeEnd = ::open(pipePath.constData(), O_WRONLY | O_NONBLOCK);
+        if (writeEnd < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_GE(writeEnd, 0) << "the worker never reached the Arabic table";
+
+    // Whatever happens, the worker gets its table: at once after the lookup, or when a
+    // lookup that waits for the worker has clearly hung.
+    std::promise<void> looked;
+    std::atomic<bool> releasedWhileWaiting{false};
+    std::thread release([&, future = looked.get_future()] {
+        if (future.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
+            releasedWhileWaiting = true;
+        EXPECT_EQ(::write(writeEnd, "{}", 2), 2);
+        ::close(writeEnd);
+    });
+    const QString text = texts->getTranslation(QStringLiteral("Cancel"), QString(), QStringLiteral("en"));
+    looked.set_value();
+    release.join();
+    EXPECT_EQ(text, QStringLiteral("Cancel"));
+    EXPECT_FALSE(releasedWhileWaiting) << "the English lookup waited for the worker's Arabic table";
+    EXPECT_TRUE(texts->loadedLanguages().contains(QStringLiteral("ar")));
 }
 
 TEST(LanguageSingleton, StartsInEnglishAndIsMadeAgainAfterDeletion)

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -83,6 +84,12 @@ TEST_F(MainWindowTest, ALeftClickOrDoubleClickOnTheTrayIconBringsTheWindowBack)
     EXPECT_FALSE(KXSystemTrayIcon::applicationIconPath().startsWith(QLatin1Char(':')))
         << KXSystemTrayIcon::applicationIconPath().toStdString();
     EXPECT_TRUE(QFileInfo(KXSystemTrayIcon::applicationIconPath()).isFile());
+    // The icon is the file's picture at the file's size.
+    const QImage file(KXSystemTrayIcon::applicationIconPath());
+    ASSERT_FALSE(file.isNull());
+    EXPECT_EQ(KXSystemTrayIcon::applicationIcon().availableSizes(), QList<QSize>{file.size()});
+    EXPECT_EQ(KXSystemTrayIcon::applicationIcon().pixmap(file.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+              file.convertToFormat(QImage::Format_ARGB32));
     EXPECT_FALSE(tray->icon().isNull()) << "the tray icon is never blank";
     EXPECT_FALSE(tray->icon().pixmap(32, 32).toImage().isNull());
     EXPECT_FALSE(window->windowIcon().isNull());
