@@ -14,7 +14,7 @@ const char *const ownStyle = "KXRadioButton { color: rgb(255, 255, 255); border:
 
 } // namespace
 
-KXRadioButton::KXRadioButton(QWidget *parent) : QRadioButton(parent)
+KXRadioButton::KXRadioButton(QWidget *parent, Look look) : QRadioButton(parent)
 {
     setSizePolicy(QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred, QSizePolicy::RadioButton));
 
@@ -40,7 +40,8 @@ KXRadioButton::KXRadioButton(QWidget *parent) : QRadioButton(parent)
     layout->setContentsMargins(contents.left() + 2, 2, 2, 2);
 
     setIconSize(QSize(16, 16));
-    setStyleSheet(QString::fromLatin1(ownStyle));
+    if (look == Look::Own)
+        setStyleSheet(QString::fromLatin1(ownStyle));
 }
 
 void KXRadioButton::setText(const QString &text)

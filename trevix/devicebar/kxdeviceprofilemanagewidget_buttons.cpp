@@ -234,10 +234,9 @@ void KXDeviceProfileManageWidget::initProfileWidgetDisplay(const QString &modelK
 KXRadioButton *KXDeviceProfileManageWidget::makeSceneButton(const QString &deviceKey, const ProfileInformation &scene,
                                                             bool withMenu)
 {
-    auto *button = new KXRadioButton(profileContainerWidget);
+    auto *button = new KXRadioButton(profileContainerWidget, KXRadioButton::Look::Inherited);
     button->setDeviceUUID(deviceKey);
     button->setCallbackFunc(callbackFunc);
-    button->setNoneStyle();
     button->setFixedHeight(40);
     button->setContextMenuPolicy(Qt::CustomContextMenu);
     button->setText(scene.Name);

@@ -66,8 +66,10 @@ QString KXProfileManager::sceneKey(const QString &folderName, const QString &fol
     return folderName + QLatin1Char('\n') + QDir::toNativeSeparators(folderPath);
 }
 
-int KXProfileManager::indexOfLoaded(const QString &folderName, const QString &nativePath) const
+int KXProfileManager::indexOfLoaded(const QString &folderName, const QString &nativePath)
 {
+    if (!d->scenes.deferred.isEmpty())
+        loadDeferredSceneAt(nativePath);
     for (int i = 0; i < d->scenes.profiles.size(); ++i) {
         const ProfileData &loaded = d->scenes.profiles.at(i);
         if (loaded.folderName == folderName && QDir::toNativeSeparators(loaded.folderPath) == nativePath)

@@ -112,9 +112,11 @@ void KXProfileManager::prefetchManifests(const QStringList &folderPaths)
         read.manifestPath = QDir::toNativeSeparators(folder + QStringLiteral("/manifest.json"));
         read.manifest.bytes = readBytes(read.manifestPath);
         const QJsonObject root = QJsonDocument::fromJson(read.manifest.bytes).object();
-        // A scene without keys takes readProfile's own road (it may write the file).
+        // A scene without keys takes readProfile's own road (it may write the file). The
+        // states are brought into today's form when the manifest is taken: the start lists
+        // scenes from their headers and loads most of them after the window is shown.
         if (!root.value(QLatin1String("Actions")).toObject().isEmpty())
-            read.manifest.document = migratedDocument(root, &read.manifest.migrated);
+            read.manifest.document = QJsonDocument(root);
         return read;
     });
     QMutexLocker locker(&d->scenes.mutex);
@@ -127,7 +129,18 @@ void KXProfileManager::prefetchManifests(const QStringList &folderPaths)
 void KXProfileManager::dropPrefetchedManifests()
 {
     QMutexLocker locker(&d->scenes.mutex);
-    d->scenes.prefetched.clear();
+    if (d->scenes.deferred.isEmpty()) {
+        d->scenes.prefetched.clear();
+        return;
+    }
+    // A waiting scene takes its manifest from here when it is loaded.
+    for (auto it = d->scenes.prefetched.begin(); it != d->scenes.prefetched.end();) {
+        const QString folder = QFileInfo(it.key()).dir().dirName();
+        if (d->scenes.deferred.contains(folder))
+            ++it;
+        else
+            it = d->scenes.prefetched.erase(it);
+    }
 }
 
 QJsonDocument KXProfileManager::readProfile(const QString &manifestPath)
@@ -145,9 +158,11 @@ QJsonDocument KXProfileManager::readProfile(const QString &manifestPath)
     }();
     if (!prefetched.document.isNull() && readBytes(manifestPath) == prefetched.bytes) {
         // The same bytes give the same manifest, which needs no backup restored.
-        if (prefetched.migrated)
-            saveProfile(manifestPath, prefetched.document);
-        return prefetched.document;
+        bool migrated = false;
+        const QJsonDocument document = migratedDocument(prefetched.document.object(), &migrated);
+        if (migrated)
+            saveProfile(manifestPath, document);
+        return document;
     }
     restoreBackup2(manifestPath);
     QJsonObject root = Utilities::getManifestJsonData(QFileInfo(manifestPath).path());

@@ -72,8 +72,7 @@ public:
     struct PrefetchedManifest
     {
         QByteArray bytes;
-        QJsonDocument document; // as readProfile gives it
-        bool migrated = false;  // older state keys were renamed: the file is written
+        QJsonDocument document; // as parsed: readProfile brings its states into today's form
     };
 
     // The store lock: the import workers (QtConcurrent, kxprofilemanager_exchange.cpp) read,
@@ -90,6 +89,12 @@ public:
     // prefetchManifests only read files and hand back their results), taken by readProfile
     // on any thread.
     QHash<QString, PrefetchedManifest> prefetched; // by manifest path
+    // Main scenes listed at the start whose loading waits (deferProfileLoad), by folder
+    // name, and their order; the scene root as loadProfile joins it (GUI thread only).
+    QSet<QString> deferred;
+    QStringList deferredOrder;
+    qsizetype deferredNext = 0;
+    QString deferredRoot;
 };
 
 // The per-device scene lists and the application bindings registered from them.
