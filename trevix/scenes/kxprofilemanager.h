@@ -105,18 +105,19 @@ public:
 
     // ---- Manifest format.
     QJsonDocument readProfile(const QString &manifestPath);
-    // Reads and parses the plain manifests of these scene folders on the thread pool, all at
-    // once, for a loop of loadProfile that follows (the start's): readProfile then takes a
-    // manifest from here when the file still holds the same bytes, and reads it itself
-    // otherwise. What the loop does not take is dropped by dropPrefetchedManifests.
+    // Reads the plain manifests of these scene folders and their headers on the thread pool,
+    // all at once, for the start's listing (deferProfileLoad) and loads: readProfile then
+    // takes a manifest from here when the file still holds the same bytes, and reads it
+    // itself otherwise. What the loop does not take is dropped by dropPrefetchedManifests.
     void prefetchManifests(const QStringList &folderPaths);
     // Drops the prefetched manifests except those of scenes whose loading waits (below).
     void dropPrefetchedManifests();
 
     // ---- The start's scene loading. The start lists every main scene from its prefetched
     // manifest and leaves its loading (keys, pages, folder sub-scenes, repairs) for later:
-    // deferProfileLoad gives what loadProfile would give for the scene list and records the
-    // scene as waiting (an empty result: no prefetched manifest, load it now). A lookup of a
+    // deferProfileLoad gives what loadProfile would give for the scene list (its manifest
+    // holds the top-level texts and numbers only) and records the scene as waiting (an empty
+    // result: no prefetched manifest, load it now). A lookup of a
     // waiting scene, or of a page or folder scene below it, on the GUI thread loads it first,
     // so no reader sees a listed scene without its keys; loadDeferredScenes loads the waiting
     // ones in list order until the time budget is spent (true while some still wait), and

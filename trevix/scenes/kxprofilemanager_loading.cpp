@@ -81,7 +81,7 @@ ProfileData KXProfileManager::deferProfileLoad(const QString &folderName)
     const QString manifestPath = SceneFolders::manifestPathOf(folderPath);
     QMutexLocker locker(&d->scenes.mutex);
     const auto found = d->scenes.prefetched.constFind(manifestPath);
-    if (found == d->scenes.prefetched.constEnd() || !found->document.isObject())
+    if (found == d->scenes.prefetched.constEnd() || !found->header.valid)
         return ProfileData();
     if (d->scenes.deferred.isEmpty())
         d->scenes.deferredRoot = QDir::toNativeSeparators(root);
@@ -90,10 +90,11 @@ ProfileData KXProfileManager::deferProfileLoad(const QString &folderName)
     if (d->scenes.deferred.contains(folderName) || indexOfLoaded(folderName, folderPath) >= 0)
         return ProfileData();
     // What loadProfile gives the scene list: the header, the serial number and the name in
-    // the current language (the load itself writes the translated name back).
-    ProfileData profile(folderName, folderPath, manifestPath, found->document, QString(), QString(), QString(),
+    // the current language (the load itself writes the translated name back). Its manifest
+    // holds the top-level texts and numbers only.
+    const QJsonObject header = found->header.fields;
+    ProfileData profile(folderName, folderPath, manifestPath, QJsonDocument(header), QString(), QString(), QString(),
                         QString(), QString(), QString(), QString(), 0);
-    const QJsonObject header = found->document.object();
     profile.readManifestHeader(header);
     profile.DeviceSerialNumber = header.value(QLatin1String("DeviceSerialNumber")).toString();
     profile.sceneCategory = header.value(QLatin1String("sceneCategory")).toString();

@@ -111,17 +111,15 @@ void KXProfileManager::prefetchManifests(const QStringList &folderPaths)
             return read;
         read.manifestPath = QDir::toNativeSeparators(folder + QStringLiteral("/manifest.json"));
         read.manifest.bytes = readBytes(read.manifestPath);
-        const QJsonObject root = QJsonDocument::fromJson(read.manifest.bytes).object();
-        // A scene without keys takes readProfile's own road (it may write the file). The
-        // states are brought into today's form when the manifest is taken: the start lists
-        // scenes from their headers and loads most of them after the window is shown.
-        if (!root.value(QLatin1String("Actions")).toObject().isEmpty())
-            read.manifest.document = QJsonDocument(root);
+        // Only the header is read now: the start lists scenes from it and loads most of
+        // them after the window is shown, parsing each manifest then. A scene without keys
+        // takes readProfile's own road (it may write the file).
+        read.manifest.header = ManifestHeader::read(read.manifest.bytes);
         return read;
     });
     QMutexLocker locker(&d->scenes.mutex);
     for (const Read &read : reads) {
-        if (!read.manifest.document.isNull())
+        if (read.manifest.header.valid && read.manifest.header.hasKeys)
             d->scenes.prefetched.insert(read.manifestPath, read.manifest);
     }
 }
@@ -156,13 +154,16 @@ QJsonDocument KXProfileManager::readProfile(const QString &manifestPath)
         QMutexLocker locker(&d->scenes.mutex);
         return d->scenes.prefetched.take(manifestPath);
     }();
-    if (!prefetched.document.isNull() && readBytes(manifestPath) == prefetched.bytes) {
+    if (prefetched.header.valid && readBytes(manifestPath) == prefetched.bytes) {
         // The same bytes give the same manifest, which needs no backup restored.
-        bool migrated = false;
-        const QJsonDocument document = migratedDocument(prefetched.document.object(), &migrated);
-        if (migrated)
-            saveProfile(manifestPath, document);
-        return document;
+        const QJsonObject root = QJsonDocument::fromJson(prefetched.bytes).object();
+        if (!root.value(QLatin1String("Actions")).toObject().isEmpty()) {
+            bool migrated = false;
+            const QJsonDocument document = migratedDocument(root, &migrated);
+            if (migrated)
+                saveProfile(manifestPath, document);
+            return document;
+        }
     }
     restoreBackup2(manifestPath);
     QJsonObject root = Utilities::getManifestJsonData(QFileInfo(manifestPath).path());

@@ -5,6 +5,7 @@
 #include "scenes/kxprofilemanager.h"
 
 #include "scenes/actionidindex.h"
+#include "scenes/manifestheader.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -72,7 +73,7 @@ public:
     struct PrefetchedManifest
     {
         QByteArray bytes;
-        QJsonDocument document; // as parsed: readProfile brings its states into today's form
+        ManifestHeader header; // parsed in full when the scene is loaded (readProfile)
     };
 
     // The store lock: the import workers (QtConcurrent, kxprofilemanager_exchange.cpp) read,
