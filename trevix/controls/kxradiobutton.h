@@ -38,7 +38,8 @@ public:
     const std::function<bool()> &callback() const { return callbackFunc; }
 
     QLabel *captionLabel() const { return textLabel; }
-    QLabel *pictureLabel() const { return iconLabel; }
+    // Made when first asked for or with the first icon: most buttons show none.
+    QLabel *pictureLabel() const;
 
     QSize sizeHint() const override;
 
@@ -50,6 +51,7 @@ protected:
 private:
     QLabel *textLabel = nullptr;
     QLabel *iconLabel = nullptr;
+    QLabel *makeIconLabel();
     QString boundDeviceUUID;
     std::function<bool()> callbackFunc;
 };

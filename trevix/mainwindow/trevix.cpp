@@ -252,9 +252,7 @@ void Trevix::loadScenes()
     scenes->initializeSceneBackups(this);
     scenes->offerEmptyProfilesRecovery(this);
 
-    StartTiming::mark("TMP backups");
     const QStringList names = scenes->getAllMainKXProfileNames();
-    StartTiming::mark("TMP names");
     // Every manifest is read and parsed on the thread pool first; the loop below then only
     // lists the scenes from them, in order, on this thread. Their loading (keys, pages,
     // folder scenes) waits for the first show (loadDeferredScenes), except where something
@@ -264,7 +262,6 @@ void Trevix::loadScenes()
     for (const QString &name : names)
         folders << QDir::toNativeSeparators(Utilities::getTrevixProfilePath() + QLatin1Char('/') + name);
     scenes->prefetchManifests(folders);
-    StartTiming::mark("TMP prefetch");
     for (const QString &name : names) {
         Utilities::updateLoadingErrorInfo(name);
         if (phaseObserver())
@@ -287,12 +284,9 @@ void Trevix::loadScenes()
             summary.Name = LanguageUtilities::instance()->getTranslation(summary.NameTag, summary.Name);
         scenes->insertManifestProfileName(summary);
     }
-    StartTiming::mark("TMP loop");
     scenes->dropPrefetchedManifests();
     installDefaultScenes();
-    StartTiming::mark("TMP defaults");
     scenes->loadCurrentProfileData();
-    StartTiming::mark("TMP current");
     Utilities::updateLoadingErrorInfo(QString());
     if (scenes->hasDeferredScenes())
         afterFirstShow([this] { loadDeferredScenes(); });
