@@ -308,7 +308,8 @@ TEST_F(MainWindowTest, TheStartListsEverySceneAndLoadsThoseNotShownAfterTheFirst
     };
 
     // Before the window is shown every scene is listed, the others' keys wait.
-    EXPECT_EQ(QSet<QString>(sceneNamesOf("Tazmer").cbegin(), sceneNamesOf("Tazmer").cend()),
+    const QStringList listed = sceneNamesOf("Tazmer");
+    EXPECT_EQ(QSet<QString>(listed.cbegin(), listed.cend()),
               (QSet<QString>{shownScene.folderName, otherFirst.folderName, otherSecond.folderName}));
     EXPECT_TRUE(store->hasDeferredScenes());
     EXPECT_TRUE(window->deferredStartPending());
