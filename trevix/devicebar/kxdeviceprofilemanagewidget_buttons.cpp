@@ -257,12 +257,11 @@ KXRadioButton *KXDeviceProfileManageWidget::makeSceneButton(const QString &devic
 
 void KXDeviceProfileManageWidget::applySceneColumnStyle(const QString &deviceKey)
 {
-    const DeviceOriginType family = DeviceDatasheet::getOriginType(deviceKey);
-    if (family == OriginVarnok || family == OriginTolvane) {
-        profileContainerWidget->setStyleSheet(QStringLiteral("QWidget {  background-color: #232323; border: none;  } "));
-    } else {
-        profileContainerWidget->setStyleSheet(QStringLiteral(" "));
-    }
+    // The column is built for the device the window then styles the bar for: it takes that
+    // device's style before its buttons are made, so the window's updateDeviceStyle finds it
+    // in place and restyles nothing (a plain sheet in between made every button be styled
+    // twice more).
+    updateDeviceStyle(deviceKey);
 }
 
 void KXDeviceProfileManageWidget::connectSceneButton(KXRadioButton *button, bool withMenu)
