@@ -39,9 +39,11 @@ KXProfileManager::KXProfileManager()
 
 KXProfileManager::~KXProfileManager()
 {
-    // Import workers use the store until they end.
+    // Import workers use the store until they end, as does the parse of waiting manifests.
     for (QFuture<void> &worker : d->exchange.importWorkers)
         worker.waitForFinished();
+    d->scenes.deferredParse.cancel();
+    d->scenes.deferredParse.waitForFinished();
     // Edits still waiting for a retry reach the disk before anything else goes away.
     flushPendingProfileSaves();
     if (!d->exchange.clipboardArchivePath.isEmpty())

@@ -112,6 +112,9 @@ public:
     void prefetchManifests(const QStringList &folderPaths);
     // Drops the prefetched manifests except those of scenes whose loading waits (below).
     void dropPrefetchedManifests();
+    // Parses the waiting scenes' manifests on the thread pool, so their loads only take them
+    // in (loadDeferredScenes starts it).
+    void parseDeferredManifests();
 
     // ---- The start's scene loading. The start lists every main scene from its prefetched
     // manifest and leaves its loading (keys, pages, folder sub-scenes, repairs) for later:

@@ -133,17 +133,26 @@ bool KXProfileManager::loadDeferredScenes(int budgetMs, const std::function<void
 {
     QElapsedTimer clock;
     clock.start();
-    QMutexLocker locker(&d->scenes.mutex);
-    while (d->scenes.deferredNext < d->scenes.deferredOrder.size()) {
-        const QString name = d->scenes.deferredOrder.at(d->scenes.deferredNext++);
-        if (!d->scenes.deferred.contains(name))
-            continue; // loaded when it was looked up, or deleted
+    // The pool parses the manifests ahead of this loop, which then only takes them in.
+    parseDeferredManifests();
+    for (;;) {
+        QString name;
+        {
+            // Held only to take the next name: the pool hands its parses over meanwhile.
+            QMutexLocker locker(&d->scenes.mutex);
+            if (d->scenes.deferredNext >= d->scenes.deferredOrder.size())
+                break;
+            name = d->scenes.deferredOrder.at(d->scenes.deferredNext++);
+            if (!d->scenes.deferred.contains(name))
+                continue; // loaded when it was looked up, or deleted
+        }
         if (beforeEach)
             beforeEach(name);
         loadProfile(name);
         if (clock.elapsed() >= budgetMs)
             break;
     }
+    QMutexLocker locker(&d->scenes.mutex);
     if (d->scenes.deferredNext < d->scenes.deferredOrder.size())
         return true;
     finishDeferredSceneLoads();
@@ -162,6 +171,8 @@ void KXProfileManager::finishDeferredSceneLoads()
     d->scenes.deferredOrder.clear();
     d->scenes.deferredNext = 0;
     d->scenes.prefetched.clear();
+    // Its tasks find their entries gone; it ends without the lock held.
+    d->scenes.deferredParse.cancel();
 }
 
 bool KXProfileManager::hasDeferredScenes() const

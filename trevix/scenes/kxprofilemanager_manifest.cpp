@@ -124,6 +124,43 @@ void KXProfileManager::prefetchManifests(const QStringList &folderPaths)
     }
 }
 
+void KXProfileManager::parseDeferredManifests()
+{
+    {
+        QMutexLocker locker(&d->scenes.mutex);
+        if (d->scenes.deferredParseStarted || d->scenes.deferred.isEmpty())
+            return;
+        d->scenes.deferredParseStarted = true;
+        for (auto it = d->scenes.prefetched.cbegin(); it != d->scenes.prefetched.cend(); ++it) {
+            if (it->document.isNull())
+                d->scenes.deferredParsePaths << it.key();
+        }
+    }
+    // Parsing is pure (bytes in, document out); only the hand-over takes the store lock, and
+    // an entry taken meanwhile (its scene loaded, dropped) is simply gone.
+    d->scenes.deferredParse = QtConcurrent::map(d->scenes.deferredParsePaths, [this](const QString &manifestPath) {
+        QByteArray bytes;
+        {
+            QMutexLocker locker(&d->scenes.mutex);
+            const auto found = d->scenes.prefetched.constFind(manifestPath);
+            if (found == d->scenes.prefetched.constEnd())
+                return;
+            bytes = found->bytes;
+        }
+        const QJsonObject root = QJsonDocument::fromJson(bytes).object();
+        if (root.value(QLatin1String("Actions")).toObject().isEmpty())
+            return;
+        bool migrated = false;
+        const QJsonDocument document = migratedDocument(root, &migrated);
+        QMutexLocker locker(&d->scenes.mutex);
+        const auto found = d->scenes.prefetched.find(manifestPath);
+        if (found != d->scenes.prefetched.end() && found->bytes == bytes) {
+            found->document = document;
+            found->migrated = migrated;
+        }
+    });
+}
+
 void KXProfileManager::dropPrefetchedManifests()
 {
     QMutexLocker locker(&d->scenes.mutex);
@@ -156,6 +193,11 @@ QJsonDocument KXProfileManager::readProfile(const QString &manifestPath)
     }();
     if (prefetched.header.valid && readBytes(manifestPath) == prefetched.bytes) {
         // The same bytes give the same manifest, which needs no backup restored.
+        if (!prefetched.document.isNull()) {
+            if (prefetched.migrated)
+                saveProfile(manifestPath, prefetched.document);
+            return prefetched.document;
+        }
         const QJsonObject root = QJsonDocument::fromJson(prefetched.bytes).object();
         if (!root.value(QLatin1String("Actions")).toObject().isEmpty()) {
             bool migrated = false;

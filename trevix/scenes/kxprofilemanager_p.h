@@ -74,6 +74,10 @@ public:
     {
         QByteArray bytes;
         ManifestHeader header; // parsed in full when the scene is loaded (readProfile)
+        // Parsed ahead on the thread pool while the scene waits (parseDeferredManifests),
+        // states in today's form; null until then.
+        QJsonDocument document;
+        bool migrated = false;
     };
 
     // The store lock: the import workers (QtConcurrent, kxprofilemanager_exchange.cpp) read,
@@ -96,6 +100,10 @@ public:
     QStringList deferredOrder;
     qsizetype deferredNext = 0;
     QString deferredRoot;
+    // The parse of the waiting scenes' manifests ahead of their loads; waited for at the end.
+    QFuture<void> deferredParse;
+    QStringList deferredParsePaths; // what it maps over: kept as long as the store
+    bool deferredParseStarted = false;
 };
 
 // The per-device scene lists and the application bindings registered from them.
