@@ -113,6 +113,29 @@ void BM_StartUpLoad200ScenesOf5Pages(benchmark::State &state)
 }
 BENCHMARK(BM_StartUpLoad200ScenesOf5Pages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What the window's start does before the window with 1000 scenes of 32 keys: the manifests
+// and their headers read on the thread pool, then each scene listed from its header; the
+// loading itself waits (KXProfileManager::loadDeferredScenes after the first show).
+void BM_StartUpList1000ScenesBeforeTheirLoad(benchmark::State &state)
+{
+    IsolatedData data;
+    makeSceneTree(1000, 1, 32);
+    for (auto _ : state) {
+        KXProfileManager::release();
+        KXProfileManager *store = KXProfileManager::instance();
+        store->setManifestBackupInterval(0);
+        const QStringList names = store->getAllMainKXProfileNames();
+        QStringList folders;
+        for (const QString &name : names)
+            folders << QDir::toNativeSeparators(Utilities::getTrevixProfilePath() + QLatin1Char('/') + name);
+        store->prefetchManifests(folders);
+        for (const QString &name : names)
+            benchmark::DoNotOptimize(store->deferProfileLoad(name));
+        store->dropPrefetchedManifests();
+    }
+}
+BENCHMARK(BM_StartUpList1000ScenesBeforeTheirLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_UniqueActionIdWith200ScenesOf32Keys(benchmark::State &state)
 {
     IsolatedData data;

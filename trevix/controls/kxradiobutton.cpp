@@ -14,7 +14,7 @@ const char *const ownStyle = "KXRadioButton { color: rgb(255, 255, 255); border:
 
 } // namespace
 
-KXRadioButton::KXRadioButton(QWidget *parent) : QRadioButton(parent)
+KXRadioButton::KXRadioButton(QWidget *parent, Look look) : QRadioButton(parent)
 {
     setSizePolicy(QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred, QSizePolicy::RadioButton));
 
@@ -23,10 +23,6 @@ KXRadioButton::KXRadioButton(QWidget *parent) : QRadioButton(parent)
     textLabel->setMouseTracking(true);
     textLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    iconLabel = new QLabel(this);
-    iconLabel->setAlignment(Qt::AlignCenter);
-    iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-
     // The caption starts right of the indicator: the style's contents rectangle says where.
     QStyleOptionButton option;
     initStyleOption(&option);
@@ -34,13 +30,15 @@ KXRadioButton::KXRadioButton(QWidget *parent) : QRadioButton(parent)
 
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(textLabel);
-    layout->addWidget(iconLabel);
+    // The icon label comes with the first icon (updateIconLabel): most buttons show none,
+    // and a hidden label lays out as nothing.
     layout->addStretch();
     layout->setSpacing(16);
     layout->setContentsMargins(contents.left() + 2, 2, 2, 2);
 
     setIconSize(QSize(16, 16));
-    setStyleSheet(QString::fromLatin1(ownStyle));
+    if (look == Look::Own)
+        setStyleSheet(QString::fromLatin1(ownStyle));
 }
 
 void KXRadioButton::setText(const QString &text)
@@ -64,6 +62,9 @@ void KXRadioButton::setIconSize(const QSize &size)
 void KXRadioButton::updateIconLabel()
 {
     const QIcon shown = icon();
+    if (shown.isNull() && !iconLabel)
+        return;
+    makeIconLabel();
     if (shown.isNull()) {
         iconLabel->setVisible(false);
         iconLabel->setFixedSize(0, 0);
@@ -76,6 +77,22 @@ void KXRadioButton::updateIconLabel()
     iconLabel->setFixedSize(iconSize());
     iconLabel->setPixmap(shown.pixmap(iconSize(), QIcon::Normal, QIcon::Off));
 }
+
+QLabel *KXRadioButton::makeIconLabel()
+{
+    if (iconLabel)
+        return iconLabel;
+    iconLabel = new QLabel(this);
+    iconLabel->setAlignment(Qt::AlignCenter);
+    iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Hidden and of no size until there is an icon, as a label that lays out as nothing.
+    iconLabel->setVisible(false);
+    iconLabel->setFixedSize(0, 0);
+    static_cast<QHBoxLayout *>(layout())->insertWidget(1, iconLabel);
+    return iconLabel;
+}
+
+QLabel *KXRadioButton::pictureLabel() const { return const_cast<KXRadioButton *>(this)->makeIconLabel(); }
 
 void KXRadioButton::setNoneStyle()
 {

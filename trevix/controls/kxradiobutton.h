@@ -17,7 +17,11 @@ class KXRadioButton : public QRadioButton
     Q_OBJECT
 
 public:
-    explicit KXRadioButton(QWidget *parent = nullptr);
+    // Own: the button's white-on-nothing style; Inherited: none of its own, as after
+    // setNoneStyle, without setting and dropping a style sheet (each one restyles the button
+    // and its labels, which a bar of many scene buttons pays per button).
+    enum class Look { Own, Inherited };
+    explicit KXRadioButton(QWidget *parent = nullptr, Look look = Look::Own);
 
     void setText(const QString &text);
     // Hide the base versions, which would leave the icon label as it was.
@@ -34,7 +38,8 @@ public:
     const std::function<bool()> &callback() const { return callbackFunc; }
 
     QLabel *captionLabel() const { return textLabel; }
-    QLabel *pictureLabel() const { return iconLabel; }
+    // Made when first asked for or with the first icon: most buttons show none.
+    QLabel *pictureLabel() const;
 
     QSize sizeHint() const override;
 
@@ -46,6 +51,7 @@ protected:
 private:
     QLabel *textLabel = nullptr;
     QLabel *iconLabel = nullptr;
+    QLabel *makeIconLabel();
     QString boundDeviceUUID;
     std::function<bool()> callbackFunc;
 };

@@ -21,6 +21,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const char kTestSceneKind[] = "TrevixProfileTest";
@@ -156,7 +158,19 @@ void KXDeviceProfileManageWidget::initProfileWidgetDisplay(const QString &modelK
 
     // Scenes of no device that this device takes, recorded in the store's list once at the end.
     QList<ProfileInformation> claimed;
-    bool madeButton = false;
+    // The column's style is set before its buttons are made, so each is styled once as it is
+    // made: set after, the sheet restyled every button of the column again.
+    const auto showsButton = [&](const ProfileInformation &scene) {
+        const bool claims = !serial.isEmpty() && scene.DeviceSerialNumber.isEmpty() && edition != QLatin1String("QARNDovrin");
+        return !wimbo
+            && (claims || scene.DeviceSerialNumber == serial || scene.sceneCategory == QLatin1String(kTestSceneKind));
+    };
+    const bool madeButton = std::any_of(display.cbegin(), display.cend(), [&](const QString &name) {
+        const auto found = sceneIndex.constFind(name);
+        return found != sceneIndex.cend() && showsButton(scenes.at(found.value()));
+    });
+    if (madeButton)
+        applySceneColumnStyle(modelKey);
     for (const QString &name : std::as_const(display)) {
         const auto found = sceneIndex.constFind(name);
         if (found == sceneIndex.cend())
@@ -182,7 +196,6 @@ void KXDeviceProfileManageWidget::initProfileWidgetDisplay(const QString &modelK
         const bool varnokKeyboard = family == OriginVarnok && scene.Name == QLatin1String("Keyboard");
         const bool tolvaneTheme = family == OriginTolvane && themeSceneTags().contains(scene.NameTag);
         KXRadioButton *button = makeSceneButton(modelKey, scene, !varnokKeyboard && !tolvaneTheme);
-        madeButton = true;
         if (varnokKeyboard)
             addVarnokKeyboardScene(button, scene, modelKey, order);
         else if (tolvaneTheme)
@@ -210,11 +223,6 @@ void KXDeviceProfileManageWidget::initProfileWidgetDisplay(const QString &modelK
         }
         store->updateDeviceProfileData(modelKey, list);
     }
-    // Once for the whole column: every style sheet set on the container restyles each button
-    // in it, so one per button made the column's build grow with the square of its scenes.
-    if (madeButton)
-        applySceneColumnStyle(modelKey);
-
     if (family == OriginTolvane && !themeButtonMap.isEmpty()) {
         const QStringList &tags = themeSceneTags();
         for (auto it = tags.crbegin(); it != tags.crend(); ++it) {
@@ -234,10 +242,9 @@ void KXDeviceProfileManageWidget::initProfileWidgetDisplay(const QString &modelK
 KXRadioButton *KXDeviceProfileManageWidget::makeSceneButton(const QString &deviceKey, const ProfileInformation &scene,
                                                             bool withMenu)
 {
-    auto *button = new KXRadioButton(profileContainerWidget);
+    auto *button = new KXRadioButton(profileContainerWidget, KXRadioButton::Look::Inherited);
     button->setDeviceUUID(deviceKey);
     button->setCallbackFunc(callbackFunc);
-    button->setNoneStyle();
     button->setFixedHeight(40);
     button->setContextMenuPolicy(Qt::CustomContextMenu);
     button->setText(scene.Name);
@@ -250,12 +257,11 @@ KXRadioButton *KXDeviceProfileManageWidget::makeSceneButton(const QString &devic
 
 void KXDeviceProfileManageWidget::applySceneColumnStyle(const QString &deviceKey)
 {
-    const DeviceOriginType family = DeviceDatasheet::getOriginType(deviceKey);
-    if (family == OriginVarnok || family == OriginTolvane) {
-        profileContainerWidget->setStyleSheet(QStringLiteral("QWidget {  background-color: #232323; border: none;  } "));
-    } else {
-        profileContainerWidget->setStyleSheet(QStringLiteral(" "));
-    }
+    // The column is built for the device the window then styles the bar for: it takes that
+    // device's style before its buttons are made, so the window's updateDeviceStyle finds it
+    // in place and restyles nothing (a plain sheet in between made every button be styled
+    // twice more).
+    updateDeviceStyle(deviceKey);
 }
 
 void KXDeviceProfileManageWidget::connectSceneButton(KXRadioButton *button, bool withMenu)

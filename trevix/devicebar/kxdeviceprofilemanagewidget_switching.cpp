@@ -46,9 +46,8 @@ void KXDeviceProfileManageWidget::onAddProfile(const ProfileInformation &profile
 {
     if (DeviceModelRecords::of(profileInformation.DeviceUUID).showsThemesOnly())
         return;
-    auto *button = new KXRadioButton(profileContainerWidget);
+    auto *button = new KXRadioButton(profileContainerWidget, KXRadioButton::Look::Inherited);
     button->setCallbackFunc(callbackFunc);
-    button->setNoneStyle();
     button->setFixedHeight(40);
     button->setText(profileInformation.Name);
     button->setChecked(selectNewProfile);

@@ -253,7 +253,9 @@ void Trevix::loadScenes()
 
     const QStringList names = scenes->getAllMainKXProfileNames();
     // Every manifest is read and parsed on the thread pool first; the loop below then only
-    // takes them in, in order, on this thread.
+    // lists the scenes from them, in order, on this thread. Their loading (keys, pages,
+    // folder scenes) waits for the first show (loadDeferredScenes), except where something
+    // looks a scene up before: the store loads it then.
     QStringList folders;
     folders.reserve(names.size());
     for (const QString &name : names)
@@ -263,7 +265,9 @@ void Trevix::loadScenes()
         Utilities::updateLoadingErrorInfo(name);
         if (phaseObserver())
             phaseObserver()(30); // a scene is being loaded
-        const ProfileData scene = scenes->loadProfile(name);
+        ProfileData scene = scenes->deferProfileLoad(name);
+        if (scene.folderName.isEmpty())
+            scene = scenes->loadProfile(name);
         if (scene.folderName.isEmpty() || scene.folderPath.isEmpty())
             continue;
         ProfileInformation summary(scene.folderName, scene.folderPath, scene.DeviceUUID, scene.Name, QString(),
@@ -283,6 +287,26 @@ void Trevix::loadScenes()
     installDefaultScenes();
     scenes->loadCurrentProfileData();
     Utilities::updateLoadingErrorInfo(QString());
+    if (scenes->hasDeferredScenes())
+        afterFirstShow([this] { loadDeferredScenes(); });
+}
+
+void Trevix::loadDeferredScenes()
+{
+    // A slice of a few milliseconds per turn of the event loop, so the window paints and
+    // answers meanwhile. Each scene is named in the start marker while it loads, as in
+    // phase 3 before the window: a scene that kills the program is set aside at the next start.
+    KXProfileManager *scenes = KXProfileManager::instance();
+    const bool more = scenes->loadDeferredScenes(8, [](const QString &name) {
+        Utilities::updateLoadingState(3);
+        Utilities::updateLoadingErrorInfo(name);
+    });
+    Utilities::updateLoadingErrorInfo(QString());
+    Utilities::updateLoadingState(d->loadingPhase);
+    if (more)
+        QTimer::singleShot(0, this, &Trevix::loadDeferredScenes);
+    else
+        StartTiming::mark("scenes loaded");
 }
 
 void Trevix::loadPlugins()
@@ -330,7 +354,8 @@ bool Trevix::preloadPageCreated() const { return d->preloadCreated; }
 
 bool Trevix::deferredStartPending() const
 {
-    return !d->afterFirstShow.isEmpty() || (d->dataTightening.isValid() && !d->dataTightening.isFinished());
+    return !d->afterFirstShow.isEmpty() || (d->dataTightening.isValid() && !d->dataTightening.isFinished())
+        || KXProfileManager::instance()->hasDeferredScenes();
 }
 
 KXUser *Trevix::user() const { return d->user; }

@@ -99,7 +99,8 @@ public:
     static QString getCefBackgroundColor();
     int loadingPhase() const;
     bool preloadPageCreated() const;
-    // Start work that waits for the window to be shown, or runs after it, is still queued.
+    // Start work that waits for the window to be shown, or runs after it, is still queued
+    // (scenes whose loading waits among it).
     bool deferredStartPending() const;
 
     // ---- Panes (each one a part that wires itself, made by initWidget in this order)
@@ -200,6 +201,8 @@ private:
     void createPreloadPage();
     void createSingletons();
     void loadScenes();
+    // The scenes the start listed but did not load, a slice per turn after the first show.
+    void loadDeferredScenes();
     void loadPlugins();
     void createTrayIcon();
     // _layout

@@ -15,6 +15,7 @@
 #include "storewindow/kxdownloadprogresswidget.h"
 
 #include <QDir>
+#include <QHash>
 
 void Trevix::createSubWindows()
 {
@@ -42,18 +43,29 @@ void Trevix::trySwitchingToDefaultScene(const QString &modelKey)
     if (!sceneBar() || !store)
         return;
     const QList<ProfileInformation> scenes = store->getManifestProfileNameList().value(modelKey);
+    // The recorded scene once per serial number, not once per scene: a settings read each.
+    QHash<QString, QString> recordedPaths;
     for (const ProfileInformation &scene : scenes) {
         // The themed pad keeps its theme: a scene for every application switches nothing there.
         if (scene.AppIdentifiers.value(0) == QLatin1String("*")
-            && !DeviceModelRecords::of(Utilities::getCurrentDevice()).showsThemesOnly())
+            && !DeviceModelRecords::of(Utilities::getCurrentDevice()).showsThemesOnly()) {
             sceneBar()->onSwitchToDefaultProfile(modelKey, scene.DeviceSerialNumber);
+            recordedPaths.clear(); // the switch records another scene
+        }
         // A keyboard goes back to its Keyboard scene.
-        QString recordedName;
-        QString recordedPath;
-        Utilities::getDeviceConfig(modelKey, recordedName, recordedPath, scene.DeviceSerialNumber);
+        auto recorded = recordedPaths.find(scene.DeviceSerialNumber);
+        if (recorded == recordedPaths.end()) {
+            QString recordedName;
+            QString recordedPath;
+            Utilities::getDeviceConfig(modelKey, recordedName, recordedPath, scene.DeviceSerialNumber);
+            recorded = recordedPaths.insert(scene.DeviceSerialNumber, recordedPath);
+        }
+        const QString &recordedPath = recorded.value();
         if (scene.Name == QLatin1String("Keyboard") && DeviceDatasheet::getOriginType(scene.DeviceUUID) == OriginVarnok
-            && QDir::toNativeSeparators(scene.folderPath) != QDir::toNativeSeparators(recordedPath))
+            && QDir::toNativeSeparators(scene.folderPath) != QDir::toNativeSeparators(recordedPath)) {
             sceneBar()->onSwitchToDefaultProfile(modelKey, scene.DeviceSerialNumber);
+            recordedPaths.clear();
+        }
     }
 }
 

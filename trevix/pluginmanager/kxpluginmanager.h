@@ -197,6 +197,8 @@ private:
     // Rebuilds m_actionIndex; called with m_manifestLock held for writing after every change
     // of the manifest tables.
     void rebuildActionIndex();
+    // Adds a manifest's action types that the index lacks (the manifest loaded last).
+    void addToActionIndex(const ManifestEntry &entry);
     QStringList subfoldersOldestFirst(const QString &folder) const;
 
     // Table helpers.

@@ -224,12 +224,27 @@ void KXPluginManager::registerManifest(const QString &folderPath, const QJsonObj
         // A manifest read again (restart, update) replaces the one read before.
         const auto known = std::find_if(m_thirdPartyPlugins.begin(), m_thirdPartyPlugins.end(),
                                         [&](const ManifestEntry &e) { return e.folderPath == entry.folderPath; });
-        if (known != m_thirdPartyPlugins.end())
+        if (known != m_thirdPartyPlugins.end()) {
             *known = entry;
-        else
+        } else {
+            // Loaded last, it takes only the action types nobody before it has: what a
+            // rebuild would give, without going over every manifest again per plug-in.
             m_thirdPartyPlugins.append(entry);
+            addToActionIndex(entry);
+            return;
+        }
     }
     rebuildActionIndex();
+}
+
+void KXPluginManager::addToActionIndex(const ManifestEntry &entry)
+{
+    for (const QJsonValue &value : entry.manifest.value(QStringLiteral("Actions")).toArray()) {
+        const QJsonObject action = value.toObject();
+        const QJsonValue uuid = action.value(QStringLiteral("UUID"));
+        if (uuid.isString() && !uuid.toString().isEmpty() && !m_actionIndex.contains(uuid.toString()))
+            m_actionIndex.insert(uuid.toString(), {entry, action});
+    }
 }
 
 void KXPluginManager::rebuildActionIndex()
@@ -237,18 +252,10 @@ void KXPluginManager::rebuildActionIndex()
     // Built-in plug-ins win over installed ones; among installed ones the first loaded wins;
     // within one manifest the first action of a type.
     m_actionIndex.clear();
-    const auto add = [this](const ManifestEntry &entry) {
-        for (const QJsonValue &value : entry.manifest.value(QStringLiteral("Actions")).toArray()) {
-            const QJsonObject action = value.toObject();
-            const QJsonValue uuid = action.value(QStringLiteral("UUID"));
-            if (uuid.isString() && !uuid.toString().isEmpty() && !m_actionIndex.contains(uuid.toString()))
-                m_actionIndex.insert(uuid.toString(), {entry, action});
-        }
-    };
     for (const ManifestEntry &entry : std::as_const(m_privatePlugins))
-        add(entry);
+        addToActionIndex(entry);
     for (const ManifestEntry &entry : std::as_const(m_thirdPartyPlugins))
-        add(entry);
+        addToActionIndex(entry);
 }
 
 std::optional<KXPluginManager::ActionEntry> KXPluginManager::findEntryByActionUUID(const QString &actionUUID) const

@@ -39,9 +39,11 @@ KXProfileManager::KXProfileManager()
 
 KXProfileManager::~KXProfileManager()
 {
-    // Import workers use the store until they end.
+    // Import workers use the store until they end, as does the parse of waiting manifests.
     for (QFuture<void> &worker : d->exchange.importWorkers)
         worker.waitForFinished();
+    d->scenes.deferredParse.cancel();
+    d->scenes.deferredParse.waitForFinished();
     // Edits still waiting for a retry reach the disk before anything else goes away.
     flushPendingProfileSaves();
     if (!d->exchange.clipboardArchivePath.isEmpty())
@@ -66,8 +68,10 @@ QString KXProfileManager::sceneKey(const QString &folderName, const QString &fol
     return folderName + QLatin1Char('\n') + QDir::toNativeSeparators(folderPath);
 }
 
-int KXProfileManager::indexOfLoaded(const QString &folderName, const QString &nativePath) const
+int KXProfileManager::indexOfLoaded(const QString &folderName, const QString &nativePath)
 {
+    if (!d->scenes.deferred.isEmpty())
+        loadDeferredSceneAt(nativePath);
     for (int i = 0; i < d->scenes.profiles.size(); ++i) {
         const ProfileData &loaded = d->scenes.profiles.at(i);
         if (loaded.folderName == folderName && QDir::toNativeSeparators(loaded.folderPath) == nativePath)

@@ -105,12 +105,30 @@ public:
 
     // ---- Manifest format.
     QJsonDocument readProfile(const QString &manifestPath);
-    // Reads and parses the plain manifests of these scene folders on the thread pool, all at
-    // once, for a loop of loadProfile that follows (the start's): readProfile then takes a
-    // manifest from here when the file still holds the same bytes, and reads it itself
-    // otherwise. What the loop does not take is dropped by dropPrefetchedManifests.
+    // Reads the plain manifests of these scene folders and their headers on the thread pool,
+    // all at once, for the start's listing (deferProfileLoad) and loads: readProfile then
+    // takes a manifest from here when the file still holds the same bytes, and reads it
+    // itself otherwise. What the loop does not take is dropped by dropPrefetchedManifests.
     void prefetchManifests(const QStringList &folderPaths);
+    // Drops the prefetched manifests except those of scenes whose loading waits (below).
     void dropPrefetchedManifests();
+    // Parses the waiting scenes' manifests on the thread pool, so their loads only take them
+    // in (loadDeferredScenes starts it).
+    void parseDeferredManifests();
+
+    // ---- The start's scene loading. The start lists every main scene from its prefetched
+    // manifest and leaves its loading (keys, pages, folder sub-scenes, repairs) for later:
+    // deferProfileLoad gives what loadProfile would give for the scene list (its manifest
+    // holds the top-level texts and numbers only) and records the scene as waiting (an empty
+    // result: no prefetched manifest, load it now). A lookup of a
+    // waiting scene, or of a page or folder scene below it, on the GUI thread loads it first,
+    // so no reader sees a listed scene without its keys; loadDeferredScenes loads the waiting
+    // ones in list order until the time budget is spent (true while some still wait), and
+    // finishDeferredSceneLoads all of them. GUI thread only.
+    ProfileData deferProfileLoad(const QString &folderName);
+    bool loadDeferredScenes(int budgetMs, const std::function<void(const QString &folderName)> &beforeEach = {});
+    void finishDeferredSceneLoads();
+    bool hasDeferredScenes() const;
     static QJsonObject prepareActionJsonObject(const QString &name, const QList<SettingsData> &settings, int state,
                                                const StatesData &stateData, const QString &uuid);
 
@@ -464,7 +482,10 @@ private:
     struct PluginSceneJob;
 
     static QString sceneKey(const QString &folderName, const QString &folderPath);
-    int indexOfLoaded(const QString &folderName, const QString &nativePath) const;
+    // Loads a waiting main scene first when the path lies in or below its folder.
+    int indexOfLoaded(const QString &folderName, const QString &nativePath);
+    void loadDeferredSceneAt(const QString &nativePath);
+    void dropDeferredScene(const QString &folderName);
     ProfileData withTemporaryActions(const ProfileData &stored) const;
     ProfileData withoutTemporaryActions(const ProfileData &profile);
     QJsonDocument stripTemporaryActions(const QString &absoluteManifestPath, const QJsonDocument &document);

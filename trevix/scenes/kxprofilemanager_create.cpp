@@ -166,6 +166,8 @@ bool KXProfileManager::deleteProfile(const QString &folderName)
     }
     if (!QFileInfo::exists(scenePath))
         return false;
+    // A scene whose loading still waits is deleted without being loaded first.
+    dropDeferredScene(folderName);
 
     const QString subScenes = SceneFolders::native(scenePath + QStringLiteral("/profiles"));
     const QFileInfoList entries = QDir(subScenes).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);

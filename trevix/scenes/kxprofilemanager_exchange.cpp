@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMutexLocker>
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QFile>
@@ -138,7 +139,12 @@ bool KXProfileManager::exportProfile(const QString &sourceFolder, const QString 
     const QString privateFolder = privateExchangeFolder();
     if (privateFolder.isEmpty())
         return false;
-    // The archive holds the newest edits, also those still waiting for a retried save.
+    // A scene whose loading still waits is loaded first, so the archive holds what its load
+    // repairs; and the newest edits, also those still waiting for a retried save.
+    if (hasDeferredScenes()) {
+        QMutexLocker locker(&d->scenes.mutex);
+        loadDeferredSceneAt(SceneFolders::native(sourceFolder));
+    }
     flushPendingProfileSavesUnder(sourceFolder);
     QString folderPath = sourceFolder;
     QString staging;

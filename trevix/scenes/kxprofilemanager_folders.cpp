@@ -84,6 +84,8 @@ ProfileData KXProfileManager::getFolderProfileData(const QString &folderName, co
     QMutexLocker locker(&d->scenes.mutex);
     if (!folderName.isEmpty()) {
         const QString needle = SceneFolders::native(mainFolderPath);
+        if (!d->scenes.deferred.isEmpty())
+            loadDeferredSceneAt(needle);
         for (const ProfileData &stored : std::as_const(d->scenes.profiles)) {
             if (!SceneFolders::native(stored.folderPath).contains(needle))
                 continue;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QMutexLocker>
+#include <QThread>
 
 namespace {
 
@@ -23,6 +24,9 @@ QString drawActionId()
 QString KXProfileManager::getTheUniqueActionID()
 {
     QMutexLocker locker(&d->scenes.mutex);
+    // Every scene's ids count, also those of scenes whose loading still waits.
+    if (!d->scenes.deferred.isEmpty() && QThread::currentThread() == thread())
+        finishDeferredSceneLoads();
     // The ids of the loaded scenes are kept in an index; the display forms of their keys,
     // few at any time, are looked at as they stand.
     const auto taken = [this](const QString &id) {

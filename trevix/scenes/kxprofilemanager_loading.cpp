@@ -7,10 +7,12 @@
 #include "scenes/scenefolders.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QMutexLocker>
+#include <QThread>
 
 #include <algorithm>
 
@@ -22,13 +24,28 @@ QFileInfoList foldersOldestFirst(const QString &path)
     QDir dir(path);
     if (!dir.exists())
         return {};
-    QFileInfoList entries = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    std::stable_sort(entries.begin(), entries.end(), [](const QFileInfo &a, const QFileInfo &b) {
-        const QDateTime first = a.birthTime();
-        const QDateTime second = b.birthTime();
-        return first.isValid() && second.isValid() && second > first;
+    const QFileInfoList entries = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    // Each birth time is taken once: a QDateTime made in every comparison (in local time)
+    // cost more than the listing itself for a thousand scenes. -1: not known.
+    struct Entry
+    {
+        qint64 born;
+        qsizetype index;
+    };
+    QList<Entry> order;
+    order.reserve(entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QDateTime born = entries.at(i).birthTime();
+        order.append({born.isValid() ? born.toMSecsSinceEpoch() : -1, i});
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Entry &a, const Entry &b) {
+        return a.born >= 0 && b.born >= 0 && b.born > a.born;
     });
-    return entries;
+    QFileInfoList sorted;
+    sorted.reserve(entries.size());
+    for (const Entry &entry : std::as_const(order))
+        sorted.append(entries.at(entry.index));
+    return sorted;
 }
 
 // A folder name given to a loader is one path component ending with the scene suffix.
@@ -55,11 +72,124 @@ QStringList KXProfileManager::getAllMainKXProfileNames()
     return names;
 }
 
+ProfileData KXProfileManager::deferProfileLoad(const QString &folderName)
+{
+    if (!isLoadableName(folderName))
+        return ProfileData();
+    const QString root = Utilities::getTrevixProfilePath();
+    const QString folderPath = QDir::toNativeSeparators(root + QLatin1Char('/') + folderName);
+    const QString manifestPath = SceneFolders::manifestPathOf(folderPath);
+    QMutexLocker locker(&d->scenes.mutex);
+    const auto found = d->scenes.prefetched.constFind(manifestPath);
+    if (found == d->scenes.prefetched.constEnd() || !found->header.valid)
+        return ProfileData();
+    if (d->scenes.deferred.isEmpty())
+        d->scenes.deferredRoot = QDir::toNativeSeparators(root);
+    else if (d->scenes.deferredRoot != QDir::toNativeSeparators(root))
+        return ProfileData(); // the root moved since: load it now
+    if (d->scenes.deferred.contains(folderName) || indexOfLoaded(folderName, folderPath) >= 0)
+        return ProfileData();
+    // What loadProfile gives the scene list: the header, the serial number and the name in
+    // the current language (the load itself writes the translated name back). Its manifest
+    // holds the top-level texts and numbers only.
+    const QJsonObject header = found->header.fields;
+    ProfileData profile(folderName, folderPath, manifestPath, QJsonDocument(header), QString(), QString(), QString(),
+                        QString(), QString(), QString(), QString(), 0);
+    profile.readManifestHeader(header);
+    profile.DeviceSerialNumber = header.value(QLatin1String("DeviceSerialNumber")).toString();
+    profile.sceneCategory = header.value(QLatin1String("sceneCategory")).toString();
+    needToTranslateProfileName(profile);
+    d->scenes.deferred.insert(folderName);
+    d->scenes.deferredOrder.append(folderName);
+    return profile;
+}
+
+void KXProfileManager::loadDeferredSceneAt(const QString &nativePath)
+{
+    // Off the GUI thread (import workers) only scenes of their own are looked up.
+    if (QThread::currentThread() != thread())
+        return;
+    const QString &root = d->scenes.deferredRoot;
+    if (nativePath.size() <= root.size() + 1 || !nativePath.startsWith(root)
+        || nativePath.at(root.size()) != QLatin1Char('/'))
+        return;
+    const qsizetype start = root.size() + 1;
+    const qsizetype end = nativePath.indexOf(QLatin1Char('/'), start);
+    const QString name = nativePath.mid(start, end < 0 ? -1 : end - start);
+    if (d->scenes.deferred.contains(name))
+        loadProfile(name);
+}
+
+void KXProfileManager::dropDeferredScene(const QString &folderName)
+{
+    QMutexLocker locker(&d->scenes.mutex);
+    if (!d->scenes.deferred.remove(folderName))
+        return;
+    if (d->scenes.deferred.isEmpty())
+        finishDeferredSceneLoads();
+}
+
+bool KXProfileManager::loadDeferredScenes(int budgetMs, const std::function<void(const QString &)> &beforeEach)
+{
+    QElapsedTimer clock;
+    clock.start();
+    // The pool parses the manifests ahead of this loop, which then only takes them in.
+    parseDeferredManifests();
+    for (;;) {
+        QString name;
+        {
+            // Held only to take the next name: the pool hands its parses over meanwhile.
+            QMutexLocker locker(&d->scenes.mutex);
+            if (d->scenes.deferredNext >= d->scenes.deferredOrder.size())
+                break;
+            name = d->scenes.deferredOrder.at(d->scenes.deferredNext++);
+            if (!d->scenes.deferred.contains(name))
+                continue; // loaded when it was looked up, or deleted
+        }
+        if (beforeEach)
+            beforeEach(name);
+        loadProfile(name);
+        if (clock.elapsed() >= budgetMs)
+            break;
+    }
+    QMutexLocker locker(&d->scenes.mutex);
+    if (d->scenes.deferredNext < d->scenes.deferredOrder.size())
+        return true;
+    finishDeferredSceneLoads();
+    return false;
+}
+
+void KXProfileManager::finishDeferredSceneLoads()
+{
+    QMutexLocker locker(&d->scenes.mutex);
+    while (!d->scenes.deferred.isEmpty() && d->scenes.deferredNext < d->scenes.deferredOrder.size()) {
+        const QString name = d->scenes.deferredOrder.at(d->scenes.deferredNext++);
+        if (d->scenes.deferred.contains(name))
+            loadProfile(name);
+    }
+    d->scenes.deferred.clear();
+    d->scenes.deferredOrder.clear();
+    d->scenes.deferredNext = 0;
+    d->scenes.prefetched.clear();
+    // Its tasks find their entries gone; it ends without the lock held.
+    d->scenes.deferredParse.cancel();
+}
+
+bool KXProfileManager::hasDeferredScenes() const
+{
+    QMutexLocker locker(&d->scenes.mutex);
+    return !d->scenes.deferred.isEmpty();
+}
+
 ProfileData KXProfileManager::loadProfile(const QString &folderName)
 {
     if (!isLoadableName(folderName)) {
         reportUnrecognised();
         return ProfileData();
+    }
+    {
+        QMutexLocker locker(&d->scenes.mutex);
+        d->scenes.deferred.remove(folderName); // loaded now, by whoever asks first
     }
     const QString folderPath =
         QDir::toNativeSeparators(Utilities::getTrevixProfilePath() + QLatin1Char('/') + folderName);
@@ -197,6 +327,8 @@ bool KXProfileManager::hasIsKeyBoardField(QString filePath, bool *valueOut)
         return false;
     const QString target = QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(filePath)).absolutePath());
     QMutexLocker locker(&d->scenes.mutex);
+    if (!d->scenes.deferred.isEmpty())
+        loadDeferredSceneAt(QDir::toNativeSeparators(target));
     for (const ProfileData &profile : std::as_const(d->scenes.profiles)) {
         if (QDir::cleanPath(QDir::fromNativeSeparators(profile.folderPath)) != target)
             continue;

@@ -111,23 +111,71 @@ void KXProfileManager::prefetchManifests(const QStringList &folderPaths)
             return read;
         read.manifestPath = QDir::toNativeSeparators(folder + QStringLiteral("/manifest.json"));
         read.manifest.bytes = readBytes(read.manifestPath);
-        const QJsonObject root = QJsonDocument::fromJson(read.manifest.bytes).object();
-        // A scene without keys takes readProfile's own road (it may write the file).
-        if (!root.value(QLatin1String("Actions")).toObject().isEmpty())
-            read.manifest.document = migratedDocument(root, &read.manifest.migrated);
+        // Only the header is read now: the start lists scenes from it and loads most of
+        // them after the window is shown, parsing each manifest then. A scene without keys
+        // takes readProfile's own road (it may write the file).
+        read.manifest.header = ManifestHeader::read(read.manifest.bytes);
         return read;
     });
     QMutexLocker locker(&d->scenes.mutex);
     for (const Read &read : reads) {
-        if (!read.manifest.document.isNull())
+        if (read.manifest.header.valid && read.manifest.header.hasKeys)
             d->scenes.prefetched.insert(read.manifestPath, read.manifest);
     }
+}
+
+void KXProfileManager::parseDeferredManifests()
+{
+    {
+        QMutexLocker locker(&d->scenes.mutex);
+        if (d->scenes.deferredParseStarted || d->scenes.deferred.isEmpty())
+            return;
+        d->scenes.deferredParseStarted = true;
+        for (auto it = d->scenes.prefetched.cbegin(); it != d->scenes.prefetched.cend(); ++it) {
+            if (it->document.isNull())
+                d->scenes.deferredParsePaths << it.key();
+        }
+    }
+    // Parsing is pure (bytes in, document out); only the hand-over takes the store lock, and
+    // an entry taken meanwhile (its scene loaded, dropped) is simply gone.
+    d->scenes.deferredParse = QtConcurrent::map(d->scenes.deferredParsePaths, [this](const QString &manifestPath) {
+        QByteArray bytes;
+        {
+            QMutexLocker locker(&d->scenes.mutex);
+            const auto found = d->scenes.prefetched.constFind(manifestPath);
+            if (found == d->scenes.prefetched.constEnd())
+                return;
+            bytes = found->bytes;
+        }
+        const QJsonObject root = QJsonDocument::fromJson(bytes).object();
+        if (root.value(QLatin1String("Actions")).toObject().isEmpty())
+            return;
+        bool migrated = false;
+        const QJsonDocument document = migratedDocument(root, &migrated);
+        QMutexLocker locker(&d->scenes.mutex);
+        const auto found = d->scenes.prefetched.find(manifestPath);
+        if (found != d->scenes.prefetched.end() && found->bytes == bytes) {
+            found->document = document;
+            found->migrated = migrated;
+        }
+    });
 }
 
 void KXProfileManager::dropPrefetchedManifests()
 {
     QMutexLocker locker(&d->scenes.mutex);
-    d->scenes.prefetched.clear();
+    if (d->scenes.deferred.isEmpty()) {
+        d->scenes.prefetched.clear();
+        return;
+    }
+    // A waiting scene takes its manifest from here when it is loaded.
+    for (auto it = d->scenes.prefetched.begin(); it != d->scenes.prefetched.end();) {
+        const QString folder = QFileInfo(it.key()).dir().dirName();
+        if (d->scenes.deferred.contains(folder))
+            ++it;
+        else
+            it = d->scenes.prefetched.erase(it);
+    }
 }
 
 QJsonDocument KXProfileManager::readProfile(const QString &manifestPath)
@@ -143,11 +191,21 @@ QJsonDocument KXProfileManager::readProfile(const QString &manifestPath)
         QMutexLocker locker(&d->scenes.mutex);
         return d->scenes.prefetched.take(manifestPath);
     }();
-    if (!prefetched.document.isNull() && readBytes(manifestPath) == prefetched.bytes) {
+    if (prefetched.header.valid && readBytes(manifestPath) == prefetched.bytes) {
         // The same bytes give the same manifest, which needs no backup restored.
-        if (prefetched.migrated)
-            saveProfile(manifestPath, prefetched.document);
-        return prefetched.document;
+        if (!prefetched.document.isNull()) {
+            if (prefetched.migrated)
+                saveProfile(manifestPath, prefetched.document);
+            return prefetched.document;
+        }
+        const QJsonObject root = QJsonDocument::fromJson(prefetched.bytes).object();
+        if (!root.value(QLatin1String("Actions")).toObject().isEmpty()) {
+            bool migrated = false;
+            const QJsonDocument document = migratedDocument(root, &migrated);
+            if (migrated)
+                saveProfile(manifestPath, document);
+            return document;
+        }
     }
     restoreBackup2(manifestPath);
     QJsonObject root = Utilities::getManifestJsonData(QFileInfo(manifestPath).path());

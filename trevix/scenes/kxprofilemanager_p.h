@@ -5,6 +5,7 @@
 #include "scenes/kxprofilemanager.h"
 
 #include "scenes/actionidindex.h"
+#include "scenes/manifestheader.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -72,8 +73,11 @@ public:
     struct PrefetchedManifest
     {
         QByteArray bytes;
-        QJsonDocument document; // as readProfile gives it
-        bool migrated = false;  // older state keys were renamed: the file is written
+        ManifestHeader header; // parsed in full when the scene is loaded (readProfile)
+        // Parsed ahead on the thread pool while the scene waits (parseDeferredManifests),
+        // states in today's form; null until then.
+        QJsonDocument document;
+        bool migrated = false;
     };
 
     // The store lock: the import workers (QtConcurrent, kxprofilemanager_exchange.cpp) read,
@@ -90,6 +94,16 @@ public:
     // prefetchManifests only read files and hand back their results), taken by readProfile
     // on any thread.
     QHash<QString, PrefetchedManifest> prefetched; // by manifest path
+    // Main scenes listed at the start whose loading waits (deferProfileLoad), by folder
+    // name, and their order; the scene root as loadProfile joins it (GUI thread only).
+    QSet<QString> deferred;
+    QStringList deferredOrder;
+    qsizetype deferredNext = 0;
+    QString deferredRoot;
+    // The parse of the waiting scenes' manifests ahead of their loads; waited for at the end.
+    QFuture<void> deferredParse;
+    QStringList deferredParsePaths; // what it maps over: kept as long as the store
+    bool deferredParseStarted = false;
 };
 
 // The per-device scene lists and the application bindings registered from them.

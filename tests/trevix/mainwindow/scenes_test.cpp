@@ -290,3 +290,49 @@ TEST(JorskSceneLayoutDialog, FiveChoicesInTheirGridWithTheMiddleOnePreselected)
     EXPECT_EQ(box->button(QDialogButtonBox::Ok)->text(), QStringLiteral("创建场景"));
     EXPECT_EQ(box->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("返回"));
 }
+
+TEST_F(MainWindowTest, TheStartListsEverySceneAndLoadsThoseNotShownAfterTheFirstShow)
+{
+    const ProfileInformation shownScene = writeScene(1, "SER-S", "Shown");
+    const ProfileInformation otherFirst = writeScene(2, "SER-T", "Other one");
+    const ProfileInformation otherSecond = writeScene(3, "SER-T", "Other two");
+    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("SER-S"));
+    Utilities::saveDeviceConfig("Tazmer", shownScene.folderName, shownScene.folderPath, "SER-S", QString());
+    Utilities::saveDeviceConfig("Tazmer", otherFirst.folderName, otherFirst.folderPath, "SER-T", QString());
+    makeWindow();
+    KXProfileManager *store = KXProfileManager::instance();
+    const auto titleIn = [store](const ProfileInformation &scene) {
+        return store->getProfileData(scene.folderName, scene.folderPath).manifest.object()["Actions"].toObject()["0,0"]
+            .toObject()["States"].toArray().at(0).toObject()["Title"].toString();
+    };
+
+    // Before the window is shown every scene is listed, the others' keys wait.
+    const QStringList listed = sceneNamesOf("Tazmer");
+    EXPECT_EQ(QSet<QString>(listed.cbegin(), listed.cend()),
+              (QSet<QString>{shownScene.folderName, otherFirst.folderName, otherSecond.folderName}));
+    EXPECT_TRUE(store->hasDeferredScenes());
+    EXPECT_TRUE(window->deferredStartPending());
+
+    // A device that connects meanwhile shows its scene's keys.
+    attach(QStringLiteral("Tazmer"), QStringLiteral("SER-S"));
+    attach(QStringLiteral("Tazmer"), QStringLiteral("SER-T"));
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->getDeviceWidget("Tazmer", "SER-T"); }, kWaitMs));
+    const auto titleOn = [this](const QString &serial) {
+        for (KXActionCanvasLabel *key : window->canvas()->getDeviceWidget("Tazmer", serial)->getActionCanvasLabelListRef())
+            if (key->haveAction())
+                return key->getActionData().States.at(0).toObject().value("Title").toString();
+        return QString();
+    };
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return titleOn("SER-T") == "Other one"; }, kWaitMs));
+
+    // After the first show the rest is loaded, and the start marker names no scene.
+    window->show();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return !window->deferredStartPending(); }, kWaitMs));
+    EXPECT_FALSE(store->hasDeferredScenes());
+    EXPECT_EQ(titleIn(otherSecond), QStringLiteral("Other two"));
+    EXPECT_EQ(titleIn(shownScene), QStringLiteral("Shown"));
+    EXPECT_EQ(Utilities::getLoadingState(), 0);
+    EXPECT_TRUE(Utilities::getLoadingErrorInfo().isEmpty());
+}
