@@ -3,6 +3,10 @@
 #include <QSysInfo>
 #include <QtEndian>
 
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +56,260 @@ Compressors &compressors()
 }
 
 void putBigEndian(char *at, quint32 value) { qToBigEndian(value, at); }
+
+// ---- Kept stripes
+//
+// A zlib stream holds one deflate stream, and a deflate stream may be a run of pieces that each
+// end on a byte boundary without ending the stream: a piece compressed from nothing but its
+// own bytes refers to nothing before it, so a stripe compressed once is valid wherever the
+// same bytes come again. A piece is libdeflate's one block with its last-block bit cleared,
+// then an empty stored block that brings it to a byte boundary; where that block's three
+// header bits fall (in the block's padding or in one more byte) is found by decoding the
+// piece, which also proves it. The new stripes of a picture are compressed together, in one
+// piece, or as libdeflate's own final stream when they end the picture; an empty final block
+// ends a picture whose last stripe was kept.
+
+constexpr int kStripeRows = 8;
+constexpr qsizetype kKeptBytesLimit = 4 * 1024 * 1024;
+constexpr int kSeenLimit = 8192;
+const char kEmptyFinalBlock[2] = {0x03, 0x00};
+
+struct StripeKey
+{
+    quint32 crc = 0;
+    quint32 adler = 0;
+    quint32 length = 0;
+    bool operator==(const StripeKey &other) const
+    {
+        return crc == other.crc && adler == other.adler && length == other.length;
+    }
+};
+
+size_t qHash(const StripeKey &key, size_t seed = 0) { return qHashMulti(seed, key.crc, key.adler, key.length); }
+
+class StripeCache
+{
+public:
+    ~StripeCache()
+    {
+        if (m_decompressor)
+            libdeflate_free_decompressor(m_decompressor);
+    }
+
+    // The kept piece of these bytes, or null.
+    QByteArray kept(const StripeKey &key, const quint8 *bytes)
+    {
+        const auto found = m_kept.find(key);
+        if (found == m_kept.end() || std::memcmp(found->raw.constData(), bytes, key.length) != 0)
+            return QByteArray();
+        found->used = ++m_clock;
+        return found->deflated;
+    }
+
+    // Whether the bytes came before; notes them otherwise.
+    bool seenBefore(const StripeKey &key)
+    {
+        if (m_seen.contains(key))
+            return true;
+        if (m_seen.size() >= kSeenLimit)
+            m_seen.clear();
+        m_seen.insert(key);
+        return false;
+    }
+
+    // Compresses the bytes as a piece of their own and keeps it; null when that fails.
+    QByteArray keep(const StripeKey &key, const quint8 *bytes)
+    {
+        QByteArray deflated;
+        if (!appendPiece(bytes, key.length, deflated))
+            return QByteArray();
+        m_seen.remove(key);
+        KeptStripe &stripe = m_kept[key];
+        m_bytes -= stripe.raw.size() + stripe.deflated.size();
+        stripe.raw = QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(key.length));
+        stripe.deflated = deflated;
+        stripe.used = ++m_clock;
+        m_bytes += stripe.raw.size() + stripe.deflated.size();
+        if (m_bytes > kKeptBytesLimit)
+            dropOldest();
+        return deflated;
+    }
+
+    // Appends the bytes compressed as a piece that does not end the stream; false (and out
+    // as it was) when libdeflate did not make them one block.
+    bool appendPiece(const quint8 *bytes, size_t length, QByteArray &out)
+    {
+        libdeflate_compressor *compressor = compressors().forLevel(kFastLevel);
+        if (!compressor || length == 0)
+            return false;
+        const qsizetype start = out.size();
+        const size_t room = libdeflate_deflate_compress_bound(compressor, length);
+        out.resize(start + qsizetype(room) + 5);
+        const size_t written = libdeflate_deflate_compress(compressor, bytes, length, out.data() + start, room);
+        if (written == 0) {
+            out.resize(start);
+            return false;
+        }
+        out[start] = char(out[start] & ~1); // the block no longer ends the stream
+        static const char inPadding[] = {0x00, 0x00, char(0xFF), char(0xFF)};
+        static const char inNextByte[] = {0x00, 0x00, 0x00, char(0xFF), char(0xFF)};
+        for (const auto &[marker, size] : {std::pair<const char *, int>{inPadding, 4}, {inNextByte, 5}}) {
+            out.resize(start + qsizetype(written));
+            out.append(marker, size);
+            if (decodesTo(reinterpret_cast<const quint8 *>(out.constData() + start), size_t(out.size() - start), bytes, length))
+                return true;
+        }
+        out.resize(start);
+        return false;
+    }
+
+    void forget()
+    {
+        m_kept.clear();
+        m_seen.clear();
+        m_bytes = 0;
+    }
+
+    quint64 reused = 0;
+
+private:
+    struct KeptStripe
+    {
+        QByteArray raw;
+        QByteArray deflated;
+        quint64 used = 0;
+    };
+
+    // Whether the piece, ended by an empty final block, is a whole deflate stream of exactly
+    // these bytes.
+    bool decodesTo(const quint8 *piece, size_t size, const quint8 *bytes, size_t length)
+    {
+        if (!m_decompressor)
+            m_decompressor = libdeflate_alloc_decompressor();
+        if (!m_decompressor)
+            return false;
+        m_check.assign(piece, piece + size);
+        m_check.push_back(quint8(kEmptyFinalBlock[0]));
+        m_check.push_back(quint8(kEmptyFinalBlock[1]));
+        m_decoded.resize(length + 1);
+        size_t in = 0, decoded = 0;
+        return libdeflate_deflate_decompress_ex(m_decompressor, m_check.data(), m_check.size(), m_decoded.data(),
+                                                m_decoded.size(), &in, &decoded)
+            == LIBDEFLATE_SUCCESS
+            && in == m_check.size() && decoded == length && std::memcmp(m_decoded.data(), bytes, length) == 0;
+    }
+
+    // Down to three quarters of the limit, the least recently used first.
+    void dropOldest()
+    {
+        std::vector<std::pair<quint64, StripeKey>> ages;
+        ages.reserve(size_t(m_kept.size()));
+        for (auto it = m_kept.cbegin(); it != m_kept.cend(); ++it)
+            ages.emplace_back(it->used, it.key());
+        std::sort(ages.begin(), ages.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &age : ages) {
+            if (m_bytes <= kKeptBytesLimit * 3 / 4)
+                break;
+            const auto found = m_kept.find(age.second);
+            m_bytes -= found->raw.size() + found->deflated.size();
+            m_kept.erase(found);
+        }
+    }
+
+    QHash<StripeKey, KeptStripe> m_kept;
+    QSet<StripeKey> m_seen;
+    qsizetype m_bytes = 0;
+    quint64 m_clock = 0;
+    libdeflate_decompressor *m_decompressor = nullptr;
+    std::vector<quint8> m_check;
+    std::vector<quint8> m_decoded;
+};
+
+StripeCache &stripeCache()
+{
+    thread_local StripeCache perThread;
+    return perThread;
+}
+
+// The zlib stream of the filtered rows from kept stripes and new ones; false when too few
+// stripes came before to be worth it (then the rows go through libdeflate in one piece).
+bool stripedStream(const std::vector<quint8> &filtered, qsizetype stride, int height, QByteArray &out)
+{
+    StripeCache &cache = stripeCache();
+    const int stripes = (height + kStripeRows - 1) / kStripeRows;
+    struct Stripe
+    {
+        StripeKey key;
+        const quint8 *bytes = nullptr;
+        QByteArray deflated; // kept piece, empty while new
+        bool seen = false;
+    };
+    std::vector<Stripe> parts(static_cast<size_t>(stripes));
+    int knownRows = 0;
+    for (int i = 0; i < stripes; ++i) {
+        Stripe &part = parts[size_t(i)];
+        const int rows = qMin(kStripeRows, height - i * kStripeRows);
+        part.bytes = filtered.data() + size_t(i) * size_t(kStripeRows) * size_t(stride);
+        const size_t length = size_t(rows) * size_t(stride);
+        part.key = {quint32(libdeflate_crc32(0, part.bytes, length)), quint32(libdeflate_adler32(1, part.bytes, length)),
+                    quint32(length)};
+        part.deflated = cache.kept(part.key, part.bytes);
+        part.seen = part.deflated.isEmpty() && cache.seenBefore(part.key);
+        if (!part.deflated.isEmpty() || part.seen)
+            knownRows += rows;
+    }
+    if (2 * knownRows < height)
+        return false;
+    bool anyKept = false;
+    for (Stripe &part : parts) {
+        if (part.seen)
+            part.deflated = cache.keep(part.key, part.bytes);
+        anyKept = anyKept || !part.deflated.isEmpty();
+    }
+    if (!anyKept)
+        return false;
+
+    out.clear();
+    out.reserve(qsizetype(filtered.size() / 4 + 64));
+    out.append("\x78\x01", 2); // deflate, 32 KiB window, no dictionary
+    bool ended = false;
+    for (int i = 0; i < stripes;) {
+        if (!parts[size_t(i)].deflated.isEmpty()) {
+            out.append(parts[size_t(i)].deflated);
+            ++cache.reused;
+            ++i;
+            continue;
+        }
+        int next = i;
+        while (next < stripes && parts[size_t(next)].deflated.isEmpty())
+            ++next;
+        const quint8 *from = parts[size_t(i)].bytes;
+        const size_t length = next < stripes ? size_t(parts[size_t(next)].bytes - from)
+                                             : size_t(filtered.data() + filtered.size() - from);
+        if (next == stripes) {
+            libdeflate_compressor *compressor = compressors().forLevel(kFastLevel);
+            if (!compressor)
+                return false;
+            const size_t room = libdeflate_deflate_compress_bound(compressor, length);
+            const qsizetype start = out.size();
+            out.resize(start + qsizetype(room));
+            const size_t written = libdeflate_deflate_compress(compressor, from, length, out.data() + start, room);
+            if (written == 0)
+                return false;
+            out.resize(start + qsizetype(written));
+            ended = true;
+        } else if (!cache.appendPiece(from, length, out)) {
+            return false;
+        }
+        i = next;
+    }
+    if (!ended)
+        out.append(kEmptyFinalBlock, 2);
+    char adler[4];
+    putBigEndian(adler, quint32(libdeflate_adler32(1, filtered.data(), filtered.size())));
+    out.append(adler, 4);
+    return true;
+}
 
 // Appends a chunk whose data is already in place after room for its length and type.
 void closeChunk(QByteArray &bytes, qsizetype start, const char type[4])
@@ -184,11 +442,14 @@ QByteArray KeyPngWriter::encode(const QImage &source, int quality)
         std::swap(current, previous);
     }
 
+    QByteArray striped;
+    const bool fromStripes = quality < 0 && height >= 2 * kStripeRows
+        && stripedStream(filtered, qsizetype(rowBytes + 1), height, striped);
     libdeflate_compressor *compressor = compressors().forLevel(levelFor(quality));
     if (!compressor)
         return QByteArray();
     QByteArray bytes;
-    const size_t bound = libdeflate_zlib_compress_bound(compressor, filtered.size());
+    const size_t bound = fromStripes ? size_t(striped.size()) : libdeflate_zlib_compress_bound(compressor, filtered.size());
     bytes.reserve(qsizetype(8 + 25 + 21 + 12 + bound + 12));
     bytes.append("\x89PNG\r\n\x1a\n", 8);
 
@@ -209,8 +470,9 @@ QByteArray KeyPngWriter::encode(const QImage &source, int quality)
 
     const qsizetype start = bytes.size();
     bytes.resize(start + 8 + qsizetype(bound));
-    const size_t compressed = libdeflate_zlib_compress(compressor, filtered.data(), filtered.size(),
-                                                       bytes.data() + start + 8, bound);
+    const size_t compressed = fromStripes
+        ? (std::memcpy(bytes.data() + start + 8, striped.constData(), size_t(striped.size())), size_t(striped.size()))
+        : libdeflate_zlib_compress(compressor, filtered.data(), filtered.size(), bytes.data() + start + 8, bound);
     if (compressed == 0)
         return QByteArray();
     bytes.resize(start + 8 + qsizetype(compressed));
@@ -218,3 +480,7 @@ QByteArray KeyPngWriter::encode(const QImage &source, int quality)
     appendChunk(bytes, "IEND", QByteArray());
     return bytes;
 }
+
+quint64 KeyPngWriter::reusedStripes() { return stripeCache().reused; }
+
+void KeyPngWriter::forgetKeptStripes() { stripeCache().forget(); }

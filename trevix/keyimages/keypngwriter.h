@@ -13,6 +13,10 @@
 // filters chosen per row), so a budget search that lowers the quality still gets smaller
 // bytes. The bytes decode to the same pixels as Qt's writer gives. Empty when the picture is
 // null or compression fails.
+//
+// A key whose title changes keeps every other row: at the fast default the filtered rows are
+// cut into stripes of eight, and a stripe met before is compressed once, kept per thread
+// (bounded, checked byte for byte) and reused; only the new stripes are compressed again.
 class KeyPngWriter
 {
 public:
@@ -21,4 +25,9 @@ public:
     static QByteArray encode(const QImage &image, int quality = -1);
     // True when every pixel of the picture is opaque (no alpha channel, or alpha 255 throughout).
     static bool isOpaque(const QImage &image);
+
+    // Stripes the calling thread took from its kept ones so far.
+    static quint64 reusedStripes();
+    // Drops the calling thread's kept and seen stripes.
+    static void forgetKeptStripes();
 };

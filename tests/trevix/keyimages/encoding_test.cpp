@@ -291,6 +291,102 @@ TEST(KeyPngWriting, PngModelsFitTheirBudgetWithoutLosingColours)
     EXPECT_TRUE(QImage::fromData(stepped.bytes, "PNG").convertToFormat(QImage::Format_RGB32) == smooth.convertToFormat(QImage::Format_RGB32).mirrored(true, true));
 }
 
+namespace {
+
+// The key with a title, as a plug-in's clock or counter changes it: the rows under the title
+// stay, the title's rows change. top: the title in the top rows, as the half-turned Tazmer
+// picture has it.
+QImage titled(const QImage &background, const QString &title, bool top)
+{
+    QImage key = background.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&key);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(14);
+    painter.setFont(font);
+    painter.drawText(QRect(0, top ? 2 : key.height() - 20, key.width(), 18), Qt::AlignCenter, title);
+    painter.end();
+    return key;
+}
+
+QImage decodedPng(const QByteArray &bytes) { return QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_ARGB32); }
+
+} // namespace
+
+// A key whose title changes reuses the stripes it showed before: every picture still decodes
+// to its own pixels, wherever the title is and whatever lies under it, and the kept stripes
+// are taken from the second title on.
+TEST(KeyPngStripes, ATitleThatChangesReusesTheRestAndDecodesExactly)
+{
+    struct Case
+    {
+        const char *name;
+        QImage background;
+        bool top;
+    };
+    const std::vector<Case> cases = {
+        {"flat, title at the bottom", composedKey(false), false},
+        {"flat, title at the top", composedKey(false), true},
+        {"translucent, title at the top", composedKey(true), true},
+        {"noise, title at the bottom", grain(80, 12), false},
+        {"noise, title at the top", grain(80, 13), true},
+    };
+    for (const Case &c : cases) {
+        KeyPngWriter::forgetKeptStripes();
+        const quint64 before = KeyPngWriter::reusedStripes();
+        for (int step = 0; step < 6; ++step) {
+            const QImage key = titled(c.background, QString::number(100 + step * 7), c.top);
+            const QByteArray bytes = KeyPngWriter::encode(key);
+            ASSERT_TRUE(decodedPng(bytes) == key.convertToFormat(QImage::Format_ARGB32)) << c.name << " step " << step;
+        }
+        // The first picture is new, the second keeps its unchanged stripes, the rest reuse them.
+        EXPECT_GE(KeyPngWriter::reusedStripes() - before, 4u * 5u) << c.name;
+    }
+}
+
+// A kept stripe is only reused for the very same bytes: a change anywhere under the title,
+// a picture of another width or format, or the thread's stripes forgotten, and the bytes
+// decode to the new picture.
+TEST(KeyPngStripes, AChangedStripeIsCompressedAgain)
+{
+    KeyPngWriter::forgetKeptStripes();
+    const QImage background = composedKey(false);
+    for (int step = 0; step < 3; ++step)
+        KeyPngWriter::encode(titled(background, QString::number(step), false));
+
+    QImage touched = titled(background, QStringLiteral("7"), false);
+    touched.setPixel(40, 30, qRgb(1, 2, 3));
+    touched.setPixel(3, 5, qRgb(250, 0, 9));
+    const quint64 before = KeyPngWriter::reusedStripes();
+    EXPECT_TRUE(decodedPng(KeyPngWriter::encode(touched)) == touched.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_GT(KeyPngWriter::reusedStripes(), before) << "the stripes without the change are still kept";
+
+    const QImage wider = titled(background.scaled(81, 80), QStringLiteral("7"), false);
+    EXPECT_TRUE(decodedPng(KeyPngWriter::encode(wider)) == wider.convertToFormat(QImage::Format_ARGB32));
+    QImage translucent = titled(background, QStringLiteral("8"), false);
+    translucent.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    EXPECT_TRUE(decodedPng(KeyPngWriter::encode(translucent)) == translucent.convertToFormat(QImage::Format_ARGB32));
+
+    KeyPngWriter::forgetKeptStripes();
+    const quint64 forgotten = KeyPngWriter::reusedStripes();
+    const QImage again = titled(background, QStringLiteral("9"), false);
+    EXPECT_TRUE(decodedPng(KeyPngWriter::encode(again)) == again.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(KeyPngWriter::reusedStripes(), forgotten) << "nothing kept after forgetting";
+}
+
+// Kept stripes cost the device little: a titled key made of them stays close to the one-piece
+// size and far inside the PNG budget of the Tazmer (29000 bytes).
+TEST(KeyPngStripes, KeptStripesKeepThePayloadSmall)
+{
+    KeyPngWriter::forgetKeptStripes();
+    const QImage background = composedKey(false);
+    const int onePiece = KeyPngWriter::encode(titled(background, QStringLiteral("1"), true)).size();
+    int striped = 0;
+    for (int step = 2; step < 6; ++step)
+        striped = KeyPngWriter::encode(titled(background, QString::number(step), true)).size();
+    EXPECT_LE(striped, onePiece * 5 / 4 + 256) << "one piece " << onePiece;
+}
+
 class KeyImageCaches : public ImageFixture
 {
 };
