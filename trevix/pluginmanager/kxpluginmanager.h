@@ -167,6 +167,8 @@ public:
     // The system version compared with; by default QSysInfo::productVersion.
     static void setSystemVersionForChecks(const QString &version);
     ActionPluginCheckResult checkActionPlugin(const QString &actionUUID, const QString &deviceUUID);
+    // Asked for every key on every picture, so answered from kept answers while nothing it
+    // reads has changed: the manifests, the plug-ins folder, the download cache's folder.
     static bool isPluginRemoved(const QString &modelKey, const QString &actionUUID);
 
 signals:
@@ -197,6 +199,8 @@ private:
     // Rebuilds m_actionIndex; called with m_manifestLock held for writing after every change
     // of the manifest tables.
     void rebuildActionIndex();
+    // Drops the kept answers of isPluginRemoved (the manifest tables changed).
+    static void noteManifestsChanged();
     QStringList subfoldersOldestFirst(const QString &folder) const;
 
     // Table helpers.

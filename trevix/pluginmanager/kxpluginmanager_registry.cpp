@@ -236,6 +236,7 @@ void KXPluginManager::rebuildActionIndex()
 {
     // Built-in plug-ins win over installed ones; among installed ones the first loaded wins;
     // within one manifest the first action of a type.
+    noteManifestsChanged();
     m_actionIndex.clear();
     const auto add = [this](const ManifestEntry &entry) {
         for (const QJsonValue &value : entry.manifest.value(QStringLiteral("Actions")).toArray()) {
