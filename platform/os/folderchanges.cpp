@@ -27,8 +27,8 @@ QString nearestExisting(const QString &folder)
 
 } // namespace
 
-FolderChanges::FolderChanges(const QStringList &folders)
-    : m_folders(folders)
+FolderChanges::FolderChanges(const QStringList &folders, const QStringList &names)
+    : m_folders(folders), m_names(names)
 {
 }
 
@@ -42,16 +42,22 @@ bool FolderChanges::watchAll()
 {
     if (m_descriptor >= 0)
         ::close(m_descriptor);
+    m_standIns.clear();
     m_descriptor = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_descriptor < 0)
         return false;
     for (const QString &folder : std::as_const(m_folders)) {
         const QString watched = nearestExisting(folder);
-        if (watched.isEmpty() || inotify_add_watch(m_descriptor, QFile::encodeName(watched).constData(), kFolderEvents) < 0) {
+        const int watch = watched.isEmpty()
+            ? -1
+            : inotify_add_watch(m_descriptor, QFile::encodeName(watched).constData(), kFolderEvents);
+        if (watch < 0) {
             ::close(m_descriptor);
             m_descriptor = -1;
             return false;
         }
+        if (watched != QDir::cleanPath(QDir(folder).absolutePath()))
+            m_standIns.append(watch);
     }
     return true;
 }
@@ -67,7 +73,13 @@ bool FolderChanges::changedSinceLastAsk()
     for (;;) {
         const ssize_t got = ::read(m_descriptor, events, sizeof events);
         if (got > 0) {
-            changed = true;
+            for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+                at += ssize_t(sizeof(inotify_event)) + ssize_t(event->len);
+                const bool aboutTheFolder = event->len == 0 || (event->mask & (IN_Q_OVERFLOW | IN_IGNORED)) != 0;
+                changed = changed || m_names.isEmpty() || aboutTheFolder || m_standIns.contains(event->wd)
+                    || m_names.contains(QFile::decodeName(event->name));
+            }
             continue;
         }
         if (got < 0 && errno == EINTR)

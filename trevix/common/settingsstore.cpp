@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 
 SettingsStore::SettingsStore(const QString &path, std::chrono::milliseconds writeInterval)
-    : m_path(path), m_interval(writeInterval)
+    : m_path(path), m_folderChanges(QStringList{QFileInfo(path).absolutePath()}, QStringList{QFileInfo(path).fileName()}), m_interval(writeInterval)
 {
     m_writer = std::thread([this] { writerLoop(); });
 }
@@ -123,8 +123,14 @@ void SettingsStore::reloadIfChangedLocked()
 {
     if (m_writing && m_loaded)
         return;
+    // A change of the file is told by its folder even when its size and time stay the same.
+    const bool fileChanged = m_folderChanges.changedSinceLastAsk();
+    if (m_loaded && m_folderTells && !fileChanged && m_stamp.size != -2)
+        return;
     const FileStamp stamp = stampNow();
-    if (m_loaded && stamp == m_stamp)
+    const bool told = fileChanged && m_folderTells;
+    m_folderTells = !QFileInfo(m_path).isSymLink();
+    if (m_loaded && stamp == m_stamp && !told)
         return;
     QMap<QString, QVariant> values;
     {
@@ -281,6 +287,7 @@ void SettingsStore::writePending(std::unique_lock<std::mutex> &lock)
         m_stamp = stamp;
         if (outsideChange)
             m_stamp.size = -2; // no file has this size: the next read loads the file
+        m_folderChanges.changedSinceLastAsk(); // our own write is nothing to read back
         ++m_writes;
         m_failing = false;
     } else {

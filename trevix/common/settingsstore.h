@@ -13,6 +13,8 @@
 #include <thread>
 #include <utility>
 
+#include "os/folderchanges.h"
+
 // The settings file (INI format) as one shared copy in memory, written back in the background.
 // Reads come from memory; a change goes into memory and into a list of pending changes at once,
 // and a writer thread applies the pending changes to the file at most once every write interval
@@ -97,6 +99,10 @@ private:
     QMap<QString, QVariant> m_values;
     QList<Change> m_pending;
     FileStamp m_stamp;
+    // Whether the file's folder changed since the last look: the file is looked at only then
+    // (settings are read for every key picture). A file that is a link is looked at always.
+    FolderChanges m_folderChanges;
+    bool m_folderTells = false;
     bool m_loaded = false;
     bool m_stopping = false;
     bool m_writing = false;
