@@ -1,5 +1,6 @@
 #include "keyimages/keyimagefilecache.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -41,10 +42,64 @@ KeyImageFileCache::FileStamp KeyImageFileCache::stampOf(const QString &path)
     return stamp;
 }
 
+namespace {
+
+constexpr int kWatchedFolderLimit = 64;
+
+} // namespace
+
+quint64 KeyImageFileCache::currentEpoch()
+{
+    if (m_changes && m_changes->changedSinceLastAsk())
+        ++m_epoch;
+    return m_epoch;
+}
+
+quint64 KeyImageFileCache::trustFor(const QString &path)
+{
+    if (path.startsWith(QLatin1Char(':')) || QFileInfo(path).isSymLink())
+        return 0;
+    const QString folder = QFileInfo(path).absolutePath();
+    bool known = false;
+    bool watchable = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = m_folderWatchable.constFind(folder);
+        known = found != m_folderWatchable.constEnd();
+        watchable = known && *found;
+    }
+    if (!known) // a folder reached through a link may be turned elsewhere without telling
+        watchable = QFileInfo(folder).canonicalFilePath() == QDir::cleanPath(folder);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_folderWatchable.insert(folder, watchable);
+    if (!watchable)
+        return 0;
+    if (!m_watchedFolders.contains(folder)) {
+        if (m_watchedFolders.size() >= kWatchedFolderLimit)
+            return 0;
+        m_watchedFolders.append(folder);
+        m_changes = std::make_unique<FolderChanges>(m_watchedFolders);
+        currentEpoch(); // the new watches start now
+    }
+    return m_epoch;
+}
+
 QImage KeyImageFileCache::load(const QString &path, bool *isFile)
 {
+    quint64 epoch = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        epoch = currentEpoch();
+        const auto found = m_files.constFind(path);
+        if (found != m_files.constEnd() && found->trustedIn == epoch) {
+            if (isFile)
+                *isFile = true;
+            return found->image;
+        }
+    }
     // The change time moves with every rewrite and rename of the file, also when the
     // modification time is set back.
+    const quint64 trust = trustFor(path);
     const FileStamp stamp = stampOf(path);
     if (isFile)
         *isFile = stamp.isFile;
@@ -52,9 +107,12 @@ QImage KeyImageFileCache::load(const QString &path, bool *isFile)
         return QImage();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        const auto found = m_files.constFind(path);
-        if (found != m_files.constEnd() && found->stamp == stamp)
+        const auto found = m_files.find(path);
+        if (found != m_files.end() && found->stamp == stamp) {
+            // Trusted only when no change was told since the watch epoch the stamp was read in.
+            found->trustedIn = trust != 0 && trust == epoch && currentEpoch() == epoch ? epoch : 0;
             return found->image;
+        }
     }
     QImageReader reader(path);
     reader.setAutoTransform(true);
@@ -67,7 +125,8 @@ QImage KeyImageFileCache::load(const QString &path, bool *isFile)
         m_handedOut.clear();
         m_fitted.clear();
     }
-    m_files.insert(path, FileEntry{stamp, image});
+    // A new entry is trusted from the next load on, once its stamp is found right again.
+    m_files.insert(path, FileEntry{stamp, image, 0});
     m_handedOut.insert(image.cacheKey(), true);
     return image;
 }

@@ -5,13 +5,18 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
 #include <mutex>
+
+#include "os/folderchanges.h"
 
 // Decoded key pictures by file, so a key composed again (every refresh, every page switch)
 // does not decode and scale its state picture anew. An entry is used only while the file
 // still has the size and modification time it had when it was read, so a replaced picture
-// is read again at once. Pictures fitted into a key size are remembered for the pictures
-// this cache handed out. Bounded; thread-safe (screen send loops compose off the GUI thread).
+// is read again at once. The disk is looked at again only after the file's folder told of a
+// change (its entries are watched; a file or folder reached through a link is looked at
+// every time). Pictures fitted into a key size are remembered for the pictures this cache
+// handed out. Bounded; thread-safe (screen send loops compose off the GUI thread).
 class KeyImageFileCache
 {
 public:
@@ -47,9 +52,15 @@ private:
     {
         FileStamp stamp;
         QImage image;
+        quint64 trustedIn = 0; // the watch epoch the stamp was last found right in; 0: none
     };
 
     static FileStamp stampOf(const QString &path);
+    // The epoch of the watches, moved on by every change they tell of; called locked.
+    quint64 currentEpoch();
+    // The watch epoch in which an entry of this file that is found right may be trusted; 0 when
+    // its folder cannot be watched or a link is on the way. Called unlocked (looks at the disk).
+    quint64 trustFor(const QString &path);
 
     static QImage fit(const QImage &source, const QSize &size);
 
@@ -57,4 +68,8 @@ private:
     QHash<QString, FileEntry> m_files;
     QHash<qint64, bool> m_handedOut;
     QHash<QString, QImage> m_fitted;
+    QStringList m_watchedFolders;
+    QHash<QString, bool> m_folderWatchable;
+    std::unique_ptr<FolderChanges> m_changes;
+    quint64 m_epoch = 1;
 };

@@ -415,6 +415,63 @@ TEST_F(KeyImageCaches, AReplacedPictureIsReadAgain)
     EXPECT_TRUE(near(centre(key->getThisImage(true)), Qt::yellow, 8)) << "the key shows the new picture";
 }
 
+// A picture read a few times is taken from the cache without looking at the disk, and every
+// change of it is still seen by the very next read: rewritten in place with the same size and
+// its modification time set back, replaced, removed, put back as a link, the link's target
+// rewritten, and in a folder reached through a link.
+TEST_F(KeyImageCaches, EveryChangeOfAKeptPictureIsSeenByTheNextRead)
+{
+    const QString path = imagesFolder + "/kept.png";
+    const QString elsewhere = sceneFolder + "/elsewhere";
+    QDir().mkpath(elsewhere);
+    const QString target = elsewhere + "/target.png";
+    const QString linkedFolder = imagesFolder + "/linked";
+    ASSERT_TRUE(QFile::link(elsewhere, linkedFolder));
+    const auto rewriteInPlace = [](const QString &file, const QImage &picture) {
+        QFile out(file);
+        const QDateTime modified = QFileInfo(file).lastModified();
+        ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+        out.resize(0);
+        out.write(png(picture));
+        out.close();
+        ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+        out.setFileTime(modified, QFileDevice::FileModificationTime); // the time set back
+    };
+    struct Step
+    {
+        const char *what;
+        std::function<void()> change;
+        QString read;
+        QColor expected; // invalid: no picture
+    };
+    const std::vector<Step> steps = {
+        {"written", [&] { ASSERT_TRUE(savePng(path, filled({50, 50}, Qt::red))); }, path, Qt::red},
+        {"rewritten in place, time set back", [&] { rewriteInPlace(path, filled({50, 50}, Qt::green)); }, path, Qt::green},
+        {"replaced", [&] { ASSERT_TRUE(savePng(path, filled({50, 50}, Qt::blue))); }, path, Qt::blue},
+        {"removed", [&] { QFile::remove(path); }, path, QColor()},
+        {"a link in its place",
+         [&] {
+             ASSERT_TRUE(savePng(target, filled({50, 50}, Qt::yellow)));
+             ASSERT_TRUE(QFile::link(target, path));
+         },
+         path, Qt::yellow},
+        {"the link's target rewritten", [&] { rewriteInPlace(target, filled({50, 50}, Qt::cyan)); }, path, Qt::cyan},
+        {"read through a linked folder", [] {}, linkedFolder + "/target.png", Qt::cyan},
+        {"rewritten behind the linked folder", [&] { rewriteInPlace(target, filled({50, 50}, Qt::magenta)); },
+         linkedFolder + "/target.png", Qt::magenta},
+    };
+    for (const Step &step : steps) {
+        step.change();
+        for (int read = 0; read < 4; ++read) {
+            const QImage picture = KeyImageFiles::load(step.read);
+            if (!step.expected.isValid())
+                EXPECT_TRUE(picture.isNull()) << step.what;
+            else
+                EXPECT_TRUE(!picture.isNull() && near(picture.pixelColor(1, 1), step.expected, 0)) << step.what << " read " << read;
+        }
+    }
+}
+
 TEST_F(KeyImageCaches, FittedPicturesFollowTheirSource)
 {
     const QString path = imagesFolder + "/fit.png";
