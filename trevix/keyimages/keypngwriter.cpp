@@ -225,6 +225,153 @@ private:
     std::vector<quint8> m_decoded;
 };
 
+// The new rows of a picture that kept rows follow, as one piece in a block of deflate's fixed
+// codes: written here bit by bit, so it ends where it is known to end (no piece to prove) and
+// costs no table set-up. A byte is a repeat of the one before or of the one a row above where
+// those run three or more (flat areas and unchanged pixels of a row), else itself.
+class FixedCodePiece
+{
+public:
+    FixedCodePiece(QByteArray &out) : m_out(out) {}
+
+    void write(const quint8 *bytes, size_t length, size_t stride)
+    {
+        put(0, 1); // not the last block
+        put(1, 2); // fixed codes
+        size_t at = 0;
+        while (at < length) {
+            const size_t most = std::min<size_t>(258, length - at);
+            size_t best = 0, distance = 0;
+            if (at >= 1) {
+                const size_t run = matching(bytes + at, bytes + at - 1, most);
+                if (run > best) {
+                    best = run;
+                    distance = 1;
+                }
+            }
+            if (at >= stride && best < most) {
+                const size_t above = matching(bytes + at, bytes + at - stride, most);
+                if (above > best) {
+                    best = above;
+                    distance = stride;
+                }
+            }
+            if (best >= 3) {
+                putLength(int(best));
+                putDistance(int(distance));
+                at += best;
+            } else {
+                putSymbol(bytes[at]);
+                ++at;
+            }
+        }
+        putSymbol(256); // end of block
+        // An empty stored block brings the stream to a byte boundary.
+        put(0, 1);
+        put(0, 2);
+        flushBytes();
+        m_out.append("\x00\x00\xff\xff", 4);
+    }
+
+private:
+    static size_t matching(const quint8 *a, const quint8 *b, size_t most)
+    {
+        size_t n = 0;
+        while (n < most && a[n] == b[n])
+            ++n;
+        return n;
+    }
+
+    void put(quint32 bits, int count)
+    {
+        m_bits |= quint64(bits) << m_count;
+        m_count += count;
+        if (m_count >= 32) {
+            char word[4];
+            qToLittleEndian(quint32(m_bits), word);
+            m_out.append(word, 4);
+            m_bits >>= 32;
+            m_count -= 32;
+        }
+    }
+
+    // The bits still held, whole bytes first, then the rest padded with zeros.
+    void flushBytes()
+    {
+        while (m_count > 0) {
+            m_out.append(char(m_bits & 0xFF));
+            m_bits >>= 8;
+            m_count = qMax(0, m_count - 8);
+        }
+        m_bits = 0;
+    }
+
+    // The fixed codes, bits reversed as they go into the stream (Huffman codes go most
+    // significant bit first), with their lengths.
+    struct Codes
+    {
+        quint16 symbol[288];
+        quint8 symbolLength[288];
+        quint8 distance[30];
+        Codes()
+        {
+            const auto reversed = [](quint32 code, int length) {
+                quint32 out = 0;
+                for (int i = 0; i < length; ++i)
+                    out |= ((code >> i) & 1u) << (length - 1 - i);
+                return out;
+            };
+            for (int s = 0; s < 288; ++s) {
+                const int length = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
+                const quint32 code = s < 144 ? quint32(0x30 + s) : s < 256 ? quint32(0x190 + s - 144)
+                    : s < 280 ? quint32(s - 256) : quint32(0xC0 + s - 280);
+                symbol[s] = quint16(reversed(code, length));
+                symbolLength[s] = quint8(length);
+            }
+            for (int d = 0; d < 30; ++d)
+                distance[d] = quint8(reversed(quint32(d), 5));
+        }
+    };
+
+    static const Codes &codes()
+    {
+        static const Codes fixed;
+        return fixed;
+    }
+
+    void putSymbol(int symbol) { put(codes().symbol[symbol], codes().symbolLength[symbol]); }
+
+    void putLength(int length)
+    {
+        static const int base[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                     31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+        static const int extra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+        int code = 28;
+        while (base[code] > length)
+            --code;
+        putSymbol(257 + code);
+        if (extra[code] > 0)
+            put(quint32(length - base[code]), extra[code]);
+    }
+
+    void putDistance(int distance)
+    {
+        static const int base[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+                                     193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+        int code = 29;
+        while (base[code] > distance)
+            --code;
+        put(codes().distance[code], 5);
+        const int extraBits = code < 4 ? 0 : code / 2 - 1;
+        if (extraBits > 0)
+            put(quint32(distance - base[code]), extraBits);
+    }
+
+    QByteArray &m_out;
+    quint64 m_bits = 0;
+    int m_count = 0;
+};
+
 StripeCache &stripeCache()
 {
     thread_local StripeCache perThread;
@@ -298,8 +445,8 @@ bool stripedStream(const std::vector<quint8> &filtered, qsizetype stride, int he
                 return false;
             out.resize(start + qsizetype(written));
             ended = true;
-        } else if (!cache.appendPiece(from, length, out)) {
-            return false;
+        } else {
+            FixedCodePiece(out).write(from, length, size_t(stride));
         }
         i = next;
     }
