@@ -374,6 +374,37 @@ TEST(KeyPngStripes, AChangedStripeIsCompressedAgain)
     EXPECT_EQ(KeyPngWriter::reusedStripes(), forgotten) << "nothing kept after forgetting";
 }
 
+// New rows between kept ones are written with deflate's fixed codes: runs of every length,
+// repeats of the row above cut anywhere, every byte value, the new rows at the top, in the
+// middle and at the bottom; each picture decodes to its own pixels.
+TEST(KeyPngStripes, NewRowsOfEveryKindDecodeExactly)
+{
+    QRandomGenerator random(21);
+    const QImage background = grain(120, 5).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int top : {0, 40, 104}) {
+        KeyPngWriter::forgetKeptStripes();
+        for (int step = 0; step < 12; ++step) {
+            QImage key = background.copy();
+            for (int y = top; y < top + 16; ++y) {
+                auto *row = reinterpret_cast<QRgb *>(key.scanLine(y));
+                const int run = int(random.bounded(121));
+                const QRgb flat = qRgb(int(random.bounded(256)), int(random.bounded(256)), int(random.bounded(256)));
+                for (int x = 0; x < 120; ++x)
+                    row[x] = x < run ? flat : qRgb(int(random.bounded(256)), int(random.bounded(256)), int(random.bounded(256)));
+                if (y > top && random.bounded(2) == 0) { // part of the row above again
+                    const int from = int(random.bounded(120)), to = from + int(random.bounded(120 - from));
+                    const auto *above = reinterpret_cast<const QRgb *>(key.constScanLine(y - 1));
+                    for (int x = from; x < to; ++x)
+                        row[x] = above[x];
+                }
+            }
+            const QByteArray bytes = KeyPngWriter::encode(key);
+            ASSERT_TRUE(decodedPng(bytes) == key.convertToFormat(QImage::Format_ARGB32)) << "rows from " << top << " step " << step;
+        }
+        EXPECT_GT(KeyPngWriter::reusedStripes(), 0u);
+    }
+}
+
 // Kept stripes cost the device little: a titled key made of them stays close to the one-piece
 // size and far inside the PNG budget of the Tazmer (29000 bytes).
 TEST(KeyPngStripes, KeptStripesKeepThePayloadSmall)
