@@ -65,9 +65,10 @@ void putBigEndian(char *at, quint32 value) { qToBigEndian(value, at); }
 // same bytes come again. A piece is libdeflate's one block with its last-block bit cleared,
 // then an empty stored block that brings it to a byte boundary; where that block's three
 // header bits fall (in the block's padding or in one more byte) is found by decoding the
-// piece, which also proves it. The new stripes of a picture are compressed together, in one
-// piece, or as libdeflate's own final stream when they end the picture; an empty final block
-// ends a picture whose last stripe was kept.
+// piece, which also proves it. The new stripes of a picture are written together: as
+// libdeflate's own final stream when they end the picture, else as one piece of deflate's fixed
+// codes (FixedCodePiece); an empty final block ends a picture whose last stripe was kept. The
+// bytes of a picture therefore depend on what the thread kept; its pixels never do.
 
 constexpr int kStripeRows = 8;
 constexpr qsizetype kKeptBytesLimit = 4 * 1024 * 1024;

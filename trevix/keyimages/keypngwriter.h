@@ -16,7 +16,8 @@
 //
 // A key whose title changes keeps every other row: at the fast default the filtered rows are
 // cut into stripes of eight, and a stripe met before is compressed once, kept per thread
-// (bounded, checked byte for byte) and reused; only the new stripes are compressed again.
+// (bounded, checked byte for byte) and reused; only the new stripes are compressed again. So
+// the bytes of one picture may differ from call to call (never its pixels).
 class KeyPngWriter
 {
 public:
