@@ -264,10 +264,5 @@ TEST_F(PluginCommandCanvasTest, ABurstOfTitlesEndsOnTheLastOneAndCommandsKeepThe
         return found;
     }();
     drawn.key->updateThisPixmap();
-    // Compared as pictures: a PNG key's bytes also depend on the rows its writing thread kept
-    // from earlier pictures (the same pixels, compressed in other pieces).
-    const QByteArray fresh = static_cast<DeviceViewSceneKey &>(*drawn.key).getThisImageDataStruct(nullptr).payload;
-    const QImage sent = QImage::fromData(last.payload);
-    ASSERT_FALSE(sent.isNull());
-    EXPECT_EQ(sent.convertToFormat(QImage::Format_ARGB32), QImage::fromData(fresh).convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(last.payload, static_cast<DeviceViewSceneKey &>(*drawn.key).getThisImageDataStruct(nullptr).payload);
 }
