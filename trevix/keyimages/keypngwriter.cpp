@@ -60,15 +60,12 @@ void putBigEndian(char *at, quint32 value) { qToBigEndian(value, at); }
 // ---- Kept stripes
 //
 // A zlib stream holds one deflate stream, and a deflate stream may be a run of pieces that each
-// end on a byte boundary without ending the stream: a piece compressed from nothing but its
-// own bytes refers to nothing before it, so a stripe compressed once is valid wherever the
-// same bytes come again. A piece is libdeflate's one block with its last-block bit cleared,
-// then an empty stored block that brings it to a byte boundary; where that block's three
-// header bits fall (in the block's padding or in one more byte) is found by decoding the
-// piece, which also proves it. The new stripes of a picture are written together: as
-// libdeflate's own final stream when they end the picture, else as one piece of deflate's fixed
-// codes (FixedCodePiece); an empty final block ends a picture whose last stripe was kept. The
-// bytes of a picture therefore depend on what the thread kept; its pixels never do.
+// end on a byte boundary without ending the stream: a piece written from nothing but its own
+// bytes refers to nothing before it, so a stripe written once is valid wherever the same bytes
+// come again. Each stripe of a picture whose rows mostly repeat is one piece of deflate's
+// fixed codes (FixedCodePiece), kept from its second showing on; an empty final block ends the
+// picture. A piece depends on its stripe alone, so the bytes of a picture never depend on what
+// was kept.
 
 constexpr int kStripeRows = 8;
 constexpr qsizetype kKeptBytesLimit = 4 * 1024 * 1024;
@@ -91,12 +88,6 @@ size_t qHash(const StripeKey &key, size_t seed = 0) { return qHashMulti(seed, ke
 class StripeCache
 {
 public:
-    ~StripeCache()
-    {
-        if (m_decompressor)
-            libdeflate_free_decompressor(m_decompressor);
-    }
-
     // The kept piece of these bytes, or null.
     QByteArray kept(const StripeKey &key, const quint8 *bytes)
     {
@@ -118,50 +109,18 @@ public:
         return false;
     }
 
-    // Compresses the bytes as a piece of their own and keeps it; null when that fails.
-    QByteArray keep(const StripeKey &key, const quint8 *bytes)
+    // Keeps the piece of these bytes.
+    void keep(const StripeKey &key, const quint8 *bytes, const QByteArray &piece)
     {
-        QByteArray deflated;
-        if (!appendPiece(bytes, key.length, deflated))
-            return QByteArray();
         m_seen.remove(key);
         KeptStripe &stripe = m_kept[key];
         m_bytes -= stripe.raw.size() + stripe.deflated.size();
         stripe.raw = QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(key.length));
-        stripe.deflated = deflated;
+        stripe.deflated = piece;
         stripe.used = ++m_clock;
         m_bytes += stripe.raw.size() + stripe.deflated.size();
         if (m_bytes > kKeptBytesLimit)
             dropOldest();
-        return deflated;
-    }
-
-    // Appends the bytes compressed as a piece that does not end the stream; false (and out
-    // as it was) when libdeflate did not make them one block.
-    bool appendPiece(const quint8 *bytes, size_t length, QByteArray &out)
-    {
-        libdeflate_compressor *compressor = compressors().forLevel(kFastLevel);
-        if (!compressor || length == 0)
-            return false;
-        const qsizetype start = out.size();
-        const size_t room = libdeflate_deflate_compress_bound(compressor, length);
-        out.resize(start + qsizetype(room) + 5);
-        const size_t written = libdeflate_deflate_compress(compressor, bytes, length, out.data() + start, room);
-        if (written == 0) {
-            out.resize(start);
-            return false;
-        }
-        out[start] = char(out[start] & ~1); // the block no longer ends the stream
-        static const char inPadding[] = {0x00, 0x00, char(0xFF), char(0xFF)};
-        static const char inNextByte[] = {0x00, 0x00, 0x00, char(0xFF), char(0xFF)};
-        for (const auto &[marker, size] : {std::pair<const char *, int>{inPadding, 4}, {inNextByte, 5}}) {
-            out.resize(start + qsizetype(written));
-            out.append(marker, size);
-            if (decodesTo(reinterpret_cast<const quint8 *>(out.constData() + start), size_t(out.size() - start), bytes, length))
-                return true;
-        }
-        out.resize(start);
-        return false;
     }
 
     void forget()
@@ -180,25 +139,6 @@ private:
         QByteArray deflated;
         quint64 used = 0;
     };
-
-    // Whether the piece, ended by an empty final block, is a whole deflate stream of exactly
-    // these bytes.
-    bool decodesTo(const quint8 *piece, size_t size, const quint8 *bytes, size_t length)
-    {
-        if (!m_decompressor)
-            m_decompressor = libdeflate_alloc_decompressor();
-        if (!m_decompressor)
-            return false;
-        m_check.assign(piece, piece + size);
-        m_check.push_back(quint8(kEmptyFinalBlock[0]));
-        m_check.push_back(quint8(kEmptyFinalBlock[1]));
-        m_decoded.resize(length + 1);
-        size_t in = 0, decoded = 0;
-        return libdeflate_deflate_decompress_ex(m_decompressor, m_check.data(), m_check.size(), m_decoded.data(),
-                                                m_decoded.size(), &in, &decoded)
-            == LIBDEFLATE_SUCCESS
-            && in == m_check.size() && decoded == length && std::memcmp(m_decoded.data(), bytes, length) == 0;
-    }
 
     // Down to three quarters of the limit, the least recently used first.
     void dropOldest()
@@ -221,9 +161,6 @@ private:
     QSet<StripeKey> m_seen;
     qsizetype m_bytes = 0;
     quint64 m_clock = 0;
-    libdeflate_decompressor *m_decompressor = nullptr;
-    std::vector<quint8> m_check;
-    std::vector<quint8> m_decoded;
 };
 
 // The new rows of a picture that kept rows follow, as one piece in a block of deflate's fixed
@@ -236,6 +173,26 @@ public:
     FixedCodePiece(QByteArray &out) : m_out(out) {}
 
     void write(const quint8 *bytes, size_t length, size_t stride)
+    {
+        const qsizetype start = m_out.size();
+        writeCoded(bytes, length, stride);
+        // Bytes the codes cannot shrink go as they are (stored blocks), so a piece is never
+        // more than a few bytes larger than its rows.
+        const size_t blocks = (length + 65534) / 65535;
+        if (size_t(m_out.size() - start) <= length + 5 * blocks)
+            return;
+        m_out.resize(start);
+        for (size_t at = 0; at < length;) {
+            const size_t size = std::min<size_t>(65535, length - at);
+            const char header[5] = {0x00, char(size & 0xFF), char(size >> 8), char(~size & 0xFF), char((~size >> 8) & 0xFF)};
+            m_out.append(header, 5); // not the last block, stored, then its length and complement
+            m_out.append(reinterpret_cast<const char *>(bytes + at), qsizetype(size));
+            at += size;
+        }
+    }
+
+private:
+    void writeCoded(const quint8 *bytes, size_t length, size_t stride)
     {
         put(0, 1); // not the last block
         put(1, 2); // fixed codes
@@ -274,7 +231,6 @@ public:
         m_out.append("\x00\x00\xff\xff", 4);
     }
 
-private:
     static size_t matching(const quint8 *a, const quint8 *b, size_t most)
     {
         size_t n = 0;
@@ -379,80 +335,49 @@ StripeCache &stripeCache()
     return perThread;
 }
 
-// The zlib stream of the filtered rows from kept stripes and new ones; false when too few
-// stripes came before to be worth it (then the rows go through libdeflate in one piece).
+// Whether most filtered bytes repeat the pixel before (flat areas, icons, titles): such rows
+// are written in stripes of fixed codes; photographs and noise go through libdeflate whole.
+bool mostlyRepeats(const std::vector<quint8> &filtered)
+{
+    size_t zeros = 0;
+    for (const quint8 byte : filtered)
+        zeros += byte == 0 ? 1 : 0;
+    return 2 * zeros >= filtered.size();
+}
+
+// The zlib stream of the filtered rows: each stripe's piece, kept or written now, then an
+// empty final block. A piece depends on its stripe's bytes alone, so a picture gives the same
+// bytes whatever was kept.
 bool stripedStream(const std::vector<quint8> &filtered, qsizetype stride, int height, QByteArray &out)
 {
     StripeCache &cache = stripeCache();
     const int stripes = (height + kStripeRows - 1) / kStripeRows;
-    struct Stripe
-    {
-        StripeKey key;
-        const quint8 *bytes = nullptr;
-        QByteArray deflated; // kept piece, empty while new
-        bool seen = false;
-    };
-    std::vector<Stripe> parts(static_cast<size_t>(stripes));
-    int knownRows = 0;
-    for (int i = 0; i < stripes; ++i) {
-        Stripe &part = parts[size_t(i)];
-        const int rows = qMin(kStripeRows, height - i * kStripeRows);
-        part.bytes = filtered.data() + size_t(i) * size_t(kStripeRows) * size_t(stride);
-        const size_t length = size_t(rows) * size_t(stride);
-        part.key = {quint32(libdeflate_crc32(0, part.bytes, length)), quint32(libdeflate_adler32(1, part.bytes, length)),
-                    quint32(length)};
-        part.deflated = cache.kept(part.key, part.bytes);
-        part.seen = part.deflated.isEmpty() && cache.seenBefore(part.key);
-        if (!part.deflated.isEmpty() || part.seen)
-            knownRows += rows;
-    }
-    if (2 * knownRows < height)
-        return false;
-    bool anyKept = false;
-    for (Stripe &part : parts) {
-        if (part.seen)
-            part.deflated = cache.keep(part.key, part.bytes);
-        anyKept = anyKept || !part.deflated.isEmpty();
-    }
-    if (!anyKept)
-        return false;
-
     out.clear();
     out.reserve(qsizetype(filtered.size() / 4 + 64));
     out.append("\x78\x01", 2); // deflate, 32 KiB window, no dictionary
-    bool ended = false;
-    for (int i = 0; i < stripes;) {
-        if (!parts[size_t(i)].deflated.isEmpty()) {
-            out.append(parts[size_t(i)].deflated);
+    QByteArray piece;
+    for (int i = 0; i < stripes; ++i) {
+        const int rows = qMin(kStripeRows, height - i * kStripeRows);
+        const quint8 *bytes = filtered.data() + size_t(i) * size_t(kStripeRows) * size_t(stride);
+        const size_t length = size_t(rows) * size_t(stride);
+        const StripeKey key{quint32(libdeflate_crc32(0, bytes, length)), quint32(libdeflate_adler32(1, bytes, length)),
+                            quint32(length)};
+        const QByteArray kept = cache.kept(key, bytes);
+        if (!kept.isEmpty()) {
+            out.append(kept);
             ++cache.reused;
-            ++i;
             continue;
         }
-        int next = i;
-        while (next < stripes && parts[size_t(next)].deflated.isEmpty())
-            ++next;
-        const quint8 *from = parts[size_t(i)].bytes;
-        const size_t length = next < stripes ? size_t(parts[size_t(next)].bytes - from)
-                                             : size_t(filtered.data() + filtered.size() - from);
-        if (next == stripes) {
-            libdeflate_compressor *compressor = compressors().forLevel(kFastLevel);
-            if (!compressor)
-                return false;
-            const size_t room = libdeflate_deflate_compress_bound(compressor, length);
-            const qsizetype start = out.size();
-            out.resize(start + qsizetype(room));
-            const size_t written = libdeflate_deflate_compress(compressor, from, length, out.data() + start, room);
-            if (written == 0)
-                return false;
-            out.resize(start + qsizetype(written));
-            ended = true;
-        } else {
-            FixedCodePiece(out).write(from, length, size_t(stride));
-        }
-        i = next;
+        piece.clear();
+        FixedCodePiece(piece).write(bytes, length, size_t(stride));
+        if (piece.isEmpty())
+            return false;
+        // Kept from its second showing on: most new stripes are titles shown once.
+        if (cache.seenBefore(key))
+            cache.keep(key, bytes, piece);
+        out.append(piece);
     }
-    if (!ended)
-        out.append(kEmptyFinalBlock, 2);
+    out.append(kEmptyFinalBlock, 2);
     char adler[4];
     putBigEndian(adler, quint32(libdeflate_adler32(1, filtered.data(), filtered.size())));
     out.append(adler, 4);
@@ -591,7 +516,7 @@ QByteArray KeyPngWriter::encode(const QImage &source, int quality)
     }
 
     QByteArray striped;
-    const bool fromStripes = quality < 0 && height >= 2 * kStripeRows
+    const bool fromStripes = quality < 0 && height >= 2 * kStripeRows && mostlyRepeats(filtered)
         && stripedStream(filtered, qsizetype(rowBytes + 1), height, striped);
     libdeflate_compressor *compressor = compressors().forLevel(levelFor(quality));
     if (!compressor)

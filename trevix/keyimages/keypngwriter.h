@@ -14,10 +14,12 @@
 // bytes. The bytes decode to the same pixels as Qt's writer gives. Empty when the picture is
 // null or compression fails.
 //
-// A key whose title changes keeps every other row: at the fast default the filtered rows are
-// cut into stripes of eight, and a stripe met before is compressed once, kept per thread
-// (bounded, checked byte for byte) and reused; only the new stripes are compressed again. So
-// the bytes of one picture may differ from call to call (never its pixels).
+// A key whose title changes keeps every other row: at the fast default a picture whose rows
+// mostly repeat (icons, flat pictures, titles) is written in stripes of eight rows, each in
+// deflate's fixed codes, and a stripe met before is kept per thread (bounded, checked byte for
+// byte) and reused; only the new stripes are written again. A stripe's piece depends on its
+// bytes alone: one picture always gives the same bytes. Photographs and noise go through
+// libdeflate in one piece.
 class KeyPngWriter
 {
 public:

@@ -311,6 +311,13 @@ QImage titled(const QImage &background, const QString &title, bool top)
 
 QImage decodedPng(const QByteArray &bytes) { return QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_ARGB32); }
 
+QImage filledKey(const QColor &colour)
+{
+    QImage key(80, 80, QImage::Format_ARGB32_Premultiplied);
+    key.fill(colour);
+    return key;
+}
+
 } // namespace
 
 // A key whose title changes reuses the stripes it showed before: every picture still decodes
@@ -323,13 +330,15 @@ TEST(KeyPngStripes, ATitleThatChangesReusesTheRestAndDecodesExactly)
         const char *name;
         QImage background;
         bool top;
+        bool kept; // noise goes through libdeflate whole
     };
+    const QImage flat = titled(filledKey(QColor(30, 90, 160)), QString(), false);
     const std::vector<Case> cases = {
-        {"flat, title at the bottom", composedKey(false), false},
-        {"flat, title at the top", composedKey(false), true},
-        {"translucent, title at the top", composedKey(true), true},
-        {"noise, title at the bottom", grain(80, 12), false},
-        {"noise, title at the top", grain(80, 13), true},
+        {"flat, title at the bottom", flat, false, true},
+        {"flat, title at the top", flat, true, true},
+        {"icon, title at the top", composedKey(false), true, true},
+        {"translucent icon, title at the bottom", composedKey(true), false, true},
+        {"noise, title at the bottom", grain(80, 12), false, false},
     };
     for (const Case &c : cases) {
         KeyPngWriter::forgetKeptStripes();
@@ -339,8 +348,11 @@ TEST(KeyPngStripes, ATitleThatChangesReusesTheRestAndDecodesExactly)
             const QByteArray bytes = KeyPngWriter::encode(key);
             ASSERT_TRUE(decodedPng(bytes) == key.convertToFormat(QImage::Format_ARGB32)) << c.name << " step " << step;
         }
-        // The first picture is new, the second keeps its unchanged stripes, the rest reuse them.
-        EXPECT_GE(KeyPngWriter::reusedStripes() - before, 4u * 5u) << c.name;
+        // The first two pictures are new, the rest reuse the unchanged stripes.
+        if (c.kept)
+            EXPECT_GE(KeyPngWriter::reusedStripes() - before, 4u * 4u) << c.name;
+        else
+            EXPECT_EQ(KeyPngWriter::reusedStripes(), before) << c.name;
     }
 }
 
@@ -380,7 +392,8 @@ TEST(KeyPngStripes, AChangedStripeIsCompressedAgain)
 TEST(KeyPngStripes, NewRowsOfEveryKindDecodeExactly)
 {
     QRandomGenerator random(21);
-    const QImage background = grain(120, 5).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage background(120, 120, QImage::Format_ARGB32_Premultiplied);
+    background.fill(QColor(200, 40, 90));
     for (int top : {0, 40, 104}) {
         KeyPngWriter::forgetKeptStripes();
         for (int step = 0; step < 12; ++step) {
@@ -402,6 +415,32 @@ TEST(KeyPngStripes, NewRowsOfEveryKindDecodeExactly)
             ASSERT_TRUE(decodedPng(bytes) == key.convertToFormat(QImage::Format_ARGB32)) << "rows from " << top << " step " << step;
         }
         EXPECT_GT(KeyPngWriter::reusedStripes(), 0u);
+    }
+}
+
+// One picture always gives the same bytes, whatever the thread kept before: the device and
+// the tests may compare a key's payloads.
+TEST(KeyPngStripes, OnePictureAlwaysGivesTheSameBytes)
+{
+    const std::vector<std::pair<const char *, QImage>> pictures = {
+        {"flat", titled(filledKey(QColor(10, 160, 60)), QStringLiteral("42"), true)},
+        {"icon", titled(composedKey(false), QStringLiteral("42"), false)},
+        {"translucent icon", titled(composedKey(true), QStringLiteral("42"), true)},
+        {"noise", titled(grain(80, 3), QStringLiteral("42"), false)},
+    };
+    for (const auto &[name, picture] : pictures) {
+        KeyPngWriter::forgetKeptStripes();
+        const QByteArray cold = KeyPngWriter::encode(picture);
+        for (int title = 0; title < 3; ++title) // the rows under the title kept
+            KeyPngWriter::encode(titled(picture, QString::number(title), true));
+        EXPECT_EQ(KeyPngWriter::encode(picture), cold) << name;
+        EXPECT_EQ(KeyPngWriter::encode(picture), cold) << name << " (all its stripes kept)";
+        QByteArray otherThread;
+        QThread *thread = QThread::create([&] { otherThread = KeyPngWriter::encode(picture); });
+        thread->start();
+        thread->wait();
+        delete thread;
+        EXPECT_EQ(otherThread, cold) << name << " (another thread)";
     }
 }
 
