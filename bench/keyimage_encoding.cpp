@@ -1,7 +1,8 @@
 // Time to compose and encode one key image of 96 x 96 pixels within 3000 bytes, the request
 // the key image composition makes for most models, for three kinds of picture. Reports the
 // encodes each image needed, the payload size and how many needed reduced detail. Also the
-// PNG writers side by side on 80 x 80 Tazmer keys.
+// PNG writers side by side on 80 x 80 Tazmer keys, and the key's writer on a key whose title
+// changes on every call.
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/keyimageencoder.h"
@@ -158,6 +159,10 @@ void BM_PngKey_KeyPngWriter(benchmark::State &state)
     state.SetLabel(kPngKinds[state.range(0)]);
     qint64 bytes = 0;
     for (auto _ : state) {
+        // A new picture each time: nothing kept from the last one.
+        state.PauseTiming();
+        KeyPngWriter::forgetKeptStripes();
+        state.ResumeTiming();
         const QByteArray png = KeyPngWriter::encode(key, -1);
         benchmark::DoNotOptimize(png.constData());
         bytes = png.size();
@@ -165,10 +170,40 @@ void BM_PngKey_KeyPngWriter(benchmark::State &state)
     state.counters["payload_bytes"] = double(bytes);
 }
 
+// The key's own writer on a Tazmer key whose title changes on every call, a new title each
+// time as a plug-in's counter sets it: the key half turned as the model takes it, so the
+// title is in the top rows. The title is drawn outside the timing.
+void BM_PngKey_KeyPngWriterTitleChanges(benchmark::State &state)
+{
+    const QImage background = pngKeyPicture(int(state.range(0)));
+    state.SetLabel(kPngKinds[state.range(0)]);
+    KeyPngWriter::forgetKeptStripes();
+    qint64 bytes = 0, images = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QImage key = background.copy();
+        QPainter painter(&key);
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setPixelSize(14);
+        painter.setFont(font);
+        painter.drawText(QRect(0, 60, 80, 18), Qt::AlignCenter, QString::number(images));
+        painter.end();
+        key = key.mirrored(true, true);
+        state.ResumeTiming();
+        const QByteArray png = KeyPngWriter::encode(key, -1);
+        benchmark::DoNotOptimize(png.constData());
+        bytes += png.size();
+        ++images;
+    }
+    state.counters["payload_bytes"] = double(bytes) / double(qMax<qint64>(1, images));
+}
+
 } // namespace
 
 BENCHMARK(BM_PngKey_QtWriter)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PngKey_KeyPngWriter)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PngKey_KeyPngWriterTitleChanges)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyImagePhoto)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyImageFlatIcon)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyImageNoise)->Unit(benchmark::kMicrosecond);

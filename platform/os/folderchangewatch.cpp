@@ -1,5 +1,6 @@
 #include "os/folderchangewatch.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -99,6 +100,10 @@ void FolderChangeWatch::drainLocked()
                 continue;
             }
             ++m_changes[event.wd];
+            if (event.len > 0) {
+                const char *name = buffer + at - qsizetype(event.len);
+                ++m_entryChanges[entryKey(event.wd, QFile::decodeName(QByteArray(name, qstrnlen(name, event.len))))];
+            }
         }
     }
 }
@@ -129,19 +134,33 @@ int FolderChangeWatch::watchLocked(const QString &folder)
     return watch;
 }
 
-FolderChangeWatch::Mark FolderChangeWatch::mark(const QString &filePath)
+QString FolderChangeWatch::entryKey(int watch, const QString &entry)
+{
+    return QString::number(watch) + QLatin1Char('/') + entry;
+}
+
+quint64 FolderChangeWatch::changesLocked(int watch, const QString &entry) const
+{
+    return entry.isEmpty() ? m_changes.value(watch) : m_entryChanges.value(entryKey(watch, entry));
+}
+
+FolderChangeWatch::Mark FolderChangeWatch::folderMarkOf(const QString &filePath, bool everyEntry)
 {
     const qsizetype slash = filePath.lastIndexOf(QLatin1Char('/'));
     if (m_fd < 0 || slash <= 0 || slash == filePath.size() - 1)
         return {};
-    Mark taken;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         // A folder that is not there yet is covered by the nearest one above that is: its
         // notes tell of the folder's coming.
         int watch = -1;
-        for (qsizetype end = slash; watch < 0 && end > 0; end = filePath.lastIndexOf(QLatin1Char('/'), end - 1)) {
+        // The entry of the watched folder the path goes through: the file itself, or the first
+        // folder on the way that is not there yet.
+        QString entry;
+        for (qsizetype end = slash, next = filePath.size(); watch < 0 && end > 0;
+             next = end, end = filePath.lastIndexOf(QLatin1Char('/'), end - 1)) {
             const QString folder = filePath.left(end);
+            entry = filePath.mid(end + 1, next - end - 1);
             watch = watchLocked(folder);
             if (watch < 0 && (m_folders.size() >= kMaxFolders || QFileInfo::exists(folder)))
                 return {};
@@ -149,8 +168,22 @@ FolderChangeWatch::Mark FolderChangeWatch::mark(const QString &filePath)
         if (watch < 0)
             return {};
         drainLocked();
-        taken = Mark{watch, m_changes.value(watch), m_epoch};
+        if (everyEntry && entry == QLatin1String("."))
+            entry.clear();
+        return Mark{watch, entry, changesLocked(watch, entry), m_epoch};
     }
+}
+
+FolderChangeWatch::Mark FolderChangeWatch::markFolder(const QString &folder)
+{
+    return folderMarkOf(QDir::cleanPath(folder) + QStringLiteral("/."), true);
+}
+
+FolderChangeWatch::Mark FolderChangeWatch::mark(const QString &filePath)
+{
+    const Mark taken = folderMarkOf(filePath, false);
+    if (!taken.isValid())
+        return {};
     // Looked at once the folder is watched, so a file replaced after this look is noted. One
     // name only: a change made through another name of the file is noted in that name's
     // folder. A file that is not there is covered too: its folder notes its coming.
@@ -168,5 +201,5 @@ bool FolderChangeWatch::unchanged(const Mark &mark)
         return false;
     std::lock_guard<std::mutex> lock(m_mutex);
     drainLocked();
-    return mark.epoch == m_epoch && m_changes.value(mark.watch) == mark.changes;
+    return mark.epoch == m_epoch && changesLocked(mark.watch, mark.entry) == mark.changes;
 }

@@ -22,6 +22,7 @@ public:
     struct Mark
     {
         int watch = -1;
+        QString entry; // the entry of the watched folder it is about; empty: every entry
         quint64 changes = 0;
         quint64 epoch = 0;
         bool isValid() const { return watch >= 0; }
@@ -37,13 +38,23 @@ public:
     // Taken before the caller's own look at the file, so a change after that look shows in
     // unchanged(). Invalid when the file cannot be watched.
     Mark mark(const QString &filePath);
-    // True when nothing changed in the file's folder since the mark was taken; false for an
-    // invalid mark.
+    // Of a folder's own entries (made, removed, renamed, written, given other attributes) and
+    // of the folder's move or removal; a folder not there yet is covered by the nearest one
+    // above. Invalid when the folder cannot be watched.
+    Mark markFolder(const QString &folder);
+    // True when nothing changed of the file (or, for a folder's mark, of the folder's entries)
+    // since the mark was taken; false for an invalid mark. Notes of other files in the same
+    // folder leave a file's mark as it is.
     bool unchanged(const Mark &mark);
 
     static constexpr int kMaxFolders = 256;
 
 private:
+    // The mark of the folder a path names an entry of (or of the nearest one above while it is
+    // not there); invalid when that folder cannot be watched.
+    Mark folderMarkOf(const QString &entryPath, bool everyEntry);
+    static QString entryKey(int watch, const QString &entry);
+    quint64 changesLocked(int watch, const QString &entry) const;
     void drainLocked();
     int watchLocked(const QString &folder);
 
@@ -53,4 +64,5 @@ private:
     QHash<QString, int> m_folders;
     QSet<QString> m_ancestors; // folders above watched ones, watched for their own move or removal
     QHash<int, quint64> m_changes;
+    QHash<QString, quint64> m_entryChanges; // by watch and entry name (entryKey)
 };

@@ -124,9 +124,9 @@ void SettingsStore::reloadIfChangedLocked()
 {
     if (m_writing && m_loaded)
         return;
-    // While the settings folder is watched, no note of it since the last look means no change,
-    // with no look at the disk; a note may be another file's, so a new mark is taken before
-    // the look.
+    // While the settings file is watched, no note of it since the last look means no change,
+    // with no look at the disk, and a note of it (never another file's) means the file is
+    // read back; a new mark is taken before the look.
     FolderChangeWatch &watch = FolderChangeWatch::instance();
     const bool watched = m_watched.isValid();
     if (m_loaded && watched && watch.unchanged(m_watched))
@@ -134,7 +134,7 @@ void SettingsStore::reloadIfChangedLocked()
     if (watched)
         m_watched = watch.mark(m_path);
     const FileStamp stamp = stampNow();
-    if (m_loaded && stamp == m_stamp)
+    if (m_loaded && stamp == m_stamp && !watched)
         return;
     // Marked before the file is read, so any change after the reading is noted.
     if (!watched)

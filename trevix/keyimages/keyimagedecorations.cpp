@@ -114,21 +114,36 @@ QPixmap KeyImageDecorations::roundedPixmap(const QImage &image, double xRadius, 
         return QPixmap();
     QImage canvas = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QImage mask = roundedMask(canvas.size(), xRadius, yRadius);
-    QPainter painter(&canvas);
-    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     // The mask is opaque outside its four corners, so only the corners are masked, unless
-    // they meet (masking a pixel twice would take its alpha twice).
+    // they meet (masking a pixel twice would take its alpha twice). Each pixel is taken by the
+    // mask's alpha as the painter's "destination in" takes it, without setting up a painter
+    // for every picture.
     const int cornerWidth = int(std::ceil(xRadius)) + 1;
     const int cornerHeight = int(std::ceil(yRadius)) + 1;
+    const auto takeAlpha = [&](const QRect &area) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            auto *out = reinterpret_cast<quint32 *>(canvas.scanLine(y));
+            const auto *by = reinterpret_cast<const quint32 *>(mask.constScanLine(y));
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const quint32 alpha = qAlpha(by[x]);
+                if (alpha == 255)
+                    continue;
+                // Each channel times alpha / 255, rounded as Qt's BYTE_MUL rounds.
+                quint64 t = ((quint64(out[x]) | (quint64(out[x]) << 24)) & 0x00ff00ff00ff00ffULL) * alpha;
+                t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
+                t &= 0x00ff00ff00ff00ffULL;
+                out[x] = quint32(t) | quint32(t >> 24);
+            }
+        }
+    };
     if (2 * cornerWidth > canvas.width() || 2 * cornerHeight > canvas.height()) {
-        painter.drawImage(0, 0, mask);
+        takeAlpha(canvas.rect());
     } else {
         const int right = canvas.width() - cornerWidth;
         const int bottom = canvas.height() - cornerHeight;
         for (const QPoint &corner : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)})
-            painter.drawImage(corner, mask, QRect(corner, QSize(cornerWidth, cornerHeight)));
+            takeAlpha(QRect(corner, QSize(cornerWidth, cornerHeight)));
     }
-    painter.end();
     return QPixmap::fromImage(std::move(canvas));
 }
 

@@ -1111,6 +1111,8 @@ private:
     void paintBackgroundShares();
     // The background Qt would paint before the paint handler (the key leaves it to this).
     void paintOwnBackground();
+    // The label's frame and its picture scaled to the contents; false when QLabel must paint.
+    bool paintShownPicture();
     // The screen picture's share of this key, cut and clipped to its shape; null for none.
     QPixmap cutShare(const QString &model, int family) const;
     void drawSelectionFrame(QPainter *painter);

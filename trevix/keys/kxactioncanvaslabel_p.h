@@ -135,6 +135,16 @@ public:
         QPixmap picture;
     } ownBackground;
 
+    // The key picture at the size the window shows it, kept until the picture or the size
+    // changes.
+    struct ShownPicture
+    {
+        qint64 source = 0;
+        QSize size;
+        qreal ratio = 0;
+        QPixmap picture;
+    } shownPicture;
+
     // The key's model: its action record, picture, runner and device output.
     KeyModel model;
 };

@@ -108,9 +108,41 @@ void KXActionCanvasLabel::paintEvent(QPaintEvent *event)
         return;
     }
     paintBackgroundShares();
-    QLabel::paintEvent(event);
+    if (!paintShownPicture())
+        QLabel::paintEvent(event);
     QPainter painter(this);
     drawSelectionFrame(&painter);
+}
+
+bool KXActionCanvasLabel::paintShownPicture()
+{
+    // As QLabel paints a scaled picture, but the picture is scaled by the painter's smooth
+    // filter into a kept pixmap: a key whose title changes brings a new picture for every
+    // title, and Qt's area-averaging scale of each cost more than the rest of the paint.
+    const QPixmap source = pixmap();
+    if (!hasScaledContents() || source.isNull() || !isEnabled())
+        return false;
+    const int margin = this->margin();
+    const QRect area = contentsRect().adjusted(margin, margin, -margin, -margin);
+    if (area.isEmpty())
+        return false;
+    const qreal ratio = devicePixelRatioF();
+    KXActionCanvasLabelPrivate::ShownPicture &shown = d->shownPicture;
+    if (shown.picture.isNull() || shown.source != source.cacheKey() || shown.size != area.size() || shown.ratio != ratio) {
+        QPixmap scaled(area.size() * ratio);
+        scaled.fill(Qt::transparent);
+        QPainter painter(&scaled);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawPixmap(scaled.rect(), source);
+        painter.end();
+        scaled.setDevicePixelRatio(ratio);
+        shown = {source.cacheKey(), area.size(), ratio, scaled};
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    painter.drawPixmap(area.topLeft(), shown.picture);
+    return true;
 }
 
 QPixmap KXActionCanvasLabel::cutShare(const QString &model, int family) const

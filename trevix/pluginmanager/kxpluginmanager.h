@@ -167,6 +167,8 @@ public:
     // The system version compared with; by default QSysInfo::productVersion.
     static void setSystemVersionForChecks(const QString &version);
     ActionPluginCheckResult checkActionPlugin(const QString &actionUUID, const QString &deviceUUID);
+    // Asked for every key on every picture, so answered from kept answers while nothing it
+    // reads has changed: the manifests, the plug-ins folder, the download cache's folder.
     static bool isPluginRemoved(const QString &modelKey, const QString &actionUUID);
 
 signals:
@@ -199,6 +201,8 @@ private:
     void rebuildActionIndex();
     // Adds a manifest's action types that the index lacks (the manifest loaded last).
     void addToActionIndex(const ManifestEntry &entry);
+    // Drops the kept answers of isPluginRemoved (the manifest tables changed).
+    static void noteManifestsChanged();
     QStringList subfoldersOldestFirst(const QString &folder) const;
 
     // Table helpers.

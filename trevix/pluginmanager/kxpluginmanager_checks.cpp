@@ -14,8 +14,31 @@
 #include "devicemodels/devicemodelrecord.h"
 #include "pluginmanager/plugindata.h"
 #include "store/kxstorecachehandler.h"
+#include "os/folderchangewatch.h"
+
+#include <atomic>
 
 namespace {
+
+std::atomic<quint64> g_manifestChanges{0};
+
+// The answers of isPluginRemoved while the manifests, the plug-ins folder and the download
+// cache's folder stay as they were: the answer reads nothing else that changes.
+struct RemovedAnswers
+{
+    QMutex lock;
+    QHash<QString, bool> answers;
+    QStringList watched;
+    QList<FolderChangeWatch::Mark> marks; // empty: the folders cannot be watched, nothing kept
+    const void *manager = nullptr;
+    quint64 manifestChanges = 0;
+};
+
+RemovedAnswers &removedAnswers()
+{
+    static RemovedAnswers kept;
+    return kept;
+}
 
 QMutex g_systemVersionMutex;
 QString g_systemVersion; // empty: the running system's
@@ -135,11 +158,15 @@ ActionPluginCheckResult KXPluginManager::checkActionPlugin(const QString &action
     return result;
 }
 
-bool KXPluginManager::isPluginRemoved(const QString &modelKey, const QString &actionUUID)
+void KXPluginManager::noteManifestsChanged() { ++g_manifestChanges; }
+
+namespace {
+
+// cacheable: false for a plug-in folder that is a link (its target may go without a change
+// in the plug-ins folder).
+bool removedNow(KXPluginManager *manager, const QString &modelKey, const QString &actionUUID, const QString &pluginsPath,
+                bool &cacheable)
 {
-    KXPluginManager *manager = isInstancePointerRelease() ? nullptr : instance();
-    if (!manager)
-        return true;
     const QString path = manager->findPluginPathByUUID(actionUUID);
     if (path.isEmpty())
         return !actionUUID.isEmpty();
@@ -147,7 +174,6 @@ bool KXPluginManager::isPluginRemoved(const QString &modelKey, const QString &ac
     QJsonObject manifest = manager->getThirdPartyPluginData(folder);
     if (manifest.isEmpty())
         manifest = manager->getPrivatePluginData(folder);
-    // Asked for every key on every picture: read the two members, not the whole manifest.
     if (manifest.value(QStringLiteral("Actions")).toArray().isEmpty())
         return false;
     if (manifest.value(QStringLiteral("PrivateAPI")).toBool(false)) {
@@ -160,5 +186,50 @@ bool KXPluginManager::isPluginRemoved(const QString &modelKey, const QString &ac
     const QStringList devices = KXStoreCacheHandler::getDeviceArrayByPluginName(folder);
     if (!devices.isEmpty())
         return !devices.contains(modelKey);
-    return !QFileInfo::exists(Utilities::getTrevixPluginsPath() + QLatin1Char('/') + folder);
+    const QFileInfo installed(pluginsPath + QLatin1Char('/') + folder);
+    cacheable = !installed.isSymLink();
+    return !installed.exists();
+}
+
+} // namespace
+
+bool KXPluginManager::isPluginRemoved(const QString &modelKey, const QString &actionUUID)
+{
+    KXPluginManager *manager = isInstancePointerRelease() ? nullptr : instance();
+    if (!manager)
+        return true;
+    const QString pluginsPath = Utilities::getTrevixPluginsPath();
+    const QStringList watched{pluginsPath, QFileInfo(KXStoreCacheHandler::storeCacheFilePath()).path()};
+    RemovedAnswers &kept = removedAnswers();
+    QMutexLocker locker(&kept.lock);
+    FolderChangeWatch &watch = FolderChangeWatch::instance();
+    bool unchanged = kept.watched == watched && !kept.marks.isEmpty();
+    for (const FolderChangeWatch::Mark &mark : std::as_const(kept.marks))
+        unchanged = unchanged && watch.unchanged(mark);
+    const quint64 manifestChanges = g_manifestChanges.load();
+    if (!unchanged || kept.manager != manager || kept.manifestChanges != manifestChanges) {
+        kept.answers.clear();
+        kept.manager = manager;
+        kept.manifestChanges = manifestChanges;
+        // Taken before the answers are worked out, so a change meanwhile drops them.
+        kept.watched = watched;
+        kept.marks.clear();
+        for (const QString &folder : watched) {
+            const FolderChangeWatch::Mark mark = watch.markFolder(folder);
+            if (!mark.isValid()) {
+                kept.marks.clear();
+                break;
+            }
+            kept.marks.append(mark);
+        }
+    }
+    const QString key = modelKey + QLatin1Char('\n') + actionUUID;
+    const auto found = kept.answers.constFind(key);
+    if (found != kept.answers.constEnd())
+        return *found;
+    bool cacheable = true;
+    const bool removed = removedNow(manager, modelKey, actionUUID, pluginsPath, cacheable);
+    if (cacheable)
+        kept.answers.insert(key, removed);
+    return removed;
 }

@@ -251,6 +251,7 @@ void KXPluginManager::rebuildActionIndex()
 {
     // Built-in plug-ins win over installed ones; among installed ones the first loaded wins;
     // within one manifest the first action of a type.
+    noteManifestsChanged();
     m_actionIndex.clear();
     for (const ManifestEntry &entry : std::as_const(m_privatePlugins))
         addToActionIndex(entry);

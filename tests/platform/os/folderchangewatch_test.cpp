@@ -119,3 +119,41 @@ TEST(FolderChangeWatch, FilesItCannotCoverGetNoMark)
     }
     EXPECT_TRUE(FolderChangeWatch::instance().mark(file).isValid()) << "the plain file beside them is watched";
 }
+
+// A folder's mark: every change of its own entries breaks it, so do its removal and its coming
+// when it was not there; a change below one of its entries' folders does not.
+TEST(FolderChangeWatch, AFolderMarkHoldsUntilAnEntryOfTheFolderChanges)
+{
+    const struct
+    {
+        const char *change;
+        bool exists; // the folder is there when the mark is taken
+        bool breaks;
+        std::function<bool(const QString &folder)> make;
+    } cases[] = {
+        {"an entry folder made", true, true, [](const QString &folder) { return QDir(folder).mkdir(QStringLiteral("new.plugin")); }},
+        {"an entry folder removed", true, true, [](const QString &folder) { return QDir(folder).rmdir(QStringLiteral("old.plugin")); }},
+        {"an entry renamed", true, true,
+         [](const QString &folder) { return QDir(folder).rename(QStringLiteral("old.plugin"), QStringLiteral("other.plugin")); }},
+        {"a file written", true, true, [](const QString &folder) { return writeFile(folder + QStringLiteral("/cache.json"), "{}"); }},
+        {"the folder removed", true, true,
+         [](const QString &folder) { return QDir(folder + QStringLiteral("/old.plugin")).removeRecursively() && QDir(folder).removeRecursively(); }},
+        {"the folder made", false, true, [](const QString &folder) { return QDir().mkpath(folder); }},
+        {"a file inside an entry written", true, false,
+         [](const QString &folder) { return writeFile(folder + QStringLiteral("/old.plugin/manifest.json"), "{}"); }},
+    };
+    FolderChangeWatch &watch = FolderChangeWatch::instance();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        QTemporaryDir root;
+        const QString folder = root.path() + QStringLiteral("/Plugins");
+        if (c.exists) {
+            ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/old.plugin")));
+        }
+        const FolderChangeWatch::Mark mark = watch.markFolder(folder);
+        ASSERT_TRUE(mark.isValid());
+        EXPECT_TRUE(watch.unchanged(mark));
+        ASSERT_TRUE(c.make(folder));
+        EXPECT_EQ(watch.unchanged(mark), !c.breaks);
+    }
+}

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -83,6 +86,53 @@ TEST(SettingsStore, ChangesOfOtherWritersAreReadBackAndMerged)
         other.setValue("Theirs/direct", 8);
     }
     EXPECT_EQ(store.value("Theirs/direct").toInt(), 8);
+}
+
+// The file is looked at again only when its folder changed; every kind of change made between
+// two reads is still seen by the second: a rewrite, a write in place, a removal, and a link
+// put in its place whose target is then rewritten elsewhere. (The file is read through
+// QSettings, whose own cache takes a file of the same size and millisecond as unchanged.)
+TEST(SettingsStore, ChangesBetweenTwoReadsAreSeenByTheSecond)
+{
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    const QString path = folder.filePath("settings.ini");
+    const QString target = elsewhere.filePath("linked.ini");
+    const auto writeText = [](const QString &file, const QByteArray &text) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+        out.write(text); // in place: same size, same file
+    };
+    writeText(path, "[Theirs]\nvalue=1\n");
+    SettingsStore store(path, kLongInterval);
+    ASSERT_EQ(store.value("Theirs/value").toInt(), 1);
+
+    struct Step
+    {
+        const char *what;
+        std::function<void()> change;
+        int expected; // -1: no value
+    };
+    const std::vector<Step> steps = {
+        {"rewritten by another writer", [&] { QSettings(path, QSettings::IniFormat).setValue("Theirs/value", 2); }, 2},
+        {"written in place", [&] { writeText(path, "[Theirs]\nvalue=33\n"); }, 33},
+        {"removed", [&] { QFile::remove(path); }, -1},
+        {"a link in its place",
+         [&] {
+             writeText(target, "[Theirs]\nvalue=4\n");
+             ASSERT_TRUE(QFile::link(target, path));
+         },
+         4},
+        // A link is looked at by its target's size and times alone (its target's folder is not
+        // watched): a rewrite of the same size within one tick of the clock is not told apart.
+        {"the link's target rewritten", [&] { QFile::remove(target); writeText(target, "[Theirs]\nvalue=55\n"); }, 55},
+    };
+    for (const Step &step : steps) {
+        for (int read = 0; read < 3; ++read)
+            store.value("Theirs/value"); // reads while nothing changes
+        step.change();
+        EXPECT_EQ(store.value("Theirs/value", -1).toInt(), step.expected) << step.what;
+    }
 }
 
 TEST(SettingsStore, RemovalTakesTheKeysBelowAndKeysAreNormalised)

@@ -291,6 +291,172 @@ TEST(KeyPngWriting, PngModelsFitTheirBudgetWithoutLosingColours)
     EXPECT_TRUE(QImage::fromData(stepped.bytes, "PNG").convertToFormat(QImage::Format_RGB32) == smooth.convertToFormat(QImage::Format_RGB32).mirrored(true, true));
 }
 
+namespace {
+
+// The key with a title, as a plug-in's clock or counter changes it: the rows under the title
+// stay, the title's rows change. top: the title in the top rows, as the half-turned Tazmer
+// picture has it.
+QImage titled(const QImage &background, const QString &title, bool top)
+{
+    QImage key = background.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&key);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(14);
+    painter.setFont(font);
+    painter.drawText(QRect(0, top ? 2 : key.height() - 20, key.width(), 18), Qt::AlignCenter, title);
+    painter.end();
+    return key;
+}
+
+QImage decodedPng(const QByteArray &bytes) { return QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_ARGB32); }
+
+QImage filledKey(const QColor &colour)
+{
+    QImage key(80, 80, QImage::Format_ARGB32_Premultiplied);
+    key.fill(colour);
+    return key;
+}
+
+} // namespace
+
+// A key whose title changes reuses the stripes it showed before: every picture still decodes
+// to its own pixels, wherever the title is and whatever lies under it, and the kept stripes
+// are taken from the second title on.
+TEST(KeyPngStripes, ATitleThatChangesReusesTheRestAndDecodesExactly)
+{
+    struct Case
+    {
+        const char *name;
+        QImage background;
+        bool top;
+        bool kept; // noise goes through libdeflate whole
+    };
+    const QImage flat = titled(filledKey(QColor(30, 90, 160)), QString(), false);
+    const std::vector<Case> cases = {
+        {"flat, title at the bottom", flat, false, true},
+        {"flat, title at the top", flat, true, true},
+        {"icon, title at the top", composedKey(false), true, true},
+        {"translucent icon, title at the bottom", composedKey(true), false, true},
+        {"noise, title at the bottom", grain(80, 12), false, false},
+    };
+    for (const Case &c : cases) {
+        KeyPngWriter::forgetKeptStripes();
+        const quint64 before = KeyPngWriter::reusedStripes();
+        for (int step = 0; step < 6; ++step) {
+            const QImage key = titled(c.background, QString::number(100 + step * 7), c.top);
+            const QByteArray bytes = KeyPngWriter::encode(key);
+            ASSERT_TRUE(decodedPng(bytes) == key.convertToFormat(QImage::Format_ARGB32)) << c.name << " step " << step;
+        }
+        // The first two pictures are new, the rest reuse the unchanged stripes.
+        if (c.kept)
+            EXPECT_GE(KeyPngWriter::reusedStripes() - before, 4u * 4u) << c.name;
+        else
+            EXPECT_EQ(KeyPngWriter::reusedStripes(), before) << c.name;
+    }
+}
+
+// A kept stripe is only reused for the very same bytes: a change anywhere under the title,
+// a picture of another width or format, or the thread's stripes forgotten, and the bytes
+// decode to the new picture.
+TEST(KeyPngStripes, AChangedStripeIsCompressedAgain)
+{
+    KeyPngWriter::forgetKeptStripes();
+    const QImage background = composedKey(false);
+    for (int step = 0; step < 3; ++step)
+        KeyPngWriter::encode(titled(background, QString::number(step), false));
+
+    QImage touched = titled(background, QStringLiteral("7"), false);
+    touched.setPixel(40, 30, qRgb(1, 2, 3));
+    touched.setPixel(3, 5, qRgb(250, 0, 9));
+    const quint64 before = KeyPngWriter::reusedStripes();
+    EXPECT_TRUE(decodedPng(KeyPngWriter::encode(touched)) == touched.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_GT(KeyPngWriter::reusedStripes(), before) << "the stripes without the change are still kept";
+
+    const QImage wider = titled(background.scaled(81, 80), QStringLiteral("7"), false);
+    EXPECT_TRUE(decodedPng(KeyPngWriter::encode(wider)) == wider.convertToFormat(QImage::Format_ARGB32));
+    QImage translucent = titled(background, QStringLiteral("8"), false);
+    translucent.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    EXPECT_TRUE(decodedPng(KeyPngWriter::encode(translucent)) == translucent.convertToFormat(QImage::Format_ARGB32));
+
+    KeyPngWriter::forgetKeptStripes();
+    const quint64 forgotten = KeyPngWriter::reusedStripes();
+    const QImage again = titled(background, QStringLiteral("9"), false);
+    EXPECT_TRUE(decodedPng(KeyPngWriter::encode(again)) == again.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(KeyPngWriter::reusedStripes(), forgotten) << "nothing kept after forgetting";
+}
+
+// New rows between kept ones are written with deflate's fixed codes: runs of every length,
+// repeats of the row above cut anywhere, every byte value, the new rows at the top, in the
+// middle and at the bottom; each picture decodes to its own pixels.
+TEST(KeyPngStripes, NewRowsOfEveryKindDecodeExactly)
+{
+    QRandomGenerator random(21);
+    QImage background(120, 120, QImage::Format_ARGB32_Premultiplied);
+    background.fill(QColor(200, 40, 90));
+    for (int top : {0, 40, 104}) {
+        KeyPngWriter::forgetKeptStripes();
+        for (int step = 0; step < 12; ++step) {
+            QImage key = background.copy();
+            for (int y = top; y < top + 16; ++y) {
+                auto *row = reinterpret_cast<QRgb *>(key.scanLine(y));
+                const int run = int(random.bounded(121));
+                const QRgb flat = qRgb(int(random.bounded(256)), int(random.bounded(256)), int(random.bounded(256)));
+                for (int x = 0; x < 120; ++x)
+                    row[x] = x < run ? flat : qRgb(int(random.bounded(256)), int(random.bounded(256)), int(random.bounded(256)));
+                if (y > top && random.bounded(2) == 0) { // part of the row above again
+                    const int from = int(random.bounded(120)), to = from + int(random.bounded(120 - from));
+                    const auto *above = reinterpret_cast<const QRgb *>(key.constScanLine(y - 1));
+                    for (int x = from; x < to; ++x)
+                        row[x] = above[x];
+                }
+            }
+            const QByteArray bytes = KeyPngWriter::encode(key);
+            ASSERT_TRUE(decodedPng(bytes) == key.convertToFormat(QImage::Format_ARGB32)) << "rows from " << top << " step " << step;
+        }
+        EXPECT_GT(KeyPngWriter::reusedStripes(), 0u);
+    }
+}
+
+// One picture always gives the same bytes, whatever the thread kept before: the device and
+// the tests may compare a key's payloads.
+TEST(KeyPngStripes, OnePictureAlwaysGivesTheSameBytes)
+{
+    const std::vector<std::pair<const char *, QImage>> pictures = {
+        {"flat", titled(filledKey(QColor(10, 160, 60)), QStringLiteral("42"), true)},
+        {"icon", titled(composedKey(false), QStringLiteral("42"), false)},
+        {"translucent icon", titled(composedKey(true), QStringLiteral("42"), true)},
+        {"noise", titled(grain(80, 3), QStringLiteral("42"), false)},
+    };
+    for (const auto &[name, picture] : pictures) {
+        KeyPngWriter::forgetKeptStripes();
+        const QByteArray cold = KeyPngWriter::encode(picture);
+        for (int title = 0; title < 3; ++title) // the rows under the title kept
+            KeyPngWriter::encode(titled(picture, QString::number(title), true));
+        EXPECT_EQ(KeyPngWriter::encode(picture), cold) << name;
+        EXPECT_EQ(KeyPngWriter::encode(picture), cold) << name << " (all its stripes kept)";
+        QByteArray otherThread;
+        QThread *thread = QThread::create([&] { otherThread = KeyPngWriter::encode(picture); });
+        thread->start();
+        thread->wait();
+        delete thread;
+        EXPECT_EQ(otherThread, cold) << name << " (another thread)";
+    }
+}
+
+// Kept stripes cost the device little: a titled key made of them stays close to the one-piece
+// size and far inside the PNG budget of the Tazmer (29000 bytes).
+TEST(KeyPngStripes, KeptStripesKeepThePayloadSmall)
+{
+    KeyPngWriter::forgetKeptStripes();
+    const QImage background = composedKey(false);
+    const int onePiece = KeyPngWriter::encode(titled(background, QStringLiteral("1"), true)).size();
+    int striped = 0;
+    for (int step = 2; step < 6; ++step)
+        striped = KeyPngWriter::encode(titled(background, QString::number(step), true)).size();
+    EXPECT_LE(striped, onePiece * 5 / 4 + 256) << "one piece " << onePiece;
+}
+
 class KeyImageCaches : public ImageFixture
 {
 };
@@ -317,6 +483,63 @@ TEST_F(KeyImageCaches, AReplacedPictureIsReadAgain)
     file.write(yellow);
     file.close();
     EXPECT_TRUE(near(centre(key->getThisImage(true)), Qt::yellow, 8)) << "the key shows the new picture";
+}
+
+// A picture read a few times is taken from the cache without looking at the disk, and every
+// change of it is still seen by the very next read: rewritten in place with the same size and
+// its modification time set back, replaced, removed, put back as a link, the link's target
+// rewritten, and in a folder reached through a link.
+TEST_F(KeyImageCaches, EveryChangeOfAKeptPictureIsSeenByTheNextRead)
+{
+    const QString path = imagesFolder + "/kept.png";
+    const QString elsewhere = sceneFolder + "/elsewhere";
+    QDir().mkpath(elsewhere);
+    const QString target = elsewhere + "/target.png";
+    const QString linkedFolder = imagesFolder + "/linked";
+    ASSERT_TRUE(QFile::link(elsewhere, linkedFolder));
+    const auto rewriteInPlace = [](const QString &file, const QImage &picture) {
+        QFile out(file);
+        const QDateTime modified = QFileInfo(file).lastModified();
+        ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+        out.resize(0);
+        out.write(png(picture));
+        out.close();
+        ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+        out.setFileTime(modified, QFileDevice::FileModificationTime); // the time set back
+    };
+    struct Step
+    {
+        const char *what;
+        std::function<void()> change;
+        QString read;
+        QColor expected; // invalid: no picture
+    };
+    const std::vector<Step> steps = {
+        {"written", [&] { ASSERT_TRUE(savePng(path, filled({50, 50}, Qt::red))); }, path, Qt::red},
+        {"rewritten in place, time set back", [&] { rewriteInPlace(path, filled({50, 50}, Qt::green)); }, path, Qt::green},
+        {"replaced", [&] { ASSERT_TRUE(savePng(path, filled({50, 50}, Qt::blue))); }, path, Qt::blue},
+        {"removed", [&] { QFile::remove(path); }, path, QColor()},
+        {"a link in its place",
+         [&] {
+             ASSERT_TRUE(savePng(target, filled({50, 50}, Qt::yellow)));
+             ASSERT_TRUE(QFile::link(target, path));
+         },
+         path, Qt::yellow},
+        {"the link's target rewritten", [&] { rewriteInPlace(target, filled({50, 50}, Qt::cyan)); }, path, Qt::cyan},
+        {"read through a linked folder", [] {}, linkedFolder + "/target.png", Qt::cyan},
+        {"rewritten behind the linked folder", [&] { rewriteInPlace(target, filled({50, 50}, Qt::magenta)); },
+         linkedFolder + "/target.png", Qt::magenta},
+    };
+    for (const Step &step : steps) {
+        step.change();
+        for (int read = 0; read < 4; ++read) {
+            const QImage picture = KeyImageFiles::load(step.read);
+            if (!step.expected.isValid())
+                EXPECT_TRUE(picture.isNull()) << step.what;
+            else
+                EXPECT_TRUE(!picture.isNull() && near(picture.pixelColor(1, 1), step.expected, 0)) << step.what << " read " << read;
+        }
+    }
 }
 
 TEST_F(KeyImageCaches, FittedPicturesFollowTheirSource)

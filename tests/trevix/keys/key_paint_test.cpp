@@ -3,6 +3,7 @@
 #include "editingtestsupport.h"
 
 #include <QImage>
+#include <QLabel>
 
 #include <algorithm>
 #include <cstdlib>
@@ -161,5 +162,48 @@ TEST_F(KeyPaint, KeptPicturesLookAsDrawnAfreshAfterEveryChange)
         const QImage own = inParent(afresh.get());
         afresh->setAttribute(Qt::WA_NoSystemBackground, false);
         EXPECT_LE(largestDifference(own, inParent(afresh.get())), 2) << change.what;
+    }
+}
+
+// The key picture shows scaled to the key as Qt's label shows it: the same frame and place, and
+// pixels within a few levels of Qt's own smooth scale, titled edges included; a new picture
+// or a new size shows at once.
+TEST_F(KeyPaint, ThePictureShowsAsQtsLabelShowsIt)
+{
+    QImage titled(80, 80, QImage::Format_ARGB32_Premultiplied);
+    titled.fill(QColor(40, 120, 200));
+    QPainter painter(&titled);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(230, 60, 30));
+    painter.drawEllipse(QRect(12, 8, 56, 44));
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(14);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 58, 80, 18), Qt::AlignCenter, QStringLiteral("128"));
+    painter.end();
+    for (const QSize &size : {QSize(52, 52), QSize(72, 72), QSize(40, 56)}) {
+        auto key = sizedKey("Tazmer", 9);
+        key->resize(size);
+        key->setPixmap(QPixmap::fromImage(titled));
+        QLabel reference;
+        reference.setFrameStyle(key->frameStyle());
+        reference.setLineWidth(key->lineWidth());
+        reference.setContentsMargins(key->contentsMargins());
+        reference.setScaledContents(true);
+        reference.resize(size);
+        reference.setPixmap(QPixmap::fromImage(titled));
+        const QRect area = key->contentsRect();
+        const QImage ours = rendered(key.get()).copy(area);
+        const QImage qts = rendered(&reference).copy(area);
+        qint64 total = 0;
+        for (int y = 0; y < ours.height(); ++y)
+            for (int x = 0; x < ours.width(); ++x) {
+                const QRgb a = ours.pixel(x, y), b = qts.pixel(x, y);
+                total += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            }
+        const double mean = double(total) / double(3 * ours.width() * ours.height());
+        EXPECT_LT(mean, 3.0) << size.width() << "x" << size.height();
+        EXPECT_LE(largestDifference(ours, qts), 96) << size.width() << "x" << size.height();
     }
 }

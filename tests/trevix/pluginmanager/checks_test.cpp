@@ -115,3 +115,59 @@ TEST_F(DeviceChecksTest, IsPluginRemovedForInstalledAndBuiltInPlugins)
     QDir(installed).removeRecursively();
     EXPECT_TRUE(KXPluginManager::isPluginRemoved("Grelp", "com.ex.inst.a"));
 }
+
+// The answer is kept while nothing it reads changes, and a change made on disk by hand, in the
+// download cache or in the manifests shows in the very next answer, without waiting for events.
+TEST_F(DeviceChecksTest, KeptRemovalAnswersFollowEveryChangeAtOnce)
+{
+    const QString cacheFolder = QFileInfo(KXStoreCacheHandler::storeCacheFilePath()).path();
+    QDir(cacheFolder).removeRecursively(); // the download cache's folder appears later
+    const QJsonObject withAction = manifestWithActions({"com.ex.keep.a"});
+    const QString installed = installPlugin("com.ex.keep.doVideva", withAction);
+    const QString plugins = Utilities::getTrevixPluginsPath();
+    const QString linkTarget = TestEnvironment::currentHome() + "/elsewhere/com.ex.link.doVideva";
+    const QString link = plugins + "/com.ex.link.doVideva";
+    const auto removed = [](const char *action) { return KXPluginManager::isPluginRemoved("Grelp", action); };
+    ASSERT_FALSE(removed("com.ex.keep.a"));
+
+    struct Step
+    {
+        const char *what;
+        std::function<void()> change;
+        const char *action;
+        bool removedAfter;
+    };
+    const std::vector<Step> steps = {
+        {"folder removed by hand", [&] { QDir(installed).removeRecursively(); }, "com.ex.keep.a", true},
+        {"folder back", [&] { TestEnvironment::writeFile(installed + "/manifest.json", QJsonDocument(withAction).toJson()); },
+         "com.ex.keep.a", false},
+        {"download cache written naming other models",
+         [&] { writeStoreCache({entry("com.ex.keep.doVideva", {"ElbrinE"})}); }, "com.ex.keep.a", true},
+        {"download cache naming this model", [&] { writeStoreCache({entry("com.ex.keep.doVideva", {"Grelp"})}); },
+         "com.ex.keep.a", false},
+        {"download cache naming other models again",
+         [&] { writeStoreCache({entry("com.ex.keep.doVideva", {"ElbrinE"})}); }, "com.ex.keep.a", true},
+        {"download cache removed", [&] { QFile::remove(KXStoreCacheHandler::storeCacheFilePath()); }, "com.ex.keep.a",
+         false},
+        {"plug-ins folder moved away", [&] { QDir().rename(plugins, plugins + ".aside"); }, "com.ex.keep.a", true},
+        {"plug-ins folder back", [&] { QDir().rename(plugins + ".aside", plugins); }, "com.ex.keep.a", false},
+        {"manifest read again without the action",
+         [&] { manager->registerManifest(installed, manifestWithActions({"com.ex.other.a"})); }, "com.ex.keep.a", true},
+        {"manifest with the action again", [&] { manager->registerManifest(installed, withAction); }, "com.ex.keep.a",
+         false},
+        {"a linked plug-in",
+         [&] {
+             const QJsonObject linked = manifestWithActions({"com.ex.link.a"});
+             TestEnvironment::writeFile(linkTarget + "/manifest.json", QJsonDocument(linked).toJson());
+             ASSERT_TRUE(QFile::link(linkTarget, link));
+             manager->registerManifest(link, linked);
+         },
+         "com.ex.link.a", false},
+        {"the link's target removed", [&] { QDir(linkTarget).removeRecursively(); }, "com.ex.link.a", true},
+    };
+    for (const Step &step : steps) {
+        step.change();
+        EXPECT_EQ(removed(step.action), step.removedAfter) << step.what;
+        EXPECT_EQ(removed(step.action), step.removedAfter) << step.what << " (asked again)";
+    }
+}

@@ -27,5 +27,9 @@ bool PluginSenderCheck::mayNameContext(const PluginCode &sender, const QString &
     if (action.isEmpty())
         return false;
     const QString declaring = KXPluginManager::instance()->findPluginPathByUUID(action);
-    return !declaring.isEmpty() && QDir::cleanPath(declaring) == QDir::cleanPath(QDir(sender.pluginPath).absolutePath());
+    if (declaring.isEmpty())
+        return false;
+    // Every command of a plug-in asks: the same spelling needs no cleaning.
+    return declaring == sender.pluginPath
+        || QDir::cleanPath(declaring) == QDir::cleanPath(QDir(sender.pluginPath).absolutePath());
 }

@@ -108,10 +108,11 @@ protected:
         for (const QList<quint16> &stroke : strokes) {
             ASSERT_TRUE(keyboard.implementSimulateKeyboardInput(stroke, false));
             expectedUps += stroke.size();
-            // A capture that ended (six keys) turned the hook off: nothing more arrives.
+            // A capture that ended (six keys) turned the hook off: nothing more arrives, not
+            // even the release of the key that ended it, which may come after the check.
             if (!hook->isKeyboardHookEnabled())
                 break;
-            ASSERT_TRUE(waitFor([&] { return ups.size() >= expectedUps; }));
+            ASSERT_TRUE(waitFor([&] { return ups.size() >= expectedUps || !hook->isKeyboardHookEnabled(); }));
         }
         QCoreApplication::processEvents();
     }
