@@ -199,6 +199,28 @@ void KXDeviceBackGroundDisplayWidget::ClearPluginImage()
         m_view->deleteActionInteractiveBackgroundLabel();
 }
 
+const QImage &KXDeviceBackGroundDisplayWidget::scaledBaseImage(const QSizeF &size, qreal pixelRatio)
+{
+    const QSize pixels = (size * pixelRatio).toSize();
+    if (m_scaledFrom == m_baseImage.cacheKey() && m_scaledBaseImage.size() == pixels
+        && qFuzzyCompare(m_scaledBaseImage.devicePixelRatio(), pixelRatio))
+        return m_scaledBaseImage;
+    // Drawn as the area's painter drew it, so the picture looks as it did when scaled on
+    // every paint.
+    QImage scaled(pixels, QImage::Format_ARGB32_Premultiplied);
+    scaled.fill(Qt::transparent);
+    {
+        QPainter painter(&scaled);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(pixels)), m_baseImage);
+    }
+    scaled.setDevicePixelRatio(pixelRatio);
+    m_scaledBaseImage = scaled;
+    m_scaledFrom = m_baseImage.cacheKey();
+    return m_scaledBaseImage;
+}
+
 void KXDeviceBackGroundDisplayWidget::paintEvent(QPaintEvent *event)
 {
     {
@@ -225,8 +247,7 @@ void KXDeviceBackGroundDisplayWidget::paintEvent(QPaintEvent *event)
             clip.addRoundedRect(pictureRect, radius, radius);
             painter.setClipPath(clip);
         }
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(pictureRect, m_baseImage);
+        painter.drawImage(pictureRect.topLeft(), scaledBaseImage(pictureRect.size(), devicePixelRatioF()));
     }
     painter.end();
     QWidget::paintEvent(event);

@@ -49,9 +49,15 @@ protected:
 
 private:
     bool isGrelpFamily() const;
+    // The picture as painted into the area, made when the picture, the area's size or the
+    // screen's pixel ratio change: a repaint under a key copies its share instead of scaling
+    // the whole picture again (which Qt spreads over its thread pool).
+    const QImage &scaledBaseImage(const QSizeF &size, qreal pixelRatio);
 
     KXDeviceDisplayWidget *m_view;
     QImage m_baseImage;
+    QImage m_scaledBaseImage;
+    qint64 m_scaledFrom = 0; // the cache key of the picture m_scaledBaseImage was made from
     bool m_rightPressed = false;
     bool m_keepBaseImage = false;
 };

@@ -22,6 +22,8 @@
 #include "logcapture.h"
 #include "testenvironment.h"
 
+#include <QPainter>
+#include <QPainterPath>
 #include <QSettings>
 #include <QtEndian>
 
@@ -656,4 +658,73 @@ TEST_F(ScreenBackgroundTest, KeysPaintTheirShareOfTheAppliedPictureUntilItIsClea
     ASSERT_GT(magentaPixels(), 0);
     key->ClearCapImage();
     EXPECT_EQ(magentaPixels(), 0);
+}
+
+// The area keeps its picture scaled to its size: what it paints, whole or a key's share,
+// looks as the picture scaled by the painter on every paint did, after every change of
+// picture and size.
+TEST(ScreenBackgroundArea, ThePictureLooksAsScaledOnEveryPaint)
+{
+    KXDeviceBackGroundDisplayWidget area(nullptr, nullptr);
+    const auto picture = [](int width, int height, int seed) {
+        QImage image(width, height, QImage::Format_ARGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x, y, qRgba((x * 7 + seed) % 256, (y * 13 + seed) % 256, (x * y + seed) % 256, 255 - (x % 3) * 40));
+        return image;
+    };
+    const auto painted = [&](const QRegion &region) {
+        QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        area.render(&image, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
+        return image;
+    };
+    const auto expected = [&](const QImage &source, const QRegion &region) {
+        QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setClipRegion(region);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath corners;
+        corners.addRoundedRect(QRectF(area.rect()), 8, 8);
+        painter.setClipPath(corners, Qt::IntersectClip);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(area.rect()), source);
+        return image;
+    };
+    const auto largestDifference = [](const QImage &a, const QImage &b) {
+        int largest = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q))});
+            }
+        return largest;
+    };
+    const struct
+    {
+        const char *what;
+        QSize size;
+        QSize pictureSize;
+        int seed;
+    } steps[] = {
+        {"a picture scaled up", {300, 200}, {150, 100}, 1},
+        {"the same picture, the area smaller", {120, 80}, {150, 100}, 1},
+        {"another picture of the same size", {120, 80}, {150, 100}, 99},
+        {"a picture scaled down", {120, 80}, {480, 320}, 7},
+    };
+    QImage source;
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        area.resize(step.size);
+        if (source.isNull() || source.size() != step.pictureSize || step.seed != 1) {
+            source = picture(step.pictureSize.width(), step.pictureSize.height(), step.seed);
+            area.setBackgroundImage(source);
+        }
+        const QRegion whole(area.rect());
+        EXPECT_LE(largestDifference(painted(whole), expected(source, whole)), 1);
+        const QRegion share(QRect(20, 16, 40, 30)); // a key's repaint, clear of the corners
+        EXPECT_LE(largestDifference(painted(share), expected(source, share)), 1);
+    }
 }
