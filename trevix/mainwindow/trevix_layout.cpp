@@ -31,6 +31,7 @@
 #include "mainwindow/editionstylesheet.h"
 #include "mainwindow/kxnotificationwidget.h"
 #include "mainwindow/kxtoolbarwidget.h"
+#include "pluginmanager/webenginemodule.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginmanager/monitorpluginprogresstool.h"
@@ -75,6 +76,9 @@ void Trevix::initWidget()
     d->settings = new SettingsWindowPane(this);
     d->settings->wire();
     afterFirstShow([this] { settingWindow(); });
+    // The browser module's libraries are mapped on a worker while the next tasks run; the
+    // browser task after them finds them loaded.
+    afterFirstShow([] { WebEngineModule::loadInBackground(); });
     createSubWindows();
     StartTiming::mark("sub-windows");
     d->storePane = new StoreWindowPane(this);
