@@ -357,6 +357,7 @@ bool Trevix::preloadPageCreated() const { return d->preloadCreated; }
 bool Trevix::deferredStartPending() const
 {
     return !d->afterFirstShow.isEmpty() || (d->dataTightening.isValid() && !d->dataTightening.isFinished())
+        || (d->iconWriting.isValid() && !d->iconWriting.isFinished())
         || KXProfileManager::instance()->hasDeferredScenes();
 }
 
