@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -260,6 +261,13 @@ int killProcessByPID(qint64 pid); // exit code of "kill"; -1 for ids below 1
 void sendHttpReqult(QString &url, int method);
 // Installed applications (.desktop entries), sorted by name; index-aligned lists.
 void getApps();
+// getApps in steps, for a caller that must not hold its thread long: the entries are read on
+// any thread (readApplications), their icons drawn on the GUI thread for about budgetMs a call
+// (drawApplicationIcons: true once every icon is drawn and the lists below are filled as
+// getApps fills them).
+struct ApplicationScan;
+std::shared_ptr<ApplicationScan> readApplications();
+bool drawApplicationIcons(ApplicationScan &scan, int budgetMs);
 extern QStringList nameList;
 extern QStringList pathList;
 extern QList<QImage> imageList;

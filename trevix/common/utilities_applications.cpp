@@ -4,6 +4,7 @@
 #include <QCollator>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <QStandardPaths>
 #include <QtDebug>
 
+#include <limits>
 #include <numeric>
 
 #include "desktopentry.h"
@@ -124,18 +126,36 @@ QImage iconImage(const DesktopEntry &entry)
 
 } // namespace
 
-void Utilities::getApps()
+struct Utilities::ApplicationScan
 {
+    QList<DesktopEntry> entries;
+    QList<QImage> images;
+};
+
+std::shared_ptr<Utilities::ApplicationScan> Utilities::readApplications()
+{
+    auto scan = std::make_shared<ApplicationScan>();
+    scan->entries = installedApplications();
+    return scan;
+}
+
+bool Utilities::drawApplicationIcons(ApplicationScan &scan, int budgetMs)
+{
+    // Icons come from the icon theme, which belongs to the GUI thread.
+    QElapsedTimer spent;
+    spent.start();
+    while (scan.images.size() < scan.entries.size()) {
+        scan.images << iconImage(scan.entries.at(scan.images.size()));
+        if (scan.images.size() < scan.entries.size() && spent.elapsed() >= budgetMs)
+            return false;
+    }
     nameList.clear();
     pathList.clear();
     imageList.clear();
-    const QList<DesktopEntry> entries = installedApplications();
     QStringList names, paths;
-    QList<QImage> images;
-    for (const DesktopEntry &entry : entries) {
+    for (const DesktopEntry &entry : std::as_const(scan.entries)) {
         names << entry.name();
         paths << entry.filePath();
-        images << iconImage(entry);
     }
     QList<int> order(names.size());
     std::iota(order.begin(), order.end(), 0);
@@ -145,8 +165,15 @@ void Utilities::getApps()
     for (int index : std::as_const(order)) {
         nameList << names.at(index);
         pathList << paths.at(index);
-        imageList << images.at(index);
+        imageList << scan.images.at(index);
     }
+    return true;
+}
+
+void Utilities::getApps()
+{
+    const std::shared_ptr<ApplicationScan> scan = readApplications();
+    drawApplicationIcons(*scan, std::numeric_limits<int>::max());
 }
 
 QMap<QString, QString> Utilities::getBrowsersFromStartMenuInternet()

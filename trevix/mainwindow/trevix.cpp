@@ -118,10 +118,12 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
     // The preload page warms the browser up for pages that open later: the first window shows
     // none, so it is made once the window is shown, its phase recorded while it is made.
     // The browser module (Qt WebEngine) is loaded and the engine starts with its profile:
-    // after the window, before any page.
+    // after the window, before any page, each in a turn of its own.
     afterFirstShow([] {
         WebEngineModule::instance();
         StartTiming::mark("browser module");
+    });
+    afterFirstShow([] {
         WebEngineStartup::configureDefaultProfile();
         StartTiming::mark("browser profile");
     });
@@ -355,6 +357,7 @@ bool Trevix::preloadPageCreated() const { return d->preloadCreated; }
 bool Trevix::deferredStartPending() const
 {
     return !d->afterFirstShow.isEmpty() || (d->dataTightening.isValid() && !d->dataTightening.isFinished())
+        || (d->iconWriting.isValid() && !d->iconWriting.isFinished())
         || KXProfileManager::instance()->hasDeferredScenes();
 }
 

@@ -31,6 +31,7 @@
 #include "mainwindow/editionstylesheet.h"
 #include "mainwindow/kxnotificationwidget.h"
 #include "mainwindow/kxtoolbarwidget.h"
+#include "pluginmanager/webenginemodule.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginmanager/monitorpluginprogresstool.h"
@@ -51,11 +52,14 @@
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtDebug>
 
-#include <future>
 
 namespace {
+
+// How long one turn draws application icons.
+constexpr int kApplicationIconSliceMs = 8;
 
 bool isGravosDeck() { return KXCoreConfiguration::getSoftwareUUID() == QLatin1String("GRAVOS_DECK"); }
 
@@ -75,6 +79,9 @@ void Trevix::initWidget()
     d->settings = new SettingsWindowPane(this);
     d->settings->wire();
     afterFirstShow([this] { settingWindow(); });
+    // The browser module's libraries are mapped on a worker while the next tasks run; the
+    // browser task after them finds them loaded.
+    afterFirstShow([] { WebEngineModule::loadInBackground(); });
     createSubWindows();
     StartTiming::mark("sub-windows");
     d->storePane = new StoreWindowPane(this);
@@ -115,12 +122,8 @@ void Trevix::initWidget()
     // The installed applications' icons are for the application pickers, which the first
     // window does not show: they are drawn and cached once it is up.
     afterFirstShow([this] {
-        fillApplicationIconCache();
-        {
-            SimulatedKeyboardEvent primer;
-            primer.sendKeyUp(255);
-        }
-        StartTiming::mark("application icons");
+        d->applicationsRead = QtConcurrent::run(&Utilities::readApplications);
+        afterFirstShow([this] { fillApplicationIconCache(); });
     });
 }
 
@@ -165,24 +168,41 @@ QString Trevix::applicationIconCacheFolder()
 
 void Trevix::fillApplicationIconCache()
 {
-    // Icons are drawn here: QIcon and QPixmap belong to the GUI thread. Encoding and writing
-    // the files, the slow part, runs on a thread of its own while the window waits for it.
-    Utilities::getApps();
+    // One slice a turn: the entries are read on a worker, the icons drawn here (QIcon and
+    // QPixmap belong to the GUI thread) a few milliseconds at a time, and the files encoded and
+    // written on a worker again.
+    if (!d->applicationsRead.isFinished()) {
+        afterFirstShow([this] { fillApplicationIconCache(); });
+        return;
+    }
+    if (!d->applicationScan)
+        d->applicationScan = d->applicationsRead.result();
+    if (!Utilities::drawApplicationIcons(*d->applicationScan, kApplicationIconSliceMs)) {
+        afterFirstShow([this] { fillApplicationIconCache(); });
+        return;
+    }
+    d->applicationScan.reset();
+    d->applicationsRead = {};
     const QString folder = applicationIconCacheFolder();
-    auto writer = std::async(std::launch::async, [folder] {
+    const QStringList paths = Utilities::pathList;
+    const QList<QImage> images = std::exchange(Utilities::imageList, {});
+    d->iconWriting = QtConcurrent::run([folder, paths, images] {
         QDir().mkpath(folder);
-        const int count = qMin(Utilities::imageList.size(), Utilities::pathList.size());
+        const int count = qMin(images.size(), paths.size());
         for (int i = 0; i < count; ++i) {
-            const QString name = QString::fromLatin1(
-                QCryptographicHash::hash(Utilities::pathList.at(i).toUtf8(), QCryptographicHash::Md5).toHex());
+            const QString name =
+                QString::fromLatin1(QCryptographicHash::hash(paths.at(i).toUtf8(), QCryptographicHash::Md5).toHex());
             const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".jpg");
-            const QImage &image = Utilities::imageList.at(i);
+            const QImage &image = images.at(i);
             if (!QFileInfo::exists(file) && !image.isNull())
                 image.save(file);
         }
-        Utilities::imageList.clear();
     });
-    writer.wait();
+    {
+        SimulatedKeyboardEvent primer;
+        primer.sendKeyUp(255);
+    }
+    StartTiming::mark("application icons");
 }
 
 void Trevix::createLeftColumn()

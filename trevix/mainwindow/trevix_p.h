@@ -17,6 +17,10 @@
 #include <memory>
 #include <vector>
 
+namespace Utilities {
+struct ApplicationScan;
+}
+
 class QBoxLayout;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -34,6 +38,11 @@ struct TrevixPrivate
     QList<std::function<void()>> afterFirstShow;
     // Earlier versions' data made owner-only on a worker after the first show.
     QFuture<void> dataTightening;
+    // The application icon cache: entries read on a worker, icons drawn in slices, files
+    // written on a worker.
+    QFuture<std::shared_ptr<Utilities::ApplicationScan>> applicationsRead;
+    std::shared_ptr<Utilities::ApplicationScan> applicationScan;
+    QFuture<void> iconWriting;
     bool maximized = false;
     QRect savedGeometry{0, 0, -1, -1};
     QObject *cefContext = nullptr;

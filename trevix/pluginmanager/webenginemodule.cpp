@@ -3,9 +3,14 @@
 #include "pluginmanager/webenginestartup.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QtDebug>
+
+#include <dlfcn.h>
+
+#include <future>
 
 namespace {
 
@@ -13,6 +18,8 @@ struct ModuleState
 {
     WebEngineModule *module = nullptr;
     bool tried = false;
+    // The module's shared libraries being mapped on a worker (loadInBackground).
+    std::shared_future<void> mapping;
 };
 
 ModuleState &state()
@@ -26,6 +33,9 @@ WebEngineModule *loadModule()
     const QString path = WebEngineModule::modulePath();
     // The browser engine takes the shared context when its library starts.
     WebEngineStartup::makeSharedContext();
+    // Libraries mapped on the worker are found loaded: the load below only resolves.
+    if (state().mapping.valid())
+        state().mapping.wait();
     // Kept loaded for the rest of the run: views, profiles and the engine live in it.
     auto *library = new QLibrary(path);
     // Every symbol now, so a module that does not fit this program fails here, not later.
@@ -60,6 +70,20 @@ WebEngineModule *WebEngineModule::instance()
         s.module = loadModule();
     }
     return s.module;
+}
+
+void WebEngineModule::loadInBackground()
+{
+    ModuleState &s = state();
+    if (s.tried || s.mapping.valid())
+        return;
+    // The context is the GUI thread's; made before the libraries' initialisers look for it.
+    WebEngineStartup::makeSharedContext();
+    const QByteArray path = QFile::encodeName(modulePath());
+    // Mapping, relocating and the static initialisers of the module and its ~25 libraries run
+    // here; the handle stays open as the module does (the load on the GUI thread shares it).
+    // A failure is reported by the load on the GUI thread.
+    s.mapping = std::async(std::launch::async, [path] { ::dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL); }).share();
 }
 
 bool WebEngineModule::isLoaded()

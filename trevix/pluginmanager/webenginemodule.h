@@ -75,6 +75,10 @@ public:
     // made); nullptr when it cannot be loaded, which is logged once: views then show a plain
     // message instead of their page.
     static WebEngineModule *instance();
+    // Maps the module and its libraries on a worker thread (their initialisers run there), so
+    // that instance() then only resolves and starts it on the GUI thread; instance() asked
+    // for before the worker ends waits for it. Makes the shared OpenGL context first.
+    static void loadInBackground();
     static bool isLoaded();
     // Where the program looks for the module: <program folder>/../lib/trevix/trevix_webengine.so,
     // or the environment's TREVIX_WEBENGINE_MODULE.

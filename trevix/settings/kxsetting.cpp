@@ -274,6 +274,8 @@ void KXSetting::onToolButtonClicked()
     int chosen = int(buttons.indexOf(qobject_cast<QToolButton *>(sender())));
     if (chosen < 0)
         chosen = int(buttons.indexOf(d->m_deviceAddressButton));
+    if (shown.at(chosen) == d->m_scenePage)
+        ensureScenePage();
     for (int i = 0; i < buttons.size(); ++i) {
         buttons.at(i)->setChecked(i == chosen);
         if (QWidget *page = shown.at(i))

@@ -312,6 +312,8 @@ private:
     void buildGeneralPage();
     void buildDevicePage();
     void buildScenePage();
+    // Builds the Scene page's list and editor on first need; true when built by this call.
+    bool ensureScenePage() const;
     void buildDeviceAddressPage();
     void buildStylePage();
     void fillLanguageComboBox();

@@ -21,8 +21,16 @@ QCheckBox *KXSetting::obsPluginCheckBox() const { return d->m_pluginsPage->obsBo
 QWidget *KXSetting::fontStyleGlobalWidget() const { return d->m_fontStyleWidget; }
 QWidget *KXSetting::keycapSkinWidget() const { return d->m_keycapSkinWidget; }
 QWidget *KXSetting::deviceAddressWidget() const { return d->m_deviceAddressWidget; }
-KXProfileEditor *KXSetting::profileEditor() const { return d->m_profileEditor; }
-KXProfileConfigurator *KXSetting::profileConfigurator() const { return d->m_profileConfigurator; }
+KXProfileEditor *KXSetting::profileEditor() const
+{
+    ensureScenePage();
+    return d->m_profileEditor;
+}
+KXProfileConfigurator *KXSetting::profileConfigurator() const
+{
+    ensureScenePage();
+    return d->m_profileConfigurator;
+}
 QCheckBox *KXSetting::proportionalScalingCheckBox() const { return d->m_screenshotPage->proportionalScaling(); }
 QCheckBox *KXSetting::roundedCornersCheckBox() const { return d->m_screenshotPage->roundedCorners(); }
 QCheckBox *KXSetting::circularScreenshotCheckBox() const { return d->m_screenshotPage->circular(); }

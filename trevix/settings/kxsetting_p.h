@@ -135,6 +135,10 @@ public:
     QScrollArea *m_profileListScroll = nullptr;
     KXProfileConfigurator *m_profileConfigurator = nullptr;
     QScrollArea *m_profileConfiguratorScroll = nullptr;
+    // The device whose scenes the Scene page lists once it is built (the page's editors are
+    // made when the page is first shown or asked for: a long scene list costs at every start).
+    QString m_sceneListModel;
+    QString m_sceneListSerial;
     QWidget *m_deviceAddressWidget = nullptr;
 
     // What the window was last told.

@@ -40,24 +40,37 @@ void KXSetting::buildScenePage()
     d->m_scenePage->setStyleSheet(d->m_edition == QLatin1String("GRAVOS_DECK")
                                    ? QStringLiteral("QWidget { background-color:#323338; }")
                                    : plainPageStyle());
+    // Every scene-switch request reaches the window's sigSwitchProfile, built page or not.
+    connect(SceneSwitchRequests::instance(),
+            qOverload<const QString &, const QString &, const QString &>(&SceneSwitchRequests::sigSwitchProfile), this,
+            &KXSetting::sigSwitchProfile);
+    auto *layout = new QHBoxLayout(d->m_scenePage);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(20);
+}
+
+bool KXSetting::ensureScenePage() const
+{
+    if (d->m_profileEditor || !d->m_scenePage)
+        return false;
+    auto *self = const_cast<KXSetting *>(this);
     d->m_profileEditor = new KXProfileEditor(d->m_scenePage);
     d->m_profileEditor->setFixedWidth(256);
     d->m_profileEditor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    connect(d->m_profileEditor, &KXProfileEditor::sigProfileItemPositionChanged, this,
+    connect(d->m_profileEditor, &KXProfileEditor::sigProfileItemPositionChanged, self,
             &KXSetting::sigProfileItemPositionChanged);
-    connect(d->m_profileEditor, &KXProfileEditor::sigCreateProfile, this, &KXSetting::sigCreateProfile);
-    connect(d->m_profileEditor, &KXProfileEditor::sigProfileAppIdentifierChanged, this,
+    connect(d->m_profileEditor, &KXProfileEditor::sigCreateProfile, self, &KXSetting::sigCreateProfile);
+    connect(d->m_profileEditor, &KXProfileEditor::sigProfileAppIdentifierChanged, self,
             &KXSetting::sigProfileAppIdentifierChanged);
-    connect(d->m_profileEditor, &KXProfileEditor::sigRenameProfile, this, &KXSetting::sigRenameProfile);
-    connect(d->m_profileEditor, &KXProfileEditor::sigRemoveProfile, this, &KXSetting::sigRemoveProfile);
+    connect(d->m_profileEditor, &KXProfileEditor::sigRenameProfile, self, &KXSetting::sigRenameProfile);
+    connect(d->m_profileEditor, &KXProfileEditor::sigRemoveProfile, self, &KXSetting::sigRemoveProfile);
     // The editor's scene switch goes to the scene bar; the window's sigSwitchProfile tells of
     // every scene-switch request.
     connect(d->m_profileEditor, &KXProfileEditor::sigSwitchProfile, SceneSwitchRequests::instance(),
             qOverload<const QString &, const QString &, const QString &>(&SceneSwitchRequests::sigSwitchProfile));
-    connect(SceneSwitchRequests::instance(),
-            qOverload<const QString &, const QString &, const QString &>(&SceneSwitchRequests::sigSwitchProfile), this,
-            &KXSetting::sigSwitchProfile);
-    d->m_profileEditor->initProfileListWidget(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber());
+    d->m_profileEditor->initProfileListWidget(
+        d->m_sceneListModel.isEmpty() ? Utilities::getCurrentDevice() : d->m_sceneListModel,
+        d->m_sceneListModel.isEmpty() ? Utilities::getCurrentSerialNumber() : d->m_sceneListSerial);
 
     auto scrollFor = [this](QWidget *content) {
         auto *scroll = new QScrollArea(d->m_scenePage);
@@ -92,11 +105,10 @@ void KXSetting::buildScenePage()
             &KXProfileConfigurator::onConflictDetected);
     d->m_profileConfiguratorScroll = scrollFor(d->m_profileConfigurator);
 
-    auto *layout = new QHBoxLayout(d->m_scenePage);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(20);
+    auto *layout = static_cast<QHBoxLayout *>(d->m_scenePage->layout());
     layout->addWidget(d->m_profileListScroll, 2);
     layout->addWidget(d->m_profileConfiguratorScroll, 3);
+    return true;
 }
 
 void KXSetting::buildDeviceAddressPage()
@@ -119,6 +131,10 @@ void KXSetting::buildDeviceAddressPage()
 
 void KXSetting::initEditProfileWidget(const QString &modelKey, const QString &serialNumber)
 {
+    d->m_sceneListModel = modelKey;
+    d->m_sceneListSerial = serialNumber;
+    if (ensureScenePage())
+        return;
     d->m_profileEditor->initProfileListWidget(modelKey, serialNumber);
     d->m_profileConfigurator->showSelectProfileTips();
 }
@@ -127,12 +143,18 @@ void KXSetting::updateProfileEditWidgetDisplay(const ProfileInformation &profile
 {
     d->m_editedProfile = profile;
     d->m_editedProfileRemoved = removed;
+    // A list built now reads the new scene from the store; a removal asks through the list.
+    if (ensureScenePage() && !removed)
+        return;
     d->m_profileEditor->updateProfileListWidget(profile, removed);
 }
 
 void KXSetting::renameProfile(const ProfileInformation &profile)
 {
     d->m_renamedProfile = profile;
+    // An unbuilt list reads the new name from the store when it is built.
+    if (!d->m_profileEditor)
+        return;
     d->m_profileEditor->renameProfile(profile);
 }
 
@@ -148,6 +170,7 @@ void KXSetting::openEditProfileWidget()
 void KXSetting::shareProfile(const ProfileInformation &profile)
 {
     d->m_sharedProfile = profile;
+    ensureScenePage();
     d->m_profileEditor->shareProfile(profile);
 }
 

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMutex>
 #include <QPixmap>
@@ -18,6 +19,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include "testenvironment.h"
 
@@ -219,6 +222,40 @@ TEST(UtilitiesProcesses, ApplicationsComeFromDesktopEntriesSortedByName)
     EXPECT_EQ(ours, (QStringList{QStringLiteral("alpha trvx tool"), QStringLiteral("Zeta trvx Tool")}));
     const int index = Utilities::nameList.indexOf(QStringLiteral("alpha trvx tool"));
     EXPECT_TRUE(Utilities::pathList.at(index).endsWith(QLatin1String("/alpha.desktop")));
+}
+
+// The same lists in steps: the entries read on another thread, the icons drawn with no time
+// to spare (one icon a call) until the scan says it is done.
+TEST(UtilitiesProcesses, ApplicationsReadOnAWorkerAndDrawnInStepsMatchGetApps)
+{
+    QImage icon(16, 16, QImage::Format_RGB32);
+    icon.fill(Qt::blue);
+    const QString iconFile = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("trvx-icon.png"));
+    QDir().mkpath(QFileInfo(iconFile).absolutePath());
+    ASSERT_TRUE(icon.save(iconFile));
+    writeDesktopFile(QStringLiteral("beta.desktop"),
+                     QStringLiteral("[Desktop Entry]\nType=Application\nName=beta trvx\nExec=beta\nIcon=%1\n").arg(iconFile).toUtf8());
+    writeDesktopFile(QStringLiteral("gamma.desktop"), "[Desktop Entry]\nType=Application\nName=Gamma trvx\nExec=gamma\n");
+    Utilities::getApps();
+    const QStringList names = Utilities::nameList, paths = Utilities::pathList;
+    const QList<QImage> images = Utilities::imageList;
+    ASSERT_GE(names.size(), 2);
+
+    std::shared_ptr<Utilities::ApplicationScan> scan;
+    std::thread reader([&scan] { scan = Utilities::readApplications(); });
+    reader.join();
+    ASSERT_TRUE(scan);
+    int calls = 1;
+    while (!Utilities::drawApplicationIcons(*scan, 0))
+        ++calls;
+    EXPECT_EQ(calls, names.size());
+    EXPECT_EQ(Utilities::nameList, names);
+    EXPECT_EQ(Utilities::pathList, paths);
+    ASSERT_EQ(Utilities::imageList.size(), images.size());
+    const int beta = int(Utilities::nameList.indexOf(QStringLiteral("beta trvx")));
+    ASSERT_GE(beta, 0);
+    EXPECT_FALSE(Utilities::imageList.at(beta).isNull());
+    EXPECT_EQ(Utilities::imageList.at(beta).pixelColor(4, 4), QColor(Qt::blue));
 }
 
 TEST(UtilitiesProcesses, BrowsersAndTheDefaultOneFromTheDesktopConfiguration)

@@ -111,6 +111,27 @@ TEST_F(SettingsWindowTest, TheScenePageForwardsTheEditorsSignals)
     EXPECT_TRUE(window->pages()[3]->isVisible());
 }
 
+// The Scene page's list and editor are made when the page is first shown (or asked for), not
+// with the window: the list grows with the user's scenes.
+TEST_F(SettingsWindowTest, TheScenePageIsBuiltWhenFirstShown)
+{
+    makeWindow();
+    window->show();
+    EXPECT_EQ(window->findChild<KXProfileEditor *>(), nullptr);
+    EXPECT_EQ(window->findChild<KXProfileConfigurator *>(), nullptr);
+    window->tabButtons()[3]->click();
+    QApplication::processEvents();
+    auto *editor = window->findChild<KXProfileEditor *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(window->findChild<KXProfileConfigurator *>()->isVisible());
+    EXPECT_EQ(window->profileEditor(), editor);
+    // Shown again, the page keeps the editor it has.
+    window->tabButtons()[0]->click();
+    window->tabButtons()[3]->click();
+    EXPECT_EQ(window->findChildren<KXProfileEditor *>().size(), 1);
+}
+
 TEST_F(SettingsWindowTest, ImportingAPluginArchiveAsksBeforeReplacingOne)
 {
     QStringList imported;
