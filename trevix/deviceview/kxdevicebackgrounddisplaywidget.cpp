@@ -247,7 +247,18 @@ void KXDeviceBackGroundDisplayWidget::paintEvent(QPaintEvent *event)
             clip.addRoundedRect(pictureRect, radius, radius);
             painter.setClipPath(clip);
         }
-        painter.drawImage(pictureRect.topLeft(), scaledBaseImage(pictureRect.size(), devicePixelRatioF()));
+        // Only the parts the repaint reaches, each on its own: a repaint of many keys is many
+        // small copies, not one of their bounding rectangle.
+        const qreal pixelRatio = devicePixelRatioF();
+        const QImage &scaled = scaledBaseImage(pictureRect.size(), pixelRatio);
+        const QRect area = pictureRect.toRect();
+        for (const QRect &part : event->region()) {
+            const QRect target = part & area;
+            if (target.isEmpty())
+                continue;
+            const QRectF source(QPointF(target.topLeft() - area.topLeft()) * pixelRatio, QSizeF(target.size()) * pixelRatio);
+            painter.drawImage(QRectF(target), scaled, source);
+        }
     }
     painter.end();
     QWidget::paintEvent(event);
