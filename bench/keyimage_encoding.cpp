@@ -76,8 +76,8 @@ QImage noise()
     return image;
 }
 
-// The key image as the composition makes it: background picture, then the title.
-QImage compose(const QImage &background)
+// The key image as the composition makes it: background picture, then the title at its foot.
+QImage withTitle(const QImage &background, const QString &title)
 {
     QImage key = background.copy();
     QPainter painter(&key);
@@ -85,8 +85,13 @@ QImage compose(const QImage &background)
     QFont font = painter.font();
     font.setPixelSize(14);
     painter.setFont(font);
-    painter.drawText(QRect(0, kSide - 22, kSide, 20), Qt::AlignCenter, QStringLiteral("Record"));
+    painter.drawText(QRect(0, key.height() - 22, key.width(), 20), Qt::AlignCenter, title);
     return key;
+}
+
+QImage compose(const QImage &background)
+{
+    return withTitle(background, QStringLiteral("Record"));
 }
 
 void run(benchmark::State &state, const QImage &background)
@@ -181,15 +186,7 @@ void BM_PngKey_KeyPngWriterTitleChanges(benchmark::State &state)
     qint64 bytes = 0, images = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QImage key = background.copy();
-        QPainter painter(&key);
-        painter.setPen(Qt::white);
-        QFont font = painter.font();
-        font.setPixelSize(14);
-        painter.setFont(font);
-        painter.drawText(QRect(0, 60, 80, 18), Qt::AlignCenter, QString::number(images));
-        painter.end();
-        key = key.mirrored(true, true);
+        const QImage key = withTitle(background, QString::number(images)).mirrored(true, true);
         state.ResumeTiming();
         const QByteArray png = KeyPngWriter::encode(key, -1);
         benchmark::DoNotOptimize(png.constData());
