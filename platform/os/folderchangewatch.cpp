@@ -149,29 +149,27 @@ FolderChangeWatch::Mark FolderChangeWatch::folderMarkOf(const QString &filePath,
     const qsizetype slash = filePath.lastIndexOf(QLatin1Char('/'));
     if (m_fd < 0 || slash <= 0 || slash == filePath.size() - 1)
         return {};
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        // A folder that is not there yet is covered by the nearest one above that is: its
-        // notes tell of the folder's coming.
-        int watch = -1;
-        // The entry of the watched folder the path goes through: the file itself, or the first
-        // folder on the way that is not there yet.
-        QString entry;
-        for (qsizetype end = slash, next = filePath.size(); watch < 0 && end > 0;
-             next = end, end = filePath.lastIndexOf(QLatin1Char('/'), end - 1)) {
-            const QString folder = filePath.left(end);
-            entry = filePath.mid(end + 1, next - end - 1);
-            watch = watchLocked(folder);
-            if (watch < 0 && (m_folders.size() >= kMaxFolders || QFileInfo::exists(folder)))
-                return {};
-        }
-        if (watch < 0)
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // A folder that is not there yet is covered by the nearest one above that is: its
+    // notes tell of the folder's coming.
+    int watch = -1;
+    // The entry of the watched folder the path goes through: the file itself, or the first
+    // folder on the way that is not there yet.
+    QString entry;
+    for (qsizetype end = slash, next = filePath.size(); watch < 0 && end > 0;
+         next = end, end = filePath.lastIndexOf(QLatin1Char('/'), end - 1)) {
+        const QString folder = filePath.left(end);
+        entry = filePath.mid(end + 1, next - end - 1);
+        watch = watchLocked(folder);
+        if (watch < 0 && (m_folders.size() >= kMaxFolders || QFileInfo::exists(folder)))
             return {};
-        drainLocked();
-        if (everyEntry && entry == QLatin1String("."))
-            entry.clear();
-        return Mark{watch, entry, changesLocked(watch, entry), m_epoch};
     }
+    if (watch < 0)
+        return {};
+    drainLocked();
+    if (everyEntry && entry == QLatin1String("."))
+        entry.clear();
+    return Mark{watch, entry, changesLocked(watch, entry), m_epoch};
 }
 
 FolderChangeWatch::Mark FolderChangeWatch::markFolder(const QString &folder)
