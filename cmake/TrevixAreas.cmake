@@ -12,7 +12,8 @@
 # it) closes a cycle, which trevix_check_area_cycles refuses at configure time.
 #
 # MODULE marks an area that goes into a module the program loads at run time instead of into
-# trevix_core (the browser's, trevix/webengine): its objects are position independent and
+# trevix_core (the browser's, trevix/webengine; Qt Multimedia's, trevix/multimedia), built by
+# trevix_area_module below: its objects are position independent and
 # nothing links it but the module and the programs that link its implementation directly.
 #
 # STARTUP names sources that install an area's answers into an area below it at program
@@ -78,6 +79,38 @@ function(trevix_area name)
   endif()
   set_property(GLOBAL APPEND PROPERTY TREVIX_AREAS ${name})
   set_property(GLOBAL PROPERTY TREVIX_AREA_DEPENDS_${name} ${ARG_PUBLIC} ${ARG_PRIVATE})
+endfunction()
+
+# The module of a MODULE area, trevix_<area>.so in lib/trevix beside the program's folder (built
+# and installed alike): the area's archive whole, its ENTRY source (the entry point the program
+# looks up) and the LIBS given, nothing else of ours; what it uses of the program (the areas'
+# code) it takes from the program, which exports exactly that (trevix/CMakeLists.txt).
+# Programs that link the implementation instead of loading the module (the test programs)
+# link trevix_<area>_linked, whose LINKED source installs the implementation at start.
+#   trevix_area_module(webengine ENTRY entry.cpp LINKED linked.cpp INCLUDES pluginmanager LIBS Qt6::WebEngineWidgets)
+function(trevix_area_module name)
+  cmake_parse_arguments(ARG "" "ENTRY;LINKED" "INCLUDES;LIBS" ${ARGN})
+  set(area trevix_${name})
+  add_library(${area}_module MODULE ${ARG_ENTRY})
+  set_target_properties(${area}_module PROPERTIES OUTPUT_NAME ${area} PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/trevix)
+  target_link_libraries(${area}_module PRIVATE
+    -Wl,--whole-archive $<TARGET_FILE:${area}> -Wl,--no-whole-archive ${ARG_LIBS})
+  set(includes ${TREVIX_AREA_INCLUDE_ROOT}/${name})
+  foreach(used ${ARG_INCLUDES})
+    list(APPEND includes ${TREVIX_AREA_INCLUDE_ROOT}/${used})
+  endforeach()
+  target_include_directories(${area}_module PRIVATE ${includes})
+  add_dependencies(${area}_module ${area})
+  trevix_set_warnings(${area}_module)
+  install(TARGETS ${area}_module LIBRARY DESTINATION lib/trevix)
+
+  add_library(${area}_linked_startup OBJECT ${ARG_LINKED})
+  target_link_libraries(${area}_linked_startup PRIVATE ${area})
+  trevix_set_warnings(${area}_linked_startup)
+  add_library(${area}_linked INTERFACE)
+  target_link_libraries(${area}_linked INTERFACE ${area})
+  target_sources(${area}_linked INTERFACE $<TARGET_OBJECTS:${area}_linked_startup>)
 endfunction()
 
 function(_trevix_visit_area name path)

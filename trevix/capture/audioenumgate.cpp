@@ -1,6 +1,5 @@
 #include "capture/audioenumgate.h"
 
-#include <QMediaDevices>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -10,14 +9,20 @@ QMutex &AudioEnumGate::enumMutex()
     return *mutex;
 }
 
-QAudioDevice AudioEnumGate::defaultAudioOutput()
+AudioOutputDevice AudioEnumGate::defaultAudioOutput()
 {
+    MultimediaModule *module = MultimediaModule::instance();
+    if (!module)
+        return {};
     QMutexLocker lock(&enumMutex());
-    return QMediaDevices::defaultAudioOutput();
+    return module->defaultAudioOutput();
 }
 
-QList<QAudioDevice> AudioEnumGate::audioOutputs()
+QList<AudioOutputDevice> AudioEnumGate::audioOutputs()
 {
+    MultimediaModule *module = MultimediaModule::instance();
+    if (!module)
+        return {};
     QMutexLocker lock(&enumMutex());
-    return QMediaDevices::audioOutputs();
+    return module->audioOutputs();
 }

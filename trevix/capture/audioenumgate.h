@@ -1,12 +1,15 @@
 #pragma once
 
-#include <QAudioDevice>
+#include "capture/multimediamodule.h"
+
 #include <QList>
 
 class QMutex;
 
 // The one way the program asks the system for its audio outputs: each request runs alone,
-// whichever thread asks, and the lock is held only around the system call itself.
+// whichever thread asks, and the lock is held only around the system call itself. The
+// multimedia module is loaded by the first request; without it there is no output (a null
+// default, an empty list).
 class AudioEnumGate
 {
 public:
@@ -14,6 +17,6 @@ public:
 
     // Created on first use and never destroyed. Not recursive.
     static QMutex &enumMutex();
-    static QAudioDevice defaultAudioOutput();
-    static QList<QAudioDevice> audioOutputs();
+    static AudioOutputDevice defaultAudioOutput();
+    static QList<AudioOutputDevice> audioOutputs();
 };

@@ -2,12 +2,10 @@
 
 #include "capture/audioenumgate.h"
 
-#include <QAudioOutput>
 #include <QEventLoop>
-#include <QMediaPlayer>
-#include <QPointer>
+#include <QTimer>
+#include <QtDebug>
 #include <QUrl>
-#include <QVideoSink>
 
 #include <algorithm>
 #include <utility>
@@ -40,32 +38,35 @@ MediaPlayer::MediaPlayer(QObject *parent) : QObject(parent)
 {
     m_fadeTimer.setInterval(kDefaultFadeTickMs);
     connect(&m_fadeTimer, &QTimer::timeout, this, &MediaPlayer::onFadeStopTimeout);
-    m_player = new QMediaPlayer(this);
+    MultimediaModule *module = MultimediaModule::instance();
+    if (!module)
+        return;
     // Video files play into a sink nobody shows.
-    m_videoSink = new QVideoSink(this);
-    m_player->setVideoOutput(m_videoSink);
-    m_output = new QAudioOutput(AudioEnumGate::defaultAudioOutput(), this);
-    m_player->setAudioOutput(m_output);
+    m_player = module->createPlayback(AudioEnumGate::defaultAudioOutput(), true);
     writeOutputVolume();
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this, &MediaPlayer::onPlaybackStateChanged);
-    connect(m_player, &QMediaPlayer::positionChanged, this, &MediaPlayer::onPositionChanged);
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &MediaPlayer::onMediaStatusChanged);
-    connect(m_player, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error error, const QString &) { onErrorOccurred(error); });
+    SoundPlayback::Events events;
+    events.stateChanged = [this](SoundPlayback::State state) { onPlaybackStateChanged(state); };
+    events.positionChanged = [this](qint64 position) { onPositionChanged(position); };
+    events.statusChanged = [this](SoundPlayback::Status status) { onMediaStatusChanged(status); };
+    events.errorOccurred = [this](SoundPlayback::Error error) { onErrorOccurred(error); };
+    m_player->setEvents(events);
 }
 
 MediaPlayer::~MediaPlayer()
 {
-    // No reports from a player that goes away; its decoding and output end before it does.
-    m_player->disconnect(this);
     m_fadeTimer.stop();
+    if (!m_player)
+        return;
+    // No reports from a player that goes away; its decoding and output end before it does.
+    m_player->setEvents({});
     m_player->stop();
 }
 
 void MediaPlayer::setLoops(int loops)
 {
-    m_loops = loops < 0 ? int(QMediaPlayer::Infinite) : std::max(loops, 1);
-    m_player->setLoops(m_loops);
+    m_loops = loops < 0 ? SoundPlayback::kInfinite : std::max(loops, 1);
+    if (m_player)
+        m_player->setLoops(m_loops);
 }
 
 void MediaPlayer::setVolume(float volume)
@@ -76,12 +77,13 @@ void MediaPlayer::setVolume(float volume)
 
 float MediaPlayer::currentVolume() const
 {
-    return m_output->volume();
+    return m_player ? m_player->volume() : float(double(m_volume) * m_fadeFactor);
 }
 
 void MediaPlayer::writeOutputVolume()
 {
-    m_output->setVolume(float(double(m_volume) * m_fadeFactor));
+    if (m_player)
+        m_player->setVolume(float(double(m_volume) * m_fadeFactor));
 }
 
 void MediaPlayer::setFadeType(int type)
@@ -94,40 +96,43 @@ void MediaPlayer::setFadeDuration(int seconds)
     m_fadeDuration = seconds > 5 ? 5 : (seconds < 2 ? 1 : seconds);
 }
 
-void MediaPlayer::setAudioDevice(const QAudioDevice &device)
+void MediaPlayer::setAudioDevice(const AudioOutputDevice &device)
 {
-    const QAudioDevice wanted = device.isNull() ? AudioEnumGate::defaultAudioOutput() : device;
+    const AudioOutputDevice wanted = device.isNull() ? AudioEnumGate::defaultAudioOutput() : device;
     m_audioDevice = wanted;
-    if (m_output->device() == wanted)
+    if (!m_player || m_player->device() == wanted)
         return;
     // Switched in place: GStreamer moves a playing stream to the new sink once data flows
     // past its switch point, so pausing first (no data flows then) would wait for ever.
-    m_output->setDevice(m_audioDevice);
+    m_player->setDevice(m_audioDevice);
 }
 
-QAudioDevice MediaPlayer::audioDevice() const
+AudioOutputDevice MediaPlayer::audioDevice() const
 {
-    return m_output->device();
+    return m_player ? m_player->device() : AudioOutputDevice();
 }
 
 void MediaPlayer::setPlaybackRate(float rate)
 {
-    m_player->setPlaybackRate(rate);
+    if (m_player)
+        m_player->setPlaybackRate(rate);
 }
 
 qint64 MediaPlayer::position() const
 {
-    return m_player->position();
+    return m_player ? m_player->position() : 0;
 }
 
 int MediaPlayer::currentPlaybackState() const
 {
-    return m_loopRestartPending ? int(QMediaPlayer::PlayingState) : int(m_player->playbackState());
+    if (m_loopRestartPending)
+        return int(SoundPlayback::PlayingState);
+    return m_player ? int(m_player->state()) : int(SoundPlayback::StoppedState);
 }
 
 bool MediaPlayer::hasPlayerSource() const
 {
-    return !m_player->source().toString().isEmpty();
+    return m_player && !m_player->source().toString().isEmpty();
 }
 
 void MediaPlayer::play()
@@ -140,6 +145,11 @@ void MediaPlayer::play()
     if (!isPlayableFile(m_path)) {
         qCritical().noquote() << "Cannot play a media file of this format:" << m_path;
         emit sigPlaybackError(QStringLiteral("not a sound file: %1").arg(m_path));
+        return;
+    }
+    if (!m_player) {
+        qCritical().noquote() << "Cannot play a sound without the multimedia module:" << m_path;
+        emit sigPlaybackError(QStringLiteral("no sound output: %1").arg(m_path));
         return;
     }
     m_fadeTimer.stop();
@@ -195,12 +205,12 @@ void MediaPlayer::stop()
     // Between the end of a loop and its restart the back end has stopped already and reports
     // nothing more: the stop is reported here.
     if (loopRestartPending)
-        onPlaybackStateChanged(QMediaPlayer::StoppedState);
+        onPlaybackStateChanged(SoundPlayback::StoppedState);
 }
 
 void MediaPlayer::fadeStop()
 {
-    if (m_fadeTimer.isActive() || currentPlaybackState() != int(QMediaPlayer::PlayingState))
+    if (m_fadeTimer.isActive() || currentPlaybackState() != int(SoundPlayback::PlayingState))
         return;
     if (m_fadeType != 2 && m_fadeType != 3) {
         stop();
@@ -250,79 +260,83 @@ void MediaPlayer::rewind()
 
 bool MediaPlayer::hasVideoData(const QString &file)
 {
+    MultimediaModule *module = MultimediaModule::instance();
+    if (!module)
+        return false;
+    // No audio output: the probe is silent.
+    const std::unique_ptr<SoundPlayback> probe = module->createPlayback(AudioOutputDevice(), false);
     QEventLoop loop;
-    QMediaPlayer probe;
-    QVideoSink sink;
-    probe.setVideoOutput(&sink); // no audio output: the probe is silent
     bool result = false;
     const auto finish = [&] {
-        result = result || probe.hasVideo();
+        result = result || probe->hasVideo();
         if (loop.isRunning())
             loop.quit();
     };
     // The answer is known once video shows up, once the streams are loaded and playing, or
     // once the file failed; the time-out ends every other wait.
-    connect(&probe, &QMediaPlayer::hasVideoChanged, &loop, [&](bool video) {
+    SoundPlayback::Events events;
+    events.hasVideoChanged = [&](bool video) {
         if (video)
             finish();
-    });
-    connect(&probe, &QMediaPlayer::playbackStateChanged, &loop, [&](QMediaPlayer::PlaybackState state) {
-        if (state == QMediaPlayer::StoppedState)
+    };
+    events.stateChanged = [&](SoundPlayback::State state) {
+        if (state == SoundPlayback::StoppedState)
             finish();
-    });
-    connect(&probe, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::BufferedMedia || status == QMediaPlayer::EndOfMedia
-            || status == QMediaPlayer::InvalidMedia)
+    };
+    events.statusChanged = [&](SoundPlayback::Status status) {
+        if (status == SoundPlayback::BufferedMedia || status == SoundPlayback::EndOfMedia
+            || status == SoundPlayback::InvalidMedia)
             finish();
-    });
-    connect(&probe, &QMediaPlayer::errorOccurred, &loop, finish);
+    };
+    events.errorOccurred = [&](SoundPlayback::Error) { finish(); };
+    probe->setEvents(events);
     QTimer timeout;
     timeout.setSingleShot(true);
     timeout.setTimerType(Qt::PreciseTimer);
     connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
     const QUrl url(file, QUrl::TolerantMode);
-    probe.setSource(url.isRelative() || url.scheme().size() <= 1 ? QUrl::fromLocalFile(file) : url);
-    probe.play();
+    probe->setSource(url.isRelative() || url.scheme().size() <= 1 ? QUrl::fromLocalFile(file) : url);
+    probe->play();
     timeout.start(kProbeTimeoutMs);
-    const bool known = probe.hasVideo() || probe.error() != QMediaPlayer::NoError
-                       || probe.mediaStatus() == QMediaPlayer::InvalidMedia;
+    const bool known = probe->hasVideo() || probe->error() != SoundPlayback::NoError
+                       || probe->status() == SoundPlayback::InvalidMedia;
     if (!known)
         loop.exec();
-    result = result || probe.hasVideo();
+    result = result || probe->hasVideo();
     timeout.stop();
-    probe.disconnect(&loop);
-    probe.stop();
+    probe->setEvents({});
+    probe->stop();
     return result;
 }
 
-void MediaPlayer::onPlaybackStateChanged(QMediaPlayer::PlaybackState state)
+void MediaPlayer::onPlaybackStateChanged(SoundPlayback::State state)
 {
-    const QMediaPlayer::PlaybackState previous = std::exchange(m_lastState, state);
+    const SoundPlayback::State previous = std::exchange(m_lastState, state);
     if (state == previous)
         return;
     switch (state) {
-    case QMediaPlayer::PlayingState:
+    case SoundPlayback::PlayingState:
         emit sigStartPlaying(m_actionID);
         return;
-    case QMediaPlayer::PausedState:
+    case SoundPlayback::PausedState:
         emit sigPausePlay(m_actionID);
         return;
-    case QMediaPlayer::StoppedState:
+    case SoundPlayback::StoppedState:
         break;
     }
     // Not every back end loops by itself: an end nobody asked for starts an endless sound
     // again, without reporting a stop.
-    if (m_loops == int(QMediaPlayer::Infinite) && !m_stopRequested && !m_failed) {
+    if (m_loops == SoundPlayback::kInfinite && !m_stopRequested && !m_failed) {
         m_loopRestartPending = true;
         QMetaObject::invokeMethod(this, [this] {
             if (!m_loopRestartPending)
                 return;
             m_loopRestartPending = false;
-            m_lastState = QMediaPlayer::PlayingState;
+            m_lastState = SoundPlayback::PlayingState;
             m_player->setPosition(0);
             m_player->play();
         }, Qt::QueuedConnection);
-        m_lastState = QMediaPlayer::PlayingState;
+        m_lastState = SoundPlayback::PlayingState;
         return;
     }
     m_fadeTimer.stop();
@@ -331,7 +345,7 @@ void MediaPlayer::onPlaybackStateChanged(QMediaPlayer::PlaybackState state)
     emit sigPlaybackEnded(this);
 }
 
-void MediaPlayer::onErrorOccurred(QMediaPlayer::Error error)
+void MediaPlayer::onErrorOccurred(SoundPlayback::Error error)
 {
     static const char *const texts[] = {
         "没有发生错误！",
@@ -340,15 +354,15 @@ void MediaPlayer::onErrorOccurred(QMediaPlayer::Error error)
         "发生网络错误！",
         "没有适当的权限来播放媒体资源！",
     };
-    if (error != QMediaPlayer::NoError)
+    if (error != SoundPlayback::NoError)
         m_failed = true;
     if (int(error) >= 0 && int(error) < int(std::size(texts)))
         qCritical().noquote() << QString::fromUtf8(texts[int(error)]);
-    if (error != QMediaPlayer::NoError)
+    if (error != SoundPlayback::NoError)
         emit sigPlaybackError(m_player->errorString());
 }
 
-void MediaPlayer::onMediaStatusChanged(QMediaPlayer::MediaStatus status)
+void MediaPlayer::onMediaStatusChanged(SoundPlayback::Status status)
 {
     static const char *const texts[] = {
         "不是当前的媒体。播放器处停止状态。",

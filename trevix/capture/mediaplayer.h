@@ -1,18 +1,17 @@
 #pragma once
 
-#include <QAudioDevice>
-#include <QMediaPlayer>
+#include "capture/multimediamodule.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
-class QAudioOutput;
-class QVideoSink;
-
-// The player of one sound action: a QMediaPlayer with its own audio output, a volume, a loop
-// count and a volume envelope. Fade types: 0 none, 1 fade in at the start, 2 fade out at the
+// The player of one sound action: a media player with its own audio output (SoundPlayback, made
+// by the multimedia module, which the first player loads), a volume, a loop count and a volume
+// envelope. Without the module a player plays nothing and reports each play as an error. Fade types: 0 none, 1 fade in at the start, 2 fade out at the
 // end and at a stop, 3 both; the fade lasts 1 to 5 s. The envelope follows the position the
 // player reports; a fade-out stop steps down every 100 ms of fade time on its own timer (its
 // real interval is injectable, so tests run or drive it themselves). Video files play without
@@ -40,7 +39,7 @@ public:
     // Only stored: play() loads it.
     void setSource(const QString &path) { m_path = path; }
     QString source() const { return m_path; }
-    // 1 plays once, -1 (QMediaPlayer::Infinite) endlessly.
+    // 1 plays once, -1 (SoundPlayback::kInfinite) endlessly.
     void setLoops(int loops);
     int loops() const { return m_loops; }
     void setVolume(float volume);
@@ -55,10 +54,10 @@ public:
     int fadeDuration() const { return m_fadeDuration; }
     // A null device selects the system default; a switch while playing pauses, switches and
     // resumes; the device in use already changes nothing.
-    void setAudioDevice(const QAudioDevice &device);
-    QAudioDevice currentAudioDevice() const { return m_audioDevice; }
+    void setAudioDevice(const AudioOutputDevice &device);
+    AudioOutputDevice currentAudioDevice() const { return m_audioDevice; }
     // The device the output plays on.
-    QAudioDevice audioDevice() const;
+    AudioOutputDevice audioDevice() const;
     void setAudioActionType(const int &type) { m_actionType = type; }
     int getAudioActionType() const { return m_actionType; }
     int audioActionType() const { return m_actionType; }
@@ -73,7 +72,7 @@ public:
     // Milliseconds into the file.
     qint64 position() const;
 
-    // QMediaPlayer::PlaybackState: 0 stopped, 1 playing, 2 paused.
+    // SoundPlayback::State: 0 stopped, 1 playing, 2 paused.
     int currentPlaybackState() const;
 
     void play();
@@ -111,16 +110,15 @@ signals:
     void sigPlaybackError(const QString &message);
 
 private:
-    void onPlaybackStateChanged(QMediaPlayer::PlaybackState state);
-    void onErrorOccurred(QMediaPlayer::Error error);
-    void onMediaStatusChanged(QMediaPlayer::MediaStatus status);
+    void onPlaybackStateChanged(SoundPlayback::State state);
+    void onErrorOccurred(SoundPlayback::Error error);
+    void onMediaStatusChanged(SoundPlayback::Status status);
     void writeOutputVolume();
     bool hasPlayerSource() const;
 
-    QMediaPlayer *m_player = nullptr;
-    QVideoSink *m_videoSink = nullptr;
-    QAudioDevice m_audioDevice;
-    QAudioOutput *m_output = nullptr;
+    // Null without the multimedia module.
+    std::unique_ptr<SoundPlayback> m_player;
+    AudioOutputDevice m_audioDevice;
     QString m_path;
     bool m_overlap = false;
     qint64 m_interval = 5000;
@@ -135,7 +133,7 @@ private:
     QString m_actionID;
 
     int m_loops = 1;
-    QMediaPlayer::PlaybackState m_lastState = QMediaPlayer::StoppedState;
+    SoundPlayback::State m_lastState = SoundPlayback::StoppedState;
     bool m_stopRequested = false;
     bool m_failed = false;
     bool m_loopRestartPending = false;

@@ -12,21 +12,21 @@ AudioOutputDeviceSelectButton::AudioOutputDeviceSelectButton(QWidget *parent)
     setToolTip(uiText(QStringLiteral("SelectAudioOutputDevice"), QStringLiteral("选择音频输出设备")));
 }
 
-QAudioDevice AudioOutputDeviceSelectButton::getDefaultAudioOutputDevice()
+AudioOutputDevice AudioOutputDeviceSelectButton::getDefaultAudioOutputDevice()
 {
     return AudioEnumGate::defaultAudioOutput();
 }
 
-QAudioDevice AudioOutputDeviceSelectButton::findAudioOutputDeviceByName(const QString &name)
+AudioOutputDevice AudioOutputDeviceSelectButton::findAudioOutputDeviceByName(const QString &name)
 {
-    const QAudioDevice standard = AudioEnumGate::defaultAudioOutput();
+    const AudioOutputDevice standard = AudioEnumGate::defaultAudioOutput();
     if (!standard.isNull() && standard.description() == name)
         return standard;
-    for (const QAudioDevice &device : AudioEnumGate::audioOutputs()) {
+    for (const AudioOutputDevice &device : AudioEnumGate::audioOutputs()) {
         if (device.description() == name)
             return device;
     }
-    return QAudioDevice();
+    return AudioOutputDevice();
 }
 
 void AudioOutputDeviceSelectButton::setCurrentDevice(const QString &name)
@@ -40,7 +40,7 @@ void AudioOutputDeviceSelectButton::updateMenu()
     entries->clear();
     entries->addAction(AudioEnumGate::defaultAudioOutput().description());
     entries->addSeparator();
-    for (const QAudioDevice &device : AudioEnumGate::audioOutputs()) {
+    for (const AudioOutputDevice &device : AudioEnumGate::audioOutputs()) {
         const QString description = device.description();
         // The separator's empty text counts as listed, so a nameless output is left out.
         bool listed = description.isEmpty();
@@ -60,9 +60,9 @@ void AudioOutputDeviceSelectButton::onEntryPicked(int, QAction *entry)
     emit audioOutputDeviceChanged(findAudioOutputDeviceByName(entry->text()));
 }
 
-int findAudioOutputDeviceIndexByInfo(const QAudioDevice &device)
+int findAudioOutputDeviceIndexByInfo(const AudioOutputDevice &device)
 {
-    const QList<QAudioDevice> outputs = AudioEnumGate::audioOutputs();
+    const QList<AudioOutputDevice> outputs = AudioEnumGate::audioOutputs();
     for (int i = 0; i < outputs.size(); ++i) {
         if (outputs.at(i) == device)
             return i;

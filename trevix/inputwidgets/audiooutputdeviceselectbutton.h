@@ -1,8 +1,8 @@
 #pragma once
 
+#include "capture/multimediamodule.h"
 #include "inputwidgets/dropdownbutton.h"
 
-#include <QAudioDevice>
 #include <QString>
 
 // The sound action's output chooser: the system's outputs by their descriptions, the
@@ -16,10 +16,10 @@ class AudioOutputDeviceSelectButton : public DropDownButton
 public:
     explicit AudioOutputDeviceSelectButton(QWidget *parent = nullptr);
 
-    static QAudioDevice getDefaultAudioOutputDevice();
+    static AudioOutputDevice getDefaultAudioOutputDevice();
     // The output whose description equals the name: the default output first, then every
     // output in system order; a null device when none matches.
-    static QAudioDevice findAudioOutputDeviceByName(const QString &name);
+    static AudioOutputDevice findAudioOutputDeviceByName(const QString &name);
 
     // A non-empty name is shown as it is, also when no output has it (an unplugged device);
     // an empty name shows the default output's description. No signal.
@@ -28,7 +28,7 @@ public:
     void updateMenu();
 
 signals:
-    void audioOutputDeviceChanged(const QAudioDevice &device);
+    void audioOutputDeviceChanged(const AudioOutputDevice &device);
 
 protected:
     void prepareMenu() override { updateMenu(); }
@@ -37,4 +37,4 @@ protected:
 };
 
 // The position of the device among the system's audio outputs, -1 when it is not there.
-int findAudioOutputDeviceIndexByInfo(const QAudioDevice &device);
+int findAudioOutputDeviceIndexByInfo(const AudioOutputDevice &device);

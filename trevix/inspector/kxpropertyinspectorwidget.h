@@ -36,7 +36,7 @@ class KXPageGotoActionSelectButton;
 class KXShowPageNumCheckBox;
 
 class QSpinBox;
-class QAudioDevice;
+class AudioOutputDevice;
 class QTimer;
 class QLabel;
 class QLineEdit;
@@ -273,7 +273,7 @@ public slots:
     void audioFadeTypeChanged(int index);
     void audioFadeDurationChanged(int seconds);
     void volumeChanged(int value);
-    void audioOutputDeviceChanged(const QAudioDevice &device);
+    void audioOutputDeviceChanged(const AudioOutputDevice &device);
     // Website pane
     void webUrlChanged(const QString &text);
     void updateWebsiteBrowserChoices(const QString &browserPath);

@@ -12,7 +12,6 @@
 #include "inspector/panerows.h"
 #include "keys/kxactioncanvaslabel.h"
 
-#include <QAudioDevice>
 #include <QFile>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -172,7 +171,7 @@ void KXPropertyInspectorWidget::volumeChanged(int value)
     storeIfChanged(key, QStringLiteral("volume"), value);
 }
 
-void KXPropertyInspectorWidget::audioOutputDeviceChanged(const QAudioDevice &device)
+void KXPropertyInspectorWidget::audioOutputDeviceChanged(const AudioOutputDevice &device)
 {
     ensureBuilt(PaneGroup::Sound);
     KXActionCanvasLabel *key = shownActionCanvasLabel();

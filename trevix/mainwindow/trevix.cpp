@@ -8,6 +8,7 @@
 #include "account/kxuser.h"
 #include "canvas/deviceadmission.h"
 #include "canvas/kxactioncanvaswidget.h"
+#include "capture/multimediamodule.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicebar/kxdebugger.h"
@@ -122,6 +123,10 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
     afterFirstShow([] {
         WebEngineModule::instance();
         StartTiming::mark("browser module");
+    });
+    afterFirstShow([] {
+        MultimediaModule::instance();
+        StartTiming::mark("multimedia module");
     });
     afterFirstShow([] {
         WebEngineStartup::configureDefaultProfile();

@@ -18,6 +18,7 @@
 #include "actionlist/kxactiontreewidget.h"
 #include "actionlist/kxsearchwidget.h"
 #include "canvas/kxactioncanvaswidget.h"
+#include "capture/multimediamodule.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicebar/kxdebugger.h"
@@ -82,6 +83,8 @@ void Trevix::initWidget()
     // The browser module's libraries are mapped on a worker while the next tasks run; the
     // browser task after them finds them loaded.
     afterFirstShow([] { WebEngineModule::loadInBackground(); });
+    // So are Qt Multimedia's, for the first sound.
+    afterFirstShow([] { MultimediaModule::loadInBackground(); });
     createSubWindows();
     StartTiming::mark("sub-windows");
     d->storePane = new StoreWindowPane(this);

@@ -70,12 +70,14 @@ TEST_F(SoundOutputs, AFileOfAnotherKindIsRefusedAndPlaysNothing)
 
 TEST_F(SoundOutputs, TheStoredOutputNameChoosesTheDeviceAndAnUnknownNameTheDefault)
 {
+    // The system's own device (Qt Multimedia's, not the program's value of it): its id is what
+    // the lookup finds.
     const QAudioDevice silent = QMediaDevices::audioOutputs().first();
-    EXPECT_EQ(AudioOutputDeviceSelectButton::findAudioOutputDeviceByName(silent.description()), silent);
+    EXPECT_EQ(AudioOutputDeviceSelectButton::findAudioOutputDeviceByName(silent.description()).id(), silent.id());
     EXPECT_TRUE(AudioOutputDeviceSelectButton::findAudioOutputDeviceByName("No such output").isNull());
     EXPECT_TRUE(AudioOutputDeviceSelectButton::findAudioOutputDeviceByName(QString()).isNull());
-    EXPECT_EQ(findAudioOutputDeviceIndexByInfo(silent), 0);
-    EXPECT_EQ(findAudioOutputDeviceIndexByInfo(QAudioDevice()), -1);
+    EXPECT_EQ(findAudioOutputDeviceIndexByInfo(AudioOutputDevice(silent.id(), silent.description(), silent.isDefault())), 0);
+    EXPECT_EQ(findAudioOutputDeviceIndexByInfo(AudioOutputDevice()), -1);
 
     const QString tone = makeTone(folder, "long.wav", 30);
     for (const QString &name : {silent.description(), QStringLiteral("No such output")}) {
@@ -83,7 +85,7 @@ TEST_F(SoundOutputs, TheStoredOutputNameChoosesTheDeviceAndAnUnknownNameTheDefau
         settings["outputType"] = name;
         KXActionCanvasLabel *key = soundKey(0, "A-" + name, settings);
         canvas->startAudioPlay(key, -1);
-        EXPECT_EQ(players->currentPlayer()->audioDevice(), QMediaDevices::defaultAudioOutput()) << name.toStdString();
+        EXPECT_EQ(players->currentPlayer()->audioDevice().id(), QMediaDevices::defaultAudioOutput().id()) << name.toStdString();
         EXPECT_TRUE(waitFor([&] { return playing(players->currentPlayer()); }));
         canvas->stopAudioPlay();
     }

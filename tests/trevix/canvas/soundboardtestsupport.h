@@ -9,6 +9,7 @@
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QCoreApplication>
+#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QPointer>
 

@@ -7,6 +7,7 @@
 #include "testenvironment.h"
 
 #include <QElapsedTimer>
+#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QSignalSpy>
 
@@ -223,16 +224,16 @@ TEST_F(SoundPlayer, OutputsSwitchWhilePlaying)
                                   "sink_properties=device.description=" + description});
     ASSERT_FALSE(module.isEmpty());
     modules << module;
-    QAudioDevice second;
+    AudioOutputDevice second;
     ASSERT_TRUE(waitFor([&] {
-        for (const QAudioDevice &device : AudioEnumGate::audioOutputs())
+        for (const AudioOutputDevice &device : AudioEnumGate::audioOutputs())
             if (device.description() == description)
                 second = device;
         return !second.isNull();
     }));
 
     MediaPlayer player;
-    player.setAudioDevice(QAudioDevice());
+    player.setAudioDevice(AudioOutputDevice());
     EXPECT_EQ(player.currentAudioDevice(), AudioEnumGate::defaultAudioOutput()) << "null: the system default";
     QSignalSpy stopped(&player, &MediaPlayer::sigStopPlaying);
     player.play(makeTone("long.wav", 30));

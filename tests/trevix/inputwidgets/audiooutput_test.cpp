@@ -7,7 +7,6 @@
 #include "mediatools.h"
 #include "testenvironment.h"
 
-#include <QMediaDevices>
 #include <QSignalSpy>
 
 using namespace InputWidgetsTest;
@@ -47,7 +46,7 @@ protected:
     static int outputsNamed(const QString &description)
     {
         int count = 0;
-        for (const QAudioDevice &device : AudioEnumGate::audioOutputs())
+        for (const AudioOutputDevice &device : AudioEnumGate::audioOutputs())
             count += device.description() == description ? 1 : 0;
         return count;
     }
@@ -82,7 +81,7 @@ TEST_F(AudioOutputs, TheMenuListsEachDescriptionOnceWithTheDefaultFirst)
     EXPECT_EQ(changes.count(), 0) << "already shown";
     button.pickMenuEntry(button.menu()->actions().at(entries.indexOf(twin)));
     ASSERT_EQ(changes.count(), 1);
-    EXPECT_EQ(changes.first().first().value<QAudioDevice>().description(), twin);
+    EXPECT_EQ(changes.first().first().value<AudioOutputDevice>().description(), twin);
 }
 
 TEST_F(AudioOutputs, AnOutputLoadedLaterIsListedAtTheNextOpening)

@@ -1,0 +1,39 @@
+#include "capture/multimediamodule.h"
+
+#include "common/moduleloader.h"
+
+namespace {
+
+ModuleLoader &loader()
+{
+    static ModuleLoader value({"trevix_multimedia.so", "TREVIX_MULTIMEDIA_MODULE", kMultimediaModuleEntry, "multimedia",
+                               "sounds are not played"});
+    return value;
+}
+
+} // namespace
+
+MultimediaModule *MultimediaModule::instance()
+{
+    return loader().load<MultimediaModule>();
+}
+
+void MultimediaModule::loadInBackground()
+{
+    loader().mapInBackground();
+}
+
+bool MultimediaModule::isLoaded()
+{
+    return loader().isLoaded();
+}
+
+QString MultimediaModule::modulePath()
+{
+    return loader().path();
+}
+
+void MultimediaModule::install(MultimediaModule *linked)
+{
+    loader().install(linked);
+}
