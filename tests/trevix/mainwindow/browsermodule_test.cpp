@@ -4,29 +4,13 @@
 
 #include "common/utilities.h"
 
-#include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString kPlugin = QStringLiteral("com.example.pagestart.doVideva");
-
-// This run's part of the log: from its last start on.
-QString lastRunLog()
-{
-    const QString log = logText();
-    const qsizetype start = log.lastIndexOf(QRegularExpression(QStringLiteral("Start timing: application \\d+ ms")));
-    return start < 0 ? QString() : log.mid(start);
-}
-
-QString mapsOf(qint64 pid)
-{
-    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
-    return maps.open(QIODevice::ReadOnly) ? QString::fromUtf8(maps.readAll()) : QString();
-}
 
 // An HTML plug-in whose page, once loaded and connected, writes a line into Trevix's log.
 void installPagePlugin()

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +25,21 @@ inline QString logText()
     for (const QString &name : QDir(folder).entryList({QStringLiteral("log-*.txt")}, QDir::Files))
         all += QString::fromUtf8(TestEnvironment::readFile(folder + QLatin1Char('/') + name));
     return all;
+}
+
+// This run's part of the log: from its last start on.
+inline QString lastRunLog()
+{
+    const QString log = logText();
+    const qsizetype start = log.lastIndexOf(QRegularExpression(QStringLiteral("Start timing: application \\d+ ms")));
+    return start < 0 ? QString() : log.mid(start);
+}
+
+// What a process has mapped (/proc/<pid>/maps).
+inline QString mapsOf(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) ? QString::fromUtf8(maps.readAll()) : QString();
 }
 
 // The environment of a real Trevix of this test: the offscreen platform and a runtime folder
