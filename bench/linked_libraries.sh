@@ -2,13 +2,14 @@
 # What the libraries Trevix links cost every start before main: empty programs that link
 #  - "as linked": the libraries the built Trevix names (its DT_NEEDED entries), what loads
 #    with the program today;
-#  - "with the browser": those and the browser module's (../lib/trevix/trevix_webengine.so
-#    beside the program), as when Qt WebEngine was linked with the program;
+#  - "with the modules": those and the modules' (../lib/trevix/*.so beside the program: the
+#    browser's and Qt Multimedia's), as when Qt WebEngine and Qt Multimedia were linked with
+#    the program;
 #  - "with all": those and the libraries Trevix loads on first use through its stubs
 #    (<build>/lazylibraries/*.S, cmake/TrevixLazyLibraries.cmake), as every program was
 #    linked before;
 # start and end in turn, round after round; prints the median wall time of a start of each
-# and what the browser's and the first-use libraries, with those only they bring, would add.
+# and what the modules' and the first-use libraries, with those only they bring, would add.
 #   bench/linked_libraries.sh [BUILD_DIR] [ROUNDS] [STARTS_PER_ROUND]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,8 +30,9 @@ named() {
 }
 mapfile -t linked < <(named "$trevix")
 browser=()
-module=$build/lib/trevix/trevix_webengine.so
-if [ -f "$module" ]; then mapfile -t browser < <(named "$module"); fi
+for module in "$build"/lib/trevix/*.so; do
+  if [ -f "$module" ]; then mapfile -t -O "${#browser[@]}" browser < <(named "$module"); fi
+done
 # The sonames of the stub tables the program holds.
 lazy=()
 tables=$(nm "$trevix" 2>/dev/null | sed -n 's/.* trevix_lazy_table_\(.*\)$/\1/p')
@@ -53,7 +55,7 @@ program linked "${linked[@]}"
 program browser "${linked[@]}" "${browser[@]}"
 program all "${linked[@]}" "${browser[@]}" "${lazy[@]}"
 echo "loaded on first use: ${lazy[*]:-none}"
-echo "libraries loaded: $(ldd "$work/linked" | wc -l) as linked, $(ldd "$work/browser" | wc -l) with the browser module's, $(ldd "$work/all" | wc -l) with the first-use ones too"
+echo "libraries loaded: $(ldd "$work/linked" | wc -l) as linked, $(ldd "$work/browser" | wc -l) with the modules', $(ldd "$work/all" | wc -l) with the first-use ones too"
 
 # Mean wall milliseconds of one start over a batch.
 batch() {
@@ -73,5 +75,5 @@ done
 l=$(median <"$work/linked.times")
 b=$(median <"$work/browser.times")
 a=$(median <"$work/all.times")
-printf 'start of an empty program: %s ms as Trevix links, %s ms with the browser module'"'"'s libraries (+%s ms), %s ms with the first-use libraries too (+%s ms)\n' \
+printf 'start of an empty program: %s ms as Trevix links, %s ms with the modules'"'"' libraries (+%s ms), %s ms with the first-use libraries too (+%s ms)\n' \
   "$l" "$b" "$(difference "$b" "$l")" "$a" "$(difference "$a" "$b")"
