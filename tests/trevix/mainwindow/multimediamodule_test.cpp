@@ -1,8 +1,14 @@
 // The real program maps Qt Multimedia (in the module trevix_multimedia.so) only after its
-// window is shown, and runs without it when the module is missing.
+// window is shown, plays a sound key pressed as soon as it runs, and runs without the module
+// when it is missing.
 #include "runningtrevix.h"
 
+#include "devicemodels/utilities_devicemodels.h"
+#include "mediatools.h"
+
+#include <QJsonArray>
 #include <QProcess>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -44,4 +50,48 @@ TEST(MultimediaModuleStart, WithoutTheModuleTheProgramSaysSoAndRunsOn)
     EXPECT_TRUE(trevix.isRunning());
     // Nothing else of the start brings Qt Multimedia: the window was shown without it.
     EXPECT_FALSE(mapsOf(trevix.pid()).contains(QStringLiteral("libQt6Multimedia")));
+}
+
+TEST(MultimediaModuleStart, ASoundKeyPressedAtOnceSoundsThroughTheModule)
+{
+    if (qEnvironmentVariableIsEmpty("TREVIX_TEST_PRIVATE_PULSE"))
+        GTEST_SKIP() << "needs the private sound server of scripts/test.sh";
+    const QStringList simulated{QStringLiteral("--simulate-device"), QStringLiteral("Tazmer")};
+    // A first start makes the device's scenes; a sound action then goes on the first key, as a
+    // user would have placed it in an earlier run.
+    {
+        RunningTrevix first(simulated);
+        ASSERT_TRUE(first.waitUntilRunning()) << logText().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !sceneManifests(QStringLiteral("Tazmer")).isEmpty(); }, 30000));
+    }
+    const QString tone = MediaTools::makeTone(TestEnvironment::currentHome() + QStringLiteral("/long.wav"), 30);
+    ASSERT_FALSE(tone.isEmpty());
+    const QPoint cell = Utilities::getCoordinatesByLocation(QStringLiteral("Tazmer"),
+                                                            Utilities::mapToDeviceLocation(QStringLiteral("Tazmer"), 0));
+    for (const QString &manifest : sceneManifests(QStringLiteral("Tazmer"))) {
+        QJsonObject scene = QJsonDocument::fromJson(TestEnvironment::readFile(manifest)).object();
+        QJsonObject actions = scene.value(QStringLiteral("Actions")).toObject();
+        actions.insert(QStringLiteral("%1,%2").arg(cell.x()).arg(cell.y()),
+                       QJsonObject{{"UUID", "com.quenby.trevix.soundboard.playaudio"},
+                                   {"ActionID", QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                                   {"Name", "Sound key"},
+                                   {"Controller", "Keypad"},
+                                   {"State", 0},
+                                   {"States", QJsonArray{QJsonObject{{"Image", ""}}, QJsonObject{{"Image", ""}}}},
+                                   {"Settings", QJsonObject{{"path", tone}, {"volume", 50}, {"actionType", 0},
+                                                            {"fadeType", 0}, {"fadeDuration", 1}, {"outputType", ""}}}});
+        scene.insert(QStringLiteral("Actions"), actions);
+        TestEnvironment::writeFile(manifest, QJsonDocument(scene).toJson());
+    }
+
+    RunningTrevix trevix(simulated);
+    ASSERT_TRUE(trevix.waitUntilRunning()) << logText().toStdString();
+    // Pressed as soon as the device takes presses: the module may still be loading.
+    ASSERT_TRUE(QTest::qWaitFor([] { return simulateKey(QStringLiteral("0")) == QStringLiteral("ok"); }, 30000))
+        << lastRunLog().toStdString();
+    const QString stream = QStringLiteral("application.process.id = \"%1\"").arg(trevix.pid());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return MediaTools::pactl({"list", "sink-inputs"}).contains(stream); }, 30000))
+        << lastRunLog().toStdString();
+    EXPECT_TRUE(lastRunLog().contains(QStringLiteral("Multimedia module loaded: ")));
+    EXPECT_FALSE(lastRunLog().contains(QStringLiteral("Cannot play a sound")));
 }

@@ -33,30 +33,6 @@ QStringList pluginLines(const QString &prefix)
     return lines;
 }
 
-// The main scenes of the model on disk.
-QStringList sceneManifests(const QString &model)
-{
-    QStringList manifests;
-    const QString root = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/profiles");
-    for (const QFileInfo &folder : QDir(root).entryInfoList({QStringLiteral("*.riDuzoziv")}, QDir::Dirs)) {
-        const QString manifest = folder.absoluteFilePath() + QStringLiteral("/manifest.json");
-        const QJsonObject object = QJsonDocument::fromJson(TestEnvironment::readFile(manifest)).object();
-        if (object.value(QStringLiteral("DeviceUUID")).toString() == model)
-            manifests << manifest;
-    }
-    return manifests;
-}
-
-QString simulateKey(const QString &input)
-{
-    QProcess client;
-    client.setProcessEnvironment(trevixEnvironment());
-    client.start(TestEnvironment::binaryDir() + QStringLiteral("/trevix/trevix-simulate-key"), input.split(' '));
-    if (!client.waitForFinished(20000))
-        return QStringLiteral("no answer");
-    return QString::fromUtf8(client.readAllStandardOutput() + client.readAllStandardError()).trimmed();
-}
-
 } // namespace
 
 TEST(PluginStartTest, AtANormalStartThePluginHearsOfTheDeviceBeforeItsKeyAndGetsItsPress)

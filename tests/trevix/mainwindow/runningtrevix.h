@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -59,6 +61,32 @@ inline QProcessEnvironment trevixEnvironment()
     env.insert(QStringLiteral("TREVIX_PLUGIN_SERVER_PORT"), QStringLiteral("0"));
     env.insert(QStringLiteral("TREVIX_MCP_PORT"), QStringLiteral("0"));
     return env;
+}
+
+// The main scenes of the model on disk.
+inline QStringList sceneManifests(const QString &model)
+{
+    QStringList manifests;
+    const QString root = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/profiles");
+    for (const QFileInfo &folder : QDir(root).entryInfoList({QStringLiteral("*.riDuzoziv")}, QDir::Dirs)) {
+        const QString manifest = folder.absoluteFilePath() + QStringLiteral("/manifest.json");
+        const QJsonObject object = QJsonDocument::fromJson(TestEnvironment::readFile(manifest)).object();
+        if (object.value(QStringLiteral("DeviceUUID")).toString() == model)
+            manifests << manifest;
+    }
+    return manifests;
+}
+
+// An input of the simulated device the running Trevix shows (scripts/simulate-key.sh's
+// client): "ok" or the error it answers.
+inline QString simulateKey(const QString &input)
+{
+    QProcess client;
+    client.setProcessEnvironment(trevixEnvironment());
+    client.start(TestEnvironment::binaryDir() + QStringLiteral("/trevix/trevix-simulate-key"), input.split(' '));
+    if (!client.waitForFinished(20000))
+        return QStringLiteral("no answer");
+    return QString::fromUtf8(client.readAllStandardOutput() + client.readAllStandardError()).trimmed();
 }
 
 // The real program, started as a user would, on the offscreen platform.
