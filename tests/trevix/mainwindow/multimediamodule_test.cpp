@@ -92,6 +92,10 @@ TEST(MultimediaModuleStart, ASoundKeyPressedAtOnceSoundsThroughTheModule)
     const QString stream = QStringLiteral("application.process.id = \"%1\"").arg(trevix.pid());
     EXPECT_TRUE(QTest::qWaitFor([&] { return MediaTools::pactl({"list", "sink-inputs"}).contains(stream); }, 30000))
         << lastRunLog().toStdString();
-    EXPECT_TRUE(lastRunLog().contains(QStringLiteral("Multimedia module loaded: ")));
-    EXPECT_FALSE(lastRunLog().contains(QStringLiteral("Cannot play a sound")));
+    const QString log = lastRunLog();
+    const qsizetype loaded = log.indexOf(QStringLiteral("Multimedia module loaded: "));
+    ASSERT_GE(loaded, 0) << log.toStdString();
+    // A scene with sound keys does not load it before the window either.
+    EXPECT_LT(log.indexOf(QStringLiteral("Start timing: window shown")), loaded);
+    EXPECT_FALSE(log.contains(QStringLiteral("Cannot play a sound")));
 }
