@@ -41,7 +41,7 @@ MediaPlayer::MediaPlayer(QObject *parent) : QObject(parent)
     MultimediaModule *module = MultimediaModule::instance();
     if (!module)
         return;
-    // Video files play into a sink nobody shows.
+    // Sound on the default output; video files play into a sink nobody shows.
     m_player = module->createPlayback(AudioEnumGate::defaultAudioOutput(), true);
     writeOutputVolume();
     SoundPlayback::Events events;
