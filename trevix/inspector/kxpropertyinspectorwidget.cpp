@@ -394,8 +394,8 @@ void KXPropertyInspectorWidget::createPaneColumn()
     createPanePlace(Pane::Sound, QStringLiteral("soundPane"));
     createPanePlace(Pane::TouchbarShortcut, QStringLiteral("touchbarShortcutPane"));
     createPanePlace(Pane::DelayStep, QStringLiteral("delayStepPane"));
-    createStreamingPanes();
     createPanePlace(Pane::Network, QStringLiteral("networkPane"));
+    createStreamingPanes();
     createPanePlace(Pane::ActionRing, QStringLiteral("actionRingPane"));
 
     d->m_pageContainer = new QWidget(d->m_content);

@@ -4,6 +4,7 @@
 
 #include "inspector/knoblightcolourpane.h"
 #include "inspector/networkpacketpane.h"
+#include "inspector/streamingpanehosts.h"
 #include "inspector/streamingpanes.h"
 #include "inspector/touchbarshortcutpane.h"
 
@@ -17,6 +18,10 @@ QString KXPropertyInspectorWidget::deviceStyle() const { return d->m_style; }
 QWidget *KXPropertyInspectorWidget::paneWidget(InspectorDispatch::Pane pane) const
 {
     ensurePaneBuilt(pane);
+    if (pane == InspectorDispatch::Pane::Obs)
+        return obsPane();
+    if (pane == InspectorDispatch::Pane::YouTube)
+        return youTubePane();
     return d->m_panes.value(pane);
 }
 QLabel *KXPropertyInspectorWidget::categoryLabel() const { return d->m_categoryLabel; }

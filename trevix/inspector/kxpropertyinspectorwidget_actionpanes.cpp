@@ -135,7 +135,8 @@ void KXPropertyInspectorWidget::ensurePaneBuilt(Pane pane) const
         ensureBuilt(PaneGroup::Network);
         return;
     default:
-        // The tips, the plug-in page and the streaming panes come with the panel.
+        // The tips and the plug-in page come with the panel; the streaming panes are made by
+        // their fill (StreamingPanes), which asks the YouTube pane's sign-in once.
         return;
     }
 }

@@ -31,9 +31,10 @@ using InspectorDispatch::Pane;
 
 namespace {
 
+// A hook nobody made has nothing to switch off (making it starts its listener thread).
 void hookOff()
 {
-    if (Hook *hook = Hook::instance())
+    if (Hook *hook = Hook::existing())
         hook->disableHook();
 }
 
