@@ -36,6 +36,7 @@ void KXPropertyInspectorWidget::createActionPanes()
 
 void KXPropertyInspectorWidget::ensureBuilt(PaneGroup group) const
 {
+    ensureBody();
     const quint32 bit = 1u << int(group);
     if (d->m_builtGroups & bit)
         return;

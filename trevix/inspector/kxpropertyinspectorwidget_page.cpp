@@ -37,6 +37,7 @@ void KXPropertyInspectorWidget::showPluginPagePath(KXActionCanvasLabel *key, con
 
 void KXPropertyInspectorWidget::loadPropertyInspectorHtml(const QString &url)
 {
+    ensureBody();
     releasePropertyInspectorWebView();
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     const QString folder = key ? KXPluginManager::instance()->findPluginPathByUUID(key->getActionUUID()) : QString();
@@ -115,7 +116,7 @@ void KXPropertyInspectorWidget::registerPluginPage(const QString &folderPath)
     key->setFocus(Qt::OtherFocusReason);
 }
 
-QtCefViewWidget *KXPropertyInspectorWidget::pluginPage() const { return d->m_page.data(); }
+QtCefViewWidget *KXPropertyInspectorWidget::pluginPage() const { ensureBody(); return d->m_page.data(); }
 
 QString KXPropertyInspectorWidget::shownInspectorContext() const
 {

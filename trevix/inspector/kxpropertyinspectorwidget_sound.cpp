@@ -116,6 +116,7 @@ void KXPropertyInspectorWidget::soundPathChanged(KXActionCanvasLabel *key)
 
 void KXPropertyInspectorWidget::selectAudioFile()
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Sound);
     const QString path = d->m_dialogs.chooseFile(
         LanguageUtilities::text("SelectAudioFile", "选择音频文件"), Utilities::getSelectAudioFilePath(),
@@ -133,6 +134,7 @@ void KXPropertyInspectorWidget::selectAudioFile()
 
 void KXPropertyInspectorWidget::audioPlayTypeChanged(int index)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Sound);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
@@ -143,6 +145,7 @@ void KXPropertyInspectorWidget::audioPlayTypeChanged(int index)
 
 void KXPropertyInspectorWidget::audioFadeTypeChanged(int index)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Sound);
     d->m_actionPanes.fadeDuration->setVisible(index != 0);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
@@ -154,6 +157,7 @@ void KXPropertyInspectorWidget::audioFadeTypeChanged(int index)
 
 void KXPropertyInspectorWidget::audioFadeDurationChanged(int seconds)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Sound);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
@@ -164,6 +168,7 @@ void KXPropertyInspectorWidget::audioFadeDurationChanged(int seconds)
 
 void KXPropertyInspectorWidget::volumeChanged(int value)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Sound);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
@@ -174,6 +179,7 @@ void KXPropertyInspectorWidget::volumeChanged(int value)
 
 void KXPropertyInspectorWidget::audioOutputDeviceChanged(const QAudioDevice &device)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Sound);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)

@@ -9,9 +9,13 @@
 
 void KXPropertyInspectorWidget::createStreamingPanes()
 {
-    // The panes themselves are made on first need; each takes its place before the network
-    // pane's, where the column held them when the panel made them at once.
-    d->m_streamingPanes = new StreamingPanes(this, d->m_content, [this](QWidget *pane, bool obs) {
+    // The relays are wired with the panel; the panes themselves are made on first need, each
+    // in the body, before the network pane's place.
+    const auto parent = [this] {
+        ensureBody();
+        return d->m_content;
+    };
+    d->m_streamingPanes = new StreamingPanes(this, parent, [this](QWidget *pane, bool obs) {
         pane->hide();
         d->m_panes.insert(obs ? InspectorDispatch::Pane::Obs : InspectorDispatch::Pane::YouTube, pane);
         d->m_columnWidgets << pane;
@@ -22,7 +26,8 @@ void KXPropertyInspectorWidget::createStreamingPanes()
 
 void KXPropertyInspectorWidget::sendYouTubeChatMessage(const QString &message)
 {
+    ensureBody();
     d->m_streamingPanes->sendChatMessage(message);
 }
 
-void KXPropertyInspectorWidget::getYouTubeViewersCounts() { d->m_streamingPanes->showViewersCounts(); }
+void KXPropertyInspectorWidget::getYouTubeViewersCounts() { ensureBody(); d->m_streamingPanes->showViewersCounts(); }

@@ -17,8 +17,8 @@ bool isObsAction(const QString &actionUUID)
 
 } // namespace
 
-StreamingPanes::StreamingPanes(KXPropertyInspectorWidget *panel, QWidget *content, Place place)
-    : QObject(panel), m_panel(panel), m_content(content), m_place(std::move(place))
+StreamingPanes::StreamingPanes(KXPropertyInspectorWidget *panel, Parent parent, Place place)
+    : QObject(panel), m_panel(panel), m_parent(std::move(parent)), m_place(std::move(place))
 {
 }
 
@@ -26,7 +26,8 @@ KXObsPaneHost *StreamingPanes::obs()
 {
     if (m_obs)
         return m_obs;
-    m_obs = KXObsPaneHost::factory() ? KXObsPaneHost::factory()(m_content) : new KXObsPaneHost(m_content);
+    QWidget *parent = m_parent();
+    m_obs = KXObsPaneHost::factory() ? KXObsPaneHost::factory()(parent) : new KXObsPaneHost(parent);
     KXPropertyInspectorWidget *panel = m_panel;
     connect(m_obs, &KXObsPaneHost::sigSetSettings, panel, &KXPropertyInspectorWidget::sigSetSettings);
     connect(m_obs, &KXObsPaneHost::sigSetState, panel, &KXPropertyInspectorWidget::sigSetState);
@@ -39,7 +40,8 @@ KXYouTubePaneHost *StreamingPanes::youTube()
 {
     if (m_youTube)
         return m_youTube;
-    m_youTube = KXYouTubePaneHost::factory() ? KXYouTubePaneHost::factory()(m_content) : new KXYouTubePaneHost(m_content);
+    QWidget *parent = m_parent();
+    m_youTube = KXYouTubePaneHost::factory() ? KXYouTubePaneHost::factory()(parent) : new KXYouTubePaneHost(parent);
     connect(m_youTube, &KXYouTubePaneHost::chatMessageChanged, this, &StreamingPanes::onChatMessageChanged);
     connect(m_youTube, &KXYouTubePaneHost::viewersCountsChanged, m_panel, &KXPropertyInspectorWidget::viewersCountsChanged);
     m_place(m_youTube, false);

@@ -16,12 +16,13 @@ class QWidget;
 // and alerts come back as the panel's signals, and the YouTube chat message is stored
 // through the panel's write path. Each pane is made when first needed (an OBS action's key
 // event, a pane shown, a YouTube request or its accessor); the panel places it in its pane
-// column (place).
+// column (parent, place).
 class StreamingPanes : public QObject
 {
 public:
+    using Parent = std::function<QWidget *()>;
     using Place = std::function<void(QWidget *pane, bool obs)>;
-    StreamingPanes(KXPropertyInspectorWidget *panel, QWidget *content, Place place);
+    StreamingPanes(KXPropertyInspectorWidget *panel, Parent parent, Place place);
     void wire();
     // Shows the pane of a streaming action type id for the key.
     void fill(KXActionCanvasLabel *key, const QString &actionUUID);
@@ -39,7 +40,7 @@ private:
     void onChatMessageChanged(const QString &message);
 
     KXPropertyInspectorWidget *m_panel;
-    QWidget *m_content;
+    Parent m_parent;
     Place m_place;
     KXObsPaneHost *m_obs = nullptr;
     KXYouTubePaneHost *m_youTube = nullptr;

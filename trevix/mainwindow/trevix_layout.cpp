@@ -103,9 +103,10 @@ void Trevix::initWidget()
     StartTiming::mark("canvas");
     d->inspectorPane = new InspectorPane(this);
     d->inspectorPane->wire();
-    // The inspector's OBS and YouTube panes are made when first needed (an OBS key of the
-    // first scene makes the OBS pane before the window), else after it: the OBS pane
-    // connects to OBS Studio when the user set that up.
+    // The inspector's body and its OBS and YouTube panes are made when first needed (an OBS
+    // key of the first scene makes the OBS pane before the window), else after it: the OBS
+    // pane connects to OBS Studio when the user set that up.
+    afterFirstShow([this] { inspector()->ensureBody(); });
     afterFirstShow([this] { inspector()->obsPane(); });
     afterFirstShow([this] { inspector()->youTubePane(); });
     StartTiming::mark("inspector");
