@@ -36,8 +36,8 @@ QWidget *KXPropertyInspectorWidget::missingPluginWidget() const { ensureBody(); 
 QLabel *KXPropertyInspectorWidget::missingPluginMessage() const { ensureBody(); return d->m_missingPluginMessage; }
 QPushButton *KXPropertyInspectorWidget::viewNowButton() const { ensureBody(); return d->m_viewNowButton; }
 QLabel *KXPropertyInspectorWidget::actionTipLabel() const { ensureBody(); return d->m_actionTipLabel; }
-QString KXPropertyInspectorWidget::tutorialUrl() const { ensureBody(); return d->m_tutorialUrl; }
-QString KXPropertyInspectorWidget::missingPluginActionId() const { ensureBody(); return d->m_missingPluginActionId; }
+QString KXPropertyInspectorWidget::tutorialUrl() const { return d->m_tutorialUrl; }
+QString KXPropertyInspectorWidget::missingPluginActionId() const { return d->m_missingPluginActionId; }
 QTextEdit *KXPropertyInspectorWidget::titleEdit() const { ensureBody(); return d->m_titleEdit; }
 QPushButton *KXPropertyInspectorWidget::titleStyleButton() const { ensureBody(); return d->m_titleStyleButton; }
 QLineEdit *KXPropertyInspectorWidget::networkIPEdit() const { ensureBody(); ensureBuilt(PaneGroup::Network); return d->m_networkPane->addressEdit(); }
@@ -83,13 +83,13 @@ KXPageGotoActionSelectButton *KXPropertyInspectorWidget::pageGotoButton() const 
 KXShowPageNumCheckBox *KXPropertyInspectorWidget::showPageNumBox() const { ensureBody(); ensureBuilt(PaneGroup::Navigation); return d->m_showPageNumBox; }
 KXBaseSelectButton *KXPropertyInspectorWidget::brightnessChooser() const { ensureBody(); ensureBuilt(PaneGroup::Navigation); return d->m_brightnessChooser; }
 QWidget *KXPropertyInspectorWidget::microphoneRotateRow() const { ensureBody(); ensureBuilt(PaneGroup::Navigation); return d->m_micRotateRow; }
-int KXPropertyInspectorWidget::activeHotkeyCaptureRow() const { ensureBody(); return d->m_activeCaptureRow; }
-bool KXPropertyInspectorWidget::isMultiActionEditorOpen() const { ensureBody(); return d->m_editorOpen; }
-int KXPropertyInspectorWidget::selectedSubActionIndex() const { ensureBody(); return d->m_selectedSubAction; }
-bool KXPropertyInspectorWidget::isMultiActionDelaysConfigShown() const { ensureBody(); return d->m_delaysShown; }
+int KXPropertyInspectorWidget::activeHotkeyCaptureRow() const { return d->m_activeCaptureRow; }
+bool KXPropertyInspectorWidget::isMultiActionEditorOpen() const { return d->m_editorOpen; }
+int KXPropertyInspectorWidget::selectedSubActionIndex() const { return d->m_selectedSubAction; }
+bool KXPropertyInspectorWidget::isMultiActionDelaysConfigShown() const { return d->m_delaysShown; }
 KXMultiActionDelaysConfigWidget *KXPropertyInspectorWidget::multiActionDelaysPanel() const { ensureBody(); ensureBuilt(PaneGroup::MultiAction); return d->m_delaysPanel; }
-int KXPropertyInspectorWidget::multiActionCurrentItem() const { ensureBody(); return d->m_selectedSubAction; }
-QString KXPropertyInspectorWidget::multiActionCurrentAction() const { ensureBody(); return d->m_multiActionAction; }
+int KXPropertyInspectorWidget::multiActionCurrentItem() const { return d->m_selectedSubAction; }
+QString KXPropertyInspectorWidget::multiActionCurrentAction() const { return d->m_multiActionAction; }
 QLabel *KXPropertyInspectorWidget::intervalLabel() const { return d->m_intervalLabel; }
 QLineEdit *KXPropertyInspectorWidget::intervalLineEdit() const { return d->m_intervalLineEdit; }
 QTimer *KXPropertyInspectorWidget::stepTimeDebounceTimer() const { return d->m_stepTimeDebounce; }

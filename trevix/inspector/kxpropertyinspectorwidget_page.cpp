@@ -116,7 +116,7 @@ void KXPropertyInspectorWidget::registerPluginPage(const QString &folderPath)
     key->setFocus(Qt::OtherFocusReason);
 }
 
-QtCefViewWidget *KXPropertyInspectorWidget::pluginPage() const { ensureBody(); return d->m_page.data(); }
+QtCefViewWidget *KXPropertyInspectorWidget::pluginPage() const { return d->m_page.data(); }
 
 QString KXPropertyInspectorWidget::shownInspectorContext() const
 {
