@@ -174,10 +174,8 @@ KXPropertyInspectorWidget::KXPropertyInspectorWidget(QWidget *parent)
 
     createTips();
     layoutPanel();
-    createCarouselFields();
-    createStepTimeDebounce();
-    // The body (header, title row, pane column) is built when first needed (ensureBody),
-    // the action panes in it on first use (ensureBuilt).
+    // The body (header, title row, pane column, the carousel's fields) is built when first
+    // needed (ensureBody), the action panes in it on first use (ensureBuilt).
     createActionPanes();
     createStreamingPanes();
     showSelectActionTipsWidget();
@@ -249,6 +247,8 @@ void KXPropertyInspectorWidget::createBody()
     createHeader();
     createPaneColumn();
     layoutBody();
+    createCarouselFields();
+    createStepTimeDebounce();
 }
 
 void KXPropertyInspectorWidget::createTips()
