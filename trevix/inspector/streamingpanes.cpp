@@ -94,7 +94,7 @@ void StreamingPanes::fill(KXActionCanvasLabel *key, const QString &actionUUID)
         return;
     }
     // A pane made now asked for its sign-in as it was made.
-    const bool made = m_youTube;
+    const bool made = m_youTube != nullptr;
     KXYouTubePaneHost *pane = youTube();
     if (made)
         pane->doOAuth();
