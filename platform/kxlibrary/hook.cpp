@@ -300,6 +300,12 @@ Hook *Hook::instance()
     return g_hook;
 }
 
+Hook *Hook::existing()
+{
+    QMutexLocker locker(&hookMutex());
+    return g_hook;
+}
+
 QString Hook::unavailableReason()
 {
     QMutexLocker locker(&hookMutex());

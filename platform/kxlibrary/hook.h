@@ -18,6 +18,9 @@ public:
     // Null when there is no X display or it lacks XInput 2.2; that is reported once as a
     // warning, and callers skip their hook calls.
     static Hook *instance();
+    // The hook when something made it already, else null: what only switches the hook off
+    // need not start its listener.
+    static Hook *existing();
     // Why instance() is null (empty while the hook is available or not yet asked for).
     static QString unavailableReason();
     static void release(bool wait = true);

@@ -173,16 +173,11 @@ KXPropertyInspectorWidget::KXPropertyInspectorWidget(QWidget *parent)
     d->m_boardLabel->hide();
 
     createTips();
-    d->m_body = new QWidget(this);
-    d->m_content = new QWidget(d->m_body);
-    d->m_content->setFixedWidth(520);
-    createHeader();
-    createPaneColumn();
     layoutPanel();
-    createCarouselFields();
-    createStepTimeDebounce();
-    // The action panes themselves are built on first use (ensureBuilt).
+    // The body (header, title row, pane column, the carousel's fields) is built when first
+    // needed (ensureBody), the action panes in it on first use (ensureBuilt).
     createActionPanes();
+    createStreamingPanes();
     showSelectActionTipsWidget();
 
     // Keyboard scenes hide the panel while shown; Lorva boards show the board animation.
@@ -234,6 +229,26 @@ void KXPropertyInspectorWidget::updateDeviceStyle(const QString &modelKey)
         applyStyleVariant(kVarnokStyle.resource);
     else
         applyStyleVariant(editionVariant().resource);
+}
+
+void KXPropertyInspectorWidget::ensureBody() const
+{
+    if (!d->m_body)
+        const_cast<KXPropertyInspectorWidget *>(this)->createBody();
+}
+
+void KXPropertyInspectorWidget::createBody()
+{
+    // Hidden until a key is shown, as the tips are shown instead.
+    d->m_body = new QWidget(this);
+    d->m_body->hide();
+    d->m_content = new QWidget(d->m_body);
+    d->m_content->setFixedWidth(520);
+    createHeader();
+    createPaneColumn();
+    layoutBody();
+    createCarouselFields();
+    createStepTimeDebounce();
 }
 
 void KXPropertyInspectorWidget::createTips()
@@ -310,6 +325,10 @@ void KXPropertyInspectorWidget::createHeader()
         else if (state == 1)
             d->m_stateRadio1->setChecked(true);
     });
+    connect(d->m_iconLabel, &KXActionPropertyInspectorLabel::sigShowTrevixIconLibrary, this,
+            &KXPropertyInspectorWidget::sigShowTrevixIconLibrary);
+    connect(d->m_iconLabel, &KXActionPropertyInspectorLabel::sigScreenshotCompleted, this,
+            &KXPropertyInspectorWidget::sigScreenshotCompleted);
     connect(d->m_stateRadio0, &QRadioButton::clicked, this, [this] { onStateRadioClicked(0); });
     connect(d->m_stateRadio1, &QRadioButton::clicked, this, [this] { onStateRadioClicked(1); });
 }
@@ -394,7 +413,6 @@ void KXPropertyInspectorWidget::createPaneColumn()
     createPanePlace(Pane::Sound, QStringLiteral("soundPane"));
     createPanePlace(Pane::TouchbarShortcut, QStringLiteral("touchbarShortcutPane"));
     createPanePlace(Pane::DelayStep, QStringLiteral("delayStepPane"));
-    createStreamingPanes();
     createPanePlace(Pane::Network, QStringLiteral("networkPane"));
     createPanePlace(Pane::ActionRing, QStringLiteral("actionRingPane"));
 
@@ -419,6 +437,17 @@ void KXPropertyInspectorWidget::createPaneColumn()
 }
 
 void KXPropertyInspectorWidget::layoutPanel()
+{
+    auto *panel = new QHBoxLayout(this);
+    panel->setContentsMargins(0, 0, 0, 0);
+    panel->setSpacing(0);
+    panel->addWidget(d->m_boardLabel);
+    panel->addWidget(d->m_greyTips);
+    panel->addWidget(d->m_selectTips);
+    panel->addWidget(d->m_addTips);
+}
+
+void KXPropertyInspectorWidget::layoutBody()
 {
     auto *header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 8);
@@ -456,19 +485,14 @@ void KXPropertyInspectorWidget::layoutPanel()
     body->addWidget(d->m_content);
     body->addStretch();
 
-    auto *panel = new QHBoxLayout(this);
-    panel->setContentsMargins(0, 0, 0, 0);
-    panel->setSpacing(0);
-    panel->addWidget(d->m_boardLabel);
-    panel->addWidget(d->m_greyTips);
-    panel->addWidget(d->m_selectTips);
-    panel->addWidget(d->m_addTips);
-    panel->addWidget(d->m_body);
+    // After the tips, before the carousel fields, as when the panel made it at once.
+    auto *panel = static_cast<QBoxLayout *>(layout());
+    panel->insertWidget(panel->indexOf(d->m_addTips) + 1, d->m_body);
 }
 
 QString KXPropertyInspectorWidget::shownPane() const
 {
-    if (d->m_body->isVisibleTo(this))
+    if (d->m_body && d->m_body->isVisibleTo(this))
         return QStringLiteral("actionProperties");
     if (d->m_addTips->isVisibleTo(this))
         return QStringLiteral("addActionTips");
@@ -481,6 +505,7 @@ QString KXPropertyInspectorWidget::shownPane() const
 
 QList<InspectorDispatch::Pane> KXPropertyInspectorWidget::visiblePanes() const
 {
+    ensureBody();
     QList<InspectorDispatch::Pane> shown;
     for (auto it = d->m_panes.constBegin(); it != d->m_panes.constEnd(); ++it) {
         if (it.value()->isVisibleTo(d->m_content))
@@ -492,13 +517,15 @@ QList<InspectorDispatch::Pane> KXPropertyInspectorWidget::visiblePanes() const
 
 KXActionCanvasLabel *KXPropertyInspectorWidget::shownActionCanvasLabel() const
 {
-    return qobject_cast<KXActionCanvasLabel *>(d->m_iconLabel->getActionCanvasLabel());
+    // No body yet: no key was shown.
+    return d->m_iconLabel ? qobject_cast<KXActionCanvasLabel *>(d->m_iconLabel->getActionCanvasLabel()) : nullptr;
 }
 
 QObject *KXPropertyInspectorWidget::inspectedKeyObject() const { return shownActionCanvasLabel(); }
 
 void KXPropertyInspectorWidget::deleteCurrentAction()
 {
+    ensureBody();
     if (KXActionCanvasLabel *key = shownActionCanvasLabel())
         emit key->sigDeleteThisAction();
 }
@@ -515,6 +542,7 @@ void KXPropertyInspectorWidget::onViewNow()
 
 void KXPropertyInspectorWidget::setTutoralUrl(KXActionCanvasLabel *key)
 {
+    ensureBody();
     if (!key)
         return;
     const QJsonObject entry = KXPluginManager::instance()->findActionDataFromPluginByUUID(key->getActionUUID());
@@ -536,6 +564,7 @@ void KXPropertyInspectorWidget::setTutoralUrl(KXActionCanvasLabel *key)
 
 void KXPropertyInspectorWidget::keyPressEvent(QKeyEvent *event)
 {
+    ensureBody();
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_editorOpen && d->m_selectedSubAction >= 0 && key
         && key->getActionUUID() != QLatin1String("com.quenby.trevix.profile.backtoparent") && key->isOnClickStyles()
@@ -546,6 +575,7 @@ void KXPropertyInspectorWidget::keyPressEvent(QKeyEvent *event)
 
 void KXPropertyInspectorWidget::mousePressEvent(QMouseEvent *event)
 {
+    ensureBody();
     d->m_iconLabel->changeToReleaseStyles();
     activateWindow();
     setFocus(Qt::OtherFocusReason);

@@ -55,7 +55,8 @@ class QtCefViewWidget;
 // the title row (_title), the network, touch-bar and streaming panes (_network, _touchbar,
 // _streaming) and what the main window's carousel opener shows (_keys). Every action pane
 // keeps an empty place in the pane column until it is first shown or asked for
-// (ensureBuilt). The panel's state is
+// (ensureBuilt); the body with that column is made when anything but the tips is first
+// shown or asked for (ensureBody). The panel's state is
 // KXPropertyInspectorWidgetPrivate (kxpropertyinspectorwidget_p.h), behind the pointer d.
 class KXPropertyInspectorWidget : public QWidget
 {
@@ -182,6 +183,11 @@ public:
     // both empty while no page is shown.
     QString shownInspectorRegistrationId() const;
     QString shownInspectorContext() const;
+    // The body: header, title row and the pane column with the panes' places. The first
+    // window shows only the tips, so it is made when first needed (anything else shown or
+    // asked for) or when the window calls this after its first show.
+    void ensureBody() const;
+
     // The one panel of the program (null before it is made and after it is gone).
     static KXPropertyInspectorWidget *instance();
 
@@ -305,6 +311,9 @@ signals:
     void viewersCountsChanged(const QString &text);
     // A plug-in page was registered under a new id (tests and logs).
     void sigPluginPageRegistered(const QString &registrationId);
+    // Relayed from the icon preview: the icon library asked for, a screenshot taken.
+    void sigShowTrevixIconLibrary();
+    void sigScreenshotCompleted();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -331,6 +340,8 @@ private:
         Network,
     };
     void ensureBuilt(PaneGroup group) const;
+    void createBody();
+    void layoutBody();
     // Builds the group a dispatch pane belongs to (nothing for panes the panel starts with).
     void ensurePaneBuilt(InspectorDispatch::Pane pane) const;
     // Every group whose controls ActionPaneWidgets holds.

@@ -36,6 +36,7 @@ void KXPropertyInspectorWidget::createActionPanes()
 
 void KXPropertyInspectorWidget::ensureBuilt(PaneGroup group) const
 {
+    ensureBody();
     const quint32 bit = 1u << int(group);
     if (d->m_builtGroups & bit)
         return;
@@ -135,7 +136,8 @@ void KXPropertyInspectorWidget::ensurePaneBuilt(Pane pane) const
         ensureBuilt(PaneGroup::Network);
         return;
     default:
-        // The tips, the plug-in page and the streaming panes come with the panel.
+        // The tips and the plug-in page come with the panel; the streaming panes are made by
+        // their fill (StreamingPanes), which asks the YouTube pane's sign-in once.
         return;
     }
 }

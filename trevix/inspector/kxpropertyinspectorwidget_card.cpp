@@ -190,6 +190,7 @@ void KXPropertyInspectorWidget::createCardPane()
 
 void KXPropertyInspectorWidget::showTouchbarSettingWidget(KXActionCanvasLabel *key)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Card);
     releasePropertyInspectorWebView();
     if (!key)

@@ -256,6 +256,7 @@ void KXPropertyInspectorWidget::createHotkeyPanes()
 
 QRadioButton *KXPropertyInspectorWidget::hotkeyTriggerButton(int mode) const
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Hotkeys);
     return qobject_cast<QRadioButton *>(d->m_hotkeyTriggerGroup->button(mode));
 }
@@ -391,18 +392,21 @@ void KXPropertyInspectorWidget::endCapture(int row)
 
 void KXPropertyInspectorWidget::enableHook()
 {
+    ensureBody();
     if (Hook *hook = Hook::instance())
         hook->enableKeyboardHook();
 }
 
 void KXPropertyInspectorWidget::disableHook()
 {
+    ensureBody();
     if (Hook *hook = Hook::instance())
         hook->disableHook();
 }
 
 void KXPropertyInspectorWidget::listenForKeyInput()
 {
+    ensureBody();
     for (int row = 0; row < HotkeyRowCount; ++row)
         if (sender() == d->m_hotkeyRows[row].capture) {
             startCapture(row);
@@ -416,6 +420,7 @@ void KXPropertyInspectorWidget::listenForKeyInput()
 
 void KXPropertyInspectorWidget::listenForHotKeyFocusOut()
 {
+    ensureBody();
     d->m_activeCaptureRow = -1;
     for (const KXPropertyInspectorWidgetPrivate::HotkeyRowWidgets &row : d->m_hotkeyRows)
         if (sender() == row.capture && row.capture->toolTip() == waitingText())
@@ -425,6 +430,7 @@ void KXPropertyInspectorWidget::listenForHotKeyFocusOut()
 
 void KXPropertyInspectorWidget::getKeyDownValue(unsigned int value)
 {
+    ensureBody();
     if (value == 179 || d->m_activeCaptureRow < 0)
         return;
     ListenHotKeyInputButton *button = d->m_hotkeyRows[d->m_activeCaptureRow].capture;
@@ -478,6 +484,7 @@ void KXPropertyInspectorWidget::getKeyDownValue(unsigned int value)
 
 void KXPropertyInspectorWidget::getKeyUpValue(unsigned int value)
 {
+    ensureBody();
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_activeCaptureRow < 0 || !key || editedActionUUID(key) != kSuperHotkey)
         return;
@@ -524,6 +531,7 @@ void KXPropertyInspectorWidget::finishMenuChoice(KXActionCanvasLabel *key, const
 
 void KXPropertyInspectorWidget::getHotKey(const QString &name)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Hotkeys);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (name.isEmpty() || !key)
@@ -546,6 +554,7 @@ void KXPropertyInspectorWidget::getHotKey(const QString &name)
 
 void KXPropertyInspectorWidget::getHotKeyList(const QList<QString> &names)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Hotkeys);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     const QString text = QStringList(names).join(QLatin1Char('+'));
@@ -577,6 +586,7 @@ void KXPropertyInspectorWidget::getHotKeyList(const QList<QString> &names)
 
 void KXPropertyInspectorWidget::onHideHotkeySwitchActionDelaysConfigWidget()
 {
+    ensureBody();
     if (!d->m_editorOpen)
         return;
     d->m_iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents, true);

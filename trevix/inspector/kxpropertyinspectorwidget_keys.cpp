@@ -53,6 +53,7 @@ void KXPropertyInspectorWidget::fillStepTime(KXActionCanvasLabel *key)
 
 void KXPropertyInspectorWidget::onStepTimeTextChanged(const QString &text)
 {
+    ensureBody();
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
         return;
@@ -70,6 +71,7 @@ void KXPropertyInspectorWidget::onStepTimeTextChanged(const QString &text)
 
 void KXPropertyInspectorWidget::onStepTimeDebounceElapsed()
 {
+    ensureBody();
     d->m_stepTimeDebounce->stop();
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key || !static_cast<DeviceViewSceneKey &>(*key).carouselTimer())

@@ -10,6 +10,7 @@
 
 void KXPropertyInspectorWidget::showLightSettingWidget(KXLightKnoLabel *swatch)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::KnobLight);
     d->m_iconLabel->hide();
     d->m_deleteButton->hide();
@@ -34,5 +35,6 @@ void KXPropertyInspectorWidget::showLightSettingWidget(KXLightKnoLabel *swatch)
 
 KXLightKnoLabel *KXPropertyInspectorWidget::shownKnobLight() const
 {
+    ensureBody();
     return d->m_knobLightPane ? d->m_knobLightPane->light() : nullptr; // none before its pane is built
 }

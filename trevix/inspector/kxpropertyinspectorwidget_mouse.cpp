@@ -102,6 +102,7 @@ void KXPropertyInspectorWidget::createMousePane()
 
 void KXPropertyInspectorWidget::mouseEventEventChanged(int index)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Mouse);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
@@ -132,6 +133,7 @@ void KXPropertyInspectorWidget::mouseEventEventChanged(int index)
 
 void KXPropertyInspectorWidget::mouseButtonClicked(int id)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Mouse);
     if (KXActionCanvasLabel *key = shownActionCanvasLabel(); key && !d->m_filling)
         writeKeySettings(key, {{QStringLiteral("mouseRadioButtonIndex"), id}});
@@ -139,6 +141,7 @@ void KXPropertyInspectorWidget::mouseButtonClicked(int id)
 
 void KXPropertyInspectorWidget::mouseEventButtonChanged(int index)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Mouse);
     if (KXActionCanvasLabel *key = shownActionCanvasLabel(); key && !d->m_filling)
         storeIfChanged(key, QStringLiteral("mouseButtonIndex"), index);
@@ -146,6 +149,7 @@ void KXPropertyInspectorWidget::mouseEventButtonChanged(int index)
 
 void KXPropertyInspectorWidget::mouseEventCoordinateChanged(int x, int y)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Mouse);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
@@ -157,6 +161,7 @@ void KXPropertyInspectorWidget::mouseEventCoordinateChanged(int x, int y)
 
 void KXPropertyInspectorWidget::mouseEventDestCoordinateChanged(int x, int y)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Mouse);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
@@ -168,6 +173,7 @@ void KXPropertyInspectorWidget::mouseEventDestCoordinateChanged(int x, int y)
 
 void KXPropertyInspectorWidget::amountOfWheelMovementChanged(int amount)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Mouse);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
@@ -178,6 +184,7 @@ void KXPropertyInspectorWidget::amountOfWheelMovementChanged(int amount)
 
 void KXPropertyInspectorWidget::getCurrentMouseCoordinate(int x, int y)
 {
+    ensureBody();
     if (!d->m_panes.value(Pane::Mouse)->isVisibleTo(d->m_content))
         return;
     d->m_mousePositionKnown = true;
@@ -188,6 +195,7 @@ void KXPropertyInspectorWidget::getCurrentMouseCoordinate(int x, int y)
 // otherwise the capture stays armed for the next press.
 void KXPropertyInspectorWidget::getMousePressValue(unsigned int value)
 {
+    ensureBody();
     Q_UNUSED(value)
     Hook *hook = Hook::instance();
     MouseEventPluginWidget *editor = d->m_actionPanes.mouseEditor;

@@ -340,6 +340,7 @@ void KXPropertyInspectorWidget::fillMultiActionPane(KXActionCanvasLabel *key, co
 
 void KXPropertyInspectorWidget::showMultiActionConfigWidget()
 {
+    ensureBody();
     ensureBuilt(PaneGroup::MultiAction);
     releasePropertyInspectorWebView();
     KXActionCanvasLabel *key = shownActionCanvasLabel();
@@ -375,6 +376,7 @@ void KXPropertyInspectorWidget::fillDelayStepPane(KXActionCanvasLabel *key, int 
 
 void KXPropertyInspectorWidget::onMultiActionsDelayValueChanged(const QString &text)
 {
+    ensureBody();
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key)
         return;
@@ -389,6 +391,7 @@ void KXPropertyInspectorWidget::onMultiActionsDelayValueChanged(const QString &t
 
 void KXPropertyInspectorWidget::showDirWidget()
 {
+    ensureBody();
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key)
         return;
@@ -420,6 +423,7 @@ void KXPropertyInspectorWidget::showDirWidget()
 
 void KXPropertyInspectorWidget::onShowMultiActionConfigWidget()
 {
+    ensureBody();
     ensureBuilt(PaneGroup::MultiAction);
     d->m_deleteButton->hide();
     d->m_tutorialButton->hide();
@@ -429,6 +433,7 @@ void KXPropertyInspectorWidget::onShowMultiActionConfigWidget()
 
 void KXPropertyInspectorWidget::onHideMultiActionConfigWidget()
 {
+    ensureBody();
     ensureBuilt(PaneGroup::MultiAction);
     if (d->m_editorOpen) {
         d->m_iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents, false);
@@ -448,6 +453,7 @@ void KXPropertyInspectorWidget::onHideMultiActionConfigWidget()
 
 void KXPropertyInspectorWidget::onShowMultiActionDelaysConfigWidget()
 {
+    ensureBody();
     ensureBuilt(PaneGroup::MultiAction);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!d->m_editorOpen || !key || d->m_selectedSubAction < 0)
@@ -461,6 +467,7 @@ void KXPropertyInspectorWidget::onShowMultiActionDelaysConfigWidget()
 
 void KXPropertyInspectorWidget::onHideMultiActionDelaysConfigWidget()
 {
+    ensureBody();
     ensureBuilt(PaneGroup::MultiAction);
     d->m_delaysPanel->hide();
     d->m_delaysShown = false;
@@ -468,6 +475,7 @@ void KXPropertyInspectorWidget::onHideMultiActionDelaysConfigWidget()
 
 void KXPropertyInspectorWidget::onMultiActionDelaysChanged(int delay1, int delay2)
 {
+    ensureBody();
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key || d->m_selectedSubAction < 0 || d->m_selectedSubAction >= key->getMultiActionData().size())
         return;
@@ -480,6 +488,7 @@ void KXPropertyInspectorWidget::onMultiActionDelaysChanged(int delay1, int delay
 
 void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const QString &actionUUID)
 {
+    ensureBody();
     if (!d->m_editorOpen)
         return;
     KXActionCanvasLabel *key = shownActionCanvasLabel();

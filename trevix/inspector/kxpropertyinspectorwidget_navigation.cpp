@@ -220,6 +220,6 @@ void KXPropertyInspectorWidget::writeActionIndex(int index)
     key->sendThisPixmap();
 }
 
-void KXPropertyInspectorWidget::onDeviceBrightnessActionChanged(int index) { writeActionIndex(index); }
+void KXPropertyInspectorWidget::onDeviceBrightnessActionChanged(int index) { ensureBody(); writeActionIndex(index); }
 
-void KXPropertyInspectorWidget::multimediaActionChanged(int index) { writeActionIndex(index); }
+void KXPropertyInspectorWidget::multimediaActionChanged(int index) { ensureBody(); writeActionIndex(index); }

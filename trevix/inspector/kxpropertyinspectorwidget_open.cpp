@@ -185,6 +185,7 @@ void KXPropertyInspectorWidget::applyOpenTarget(KXActionCanvasLabel *key, const 
 
 void KXPropertyInspectorWidget::filePathChanged()
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Open);
     if (d->m_filling)
         return;
@@ -225,6 +226,7 @@ void KXPropertyInspectorWidget::applyChosenOpenPath(KXDropTextEdit *field, const
 
 void KXPropertyInspectorWidget::selectDir()
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Open);
     const QString folder = d->m_dialogs.chooseFolder(LanguageUtilities::text("SelectDir", "选择文件夹"), Utilities::getOpenFilePath());
     applyChosenOpenPath(d->m_actionPanes.openPath, folder, true);
@@ -232,6 +234,7 @@ void KXPropertyInspectorWidget::selectDir()
 
 void KXPropertyInspectorWidget::selectFile()
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Open);
     const QString file = d->m_dialogs.chooseFile(LanguageUtilities::text("SelectFile", "选择文件"), Utilities::getOpenFilePath(), openFilters());
     applyChosenOpenPath(d->m_actionPanes.openPath, file, true);
@@ -239,6 +242,7 @@ void KXPropertyInspectorWidget::selectFile()
 
 void KXPropertyInspectorWidget::selectFileExe()
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Open);
     const QString file = d->m_dialogs.chooseFile(LanguageUtilities::text("SelectFile", "选择文件"), Utilities::getOpenFilePath(),
                                               {LanguageUtilities::text("App", "应用程序") + QStringLiteral(" (*.desktop)"),
@@ -248,6 +252,7 @@ void KXPropertyInspectorWidget::selectFileExe()
 
 void KXPropertyInspectorWidget::openArgumentsLineEditContentChanged(const QString &text)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Open);
     if (KXActionCanvasLabel *key = shownActionCanvasLabel())
         storeIfChanged(key, QStringLiteral("appArguments"), text);

@@ -37,6 +37,7 @@ void KXPropertyInspectorWidget::showPluginPagePath(KXActionCanvasLabel *key, con
 
 void KXPropertyInspectorWidget::loadPropertyInspectorHtml(const QString &url)
 {
+    ensureBody();
     releasePropertyInspectorWebView();
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     const QString folder = key ? KXPluginManager::instance()->findPluginPathByUUID(key->getActionUUID()) : QString();

@@ -210,6 +210,7 @@ void KXPropertyInspectorWidget::fillScenePane(KXActionCanvasLabel *key, bool sub
 
 void KXPropertyInspectorWidget::onSwitchDeviceItemChanged(int index)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Scene);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key)
@@ -230,6 +231,7 @@ void KXPropertyInspectorWidget::onSwitchDeviceItemChanged(int index)
 
 void KXPropertyInspectorWidget::onSwitchProfileItemChanged(int index)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Scene);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (key) {
@@ -255,6 +257,7 @@ void KXPropertyInspectorWidget::onSwitchProfileItemChanged(int index)
 
 void KXPropertyInspectorWidget::onPageIndexChanged(int index)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Scene);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key)

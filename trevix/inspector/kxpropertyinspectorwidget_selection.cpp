@@ -31,9 +31,10 @@ using InspectorDispatch::Pane;
 
 namespace {
 
+// A hook nobody made has nothing to switch off (making it starts its listener thread).
 void hookOff()
 {
-    if (Hook *hook = Hook::instance())
+    if (Hook *hook = Hook::existing())
         hook->disableHook();
 }
 
@@ -63,6 +64,8 @@ void KXPropertyInspectorWidget::leaveShownKey()
     d->m_activeCaptureRow = -1;
     releasePropertyInspectorWebView();
     clearShownKeyContext();
+    if (!d->m_body)
+        return; // nothing was shown yet
     d->m_iconLabel->setActionCanvasLabel(nullptr);
     if (d->m_iconLabel->isOnClickStyles())
         d->m_iconLabel->changeToReleaseStyles();
@@ -95,6 +98,7 @@ void KXPropertyInspectorWidget::hideAllForBoardLabel()
 
 void KXPropertyInspectorWidget::initAllActionsConfigWidgetDisplay()
 {
+    ensureBody();
     hookOff();
     d->m_activeCaptureRow = -1;
     d->m_selectTips->hide();
@@ -115,6 +119,7 @@ void KXPropertyInspectorWidget::initAllActionsConfigWidgetDisplay()
 
 void KXPropertyInspectorWidget::showPluginUnavailableWidget(const QString &message, const QString &actionUUID, bool viewNow)
 {
+    ensureBody();
     d->m_missingPluginMessage->setText(message);
     d->m_missingPluginActionId = viewNow ? actionUUID : QString();
     d->m_viewNowButton->setVisible(viewNow);
@@ -172,6 +177,7 @@ bool KXPropertyInspectorWidget::showRemovedPluginStatus(const QString &modelKey,
 
 void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvasLabel *key)
 {
+    ensureBody();
     if (!key)
         return;
     releasePropertyInspectorWebView();
@@ -217,6 +223,7 @@ void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvas
 
 void KXPropertyInspectorWidget::showMultiActionItemConfigWidget(int index, const QString &actionUUID)
 {
+    ensureBody();
     releasePropertyInspectorWebView();
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key) {

@@ -115,6 +115,7 @@ void KXPropertyInspectorWidget::soundPathChanged(KXActionCanvasLabel *key)
 
 void KXPropertyInspectorWidget::selectAudioFile()
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Sound);
     const QString path = d->m_dialogs.chooseFile(
         LanguageUtilities::text("SelectAudioFile", "选择音频文件"), Utilities::getSelectAudioFilePath(),
@@ -132,6 +133,7 @@ void KXPropertyInspectorWidget::selectAudioFile()
 
 void KXPropertyInspectorWidget::audioPlayTypeChanged(int index)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Sound);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
@@ -142,6 +144,7 @@ void KXPropertyInspectorWidget::audioPlayTypeChanged(int index)
 
 void KXPropertyInspectorWidget::audioFadeTypeChanged(int index)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Sound);
     d->m_actionPanes.fadeDuration->setVisible(index != 0);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
@@ -153,6 +156,7 @@ void KXPropertyInspectorWidget::audioFadeTypeChanged(int index)
 
 void KXPropertyInspectorWidget::audioFadeDurationChanged(int seconds)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Sound);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
@@ -163,6 +167,7 @@ void KXPropertyInspectorWidget::audioFadeDurationChanged(int seconds)
 
 void KXPropertyInspectorWidget::volumeChanged(int value)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Sound);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
@@ -173,6 +178,7 @@ void KXPropertyInspectorWidget::volumeChanged(int value)
 
 void KXPropertyInspectorWidget::audioOutputDeviceChanged(const AudioOutputDevice &device)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Sound);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)

@@ -9,21 +9,25 @@
 
 void KXPropertyInspectorWidget::createStreamingPanes()
 {
-    d->m_streamingPanes = new StreamingPanes(this, d->m_content);
+    // The relays are wired with the panel; the panes themselves are made on first need, each
+    // in the body, before the network pane's place.
+    const auto parent = [this] {
+        ensureBody();
+        return d->m_content;
+    };
+    d->m_streamingPanes = new StreamingPanes(this, parent, [this](QWidget *pane, bool obs) {
+        pane->hide();
+        d->m_panes.insert(obs ? InspectorDispatch::Pane::Obs : InspectorDispatch::Pane::YouTube, pane);
+        d->m_columnWidgets << pane;
+        d->m_paneColumn->insertWidget(d->m_paneColumn->indexOf(d->m_panes.value(InspectorDispatch::Pane::Network)), pane);
+    });
     d->m_streamingPanes->wire();
-    for (auto [pane, widget] :
-         {std::pair{InspectorDispatch::Pane::Obs, static_cast<QWidget *>(d->m_streamingPanes->obs())},
-          std::pair{InspectorDispatch::Pane::YouTube, static_cast<QWidget *>(d->m_streamingPanes->youTube())}}) {
-        widget->hide();
-        d->m_panes.insert(pane, widget);
-        d->m_columnWidgets << widget;
-        d->m_paneColumn->addWidget(widget);
-    }
 }
 
 void KXPropertyInspectorWidget::sendYouTubeChatMessage(const QString &message)
 {
+    ensureBody();
     d->m_streamingPanes->sendChatMessage(message);
 }
 
-void KXPropertyInspectorWidget::getYouTubeViewersCounts() { d->m_streamingPanes->showViewersCounts(); }
+void KXPropertyInspectorWidget::getYouTubeViewersCounts() { ensureBody(); d->m_streamingPanes->showViewersCounts(); }

@@ -137,6 +137,7 @@ void KXPropertyInspectorWidget::createTextPanes()
 
 void KXPropertyInspectorWidget::textEditContentChanged()
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Text);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key)
@@ -151,6 +152,7 @@ void KXPropertyInspectorWidget::textEditContentChanged()
 
 void KXPropertyInspectorWidget::textCheckStateChanged(int state)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Text);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
@@ -162,6 +164,7 @@ void KXPropertyInspectorWidget::textCheckStateChanged(int state)
 
 void KXPropertyInspectorWidget::useCopyAndPasteStateChanged(int state)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Text);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
@@ -174,6 +177,7 @@ void KXPropertyInspectorWidget::useCopyAndPasteStateChanged(int state)
 // The key keeps the password as typed; the scene receives it sealed.
 void KXPropertyInspectorWidget::passwordLineEditContentChanged(const QString &text)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Text);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key)

@@ -47,6 +47,7 @@ void KXPropertyInspectorWidget::createTitleRow()
 // The title style popup is made when first opened (or asked for), not with the inspector.
 FontStyleWidget *KXPropertyInspectorWidget::titleStylePopup() const
 {
+    ensureBody();
     if (!d->m_titleStylePopup) {
         auto *self = const_cast<KXPropertyInspectorWidget *>(this);
         d->m_titleStylePopup = new FontStyleWidget(self);
@@ -106,6 +107,7 @@ void KXPropertyInspectorWidget::refreshPreviewAfterTitleChange(KXActionCanvasLab
 
 void KXPropertyInspectorWidget::titleChanged()
 {
+    ensureBody();
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key || (!key->userTitleEnabled() && !inSubActionMode()) || !d->m_titleEdit->isEnabled())
         return;
@@ -131,6 +133,7 @@ void KXPropertyInspectorWidget::titleChanged()
 
 void KXPropertyInspectorWidget::showTitleStyleDialog()
 {
+    ensureBody();
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key)
         return;
@@ -145,6 +148,7 @@ void KXPropertyInspectorWidget::showTitleStyleDialog()
 void KXPropertyInspectorWidget::changeTitleStyle(Qt::CheckState show, int alignment, const QString &family, int size,
                                                  bool bold, bool italic, bool underline, const QColor &color)
 {
+    ensureBody();
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key)
         return;
@@ -158,6 +162,7 @@ void KXPropertyInspectorWidget::changeTitleStyle(Qt::CheckState show, int alignm
 
 void KXPropertyInspectorWidget::restoreDefaultTitleStyle()
 {
+    ensureBody();
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key)
         return;

@@ -90,6 +90,7 @@ void KXPropertyInspectorWidget::createWebsitePane()
 
 void KXPropertyInspectorWidget::webUrlChanged(const QString &text)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Website);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key || text == key->getWebActionUrl())
@@ -124,6 +125,7 @@ void KXPropertyInspectorWidget::fetchWebsiteIcon()
 
 void KXPropertyInspectorWidget::webCheckStateChanged(int state)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Website);
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (d->m_filling || !key)
@@ -141,6 +143,7 @@ void KXPropertyInspectorWidget::selectBrowser(const QString &browserPath)
 
 void KXPropertyInspectorWidget::updateWebsiteBrowserChoices(const QString &browserPath)
 {
+    ensureBody();
     ensureBuilt(PaneGroup::Website);
     QComboBox *box = d->m_actionPanes.browserBox;
     const QSignalBlocker blocker(box);

@@ -3,7 +3,6 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "devicebar/kxdebugger.h"
 #include "deviceview/kxdevicedisplaywidget.h"
-#include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "devicecontrol/devicecontroller.h"
 #include "mainwindow/trevix.h"
@@ -56,7 +55,8 @@ void InspectorPane::wire()
     connect(inspector, &KXPropertyInspectorWidget::sigSetState, canvas, &KXActionCanvasWidget::onSetState);
     connect(inspector, &KXPropertyInspectorWidget::sigShowAlert, canvas, &KXActionCanvasWidget::onShowAlert);
     connect(inspector, &KXPropertyInspectorWidget::sigPrintLog, window, &Trevix::printToLogWindow);
-    KXActionPropertyInspectorLabel *iconLabel = inspector->getActionPropertyInspectorLabel();
-    connect(iconLabel, &KXActionPropertyInspectorLabel::sigShowTrevixIconLibrary, window, &Trevix::showIconLibraryWindow);
-    connect(iconLabel, &KXActionPropertyInspectorLabel::sigScreenshotCompleted, window, &Trevix::showTrevix);
+    // The icon preview is made with the inspector's body, when a key is first shown: its
+    // requests come through the inspector.
+    connect(inspector, &KXPropertyInspectorWidget::sigShowTrevixIconLibrary, window, &Trevix::showIconLibraryWindow);
+    connect(inspector, &KXPropertyInspectorWidget::sigScreenshotCompleted, window, &Trevix::showTrevix);
 }

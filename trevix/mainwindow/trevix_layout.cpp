@@ -80,6 +80,13 @@ void Trevix::initWidget()
     d->settings = new SettingsWindowPane(this);
     d->settings->wire();
     afterFirstShow([this] { settingWindow(); });
+    // The inspector's body and its OBS and YouTube panes are made when first needed (an OBS
+    // key of the first scene makes the OBS pane before the window), else after it, ahead of
+    // the browser module's libraries (made while their worker maps them, the panes wait for
+    // it); the OBS pane connects to OBS Studio when the user set that up.
+    afterFirstShow([this] { inspector()->ensureBody(); });
+    afterFirstShow([this] { inspector()->obsPane(); });
+    afterFirstShow([this] { inspector()->youTubePane(); });
     // The browser module's libraries are mapped on a worker while the next tasks run; the
     // browser task after them finds them loaded.
     afterFirstShow([] { WebEngineModule::loadInBackground(); });

@@ -252,6 +252,7 @@ public:
 
 TEST_F(InspectorTest, StreamingPanesAreShownAndRelayed)
 {
+    using InspectorDispatch::Pane;
     RecordingObsPane *obs = nullptr;
     RecordingYouTubePane *youTube = nullptr;
     KXObsPaneHost::factory() = [&obs](QWidget *parent) { return obs = new RecordingObsPane(parent); };
@@ -261,11 +262,21 @@ TEST_F(InspectorTest, StreamingPanesAreShownAndRelayed)
         KXYouTubePaneHost::factory() = nullptr;
     });
     panel = std::make_unique<KXPropertyInspectorWidget>();
-    ASSERT_TRUE(obs && youTube);
-    EXPECT_EQ(youTube->calls, QStringList{"oauth"});
+    // Neither pane is made with the panel, nor by another action's key events.
+    EXPECT_FALSE(obs || youTube);
+    emit panel->sigWillAppearForPrivatePluginAction(id("hotkey"), "ctx", {});
+    emit panel->sigKeyDownForPrivatePluginAction(id("website"), {}, false);
+    emit panel->sigWillDisappearForPrivatePluginAction(id("obsstudio.record"), "ctx");
+    EXPECT_FALSE(obs || youTube);
 
+    // The first OBS key shown makes the OBS pane in its place of the pane column.
     KXActionCanvasLabel *scene = makeKey(id("obsstudio.scene"));
     panel->showActionPropertyInspectorWidget(scene);
+    ASSERT_TRUE(obs);
+    EXPECT_FALSE(youTube);
+    EXPECT_EQ(obs->parentWidget(), panel->paneWidget(Pane::Network)->parentWidget());
+    EXPECT_EQ(panel->paneWidget(Pane::Obs), obs);
+    EXPECT_TRUE(panel->visiblePanes().contains(Pane::Obs));
     EXPECT_EQ(obs->calls, (QStringList{"display scene " + scene->getContext(), "connect"}));
     obs->configured = true;
     obs->calls.clear();
@@ -285,7 +296,12 @@ TEST_F(InspectorTest, StreamingPanesAreShownAndRelayed)
     ASSERT_EQ(state.count(), 1);
     EXPECT_EQ(state.at(0).at(1).toInt(), 1);
 
+    // The first YouTube key shown makes the YouTube pane, which asks for its sign-in once.
     KXActionCanvasLabel *chat = makeKey(id("youtube.chatmessage"), QJsonObject{{"chatmessage", "héllo"}});
+    panel->showActionPropertyInspectorWidget(chat);
+    ASSERT_TRUE(youTube);
+    EXPECT_EQ(youTube->calls, (QStringList{"oauth", "message héllo 5", "chat"}));
+    EXPECT_FALSE(obs->isVisibleTo(panel.get()));
     youTube->calls.clear();
     panel->showActionPropertyInspectorWidget(chat);
     EXPECT_EQ(youTube->calls, (QStringList{"oauth", "message héllo 5", "chat"}));

@@ -11,7 +11,9 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inputwidgets/kxactionpropertyinspectorlabel.h"
+#include "inspector/actionpanewidgets.h"
 #include "inspector/kxpropertyinspectorwidget.h"
+#include "inspector/streamingpanehosts.h"
 #include "keyimages/keypacketcounter.h"
 #include "model/actiondata.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -21,6 +23,7 @@
 #include "pluginmanager/kxpluginmanager.h"
 #include "devicemodels/utilities_devicemodels.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -186,6 +189,50 @@ TEST_F(KeyWiringTest, KeysReachTheInspectorAndOneViewerCountReachesEveryKey)
     emit inspector->viewersCountsChanged(QStringLiteral("42"));
     EXPECT_EQ(keys.at(0)->getTmpDisplayString(), QStringLiteral("42"));
     EXPECT_EQ(keys.at(1)->getTmpDisplayString(), QStringLiteral("42"));
+}
+
+// The first window shows only the inspector's tips: its body (preview, header, panes) is
+// made for the first key shown, in that key's state, and the preview's requests reach the
+// window; the OBS and YouTube panes follow the shown window.
+TEST_F(KeyWiringTest, TheInspectorBodyIsMadeForTheFirstKeyShownAndItsRequestsReachTheWindow)
+{
+    const QList<KXActionCanvasLabel *> keys = showPadKeys();
+    ASSERT_GE(keys.size(), 2);
+    KXPropertyInspectorWidget *inspector = window->inspector();
+    emit keys.at(1)->sigShowAddActionTipsWidget();
+    emit keys.at(1)->sigShowSelectActionTipsWidget();
+    EXPECT_EQ(inspector->shownPane(), QStringLiteral("selectActionTips"));
+    EXPECT_FALSE(inspector->findChild<KXActionPropertyInspectorLabel *>()) << "tips need no body";
+    EXPECT_FALSE(inspector->findChild<KXObsPaneHost *>());
+
+    KXActionCanvasLabel *key = keys.at(0);
+    ActionData text;
+    text.UUID = QStringLiteral("com.quenby.trevix.system.text");
+    text.Name = QStringLiteral("Text");
+    text.Settings = QJsonObject{{"pastedText", "hello"}, {"isSendingEnter", true}};
+    text.States = QJsonArray{QJsonObject{}};
+    key->setActionData(text);
+    emit key->sigShowActionPropertyInspectorWidget(key);
+    EXPECT_EQ(inspector->shownPane(), QStringLiteral("actionProperties"));
+    EXPECT_EQ(inspector->shownActionCanvasLabel(), key);
+    EXPECT_EQ(inspector->visiblePanes(), QList<InspectorDispatch::Pane>{InspectorDispatch::Pane::Text});
+    EXPECT_EQ(inspector->actionPanes().textEdit->toPlainText(), QStringLiteral("hello"));
+    EXPECT_TRUE(inspector->actionPanes().textEnterBox->isChecked());
+    auto *preview = inspector->findChild<KXActionPropertyInspectorLabel *>();
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->getActionCanvasLabel(), key);
+    // The user's edit goes to the key.
+    inspector->actionPanes().textEdit->setPlainText(QStringLiteral("changed"));
+    EXPECT_EQ(key->getTextActionText(), QStringLiteral("changed"));
+
+    ASSERT_EQ(window->iconLibraryWindow(), nullptr);
+    emit preview->sigShowTrevixIconLibrary();
+    EXPECT_NE(window->iconLibraryWindow(), nullptr) << "the preview's request reached the window";
+
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return inspector->findChild<KXObsPaneHost *>() && inspector->findChild<KXYouTubePaneHost *>(); }, kWaitMs));
 }
 
 // A view shows its scene before the window wires its keys: a key that already holds an

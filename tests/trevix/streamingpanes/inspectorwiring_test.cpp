@@ -13,12 +13,14 @@ TEST(StreamingPanesWiringTest, TheInspectorRelaysKeysToTheOBSPaneAndItsStatesBac
 {
     QtAESHandler::setSecretServiceEnabled(false);
     KXPropertyInspectorWidget panel;
-    auto *obs = panel.findChild<OBSPropertyInspector *>();
-    ASSERT_TRUE(obs) << "the start-up object installed the OBS pane";
-    EXPECT_TRUE(panel.findChild<YouTubePluginWidget *>());
+    EXPECT_FALSE(panel.findChild<KXObsPaneHost *>()) << "the OBS pane waits for its first OBS key";
     QSignalSpy states(&panel, &KXPropertyInspectorWidget::sigSetState);
     emit panel.sigWillAppearForPrivatePluginAction(QStringLiteral("com.quenby.trevix.obsstudio.record"),
                                                    QStringLiteral("rec"), {});
+    auto *obs = panel.findChild<OBSPropertyInspector *>();
+    ASSERT_TRUE(obs) << "the start-up object installed the OBS pane";
+    EXPECT_EQ(panel.obsPane(), obs);
+    EXPECT_TRUE(qobject_cast<YouTubePluginWidget *>(panel.youTubePane()));
     ASSERT_EQ(states.count(), 1);
     EXPECT_EQ(states.at(0).at(1).toInt(), 1);
     emit obs->client()->sigOBSRecordStateChanged(true);

@@ -87,7 +87,7 @@ TEST_F(StreamingKeysWindowTest, AViewersKeyPressShowsTheCountInTheKeysImageOnThe
 {
     const QList<KXActionCanvasLabel *> keys = showPadKeys();
     ASSERT_GE(keys.size(), 2);
-    auto *pane = window->inspector()->findChild<YouTubePluginWidget *>();
+    auto *pane = qobject_cast<YouTubePluginWidget *>(window->inspector()->youTubePane());
     ASSERT_TRUE(pane);
     ASSERT_TRUE(signInYouTubePane(*pane, opened));
 
@@ -180,7 +180,7 @@ protected:
 TEST_F(OBSKeysWindowTest, DeviceKeysRecordMuteAndKeepTheirSourceAcrossAGroupRenamedInOBS)
 {
     showPadKeys();
-    auto *pane = window->inspector()->findChild<OBSPropertyInspector *>();
+    auto *pane = qobject_cast<OBSPropertyInspector *>(window->inspector()->obsPane());
     ASSERT_TRUE(pane);
     ASSERT_TRUE(connectOBSPaneThroughWindow(*pane, obs()->port(), kOBSPassword));
     OBSWebSocketClient observer;
@@ -237,7 +237,7 @@ TEST_F(OBSKeysWindowTest, DeviceKeysRecordMuteAndKeepTheirSourceAcrossAGroupRena
 TEST_F(OBSKeysWindowTest, AtTheNextStartTheWindowReconnectsAndTheStoredRecordKeyFollowsOBS)
 {
     showPadKeys();
-    auto *pane = window->inspector()->findChild<OBSPropertyInspector *>();
+    auto *pane = qobject_cast<OBSPropertyInspector *>(window->inspector()->obsPane());
     ASSERT_TRUE(pane);
     ASSERT_TRUE(connectOBSPaneThroughWindow(*pane, obs()->port(), kOBSPassword));
     KXActionCanvasLabel *record = place(5, kRecord);
@@ -249,7 +249,9 @@ TEST_F(OBSKeysWindowTest, AtTheNextStartTheWindowReconnectsAndTheStoredRecordKey
     makeWindow();
     window->connectToDevices();
     ASSERT_TRUE(waitFor([this] { return window->canvas()->currentDeviceWidget() != nullptr; }));
+    // The stored record key made the OBS pane with the window.
     pane = window->inspector()->findChild<OBSPropertyInspector *>();
+    ASSERT_TRUE(pane);
     ASSERT_TRUE(waitFor([&] { return pane->client()->isConnected(); })) << "connected with the stored settings";
     record = keyOfCode(5);
     ASSERT_TRUE(record && record->getActionUUID() == kRecord);
