@@ -36,6 +36,7 @@
 #include "pluginmanager/webenginestartup.h"
 #include "pluginserver/kxpluginserver.h"
 #include "pluginserver/pluginservereventsender.h"
+#include "scenes/kxprofilemanager.h"
 
 #include <QDateTime>
 #include <QScopeGuard>
@@ -147,8 +148,6 @@ int main(int argc, char *argv[])
     // plug-ins below; the start goes on meanwhile.
     StartWarmUp warmUp;
     ApplicationLook::apply(app);
-    // Every window without an icon of its own (dialogs, the splash) shows Trevix's.
-    KXApplication::setWindowIcon(KXSystemTrayIcon::applicationIcon());
 
     const bool runInBackground = app.arguments().contains(QStringLiteral("--RunInBackground"));
 
@@ -160,6 +159,9 @@ int main(int argc, char *argv[])
 
     // The browser module (with the page watcher) is loaded after the window is shown.
     StartTiming::mark("single instance");
+    // The run counts as unclean until it quits: the mark is written on a worker from here,
+    // after the hand-over, and is on disk before the window reads any scene.
+    KXProfileManager::beginStartMark();
 
     // Dumps of earlier crashes leave from here, with the user's consent only.
     CrashReportTask crashReports(&app);
@@ -186,6 +188,8 @@ int main(int argc, char *argv[])
     QFont font(FontFamilySelectButton::getDefaultFontFamilyName());
     font.setPixelSize(12);
     QApplication::setFont(font);
+    // Every window without an icon of its own (dialogs, message boxes) shows Trevix's.
+    KXApplication::setWindowIcon(warmUp.applicationIcon());
     StartTiming::mark("fonts, languages, splash");
 
     // Without hardware, each "--simulate-device <model>" (or the setting) attaches a simulated one.

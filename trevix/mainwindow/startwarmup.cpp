@@ -1,6 +1,7 @@
 #include "mainwindow/startwarmup.h"
 
 #include "appearance/fontfamilyselectbutton.h"
+#include "mainwindow/kxsystemtrayicon.h"
 #include "os/sessionservices.h"
 
 #include <QImageReader>
@@ -8,6 +9,8 @@
 
 StartWarmUp::StartWarmUp()
 {
+    m_iconPath = KXSystemTrayIcon::applicationIconPath();
+    m_icon = std::async(std::launch::async, [path = m_iconPath] { return KXSystemTrayIcon::readIconImage(path); });
     m_fonts = std::async(std::launch::async, [] { FontFamilySelectButton::initExternalFont(); });
     m_sessionBus = std::async(std::launch::async, [] { SessionServices::connectSessionBus(); });
 }
@@ -30,6 +33,8 @@ void StartWarmUp::startImagePlugins()
 
 StartWarmUp::~StartWarmUp()
 {
+    if (m_icon.valid())
+        m_icon.wait();
     if (m_imagePlugins.valid())
         m_imagePlugins.wait();
     m_sessionBus.wait();
@@ -40,4 +45,11 @@ void StartWarmUp::waitForFonts()
 {
     if (m_fonts.valid())
         m_fonts.get();
+}
+
+QIcon StartWarmUp::applicationIcon()
+{
+    if (!m_icon.valid())
+        return KXSystemTrayIcon::applicationIcon();
+    return KXSystemTrayIcon::applicationIcon(m_iconPath, m_icon.get());
 }

@@ -133,6 +133,8 @@ void KXPluginManager::loadPrivatePlugins()
     const QDir folder(m_privatePluginsPath);
     if (!folder.exists())
         return;
+    // The action index follows the whole table once it is read, not after each manifest.
+    QList<ManifestEntry> read;
     for (const QFileInfo &entry : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString name = entry.fileName();
         if (!name.endsWith(QLatin1String(".doVideva")))
@@ -144,10 +146,14 @@ void KXPluginManager::loadPrivatePlugins()
         const QJsonObject manifest = plainManifest(entry.absoluteFilePath());
         if (manifest.isEmpty())
             continue;
-        std::unique_lock locker(m_manifestLock);
-        m_privatePlugins.insert(name, {name, QDir(entry.absoluteFilePath()).absolutePath(), manifest});
-        rebuildActionIndex();
+        read.append({name, QDir(entry.absoluteFilePath()).absolutePath(), manifest});
     }
+    if (read.isEmpty())
+        return;
+    std::unique_lock locker(m_manifestLock);
+    for (const ManifestEntry &entry : std::as_const(read))
+        m_privatePlugins.insert(entry.folderName, entry);
+    rebuildActionIndex();
 }
 
 QStringList KXPluginManager::subfoldersOldestFirst(const QString &folderPath) const
