@@ -183,15 +183,6 @@ int main(int argc, char *argv[])
         splash.start(SplashScreenLauncher::arguments());
 
     editionStartDelay();
-    // Nothing above draws text; every widget below has the application font.
-    warmUp.waitForFonts();
-    QFont font(FontFamilySelectButton::getDefaultFontFamilyName());
-    font.setPixelSize(12);
-    QApplication::setFont(font);
-    // Every window without an icon of its own (dialogs, message boxes) shows Trevix's.
-    KXApplication::setWindowIcon(warmUp.applicationIcon());
-    StartTiming::mark("fonts, languages, splash");
-
     // Without hardware, each "--simulate-device <model>" (or the setting) attaches a simulated one.
     QString simulatedError;
     const auto simulated = SimulatedDeviceStartup::attachAllRequested(app.arguments(), &simulatedError);
@@ -207,10 +198,20 @@ int main(int argc, char *argv[])
     KXPluginServer::instance();
     PluginServerEventSender pluginEvents;
     PluginEventSender::setInstance(&pluginEvents);
+    StartTiming::mark("devices and plug-in server");
+
+    // Nothing above draws text; every widget below has the application font. The title fonts
+    // wait for the system's font configuration: what needs no font comes before.
+    warmUp.waitForFonts();
+    QFont font(FontFamilySelectButton::getDefaultFontFamilyName());
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+    // Every window without an icon of its own (dialogs, message boxes) shows Trevix's.
+    KXApplication::setWindowIcon(warmUp.applicationIcon());
+    StartTiming::mark("fonts, languages, splash");
 
     // The window's teardown closes the devices: the HID library ends after it.
     const auto hidShutdown = qScopeGuard([] { KXHidBackend::shutdownLibrary(); });
-    StartTiming::mark("devices and plug-in server");
     Trevix window;
     StartTiming::mark("window made");
     // Dialogs and child windows open centred on the window, inside the screen, above it.

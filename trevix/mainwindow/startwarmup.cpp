@@ -10,7 +10,6 @@
 StartWarmUp::StartWarmUp()
 {
     m_iconPath = KXSystemTrayIcon::applicationIconPath();
-    m_icon = std::async(std::launch::async, [path = m_iconPath] { return KXSystemTrayIcon::readIconImage(path); });
     m_fonts = std::async(std::launch::async, [] { FontFamilySelectButton::initExternalFont(); });
     m_sessionBus = std::async(std::launch::async, [] { SessionServices::connectSessionBus(); });
 }
@@ -19,8 +18,13 @@ void StartWarmUp::startImagePlugins()
 {
     if (m_imagePlugins.valid())
         return;
-    m_imagePlugins = std::async(std::launch::async, [] {
-        // The SQLite driver first: the window's construction opens the cache databases soon.
+    std::promise<QImage> icon;
+    m_icon = icon.get_future();
+    m_imagePlugins = std::async(std::launch::async, [path = m_iconPath, icon = std::move(icon)]() mutable {
+        // The icon before the plug-ins: its reader asks Qt's plug-in loader which formats the
+        // plug-ins read, and the loader is held while they load.
+        icon.set_value(KXSystemTrayIcon::readIconImage(path));
+        // The SQLite driver next: the window's construction opens the cache databases soon.
         // A connection of this thread's own makes Qt load the driver plug-in; it is removed
         // at once, the plug-in stays.
         const QString name = QStringLiteral("trevix-start-driver");

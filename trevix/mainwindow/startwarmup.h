@@ -15,7 +15,7 @@
 class StartWarmUp
 {
 public:
-    StartWarmUp(); // starts the fonts, the session bus and the icon
+    StartWarmUp(); // starts the fonts and the session bus
     ~StartWarmUp(); // waits for all
     // Starts the image plug-ins. While a plug-in loads it holds the loader (Qt's and the
     // system's dynamic loader), which the GUI thread's first image and first regular
@@ -26,8 +26,9 @@ public:
 
     // Waits until the title fonts are registered (the application font is one of them).
     void waitForFonts();
-    // The application icon (KXSystemTrayIcon::applicationIcon), made from the picture read
-    // on the worker; waits for it.
+    // The application icon (KXSystemTrayIcon::applicationIcon), made from the picture the
+    // image plug-ins' worker reads first; waits for it. Read here when that worker was not
+    // started.
     QIcon applicationIcon();
 
 private:

@@ -81,6 +81,7 @@ TEST_F(MainWindowTest, TheFirstCloseIntoTheTraySaysSoOnce)
 TEST_F(MainWindowTest, TheIconReadAtTheStartIsTheFilesPicture)
 {
     StartWarmUp warmUp;
+    warmUp.startImagePlugins();
     const QString path = KXSystemTrayIcon::applicationIconPath();
     const QImage file(path);
     ASSERT_FALSE(file.isNull());
