@@ -33,6 +33,7 @@
 #include "mainwindow/trevix.h"
 #include "mainwindow/windowplacement.h"
 #include "mcp/mcpserver.h"
+#include "pluginmanager/kxpluginmanager.h"
 #include "pluginmanager/webenginestartup.h"
 #include "pluginserver/kxpluginserver.h"
 #include "pluginserver/pluginservereventsender.h"
@@ -162,6 +163,8 @@ int main(int argc, char *argv[])
     // The run counts as unclean until it quits: the mark is written on a worker from here,
     // after the hand-over, and is on disk before the window reads any scene.
     KXProfileManager::beginStartMark();
+    // The built-in plug-ins' manifests are read on a worker until the window asks for them.
+    KXPluginManager::prefetchPrivatePlugins();
 
     // Dumps of earlier crashes leave from here, with the user's consent only.
     CrashReportTask crashReports(&app);
