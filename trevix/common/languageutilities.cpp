@@ -31,8 +31,8 @@ LanguageUtilities::LanguageUtilities(QObject *parent)
 
 LanguageUtilities::~LanguageUtilities()
 {
-    if (m_background.valid())
-        m_background.wait();
+    for (const std::future<void> &reader : m_background)
+        reader.wait();
     QMutexLocker locker(&s_instanceMutex);
     if (s_instance == this)
         s_instance = nullptr;
@@ -68,10 +68,11 @@ bool LanguageUtilities::readTable(const QString &resourcePath, Table &into)
 void LanguageUtilities::initLanguage(const QString &edition, const QString &tablesRoot)
 {
     // A start shows one language, but scene loading asks whether a name is a built-in one in
-    // any of them: the tables are read on a worker meanwhile, and a table asked for before the
-    // worker reached it is read by whoever asks first.
-    if (m_background.valid())
-        m_background.wait();
+    // any of them: the tables are read on workers meanwhile, and a table asked for before the
+    // workers reached it is read by whoever asks first.
+    for (const std::future<void> &reader : m_background)
+        reader.wait();
+    m_background.clear();
     {
         QWriteLocker locker(&m_lock);
         m_edition = edition;
@@ -83,14 +84,20 @@ void LanguageUtilities::initLanguage(const QString &edition, const QString &tabl
         m_tablesTaken = true;
     }
     m_tableStored.wakeAll();
-    // English first: every lookup falls back to it.
-    m_background = std::async(std::launch::async, [this] {
-        ensureTable(QStringLiteral("en"));
-        ensureAllTables();
-    });
+    // English first: every lookup falls back to it. A few workers share the tables, each
+    // taking the next one nobody reads yet, so that all of them are there before the scenes
+    // are listed (one worker alone is still reading then).
+    constexpr int kReaders = 3;
+    for (int i = 0; i < kReaders; ++i) {
+        m_background.push_back(std::async(std::launch::async, [this] {
+            ensureTable(QStringLiteral("en"), false);
+            for (const QString &code : supportedLanguageCodes())
+                ensureTable(code, false);
+        }));
+    }
 }
 
-void LanguageUtilities::ensureTable(const QString &code) const
+void LanguageUtilities::ensureTable(const QString &code, bool waitForOtherReader) const
 {
     {
         QReadLocker locker(&m_lock);
@@ -103,7 +110,7 @@ void LanguageUtilities::ensureTable(const QString &code) const
     {
         QWriteLocker locker(&m_lock);
         // Another thread reads this table: wait for it, and only for it.
-        while (m_tablesTaken && m_read.contains(code) && !m_stored.contains(code))
+        while (waitForOtherReader && m_tablesTaken && m_read.contains(code) && !m_stored.contains(code))
             m_tableStored.wait(&m_lock);
         if (!m_tablesTaken || m_read.contains(code))
             return;

@@ -9,6 +9,7 @@
 #include <QWaitCondition>
 
 #include <future>
+#include <vector>
 
 // The program's UI texts: one table per language, each a flat JSON object from text key to
 // text, compiled in as resources (":/languages/<code>.json"). An edition may override keys
@@ -64,8 +65,9 @@ private:
 
     using Table = QHash<QString, QString>;
     static bool readTable(const QString &resourcePath, Table &into);
-    // Reads the language's table once (whether or not it loads).
-    void ensureTable(const QString &code) const;
+    // Reads the language's table once (whether or not it loads); while another thread reads
+    // it, waits for that one unless told not to (a worker then goes on to the next table).
+    void ensureTable(const QString &code, bool waitForOtherReader = true) const;
     void ensureAllTables() const;
 
     // Held only to look up or store a table, never while one is read: a lookup on the GUI
@@ -79,6 +81,6 @@ private:
     QString m_edition;
     QString m_tablesRoot;
     bool m_tablesTaken = false; // initLanguage named the tables
-    std::future<void> m_background; // the worker reading them
+    std::vector<std::future<void>> m_background; // the workers reading them
     QString m_currentLanguage = QStringLiteral("en");
 };

@@ -171,7 +171,19 @@ bool KXSingleInstanceServer::listen(const QString &serverName)
         // Nobody answered on it (the caller asked first): left behind by an instance that ended.
         QLocalServer::removeServer(path);
     }
-    return m_server->listen(path);
+    // In a folder only this user can enter, nobody else reaches the socket while it is made:
+    // it is closed to others right after (Qt's own way, binding in a temporary folder and
+    // moving the socket from there, costs a start milliseconds).
+    const bool privateFolder = isPrivateFolderOfThisUser(QFileInfo(path).absolutePath());
+    m_server->setSocketOptions(privateFolder ? QLocalServer::NoOptions : QLocalServer::UserAccessOption);
+    if (!m_server->listen(path))
+        return false;
+    if (privateFolder && ::chmod(QFile::encodeName(path).constData(), S_IRUSR | S_IWUSR) != 0) {
+        m_errorString = QStringLiteral("Cannot close the socket %1 to others").arg(path);
+        m_server->close();
+        return false;
+    }
+    return true;
 }
 
 QString KXSingleInstanceServer::fullServerName() const

@@ -8,19 +8,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QImageReader>
 #include <QMenu>
 #include <QPixmap>
 
 namespace {
 
-// The picture in the format its name gives: Qt would otherwise load every image plug-in to
-// ask whether one of them reads the file before its own PNG reader does.
-QIcon readIcon(const QString &path)
+QIcon iconOf(const QString &path, const QImage &image)
 {
-    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
     return image.isNull() ? QIcon(path) : QIcon(QPixmap::fromImage(image));
 }
 
@@ -80,7 +76,18 @@ QString KXSystemTrayIcon::applicationIconPath()
     return QStringLiteral(":/images/trevix.png");
 }
 
-QIcon KXSystemTrayIcon::applicationIcon()
+// The picture in the format its name gives: Qt would otherwise load every image plug-in to
+// ask whether one of them reads the file before its own PNG reader does.
+QImage KXSystemTrayIcon::readIconImage(const QString &path)
+{
+    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+QIcon KXSystemTrayIcon::applicationIcon() { return applicationIcon(QString(), QImage()); }
+
+QIcon KXSystemTrayIcon::applicationIcon(const QString &aheadPath, const QImage &aheadImage)
 {
     // Read once for the application, the main window and the tray (GUI thread only); its
     // pixmaps go with the application object.
@@ -98,9 +105,11 @@ QIcon KXSystemTrayIcon::applicationIcon()
             });
         }
         readPath = path;
-        icon = readIcon(path);
-        if (icon.isNull())
-            icon = readIcon(QStringLiteral(":/images/trevix.png"));
+        icon = iconOf(path, !aheadPath.isEmpty() && path == aheadPath ? aheadImage : readIconImage(path));
+        if (icon.isNull()) {
+            const QString builtIn = QStringLiteral(":/images/trevix.png");
+            icon = iconOf(builtIn, readIconImage(builtIn));
+        }
     }
     return icon;
 }

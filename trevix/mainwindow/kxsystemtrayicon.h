@@ -4,6 +4,7 @@
 #include <QSystemTrayIcon>
 
 class QAction;
+class QImage;
 class QMenu;
 
 // Trevix in the panel's status area: the way back to a hidden window, the store, the
@@ -25,6 +26,11 @@ public:
     // window and tray never show a blank picture.
     static QString applicationIconPath();
     static QIcon applicationIcon();
+    // The same, with the picture of aheadPath already read (readIconImage on a worker): the
+    // icon is made from it when aheadPath is the icon's path.
+    static QIcon applicationIcon(const QString &aheadPath, const QImage &aheadImage);
+    // The picture of an icon file, in the format its name gives; any thread.
+    static QImage readIconImage(const QString &path);
     // Once per installation: tells the user that the closed window still runs in the tray.
     void showClosedToTrayNotice();
 

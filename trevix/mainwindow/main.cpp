@@ -33,9 +33,11 @@
 #include "mainwindow/trevix.h"
 #include "mainwindow/windowplacement.h"
 #include "mcp/mcpserver.h"
+#include "pluginmanager/kxpluginmanager.h"
 #include "pluginmanager/webenginestartup.h"
 #include "pluginserver/kxpluginserver.h"
 #include "pluginserver/pluginservereventsender.h"
+#include "scenes/kxprofilemanager.h"
 
 #include <QDateTime>
 #include <QScopeGuard>
@@ -147,8 +149,6 @@ int main(int argc, char *argv[])
     // plug-ins below; the start goes on meanwhile.
     StartWarmUp warmUp;
     ApplicationLook::apply(app);
-    // Every window without an icon of its own (dialogs, the splash) shows Trevix's.
-    KXApplication::setWindowIcon(KXSystemTrayIcon::applicationIcon());
 
     const bool runInBackground = app.arguments().contains(QStringLiteral("--RunInBackground"));
 
@@ -160,6 +160,11 @@ int main(int argc, char *argv[])
 
     // The browser module (with the page watcher) is loaded after the window is shown.
     StartTiming::mark("single instance");
+    // The run counts as unclean until it quits: the mark is written on a worker from here,
+    // after the hand-over, and is on disk before the window reads any scene.
+    KXProfileManager::beginStartMark();
+    // The built-in plug-ins' manifests are read on a worker until the window asks for them.
+    KXPluginManager::prefetchPrivatePlugins();
 
     // Dumps of earlier crashes leave from here, with the user's consent only.
     CrashReportTask crashReports(&app);
@@ -181,13 +186,6 @@ int main(int argc, char *argv[])
         splash.start(SplashScreenLauncher::arguments());
 
     editionStartDelay();
-    // Nothing above draws text; every widget below has the application font.
-    warmUp.waitForFonts();
-    QFont font(FontFamilySelectButton::getDefaultFontFamilyName());
-    font.setPixelSize(12);
-    QApplication::setFont(font);
-    StartTiming::mark("fonts, languages, splash");
-
     // Without hardware, each "--simulate-device <model>" (or the setting) attaches a simulated one.
     QString simulatedError;
     const auto simulated = SimulatedDeviceStartup::attachAllRequested(app.arguments(), &simulatedError);
@@ -203,10 +201,20 @@ int main(int argc, char *argv[])
     KXPluginServer::instance();
     PluginServerEventSender pluginEvents;
     PluginEventSender::setInstance(&pluginEvents);
+    StartTiming::mark("devices and plug-in server");
+
+    // Nothing above draws text; every widget below has the application font. The title fonts
+    // wait for the system's font configuration: what needs no font comes before.
+    warmUp.waitForFonts();
+    QFont font(FontFamilySelectButton::getDefaultFontFamilyName());
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+    // Every window without an icon of its own (dialogs, message boxes) shows Trevix's.
+    KXApplication::setWindowIcon(warmUp.applicationIcon());
+    StartTiming::mark("fonts, languages, splash");
 
     // The window's teardown closes the devices: the HID library ends after it.
     const auto hidShutdown = qScopeGuard([] { KXHidBackend::shutdownLibrary(); });
-    StartTiming::mark("devices and plug-in server");
     Trevix window;
     StartTiming::mark("window made");
     // Dialogs and child windows open centred on the window, inside the screen, above it.

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QIcon>
+#include <QImage>
+#include <QString>
+
 #include <future>
 
 // Start work whose result the window needs but the GUI thread need not wait for while it
 // does the rest of the start: Qt's image format plug-ins (Qt loads all of them with the first
 // image read by file name, each through the dynamic loader) and the registration of the
-// title fonts with the system's font list, and the session bus connection (the first widget
-// waits for it: Qt's accessibility bridge). They run on worker threads from the moment the
+// title fonts with the system's font list, the session bus connection (the first widget
+// waits for it: Qt's accessibility bridge) and the application icon's picture. They run on worker threads from the moment the
 // application object exists; the font database and the plug-in loader are thread-safe.
 class StartWarmUp
 {
@@ -22,8 +26,14 @@ public:
 
     // Waits until the title fonts are registered (the application font is one of them).
     void waitForFonts();
+    // The application icon (KXSystemTrayIcon::applicationIcon), made from the picture the
+    // image plug-ins' worker reads first; waits for it. Read here when that worker was not
+    // started.
+    QIcon applicationIcon();
 
 private:
+    QString m_iconPath;
+    std::future<QImage> m_icon;
     std::future<void> m_imagePlugins;
     std::future<void> m_fonts;
     std::future<void> m_sessionBus;

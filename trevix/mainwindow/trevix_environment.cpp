@@ -36,9 +36,8 @@ const QSet<QString> &defaultPluginEditions()
 const QStringList kDataFolders = {"audio", "config", "data", "icons", "images", "logs",
                                   "plugins", "profiles", "ondrel", "storecache", "update"};
 
-void createTable(const QString &table, const QString &column)
+void createTable(DataCacheDatabase &db, const QString &table, const QString &column)
 {
-    DataCacheDatabase db;
     if (!db.isOpen())
         return;
     QSqlQuery query(db.database());
@@ -117,8 +116,11 @@ void Trevix::checkRuntimeEnvironment()
         Utilities::saveCurrentSerialNumber(serialNumber);
     }
 
-    createTable(edition, QStringLiteral("Device"));
-    createTable(device == edition ? device + QStringLiteral("Device") : device, QStringLiteral("Profile"));
+    {
+        DataCacheDatabase db; // one connection for both tables
+        createTable(db, edition, QStringLiteral("Device"));
+        createTable(db, device == edition ? device + QStringLiteral("Device") : device, QStringLiteral("Profile"));
+    }
 
     const bool versionDifferent = Utilities::softwareVersionDifferent(3);
     Utilities::setSoftwareVersionRecord();

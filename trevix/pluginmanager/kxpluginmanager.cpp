@@ -60,13 +60,17 @@ KXPluginManager::KXPluginManager(LanguageUtilities *languageUtilities, QObject *
     : QObject(parent), m_languageUtilities(languageUtilities)
 {
     m_softwareUUID = KXCoreConfiguration::getSoftwareUUID();
-    m_privatePluginsPath = QDir::toNativeSeparators(
-        QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath()
-        + QStringLiteral("/Resources/plugins/"));
+    m_privatePluginsPath = defaultPrivatePluginsPath();
     m_thirdPartyPluginsPath = QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/plugins/"));
     m_folderTime = [](const QString &path) { return QFileInfo(path).birthTime(); };
     m_actionLookup = new KXPluginActionLookup;
     PluginActionLookup::setInstance(m_actionLookup);
+}
+
+QString KXPluginManager::defaultPrivatePluginsPath()
+{
+    return QDir::toNativeSeparators(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath()
+                                    + QStringLiteral("/Resources/plugins/"));
 }
 
 KXPluginManager::~KXPluginManager()

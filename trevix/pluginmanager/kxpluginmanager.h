@@ -63,6 +63,10 @@ public:
 
     // Folders: built-in plug-ins beside the program, installed ones and themes in the user's data.
     QString privatePluginsPath() const { return m_privatePluginsPath; }
+    static QString defaultPrivatePluginsPath();
+    // Starts reading the manifests of the built-in folder beside the program on a worker, for
+    // the start: the first scan of that folder takes them (waiting for the worker if need be).
+    static void prefetchPrivatePlugins();
     // Another built-in folder before the first scan (tests).
     void setPrivatePluginsPath(const QString &folder) { m_privatePluginsPath = folder; }
     QString thirdPartyPluginsPath() const { return m_thirdPartyPluginsPath; }
@@ -179,12 +183,16 @@ private:
     explicit KXPluginManager(LanguageUtilities *languageUtilities, QObject *parent = nullptr);
     ~KXPluginManager() override;
 
+public:
     struct ManifestEntry
     {
         QString folderName;
         QString folderPath;
         QJsonObject manifest;
     };
+
+private:
+    static QList<ManifestEntry> readPrivatePlugins(const QString &folderPath);
     enum class LaunchKind { Private, Installed, Restart };
 
     // One action a manifest declares, with the manifest that wins for its type.

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
+#include <future>
 #include <cmath>
 
 #include "common/utilities.h"
@@ -25,6 +26,61 @@ QJsonObject plainManifest(const QString &folderPath)
 }
 
 } // namespace
+
+// The built-in folder's accepted plug-ins with a manifest, in the folder's order; any thread.
+QList<KXPluginManager::ManifestEntry> KXPluginManager::readPrivatePlugins(const QString &folderPath)
+{
+    QList<ManifestEntry> read;
+    const QDir folder(folderPath);
+    if (!folder.exists())
+        return read;
+    for (const QFileInfo &entry : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString name = entry.fileName();
+        if (!name.endsWith(QLatin1String(".doVideva")))
+            continue;
+        const bool accepted = std::any_of(acceptedPrivatePluginNames().cbegin(), acceptedPrivatePluginNames().cend(),
+                                          [&name](const QString &known) { return name.contains(known); });
+        if (!accepted)
+            continue;
+        const QJsonObject manifest = plainManifest(entry.absoluteFilePath());
+        if (manifest.isEmpty())
+            continue;
+        read.append({name, QDir(entry.absoluteFilePath()).absolutePath(), manifest});
+    }
+    return read;
+}
+
+namespace {
+
+struct PrivatePluginsPrefetch
+{
+    QString folderPath;
+    std::future<QList<KXPluginManager::ManifestEntry>> entries;
+};
+
+PrivatePluginsPrefetch &privatePluginsPrefetch()
+{
+    static PrivatePluginsPrefetch prefetch;
+    return prefetch;
+}
+
+std::mutex &privatePluginsPrefetchMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+void KXPluginManager::prefetchPrivatePlugins()
+{
+    std::lock_guard locker(privatePluginsPrefetchMutex());
+    PrivatePluginsPrefetch &prefetch = privatePluginsPrefetch();
+    if (prefetch.entries.valid())
+        return;
+    prefetch.folderPath = defaultPrivatePluginsPath();
+    prefetch.entries = std::async(std::launch::async, [path = prefetch.folderPath] { return readPrivatePlugins(path); });
+}
 
 const QStringList &KXPluginManager::acceptedPrivatePluginNames()
 {
@@ -130,24 +186,29 @@ void KXPluginManager::loadPrivatePlugins()
             return;
         m_privatePluginsLoaded = true;
     }
-    const QDir folder(m_privatePluginsPath);
-    if (!folder.exists())
-        return;
-    for (const QFileInfo &entry : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString name = entry.fileName();
-        if (!name.endsWith(QLatin1String(".doVideva")))
-            continue;
-        const bool accepted = std::any_of(acceptedPrivatePluginNames().cbegin(), acceptedPrivatePluginNames().cend(),
-                                          [&name](const QString &known) { return name.contains(known); });
-        if (!accepted)
-            continue;
-        const QJsonObject manifest = plainManifest(entry.absoluteFilePath());
-        if (manifest.isEmpty())
-            continue;
-        std::unique_lock locker(m_manifestLock);
-        m_privatePlugins.insert(name, {name, QDir(entry.absoluteFilePath()).absolutePath(), manifest});
-        rebuildActionIndex();
+    QList<ManifestEntry> read;
+    bool prefetched = false;
+    {
+        std::lock_guard prefetchLocker(privatePluginsPrefetchMutex());
+        PrivatePluginsPrefetch &prefetch = privatePluginsPrefetch();
+        if (prefetch.entries.valid()) {
+            // Taken once, by the scan of its folder; another folder (tests) is read itself.
+            QList<ManifestEntry> entries = prefetch.entries.get();
+            if (prefetch.folderPath == m_privatePluginsPath) {
+                read = std::move(entries);
+                prefetched = true;
+            }
+        }
     }
+    if (!prefetched)
+        read = readPrivatePlugins(m_privatePluginsPath);
+    // The action index follows the whole table once it is read, not after each manifest.
+    if (read.isEmpty())
+        return;
+    std::unique_lock locker(m_manifestLock);
+    for (const ManifestEntry &entry : std::as_const(read))
+        m_privatePlugins.insert(entry.folderName, entry);
+    rebuildActionIndex();
 }
 
 QStringList KXPluginManager::subfoldersOldestFirst(const QString &folderPath) const

@@ -172,6 +172,11 @@ public:
     // At start, before any scene is loaded: puts back what an interrupted restore left, marks
     // the run unclean until the quit, and decides whether this run may make a daily backup.
     void initializeSceneBackups(QWidget *parent = nullptr);
+    // Marks the run unclean on a worker, as early in the start as anything may be written;
+    // initializeSceneBackups waits for the mark (on disk before any scene is read) and takes
+    // the last exit's state from it. Nothing is started while a data reset is pending: the
+    // reset deletes the folder of the mark, so initializeSceneBackups writes it after the reset.
+    static void beginStartMark();
     // Puts the scene root back after a restore that was interrupted between its renames and
     // removes leftover staging folders. Runs first at start, before anything makes the data
     // folders (an empty scene root counts as none), and again in initializeSceneBackups.

@@ -105,7 +105,7 @@ void KXProfileManager::prefetchManifests(const QStringList &folderPaths)
     };
     // Plain files and JSON only (no settings, no store state): safe on any thread. Packages
     // and manifests that do not parse are left to readProfile's own reading.
-    const QList<Read> reads = QtConcurrent::blockingMapped(folderPaths, [](const QString &folder) {
+    const auto readOne = [](const QString &folder) {
         Read read;
         if (Utilities::isEncryptedPackage(folder))
             return read;
@@ -116,7 +116,16 @@ void KXProfileManager::prefetchManifests(const QStringList &folderPaths)
         // takes readProfile's own road (it may write the file).
         read.manifest.header = ManifestHeader::read(read.manifest.bytes);
         return read;
-    });
+    };
+    // A few manifests are read here in less time than the pool takes to start its threads.
+    constexpr qsizetype kReadInPoolFrom = 8;
+    QList<Read> reads;
+    if (folderPaths.size() < kReadInPoolFrom) {
+        for (const QString &folder : folderPaths)
+            reads.append(readOne(folder));
+    } else {
+        reads = QtConcurrent::blockingMapped(folderPaths, readOne);
+    }
     QMutexLocker locker(&d->scenes.mutex);
     for (const Read &read : reads) {
         if (read.manifest.header.valid && read.manifest.header.hasKeys)

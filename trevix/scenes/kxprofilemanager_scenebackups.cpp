@@ -28,7 +28,9 @@
 
 #include <openssl/evp.h>
 
+#include <future>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -64,17 +66,57 @@ QString stateFilePath()
     return sceneBackupsDirectory() + QStringLiteral("/state.ini");
 }
 
-// state.ini changes through the settings store's checked writer: a full disk leaves the file
-// as it was and answers false.
-bool writeBackupState(const QList<std::pair<QString, QVariant>> &values)
+// The start mark being written on a worker (beginStartMark): the file it goes to and the
+// last exit's state read before it. GUI thread only.
+struct StartMark
 {
-    SettingsStore state(stateFilePath());
+    QString stateFile;
+    std::future<bool> lastExitClean;
+};
+
+StartMark &startMark()
+{
+    static StartMark mark;
+    return mark;
+}
+
+bool writeStateFile(const QString &path, const QList<std::pair<QString, QVariant>> &values)
+{
+    SettingsStore state(path);
     state.update({}, values);
     return state.flush();
 }
 
+void waitForStartMark()
+{
+    if (startMark().lastExitClean.valid())
+        startMark().lastExitClean.wait();
+}
+
+// The last exit's state from the mark begun for this file, once the mark is written; nullopt
+// when none was begun for it.
+std::optional<bool> takeStartMark(const QString &path)
+{
+    StartMark &mark = startMark();
+    if (!mark.lastExitClean.valid())
+        return std::nullopt;
+    const bool lastExitClean = mark.lastExitClean.get();
+    const bool same = mark.stateFile == path;
+    mark.stateFile.clear();
+    return same ? std::optional<bool>(lastExitClean) : std::nullopt;
+}
+
+// state.ini changes through the settings store's checked writer: a full disk leaves the file
+// as it was and answers false. A start mark still being written lands first.
+bool writeBackupState(const QList<std::pair<QString, QVariant>> &values)
+{
+    waitForStartMark();
+    return writeStateFile(stateFilePath(), values);
+}
+
 QVariant backupState(const QString &key, const QVariant &defaultValue)
 {
+    waitForStartMark();
     return QSettings(stateFilePath(), QSettings::IniFormat).value(key, defaultValue);
 }
 
@@ -573,13 +615,31 @@ void KXProfileManager::markCleanExit()
     writeBackupState({{QStringLiteral("cleanExit"), true}});
 }
 
+void KXProfileManager::beginStartMark()
+{
+    StartMark &mark = startMark();
+    if (mark.lastExitClean.valid() || Utilities::isResetData())
+        return;
+    QDir().mkpath(sceneBackupsDirectory());
+    mark.stateFile = stateFilePath();
+    // The settings store's checked writer syncs the file to disk: milliseconds the start
+    // need not wait for before the scenes are read.
+    mark.lastExitClean = std::async(std::launch::async, [path = mark.stateFile] {
+        const bool lastExitClean = QSettings(path, QSettings::IniFormat).value(QStringLiteral("cleanExit"), true).toBool();
+        writeStateFile(path, {{QStringLiteral("cleanExit"), false}});
+        return lastExitClean;
+    });
+}
+
 void KXProfileManager::initializeSceneBackups(QWidget *)
 {
     QDir().mkpath(sceneBackupsDirectory());
     recoverInterruptedSceneRestore();
     const bool emptyRoot = isProfilesRootMissingOrEmpty();
     bool lastExitClean = true;
-    {
+    if (const std::optional<bool> begun = takeStartMark(stateFilePath())) {
+        lastExitClean = *begun;
+    } else {
         lastExitClean = backupState(QStringLiteral("cleanExit"), true).toBool();
         writeBackupState({{QStringLiteral("cleanExit"), false}});
     }

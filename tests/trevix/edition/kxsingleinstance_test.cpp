@@ -190,17 +190,28 @@ TEST_F(SingleInstance, AForeignFileInThePlaceOfTheSocketIsKept)
     EXPECT_EQ(file.readAll(), QByteArray("keep me"));
 }
 
+// In the private runtime folder and at a path in a folder others may enter, with a file mask
+// that would leave a new socket open to everyone.
 TEST_F(SingleInstance, SocketIsPrivateToItsOwner)
 {
-    const QString name = QStringLiteral("@Test_Private");
-    KXSingleInstanceServer server;
-    ASSERT_TRUE(server.listen(name));
-    const QFileInfo socketFile(server.fullServerName());
-    ASSERT_TRUE(socketFile.exists());
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    EXPECT_EQ(socketFile.permissions() & others, QFileDevice::Permissions());
-    EXPECT_EQ(socketFile.ownerId(), ::geteuid());
+    QTemporaryDir openFolder;
+    ASSERT_TRUE(openFolder.isValid());
+    QFile::setPermissions(openFolder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                 | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    const mode_t savedMask = ::umask(0);
+    const auto restoreMask = qScopeGuard([savedMask] { ::umask(savedMask); });
+    for (const QString &name : {QStringLiteral("@Test_Private"), openFolder.path() + QStringLiteral("/Test_Open")}) {
+        SCOPED_TRACE(name.toStdString());
+        KXSingleInstanceServer server;
+        ASSERT_TRUE(server.listen(name)) << server.errorString().toStdString();
+        const QFileInfo socketFile(server.fullServerName());
+        ASSERT_TRUE(socketFile.exists());
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        EXPECT_EQ(socketFile.permissions() & others, QFileDevice::Permissions());
+        EXPECT_EQ(socketFile.ownerId(), ::geteuid());
+        EXPECT_TRUE(KXSingleInstance::isAnswering(name, 5000));
+    }
 }
 
 // Without a private runtime folder the socket lives in a folder of the user's own, never

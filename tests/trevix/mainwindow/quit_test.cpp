@@ -3,6 +3,7 @@
 
 #include "common/languageutilities.h"
 #include "mainwindow/kxsystemtrayicon.h"
+#include "mainwindow/startwarmup.h"
 #include "edition/kxcoreconfiguration.h"
 
 #include <QSignalSpy>
@@ -73,6 +74,24 @@ TEST_F(MainWindowTest, TheFirstCloseIntoTheTraySaysSoOnce)
     window->setTrayAvailableQuery([] { return false; });
     window->close();
     EXPECT_EQ(notices.size(), 1);
+}
+
+// The start reads the icon's picture on a worker: the application's icon is still the file's
+// picture at the file's size.
+TEST_F(MainWindowTest, TheIconReadAtTheStartIsTheFilesPicture)
+{
+    StartWarmUp warmUp;
+    warmUp.startImagePlugins();
+    const QString path = KXSystemTrayIcon::applicationIconPath();
+    const QImage file(path);
+    ASSERT_FALSE(file.isNull());
+    EXPECT_EQ(KXSystemTrayIcon::readIconImage(path).convertToFormat(QImage::Format_ARGB32),
+              file.convertToFormat(QImage::Format_ARGB32));
+    const QIcon icon = warmUp.applicationIcon();
+    EXPECT_EQ(icon.availableSizes(), QList<QSize>{file.size()});
+    EXPECT_EQ(icon.pixmap(file.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+              file.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_TRUE(KXSystemTrayIcon::readIconImage(path + QStringLiteral(".missing")).isNull());
 }
 
 TEST_F(MainWindowTest, ALeftClickOrDoubleClickOnTheTrayIconBringsTheWindowBack)

@@ -55,6 +55,38 @@ TEST_F(RegistryTest, BuiltInScanTakesAcceptedNamesWithReadableManifestsOnly)
     EXPECT_TRUE(manager->getAllPluginCode().isEmpty()); // the scan starts nothing
 }
 
+// The start reads the built-in manifests beside the program ahead: the scan of that folder
+// gives the same table and action index as a scan reading them itself, and a manager scanning
+// another folder reads that one.
+TEST_F(RegistryTest, TheBuiltInManifestsReadAheadAreWhatTheScanOfTheirFolderGives)
+{
+    writeFolder(builtIn + "/com.quenby.trevix.page.doVideva", manifestDeclaring("com.quenby.trevix.page.next"));
+    KXPluginManager::prefetchPrivatePlugins();
+    EXPECT_EQ(manager->getPrivatePluginsData().keys(), QStringList{"com.quenby.trevix.page.doVideva"});
+
+    QHash<QString, QJsonObject> tables[2];
+    QJsonObject firstAction[2];
+    for (const int ahead : {1, 0}) {
+        SCOPED_TRACE(ahead ? "read ahead" : "read by the scan");
+        KXPluginManager::release();
+        KXPluginManager::allowNewInstance();
+        manager = KXPluginManager::instance();
+        ASSERT_EQ(manager->privatePluginsPath(), KXPluginManager::defaultPrivatePluginsPath());
+        if (ahead)
+            KXPluginManager::prefetchPrivatePlugins();
+        tables[ahead] = manager->getPrivatePluginsData();
+        ASSERT_FALSE(tables[ahead].isEmpty()) << "the build puts the built-in plug-ins beside the program";
+        QStringList names = tables[ahead].keys();
+        names.sort();
+        const QJsonArray actions = tables[ahead].value(names.first()).value("Actions").toArray();
+        ASSERT_FALSE(actions.isEmpty());
+        firstAction[ahead] = manager->findActionDataFromPluginByUUID(actions.first().toObject().value("UUID").toString());
+    }
+    EXPECT_TRUE(tables[1] == tables[0]);
+    EXPECT_FALSE(firstAction[1].isEmpty());
+    EXPECT_EQ(firstAction[1], firstAction[0]);
+}
+
 TEST_F(RegistryTest, InstalledScanStartsFoldersOldestFirstWithAStableTieBreak)
 {
     const QString root = Utilities::getTrevixPluginsPath();

@@ -96,6 +96,36 @@ TEST_F(DeferredSceneLoadingStart, ListingGivesTheHeadersAndLookupsLoadTheSceneFi
         EXPECT_EQ(titleOf(store->getProfileData(name, nativeFolder(name))), QLatin1String(title)) << title;
 }
 
+// A few manifests are read on the calling thread, many on the pool: either way each scene is
+// listed from its own header, in order, and loads its own keys later.
+TEST_F(DeferredSceneLoadingStart, FewAndManyScenesAreListedFromTheirOwnHeaders)
+{
+    int next = 1;
+    for (const int count : {2, 12}) {
+        SCOPED_TRACE(count);
+        QStringList names;
+        for (int i = 0; i < count; ++i, ++next) {
+            names << sceneName(next);
+            makeMainScene(names.last(), sceneWithKey(QStringLiteral("Scene %1").arg(next), QStringLiteral("SN%1").arg(next),
+                                                     QStringLiteral("title %1").arg(next), QStringLiteral("ID-%1").arg(next)));
+        }
+        const QList<ProfileData> listed = listAll(names);
+        ASSERT_EQ(listed.size(), count);
+        for (int i = 0; i < count; ++i) {
+            const int index = next - count + i;
+            EXPECT_EQ(listed.at(i).folderName, names.at(i));
+            EXPECT_EQ(listed.at(i).Name, QStringLiteral("Scene %1").arg(index));
+            EXPECT_EQ(listed.at(i).DeviceSerialNumber, QStringLiteral("SN%1").arg(index));
+        }
+        EXPECT_TRUE(store->hasDeferredScenes());
+        while (store->loadDeferredScenes(0)) {
+        }
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(titleOf(store->getProfileData(names.at(i), nativeFolder(names.at(i)))),
+                      QStringLiteral("title %1").arg(next - count + i));
+    }
+}
+
 TEST_F(DeferredSceneLoadingStart, WhatChangesWhileScenesWaitIsKept)
 {
     struct Case

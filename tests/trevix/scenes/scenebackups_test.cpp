@@ -395,6 +395,60 @@ TEST_F(SceneBackups, DailyBackupsAreMadeOncePerDayAfterACleanExitAndFourAreKept)
     EXPECT_TRUE(listSceneBackups("*.kxSceneBackup").first().fileName().startsWith("20261220-"));
 }
 
+// The start's mark begun on a worker (as the program does, right after the single-instance
+// guard) or made by initializeSceneBackups itself: the same decision from the last exit, the
+// run marked unclean on disk once initializeSceneBackups returns, and an exit mark written
+// meanwhile is not overtaken by it. A pending data reset begins nothing: the reset deletes the
+// folder of the mark, which is then written after it.
+TEST_F(SceneBackups, TheStartMarkBegunEarlyDecidesAsTheOneMadeAtTheBackupsSetUp)
+{
+    addScene(1);
+    const QString state = sceneBackupsDirectory() + "/state.ini";
+    const auto cleanExitOnDisk = [&state] {
+        return QSettings(state, QSettings::IniFormat).value("cleanExit", "missing").toString().toStdString();
+    };
+    const struct
+    {
+        const char *lastExit; // "clean", "unclean" or "none" (no state file)
+        bool begunEarly;
+        bool dailyAllowed;
+    } cases[] = {
+        {"clean", true, true},    {"clean", false, true},  {"unclean", true, false},
+        {"unclean", false, false}, {"none", true, true},   {"none", false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.lastExit) + (c.begunEarly ? ", begun early" : ", at the set-up"));
+        QFile::remove(state);
+        if (qstrcmp(c.lastExit, "none") != 0)
+            QSettings(state, QSettings::IniFormat).setValue("cleanExit", qstrcmp(c.lastExit, "clean") == 0);
+        KXProfileManager::release();
+        store = KXProfileManager::instance();
+        if (c.begunEarly)
+            KXProfileManager::beginStartMark();
+        store->initializeSceneBackups();
+        EXPECT_EQ(store->isDailySceneBackupEnabled(), c.dailyAllowed);
+        EXPECT_EQ(cleanExitOnDisk(), "false") << "the run is marked unclean on disk";
+    }
+
+    // Begun, then the exit marked before the set-up took it: the exit's mark is the last on disk.
+    KXProfileManager::markCleanExit();
+    KXProfileManager::beginStartMark();
+    KXProfileManager::markCleanExit();
+    EXPECT_EQ(cleanExitOnDisk(), "true");
+    store->initializeSceneBackups();
+    EXPECT_TRUE(store->isDailySceneBackupEnabled()) << "the last exit before the mark was clean";
+
+    // A data reset pending: nothing is written before the reset.
+    KXProfileManager::markCleanExit();
+    const QByteArray before = readFile(state);
+    Utilities::updateResetDataState(true);
+    KXProfileManager::beginStartMark();
+    Utilities::updateResetDataState(false);
+    EXPECT_EQ(readFile(state), before);
+    store->initializeSceneBackups();
+    EXPECT_EQ(cleanExitOnDisk(), "false");
+}
+
 TEST_F(SceneBackups, ARequestedRestoreReplacesTheSceneRootAtTheNextStart)
 {
     const QString kept = addScene(1);
