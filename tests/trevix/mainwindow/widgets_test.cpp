@@ -25,12 +25,18 @@ TEST_F(MainWindowTest, TheAccountsTipSlidesInDwellsAndAClickOpensTheNotification
     ASSERT_TRUE(tip);
     EXPECT_EQ(tip->size(), QSize(420, 64));
     EXPECT_EQ(tip->pos(), QPoint(window->width(), 10)) << "resting beyond the right edge";
+    // Its widgets wait for the first tip; the account's signal reaches it all the same.
+    EXPECT_FALSE(tip->isBuilt());
+    EXPECT_TRUE(tip->findChildren<QWidget *>().isEmpty());
     tip->showAnimation()->setDuration(0);
     tip->hideAnimation()->setDuration(0);
 
     emit window->user()->sigCreateTmpNotification(QStringLiteral("Downloaded"), QStringLiteral("Scene pack"), QPixmap(), 20);
     EXPECT_TRUE(tip->isVisible());
+    EXPECT_TRUE(tip->isBuilt());
+    EXPECT_EQ(tip->styleSheet(), QStringLiteral("QLabel { background-color: rgb(56, 56, 56); border-radius: 10px; }"));
     EXPECT_EQ(tip->firstTextLabel()->text(), QStringLiteral("Downloaded"));
+    EXPECT_EQ(tip->secondTextLabel()->text(), QStringLiteral("Scene pack"));
     EXPECT_EQ(tip->firstTextLabel()->font().weight(), QFont::Bold);
     EXPECT_EQ(tip->displayTime(), 20);
     // In sight while shown, 10 pixels from the right edge; then it dwells and slides out.
