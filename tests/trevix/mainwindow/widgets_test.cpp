@@ -1,4 +1,4 @@
-// The floating tip, the spin box and the loading box.
+// The floating tip, the upload dialog, the spin box and the loading box.
 #include "mainwindowfixture.h"
 
 #include "common/languageutilities.h"
@@ -6,8 +6,11 @@
 #include "mainwindow/kxnotificationwidget.h"
 #include "mainwindow/kxpropertyanimationtips.h"
 #include "appearance/kxspinbox.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "capture/kxuploaddialog.h"
 #include "store/loadingbox.h"
 
+#include <QApplication>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPointer>
@@ -56,6 +59,37 @@ TEST_F(MainWindowTest, TheAccountsTipSlidesInDwellsAndAClickOpensTheNotification
     QTest::mouseClick(tip, Qt::LeftButton);
     EXPECT_EQ(window->notificationWidget()->shownCount(), opened + 1);
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !tip->isVisible(); }, kWaitMs)) << "it goes half a second later";
+}
+
+TEST_F(MainWindowTest, TheUploadDialogIsMadeWithTheFirstUploadAndGoesWithTheWindow)
+{
+    const auto uploadDialogs = [] {
+        QList<KXUploadDialog *> dialogs;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<KXUploadDialog *>(top))
+                dialogs << dialog;
+        return dialogs;
+    };
+    ASSERT_TRUE(uploadDialogs().isEmpty());
+    makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(uploadDialogs().isEmpty()) << "made before any upload";
+
+    // The canvas's upload request makes it and shows it, a second one finds the same dialog.
+    emit window->canvas()->sigShowUploadProgressDialog(nullptr, 7);
+    ASSERT_EQ(uploadDialogs().size(), 1);
+    KXUploadDialog *dialog = uploadDialogs().first();
+    EXPECT_EQ(window->uploadDialog(), dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->maxProgressSize(), 7);
+    dialog->close();
+    emit window->canvas()->sigShowUploadProgressDialog(nullptr, 3);
+    EXPECT_EQ(uploadDialogs(), QList<KXUploadDialog *>{dialog});
+    EXPECT_EQ(dialog->maxProgressSize(), 3);
+    const QPointer<KXUploadDialog> guarded = dialog;
+    window.reset();
+    EXPECT_TRUE(guarded.isNull());
 }
 
 TEST(SmallWidgets, TheSpinBoxHasNoContextMenuAndCanRefuseSelection)
