@@ -130,6 +130,8 @@ void KXDeviceProfileManageWidget::initProfileWidgetDisplay(const QString &modelK
     for (const ProfileInformation &scene : scenes)
         fallback << scene.folderName;
     QStringList display = Utilities::getDisplayProfileList(edition, modelKey, fallback);
+    // The order as stored: a rebuild that keeps it (every start) writes nothing.
+    const QStringList stored = display;
     {
         // Sets and a table by name: a user's thousand scenes must not cost a million steps.
         QSet<QString> shown(display.cbegin(), display.cend());
@@ -236,7 +238,8 @@ void KXDeviceProfileManageWidget::initProfileWidgetDisplay(const QString &modelK
         themeButtonMap.clear();
     }
     store->updateOrderdeviceUUIDManifestProfileNameList(modelKey, order);
-    Utilities::updateDisplayProfileList(edition, modelKey, order);
+    if (order != stored)
+        Utilities::updateDisplayProfileList(edition, modelKey, order);
 }
 
 KXRadioButton *KXDeviceProfileManageWidget::makeSceneButton(const QString &deviceKey, const ProfileInformation &scene,

@@ -26,6 +26,36 @@ constexpr int kRightGap = 10;
 
 KXNotificationWidget::KXNotificationWidget(QWidget *parent) : QLabel(parent)
 {
+    m_slide = new EdgeSlide(this, kTop, kRightGap);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(420, 240);
+    hide();
+}
+
+void KXNotificationWidget::build()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    // The sheet comes before the children, so each is styled once as it is made.
+    setStyleSheet(QStringLiteral(
+        "QLabel { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border: none; border-radius: 10px; }"
+        "QLabel#notificationSpacingLabel { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border: none; border-radius: 0px; }"
+        "QLabel#notificationLabel { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border-radius: 0px; }"
+        "QPushButton#clearNotificationButton { background-color: rgb(102, 102, 102); color: rgb(255, 255, 255); border-radius: 5px; }"
+        "QWidget#notificationListWidget { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border: none; border-radius: 0px; }"
+        "QLabel#notificationTipsLabel { background-color: rgb(60, 60, 60); color: rgb(230, 230, 230); border: none; border-radius: 0px; }"
+        "QLabel#spacingLabel { background-color: rgb(100, 100, 100); color: rgb(255, 255, 255); border: none; border-radius: 0px; }"
+        "QLabel#downloadLabel { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border-radius: 0px; }"
+        "QWidget#downloadListWidget { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border: none; border-radius: 0px; }"
+        "QLabel#downloadTipsLabel { background-color: rgb(60, 60, 60); color: rgb(230, 230, 230); border: none; border-radius: 0px; }"
+        "QScrollArea { background-color: rgb(50, 50, 50); }"
+        "QScrollArea QScrollBar:vertical { max-width: 10; min-height: 30; background: rgb(50, 50, 50); }"
+        "QScrollArea QScrollBar::handle:vertical { background: rgb(80, 80, 80); border-radius: 3px; }"
+        "QScrollArea QScrollBar::add-line:vertical { background: rgb(80, 80, 80); }"
+        "QScrollArea QScrollBar::add-page:vertical { background: rgb(50, 50, 50); }"
+        "QScrollArea QScrollBar::sub-line:vertical { background: rgb(80, 80, 80); }"
+        "QScrollArea QScrollBar::sub-page:vertical { background: rgb(50, 50, 50); }"));
     m_headerFiller = makeLabel(QStringLiteral("notificationSpacingLabel"), QString());
     m_headerFiller->setFixedSize(72, 24);
     m_title = makeLabel(QStringLiteral("notificationLabel"), LanguageUtilities::text("Notifications", "通知"));
@@ -85,30 +115,6 @@ KXNotificationWidget::KXNotificationWidget(QWidget *parent) : QLabel(parent)
     outer->setContentsMargins(10, 5, 10, 5);
     outer->setSpacing(1);
     outer->addLayout(column, 1);
-
-    setStyleSheet(QStringLiteral(
-        "QLabel { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border: none; border-radius: 10px; }"
-        "QLabel#notificationSpacingLabel { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border: none; border-radius: 0px; }"
-        "QLabel#notificationLabel { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border-radius: 0px; }"
-        "QPushButton#clearNotificationButton { background-color: rgb(102, 102, 102); color: rgb(255, 255, 255); border-radius: 5px; }"
-        "QWidget#notificationListWidget { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border: none; border-radius: 0px; }"
-        "QLabel#notificationTipsLabel { background-color: rgb(60, 60, 60); color: rgb(230, 230, 230); border: none; border-radius: 0px; }"
-        "QLabel#spacingLabel { background-color: rgb(100, 100, 100); color: rgb(255, 255, 255); border: none; border-radius: 0px; }"
-        "QLabel#downloadLabel { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border-radius: 0px; }"
-        "QWidget#downloadListWidget { background-color: rgb(60, 60, 60); color: rgb(255, 255, 255); border: none; border-radius: 0px; }"
-        "QLabel#downloadTipsLabel { background-color: rgb(60, 60, 60); color: rgb(230, 230, 230); border: none; border-radius: 0px; }"
-        "QScrollArea { background-color: rgb(50, 50, 50); }"
-        "QScrollArea QScrollBar:vertical { max-width: 10; min-height: 30; background: rgb(50, 50, 50); }"
-        "QScrollArea QScrollBar::handle:vertical { background: rgb(80, 80, 80); border-radius: 3px; }"
-        "QScrollArea QScrollBar::add-line:vertical { background: rgb(80, 80, 80); }"
-        "QScrollArea QScrollBar::add-page:vertical { background: rgb(50, 50, 50); }"
-        "QScrollArea QScrollBar::sub-line:vertical { background: rgb(80, 80, 80); }"
-        "QScrollArea QScrollBar::sub-page:vertical { background: rgb(50, 50, 50); }"));
-
-    m_slide = new EdgeSlide(this, kTop, kRightGap);
-    setFocusPolicy(Qt::StrongFocus);
-    setMinimumSize(420, 240);
-    hide();
 }
 
 KXNotificationWidget::~KXNotificationWidget()
@@ -173,6 +179,8 @@ bool KXNotificationWidget::clearCachedNotifications(const QString &path)
 QList<KXNotificationItem *> KXNotificationWidget::items() const
 {
     QList<KXNotificationItem *> shown;
+    if (!m_built)
+        return shown;
     for (int i = 0; i < m_list->layout()->count(); ++i) {
         if (auto *item = dynamic_cast<KXNotificationItem *>(m_list->layout()->itemAt(i)->widget()))
             shown.append(item);
@@ -201,6 +209,7 @@ void KXNotificationWidget::loadingMessageNotification(const QJsonObject &message
 QPointer<KXNotificationItem> KXNotificationWidget::addNotificationItem(const QString &key, const QString &title,
                                                                       const QString &message, const QString &status)
 {
+    build();
     emit sigClearUnreadMessageNotifications(true);
     auto *item = new KXNotificationItem(m_list);
     item->setFixedHeight(48);
@@ -217,6 +226,7 @@ QPointer<KXNotificationItem> KXNotificationWidget::addNotificationItem(const QSt
 
 void KXNotificationWidget::updateDisplay()
 {
+    build();
     const bool any = !m_notifications.isEmpty();
     m_listArea->setVisible(any);
     m_list->setVisible(any);
@@ -271,6 +281,7 @@ void KXNotificationWidget::clearNotifications()
 
 void KXNotificationWidget::addDownloadItem(const QString &productId, const QString &name, const QString &file)
 {
+    build();
     auto *row = new KXDownloadItem(productId, file, m_downloadList);
     connect(row, &KXDownloadItem::sigCancelDownload, this, [this, productId, file] {
         emit sigCancelDownload(productId, file);
@@ -302,6 +313,31 @@ void KXNotificationWidget::removeDownloadItem(const QString &productId)
         row->deleteLater();
     }
     updateDisplay();
+}
+
+void KXNotificationWidget::setVisible(bool visible)
+{
+    if (visible)
+        build();
+    QLabel::setVisible(visible);
+}
+
+QWidget *KXNotificationWidget::notificationList() const
+{
+    const_cast<KXNotificationWidget *>(this)->build();
+    return m_list;
+}
+
+QLabel *KXNotificationWidget::emptyListText() const
+{
+    const_cast<KXNotificationWidget *>(this)->build();
+    return m_emptyText;
+}
+
+QPushButton *KXNotificationWidget::clearButton() const
+{
+    const_cast<KXNotificationWidget *>(this)->build();
+    return m_clear;
 }
 
 bool KXNotificationWidget::isShownFlag() const { return m_slide->isShown(); }

@@ -38,9 +38,13 @@ public:
     QList<KXNotificationItem *> items() const;
     QStringList itemKeys() const { return m_notifications.keys(); }
     KXDownloadItem *downloadItem(const QString &productId) const { return m_downloads.value(productId); }
-    QWidget *notificationList() const { return m_list; }
-    QLabel *emptyListText() const { return m_emptyText; }
-    QPushButton *clearButton() const { return m_clear; }
+    // The panel's widgets are made the first time it is shown, given an entry or asked for
+    // one of them: the window keeps it hidden at start.
+    bool isBuilt() const { return m_built; }
+    QWidget *notificationList() const;
+    QLabel *emptyListText() const;
+    QPushButton *clearButton() const;
+    void setVisible(bool visible) override;
     QPropertyAnimation *showAnimation() const;
     QPropertyAnimation *hideAnimation() const;
     static QString statusPicturePath(const QString &status);
@@ -64,6 +68,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void build();
     QLabel *makeLabel(const QString &objectName, const QString &text);
     QScrollArea *makeScrollArea(QWidget *content, int minimumHeight);
 
@@ -82,4 +87,5 @@ private:
     QHash<QString, QPointer<KXDownloadItem>> m_downloads;
     EdgeSlide *m_slide = nullptr;
     int m_shownCount = 0;
+    bool m_built = false;
 };

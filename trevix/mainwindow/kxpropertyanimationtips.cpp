@@ -27,7 +27,20 @@ KXPropertyAnimationTips::KXPropertyAnimationTips(QWidget *parent) : QLabel(paren
     connect(m_dwell, &QTimer::timeout, this, [this] {
         QTimer::singleShot(0, this, &KXPropertyAnimationTips::hidePropertyAnimationTips);
     });
+    m_slide = new EdgeSlide(this, kTop, kRightGap);
+    m_slide->setShownHandler([this] { m_dwell->start(m_displayMs); });
+    // It follows the window's width by itself.
+    parent->installEventFilter(this);
+    hide();
+}
 
+void KXPropertyAnimationTips::build()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    // The sheet comes before the children, so each is styled once as it is made.
+    setStyleSheet(QStringLiteral("QLabel { background-color: rgb(56, 56, 56); border-radius: 10px; }"));
     m_icon = new QLabel(this);
     m_icon->setFixedSize(36, 36);
     m_icon->setAlignment(Qt::AlignCenter);
@@ -51,18 +64,31 @@ KXPropertyAnimationTips::KXPropertyAnimationTips(QWidget *parent) : QLabel(paren
     row->addWidget(m_icon);
     row->addLayout(texts, 1);
     row->addWidget(m_picture);
-    setStyleSheet(QStringLiteral("QLabel { background-color: rgb(56, 56, 56); border-radius: 10px; }"));
+}
 
-    m_slide = new EdgeSlide(this, kTop, kRightGap);
-    m_slide->setShownHandler([this] { m_dwell->start(m_displayMs); });
-    // It follows the window's width by itself.
-    parent->installEventFilter(this);
-    hide();
+void KXPropertyAnimationTips::setVisible(bool visible)
+{
+    if (visible)
+        build();
+    QLabel::setVisible(visible);
+}
+
+QLabel *KXPropertyAnimationTips::firstTextLabel() const
+{
+    const_cast<KXPropertyAnimationTips *>(this)->build();
+    return m_first;
+}
+
+QLabel *KXPropertyAnimationTips::secondTextLabel() const
+{
+    const_cast<KXPropertyAnimationTips *>(this)->build();
+    return m_second;
 }
 
 void KXPropertyAnimationTips::showPropertyAnimationTips(const QString &first, const QString &second,
                                                         const QPixmap &picture, int displayMs)
 {
+    build();
     showStyledLabelText(m_first, first, m_firstFamily, m_firstSize, 700, m_firstColor, false);
     showStyledLabelText(m_second, second, m_secondFamily, m_secondSize, 400, m_secondColor, false);
     m_picture->setPixmap(picture);

@@ -25,8 +25,12 @@ public:
     QTimer *dwellTimer() const { return m_dwell; }
     QPropertyAnimation *showAnimation() const;
     QPropertyAnimation *hideAnimation() const;
-    QLabel *firstTextLabel() const { return m_first; }
-    QLabel *secondTextLabel() const { return m_second; }
+    // Its widgets are made the first time it is shown or asked for one of them: the window
+    // keeps it hidden at start.
+    bool isBuilt() const { return m_built; }
+    QLabel *firstTextLabel() const;
+    QLabel *secondTextLabel() const;
+    void setVisible(bool visible) override;
 
     QString getFirstTextFamily() const { return m_firstFamily; }
     void setFirstTextFamily(const QString &family) { m_firstFamily = family; }
@@ -50,6 +54,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void build();
+
     EdgeSlide *m_slide = nullptr;
     int m_displayMs = 1500;
     QTimer *m_dwell = nullptr;
@@ -63,4 +69,5 @@ private:
     QString m_secondFamily;
     int m_secondSize = 8;
     QColor m_secondColor{230, 230, 230};
+    bool m_built = false;
 };

@@ -8,6 +8,7 @@
 #include "account/kxuser.h"
 #include "canvas/deviceadmission.h"
 #include "canvas/kxactioncanvaswidget.h"
+#include "capture/kxuploaddialog.h"
 #include "capture/multimediamodule.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -406,7 +407,14 @@ KXPropertyAnimationTips *Trevix::animationTips() const { return d->tips; }
 
 QTimer *Trevix::packetRateTimer() const { return d->packetRateTimer; }
 
-KXUploadDialog *Trevix::uploadDialog() const { return d->uploadDialog; }
+KXUploadDialog *Trevix::uploadDialog() const
+{
+    // Made when first asked for: a start with no upload does not make the dialog.
+    // Top-level without parent; the window's destructor releases and deletes it.
+    if (!d->uploadDialog)
+        d->uploadDialog = new KXUploadDialog();
+    return d->uploadDialog;
+}
 
 KXDownloadProgressWidget *Trevix::downloadList() const { return d->downloadList; }
 

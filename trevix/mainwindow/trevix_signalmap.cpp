@@ -4,7 +4,6 @@
 #include "mainwindow/trevix.h"
 #include "mainwindow/trevix_p.h"
 
-#include "capture/kxuploaddialog.h"
 #include "common/utilities.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -19,9 +18,7 @@
 
 void Trevix::createSubWindows()
 {
-    // Top-level without parent; the window's destructor releases and deletes it.
-    d->uploadDialog = new KXUploadDialog();
-    d->uploadDialog->hide();
+    // The upload dialog is made when first asked for (uploadDialog).
     d->downloadList = new KXDownloadProgressWidget(this);
     d->downloadList->hide();
 }

@@ -44,11 +44,19 @@ KXMultiActionConfigWidget::KXMultiActionConfigWidget(QWidget *parent) : QWidget(
 {
     setObjectName(QStringLiteral("multiActionEditor"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
 
+void KXMultiActionConfigWidget::build()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    // The sheet comes before the children, so each is styled once as it is made.
+    setStyleSheet(QStringLiteral("QWidget { background-color: rgb(45, 45, 45); }"));
     m_header = new QWidget(this);
     m_header->setMaximumWidth(1200);
     m_header->setMinimumHeight(72);
-    m_titleButton = new QPushButton(QIcon(QStringLiteral(":/images/return.png")), kindTitle(Multiaction), m_header);
+    m_titleButton = new QPushButton(QIcon(QStringLiteral(":/images/return.png")), kindTitle(m_kind), m_header);
     m_titleButton->setObjectName(QStringLiteral("multiActionDone"));
     m_titleButton->setMinimumSize(150, 48);
     m_titleButton->setStyleSheet(QStringLiteral(
@@ -72,7 +80,6 @@ KXMultiActionConfigWidget::KXMultiActionConfigWidget(QWidget *parent) : QWidget(
 
     // The trigger slots (three whole keys) are made the first time a trigger is edited, so
     // the main window's start does not pay for them.
-    m_triggerMode = false;
 
     m_column = new QVBoxLayout;
     QVBoxLayout *column = m_column;
@@ -87,7 +94,6 @@ KXMultiActionConfigWidget::KXMultiActionConfigWidget(QWidget *parent) : QWidget(
     row->addSpacing(55);
     row->addLayout(column);
     row->addSpacing(55);
-    setStyleSheet(QStringLiteral("QWidget { background-color: rgb(45, 45, 45); }"));
 
     connect(m_titleButton, &QPushButton::clicked, this, &KXMultiActionConfigWidget::sigMultiActionConfigCompleted);
     connect(m_list, &KXMultiActionListWidget::sigMultiActionCurrentItemChanged, this,
@@ -100,8 +106,40 @@ KXMultiActionConfigWidget::KXMultiActionConfigWidget(QWidget *parent) : QWidget(
     connect(m_moveDown, &QPushButton::clicked, m_list, [this] { m_list->moveCurrentItem(1); });
 }
 
+void KXMultiActionConfigWidget::setVisible(bool visible)
+{
+    if (visible)
+        build();
+    QWidget::setVisible(visible);
+}
+
+QPushButton *KXMultiActionConfigWidget::doneButton() const
+{
+    const_cast<KXMultiActionConfigWidget *>(this)->build();
+    return m_titleButton;
+}
+
+QPushButton *KXMultiActionConfigWidget::moveUpButton() const
+{
+    const_cast<KXMultiActionConfigWidget *>(this)->build();
+    return m_moveUp;
+}
+
+QPushButton *KXMultiActionConfigWidget::moveDownButton() const
+{
+    const_cast<KXMultiActionConfigWidget *>(this)->build();
+    return m_moveDown;
+}
+
+KXMultiActionListWidget *KXMultiActionConfigWidget::listWidget() const
+{
+    const_cast<KXMultiActionConfigWidget *>(this)->build();
+    return m_list;
+}
+
 KXMultiActionTriggerWidget *KXMultiActionConfigWidget::triggerWidget()
 {
+    build();
     if (!m_trigger) {
         m_trigger = new KXMultiActionTriggerWidget(this);
         m_trigger->setMaximumSize(1200, 630);
@@ -126,6 +164,7 @@ void KXMultiActionConfigWidget::onCurrentItemChanged(int index, const QString &a
 
 void KXMultiActionConfigWidget::setTextIndex(int kind)
 {
+    build();
     m_moveUp->show();
     m_moveDown->show();
     if (kind >= Multiaction && kind <= MultiactionActionTrigger) {
@@ -142,6 +181,10 @@ void KXMultiActionConfigWidget::setTextIndex(int kind)
 void KXMultiActionConfigWidget::setMultiActionPointer(QObject *key)
 {
     m_key = key;
+    // Clearing the key of an editor never opened has nothing to clear.
+    if (!key && !m_built)
+        return;
+    build();
     if (m_triggerMode) {
         m_list->hide();
         triggerWidget()->show();
@@ -156,11 +199,14 @@ void KXMultiActionConfigWidget::setMultiActionPointer(QObject *key)
 
 void KXMultiActionConfigWidget::setMultiActionTitle(const QString &title, int index)
 {
-    m_list->setMultiActionTitle(title, index);
+    if (m_built)
+        m_list->setMultiActionTitle(title, index);
 }
 
 void KXMultiActionConfigWidget::paintEvent(QPaintEvent *event)
 {
+    if (!m_built)
+        return QWidget::paintEvent(event);
     QStyleOption option;
     option.initFrom(this);
     QPainter painter(this);

@@ -39,13 +39,18 @@ public:
     int textIndex() const { return m_kind; }
     bool isTriggerMode() const { return m_triggerMode; }
     QObject *multiActionPointer() const { return m_key; }
+    // The editor's widgets are made the first time it is shown or asked for one of them, so
+    // the main window's start does not make and style an editor it keeps hidden.
+    bool isBuilt() const { return m_built; }
     // The title button, which closes the editor.
-    QPushButton *doneButton() const { return m_titleButton; }
-    QPushButton *moveUpButton() const { return m_moveUp; }
-    QPushButton *moveDownButton() const { return m_moveDown; }
-    KXMultiActionListWidget *listWidget() const { return m_list; }
+    QPushButton *doneButton() const;
+    QPushButton *moveUpButton() const;
+    QPushButton *moveDownButton() const;
+    KXMultiActionListWidget *listWidget() const;
     // The trigger slots, made on first use.
     KXMultiActionTriggerWidget *triggerWidget();
+
+    void setVisible(bool visible) override;
 
 public slots:
     // The key whose sub-actions are edited (null clears it).
@@ -64,6 +69,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void build();
     void onCurrentItemChanged(int index, const QString &actionUUID);
 
     QWidget *m_header = nullptr;
@@ -77,4 +83,5 @@ private:
     QPushButton *m_moveUp = nullptr;
     QPushButton *m_moveDown = nullptr;
     int m_kind = Multiaction;
+    bool m_built = false;
 };

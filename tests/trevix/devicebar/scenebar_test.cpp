@@ -2,6 +2,9 @@
 // sections of the two keyboard families, reordering, and the scene operations.
 #include "devicebarfixture.h"
 
+#include "common/datacachedatabase.h"
+
+#include <QFile>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
@@ -9,6 +12,8 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace DeviceBarTest;
 
@@ -20,6 +25,20 @@ QStringList folderNames(const QList<ProfileInformation> &scenes)
     for (const ProfileInformation &scene : scenes)
         names << scene.folderName;
     return names;
+}
+
+// SQLite's file change counter (offset 24 of the header, big-endian): it moves with every
+// transaction that wrote the file.
+quint32 cacheChangeCounter()
+{
+    QFile file(DataCacheDatabase::filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = file.read(28);
+    if (header.size() < 28)
+        return 0;
+    return quint32(quint8(header[24])) << 24 | quint32(quint8(header[25])) << 16 | quint32(quint8(header[26])) << 8
+        | quint32(quint8(header[27]));
 }
 
 } // namespace
@@ -62,6 +81,46 @@ TEST_F(SceneBarTest, RebuildFollowsTheStoredOrderAndBindsScenesOfNoDevice)
               QStringLiteral("SER-A"));
     EXPECT_EQ(folderNames(bar->getProfileInformationList()),
               (QStringList{b.folderName, a.folderName, c.folderName, test.folderName, loose.folderName}));
+}
+
+TEST_F(SceneBarTest, ARebuildWritesTheOrderOnlyWhenItChanged)
+{
+    const QString model = QStringLiteral("Tazmer");
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    const ProfileInformation a = addScene(model, QStringLiteral("SER-A"), QStringLiteral("A"));
+    const ProfileInformation b = addScene(model, QStringLiteral("SER-A"), QStringLiteral("B"));
+    Utilities::updateDisplayProfileList(edition, model, {b.folderName, a.folderName});
+    makeBar();
+    ASSERT_EQ(storedOrder(model), (QStringList{b.folderName, a.folderName}));
+    struct Case
+    {
+        const char *what;
+        std::function<void()> before;
+        bool writes;
+        QStringList texts;
+    };
+    ProfileInformation c;
+    const QList<Case> cases{
+        {"the same scenes again", [] {}, false, {"B", "A"}},
+        {"a scene added since", [&] { c = addScene(model, QStringLiteral("SER-A"), QStringLiteral("C")); }, true,
+         {"B", "A", "C"}},
+        {"a stored scene gone",
+         [&] {
+             Utilities::updateDisplayProfileList(edition, model,
+                                                 {b.folderName, QStringLiteral("gone.xQ"), a.folderName, c.folderName});
+         },
+         true, {"B", "A", "C"}},
+        {"after that rewrite", [] {}, false, {"B", "A", "C"}},
+    };
+    for (const Case &step : cases) {
+        step.before();
+        const quint32 counter = cacheChangeCounter();
+        ASSERT_NE(counter, 0u) << step.what;
+        bar->initProfileWidgetDisplay(model);
+        EXPECT_EQ(cacheChangeCounter() != counter, step.writes) << step.what;
+        EXPECT_EQ(buttonTexts(), step.texts) << step.what;
+        EXPECT_EQ(storedOrder(model), folderNames(bar->getProfileInformationList())) << step.what;
+    }
 }
 
 TEST_F(SceneBarTest, WithoutAStoredCurrentSceneTheFirstButtonIsSelectedAndNothingIsAnnounced)

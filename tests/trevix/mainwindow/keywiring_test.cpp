@@ -20,6 +20,8 @@
 #include "kxlibrary/custommessagebox.h"
 #include "inspector/kxtextedit.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
+#include "multiaction/kxmultiactionlistwidget.h"
+#include "multiaction/kxmultiactiontriggerwidget.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "devicemodels/utilities_devicemodels.h"
 
@@ -107,6 +109,9 @@ TEST_F(KeyWiringTest, DoubleClickingAMultiActionKeyOfTheShownDeviceOpensItsEdito
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     KXActionCanvasLabel *key = keys.at(1);
     ASSERT_TRUE(key->isVisible());
+    // The hidden editor's widgets wait for its first opening.
+    EXPECT_FALSE(editor->isBuilt());
+    EXPECT_TRUE(editor->findChildren<QWidget *>().isEmpty());
 
     // The whole press, release, press, release of a user's double click, through the window.
     auto doubleClick = [this, key] {
@@ -134,9 +139,15 @@ TEST_F(KeyWiringTest, DoubleClickingAMultiActionKeyOfTheShownDeviceOpensItsEdito
         key->setActionData(action);
         doubleClick();
         ASSERT_TRUE(editor->isVisible());
+        EXPECT_TRUE(editor->isBuilt());
         EXPECT_FALSE(window->canvas()->isVisible());
         EXPECT_EQ(editor->textIndex(), row.kind);
         EXPECT_EQ(editor->multiActionPointer(), key);
+        EXPECT_EQ(editor->doneButton()->isVisible(), true);
+        if (row.kind == KXMultiActionConfigWidget::MultiactionActionTrigger)
+            EXPECT_TRUE(editor->triggerWidget()->isVisible());
+        else
+            EXPECT_TRUE(editor->listWidget()->isVisible());
 
         QTest::mouseClick(editor->doneButton(), Qt::LeftButton);
         EXPECT_TRUE(window->canvas()->isVisible());

@@ -2,6 +2,7 @@
 // the ends of its slide, clearing and the download rows.
 #include "mainwindowfixture.h"
 
+#include "account/kxuser.h"
 #include "mainwindow/kxnotificationbutton.h"
 #include "mainwindow/kxnotificationitem.h"
 #include "mainwindow/kxnotificationwidget.h"
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -145,6 +148,51 @@ TEST_F(MainWindowTest, ClearingRemovesEntriesAndRowsWithoutCancellingButClosingT
                      [&atClose](const QString &id, const QString &file) { atClose.append({id, file}); });
     panel.reset();
     EXPECT_EQ(atClose.size(), 2);
+}
+
+TEST_F(MainWindowTest, TheWindowsHiddenPanelIsMadeOnItsFirstEntryOrOpeningAndWiredAsEver)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(Trevix &)> firstUse;
+        int entries;
+    } rows[] = {
+        {"the bell clicked", [](Trevix &w) { w.rightToolbar()->bellButton()->click(); }, 0},
+        {"the account's notice", [](Trevix &w) { emit w.user()->sigLoadingMessageNotification(notice("n1", "N", "success")); }, 1},
+        {"a download row", [](Trevix &w) { w.notificationWidget()->addDownloadItem("p1", "Pack", "/tmp/p1.zip"); }, 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        makeWindow();
+        window->resize(1120, 800);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        KXNotificationWidget *panel = window->notificationWidget();
+        EXPECT_FALSE(panel->isBuilt());
+        EXPECT_TRUE(panel->findChildren<QWidget *>().isEmpty());
+        auto *bell = dynamic_cast<KXNotificationButton *>(window->rightToolbar()->bellButton());
+        ASSERT_TRUE(bell);
+
+        row.firstUse(*window);
+        EXPECT_TRUE(panel->isBuilt());
+        EXPECT_EQ(panel->items().size(), row.entries);
+        EXPECT_EQ(bell->hasUnreadDot(), row.entries > 0);
+        // Opened from the bell it shows its entries or the empty text, in its own look.
+        panel->showAnimation()->setDuration(0);
+        window->rightToolbar()->bellButton()->click();
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(
+            [&] { return panel->showAnimation()->state() == QAbstractAnimation::Stopped; }, kWaitMs));
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(panel->emptyListText()->isVisible(), row.entries == 0);
+        EXPECT_EQ(panel->clearButton()->isVisible(), row.entries > 0);
+        EXPECT_TRUE(panel->styleSheet().contains(QStringLiteral("QLabel#notificationLabel")));
+        EXPECT_EQ(panel->pos().x() + panel->width() + 10, window->width());
+        // Hidden again, it marks its entries read and the bell loses its dot.
+        panel->hideNotificationWidget();
+        EXPECT_FALSE(bell->hasUnreadDot());
+        window.reset();
+    }
 }
 
 TEST_F(MainWindowTest, TheBellShowsItsDotWhileUnreadNotificationsExist)

@@ -1,4 +1,4 @@
-// The floating tip, the spin box and the loading box.
+// The floating tip, the upload dialog, the spin box and the loading box.
 #include "mainwindowfixture.h"
 
 #include "common/languageutilities.h"
@@ -6,8 +6,11 @@
 #include "mainwindow/kxnotificationwidget.h"
 #include "mainwindow/kxpropertyanimationtips.h"
 #include "appearance/kxspinbox.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "capture/kxuploaddialog.h"
 #include "store/loadingbox.h"
 
+#include <QApplication>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPointer>
@@ -25,12 +28,18 @@ TEST_F(MainWindowTest, TheAccountsTipSlidesInDwellsAndAClickOpensTheNotification
     ASSERT_TRUE(tip);
     EXPECT_EQ(tip->size(), QSize(420, 64));
     EXPECT_EQ(tip->pos(), QPoint(window->width(), 10)) << "resting beyond the right edge";
+    // Its widgets wait for the first tip; the account's signal reaches it all the same.
+    EXPECT_FALSE(tip->isBuilt());
+    EXPECT_TRUE(tip->findChildren<QWidget *>().isEmpty());
     tip->showAnimation()->setDuration(0);
     tip->hideAnimation()->setDuration(0);
 
     emit window->user()->sigCreateTmpNotification(QStringLiteral("Downloaded"), QStringLiteral("Scene pack"), QPixmap(), 20);
     EXPECT_TRUE(tip->isVisible());
+    EXPECT_TRUE(tip->isBuilt());
+    EXPECT_EQ(tip->styleSheet(), QStringLiteral("QLabel { background-color: rgb(56, 56, 56); border-radius: 10px; }"));
     EXPECT_EQ(tip->firstTextLabel()->text(), QStringLiteral("Downloaded"));
+    EXPECT_EQ(tip->secondTextLabel()->text(), QStringLiteral("Scene pack"));
     EXPECT_EQ(tip->firstTextLabel()->font().weight(), QFont::Bold);
     EXPECT_EQ(tip->displayTime(), 20);
     // In sight while shown, 10 pixels from the right edge; then it dwells and slides out.
@@ -50,6 +59,37 @@ TEST_F(MainWindowTest, TheAccountsTipSlidesInDwellsAndAClickOpensTheNotification
     QTest::mouseClick(tip, Qt::LeftButton);
     EXPECT_EQ(window->notificationWidget()->shownCount(), opened + 1);
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !tip->isVisible(); }, kWaitMs)) << "it goes half a second later";
+}
+
+TEST_F(MainWindowTest, TheUploadDialogIsMadeWithTheFirstUploadAndGoesWithTheWindow)
+{
+    const auto uploadDialogs = [] {
+        QList<KXUploadDialog *> dialogs;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<KXUploadDialog *>(top))
+                dialogs << dialog;
+        return dialogs;
+    };
+    ASSERT_TRUE(uploadDialogs().isEmpty());
+    makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(uploadDialogs().isEmpty()) << "made before any upload";
+
+    // The canvas's upload request makes it and shows it, a second one finds the same dialog.
+    emit window->canvas()->sigShowUploadProgressDialog(nullptr, 7);
+    ASSERT_EQ(uploadDialogs().size(), 1);
+    KXUploadDialog *dialog = uploadDialogs().first();
+    EXPECT_EQ(window->uploadDialog(), dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->maxProgressSize(), 7);
+    dialog->close();
+    emit window->canvas()->sigShowUploadProgressDialog(nullptr, 3);
+    EXPECT_EQ(uploadDialogs(), QList<KXUploadDialog *>{dialog});
+    EXPECT_EQ(dialog->maxProgressSize(), 3);
+    const QPointer<KXUploadDialog> guarded = dialog;
+    window.reset();
+    EXPECT_TRUE(guarded.isNull());
 }
 
 TEST(SmallWidgets, TheSpinBoxHasNoContextMenuAndCanRefuseSelection)

@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 using namespace MultiActionTest;
 
 namespace {
@@ -116,6 +118,68 @@ TEST_F(MultiActionEditor, SelectingASubActionShowsTheDelaysAndClearingHidesThem)
     list->setCurrentRow(0);
     editor.moveDownButton()->click();
     EXPECT_EQ(ids(storedItems(routine)), (QStringList{"B", "A"}));
+}
+
+TEST_F(MultiActionEditor, AHiddenEditorMakesItsWidgetsOnItsFirstUseWiredAsEver)
+{
+    using Editor = KXMultiActionConfigWidget;
+    const struct
+    {
+        const char *what;
+        std::function<void(Editor &, KXActionCanvasLabel *)> use;
+    } firstUses[] = {
+        {"shown", [](Editor &e, KXActionCanvasLabel *) { e.show(); }},
+        {"kind chosen", [](Editor &e, KXActionCanvasLabel *) { e.setTextIndex(Editor::MultiactionActionWheel); }},
+        {"key given", [](Editor &e, KXActionCanvasLabel *key) { e.setMultiActionPointer(key); }},
+        {"list asked for", [](Editor &e, KXActionCanvasLabel *) { e.listWidget(); }},
+        {"done button asked for", [](Editor &e, KXActionCanvasLabel *) { e.doneButton(); }},
+    };
+    int slot = 0;
+    for (const auto &row : firstUses) {
+        SCOPED_TRACE(row.what);
+        KXActionCanvasLabel *routine = multiActionKey(kRoutine, QJsonArray{item(kCounter, "A"), item(kCounter, "B")},
+                                                      QStringLiteral("Trevix-Pexley"), {}, ++slot);
+        QWidget parent;
+        auto *editor = new KXMultiActionConfigWidget(&parent);
+        editor->hide();
+        parent.resize(900, 700);
+        parent.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+        // Hidden, cleared, given a title: nothing to make yet.
+        editor->setMultiActionPointer(nullptr);
+        editor->setMultiActionTitle(QStringLiteral("T"), 0);
+        emit editor->sigDeleteMultiActionItemData();
+        ASSERT_FALSE(editor->isBuilt());
+        EXPECT_TRUE(editor->findChildren<QWidget *>().isEmpty());
+
+        row.use(*editor, routine);
+        ASSERT_TRUE(editor->isBuilt());
+        editor->resize(900, 700);
+        // Made once, with the editor's look and its inner wiring.
+        const qsizetype made = editor->findChildren<QWidget *>().size();
+        editor->show();
+        editor->setTextIndex(KXMultiActionConfigWidget::Multiaction);
+        editor->listWidget();
+        EXPECT_EQ(editor->findChildren<QWidget *>().size(), made);
+        editor->setMultiActionPointer(routine);
+        EXPECT_EQ(editor->styleSheet(), QStringLiteral("QWidget { background-color: rgb(45, 45, 45); }"));
+        EXPECT_EQ(editor->doneButton()->text(), QStringLiteral("Multi Action"));
+        EXPECT_EQ(editor->listWidget()->count(), 2);
+        QSignalSpy done(editor, &KXMultiActionConfigWidget::sigMultiActionConfigCompleted);
+        QSignalSpy current(editor, &KXMultiActionConfigWidget::sigMultiActionCurrentItemChanged);
+        QSignalSpy delays(editor, &KXMultiActionConfigWidget::sigShowMultiActionDelaysConfigWidget);
+        KXMultiActionListWidget *list = editor->listWidget();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(1)).center());
+        ASSERT_FALSE(current.isEmpty());
+        EXPECT_EQ(current.last().at(0).toInt(), 1);
+        EXPECT_EQ(delays.size(), 1);
+        editor->doneButton()->click();
+        EXPECT_EQ(done.size(), 1);
+        // The inspector's delete request reaches the list.
+        emit editor->sigDeleteMultiActionItemData();
+        EXPECT_EQ(editor->listWidget()->count(), 1);
+        editor->setMultiActionPointer(nullptr);
+    }
 }
 
 TEST_F(MultiActionEditor, TheDelaysPanelHoldsItsRangeAndReportsOnce)
