@@ -6,8 +6,6 @@
 #include <QImageReader>
 #include <QSqlDatabase>
 
-#include <openssl/crypto.h>
-
 StartWarmUp::StartWarmUp()
 {
     m_fonts = std::async(std::launch::async, [] { FontFamilySelectButton::initExternalFont(); });
@@ -27,9 +25,6 @@ void StartWarmUp::startImagePlugins()
         QSqlDatabase::removeDatabase(name);
         // Asking which formats can be read makes Qt load every image plug-in once.
         QImageReader::supportedImageFormats();
-        // libcrypto is loaded on first use, and the first turns after the window use it (the
-        // daily scene backup): its first call loads it here, beside the start.
-        OpenSSL_version_num();
     });
 }
 

@@ -13,10 +13,9 @@ class StartWarmUp
 public:
     StartWarmUp(); // starts the fonts and the session bus
     ~StartWarmUp(); // waits for all
-    // Starts the image plug-ins, then loads libcrypto (loaded on first use). While a plug-in
-    // loads it holds the loader (Qt's and the system's dynamic loader), which the GUI
-    // thread's first image and first regular expression wait for: what the GUI thread does
-    // at once comes first.
+    // Starts the image plug-ins. While a plug-in loads it holds the loader (Qt's and the
+    // system's dynamic loader), which the GUI thread's first image and first regular
+    // expression wait for: what the GUI thread does at once comes first.
     void startImagePlugins();
     StartWarmUp(const StartWarmUp &) = delete;
     StartWarmUp &operator=(const StartWarmUp &) = delete;
