@@ -62,7 +62,7 @@ endif()
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # Loaded on first use as well (the MCP server listens after the window), and with it OpenSSL's
-# libssl, brotli and zlib, which only it brings. Only the library's own functions get stubs:
+# libssl and brotli's encoder, which only it brings. Only the library's own functions get stubs:
 # it also exports the standard library's template code it instantiated, of which the program
 # keeps its own copies. A class of ours derived from one of its classes is compiled without
 # type information (mcp/mcphttpserver.cpp): that of the base class is data in the library.
