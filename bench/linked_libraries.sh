@@ -23,10 +23,10 @@ command -v "${CXX:-c++}" >/dev/null || { echo "no C++ compiler" >&2; exit 2; }
 work=$(mktemp -d /tmp/trevix-linkedlibraries.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-# The libraries an ELF file names, except the C and C++ run-times every program has.
+# The libraries an ELF file names, in its order (the dynamic loader looks symbols up in that
+# order), except the loader itself.
 named() {
-  readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' \
-    | grep -vE '^(ld-linux|libc\.so|libm\.so|libgcc_s|libstdc\+\+)'
+  readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | grep -vE '^ld-linux'
 }
 mapfile -t linked < <(named "$trevix")
 browser=()

@@ -38,15 +38,38 @@ trevix_lazy_imported(PkgConfig::LIBSECRET secret-1)
 trevix_lazy_imported(PkgConfig::HIDAPI)
 trevix_lazy_imported(PkgConfig::LIBUSB)
 trevix_lazy_imported(PkgConfig::LIBDEFLATE)
-trevix_lazy_imported(PkgConfig::X11LIBS Xtst)
 trevix_lazy_imported(PkgConfig::LIBJPEG)
+# The SQLite calls of our own (Qt's SQLite driver, loaded on a worker at the start, brings the
+# library with it), the hot-plug monitor's libudev, the volume control's libpulse and the
+# input hook's probe in libXi: each library is one a lookup of every other would walk past.
+trevix_lazy_imported(PkgConfig::SQLITE3)
+trevix_lazy_imported(PkgConfig::UDEV)
+trevix_lazy_imported(PkgConfig::PULSE)
+trevix_lazy_imported(PkgConfig::X11LIBS Xtst Xi)
+# libcrypto (the account's signatures, the package and settings ciphers, certificate checks):
+# the areas link trevix_crypto, not OpenSSL::Crypto. Its functions only: the program reads
+# none of its variables.
+add_library(trevix_crypto INTERFACE)
+if(TREVIX_LAZY_LIBRARIES)
+  trevix_lazy_library(trevix_lazy_crypto LIBRARY ${OPENSSL_CRYPTO_LIBRARY})
+  target_include_directories(trevix_crypto SYSTEM INTERFACE ${OPENSSL_INCLUDE_DIR})
+  target_link_libraries(trevix_crypto INTERFACE trevix_lazy_crypto)
+else()
+  target_link_libraries(trevix_crypto INTERFACE OpenSSL::Crypto)
+endif()
 
 # Debian's cpp-httplib is split: the header declares, libcpp-httplib holds the code.
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# Loaded on first use as well (the MCP server listens after the window), and with it OpenSSL's
+# libssl and brotli's encoder, which only it brings. Only the library's own functions get stubs:
+# it also exports the standard library's template code it instantiated, of which the program
+# keeps its own copies. A class of ours derived from one of its classes is compiled without
+# type information (mcp/mcphttpserver.cpp): that of the base class is data in the library.
+trevix_lazy_imported(PkgConfig::HTTPLIB ONLY "^_ZNK?7httplib")
 add_library(trevix_httplib INTERFACE)
 target_include_directories(trevix_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
-target_link_libraries(trevix_httplib INTERFACE PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto)
+target_link_libraries(trevix_httplib INTERFACE PkgConfig::HTTPLIB)
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)

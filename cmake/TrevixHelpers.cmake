@@ -138,3 +138,18 @@ function(trevix_refresh_autogen target)
     file(WRITE ${record} ${digest})
   endif()
 endfunction()
+
+# trevix_link_common_libraries_first(<program> [<Qt target>...]): the program names Qt Core,
+# the C++ and C run-times, then the Qt targets given, ahead of every other library it needs.
+# The dynamic loader looks each symbol up along the loaded libraries in that order (for the
+# libraries linked with the program before main, and for every library loaded later, such as
+# Qt's plug-ins), and nearly all lookups are for these; a library late in the order costs a
+# look into every library before it. libm stays ahead of libc, as before, for the few
+# functions both define.
+function(trevix_link_common_libraries_first target)
+  set(libraries $<TARGET_LINKER_FILE:Qt6::Core> -l:libstdc++.so.6 -l:libm.so.6 -l:libc.so.6)
+  foreach(qt ${ARGN})
+    list(APPEND libraries $<TARGET_LINKER_FILE:${qt}>)
+  endforeach()
+  target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed" ${libraries} "LINKER:--pop-state")
+endfunction()

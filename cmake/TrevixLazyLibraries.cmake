@@ -17,11 +17,12 @@ if(trevix_lazy_default)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
 endif()
 
-# trevix_lazy_library(<target> LIBRARY <file or target> [SONAME <name>]): <target> is a static
-# library of stubs for every function <file> exports; their first call loads SONAME (default:
-# the file's soname) and every call then goes to the loaded library's function.
+# trevix_lazy_library(<target> LIBRARY <file or target> [SONAME <name>] [ONLY <regex>]):
+# <target> is a static library of stubs for every function <file> exports (those whose
+# mangled names match ONLY, when given); their first call loads SONAME (default: the file's
+# soname) and every call then goes to the loaded library's function.
 function(trevix_lazy_library target)
-  cmake_parse_arguments(ARG "" "LIBRARY;SONAME" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "LIBRARY;SONAME;ONLY" "" ${ARGN})
   set(file ${ARG_LIBRARY})
   set(depends ${ARG_LIBRARY})
   if(TARGET ${ARG_LIBRARY})
@@ -30,6 +31,10 @@ function(trevix_lazy_library target)
   set(soname)
   if(ARG_SONAME)
     set(soname --soname ${ARG_SONAME})
+  endif()
+  set(only)
+  if(ARG_ONLY)
+    set(only --only ${ARG_ONLY})
   endif()
   set(script ${CMAKE_SOURCE_DIR}/scripts/lazy-library-stubs.py)
   set(nm nm)
@@ -43,7 +48,7 @@ function(trevix_lazy_library target)
   set(out ${CMAKE_BINARY_DIR}/lazylibraries/${target}.S)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/lazylibraries
-    COMMAND Python3::Interpreter ${script} --library ${file} --output ${out} ${soname}
+    COMMAND Python3::Interpreter ${script} --library ${file} --output ${out} ${soname} ${only}
       --nm ${nm} --readelf ${readelf}
     DEPENDS ${script} ${depends}
     COMMENT "Stubs for ${target}"
@@ -53,12 +58,19 @@ function(trevix_lazy_library target)
   target_link_libraries(${target} PUBLIC trevix_lazylibrary)
 endfunction()
 
-# trevix_lazy_imported(<imported target> [<library name>...]): the target's shared libraries
-# (those named, as in lib<name>.so; all when none is named) are linked as stubs instead.
+# trevix_lazy_imported(<imported target> [<library name>...] [ONLY <regex>]): the target's
+# shared libraries (those named, as in lib<name>.so; all when none is named) are linked as
+# stubs instead (of the functions ONLY matches, when given).
 function(trevix_lazy_imported target)
   if(NOT TREVIX_LAZY_LIBRARIES)
     return()
   endif()
+  cmake_parse_arguments(ARG "" "ONLY" "" ${ARGN})
+  set(only)
+  if(ARG_ONLY)
+    set(only ONLY ${ARG_ONLY})
+  endif()
+  set(names ${ARG_UNPARSED_ARGUMENTS})
   get_target_property(libraries ${target} INTERFACE_LINK_LIBRARIES)
   set(linked)
   foreach(library IN LISTS libraries)
@@ -67,10 +79,10 @@ function(trevix_lazy_imported target)
     if(library MATCHES "/lib([^/]+)\\.so$")
       set(name ${CMAKE_MATCH_1})
     endif()
-    if(name AND (NOT ARGN OR name IN_LIST ARGN))
+    if(name AND (NOT names OR name IN_LIST names))
       string(MAKE_C_IDENTIFIER "trevix_lazy_${name}" stub)
       if(NOT TARGET ${stub})
-        trevix_lazy_library(${stub} LIBRARY ${library})
+        trevix_lazy_library(${stub} LIBRARY ${library} ${only})
       endif()
       list(APPEND linked ${stub})
     else()

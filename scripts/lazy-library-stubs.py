@@ -2,7 +2,7 @@
 """Writes the x86-64 stubs through which a program calls a shared library it loads on first use.
 
     lazy-library-stubs.py --library /usr/lib/.../libfoo.so --output foo.S [--soname NAME]
-                          [--nm NM] [--readelf READELF]
+                          [--only REGEX] [--nm NM] [--readelf READELF]
 
 For every function the library exports (nm -D: text and indirect functions) the output holds a
 trampoline of the same name, hidden inside the program, that jumps through a pointer of its
@@ -13,6 +13,9 @@ then on the trampoline is a single indirect jump. The library is loaded by its s
 name given), so the dynamic loader finds the same file the program would have linked.
 
 Data symbols get no stub: a program that uses one of the library's variables must link it.
+With --only, only the functions whose (mangled) names match get one: a C++ library also
+exports the standard library's template code it instantiated, which the program has copies
+of its own; a stub for such a function would take the place of the program's copy.
 """
 import argparse
 import re
@@ -28,7 +31,7 @@ def soname_of(library, readelf):
     return found.group(1)
 
 
-def functions_of(library, nm):
+def functions_of(library, nm, only=None):
     out = subprocess.run([nm, "-D", "--defined-only", "--format=posix", library],
                          check=True, capture_output=True, text=True).stdout
     names = set()
@@ -43,6 +46,8 @@ def functions_of(library, nm):
             continue  # an older version only: links bind the default one
         if name in ("_init", "_fini"):
             continue  # the library's own start and end: every program has its own
+        if only and not re.search(only, name):
+            continue
         names.add(name)
     return sorted(names)
 
@@ -136,11 +141,12 @@ def main():
     parser.add_argument("--library", required=True, help="the shared library file to take the functions from")
     parser.add_argument("--output", required=True, help="the assembly file to write")
     parser.add_argument("--soname", help="the name to load (default: the library's soname)")
+    parser.add_argument("--only", help="stub only the functions whose names match this regular expression")
     parser.add_argument("--nm", default="nm", help="the nm program of the toolchain")
     parser.add_argument("--readelf", default="readelf", help="the readelf program of the toolchain")
     args = parser.parse_args()
     soname = args.soname or soname_of(args.library, args.readelf)
-    names = functions_of(args.library, args.nm)
+    names = functions_of(args.library, args.nm, args.only)
     if not names:
         sys.exit(f"{args.library} exports no function")
     tag = re.sub(r"[^A-Za-z0-9_]", "_", soname)

@@ -19,6 +19,7 @@
 #include "kxlibrary/monitorapplicationstool.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "kxlibrary/zipmanager.h"
+#include "mcp/mcpserver.h"
 #include "mainwindow/keypresssocket.h"
 #include "mainwindow/kxnotificationwidget.h"
 #include "mainwindow/kxsystemtrayicon.h"
@@ -129,6 +130,12 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
         MultimediaModule::instance();
         StartTiming::mark("multimedia module");
     });
+    // Nothing the first window shows needs the MCP server: it listens (and its threads start)
+    // once the window is shown, after both modules: the HTTP library is loaded with the
+    // server, and a load while a worker maps a module's libraries waits for all of them.
+    // A child of the window, so a window made again (tests) frees the port first; the window
+    // itself lives as long as the program.
+    afterFirstShow([this] { d->mcp = new mcpServer(this); });
     afterFirstShow([] {
         WebEngineStartup::configureDefaultProfile();
         StartTiming::mark("browser profile");

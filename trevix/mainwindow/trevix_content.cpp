@@ -15,7 +15,6 @@
 #include "account/kxuser.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "keys/keyclipboard.h"
-#include "mcp/mcpserver.h"
 #include "scenes/kxprofilemanager.h"
 #include "sceneeditor/kxpages.h"
 #include "screendevices/pastewidget.h"
@@ -41,10 +40,6 @@ bool controlHeld()
 
 void Trevix::initContentAndToolConnections()
 {
-    // Nothing the first window shows needs the MCP server: it listens (and its threads start)
-    // once the window is shown. A child of the window, so a window made again (tests) frees
-    // the port first; the window itself lives as long as the program.
-    afterFirstShow([this] { d->mcp = new mcpServer(this); });
     // Clicks and Control releases anywhere in the application follow the multi-selection.
     qApp->installEventFilter(this);
     if (KXActionCanvasWidget *shown = canvas())
