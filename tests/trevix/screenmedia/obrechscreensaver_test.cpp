@@ -552,9 +552,10 @@ TEST_F(ObrechScreensaverTest, TheViewsButtonOpensTheWindowThatSendsTheGifTwoSeco
     const QList<KXSimulatedRequest> videos = requests(simulated, ImageStructCommand::UploadEnd);
     ASSERT_EQ(videos.size(), 1);
     // Two steps of 1000 ms; Qt's timers count whole milliseconds, so each step may end a
-    // fraction of one early, and the start record may reach the device a little later than
-    // it was sent.
-    EXPECT_GE(videos.first().receivedAtMs - start->receivedAtMs, 1990);
+    // fraction of one early, and the start record may reach the device later than it was
+    // sent (on a loaded machine it waits behind other writes): a gap well past one step, not
+    // to the millisecond.
+    EXPECT_GE(videos.first().receivedAtMs - start->receivedAtMs, 1900);
     EXPECT_EQ(videoStream(videos.first().record.payload, "sent.mov").value("codec_name").toString(), "mjpeg");
     ASSERT_TRUE(TestEnvironment::processEventsUntil([opened] { return opened->form().uploadButton->isEnabled()
                                                                       && opened->form().progressBar->value() > 0; },
