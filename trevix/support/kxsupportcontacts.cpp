@@ -80,7 +80,7 @@ KXSupportVennetButton::KXSupportVennetButton(QWidget *parent) : KXAutoVisibleBut
 {
     setFixedSize(24, 24);
     setLookWhenShown(is("Keldrun") ? SupportPages::buttonStyle(QStringLiteral(":/images/Official Support 1.png"),
-                                                            QStringLiteral(":/images/Official Support 2.png"))
+                                                               QStringLiteral(":/images/Official Support 2.png"))
                                    : SupportPages::buttonStyle(QStringLiteral(":/images/vennet.png"),
                                                                QStringLiteral(":/images/vennet_hover.png")));
     refreshEmail(Utilities::getCurrentDevice());
