@@ -125,16 +125,64 @@ bool KXActionStateDatabaseManager::readActionStatesFromDatabase(const QString &s
     return true;
 }
 
+namespace {
+
+bool selectOrderRows(const QString &path, QStringList &cells)
+{
+    QtSQLite sql;
+    QStringList columns;
+    const QString query =
+        QStringLiteral("SELECT software_uuid, plugin_key FROM %1 ORDER BY software_uuid ASC, position ASC;").arg(kOrderTable);
+    return sql.selectByGetTable(path.toUtf8().constData(), query.toUtf8().constData(), columns, cells);
+}
+
+} // namespace
+
+KXActionStateDatabaseManager::OrderRead KXActionStateDatabaseManager::readOrderTable(const QString &path)
+{
+    // The schema and the query in one opening of the file.
+    OrderRead result;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString text =
+        schemaText()
+        + QStringLiteral("SELECT software_uuid, plugin_key FROM %1 ORDER BY software_uuid ASC, position ASC;").arg(kOrderTable);
+    QStringList cells;
+    QtSQLite sql;
+    const bool ran = sql.executeSqlCmdByCallback(path.toUtf8().constData(), text.toUtf8().constData(),
+                                                 [&cells](const QStringList &columns, const QStringList &values) {
+                                                     // The pragmas answer with rows of their own.
+                                                     if (columns.size() == 2 && columns.at(0) == QLatin1String("software_uuid"))
+                                                         cells << values;
+                                                     return true;
+                                                 });
+    result.schemaReady = ran;
+    result.read = ran;
+    result.cells = cells;
+    return result;
+}
+
+void KXActionStateDatabaseManager::prefetchPluginOrder()
+{
+    if (m_orderPrefetch.valid() || !m_pluginOrderCache.isEmpty())
+        return;
+    // A thread of its own: the global pool may be busy with the scenes' manifests.
+    m_orderPrefetch = std::async(std::launch::async, &KXActionStateDatabaseManager::readOrderTable, databasePath());
+}
+
 bool KXActionStateDatabaseManager::readPluginOrderFromDatabase(const QString &softwareUuid, QStringList &order)
 {
     order.clear();
-    if (!ensureSchema())
-        return false;
-    QtSQLite sql;
-    QStringList columns, cells;
-    const QString query =
-        QStringLiteral("SELECT software_uuid, plugin_key FROM %1 ORDER BY software_uuid ASC, position ASC;").arg(kOrderTable);
-    if (!sql.selectByGetTable(databasePath().toUtf8().constData(), query.toUtf8().constData(), columns, cells))
+    QStringList cells;
+    bool read = false;
+    if (m_orderPrefetch.valid()) {
+        // Only entries the cache holds are ever written, so the rows read ahead still hold
+        // for an id the cache lacks.
+        const OrderRead ahead = m_orderPrefetch.get();
+        m_schemaReady = m_schemaReady || ahead.schemaReady;
+        read = ahead.read;
+        cells = ahead.cells;
+    }
+    if (!read && (!ensureSchema() || !selectOrderRows(databasePath(), cells)))
         return false;
     for (int i = 0; i + 1 < cells.size(); i += 2) {
         if (cells.at(i) == softwareUuid)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
+
 #include "actionlist/actionstatemap.h"
 
 class QTimer;
@@ -33,6 +35,10 @@ public:
                                     const ActionStateMap &legacyStates);
     void cacheActionStates(const QString &softwareUuid, const QString &deviceUuid, const ActionStateMap &states);
     QStringList loadPluginOrder(const QString &softwareUuid);
+    // Makes the schema and reads the stored plug-in order on a thread of its own, so the
+    // list that asks for the order later (loadPluginOrder) finds it read instead of waiting
+    // for the file. Nothing happens when a read is under way or the order was loaded.
+    void prefetchPluginOrder();
     void cachePluginOrder(const QString &softwareUuid, const QStringList &order);
     // Writes every changed entry; true when nothing was pending or the write succeeded. On
     // failure every pending change stays pending for the next flush.
@@ -59,6 +65,16 @@ private:
         bool dirty = false;
     };
 
+    // What the prefetch thread read: the order table's software ids and order keys, row
+    // after row in position order.
+    struct OrderRead
+    {
+        bool schemaReady = false;
+        bool read = false;
+        QStringList cells;
+    };
+    static OrderRead readOrderTable(const QString &path);
+
     bool ensureSchema();
     bool readActionStatesFromDatabase(const QString &softwareUuid, const QString &deviceUuid, ActionStateMap &states);
     bool readPluginOrderFromDatabase(const QString &softwareUuid, QStringList &order);
@@ -68,6 +84,7 @@ private:
     static bool removeLegacyPluginOrder(const QString &softwareUuid);
 
     bool m_schemaReady = false;
+    std::future<OrderRead> m_orderPrefetch;
     QTimer *m_flushTimer = nullptr;
     QHash<QString, QHash<QString, ActionStateEntry>> m_actionStateCache;
     QHash<QString, PluginOrderEntry> m_pluginOrderCache;

@@ -2,7 +2,6 @@
 #include "actionlist/kxactiontreewidget.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +10,7 @@
 #include <QTimer>
 
 #include "actionlist/actionlistroles.h"
+#include "actionlist/kxactionstatedatabasemanager.h"
 #include "actionlist/kxactiontreewidgetitemdelegate.h"
 #include "actionlist/kxsearchwidget.h"
 #include "common/languageutilities.h"
@@ -23,30 +23,6 @@ using namespace ActionListRoles;
 
 namespace {
 
-// A plug-in's language file, parsed once for all of its actions' rows (it was read twice per
-// action); read again when the file changed.
-QJsonObject actionTexts(const QString &languageFile)
-{
-    struct Parsed
-    {
-        QString path;
-        QDateTime modified;
-        qint64 size = -1;
-        QJsonObject texts;
-    };
-    static Parsed last;
-    const QFileInfo info(languageFile);
-    if (!info.isFile())
-        return {};
-    if (last.path != languageFile || last.modified != info.lastModified() || last.size != info.size()) {
-        QFile file(languageFile);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-        last = {languageFile, info.lastModified(), info.size(), document.isObject() ? document.object() : QJsonObject()};
-    }
-    return last.texts;
-}
 KXActionTreeWidget::ActionStateReloader &reloader()
 {
     static KXActionTreeWidget::ActionStateReloader hook;
@@ -102,15 +78,19 @@ void KXActionTreeWidget::setPluginEnabledCheck(PluginEnabledCheck check)
 KXActionTreeWidget::KXActionTreeWidget(QWidget *parent, KXSearchWidget *searchWidget)
     : QTreeWidget(parent), m_searchWidget(searchWidget)
 {
+    // The stored order is read on a thread of its own while the rows are made.
+    KXActionStateDatabaseManager::instance()->prefetchPluginOrder();
     connect(this, &KXActionTreeWidget::sigUpdateMyself, this, &KXActionTreeWidget::onUpdateMyself);
     connect(KXPluginManager::instance(), &KXPluginManager::updatePluginShow, this, &KXActionTreeWidget::updatePluginShow);
+    // Hidden before the sheet comes: the sheet's style change lays the view out, which sizes
+    // a header that is shown.
+    header()->hide();
     const EditionLook look = lookOf(KXCoreConfiguration::getSoftwareUUID());
     QFile sheet(look.styleSheet);
     if (sheet.open(QIODevice::ReadOnly))
         setStyleSheet(QString::fromUtf8(sheet.readAll()));
 
     setFixedWidth(260);
-    header()->hide();
     setRootIsDecorated(false);
     setExpandsOnDoubleClick(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -181,12 +161,21 @@ QTreeWidgetItem *KXActionTreeWidget::makeGroupRow(const QString &iconPath, const
     return row;
 }
 
+QJsonObject KXActionTreeWidget::languageTexts(const QString &languageFile)
+{
+    QFile file(languageFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    return document.isObject() ? document.object() : QJsonObject();
+}
+
 QTreeWidgetItem *KXActionTreeWidget::makeActionRow(const QJsonObject &action, const QJsonObject &manifest,
                                                     const QString &pluginsRoot, const QString &folderName,
-                                                    const QString &languageFile)
+                                                    const QJsonObject &languageTexts)
 {
     const QString typeId = action.value(QStringLiteral("UUID")).toString();
-    const QJsonObject texts = actionTexts(languageFile).value(typeId).toObject();
+    const QJsonObject texts = languageTexts.value(typeId).toObject();
     QString name = texts.value(QStringLiteral("Name")).toString();
     if (name.isEmpty())
         name = action.value(QStringLiteral("Name")).toString();

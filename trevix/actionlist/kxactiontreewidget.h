@@ -252,9 +252,12 @@ private:
     ImportCopier m_importCopier;
     QTreeWidgetItem *makeGroupRow(const QString &iconPath, const QString &displayText, const QStringList &devices);
     QTreeWidgetItem *findCustomRow() const;
+    // A plug-in's language file (action type id -> "Name", "Tooltip"), read once for all of
+    // its rows; empty when it is missing or no JSON object.
+    static QJsonObject languageTexts(const QString &languageFile);
     // An action row with the roles every action row carries (name and tooltip translated).
     QTreeWidgetItem *makeActionRow(const QJsonObject &action, const QJsonObject &manifest, const QString &pluginsRoot,
-                                   const QString &folderName, const QString &languageFile);
+                                   const QString &folderName, const QJsonObject &languageTexts);
     static bool isObsEnabledForCurrentDevice();
     static void registerInteractiveBackground(const QJsonObject &manifest, const QString &root, const QString &folder);
     void reloadActionState();

@@ -133,7 +133,6 @@ void KXActionTreeWidget::loadPrivatePlugins()
         const QString name =
             i == 0 ? row.name : Utilities::getPluginCategory(nameFolders.at(i), root, editionCategory, edition);
         QTreeWidgetItem *group = makeGroupRow(row.category.icon, name, row.devices);
-        addTopLevelItem(group);
         for (const QString &pluginFolder : row.category.folders)
             loadPrivatePluginActions(group, plugins, root, pluginFolder);
         if (!row.category.tutorial.isEmpty()) {
@@ -141,6 +140,9 @@ void KXActionTreeWidget::loadPrivatePlugins()
                                        {QStringLiteral("Tutorial"), tutorialPage(row.category.tutorial)}};
             group->setData(0, TutorialRole, tutorial);
         }
+        // Filled before it joins the list: the view takes the category with its rows in one
+        // insertion instead of one per row.
+        addTopLevelItem(group);
     }
 }
 
@@ -162,6 +164,7 @@ bool KXActionTreeWidget::loadPrivatePluginActions(QTreeWidgetItem *groupRow,
 
     const QString toolboxName = Utilities::getPluginCategory(folder(QStringLiteral("system.website")), pluginsRoot,
                                                              KXCoreConfiguration::getCategory(), edition);
+    const QJsonObject texts = languageTexts(languageFile);
     bool listed = false;
     for (const QJsonValue &value : actions) {
         const QJsonObject action = value.toObject();
@@ -173,7 +176,7 @@ bool KXActionTreeWidget::loadPrivatePluginActions(QTreeWidgetItem *groupRow,
         const QString typeId = action.value(QStringLiteral("UUID")).toString();
         if (BuiltinActionCatalogue::isSkipped(typeId))
             continue;
-        QTreeWidgetItem *row = makeActionRow(action, manifest, pluginsRoot, folderName, languageFile);
+        QTreeWidgetItem *row = makeActionRow(action, manifest, pluginsRoot, folderName, texts);
         bool known = false;
         QStringList devices = BuiltinActionCatalogue::deviceList(typeId, m_modelLists, edition, &known);
         if (typeId == QLatin1String("com.quenby.trevix.quickcontrol.microphone")

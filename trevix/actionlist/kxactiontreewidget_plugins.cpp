@@ -133,11 +133,12 @@ bool KXActionTreeWidget::loadThirdPartyPluginActions(const QJsonObject &manifest
     }
     applyPluginTutorialToTopItem(group, manifest);
 
+    const QJsonObject texts = languageTexts(languageFile);
     for (const QJsonValue &value : actions) {
         const QJsonObject action = value.toObject();
         if (!isListable(action) || !runsOnThisSystem(action))
             continue;
-        QTreeWidgetItem *row = makeActionRow(action, manifest, pluginsRoot, folderName, languageFile);
+        QTreeWidgetItem *row = makeActionRow(action, manifest, pluginsRoot, folderName, texts);
         row->setData(0, DeviceListRole, devices);
         row->setData(0, FilteredOutRole, true);
         group->addChild(row);
@@ -247,11 +248,12 @@ bool KXActionTreeWidget::rebuildPluginRows(const QString &kxPluginName, const QS
         if (belongs(group->child(c)))
             delete group->takeChild(c);
     }
+    const QJsonObject texts = languageTexts(languageFile);
     for (const QJsonValue &value : actions) {
         const QJsonObject action = value.toObject();
         if (!isListable(action))
             continue;
-        QTreeWidgetItem *row = makeActionRow(action, manifest, kxPluginPath, kxPluginName, languageFile);
+        QTreeWidgetItem *row = makeActionRow(action, manifest, kxPluginPath, kxPluginName, texts);
         row->setData(0, DeviceListRole, devices);
         group->addChild(row);
         row->setHidden(false);

@@ -1,5 +1,7 @@
 #include "actionlist/kxactiontreewidgetitemdelegate.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPixmap>
 
@@ -24,12 +26,6 @@ QPixmap loadIcon(const QString &path, bool fallBack)
     return icon;
 }
 
-void drawCheckBox(QPainter *painter, const QRect &box, bool shown)
-{
-    const QPixmap image(shown ? QStringLiteral(":/images/checkin.png") : QStringLiteral(":/images/notcheckin.png"));
-    painter->drawPixmap(box, image.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-}
-
 QString actionIdOf(const QModelIndex &index)
 {
     return index.data(ActionEntryRole).toJsonObject().value(QStringLiteral("UUID")).toString();
@@ -42,6 +38,29 @@ KXActionTreeWidgetItemDelegate::KXActionTreeWidgetItemDelegate(const QColor &plu
     : QStyledItemDelegate(parent), m_searchWidget(searchWidget), m_list(parent), m_pluginRowColor(pluginRowColor),
       m_actionRowColor(actionRowColor)
 {
+}
+
+QPixmap KXActionTreeWidgetItemDelegate::picture(const QString &path, const QSize &size, bool fallBack,
+                                                Qt::AspectRatioMode aspect, Qt::TransformationMode transform) const
+{
+    QString key = path + QLatin1Char('|') + QString::number(size.width()) + QLatin1Char('x')
+                  + QString::number(size.height()) + QLatin1Char('|') + QString::number(int(aspect))
+                  + QString::number(int(transform)) + (fallBack ? QLatin1Char('f') : QLatin1Char('-'));
+    if (!path.startsWith(QLatin1Char(':')))
+        key += QLatin1Char('|') + QString::number(QFileInfo(path).lastModified().toMSecsSinceEpoch());
+    const auto found = m_pictures.constFind(key);
+    if (found != m_pictures.constEnd())
+        return *found;
+    const QPixmap source = loadIcon(path, fallBack);
+    const QPixmap scaled = source.isNull() ? QPixmap() : source.scaled(size, aspect, transform);
+    m_pictures.insert(key, scaled);
+    return scaled;
+}
+
+void KXActionTreeWidgetItemDelegate::drawCheckBox(QPainter *painter, const QRect &box, bool shown) const
+{
+    painter->drawPixmap(box, picture(shown ? QStringLiteral(":/images/checkin.png") : QStringLiteral(":/images/notcheckin.png"),
+                                     QSize(16, 16), false));
 }
 
 void KXActionTreeWidgetItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -91,11 +110,11 @@ void KXActionTreeWidgetItemDelegate::paint(QPainter *painter, const QStyleOption
         painter->fillRect(r, m_actionRowColor);
     }
 
-    const QPixmap icon = loadIcon(iconPath, !isGroup);
+    const QPixmap icon = picture(iconPath, QSize(iconSize, iconSize), !isGroup);
     if (!icon.isNull()) {
         const int offset = iconSize == 24 ? 11 : 9;
         const QRect iconRect(r.left() + indent + 42 - offset, cy - offset, iconSize, iconSize);
-        painter->drawPixmap(iconRect, icon.scaled(iconRect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        painter->drawPixmap(iconRect, icon);
     }
     QRect textRect = r;
     textRect.setLeft(r.left() + indent + 66);
@@ -110,8 +129,8 @@ void KXActionTreeWidgetItemDelegate::paint(QPainter *painter, const QStyleOption
     if (m_list && !m_list->isPluginListEditMode()) {
         if (!isGroup && index.data(NewMarkRole).toBool()) {
             painter->drawPixmap(QRect(r.right() - 16, cy - 4, 8, 8),
-                                QPixmap(QStringLiteral(":/images/blue_.png"))
-                                    .scaled(8, 8, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+                                picture(QStringLiteral(":/images/blue_.png"), QSize(8, 8), false, Qt::IgnoreAspectRatio,
+                                        Qt::FastTransformation));
         } else if (isGroup && index.data(HasNewChildRole).toBool()) {
             painter->drawPixmap(QRect(r.right() - 46, cy - 9, 36, 18), QPixmap(QStringLiteral(":/images/NEW.png")));
             badge = true;
@@ -122,9 +141,10 @@ void KXActionTreeWidgetItemDelegate::paint(QPainter *painter, const QStyleOption
     if (isGroup && m_list && language != QLatin1String("zh_HK") && language != QLatin1String("zh_CN")
         && m_list->pluginSupportsTutorial(index.data(TutorialRole).toJsonObject())) {
         const QRect button = m_list->actionTutorialButtonRect(r, badge);
-        const QPixmap question(QStringLiteral(":/images/question_icon2.png"));
+        const QPixmap question =
+            picture(QStringLiteral(":/images/question_icon2.png"), button.size(), false, Qt::KeepAspectRatio);
         if (!question.isNull()) {
-            painter->drawPixmap(button, question.scaled(button.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            painter->drawPixmap(button, question);
         } else {
             painter->save();
             painter->setPen(Qt::NoPen);
@@ -144,9 +164,8 @@ void KXActionTreeWidgetItemDelegate::paintThemeRow(QPainter *painter, const QRec
     painter->setFont(font);
     painter->setPen(QPen(QColor(150, 150, 150), 1));
     painter->fillRect(r, m_actionRowColor);
-    const QPixmap picture = loadIcon(index.data(IconPathRole).toString(), true);
     const QRect pictureRect(r.left(), r.top(), r.width(), r.height() - 20);
-    painter->drawPixmap(pictureRect, picture.scaled(pictureRect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    painter->drawPixmap(pictureRect, picture(index.data(IconPathRole).toString(), pictureRect.size(), true));
     QRect textRect = r;
     textRect.setLeft(r.left() + indent + 66);
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, index.data(DisplayTextRole).toString());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 
 class KXActionTreeWidget;
@@ -22,6 +24,13 @@ public:
     static QRect boxAround(int x, int y) { return QRect(QPoint(x - 7, y - 7), QPoint(x + 8, y + 8)); }
 
 private:
+    // The picture of `path` at `size`, decoded and scaled once: every paint of a row used to
+    // read and scale it again. A file's picture is read again once the file changed (a
+    // plug-in update); `fallBack` puts the custom plug-in icon in for a missing one.
+    QPixmap picture(const QString &path, const QSize &size, bool fallBack,
+                    Qt::AspectRatioMode aspect = Qt::IgnoreAspectRatio,
+                    Qt::TransformationMode transform = Qt::SmoothTransformation) const;
+    void drawCheckBox(QPainter *painter, const QRect &box, bool shown) const;
     void paintThemeRow(QPainter *painter, const QRect &rect, const QModelIndex &index, int indent) const;
     // Returns whether the group's check box shows "shown" after applying a recorded click.
     bool groupCheckState(const QModelIndex &index, const QRect &box) const;
@@ -31,4 +40,5 @@ private:
     KXActionTreeWidget *m_list = nullptr;
     QColor m_pluginRowColor;
     QColor m_actionRowColor;
+    mutable QHash<QString, QPixmap> m_pictures;
 };

@@ -5,8 +5,7 @@
 
 KXControllerButton::KXControllerButton(QWidget *parent) : QPushButton(parent)
 {
-    m_iconLabel = new QLabel(this);
-    m_iconLabel->hide();
+    // The icon's label is made with the first icon: the tabs show captions only.
     m_textLabel = new QLabel(this);
     m_textLabel->setWordWrap(true);
     m_textLabel->hide();
@@ -14,7 +13,6 @@ KXControllerButton::KXControllerButton(QWidget *parent) : QPushButton(parent)
     layout->setAlignment(Qt::AlignCenter);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(m_iconLabel);
     layout->addWidget(m_textLabel);
 }
 
@@ -47,13 +45,17 @@ void KXControllerButton::changeStyles(bool active)
 void KXControllerButton::setDisplayIcon(const QString &imagePath)
 {
     const QPixmap pixmap(imagePath);
+    if (!m_iconLabel) {
+        m_iconLabel = new QLabel(this);
+        static_cast<QHBoxLayout *>(layout())->insertWidget(0, m_iconLabel);
+    }
     m_iconLabel->setPixmap(pixmap);
     m_iconLabel->setVisible(!pixmap.isNull());
 }
 
 QPixmap KXControllerButton::displayIcon() const
 {
-    return m_iconLabel->pixmap();
+    return m_iconLabel ? m_iconLabel->pixmap() : QPixmap();
 }
 
 void KXControllerButton::setDisplayText(const QString &text)

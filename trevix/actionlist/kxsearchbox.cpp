@@ -14,8 +14,8 @@ KXSearchBox::KXSearchBox(QWidget *parent) : QLineEdit(parent)
     m_glyph->setEnabled(false);
     addAction(m_glyph, QLineEdit::LeadingPosition);
 
+    // Its icon is read when it first shows (with the first text).
     m_clearButton = new QPushButton(this);
-    m_clearButton->setIcon(QIcon(QStringLiteral(":/images/cancel_icon_e6e6e6.png")));
     m_clearButton->setFocusPolicy(Qt::NoFocus);
     m_clearButton->setCursor(Qt::ArrowCursor);
     m_clearButton->installEventFilter(this);
@@ -34,6 +34,8 @@ KXSearchBox::KXSearchBox(QWidget *parent) : QLineEdit(parent)
 void KXSearchBox::onSearchContentChanged(const QString &text)
 {
     if (!text.isEmpty() && m_clearButton->isHidden()) {
+        if (m_clearButton->icon().isNull())
+            m_clearButton->setIcon(QIcon(QStringLiteral(":/images/cancel_icon_e6e6e6.png")));
         m_clearButton->show();
         // The text stops short of the button.
         setTextMargins(0, 0, m_clearButton->width(), 0);

@@ -154,16 +154,15 @@ QString KXSearchWidget::tabSetOf(const QString &modelKey)
     return {};
 }
 
-void KXSearchWidget::onCurrentDeviceChanged(const QString &modelKey)
+QString KXSearchWidget::showTabsOf(const QString &modelKey)
 {
-    m_modelKey = modelKey;
     KXControllerSelectionInterface *tabs = m_controllers;
     tabs->setCardControllerHidden(true);
     tabs->setThemeControllerHidden(true);
     tabs->setTapbarControllerHidden(true);
     const QString set = tabSetOf(modelKey);
     if (set.isEmpty())
-        return;
+        return {};
     if (set == kTapbar) {
         tabs->setKeypadControllerHidden(true);
         tabs->setTapbarControllerHidden(false);
@@ -172,8 +171,7 @@ void KXSearchWidget::onCurrentDeviceChanged(const QString &modelKey)
         tabs->setKnobControllerHidden(true);
         tabs->setThemeControllerHidden(true);
         tabs->setCardControllerHidden(!(originOf(modelKey) == 15 || m_themeCardsVisible));
-        tabs->setCurrentController(QStringLiteral("Keypad"));
-        return;
+        return QStringLiteral("Keypad");
     }
     const bool secondaryOnly = set == kSecondaryScreen;
     tabs->setKeypadControllerHidden(secondaryOnly);
@@ -181,7 +179,15 @@ void KXSearchWidget::onCurrentDeviceChanged(const QString &modelKey)
     tabs->setSecondaryScreenControllerHidden(!secondaryOnly);
     tabs->setKnobControllerHidden(set != kKeysKnobs);
     tabs->setThemeControllerHidden(true);
-    tabs->setCurrentController(secondaryOnly ? QStringLiteral("SecondaryScreen") : QStringLiteral("Keypad"));
+    return secondaryOnly ? QStringLiteral("SecondaryScreen") : QStringLiteral("Keypad");
+}
+
+void KXSearchWidget::onCurrentDeviceChanged(const QString &modelKey)
+{
+    m_modelKey = modelKey;
+    const QString first = showTabsOf(modelKey);
+    if (!first.isEmpty())
+        m_controllers->setCurrentController(first);
 }
 
 void KXSearchWidget::setThemeCardsVisible(bool visible)

@@ -35,6 +35,12 @@ public:
     // The model list n (1 to 8) the rules compare, in their order; empty for another n.
     static QStringList tabModelList(int n);
 
+    // Shows the tabs the model uses and hides the others, choosing none; returns the tab a
+    // device change then chooses. "" when the model names none of the rules: then only the
+    // tap bar, theme and card tabs go. The window shows the current model's tabs before its
+    // first show, so that show lays out only those.
+    QString showTabsOf(const QString &modelKey);
+
 signals:
     void sigCancelSearch();
     void sigSearchContentChanged(QString text);
@@ -42,6 +48,7 @@ signals:
     void sigOnclickController(QString controller);
 
 public slots:
+    // The model's tabs (showTabsOf), then its first tab chosen.
     void onCurrentDeviceChanged(const QString &modelKey);
     void setThemeCardsVisible(bool visible);
 

@@ -6,6 +6,7 @@
 #include "actionlist/kxactiontreewidget.h"
 #include "actionlist/kxsearchwidget.h"
 #include "canvas/kxactioncanvaswidget.h"
+#include "common/utilities.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "mainwindow/actionplacementsurface.h"
@@ -23,6 +24,9 @@ ActionListPane::ActionListPane(Trevix *window) : QObject(window), m_window(windo
     m_searchPanel = new KXSearchWidget(window, true);
     m_searchPanel->setFixedWidth(260);
     m_searchPanel->setMinimumHeight(50);
+    // The device's tabs before the first show lays them out; the device change after it
+    // chooses the first one.
+    m_searchPanel->showTabsOf(Utilities::getCurrentDevice());
 }
 
 ActionListPane::~ActionListPane() { KXActionTreeWidget::setActionStateReloader(nullptr); }

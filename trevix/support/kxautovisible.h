@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QString>
+
+#include <utility>
 
 // Controls that exist in every edition but show only where their rule says so. A concrete
 // control states the rule in shouldShow(); the base asks it at the first own Show event or
@@ -33,6 +36,20 @@ public:
     VisibilityMode mode() const { return m_mode; }
     bool isEvaluated() const { return m_evaluated; }
 
+    // The control's own style sheet, set now when its rule shows it, otherwise kept until it
+    // first shows: a control its rule keeps hidden is not polished with a sheet of its own
+    // (the window's first show polishes hidden children too). Call it from the concrete
+    // control's constructor, where shouldShow() is its own.
+    void setLookWhenShown(const QString &styleSheet)
+    {
+        if (shouldShow()) {
+            m_pendingLook.clear();
+            this->setStyleSheet(styleSheet);
+        } else {
+            m_pendingLook = styleSheet;
+        }
+    }
+
 protected:
     void showEvent(QShowEvent *event) override
     {
@@ -46,12 +63,16 @@ protected:
         if (m_mode == VisibilityMode::Once && m_evaluated)
             return;
         m_evaluated = true;
-        this->setVisible(shouldShow());
+        const bool show = shouldShow();
+        if (show && !m_pendingLook.isEmpty())
+            this->setStyleSheet(std::exchange(m_pendingLook, QString()));
+        this->setVisible(show);
     }
 
 private:
     VisibilityMode m_mode;
     bool m_evaluated = false;
+    QString m_pendingLook;
 };
 
 class KXAutoVisibleButton : public KXAutoVisible<QPushButton>

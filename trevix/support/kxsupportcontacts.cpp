@@ -79,10 +79,10 @@ void KXSupportTextLabel::mouseReleaseEvent(QMouseEvent *event)
 KXSupportVennetButton::KXSupportVennetButton(QWidget *parent) : KXAutoVisibleButton(VisibilityMode::Once, parent)
 {
     setFixedSize(24, 24);
-    setStyleSheet(is("Keldrun") ? SupportPages::buttonStyle(QStringLiteral(":/images/Official Support 1.png"),
-                                                            QStringLiteral(":/images/Official Support 2.png"))
-                                : SupportPages::buttonStyle(QStringLiteral(":/images/vennet.png"),
-                                                            QStringLiteral(":/images/vennet_hover.png")));
+    setLookWhenShown(is("Keldrun") ? SupportPages::buttonStyle(QStringLiteral(":/images/Official Support 1.png"),
+                                                               QStringLiteral(":/images/Official Support 2.png"))
+                                   : SupportPages::buttonStyle(QStringLiteral(":/images/vennet.png"),
+                                                               QStringLiteral(":/images/vennet_hover.png")));
     refreshEmail(Utilities::getCurrentDevice());
 }
 
@@ -204,13 +204,13 @@ KXSupportQQButton::KXSupportQQButton(QWidget *parent) : KXSupportQRCodeButton(pa
     setFixedSize(24, 24);
     if (is("Hestrand-Heddro")) {
         setPopup(background, QStringLiteral(":/images/Vellaro/whatsApp_QR.png"), QStringLiteral("WhatsApp"));
-        setStyleSheet(SupportPages::buttonStyle(QStringLiteral(":/images/Vellaro/whatsApp_24.png")));
+        setLookWhenShown(SupportPages::buttonStyle(QStringLiteral(":/images/Vellaro/whatsApp_24.png")));
         return;
     }
     const QString code = is("Parnox") ? QStringLiteral(":/images/qq_QR_code_parnox.jpg")
                                       : QStringLiteral(":/images/qq_QR1_20260606.png");
     setPopup(background, code, QStringLiteral("QQ小助手"));
-    setStyleSheet(SupportPages::buttonStyle(QStringLiteral(":/images/QQ.png"), QStringLiteral(":/images/QQ_hover.png")));
+    setLookWhenShown(SupportPages::buttonStyle(QStringLiteral(":/images/QQ.png"), QStringLiteral(":/images/QQ_hover.png")));
 }
 
 bool KXSupportQQButton::shouldShow() const
@@ -236,10 +236,10 @@ KXSupportWeChatButton::KXSupportWeChatButton(QWidget *parent) : KXSupportQRCodeB
              chinese ? QStringLiteral("微信小助手") : QStringLiteral("WhatsApp"));
     setFixedSize(24, 24);
     if (!urmask || chinese)
-        setStyleSheet(SupportPages::buttonStyle(QStringLiteral(":/images/WeChat.png"), QStringLiteral(":/images/WeChat_hover.png")));
+        setLookWhenShown(SupportPages::buttonStyle(QStringLiteral(":/images/WeChat.png"), QStringLiteral(":/images/WeChat_hover.png")));
     else
-        setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; border-image: url(:/images/WeChatE.png); }"
-                                     "QPushButton:hover { border-image: url(:/images/WeChatE_hover.png); }"));
+        setLookWhenShown(QStringLiteral("QPushButton { border: none; background: transparent; border-image: url(:/images/WeChatE.png); }"
+                                        "QPushButton:hover { border-image: url(:/images/WeChatE_hover.png); }"));
 }
 
 bool KXSupportWeChatButton::shouldShow() const

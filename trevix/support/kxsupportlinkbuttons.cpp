@@ -25,15 +25,15 @@ struct Look
     const char *hover; // nullptr: the normal image in both rules
 };
 
-void applyLook(QPushButton *button, std::initializer_list<Look> rows)
+void applyLook(KXAutoVisibleButton *button, std::initializer_list<Look> rows)
 {
     const QString id = edition();
     for (const Look &row : rows) {
         if (*row.edition && id != QLatin1String(row.edition))
             continue;
         button->setFixedSize(row.size, row.size);
-        button->setStyleSheet(SupportPages::buttonStyle(QString::fromUtf8(row.normal),
-                                                        row.hover ? QString::fromUtf8(row.hover) : QString()));
+        button->setLookWhenShown(SupportPages::buttonStyle(QString::fromUtf8(row.normal),
+                                                           row.hover ? QString::fromUtf8(row.hover) : QString()));
         return;
     }
 }

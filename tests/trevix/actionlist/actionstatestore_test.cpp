@@ -130,6 +130,30 @@ TEST_F(ActionStateStore, AFlushThatCannotWriteKeepsEveryChangePending)
     EXPECT_EQ(reread.loadPluginOrder(kSoftware), QStringList{QStringLiteral("Plugin:p.doVideva")});
 }
 
+// The list reads the order ahead on a thread of its own; what it gets is what was stored, for
+// its software id and, read from the file, for any other; on a fresh file the read ahead
+// makes the schema the next write uses.
+TEST_F(ActionStateStore, AnOrderReadAheadIsTheStoredOne)
+{
+    QFile::remove(KXActionStateDatabaseManager::databasePath());
+    const QStringList ours{QStringLiteral("Category:Audio"), QStringLiteral("Plugin:b.doVideva"), QStringLiteral("Icon:c")};
+    {
+        KXActionStateDatabaseManager fresh;
+        fresh.prefetchPluginOrder();
+        EXPECT_TRUE(fresh.loadPluginOrder(kSoftware).isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(KXActionStateDatabaseManager::databasePath()));
+        fresh.cachePluginOrder(kSoftware, ours);
+        fresh.cachePluginOrder(QStringLiteral("Other"), {QStringLiteral("Display:x")});
+        ASSERT_TRUE(fresh.flush());
+    }
+    KXActionStateDatabaseManager store;
+    store.prefetchPluginOrder();
+    store.prefetchPluginOrder(); // one read under way is enough
+    EXPECT_EQ(store.loadPluginOrder(kSoftware), ours);
+    EXPECT_EQ(store.loadPluginOrder(QStringLiteral("Other")), QStringList{QStringLiteral("Display:x")});
+    EXPECT_TRUE(store.loadPluginOrder(QStringLiteral("None")).isEmpty());
+}
+
 TEST_F(ActionStateStore, AnEmptyMapRemovesTheDevicesRowsAndAShorterOrderReplacesALongerOne)
 {
     KXActionStateDatabaseManager store;

@@ -121,6 +121,19 @@ TEST(SearchPanelTabs, ADeviceChangeShowsTheTabsItsModelUsesWithKeypadSelected)
         EXPECT_EQ(!tabs->isCardControllerHidden(), row.card);
         EXPECT_TRUE(tabs->isThemeControllerHidden());
         EXPECT_EQ(emitted(spy), QStringList{row.emittedController});
+
+        // The tabs alone (before the window's first show): the same tabs, none chosen.
+        KXSearchWidget early(nullptr, true);
+        QSignalSpy earlySpy(&early, &KXSearchWidget::sigControllerChanged);
+        EXPECT_EQ(early.showTabsOf(row.model), row.emittedController);
+        KXControllerSelectionInterface *earlyTabs = early.controllerInterface();
+        EXPECT_EQ(!earlyTabs->isKeypadControllerHidden(), row.keypad);
+        EXPECT_EQ(!earlyTabs->isInformationControllerHidden(), row.information);
+        EXPECT_EQ(!earlyTabs->isSecondaryScreenControllerHidden(), row.secondary);
+        EXPECT_EQ(!earlyTabs->isKnobControllerHidden(), row.knob);
+        EXPECT_EQ(!earlyTabs->isTapbarControllerHidden(), row.tapbar);
+        EXPECT_EQ(!earlyTabs->isCardControllerHidden(), row.card);
+        EXPECT_EQ(earlySpy.size(), 0);
     }
 }
 

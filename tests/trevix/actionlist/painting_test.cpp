@@ -1,4 +1,6 @@
 // Rows painted into an image: offsets, check boxes, the NEW badge and dot, the tutorial button.
+#include <QDateTime>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -121,6 +123,34 @@ TEST_F(Painting, TutorialRectanglesFollowTheRowAndTheBadge)
     EXPECT_TRUE(list->treeItemSupportsTutorial(plugin));
     EXPECT_FALSE(list->treeItemSupportsTutorial(actionRow("p.one")));
     EXPECT_FALSE(list->treeItemSupportsTutorial(nullptr));
+}
+
+// Icons are decoded and scaled once, yet a plug-in update that replaces an icon file shows
+// the new picture at the next paint.
+TEST_F(Painting, ARowPaintsTheSameIconEveryTimeAndTheNewOneAfterTheFileChanged)
+{
+    QTreeWidgetItem *row = actionRow("p.two");
+    ASSERT_NE(row, nullptr);
+    const QString iconPath = row->data(0, IconPathRole).toString();
+    ASSERT_TRUE(iconPath.endsWith(QStringLiteral("com.example.p.doVideva/a.png")));
+    const auto writeIcon = [&iconPath](QColor colour, const QDateTime &modified) {
+        QImage picture(48, 48, QImage::Format_ARGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(iconPath, "PNG"));
+        QFile file(iconPath);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    };
+    const QDateTime first = QDateTime::currentDateTime().addSecs(-60);
+    writeIcon(QColor(200, 20, 20), first);
+    const QPoint inIcon(42 - 9 + 10, (0 + 39) / 2);
+
+    const QImage painted = paint(row, 40);
+    EXPECT_TRUE(near(painted.pixel(inIcon), QColor(200, 20, 20)));
+    EXPECT_EQ(paint(row, 40), painted) << "a second paint draws the same row";
+
+    writeIcon(QColor(20, 20, 200), first.addSecs(5));
+    EXPECT_TRUE(near(paint(row, 40).pixel(inIcon), QColor(20, 20, 200))) << "the replaced icon";
 }
 
 } // namespace

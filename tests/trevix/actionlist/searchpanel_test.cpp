@@ -159,6 +159,8 @@ TEST(SearchPanel, TheFieldShowsItsClearButtonWhileItHoldsText)
     EXPECT_TRUE(field->clearButton()->isHidden());
     QTest::keyClicks(field, QStringLiteral("h"));
     EXPECT_FALSE(field->clearButton()->isHidden());
+    // Its icon is read with the first text; it is there once the button shows.
+    EXPECT_FALSE(field->clearButton()->icon().pixmap(16, 16).isNull());
     ASSERT_EQ(search.size(), 1);
     EXPECT_EQ(search.at(0).at(0).toString(), QStringLiteral("h"));
     EXPECT_EQ(field->textMargins().right(), field->clearButton()->width());

@@ -2,6 +2,7 @@
 #include "support/kxsupportcontacts.h"
 #include "support/kxsupportlinkbuttons.h"
 #include "support/kxsupportwidget.h"
+#include "support/supportpages.h"
 
 #include "common/desktoplauncher.h"
 #include "common/editionlanguageorder.h"
@@ -242,6 +243,8 @@ TEST_F(SupportStrip, MissingValuesAndOtherEditionsOpenNothing)
 TEST_F(SupportStrip, LinkButtonLooksFollowTheEdition)
 {
     useEdition(QStringLiteral("TULKARO"));
+    // A language that shows the Facebook button: a hidden one takes its look when it shows.
+    useLanguage(QStringLiteral("TULKARO"), QStringLiteral("en"));
     KXSupportFacebookButton plain;
     EXPECT_EQ(plain.size(), QSize(24, 24));
     EXPECT_EQ(plain.styleSheet(), QStringLiteral("QPushButton { border-image: url(:/images/facebook.png); background-color: "
@@ -334,6 +337,37 @@ TEST_F(SupportStrip, HoverShowsThePopupsAboveTheButtons)
     QApplication::sendEvent(&vennet, &leave);
     EXPECT_TRUE(vennet.contactPopup()->isVisible());
     EXPECT_TRUE(vennet.contactPopup()->hideTimerObject().isActive());
+}
+
+// A control its rule keeps hidden takes no sheet of its own (the window's first show would
+// polish it all the same); one the rule shows at the first show has its look by then, also
+// when the answer changed between making the strip and showing it.
+TEST_F(SupportStrip, OnlyControlsThatShowTakeTheirLook)
+{
+    useEdition(QStringLiteral("TULKARO"));
+    useLanguage(QStringLiteral("TULKARO"), QStringLiteral("en"));
+    const QString qqLook = SupportPages::buttonStyle(QStringLiteral(":/images/QQ.png"), QStringLiteral(":/images/QQ_hover.png"));
+    {
+        KXSupportWidget strip;
+        auto *qq = child<KXSupportQQButton>(strip);
+        auto *instagram = child<KXSupportInstagramButton>(strip);
+        auto *facebook = child<KXSupportFacebookButton>(strip);
+        ASSERT_TRUE(qq && instagram && facebook);
+        EXPECT_TRUE(qq->styleSheet().isEmpty());
+        EXPECT_TRUE(instagram->styleSheet().isEmpty());
+        EXPECT_TRUE(facebook->styleSheet().contains(QStringLiteral(":/images/facebook.png")));
+        strip.show();
+        EXPECT_FALSE(qq->isVisibleTo(&strip));
+        EXPECT_TRUE(qq->styleSheet().isEmpty());
+        EXPECT_EQ(qq->size(), QSize(24, 24));
+    }
+    KXSupportWidget strip;
+    useLanguage(QStringLiteral("TULKARO"), QStringLiteral("zh_CN"));
+    strip.show();
+    auto *qq = child<KXSupportQQButton>(strip);
+    ASSERT_TRUE(qq);
+    EXPECT_TRUE(qq->isVisibleTo(&strip));
+    EXPECT_EQ(qq->styleSheet(), qqLook);
 }
 
 TEST_F(SupportStrip, WeChatOfTheUrmaskDeviceAndTheCaption)
