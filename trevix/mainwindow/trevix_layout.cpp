@@ -75,10 +75,12 @@ void Trevix::initWidget()
     d->logWindow = new LogWindowPane(this);
     d->logWindow->wire();
     StartTiming::mark("log window");
-    // The settings window itself is made on first need or after the first show.
+    // The settings window itself is made on first need or in turns after the first show.
     d->settings = new SettingsWindowPane(this);
     d->settings->wire();
-    afterFirstShow([this] { settingWindow(); });
+    afterFirstShow([this] {
+        d->settings->buildInTurns([this](std::function<void()> turn) { afterFirstShow(std::move(turn)); });
+    });
     // The browser module's libraries are mapped on a worker while the next tasks run; the
     // browser task after them finds them loaded.
     afterFirstShow([] { WebEngineModule::loadInBackground(); });

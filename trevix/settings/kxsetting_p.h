@@ -35,6 +35,8 @@ public:
     QString m_scrollAreaStyle;
     QString m_sliderStyle;
     QString m_edition;
+    // How many of the window's parts are built (buildNextPart).
+    int m_partsBuilt = 0;
 
     kxUpdateCheckVersion *m_updateChecker = nullptr;
     Updater *m_updater = nullptr;
