@@ -285,7 +285,11 @@ void KXSetting::buildStylePage()
     if (!d->m_fontStyleWidget)
         return;
     d->m_fontStyleWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // The page's sheet replaces its maker's. Under the window's sheet a replaced sheet does not
+    // reach the page's inner widgets, so the page takes it while outside the window.
+    d->m_fontStyleWidget->setParent(nullptr);
     d->m_fontStyleWidget->setStyleSheet(QStringLiteral("QWidget { background-color: rgb(48, 48, 48); }"));
+    d->m_fontStyleWidget->setParent(this);
 }
 
 QList<QToolButton *> KXSetting::tabButtons() const
