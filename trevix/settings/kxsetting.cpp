@@ -31,9 +31,9 @@
 
 namespace {
 
-// The parts buildNextPart() builds: tab bar and General page, Device page, the other pages,
-// and the window's layout.
-constexpr int kParts = 4;
+// The parts buildNextPart() builds: tab bar and General page, the Device page's two halves,
+// the other pages, and the window's layout.
+constexpr int kParts = 5;
 
 QPointer<KXSetting> &currentSettingWindow()
 {
@@ -156,9 +156,12 @@ bool KXSetting::buildNextPart()
         buildGeneralPage();
         break;
     case 1:
-        buildDevicePage();
+        buildDevicePage(DevicePageHalf::First);
         break;
     case 2:
+        buildDevicePage(DevicePageHalf::Second);
+        break;
+    case 3:
         buildScenePage();
         d->m_pluginsPage =
             new PluginsPage(this, d->m_edition == QLatin1String("GRAVOS_DECK") ? pageStyle() : QString());
@@ -168,7 +171,7 @@ bool KXSetting::buildNextPart()
         d->m_screenshotPage->wire();
         buildStylePage();
         break;
-    case 3:
+    case 4:
         assemblePages();
         break;
     default:
@@ -222,6 +225,8 @@ void KXSetting::assemblePages()
 
 KXSetting::~KXSetting()
 {
+    // A Device page left half built: its rows' layout has no owner yet.
+    delete d->m_devicePageContent;
     d->m_layoutChoice.reset();
     if (d->m_updater) {
         d->m_updater->close();

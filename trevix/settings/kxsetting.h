@@ -319,7 +319,8 @@ private:
     void assemblePages();
     void buildTabBar();
     void buildGeneralPage();
-    void buildDevicePage();
+    enum class DevicePageHalf { First, Second };
+    void buildDevicePage(DevicePageHalf half);
     void buildScenePage();
     // Builds the Scene page's list and editor on first need; true when built by this call.
     bool ensureScenePage() const;

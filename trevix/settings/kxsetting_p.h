@@ -57,6 +57,8 @@ public:
     QButtonGroup *m_tabButtonGroup = nullptr;
     QWidget *m_generalPage = nullptr;
     QWidget *m_devicePage = nullptr;
+    // The Device page's rows while the page is half built, else null.
+    QVBoxLayout *m_devicePageContent = nullptr;
     QWidget *m_scenePage = nullptr;
     ScreenshotOptionsPage *m_screenshotPage = nullptr;
     PluginsPage *m_pluginsPage = nullptr;
