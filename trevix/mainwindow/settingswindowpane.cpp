@@ -93,6 +93,16 @@ void SettingsWindowPane::whenMade(std::function<void(KXSetting *)> wiring)
         m_waiting.append(std::move(wiring));
 }
 
+void SettingsWindowPane::withWindow(std::function<void(KXSetting *)> task)
+{
+    if (m_parts && !m_making) {
+        m_waiting.append(std::move(task));
+        return;
+    }
+    if (KXSetting *setting = widget())
+        task(setting);
+}
+
 SettingsWindowPane::~SettingsWindowPane()
 {
     SettingsWindowServices &services = SettingsWindowServices::instance();

@@ -33,6 +33,10 @@ public:
     void buildInTurns(const std::function<void(std::function<void()>)> &queueTurn);
     // Runs wiring once the settings window exists: at once when it does, else when it is made.
     void whenMade(std::function<void(KXSetting *)> wiring);
+    // Runs a task with the settings window: after the turns building it when they are under
+    // way (so the task does not pull the rest of the window into one turn), else at once,
+    // making the window when it is not there yet.
+    void withWindow(std::function<void(KXSetting *)> task);
     // The main window's teardown: the window goes, and nothing asked for later makes another.
     void release();
 
