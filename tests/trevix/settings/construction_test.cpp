@@ -258,10 +258,21 @@ TEST_F(SettingsWindowTest, AWindowBuiltInPartsIsTheSameWindowWhenWholeAndGoesCle
             EXPECT_EQ(pages[i]->isVisible(), i == 0) << i;
         }
     }
-    // The window's sheet reaches the pages built after it.
+    // The Device page's two halves are one page, their controls stored as they change.
     buttons[2]->click();
     EXPECT_TRUE(pages[2]->isVisible());
-    EXPECT_EQ(pages[2]->palette().color(QPalette::Window), QColor(48, 48, 48));
+    QCheckBox *largeIcons = nullptr;
+    for (QCheckBox *box : made->findChildren<QCheckBox *>())
+        if (box->text() == LanguageUtilities::text("LargeIcons", QStringLiteral("大图标")))
+            largeIcons = box;
+    ASSERT_NE(largeIcons, nullptr);
+    EXPECT_EQ(largeIcons->parentWidget(), pages[2]);
+    EXPECT_EQ(made->osComboBox()->parentWidget(), pages[2]);
+    const bool wasLarge = largeIcons->isChecked();
+    largeIcons->click();
+    EXPECT_EQ(Utilities::settingsValue(QStringLiteral("TrevixIconMode/LargeIcon")).toBool(), !wasLarge);
+    made->osComboBox()->setCurrentIndex(made->osComboBox()->currentIndex() == 0 ? 1 : 0);
+    EXPECT_EQ(Utilities::settingsValue(QStringLiteral("varnok/osCombox")).toInt(), made->osComboBox()->currentIndex());
     window.reset();
 
     // A window that goes before it is whole (the main window closing early) leaves nothing.
