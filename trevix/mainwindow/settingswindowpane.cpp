@@ -33,9 +33,11 @@ KXSetting *SettingsWindowPane::widget()
     if (m_widget || m_making || m_released)
         return m_widget;
     m_making = true;
-    qInfo() << "KXSetting start";
-    auto *setting = new KXSetting;
-    setting->setMainWindow(m_window);
+    // A window being built in turns is finished now.
+    KXSetting *setting = m_parts ? m_parts.data() : makeParts();
+    while (setting->buildNextPart()) {
+    }
+    m_parts = nullptr;
     m_widget = setting;
     // A wiring may ask for more wiring: it runs at once, the window being there.
     const QList<std::function<void(KXSetting *)>> waiting = std::exchange(m_waiting, {});
@@ -47,10 +49,39 @@ KXSetting *SettingsWindowPane::widget()
     return setting;
 }
 
+KXSetting *SettingsWindowPane::makeParts()
+{
+    qInfo() << "KXSetting start";
+    auto *setting = new KXSetting(KXSetting::InParts::Yes);
+    setting->setMainWindow(m_window);
+    return setting;
+}
+
+void SettingsWindowPane::buildInTurns(const std::function<void(std::function<void()>)> &queueTurn)
+{
+    if (m_widget || m_making || m_released)
+        return;
+    m_making = true;
+    if (!m_parts)
+        m_parts = makeParts();
+    const bool more = m_parts && m_parts->buildNextPart();
+    m_making = false;
+    if (!more) {
+        widget();
+        return;
+    }
+    const QPointer<SettingsWindowPane> pane = this;
+    queueTurn([pane, queueTurn] {
+        if (pane)
+            pane->buildInTurns(queueTurn);
+    });
+}
+
 void SettingsWindowPane::release()
 {
     m_released = true;
     m_waiting.clear();
+    delete m_parts;
     delete m_widget;
 }
 
@@ -60,6 +91,16 @@ void SettingsWindowPane::whenMade(std::function<void(KXSetting *)> wiring)
         wiring(m_widget);
     else
         m_waiting.append(std::move(wiring));
+}
+
+void SettingsWindowPane::withWindow(std::function<void(KXSetting *)> task)
+{
+    if (m_parts && !m_making) {
+        m_waiting.append(std::move(task));
+        return;
+    }
+    if (KXSetting *setting = widget())
+        task(setting);
 }
 
 SettingsWindowPane::~SettingsWindowPane()

@@ -23,6 +23,7 @@
 #include "mainwindow/keypresssocket.h"
 #include "mainwindow/kxnotificationwidget.h"
 #include "mainwindow/kxsystemtrayicon.h"
+#include "mainwindow/settingswindowpane.h"
 #include "mainwindow/startphaserecovery.h"
 #include "mainwindow/starttiming.h"
 #include "mainwindow/traypane.h"
@@ -158,8 +159,8 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
     QTimer::singleShot(0, KXProfileManager::instance(), &KXProfileManager::runDailySceneBackup);
     // The background software update check, once the window is up.
     QTimer::singleShot(250, this, [this] {
-        if (settingWindow())
-            settingWindow()->checkForUpdatesInBackground2(2);
+        if (d->settings)
+            d->settings->withWindow([](KXSetting *setting) { setting->checkForUpdatesInBackground2(2); });
     });
 
     d->keyPressSocket = new KeyPressSocket(this);

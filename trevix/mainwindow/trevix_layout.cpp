@@ -76,10 +76,12 @@ void Trevix::initWidget()
     d->logWindow = new LogWindowPane(this);
     d->logWindow->wire();
     StartTiming::mark("log window");
-    // The settings window itself is made on first need or after the first show.
+    // The settings window itself is made on first need or in turns after the first show.
     d->settings = new SettingsWindowPane(this);
     d->settings->wire();
-    afterFirstShow([this] { settingWindow(); });
+    afterFirstShow([this] {
+        d->settings->buildInTurns([this](std::function<void()> turn) { afterFirstShow(std::move(turn)); });
+    });
     // The inspector's body and its OBS and YouTube panes are made when first needed (an OBS
     // key of the first scene makes the OBS pane before the window), else after it, ahead of
     // the browser module's libraries (made while their worker maps them, the panes wait for

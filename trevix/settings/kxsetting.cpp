@@ -31,6 +31,10 @@
 
 namespace {
 
+// The parts buildNextPart() builds: tab bar and General page, the Device page's two halves,
+// the other pages, and the window's layout.
+constexpr int kParts = 5;
+
 QPointer<KXSetting> &currentSettingWindow()
 {
     static QPointer<KXSetting> window;
@@ -89,8 +93,9 @@ private:
 
 KXSetting *KXSetting::GetInstance()
 {
-    // The main window makes its settings window on first need.
-    if (!currentSettingWindow()) {
+    // The main window makes its settings window on first need, and finishes one it is
+    // building in parts.
+    if (!currentSettingWindow() || !currentSettingWindow()->isBuilt()) {
         if (const auto &make = SettingsWindowServices::instance().makeWindow)
             make();
     }
@@ -99,7 +104,13 @@ KXSetting *KXSetting::GetInstance()
 
 void KXSetting::setStylePageFactory(StylePageFactory factory) { stylePageFactory() = std::move(factory); }
 
-KXSetting::KXSetting(QWidget *parent) : QWidget(parent), d(std::make_unique<KXSettingPrivate>())
+KXSetting::KXSetting(QWidget *parent) : KXSetting(InParts::Yes, parent)
+{
+    while (buildNextPart()) {
+    }
+}
+
+KXSetting::KXSetting(InParts, QWidget *parent) : QWidget(parent), d(std::make_unique<KXSettingPrivate>())
 {
     currentSettingWindow() = this;
     installLogoFollowUp();
@@ -123,18 +134,55 @@ KXSetting::KXSetting(QWidget *parent) : QWidget(parent), d(std::make_unique<KXSe
             });
     d->m_updaterFirmware->hide();
 
-    buildTabBar();
-    buildGeneralPage();
-    buildDevicePage();
-    buildScenePage();
-    d->m_pluginsPage =
-        new PluginsPage(this, d->m_edition == QLatin1String("GRAVOS_DECK") ? pageStyle() : QString());
-    d->m_pluginsPage->wire();
-    buildDeviceAddressPage();
-    d->m_screenshotPage = new ScreenshotOptionsPage(this);
-    d->m_screenshotPage->wire();
-    buildStylePage();
+    // The window stays top-level whatever parent it was given.
+    setParent(nullptr);
+    setWindowFlags(Qt::WindowCloseButtonHint);
+    setWindowTitle(LanguageUtilities::text("Setting", QStringLiteral("设置")));
+    setFixedSize(700, 570);
+    // The window's sheet comes before its children, so each is polished once with it rather
+    // than again when a sheet set on the finished tree re-polishes it whole.
+    setStyleSheet(d->m_edition == QLatin1String("GRAVOS_DECK")
+                      ? windowStyle(QStringLiteral("#2C2D31"), QStringLiteral("#323338"))
+                      : windowStyle(QStringLiteral("rgb(25, 25, 25)"), QStringLiteral("rgb(48, 48, 48)")));
+}
 
+bool KXSetting::isBuilt() const { return d->m_partsBuilt == kParts; }
+
+bool KXSetting::buildNextPart()
+{
+    switch (d->m_partsBuilt) {
+    case 0:
+        buildTabBar();
+        buildGeneralPage();
+        break;
+    case 1:
+        buildDevicePage(DevicePageHalf::First);
+        break;
+    case 2:
+        buildDevicePage(DevicePageHalf::Second);
+        break;
+    case 3:
+        buildScenePage();
+        d->m_pluginsPage =
+            new PluginsPage(this, d->m_edition == QLatin1String("GRAVOS_DECK") ? pageStyle() : QString());
+        d->m_pluginsPage->wire();
+        buildDeviceAddressPage();
+        d->m_screenshotPage = new ScreenshotOptionsPage(this);
+        d->m_screenshotPage->wire();
+        buildStylePage();
+        break;
+    case 4:
+        assemblePages();
+        break;
+    default:
+        return false;
+    }
+    ++d->m_partsBuilt;
+    return !isBuilt();
+}
+
+void KXSetting::assemblePages()
+{
     auto *pageRow = new QHBoxLayout;
     pageRow->setContentsMargins(0, 0, 0, 0);
     pageRow->setSpacing(0);
@@ -168,25 +216,17 @@ KXSetting::KXSetting(QWidget *parent) : QWidget(parent), d(std::make_unique<KXSe
     if (d->m_keycapSkinWidget)
         d->m_keycapSkinWidget->hide();
 
-    // The window stays top-level whatever parent it was given.
-    setParent(nullptr);
-    setWindowFlags(Qt::WindowCloseButtonHint);
-    setWindowTitle(LanguageUtilities::text("Setting", QStringLiteral("设置")));
-    setFixedSize(700, 570);
-
     if (d->m_edition == QLatin1String("QUEMO")) {
         d->m_resetDeviceButton->hide();
         d->m_screenshotButton->hide();
     }
-    setStyleSheet(d->m_edition == QLatin1String("GRAVOS_DECK")
-                      ? windowStyle(QStringLiteral("#2C2D31"), QStringLiteral("#323338"))
-                      : windowStyle(QStringLiteral("rgb(25, 25, 25)"), QStringLiteral("rgb(48, 48, 48)")));
-
     d->m_layoutChoice = std::make_unique<SettingsLayoutChoice>(d->m_osComboBox);
 }
 
 KXSetting::~KXSetting()
 {
+    // A Device page left half built: its rows' layout has no owner yet.
+    delete d->m_devicePageContent;
     d->m_layoutChoice.reset();
     if (d->m_updater) {
         d->m_updater->close();
@@ -250,7 +290,11 @@ void KXSetting::buildStylePage()
     if (!d->m_fontStyleWidget)
         return;
     d->m_fontStyleWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // The page's sheet replaces its maker's. Under the window's sheet a replaced sheet does not
+    // reach the page's inner widgets, so the page takes it while outside the window.
+    d->m_fontStyleWidget->setParent(nullptr);
     d->m_fontStyleWidget->setStyleSheet(QStringLiteral("QWidget { background-color: rgb(48, 48, 48); }"));
+    d->m_fontStyleWidget->setParent(this);
 }
 
 QList<QToolButton *> KXSetting::tabButtons() const

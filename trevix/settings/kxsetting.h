@@ -54,7 +54,15 @@ class KXSetting : public QWidget
 
 public:
     explicit KXSetting(QWidget *parent = nullptr);
+    // A window built in parts, one per buildNextPart() call, so that no single turn of the
+    // event loop builds it whole; it is ready for use once isBuilt() (GetInstance finishes it
+    // through makeWindow before giving it out).
+    enum class InParts { Yes };
+    KXSetting(InParts, QWidget *parent = nullptr);
     ~KXSetting() override;
+    // Builds the next part; false once the window is whole.
+    bool buildNextPart();
+    bool isBuilt() const;
 
     // The settings window made last, null before one exists or after it is gone; where the
     // main window makes its own on first need (SettingsWindowServices::makeWindow), asking
@@ -307,10 +315,12 @@ private:
     static QHBoxLayout *makeRow(QLabel *label, QWidget *control);
     QString pageStyle() const;
 
-    // The pages, built in this order by the constructor.
+    // The pages, built in this order by buildNextPart(), and the window's layout of them.
+    void assemblePages();
     void buildTabBar();
     void buildGeneralPage();
-    void buildDevicePage();
+    enum class DevicePageHalf { First, Second };
+    void buildDevicePage(DevicePageHalf half);
     void buildScenePage();
     // Builds the Scene page's list and editor on first need; true when built by this call.
     bool ensureScenePage() const;

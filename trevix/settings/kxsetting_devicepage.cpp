@@ -62,11 +62,17 @@ int KXSetting::getDefaultScreenOffTimeIndex() const
     return 7;
 }
 
-void KXSetting::buildDevicePage()
+void KXSetting::buildDevicePage(DevicePageHalf half)
 {
-    d->m_devicePage = new QWidget(this);
-    d->m_devicePage->setStyleSheet(pageStyle());
+    // The page is built in two halves (two parts of the window), its rows collected in
+    // m_devicePageContent until the second half frames them.
+    if (half == DevicePageHalf::First) {
+        d->m_devicePage = new QWidget(this);
+        d->m_devicePage->setStyleSheet(pageStyle());
+        d->m_devicePageContent = new QVBoxLayout;
+    }
     QWidget *page = d->m_devicePage;
+    QVBoxLayout *content = d->m_devicePageContent;
     auto label = [page](const char *key, const QString &fallback) {
         return new QLabel(LanguageUtilities::text(key, fallback), page);
     };
@@ -85,80 +91,81 @@ void KXSetting::buildDevicePage()
         setupCheckBoxLook(box);
         return box;
     };
-    auto *content = new QVBoxLayout;
-
-    QLabel *serialTitle = label("SerialNumber_", QStringLiteral("序列号："));
-    d->m_serialTitleLabel = serialTitle;
-    d->m_serialLabel = new QLabel(page);
-    d->m_serialLabel->setFixedHeight(30);
-    d->m_serialLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    content->addLayout(makeRow(serialTitle, d->m_serialLabel));
-
-    QLabel *firmwareTitle = label("FirmwareVersion_", QStringLiteral("固件版本："));
-    firmwareTitle->setFixedHeight(30);
-    d->m_firmwareTitleLabel = firmwareTitle;
-    d->m_firmwareLabel = new QLabel(page);
-    d->m_firmwareLabel->setFixedHeight(30);
-    d->m_firmwareLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    d->m_updateFirmwareButton = button("UpdateFirmware", QStringLiteral("更新固件"));
-    connect(d->m_updateFirmwareButton, &QPushButton::clicked, this, &KXSetting::updateFirmware);
-    d->m_tutorialButton = button("CheckOutTutorial", QStringLiteral("查看教程"));
-    connect(d->m_tutorialButton, &QPushButton::clicked, this, [] {
-        Utilities::openWebUrl(Utilities::settingsValue(QStringLiteral("Edition/FirmwareTutorialUrl"),
-                                                       QStringLiteral("https://www.belmora.example/firmware"))
-                                  .toString());
-    });
-    auto *firmwareRow = new QHBoxLayout;
-    firmwareRow->setContentsMargins(0, 0, 0, 0);
-    firmwareRow->addWidget(firmwareTitle, 0);
-    firmwareRow->addWidget(d->m_firmwareLabel, 2);
-    firmwareRow->addWidget(d->m_updateFirmwareButton, 1);
-    firmwareRow->addWidget(d->m_tutorialButton, 1);
-    content->addLayout(firmwareRow);
-
     const QStringList angles{LanguageUtilities::text("Default", QStringLiteral("默认")), QStringLiteral("90°"),
                              QStringLiteral("180°"), QStringLiteral("270°")};
-    d->m_rotateComboBox = combo(angles);
-    d->m_rotateComboBox->setObjectName(QStringLiteral("rotateComboBox"));
-    d->m_rotateComboBox->setCurrentIndex(getRotateIndex());
-    connect(d->m_rotateComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onRotateAngleChanged);
-    d->m_rotateLabel = label("Rotate", QStringLiteral("旋转："));
-    content->addLayout(makeRow(d->m_rotateLabel, d->m_rotateComboBox));
+    if (half == DevicePageHalf::First) {
+        QLabel *serialTitle = label("SerialNumber_", QStringLiteral("序列号："));
+        d->m_serialTitleLabel = serialTitle;
+        d->m_serialLabel = new QLabel(page);
+        d->m_serialLabel->setFixedHeight(30);
+        d->m_serialLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        content->addLayout(makeRow(serialTitle, d->m_serialLabel));
 
-    d->m_osComboBox = combo({QStringLiteral("Windows"), QStringLiteral("Mac")});
-    d->m_osComboBox->setObjectName(QStringLiteral("osCombox"));
-    d->m_osComboBox->setCurrentIndex(Utilities::settingsValue(QStringLiteral("varnok/osCombox"), 1).toInt());
-    connect(d->m_osComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onVarnokProOsComboChanged);
-    d->m_osLabel = label("OSTips", QStringLiteral("运行系统："));
-    content->addLayout(makeRow(d->m_osLabel, d->m_osComboBox));
+        QLabel *firmwareTitle = label("FirmwareVersion_", QStringLiteral("固件版本："));
+        firmwareTitle->setFixedHeight(30);
+        d->m_firmwareTitleLabel = firmwareTitle;
+        d->m_firmwareLabel = new QLabel(page);
+        d->m_firmwareLabel->setFixedHeight(30);
+        d->m_firmwareLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        d->m_updateFirmwareButton = button("UpdateFirmware", QStringLiteral("更新固件"));
+        connect(d->m_updateFirmwareButton, &QPushButton::clicked, this, &KXSetting::updateFirmware);
+        d->m_tutorialButton = button("CheckOutTutorial", QStringLiteral("查看教程"));
+        connect(d->m_tutorialButton, &QPushButton::clicked, this, [] {
+            Utilities::openWebUrl(Utilities::settingsValue(QStringLiteral("Edition/FirmwareTutorialUrl"),
+                                                           QStringLiteral("https://www.belmora.example/firmware"))
+                                      .toString());
+        });
+        auto *firmwareRow = new QHBoxLayout;
+        firmwareRow->setContentsMargins(0, 0, 0, 0);
+        firmwareRow->addWidget(firmwareTitle, 0);
+        firmwareRow->addWidget(d->m_firmwareLabel, 2);
+        firmwareRow->addWidget(d->m_updateFirmwareButton, 1);
+        firmwareRow->addWidget(d->m_tutorialButton, 1);
+        content->addLayout(firmwareRow);
 
-    d->m_toggleSwitchComboBox =
-        combo({LanguageUtilities::text("ToggleSwitch_0", QStringLiteral("Left scene & right page")),
-               LanguageUtilities::text("ToggleSwitch_1", QStringLiteral("Left page & right scene"))});
-    d->m_toggleSwitchComboBox->setObjectName(QStringLiteral("toggleSwitchComboBox"));
-    d->m_toggleSwitchComboBox->setCurrentIndex(-1);
-    connect(d->m_toggleSwitchComboBox, &QComboBox::currentIndexChanged, this, [](int index) {
-        if (index == 0 || index == 1)
-            Utilities::setTazmerToggleSwitch(index == 1);
-    });
-    d->m_toggleSwitchComboBox->setCurrentIndex(Utilities::getTazmerToggleSwitch() ? 1 : 0);
-    d->m_toggleSwitchLabel = label("ToggleSwitchSettings_", QStringLiteral("拨码设置切换："));
-    content->addLayout(makeRow(d->m_toggleSwitchLabel, d->m_toggleSwitchComboBox));
+        d->m_rotateComboBox = combo(angles);
+        d->m_rotateComboBox->setObjectName(QStringLiteral("rotateComboBox"));
+        d->m_rotateComboBox->setCurrentIndex(getRotateIndex());
+        connect(d->m_rotateComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onRotateAngleChanged);
+        d->m_rotateLabel = label("Rotate", QStringLiteral("旋转："));
+        content->addLayout(makeRow(d->m_rotateLabel, d->m_rotateComboBox));
 
-    d->m_screenOffComboBox = combo({LanguageUtilities::text("1Minute", QStringLiteral("1分钟")),
-                                 LanguageUtilities::text("5Minute", QStringLiteral("5分钟")),
-                                 LanguageUtilities::text("15Minute", QStringLiteral("15分钟")),
-                                 LanguageUtilities::text("30Minute", QStringLiteral("30分钟")),
-                                 LanguageUtilities::text("1Hour", QStringLiteral("1小时")),
-                                 LanguageUtilities::text("2Hour", QStringLiteral("2小时")),
-                                 LanguageUtilities::text("Never", QStringLiteral("从不")),
-                                 LanguageUtilities::text("FollowSystem", QStringLiteral("跟随系统"))});
-    d->m_screenOffComboBox->setObjectName(QStringLiteral("screenOffComboBox"));
-    connect(d->m_screenOffComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onScreenOffIndexChanged);
-    d->m_screenOffComboBox->setCurrentIndex(-1);
-    d->m_screenOffComboBox->setCurrentIndex(getDefaultScreenOffTimeIndex());
-    d->m_screenOffLabel = label("AutomaticScreenOff_", QStringLiteral("自动熄屏："));
-    content->addLayout(makeRow(d->m_screenOffLabel, d->m_screenOffComboBox));
+        d->m_osComboBox = combo({QStringLiteral("Windows"), QStringLiteral("Mac")});
+        d->m_osComboBox->setObjectName(QStringLiteral("osCombox"));
+        d->m_osComboBox->setCurrentIndex(Utilities::settingsValue(QStringLiteral("varnok/osCombox"), 1).toInt());
+        connect(d->m_osComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onVarnokProOsComboChanged);
+        d->m_osLabel = label("OSTips", QStringLiteral("运行系统："));
+        content->addLayout(makeRow(d->m_osLabel, d->m_osComboBox));
+
+        d->m_toggleSwitchComboBox =
+            combo({LanguageUtilities::text("ToggleSwitch_0", QStringLiteral("Left scene & right page")),
+                   LanguageUtilities::text("ToggleSwitch_1", QStringLiteral("Left page & right scene"))});
+        d->m_toggleSwitchComboBox->setObjectName(QStringLiteral("toggleSwitchComboBox"));
+        d->m_toggleSwitchComboBox->setCurrentIndex(-1);
+        connect(d->m_toggleSwitchComboBox, &QComboBox::currentIndexChanged, this, [](int index) {
+            if (index == 0 || index == 1)
+                Utilities::setTazmerToggleSwitch(index == 1);
+        });
+        d->m_toggleSwitchComboBox->setCurrentIndex(Utilities::getTazmerToggleSwitch() ? 1 : 0);
+        d->m_toggleSwitchLabel = label("ToggleSwitchSettings_", QStringLiteral("拨码设置切换："));
+        content->addLayout(makeRow(d->m_toggleSwitchLabel, d->m_toggleSwitchComboBox));
+
+        d->m_screenOffComboBox = combo({LanguageUtilities::text("1Minute", QStringLiteral("1分钟")),
+                                     LanguageUtilities::text("5Minute", QStringLiteral("5分钟")),
+                                     LanguageUtilities::text("15Minute", QStringLiteral("15分钟")),
+                                     LanguageUtilities::text("30Minute", QStringLiteral("30分钟")),
+                                     LanguageUtilities::text("1Hour", QStringLiteral("1小时")),
+                                     LanguageUtilities::text("2Hour", QStringLiteral("2小时")),
+                                     LanguageUtilities::text("Never", QStringLiteral("从不")),
+                                     LanguageUtilities::text("FollowSystem", QStringLiteral("跟随系统"))});
+        d->m_screenOffComboBox->setObjectName(QStringLiteral("screenOffComboBox"));
+        connect(d->m_screenOffComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onScreenOffIndexChanged);
+        d->m_screenOffComboBox->setCurrentIndex(-1);
+        d->m_screenOffComboBox->setCurrentIndex(getDefaultScreenOffTimeIndex());
+        d->m_screenOffLabel = label("AutomaticScreenOff_", QStringLiteral("自动熄屏："));
+        content->addLayout(makeRow(d->m_screenOffLabel, d->m_screenOffComboBox));
+        return;
+    }
 
     d->m_deviceRotateComboBox = combo(angles);
     d->m_deviceRotateComboBox->setObjectName(QStringLiteral("deviceRotateComboBox"));
@@ -319,6 +326,7 @@ void KXSetting::buildDevicePage()
 
     connect(this, &KXSetting::sigDeviceRotaSensitivity, this, &KXSetting::setDeviceRotaSensitivity);
     setPageFrame(page, content);
+    d->m_devicePageContent = nullptr;
 }
 
 void KXSetting::onScreenOffIndexChanged(int index)

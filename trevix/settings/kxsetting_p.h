@@ -35,6 +35,8 @@ public:
     QString m_scrollAreaStyle;
     QString m_sliderStyle;
     QString m_edition;
+    // How many of the window's parts are built (buildNextPart).
+    int m_partsBuilt = 0;
 
     kxUpdateCheckVersion *m_updateChecker = nullptr;
     Updater *m_updater = nullptr;
@@ -55,6 +57,8 @@ public:
     QButtonGroup *m_tabButtonGroup = nullptr;
     QWidget *m_generalPage = nullptr;
     QWidget *m_devicePage = nullptr;
+    // The Device page's rows while the page is half built, else null.
+    QVBoxLayout *m_devicePageContent = nullptr;
     QWidget *m_scenePage = nullptr;
     ScreenshotOptionsPage *m_screenshotPage = nullptr;
     PluginsPage *m_pluginsPage = nullptr;

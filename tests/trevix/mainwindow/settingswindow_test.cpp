@@ -14,6 +14,7 @@
 #include "settings/kxsetting.h"
 #include "settings/settingswindowservices.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSlider>
@@ -105,4 +106,73 @@ TEST_F(MainWindowTest, TheLayoutChoiceSwitchesAConnectedVarnokKeyboard)
             << simulated->transcript().toStdString();
         EXPECT_EQ(Utilities::settingsValue(QStringLiteral("varnok/osCombox")).toInt(), layout == QLatin1String("Windows") ? 0 : 1);
     }
+}
+
+namespace {
+
+KXSetting *settingsWindowBeingBuilt()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *setting = qobject_cast<KXSetting *>(top); setting && !setting->isBuilt())
+            return setting;
+    }
+    return nullptr;
+}
+
+int settingsWindows()
+{
+    int count = 0;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        count += qobject_cast<KXSetting *>(top) != nullptr;
+    return count;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, TheSettingsWindowIsBuiltInTurnsAfterTheFirstShowAndFinishedWhenAskedFor)
+{
+    makeWindow();
+    QList<KXSetting *> wired;
+    window->whenSettingWindowMade([&wired](KXSetting *setting) { wired.append(setting); });
+    EXPECT_EQ(settingsWindows(), 0);
+    window->show();
+    // After the first show the window is built over several turns, given out to no one meanwhile.
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([] { return settingsWindowBeingBuilt() != nullptr; }, kWaitMs));
+    KXSetting *building = settingsWindowBeingBuilt();
+    EXPECT_EQ(window->madeSettingWindow(), nullptr);
+    EXPECT_TRUE(wired.isEmpty());
+    // Asked for now, it is finished and wired at once.
+    EXPECT_EQ(KXSetting::GetInstance(), building);
+    EXPECT_TRUE(building->isBuilt());
+    EXPECT_EQ(window->madeSettingWindow(), building);
+    EXPECT_EQ(wired, QList<KXSetting *>{building});
+    EXPECT_EQ(building->mainWindow(), window.get());
+    ASSERT_NE(KeyboardLayoutSetting::instance(), nullptr);
+    EXPECT_EQ(DeviceViewServices::instance().settingsWindow(), building);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return !window->deferredStartPending(); }, kWaitMs));
+    EXPECT_EQ(settingsWindows(), 1);
+    EXPECT_EQ(wired.size(), 1);
+
+    // Left alone, the turns finish it whole and wired, one window.
+    window.reset();
+    EXPECT_EQ(settingsWindows(), 0);
+    makeWindow();
+    wired.clear();
+    window->whenSettingWindowMade([&wired](KXSetting *setting) { wired.append(setting); });
+    window->show();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return !window->deferredStartPending(); }, kWaitMs));
+    ASSERT_NE(window->madeSettingWindow(), nullptr);
+    EXPECT_TRUE(window->madeSettingWindow()->isBuilt());
+    EXPECT_EQ(wired, QList<KXSetting *>{window->madeSettingWindow()});
+    EXPECT_EQ(settingsWindows(), 1);
+    EXPECT_NE(KeyboardLayoutSetting::instance(), nullptr);
+
+    // A main window that goes while its settings window is half built takes it along.
+    window.reset();
+    makeWindow();
+    window->show();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([] { return settingsWindowBeingBuilt() != nullptr; }, kWaitMs));
+    window.reset();
+    EXPECT_EQ(settingsWindows(), 0);
+    EXPECT_EQ(KXSetting::GetInstance(), nullptr);
 }

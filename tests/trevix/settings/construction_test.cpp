@@ -224,3 +224,65 @@ TEST_F(SettingsWindowTest, TheWindowIsTheKeyboardLayoutChoiceWhileItLives)
     window.reset();
     EXPECT_EQ(KeyboardLayoutSetting::instance(), nullptr);
 }
+
+TEST_F(SettingsWindowTest, AWindowBuiltInPartsIsTheSameWindowWhenWholeAndGoesCleanlyAtAnyPart)
+{
+    makeWindow();
+    const QList<QWidget *> wholePages = window->pages();
+    window.reset();
+
+    auto *made = new KXSetting(KXSetting::InParts::Yes);
+    window.reset(made);
+    int parts = 0;
+    do {
+        // Until whole, nothing reads the keyboard layout from a half-built Device page.
+        EXPECT_FALSE(made->isBuilt()) << parts;
+        EXPECT_EQ(KeyboardLayoutSetting::instance(), nullptr) << parts;
+        ++parts;
+    } while (made->buildNextPart());
+    ASSERT_TRUE(made->isBuilt());
+    EXPECT_GT(parts, 1);
+    EXPECT_FALSE(made->buildNextPart());
+    ASSERT_NE(KeyboardLayoutSetting::instance(), nullptr);
+    EXPECT_EQ(KeyboardLayoutSetting::instance()->currentText(), made->osComboBox()->currentText());
+    EXPECT_EQ(made->parentWidget(), nullptr);
+    EXPECT_EQ(made->size(), QSize(700, 570));
+    made->show();
+    const QList<QToolButton *> buttons = made->tabButtons();
+    const QList<QWidget *> pages = made->pages();
+    ASSERT_EQ(pages.size(), wholePages.size());
+    for (int i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(pages[i] != nullptr, wholePages[i] != nullptr) << i;
+        EXPECT_EQ(buttons[i]->isChecked(), i == 0) << i;
+        if (pages[i]) {
+            EXPECT_EQ(pages[i]->isVisible(), i == 0) << i;
+        }
+    }
+    // The Device page's two halves are one page, their controls stored as they change.
+    buttons[2]->click();
+    EXPECT_TRUE(pages[2]->isVisible());
+    QCheckBox *largeIcons = nullptr;
+    for (QCheckBox *box : made->findChildren<QCheckBox *>())
+        if (box->text() == LanguageUtilities::text("LargeIcons", QStringLiteral("大图标")))
+            largeIcons = box;
+    ASSERT_NE(largeIcons, nullptr);
+    EXPECT_EQ(largeIcons->parentWidget(), pages[2]);
+    EXPECT_EQ(made->osComboBox()->parentWidget(), pages[2]);
+    const bool wasLarge = largeIcons->isChecked();
+    largeIcons->click();
+    EXPECT_EQ(Utilities::settingsValue(QStringLiteral("TrevixIconMode/LargeIcon")).toBool(), !wasLarge);
+    made->osComboBox()->setCurrentIndex(made->osComboBox()->currentIndex() == 0 ? 1 : 0);
+    EXPECT_EQ(Utilities::settingsValue(QStringLiteral("varnok/osCombox")).toInt(), made->osComboBox()->currentIndex());
+    window.reset();
+
+    // A window that goes before it is whole (the main window closing early) leaves nothing.
+    for (int built = 0; built < parts; ++built) {
+        SCOPED_TRACE(built);
+        window = std::make_unique<KXSetting>(KXSetting::InParts::Yes);
+        for (int i = 0; i < built; ++i)
+            window->buildNextPart();
+        window.reset();
+        EXPECT_EQ(KXSetting::GetInstance(), nullptr);
+        EXPECT_EQ(KeyboardLayoutSetting::instance(), nullptr);
+    }
+}
