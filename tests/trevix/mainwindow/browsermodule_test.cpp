@@ -1,5 +1,5 @@
 // The real program loads its browser (Qt WebEngine, in the module trevix_webengine.so) only
-// after its window is shown, and runs without it when the module is missing.
+// after its window is shown (without the module: missingmodule_test.cpp).
 #include "runningtrevix.h"
 
 #include "common/utilities.h"
@@ -60,22 +60,6 @@ TEST(BrowserModuleStart, TheWindowIsShownBeforeTheBrowserLoadsThenAPluginPageRun
     EXPECT_TRUE(maps.contains(QStringLiteral("/trevix_webengine.so")));
     EXPECT_TRUE(maps.contains(QStringLiteral("libQt6WebEngineCore")));
     QDir(Utilities::getTrevixPluginsPath() + QLatin1Char('/') + kPlugin).removeRecursively();
-}
-
-TEST(BrowserModuleStart, WithoutTheModuleTheProgramSaysSoAndRunsWithoutPages)
-{
-    qputenv("TREVIX_WEBENGINE_MODULE", QByteArray("/nonexistent/trevix_webengine.so"));
-    RunningTrevix trevix;
-    qunsetenv("TREVIX_WEBENGINE_MODULE");
-    ASSERT_TRUE(trevix.waitUntilRunning()) << logText().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([] { return lastRunLog().contains(QStringLiteral("deferred start work done")); }, 60000))
-        << lastRunLog().toStdString();
-    const QString log = lastRunLog();
-    EXPECT_TRUE(log.contains(QStringLiteral("The browser module could not be loaded; web pages are not shown:")))
-        << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("/nonexistent/trevix_webengine.so")));
-    EXPECT_TRUE(trevix.isRunning());
-    EXPECT_FALSE(mapsOf(trevix.pid()).contains(QStringLiteral("libQt6WebEngineCore")));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The real program maps Qt Multimedia (in the module trevix_multimedia.so) only after its
-// window is shown, plays a sound key pressed as soon as it runs, and runs without the module
-// when it is missing.
+// window is shown and plays a sound key pressed as soon as it runs (without the module:
+// missingmodule_test.cpp).
 #include "runningtrevix.h"
 
 #include "devicemodels/utilities_devicemodels.h"
@@ -33,23 +33,6 @@ TEST(MultimediaModuleStart, QtMultimediaComesWithTheModuleAfterTheWindowIsShown)
     const QString maps = mapsOf(trevix.pid());
     EXPECT_TRUE(maps.contains(QStringLiteral("/trevix_multimedia.so")));
     EXPECT_TRUE(maps.contains(QStringLiteral("libQt6Multimedia")));
-}
-
-TEST(MultimediaModuleStart, WithoutTheModuleTheProgramSaysSoAndRunsOn)
-{
-    qputenv("TREVIX_MULTIMEDIA_MODULE", QByteArray("/nonexistent/trevix_multimedia.so"));
-    RunningTrevix trevix;
-    qunsetenv("TREVIX_MULTIMEDIA_MODULE");
-    ASSERT_TRUE(trevix.waitUntilRunning()) << logText().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([] { return lastRunLog().contains(QStringLiteral("deferred start work done")); }, 60000))
-        << lastRunLog().toStdString();
-    const QString log = lastRunLog();
-    EXPECT_TRUE(log.contains(QStringLiteral("The multimedia module could not be loaded; sounds are not played:")))
-        << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("/nonexistent/trevix_multimedia.so")));
-    EXPECT_TRUE(trevix.isRunning());
-    // Nothing else of the start brings Qt Multimedia: the window was shown without it.
-    EXPECT_FALSE(mapsOf(trevix.pid()).contains(QStringLiteral("libQt6Multimedia")));
 }
 
 TEST(MultimediaModuleStart, ASoundKeyPressedAtOnceSoundsThroughTheModule)
