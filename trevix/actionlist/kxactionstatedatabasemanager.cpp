@@ -18,8 +18,8 @@ const QString kActionStateGroup = QStringLiteral("ActionState");
 const QString kLegacyOrderKey = QStringLiteral("PluginOrder");
 
 // Released when the application object goes (it writes what is pending then), never by the
-// exit handlers: by then the main thread's thread-local data and Qt's own statics are gone,
-// and a flush there writes into freed memory.
+// exit handlers: by then the main thread's thread-local data (the settings path the database
+// path is made from) and Qt's own statics are gone, and a flush there writes into freed memory.
 KXActionStateDatabaseManager *&singleton()
 {
     static KXActionStateDatabaseManager *manager = nullptr;
