@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include <memory>
+#include <utility>
 
 #include "common/utilities.h"
 #include "kxlibrary/qtsqlite.h"
@@ -17,9 +17,12 @@ const QString kOrderTable = QStringLiteral("plugin_order");
 const QString kActionStateGroup = QStringLiteral("ActionState");
 const QString kLegacyOrderKey = QStringLiteral("PluginOrder");
 
-std::unique_ptr<KXActionStateDatabaseManager> &singleton()
+// Released when the application object goes (it writes what is pending then), never by the
+// exit handlers: by then the main thread's thread-local data (the settings path the database
+// path is made from) and Qt's own statics are gone, and a flush there writes into freed memory.
+KXActionStateDatabaseManager *&singleton()
 {
-    static std::unique_ptr<KXActionStateDatabaseManager> manager;
+    static KXActionStateDatabaseManager *manager = nullptr;
     return manager;
 }
 
@@ -61,15 +64,20 @@ QStringList legacyActionStateGroups(const QString &deviceUuid)
 
 KXActionStateDatabaseManager *KXActionStateDatabaseManager::instance()
 {
-    auto &manager = singleton();
+    static bool releaseRegistered = false;
+    if (!releaseRegistered && QCoreApplication::instance()) {
+        qAddPostRoutine(&KXActionStateDatabaseManager::releaseInstance);
+        releaseRegistered = true;
+    }
+    KXActionStateDatabaseManager *&manager = singleton();
     if (!manager)
-        manager = std::make_unique<KXActionStateDatabaseManager>();
-    return manager.get();
+        manager = new KXActionStateDatabaseManager;
+    return manager;
 }
 
 void KXActionStateDatabaseManager::releaseInstance()
 {
-    singleton().reset();
+    delete std::exchange(singleton(), nullptr);
 }
 
 KXActionStateDatabaseManager::KXActionStateDatabaseManager(QObject *parent) : QObject(parent)

@@ -14,8 +14,9 @@ class QTimer;
 // The action list's persisted choices: which actions the user hid (per software id and device
 // model key) and the order of the list's top-level rows (per software id), kept in
 // ActionState.db beside the settings store. Changes are cached at once and written together,
-// in one transaction, 750 ms after the last change, at quit, at exit and on flush(). The older
-// layout in the settings store is migrated once and removed only after the copy was written.
+// in one transaction, 750 ms after the last change, at quit, when the application object goes
+// and on flush(). The older layout in the settings store is migrated once and removed only
+// after the copy was written.
 //
 // GUI thread only. Every database operation opens the file anew; values are bound, never
 // spliced into the SQL text.
@@ -25,7 +26,7 @@ class KXActionStateDatabaseManager : public QObject
 public:
     static KXActionStateDatabaseManager *instance();
     // Flushes and deletes the singleton; the next instance() makes a new one (a second run in
-    // one process, as the tests do).
+    // one process, as the tests do). Called when the application object goes.
     static void releaseInstance();
 
     explicit KXActionStateDatabaseManager(QObject *parent = nullptr);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QProcess>
 #include <QSettings>
 #include <QTimer>
 
@@ -236,6 +237,24 @@ TEST_F(ActionStateStore, TheDestructorWritesWhatIsStillPending)
         EXPECT_TRUE(store.flushTimer()->isActive());
     }
     EXPECT_EQ(cells(QStringLiteral("SELECT plugin_key FROM plugin_order;")), QStringList{QStringLiteral("Display:x")});
+}
+
+// The store of the program lives until the application object goes and writes what is pending
+// then: in the exit handlers, after the main thread's thread-local data and Qt's statics are
+// gone, its write used freed memory and corrupted the heap at exit. The helper is
+// tests/helpers/trevix_actionstate_helper: it changes the order, lets its application object
+// go and prints what the database holds before its exit handlers run.
+TEST_F(ActionStateStore, WhatIsPendingIsWrittenWhenTheApplicationObjectGoes)
+{
+    QProcess child;
+    child.start(TestEnvironment::binaryDir() + QStringLiteral("/tests/helpers/trevix_actionstate_helper"),
+                {QStringLiteral("Display:exit")});
+    ASSERT_TRUE(child.waitForFinished(30000)) << child.errorString().toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_EQ(QString::fromLocal8Bit(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              QStringList{QStringLiteral("Display:exit")});
+    EXPECT_EQ(cells(QStringLiteral("SELECT plugin_key FROM plugin_order;")), QStringList{QStringLiteral("Display:exit")});
 }
 
 } // namespace
