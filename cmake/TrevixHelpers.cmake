@@ -103,8 +103,9 @@ function(trevix_add_test_folder dir prefix)
   if(labels STREQUAL "display")
     list(APPEND locks x_display)
   endif()
-  # Programs that play sound or add and remove the sound server's outputs take turns as well:
-  # GStreamer can stall a stream being set up while another program changes the outputs.
+  # Programs that play sound, add and remove the sound server's outputs or set its volumes
+  # take turns as well: GStreamer can stall a stream being set up while another program
+  # changes the outputs, and one program's volume checks would read another's levels.
   if(EXISTS ${dir}/USES_SOUND_SERVER)
     list(APPEND locks sound_server)
   endif()
