@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include <linux/netlink.h>
 #include <linux/sock_diag.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -57,14 +59,46 @@ bool isListeningInThisProcess(quint16 port)
 
 namespace {
 
+size_t addressLength(int family) { return family == AF_INET ? 4 : 16; }
+
+// An IPv4-mapped IPv6 end as the IPv4 end it stands for.
+TcpEndpoint normalised(const TcpEndpoint &end)
+{
+    static const quint8 mappedPrefix[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+    if (end.family != AF_INET6 || std::memcmp(end.address, mappedPrefix, sizeof(mappedPrefix)) != 0)
+        return end;
+    TcpEndpoint v4;
+    v4.family = AF_INET;
+    std::memcpy(v4.address, end.address + 12, 4);
+    v4.port = end.port;
+    return v4;
+}
+
+// Both ends as the kernel's tables hold them; false unless they are of one IP family.
+bool normalisedPair(const TcpEndpoint &serverEnd, const TcpEndpoint &clientEnd, TcpEndpoint &server, TcpEndpoint &client)
+{
+    server = normalised(serverEnd);
+    client = normalised(clientEnd);
+    return client.family == server.family && (client.family == AF_INET || client.family == AF_INET6);
+}
+
+bool sameAddress(const quint32 *kernel, const TcpEndpoint &end)
+{
+    return std::memcmp(kernel, end.address, addressLength(end.family)) == 0;
+}
+
+enum class Answer { Found, NoSuchConnection, NotAvailable };
+
 // The kernel's own answer for the one connection (sock_diag over netlink, as ss asks it):
 // exact even while other sockets come and go, which a read of /proc/net/tcp in pages is not.
-// false when netlink is not available here.
-bool peerFromSocketDiag(quint32 peerAddressNetworkOrder, quint16 peerPort, quint16 serverPort, LoopbackPeer &peer)
+// The kernel looks the connection up as a packet from the server's end to the client's would
+// be, so it may answer with a socket that only listens on the client's port, or with a
+// TIME_WAIT entry: only an established socket of exactly this connection counts.
+Answer peerFromSocketDiag(const TcpEndpoint &server, const TcpEndpoint &client, LoopbackPeer &peer)
 {
     const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
     if (fd < 0)
-        return false;
+        return Answer::NotAvailable;
     struct
     {
         nlmsghdr header;
@@ -73,48 +107,68 @@ bool peerFromSocketDiag(quint32 peerAddressNetworkOrder, quint16 peerPort, quint
     message.header.nlmsg_len = sizeof(message);
     message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
     message.header.nlmsg_flags = NLM_F_REQUEST;
-    message.request.sdiag_family = AF_INET;
+    message.request.sdiag_family = quint8(client.family);
     message.request.sdiag_protocol = IPPROTO_TCP;
-    message.request.idiag_states = ~0U;
-    message.request.id.idiag_sport = htons(peerPort);
-    message.request.id.idiag_dport = htons(serverPort);
-    message.request.id.idiag_src[0] = peerAddressNetworkOrder;
-    message.request.id.idiag_dst[0] = htonl(INADDR_LOOPBACK);
+    message.request.idiag_states = 1U << TCP_ESTABLISHED;
+    message.request.id.idiag_sport = htons(client.port);
+    message.request.id.idiag_dport = htons(server.port);
+    std::memcpy(message.request.id.idiag_src, client.address, addressLength(client.family));
+    std::memcpy(message.request.id.idiag_dst, server.address, addressLength(server.family));
     message.request.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
     message.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
     sockaddr_nl kernel{};
     kernel.nl_family = AF_NETLINK;
-    bool answered = false;
+    Answer answer = Answer::NotAvailable;
     if (::sendto(fd, &message, sizeof(message), 0, reinterpret_cast<sockaddr *>(&kernel), sizeof(kernel)) >= 0) {
         alignas(nlmsghdr) char buffer[8192];
         const ssize_t length = ::recv(fd, buffer, sizeof(buffer), 0);
-        if (length > 0) {
-            const auto *reply = reinterpret_cast<const nlmsghdr *>(buffer);
-            if (NLMSG_OK(reply, size_t(length))) {
-                if (reply->nlmsg_type == SOCK_DIAG_BY_FAMILY) {
-                    const auto *found = static_cast<const inet_diag_msg *>(NLMSG_DATA(reply));
+        const auto *reply = reinterpret_cast<const nlmsghdr *>(buffer);
+        if (length > 0 && NLMSG_OK(reply, size_t(length))) {
+            if (reply->nlmsg_type == SOCK_DIAG_BY_FAMILY
+                && reply->nlmsg_len >= NLMSG_LENGTH(sizeof(inet_diag_msg))) {
+                const auto *found = static_cast<const inet_diag_msg *>(NLMSG_DATA(reply));
+                answer = Answer::NoSuchConnection;
+                if (found->idiag_family == client.family && found->idiag_state == TCP_ESTABLISHED
+                    && ntohs(found->id.idiag_sport) == client.port && ntohs(found->id.idiag_dport) == server.port
+                    && sameAddress(found->id.idiag_src, client) && sameAddress(found->id.idiag_dst, server)) {
                     peer.uid = (long long)found->idiag_uid;
                     peer.inode = found->idiag_inode;
-                    answered = true;
-                } else if (reply->nlmsg_type == NLMSG_ERROR) {
-                    answered = true; // no such connection
+                    answer = Answer::Found;
                 }
+            } else if (reply->nlmsg_type == NLMSG_ERROR
+                       && reply->nlmsg_len >= NLMSG_LENGTH(sizeof(nlmsgerr))) {
+                // No such socket; any other error means the query cannot be asked here.
+                const auto *error = static_cast<const nlmsgerr *>(NLMSG_DATA(reply));
+                if (error->error == -ENOENT)
+                    answer = Answer::NoSuchConnection;
             }
         }
     }
     ::close(fd);
-    return answered;
+    return answer;
 }
 
-LoopbackPeer peerFromProcTable(quint32 peerAddressNetworkOrder, quint16 peerPort, quint16 serverPort)
+// "0100007F:1F90" for 127.0.0.1:8080 on little-endian machines: the table prints each
+// 32-bit word of an address as the machine holds it, and the port in hexadecimal.
+std::string procTableEnd(const TcpEndpoint &end)
 {
-    // The table prints each address as the 32-bit value in the machine's order and each port
-    // in hexadecimal: "0100007F:1F90" for 127.0.0.1:8080 on little-endian machines.
-    char local[16];
-    char remote[16];
-    std::snprintf(local, sizeof(local), "%08X:%04X", peerAddressNetworkOrder, unsigned(peerPort));
-    std::snprintf(remote, sizeof(remote), "%08X:%04X", 0x0100007Fu, unsigned(serverPort));
-    const int fd = ::open("/proc/net/tcp", O_RDONLY | O_CLOEXEC);
+    std::string text;
+    char word[16];
+    for (size_t i = 0; i < addressLength(end.family); i += 4) {
+        quint32 value;
+        std::memcpy(&value, end.address + i, 4);
+        std::snprintf(word, sizeof(word), "%08X", value);
+        text += word;
+    }
+    std::snprintf(word, sizeof(word), ":%04X", unsigned(end.port));
+    return text + word;
+}
+
+LoopbackPeer peerFromProcTable(const TcpEndpoint &server, const TcpEndpoint &client)
+{
+    const std::string local = procTableEnd(client);
+    const std::string remote = procTableEnd(server);
+    const int fd = ::open(client.family == AF_INET ? "/proc/net/tcp" : "/proc/net/tcp6", O_RDONLY | O_CLOEXEC);
     LoopbackPeer peer;
     if (fd < 0)
         return peer;
@@ -133,7 +187,7 @@ LoopbackPeer peerFromProcTable(quint32 peerAddressNetworkOrder, quint16 peerPort
                 header = false;
                 continue;
             }
-            // sl local rem st tx:rx tr:when retrnsmt uid timeout inode
+            // sl local rem st tx:rx tr:when retrnsmt uid timeout inode; state 01 is established
             char sl[16], loc[64], rem[64], st[8], queues[40], timer[40], retransmits[16];
             unsigned long owner = 0;
             unsigned long timeout = 0;
@@ -141,7 +195,8 @@ LoopbackPeer peerFromProcTable(quint32 peerAddressNetworkOrder, quint16 peerPort
             if (std::sscanf(line.c_str(), "%15s %63s %63s %7s %39s %39s %15s %lu %lu %llu", sl, loc, rem, st, queues,
                             timer, retransmits, &owner, &timeout, &inode)
                     == 10
-                && strcasecmp(loc, local) == 0 && strcasecmp(rem, remote) == 0) {
+                && strcasecmp(loc, local.c_str()) == 0 && strcasecmp(rem, remote.c_str()) == 0
+                && std::strcmp(st, "01") == 0) {
                 peer.uid = (long long)owner;
                 peer.inode = inode;
             }
@@ -152,22 +207,72 @@ LoopbackPeer peerFromProcTable(quint32 peerAddressNetworkOrder, quint16 peerPort
     return peer;
 }
 
-} // namespace
-
-LoopbackPeer loopbackPeer(quint32 peerAddressNetworkOrder, quint16 peerPort, quint16 serverPort)
+bool endpointOf(const sockaddr_storage &address, TcpEndpoint &end)
 {
-    LoopbackPeer peer;
-    if (peerFromSocketDiag(peerAddressNetworkOrder, peerPort, serverPort, peer))
-        return peer;
-    return peerFromProcTable(peerAddressNetworkOrder, peerPort, serverPort);
+    if (address.ss_family == AF_INET) {
+        const auto &v4 = reinterpret_cast<const sockaddr_in &>(address);
+        end.family = AF_INET;
+        std::memcpy(end.address, &v4.sin_addr, 4);
+        end.port = ntohs(v4.sin_port);
+        return true;
+    }
+    if (address.ss_family == AF_INET6) {
+        const auto &v6 = reinterpret_cast<const sockaddr_in6 &>(address);
+        end.family = AF_INET6;
+        std::memcpy(end.address, &v6.sin6_addr, 16);
+        end.port = ntohs(v6.sin6_port);
+        return true;
+    }
+    return false;
 }
 
-int uidOfPeer(quint16 serverPort, quint16 peerPort)
+} // namespace
+
+LoopbackPeer clientOfConnection(const TcpEndpoint &serverEnd, const TcpEndpoint &clientEnd)
 {
+    TcpEndpoint server;
+    TcpEndpoint client;
+    if (!normalisedPair(serverEnd, clientEnd, server, client))
+        return {};
     LoopbackPeer peer;
-    if (peerFromSocketDiag(htonl(INADDR_LOOPBACK), peerPort, serverPort, peer))
-        return int(peer.uid);
-    return int(peerFromProcTable(htonl(INADDR_LOOPBACK), peerPort, serverPort).uid);
+    switch (peerFromSocketDiag(server, client, peer)) {
+    case Answer::Found:
+        return peer;
+    case Answer::NoSuchConnection:
+        return {};
+    case Answer::NotAvailable:
+        break;
+    }
+    return peerFromProcTable(server, client);
+}
+
+LoopbackPeer clientOfConnectionInSocketTable(const TcpEndpoint &serverEnd, const TcpEndpoint &clientEnd)
+{
+    TcpEndpoint server;
+    TcpEndpoint client;
+    if (!normalisedPair(serverEnd, clientEnd, server, client))
+        return {};
+    return peerFromProcTable(server, client);
+}
+
+LoopbackPeer clientOfAcceptedSocket(int descriptor)
+{
+    int protocol = 0;
+    socklen_t protocolLength = sizeof(protocol);
+    if (descriptor < 0 || ::getsockopt(descriptor, SOL_SOCKET, SO_PROTOCOL, &protocol, &protocolLength) != 0
+        || protocol != IPPROTO_TCP)
+        return {};
+    sockaddr_storage local{};
+    sockaddr_storage remote{};
+    socklen_t localLength = sizeof(local);
+    socklen_t remoteLength = sizeof(remote);
+    TcpEndpoint server;
+    TcpEndpoint client;
+    if (::getsockname(descriptor, reinterpret_cast<sockaddr *>(&local), &localLength) != 0
+        || ::getpeername(descriptor, reinterpret_cast<sockaddr *>(&remote), &remoteLength) != 0
+        || !endpointOf(local, server) || !endpointOf(remote, client))
+        return {};
+    return clientOfConnection(server, client);
 }
 
 namespace {

@@ -2,30 +2,46 @@
 
 #include <QtGlobal>
 
+// Owners of local TCP sockets, asked of the kernel.
+namespace LoopbackPortOwner {
+
 // Whether a TCP port on 127.0.0.1 is listening on a socket this process holds: the socket's
 // inode in /proc/net/tcp is looked up among the process's own file descriptors. Another
 // program (another user's session, a browser) listening on the same port answers false.
-namespace LoopbackPortOwner {
-
 bool isListeningInThisProcess(quint16 port);
 
-// The client end of a TCP connection over 127.0.0.0/8 to serverPort on 127.0.0.1, asked of
-// the kernel by sock_diag (else the entry of /proc/net/tcp whose local end is the peer and
-// whose remote end is the server). uid is -1 when no such socket is visible (gone, or in
-// another network namespace); inode is the one /proc/<pid>/fd links name, 0 once no process
-// holds the socket.
+// One end of a TCP connection. An IPv4-mapped IPv6 address (::ffff:127.0.0.1) stands for its
+// IPv4 address: the client's own socket is an IPv4 one.
+struct TcpEndpoint
+{
+    int family = 0; // AF_INET or AF_INET6
+    quint8 address[16] = {}; // network order; the first four bytes for AF_INET
+    quint16 port = 0;
+};
+
+// The client's socket of a connection: the user owning it and its inode (the one
+// /proc/<pid>/fd links name). uid is -1 when the kernel lists no socket for exactly that
+// connection (both addresses, both ports) in the established state: gone, closing or closed
+// by its program (the kernel then reports user 0), in TIME_WAIT (user 0 too), or in another
+// network namespace.
 // Plain system calls only: these run on server threads without an event loop.
 struct LoopbackPeer
 {
     long long uid = -1;
     unsigned long long inode = 0;
 };
-LoopbackPeer loopbackPeer(quint32 peerAddressNetworkOrder, quint16 peerPort, quint16 serverPort);
 
-// The user id owning the client end 127.0.0.1:peerPort of a connection to our listening port
-// 127.0.0.1:serverPort, asked of the kernel by sock_diag (exact while other sockets come and
-// go), else found in /proc/net/tcp; -1 when there is none.
-int uidOfPeer(quint16 serverPort, quint16 peerPort);
+// server: our end, as our accepted socket sees it; client: the peer's end. Asked of the
+// kernel by sock_diag for that one connection (exact while other sockets come and go), else
+// found in /proc/net/tcp or tcp6.
+LoopbackPeer clientOfConnection(const TcpEndpoint &server, const TcpEndpoint &client);
+
+// The same, read from /proc/net/tcp or tcp6 only: what is asked where netlink is missing.
+LoopbackPeer clientOfConnectionInSocketTable(const TcpEndpoint &server, const TcpEndpoint &client);
+
+// The same for the connection of a socket a server accepted (its descriptor); uid -1 when
+// the descriptor names no connected TCP socket.
+LoopbackPeer clientOfAcceptedSocket(int descriptor);
 
 // The process holding the socket with this inode among the processes this one may look
 // into (its user's), -1 when none is found. Safe to call from several threads.

@@ -11,7 +11,7 @@
 // connecting itself. Plain C++, for the programs without Qt 6 as well.
 namespace TcpTable {
 
-enum State : int { Established = 0x01, CloseWait = 0x08, Listen = 0x0A };
+enum State : int { Established = 0x01, TimeWait = 0x06, CloseWait = 0x08, Listen = 0x0A };
 
 struct Entry
 {

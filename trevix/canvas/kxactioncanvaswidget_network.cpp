@@ -169,4 +169,6 @@ void KXActionCanvasWidget::attachTcpServer(KXTcpServer *server)
                 if (direction == 1 || direction == -1)
                     handleTcpClientDialEvents(socket, location, direction == 1 ? 1 : 2, false);
             });
+    // Its refusals, floods and drops go to the log file and the log window like the canvas's own.
+    connect(server, &KXTcpServer::sigPrintLog, this, &KXActionCanvasWidget::logText);
 }

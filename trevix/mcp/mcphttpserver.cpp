@@ -448,11 +448,7 @@ size_t McpHttpServer::sessionCount() const
 
 void McpHttpServer::admitConnection(int socket)
 {
-    sockaddr_in peer{};
-    socklen_t length = sizeof(peer);
-    LoopbackPortOwner::LoopbackPeer client;
-    if (::getpeername(socket, reinterpret_cast<sockaddr *>(&peer), &length) == 0 && peer.sin_family == AF_INET)
-        client = LoopbackPortOwner::loopbackPeer(peer.sin_addr.s_addr, ntohs(peer.sin_port), quint16(m_boundPort.load()));
+    const LoopbackPortOwner::LoopbackPeer client = LoopbackPortOwner::clientOfAcceptedSocket(socket);
     const long long owner = client.uid;
     if (owner >= 0 && owner == m_admittedUid) {
         m_gate->admit(socket, client.inode);

@@ -3,6 +3,7 @@
 
 #include <QHostAddress>
 #include <QJsonDocument>
+#include <QMutexLocker>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -12,7 +13,6 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "os/descriptorlimit.h"
-#include "os/loopbackportowner.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginserver/pluginconnectionlimits.h"
 
@@ -54,8 +54,6 @@ KXPluginServer::KXPluginServer(QObject *parent, quint16 port, int retryInterval)
     m_tcpServer = new QTcpServer(this);
     m_connectionLimits = new PluginConnectionLimits(this);
     m_connectionLimits->setCaps(PluginConnectionLimits::capsForDescriptorLimit(DescriptorLimit::soft()));
-    m_connectionLimits->setPeerUidLookup(
-        [this](quint16 peerPort) { return LoopbackPortOwner::uidOfPeer(m_port, peerPort); });
     connect(m_tcpServer, &QTcpServer::newConnection, this, &KXPluginServer::handleNewTcpConnection);
     // Out of descriptors after all: the listener pauses; try again a moment later.
     connect(m_tcpServer, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
@@ -161,12 +159,15 @@ void KXPluginServer::acceptWebSocket(QWebSocket *socket)
         return;
     // A new socket can be given the address of one that was deleted.
     m_closedSockets.removeOne(socket);
-    // Its handshake is done: the connection keeps its place under the caps.
-    m_connectionLimits->handshakeCompleted(socket->peerAddress(), socket->peerPort());
+    // Its handshake is done: the connection keeps its place under the caps while it is open.
     SocketBudget budget;
-    budget.uid = m_connectionLimits->peerUid(socket->peerPort());
+    budget.uid = m_connectionLimits->handshakeCompleted(socket);
     m_budgets.insert(socket, budget);
-    connect(socket, &QObject::destroyed, this, [this](QObject *gone) { m_budgets.remove(static_cast<QWebSocket *>(gone)); });
+    forgetHandedOver(socket);
+    connect(socket, &QObject::destroyed, this, [this](QObject *gone) {
+        m_budgets.remove(static_cast<QWebSocket *>(gone));
+        forgetHandedOver(static_cast<QWebSocket *>(gone));
+    });
     // Until it registers, a socket may send only small frames and little in all; Trevix's
     // own keyboard pages of the user's own session never register and are trusted as they are.
     socket->setMaxAllowedIncomingFrameSize(kUnregisteredFrameSize);
@@ -183,6 +184,12 @@ void KXPluginServer::acceptWebSocket(QWebSocket *socket)
     connect(socket, &QWebSocket::textMessageReceived, this,
             [this, guarded](const QString &message) { onTextMessageReceived(guarded, message); },
             Qt::DirectConnection);
+}
+
+void KXPluginServer::forgetHandedOver(const QWebSocket *socket)
+{
+    QMutexLocker locker(&m_handedOverLock);
+    m_handedOver.remove(socket);
 }
 
 void KXPluginServer::onBinaryMessageReceived(const QPointer<QWebSocket> &socket, const QByteArray &message)
@@ -220,6 +227,8 @@ bool KXPluginServer::takeFromBudget(const QPointer<QWebSocket> &socket, qint64 b
 
 void KXPluginServer::closeOverBudget(QWebSocket *socket, const QString &why)
 {
+    if (socket->state() == QAbstractSocket::UnconnectedState)
+        return; // closed already
     qWarning().noquote() << "Plug-in server closed a socket:" << why;
     m_budgets.remove(socket);
     socket->close(QWebSocketProtocol::CloseCodeTooMuchData, why);
@@ -276,22 +285,61 @@ bool KXPluginServer::isUsable(const QPointer<QWebSocket> &socket) const
 void KXPluginServer::sendFrame(QWebSocket *socket, const QJsonObject &frame)
 {
     // QJsonObject keeps its keys sorted, so the compact form lists them in ascending order.
-    const QString text = QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact));
+    const QByteArray utf8 = QJsonDocument(frame).toJson(QJsonDocument::Compact);
+    const QString text = QString::fromUtf8(utf8);
     if (QThread::currentThread() == socket->thread()) {
-        // A peer that stops reading would make its queue grow without end.
-        if (socket->bytesToWrite() > m_queuedBytesLimit) {
-            closeOverBudget(socket, QStringLiteral("The peer does not read its frames"));
-            return;
-        }
-        socket->sendTextMessage(text);
-        // Out now, not when the event loop next polls: a key press must not wait for the
-        // work that follows it (the press look).
-        socket->flush();
+        writeFrame(socket, text);
         return;
     }
-    // A socket is used only on its own thread; a sender on a worker thread hands the frame
-    // over in order.
-    QMetaObject::invokeMethod(socket, [socket, text] { socket->sendTextMessage(text); }, Qt::QueuedConnection);
+    // A socket is used only on its own thread: a sender on a worker thread hands the frame
+    // over in order. Until it is written, it counts against the socket's limit like the bytes
+    // the socket holds, so a peer that stops reading cannot make the hand-over queue grow.
+    const qint64 bytes = utf8.size();
+    bool overLimit = false;
+    {
+        QMutexLocker locker(&m_handedOverLock);
+        qint64 &handedOver = m_handedOver[socket];
+        overLimit = handedOver + bytes > m_queuedBytesLimit;
+        if (!overLimit)
+            handedOver += bytes;
+    }
+    const QPointer<KXPluginServer> server(this);
+    if (overLimit) {
+        QMetaObject::invokeMethod(socket, [server, socket] {
+            if (server)
+                server->closeOverBudget(socket, QStringLiteral("The peer does not read its frames"));
+        }, Qt::QueuedConnection);
+        return;
+    }
+    QMetaObject::invokeMethod(socket, [server, socket, text, bytes] {
+        if (!server)
+            return;
+        {
+            QMutexLocker locker(&server->m_handedOverLock);
+            server->m_handedOver[socket] -= bytes;
+        }
+        server->writeFrame(socket, text);
+    }, Qt::QueuedConnection);
+}
+
+void KXPluginServer::writeFrame(QWebSocket *socket, const QString &text)
+{
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    qint64 handedOver = 0;
+    {
+        QMutexLocker locker(&m_handedOverLock);
+        handedOver = m_handedOver.value(socket);
+    }
+    // A peer that stops reading would make its queue grow without end.
+    if (socket->bytesToWrite() + handedOver > m_queuedBytesLimit) {
+        closeOverBudget(socket, QStringLiteral("The peer does not read its frames"));
+        return;
+    }
+    socket->sendTextMessage(text);
+    // Out now, not when the event loop next polls: a key press must not wait for the
+    // work that follows it (the press look).
+    socket->flush();
 }
 
 PluginCode KXPluginServer::pluginCodeOfAction(const QString &actionUUID) const

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -296,7 +297,10 @@ private:
     void trustSocket(QWebSocket *socket);
     bool isOwnUsersSocket(const QPointer<QWebSocket> &socket) const;
     static bool isLocalPageOrigin(const QString &origin);
+    // Every frame to a socket, from any thread, under the socket's limit on queued bytes.
     void sendFrame(QWebSocket *socket, const QJsonObject &frame);
+    void writeFrame(QWebSocket *socket, const QString &text); // on the socket's thread
+    void forgetHandedOver(const QWebSocket *socket);
     PluginCode pluginCodeOfAction(const QString &actionUUID) const;
     // The one shape of every sender to the plug-in of an action: lock, lookup, build, send.
     void sendToActionPlugin(const QString &actionUUID, const std::function<QJsonObject()> &build);
@@ -381,6 +385,10 @@ private:
     };
     QHash<const QWebSocket *, SocketBudget> m_budgets;
     qint64 m_queuedBytesLimit = kMaxQueuedBytes;
+    // Bytes of frames that worker threads handed to a socket's thread and that are not yet
+    // written into the socket.
+    QMutex m_handedOverLock;
+    QHash<const QWebSocket *, qint64> m_handedOver;
     bool m_shuttingDown = false;
     bool m_sleeping = false;
     QList<const QWebSocket *> m_closedSockets;

@@ -1,8 +1,14 @@
 #include "pluginserver/pluginconnectionlimits.h"
 
+#include "os/loopbackportowner.h"
+
 #include <QTcpSocket>
 #include <QTimer>
+#include <QWebSocket>
 #include <QtDebug>
+
+#include <algorithm>
+#include <climits>
 
 #include <unistd.h>
 
@@ -33,9 +39,10 @@ void PluginConnectionLimits::setHandshakeTimes(int deadlineMs, int graceMs)
     m_graceMs = qMin(graceMs, deadlineMs);
 }
 
-int PluginConnectionLimits::peerUid(quint16 peerPort) const
+int PluginConnectionLimits::kernelPeerUid(QTcpSocket *socket)
 {
-    return m_peerUid ? m_peerUid(peerPort) : -1;
+    const long long uid = LoopbackPortOwner::clientOfAcceptedSocket(int(socket->socketDescriptor())).uid;
+    return uid >= 0 && uid <= INT_MAX ? int(uid) : -1;
 }
 
 bool PluginConnectionLimits::fits(int uid) const
@@ -74,7 +81,15 @@ bool PluginConnectionLimits::admit(QTcpSocket *socket)
 {
     if (!socket)
         return false;
-    const int uid = peerUid(socket->peerPort());
+    const int uid = m_peerUid ? m_peerUid(socket) : -1;
+    if (uid < 0) {
+        // Closed again, in another network namespace, or a borrowed address: nobody to count.
+        if (m_unmatched++ % 1000 == 0)
+            qWarning().noquote() << QStringLiteral("Plug-in server refused a connection whose client socket the kernel"
+                                                   " does not list as established (%1 so far)")
+                                        .arg(m_unmatched);
+        return false;
+    }
     const bool ownUser = uid == int(::getuid());
     // Full: a connection whose handshake is overdue makes room, of the same user first when
     // that user is at its own cap.
@@ -95,6 +110,14 @@ bool PluginConnectionLimits::admit(QTcpSocket *socket)
     m_owners.insert(socket, uid);
     ++m_perUser[uid];
     m_pending.append({socket, socket, socket->peerAddress(), socket->peerPort(), m_clock.elapsed()});
+    // The place is given back when the connection ends, whoever ends it; a socket that never
+    // became a WebSocket goes with it.
+    connect(socket, &QAbstractSocket::disconnected, this, [this, socket] {
+        const bool pending = isPending(socket);
+        release(socket);
+        if (pending)
+            socket->deleteLater();
+    });
     connect(socket, &QObject::destroyed, this, [this](QObject *gone) { release(gone); });
     // A handshake that never comes ends at the deadline.
     auto *deadline = new QTimer(socket);
@@ -108,18 +131,29 @@ bool PluginConnectionLimits::admit(QTcpSocket *socket)
     return true;
 }
 
-void PluginConnectionLimits::handshakeCompleted(const QHostAddress &peerAddress, quint16 peerPort)
+int PluginConnectionLimits::handshakeCompleted(QWebSocket *webSocket)
 {
     for (qsizetype i = 0; i < m_pending.size(); ++i) {
-        if (m_pending.at(i).peerPort != peerPort || m_pending.at(i).peerAddress != peerAddress)
+        const Pending &pending = m_pending.at(i);
+        if (pending.peerPort != webSocket->peerPort() || pending.peerAddress != webSocket->peerAddress())
             continue;
-        if (QTcpSocket *socket = m_pending.at(i).socket.data()) {
-            if (auto *deadline = socket->findChild<QTimer *>(QStringLiteral("HandshakeDeadline"), Qt::FindDirectChildrenOnly))
-                deadline->stop();
-        }
+        QTcpSocket *socket = pending.socket.data();
         m_pending.removeAt(i);
-        return;
+        if (!socket)
+            return -1;
+        if (auto *deadline = socket->findChild<QTimer *>(QStringLiteral("HandshakeDeadline"), Qt::FindDirectChildrenOnly))
+            deadline->stop();
+        // The WebSocket does not own the socket it was made from: without a parent of its
+        // own the socket would stay with the listener until the server ends.
+        socket->setParent(webSocket);
+        return m_owners.value(socket, -1);
     }
+    return -1;
+}
+
+bool PluginConnectionLimits::isPending(const QObject *socket) const
+{
+    return std::any_of(m_pending.cbegin(), m_pending.cend(), [socket](const Pending &p) { return p.key == socket; });
 }
 
 void PluginConnectionLimits::release(const QObject *socket)

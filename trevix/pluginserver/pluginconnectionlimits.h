@@ -10,11 +10,14 @@
 #include <functional>
 
 class QTcpSocket;
+class QWebSocket;
 
 // How many loopback connections the plug-in server holds at once: in total, and per user
 // that owns the client end, both well below the process's descriptor limit, so that a flood
-// is refused at the door and Trevix keeps the descriptors it needs for itself. Connections
-// are counted from the accept to the end of their socket object, handshakes included.
+// is refused at the door and Trevix keeps the descriptors it needs for itself. A connection
+// is counted from the accept while its socket is open, handshakes included: however it ends
+// (a close frame, a reset, a time-out, a refusal), its place is free again at once. One
+// whose client end the kernel does not list as an established socket is refused.
 //
 // A connection that has not completed its WebSocket handshake holds its place only for a
 // while: it is closed at the handshake deadline (5 s), and once it has waited the grace
@@ -43,15 +46,18 @@ public:
     Caps caps() const { return m_caps; }
     // Both in milliseconds; the grace at most the deadline.
     void setHandshakeTimes(int deadlineMs, int graceMs);
-    // Who owns the client end of a connection (peer port -> user id, -1 when unknown).
-    void setPeerUidLookup(std::function<int(quint16 peerPort)> lookup) { m_peerUid = std::move(lookup); }
-    int peerUid(quint16 peerPort) const;
+    // Who owns the client end of an accepted connection (user id, -1 when none is found);
+    // the kernel's answer unless a test sets another.
+    using PeerUidLookup = std::function<int(QTcpSocket *socket)>;
+    void setPeerUidLookup(PeerUidLookup lookup) { m_peerUid = std::move(lookup); }
+    static int kernelPeerUid(QTcpSocket *socket);
 
-    // Counts the socket when it fits under the caps, if need be in the place of a connection
-    // whose handshake is overdue (released when the socket object goes).
+    // Counts the socket when its client end is found and it fits under the caps, if need be
+    // in the place of a connection whose handshake is overdue.
     bool admit(QTcpSocket *socket);
-    // The connection from this peer has become a WebSocket: it keeps its place.
-    void handshakeCompleted(const QHostAddress &peerAddress, quint16 peerPort);
+    // The connection has become this WebSocket: it keeps its place while open, and its TCP
+    // socket goes with the WebSocket. Returns the user found at admission (-1 when unknown).
+    int handshakeCompleted(QWebSocket *socket);
     int count() const { return int(m_owners.size()); }
     int pendingHandshakes() const { return int(m_pending.size()); }
 
@@ -66,6 +72,7 @@ private:
     };
 
     bool fits(int uid) const;
+    bool isPending(const QObject *socket) const;
     // Closes the oldest connection still in its handshake that has had its grace (of this
     // user when uid >= 0); false when there is none.
     bool shedOverdueHandshake(int uid);
@@ -73,7 +80,7 @@ private:
     void close(QTcpSocket *socket, const char *why);
 
     Caps m_caps;
-    std::function<int(quint16)> m_peerUid;
+    PeerUidLookup m_peerUid = &PluginConnectionLimits::kernelPeerUid;
     QHash<const QObject *, int> m_owners; // socket -> user id
     QHash<int, int> m_perUser;
     QList<Pending> m_pending; // in the order of acceptance
@@ -81,5 +88,6 @@ private:
     int m_deadlineMs = kDefaultHandshakeDeadlineMs;
     int m_graceMs = kDefaultHandshakeGraceMs;
     quint64 m_refused = 0;
+    quint64 m_unmatched = 0;
     quint64 m_shed = 0;
 };

@@ -11,6 +11,7 @@
 #include "canvas/networkdevicelist.h"
 #include "common/utilities.h"
 #include "kxlibrary/kxtcpserver.h"
+#include "logcapture.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -254,4 +255,26 @@ TEST_F(NetworkDevicesTest, TheViewWritesOneCompactLinePerMessage)
     plain->onSetImage("c", 1, 0, 0, "A");
     plain->onRefrushDisplay();
     plain->clearAllDisplay();
+}
+
+// The server's own lines (a client's bad input, its drop) reach the program's log file and
+// the canvas's log signal, which the main window shows in the log window.
+TEST_F(NetworkDevicesTest, TheServersLinesReachTheLogAndTheLogWindow)
+{
+    LogCapture log;
+    QSignalSpy window(canvas.get(), &KXActionCanvasWidget::sigPrintLog);
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(client.waitForConnected(5000));
+    client.write("not a device\n");
+    client.flush();
+    const auto shown = [&](const QString &text) {
+        return std::any_of(window.cbegin(), window.cend(),
+                           [&](const QList<QVariant> &line) { return line.at(0).toString().contains(text); });
+    };
+    ASSERT_TRUE(processUntil([&] { return shown("not a JSON object"); }));
+    EXPECT_FALSE(LogCapture::linesWith("not a JSON object").isEmpty());
+    client.abort();
+    ASSERT_TRUE(processUntil([&] { return shown("disconnected"); }));
+    EXPECT_FALSE(LogCapture::linesWith("disconnected").isEmpty());
 }

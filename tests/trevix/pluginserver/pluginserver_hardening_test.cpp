@@ -6,6 +6,7 @@
 #include "os/descriptorlimit.h"
 #include "os/loopbackportowner.h"
 #include "pluginserver/pluginconnectionlimits.h"
+#include "tcptable.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -13,6 +14,11 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <cstring>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <unistd.h>
 
 namespace {
@@ -61,6 +67,56 @@ QJsonObject logLine(const QString &text)
 {
     return {{"event", "logMessage"}, {"payload", QJsonObject{{"message", text}}}};
 }
+
+LoopbackPortOwner::TcpEndpoint loopbackEnd(quint16 port)
+{
+    LoopbackPortOwner::TcpEndpoint end;
+    end.family = AF_INET;
+    const quint32 address = htonl(INADDR_LOOPBACK);
+    std::memcpy(end.address, &address, sizeof(address));
+    end.port = port;
+    return end;
+}
+
+bool inTimeWait(quint16 localPort)
+{
+    const std::vector<TcpTable::Entry> entries = TcpTable::entries();
+    return std::any_of(entries.begin(), entries.end(), [localPort](const TcpTable::Entry &entry) {
+        return entry.localPort == localPort && entry.state == TcpTable::TimeWait;
+    });
+}
+
+// Two users on one computer: the loopback client helper, run as another user, connects from
+// the address and port the test gives it.
+class OtherUsersClient
+{
+public:
+    static bool possible() { return ::geteuid() == 0; }
+    static constexpr const char *kWhyNot = "needs root to run a client as another user (setpriv)";
+
+    explicit OtherUsersClient(const QStringList &arguments)
+    {
+        process.start(QStringLiteral("setpriv"),
+                      QStringList{"--reuid=65534", "--regid=65534", "--clear-groups",
+                                  TestEnvironment::binaryDir() + "/tests/helpers/trevix_loopbackclient_helper"}
+                          + arguments);
+    }
+    ~OtherUsersClient()
+    {
+        process.closeWriteChannel();
+        if (!process.waitForFinished(5000))
+            process.kill();
+        process.waitForFinished(5000);
+    }
+    // Its answer line, while the event loop runs.
+    QString answer()
+    {
+        waitUntil([this] { return process.canReadLine() || process.state() == QProcess::NotRunning; }, 15000);
+        return QString::fromUtf8(process.readLine()).trimmed() + QString::fromUtf8(process.readAllStandardError());
+    }
+
+    QProcess process;
+};
 
 } // namespace
 
@@ -140,11 +196,10 @@ TEST_F(HardeningTest, ARegistrationNeedsTheUsersOwnClientAndALaunchThatStillRuns
         SCOPED_TRACE(c.what);
         const QString id = c.prepare();
         if (c.otherUser)
-            server->connectionLimits()->setPeerUidLookup([](quint16) { return int(::getuid()) + 1; });
+            server->connectionLimits()->setPeerUidLookup([](QTcpSocket *) { return int(::getuid()) + 1; });
         TestClient client;
         ASSERT_TRUE(client.connectTo(server->getServerPort()));
-        server->connectionLimits()->setPeerUidLookup(
-            [this](quint16 peer) { return LoopbackPortOwner::uidOfPeer(server->getServerPort(), peer); });
+        server->connectionLimits()->setPeerUidLookup(&PluginConnectionLimits::kernelPeerUid);
         sendAndSettle(client, {{{"event", "registerPlugin"}, {"uuid", id}}});
         EXPECT_EQ(manager->getPluginCode(id).webSocket != nullptr, c.admitted);
         manager->removePluginCode(QDir(folder).dirName());
@@ -155,8 +210,11 @@ TEST_F(HardeningTest, TheOwnerLookupFindsTheUserOfARealClientEnd)
 {
     TestClient client;
     ASSERT_TRUE(client.connectTo(server->getServerPort()));
-    EXPECT_EQ(LoopbackPortOwner::uidOfPeer(server->getServerPort(), client.socket.localPort()), int(::getuid()));
-    EXPECT_EQ(LoopbackPortOwner::uidOfPeer(server->getServerPort(), quint16(client.socket.localPort() + 1)), -1);
+    const LoopbackPortOwner::TcpEndpoint serverEnd = loopbackEnd(server->getServerPort());
+    EXPECT_EQ(LoopbackPortOwner::clientOfConnection(serverEnd, loopbackEnd(client.socket.localPort())).uid,
+              (long long)::getuid());
+    EXPECT_EQ(LoopbackPortOwner::clientOfConnection(serverEnd, loopbackEnd(quint16(client.socket.localPort() + 1))).uid,
+              -1);
 }
 
 TEST_F(HardeningTest, LocalPagesAndSandboxedFramesDoNothingBeforeTheyRegister)
@@ -233,6 +291,149 @@ TEST_F(HardeningTest, APluginThatStopsReadingIsClosedInsteadOfGrowingTheQueue)
     ASSERT_TRUE(waitUntil([&] { return !serverSide || serverSide->state() != QAbstractSocket::ConnectedState; }));
 }
 
+// A worker thread's frames (a multi-action run's) wait for the socket's thread: until written
+// they count against the same limit, so the hand-over cannot grow without end either.
+TEST_F(HardeningTest, FramesFromAWorkerThreadCountAgainstTheSameLimit)
+{
+    server->setQueuedBytesLimit(1024 * 1024);
+    const QString id = recordRunningPlugin(folder);
+    RawClient reader;
+    ASSERT_TRUE(reader.connectTo(server->getServerPort()));
+    reader.send({{"event", "registerPlugin"}, {"uuid", id}});
+    ASSERT_TRUE(waitUntil([&] { return manager->getPluginCode(id).webSocket != nullptr; }));
+    const QPointer<QWebSocket> serverSide = manager->getPluginCode(id).webSocket;
+    const QString name(64 * 1024, 'a');
+    // The socket's thread is busy meanwhile: every frame waits in the hand-over.
+    std::thread worker([&] {
+        for (int i = 0; i < 200; ++i)
+            server->applicationDidLaunch(id, name);
+    });
+    worker.join();
+    ASSERT_TRUE(waitUntil([&] { return !serverSide || serverSide->state() != QAbstractSocket::ConnectedState; }));
+}
+
+// However a connection ends after its handshake (a close frame, a reset, a refusal by the
+// budget; with or without the "null" origin of a sandboxed frame), or in it (the origin
+// check), its place is free again at once: 26 rounds of 50, more than the 1,024 places in all,
+// and a new plug-in's handshake after each round.
+TEST_F(HardeningTest, EveryConnectionThatEndsGivesItsPlaceBack)
+{
+    server->connectionLimits()->setCaps(PluginConnectionLimits::capsForDescriptorLimit(1L << 20));
+    ASSERT_EQ(server->connectionLimits()->caps().total, 1024);
+    struct Case
+    {
+        const char *what;
+        QString origin;
+        bool completes;
+        std::function<void(TestClient &)> end;
+    };
+    const QList<Case> cases{
+        {"closed with a close frame", QString(), true, [](TestClient &c) { c.socket.close(); }},
+        {"reset", QString(), true, [](TestClient &c) { c.socket.abort(); }},
+        {"a sandboxed frame, closed", QStringLiteral("null"), true, [](TestClient &c) { c.socket.close(); }},
+        {"a sandboxed frame, reset", QStringLiteral("null"), true, [](TestClient &c) { c.socket.abort(); }},
+        {"refused by the 64 KiB budget", QString(), true,
+         [](TestClient &c) { c.send(logLine(QString(KXPluginServer::kUnregisteredFrameSize, 'x'))); }},
+        {"refused by the origin check", QStringLiteral("https://example.org"), false, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int round = 0; round < 26; ++round) {
+            std::vector<std::unique_ptr<TestClient>> clients;
+            for (int i = 0; i < 50; ++i) {
+                clients.push_back(std::make_unique<TestClient>());
+                ASSERT_EQ(clients.back()->connectTo(server->getServerPort(), c.origin), c.completes)
+                    << "round " << round << ", connection " << i;
+            }
+            if (c.end) {
+                for (const auto &client : clients)
+                    c.end(*client);
+            }
+            ASSERT_TRUE(waitUntil([&] {
+                return std::all_of(clients.begin(), clients.end(), [](const auto &client) {
+                    return client->socket.state() == QAbstractSocket::UnconnectedState;
+                });
+            }));
+            ASSERT_TRUE(waitUntil([&] { return server->connectionLimits()->count() == 0; }))
+                << "round " << round << ": " << server->connectionLimits()->count() << " places still taken";
+            TestClient plugin;
+            ASSERT_TRUE(plugin.connectTo(server->getServerPort())) << "round " << round;
+            plugin.socket.abort();
+        }
+    }
+}
+
+// Another user's client on the port of one of the user's own client sockets, from another
+// loopback address (anyone reads those ports in /proc/net/tcp): the live one of a connection
+// that stays, or one waiting in TIME_WAIT (which the kernel reports as user 0's). Its
+// registration under a launch's id (on the plug-in's command line for everyone to read) is
+// refused; the user's own plug-in registers afterwards.
+TEST_F(HardeningTest, AnotherUsersClientOnABorrowedPortCannotRegister)
+{
+    if (!OtherUsersClient::possible())
+        GTEST_SKIP() << OtherUsersClient::kWhyNot;
+    std::vector<std::unique_ptr<TestClient>> ownClients;
+    std::vector<std::unique_ptr<QTcpSocket>> closedClients;
+    struct Case
+    {
+        const char *what;
+        std::function<quint16()> borrowedPort;
+    };
+    const QList<Case> cases{
+        {"a live client's port",
+         [&] {
+             ownClients.push_back(std::make_unique<TestClient>());
+             EXPECT_TRUE(ownClients.back()->connectTo(server->getServerPort()));
+             return ownClients.back()->socket.localPort();
+         }},
+        {"a port in TIME_WAIT",
+         [&] {
+             closedClients.push_back(std::make_unique<QTcpSocket>());
+             QTcpSocket &closed = *closedClients.back();
+             closed.connectToHost(QHostAddress::LocalHost, server->getServerPort());
+             EXPECT_TRUE(closed.waitForConnected(5000));
+             const quint16 port = closed.localPort();
+             closed.disconnectFromHost();
+             EXPECT_TRUE(waitUntil([port] { return inTimeWait(port); })) << "no TIME_WAIT entry for port " << port;
+             return port;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString id = recordRunningPlugin(folder);
+        const QString marker = QStringLiteral("another user %1").arg(++markers);
+        OtherUsersClient other({QString::number(server->getServerPort()), "register", id, marker,
+                                QStringLiteral("127.0.0.2:%1").arg(c.borrowedPort())});
+        ASSERT_EQ(other.answer(), "sent");
+        ASSERT_TRUE(waitUntil([&] { return logs.contains(marker); }));
+        EXPECT_EQ(manager->getPluginCode(id).webSocket, nullptr);
+        auto plugin = registeredClient(id);
+        sendAndSettle(*plugin, {});
+        manager->removePluginCode(QDir(folder).dirName());
+    }
+}
+
+// Another user's flood is held to its own cap, also from the ports of the user's own live
+// clients on another loopback address; the user's new plug-in is let in.
+TEST_F(HardeningTest, AnotherUsersFloodIsCappedAlsoOnBorrowedPorts)
+{
+    if (!OtherUsersClient::possible())
+        GTEST_SKIP() << OtherUsersClient::kWhyNot;
+    server->connectionLimits()->setCaps({64, 4});
+    std::vector<std::unique_ptr<TestClient>> ownClients;
+    QStringList from;
+    for (int i = 0; i < 8; ++i) {
+        ownClients.push_back(std::make_unique<TestClient>());
+        ASSERT_TRUE(ownClients.back()->connectTo(server->getServerPort()));
+        from << QStringLiteral("127.0.0.2:%1").arg(ownClients.back()->socket.localPort()) << "127.0.0.1:0";
+    }
+    OtherUsersClient other(QStringList{QString::number(server->getServerPort()), "handshake"} + from);
+    EXPECT_EQ(other.answer(), "4 answered");
+    EXPECT_EQ(server->connectionLimits()->count(), 8 + 4);
+    auto plugin = registeredClient(recordRunningPlugin(folder));
+    sendAndSettle(*plugin, {});
+}
+
 TEST_F(HardeningTest, ConnectionsPastTheCapsAreRefusedAndTheServerServesOnAfterwards)
 {
     server->connectionLimits()->setCaps({12, 3});
@@ -251,7 +452,7 @@ TEST_F(HardeningTest, ConnectionsPastTheCapsAreRefusedAndTheServerServesOnAfterw
     ASSERT_TRUE(waitUntil([&] { return server->connectionLimits()->count() == 0; }));
 
     // Another user gets three of them.
-    server->connectionLimits()->setPeerUidLookup([](quint16) { return int(::getuid()) + 1; });
+    server->connectionLimits()->setPeerUidLookup([](QTcpSocket *) { return int(::getuid()) + 1; });
     for (int i = 0; i < 6; ++i) {
         flood.push_back(std::make_unique<QTcpSocket>());
         flood.back()->connectToHost(QHostAddress::LocalHost, server->getServerPort());
@@ -259,8 +460,7 @@ TEST_F(HardeningTest, ConnectionsPastTheCapsAreRefusedAndTheServerServesOnAfterw
     ASSERT_TRUE(waitUntil([&] { return refused() == 3; }));
     EXPECT_EQ(server->connectionLimits()->count(), 3);
     flood.clear();
-    server->connectionLimits()->setPeerUidLookup(
-        [this](quint16 peer) { return LoopbackPortOwner::uidOfPeer(server->getServerPort(), peer); });
+    server->connectionLimits()->setPeerUidLookup(&PluginConnectionLimits::kernelPeerUid);
 
     auto plugin = registeredClient(recordRunningPlugin(folder));
     sendAndSettle(*plugin, {});
