@@ -1,6 +1,7 @@
-// The plug-in server against hostile local programs, with real sockets: who may register, what
-// a socket may do and send before it registers, peers that stop reading, and floods of
-// connections (also in a process of its own under a low descriptor limit).
+// The plug-in server against hostile local programs, with real sockets: who may register (also
+// a real client of another user on a borrowed port), what a socket may do and send before it
+// registers, peers that stop reading, connections that end and give their places back, and
+// floods of connections (also in a process of its own under a low descriptor limit).
 #include "pluginservertestsupport.h"
 
 #include "os/descriptorlimit.h"
