@@ -85,8 +85,10 @@ bool PluginConnectionLimits::admit(QTcpSocket *socket)
     if (uid < 0) {
         // Closed again, in another network namespace, or a borrowed address: nobody to count.
         if (m_unmatched++ % 1000 == 0)
-            qWarning().noquote() << QStringLiteral("Plug-in server refused a connection whose client socket the kernel"
-                                                   " does not list as established (%1 so far)")
+            qWarning().noquote() << QStringLiteral("Plug-in server refused the connection from %1:%2: the kernel lists"
+                                                   " no established client socket for it (%3 so far)")
+                                        .arg(socket->peerAddress().toString())
+                                        .arg(socket->peerPort())
                                         .arg(m_unmatched);
         return false;
     }

@@ -142,6 +142,16 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return logs.contains(marker); }));
     }
 
+    // The server's socket of a plug-in that registers and then stops reading.
+    QPointer<QWebSocket> registerReader(RawClient &reader, const QString &id)
+    {
+        if (!reader.connectTo(server->getServerPort()))
+            return nullptr;
+        reader.send({{"event", "registerPlugin"}, {"uuid", id}});
+        waitUntil([&] { return manager->getPluginCode(id).webSocket != nullptr; });
+        return manager->getPluginCode(id).webSocket;
+    }
+
     static bool closedByServer(TestClient &client)
     {
         return waitUntil([&] { return client.socket.state() == QAbstractSocket::UnconnectedState; });
@@ -280,10 +290,8 @@ TEST_F(HardeningTest, APluginThatStopsReadingIsClosedInsteadOfGrowingTheQueue)
     server->setQueuedBytesLimit(1024 * 1024);
     const QString id = recordRunningPlugin(folder);
     RawClient reader;
-    ASSERT_TRUE(reader.connectTo(server->getServerPort()));
-    reader.send({{"event", "registerPlugin"}, {"uuid", id}});
-    ASSERT_TRUE(waitUntil([&] { return manager->getPluginCode(id).webSocket != nullptr; }));
-    const QPointer<QWebSocket> serverSide = manager->getPluginCode(id).webSocket;
+    const QPointer<QWebSocket> serverSide = registerReader(reader, id);
+    ASSERT_TRUE(serverSide);
     const QString name(256 * 1024, 'a');
     for (int i = 0; i < 400 && serverSide && serverSide->state() == QAbstractSocket::ConnectedState; ++i) {
         server->applicationDidLaunch(id, name);
@@ -299,10 +307,8 @@ TEST_F(HardeningTest, FramesFromAWorkerThreadCountAgainstTheSameLimit)
     server->setQueuedBytesLimit(1024 * 1024);
     const QString id = recordRunningPlugin(folder);
     RawClient reader;
-    ASSERT_TRUE(reader.connectTo(server->getServerPort()));
-    reader.send({{"event", "registerPlugin"}, {"uuid", id}});
-    ASSERT_TRUE(waitUntil([&] { return manager->getPluginCode(id).webSocket != nullptr; }));
-    const QPointer<QWebSocket> serverSide = manager->getPluginCode(id).webSocket;
+    const QPointer<QWebSocket> serverSide = registerReader(reader, id);
+    ASSERT_TRUE(serverSide);
     const QString name(64 * 1024, 'a');
     // The socket's thread is busy meanwhile: every frame waits in the hand-over.
     std::thread worker([&] {
@@ -391,9 +397,16 @@ TEST_F(HardeningTest, AnotherUsersClientOnABorrowedPortCannotRegister)
          [&] {
              closedClients.push_back(std::make_unique<QTcpSocket>());
              QTcpSocket &closed = *closedClients.back();
+             // Admitted first (beside the user's own live clients), so that the server closes
+             // its end in turn rather than refusing it.
+             const auto placesTaken = [&](int count) {
+                 return waitUntil([&] { return server->connectionLimits()->count() == count; });
+             };
+             EXPECT_TRUE(placesTaken(int(ownClients.size())));
              closed.connectToHost(QHostAddress::LocalHost, server->getServerPort());
              EXPECT_TRUE(closed.waitForConnected(5000));
              const quint16 port = closed.localPort();
+             EXPECT_TRUE(placesTaken(int(ownClients.size()) + 1));
              closed.disconnectFromHost();
              EXPECT_TRUE(waitUntil([port] { return inTimeWait(port); })) << "no TIME_WAIT entry for port " << port;
              return port;
