@@ -83,7 +83,7 @@ bool PluginConnectionLimits::admit(QTcpSocket *socket)
         return false;
     const int uid = m_peerUid ? m_peerUid(socket) : -1;
     if (uid < 0) {
-        // Closed again, in another network namespace, or a borrowed address: nobody to count.
+        // Closed again already, or from another network namespace: no user to count it for.
         if (m_unmatched++ % 1000 == 0)
             qWarning().noquote() << QStringLiteral("Plug-in server refused the connection from %1:%2: the kernel lists"
                                                    " no established client socket for it (%3 so far)")
