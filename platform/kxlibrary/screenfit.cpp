@@ -1,10 +1,85 @@
 #include "kxlibrary/screenfit.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QWindowStateChangeEvent>
 
 namespace ScreenFit {
+
+namespace {
+
+// Set on a window from its show (or restore) until the window system has placed it.
+constexpr char kAwaitingPlacement[] = "screenFitAwaitingPlacement";
+
+QScreen *screenOf(const QWidget *window)
+{
+    if (QScreen *under = QGuiApplication::screenAt(window->frameGeometry().center()))
+        return under;
+    return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+}
+
+class WindowGuard : public QObject
+{
+public:
+    explicit WindowGuard(QObject *application) : QObject(application) { application->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize
+             && type != QEvent::WindowStateChange)
+            || !watched->isWidgetType())
+            return false;
+        auto *window = static_cast<QWidget *>(watched);
+        if (!window->isWindow())
+            return false;
+        if (type == QEvent::WindowStateChange) {
+            // Back from minimised, maximised or full screen: the window system brings the
+            // old geometry next.
+            const Qt::WindowStates old = static_cast<QWindowStateChangeEvent *>(event)->oldState();
+            if (window->windowState() == Qt::WindowNoState
+                && (old & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+                window->setProperty(kAwaitingPlacement, true);
+                keepInside(window);
+            }
+            return false;
+        }
+        if (!keepsInside(window))
+            return false;
+        const bool awaiting = window->property(kAwaitingPlacement).toBool();
+        bool check = false;
+        if (type == QEvent::Show) {
+            window->setProperty(kAwaitingPlacement, true);
+            check = true;
+        } else if (event->spontaneous()) {
+            // The window system's placement after a show, and a window it made larger; the
+            // user's own moves are left alone.
+            const auto *resize = type == QEvent::Resize ? static_cast<QResizeEvent *>(event) : nullptr;
+            check = awaiting || (resize && grew(*resize));
+            if (awaiting)
+                window->setProperty(kAwaitingPlacement, QVariant());
+        } else {
+            // The program placed or resized the window.
+            const auto *resize = type == QEvent::Resize ? static_cast<QResizeEvent *>(event) : nullptr;
+            check = !resize || grew(*resize);
+        }
+        if (check)
+            keepInside(window);
+        return false;
+    }
+
+private:
+    static bool grew(const QResizeEvent &event)
+    {
+        return event.size().width() > event.oldSize().width() || event.size().height() > event.oldSize().height();
+    }
+};
+
+} // namespace
 
 QString displayText(const QString &text, int maxChars)
 {
@@ -38,6 +113,70 @@ void limitToScreen(QWidget *window)
     window->setMaximumSize(room);
     if (window->width() > room.width() || window->height() > room.height())
         window->resize(window->size().boundedTo(room));
+}
+
+QPoint insidePosition(const QRect &frame, const QRect &available)
+{
+    return {qMax(available.left(), qMin(frame.left(), available.right() + 1 - frame.width())),
+            qMax(available.top(), qMin(frame.top(), available.bottom() + 1 - frame.height()))};
+}
+
+bool keepsInside(const QWidget *window)
+{
+    if (!window || !window->isWindow() || window->testAttribute(Qt::WA_DontShowOnScreen))
+        return false;
+    if (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return false;
+    switch (window->windowType()) {
+    case Qt::Popup:
+        return true;
+    case Qt::Widget:
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Tool:
+        return !window->windowFlags().testFlag(Qt::FramelessWindowHint);
+    default:
+        return false;
+    }
+}
+
+void keepInside(QWidget *window)
+{
+    if (!keepsInside(window))
+        return;
+    QScreen *screen = screenOf(window);
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    if (window->windowType() != Qt::Popup) {
+        // Until the window system framed the window its frame is unknown and counts as none;
+        // the check after its placement shrinks it again with the frame it got.
+        const QMargins frame(window->geometry().left() - window->frameGeometry().left(),
+                             window->geometry().top() - window->frameGeometry().top(),
+                             window->frameGeometry().right() - window->geometry().right(),
+                             window->frameGeometry().bottom() - window->geometry().bottom());
+        const QSize room = available.size().shrunkBy(frame);
+        if (window->width() > room.width() || window->height() > room.height()) {
+            const QSize fitted = window->size().boundedTo(room).expandedTo(window->minimumSize());
+            if (fitted != window->size())
+                window->resize(fitted);
+        }
+    }
+    const QRect frame = window->frameGeometry();
+    const QPoint corner = insidePosition(frame, available);
+    if (corner != frame.topLeft())
+        window->move(corner);
+}
+
+void keepWindowsInside()
+{
+    // The guard goes with the application object; a later application gets one of its own.
+    static QPointer<QObject> guard;
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || guard)
+        return;
+    guard = new WindowGuard(application);
 }
 
 } // namespace ScreenFit
