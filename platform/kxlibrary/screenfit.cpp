@@ -6,13 +6,14 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 namespace ScreenFit {
 
 namespace {
 
-// Set on a window from its show (or restore) until the window system has placed it.
+// Set on a window from its show (or restore) until it is on the screen.
 constexpr char kAwaitingPlacement[] = "screenFitAwaitingPlacement";
 
 QScreen *screenOf(const QWidget *window)
@@ -30,6 +31,10 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::Expose && watched->isWindowType()) {
+            onExposed(static_cast<QWindow *>(watched));
+            return false;
+        }
         if ((type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize
              && type != QEvent::WindowStateChange)
             || !watched->isWidgetType())
@@ -37,35 +42,32 @@ public:
         auto *window = static_cast<QWidget *>(watched);
         if (!window->isWindow())
             return false;
-        if (type == QEvent::WindowStateChange) {
-            // Back from minimised, maximised or full screen: the window system brings the
-            // old geometry next.
-            const Qt::WindowStates old = static_cast<QWindowStateChangeEvent *>(event)->oldState();
-            if (window->windowState() == Qt::WindowNoState
-                && (old & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
-                window->setProperty(kAwaitingPlacement, true);
-                keepInside(window);
-            }
-            return false;
-        }
-        if (!keepsInside(window))
-            return false;
-        const bool awaiting = window->property(kAwaitingPlacement).toBool();
         bool check = false;
-        if (type == QEvent::Show) {
+        switch (type) {
+        case QEvent::WindowStateChange: {
+            // Back from minimised, maximised or full screen.
+            const Qt::WindowStates old = static_cast<QWindowStateChangeEvent *>(event)->oldState();
+            check = window->windowState() == Qt::WindowNoState
+                    && (old & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+            if (check)
+                window->setProperty(kAwaitingPlacement, true);
+            break;
+        }
+        case QEvent::Show:
             window->setProperty(kAwaitingPlacement, true);
             check = true;
-        } else if (event->spontaneous()) {
-            // The window system's placement after a show, and a window it made larger; the
-            // user's own moves are left alone.
-            const auto *resize = type == QEvent::Resize ? static_cast<QResizeEvent *>(event) : nullptr;
-            check = awaiting || (resize && grew(*resize));
-            if (awaiting)
-                window->setProperty(kAwaitingPlacement, QVariant());
-        } else {
-            // The program placed or resized the window.
-            const auto *resize = type == QEvent::Resize ? static_cast<QResizeEvent *>(event) : nullptr;
-            check = !resize || grew(*resize);
+            break;
+        case QEvent::Resize:
+            // Grown by the program or the window system; the window system's placement
+            // after a show.
+            check = grew(*static_cast<QResizeEvent *>(event))
+                    || (event->spontaneous() && window->property(kAwaitingPlacement).toBool());
+            break;
+        default:
+            // Placed by the program, or by the window system after a show; the user's own
+            // moves are left alone.
+            check = !event->spontaneous() || window->property(kAwaitingPlacement).toBool();
+            break;
         }
         if (check)
             keepInside(window);
@@ -76,6 +78,19 @@ private:
     static bool grew(const QResizeEvent &event)
     {
         return event.size().width() > event.oldSize().width() || event.size().height() > event.oldSize().height();
+    }
+
+    // Once shown on the screen the window has its frame (a window manager may frame it
+    // without moving it, which sends no move): checked with it, then left to the user.
+    static void onExposed(QWindow *handle)
+    {
+        if (!handle->isExposed())
+            return;
+        QWidget *window = QWidget::find(handle->winId());
+        if (!window || !window->property(kAwaitingPlacement).toBool())
+            return;
+        window->setProperty(kAwaitingPlacement, QVariant());
+        keepInside(window);
     }
 };
 
