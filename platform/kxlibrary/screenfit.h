@@ -39,8 +39,8 @@ void keepInside(QWidget *window);
 
 // From now on every top-level window of the application is kept inside its screen when it
 // is shown, when the program moves it, when it grows and when it is restored from minimised
-// or maximised; the window system's first placement of a shown window is checked too. Once
-// per application: later calls do nothing.
+// or maximised; until it is first exposed, the window system's placement is checked too.
+// Once per application: later calls do nothing.
 void keepWindowsInside();
 
 } // namespace ScreenFit
