@@ -2,11 +2,14 @@
 
 #include <QString>
 
+class QPoint;
+class QRect;
 class QWidget;
 
-// Windows that show a server's text (versions, errors, addresses) keep to the screen: the
-// text is cut and made breakable, and the window is never larger than the screen's free area,
-// so its buttons stay in reach whatever the server sent.
+// Windows keep to the screen. Windows that show a server's text (versions, errors,
+// addresses) get the text cut and made breakable and are never larger than the screen's free
+// area, so their buttons stay in reach whatever the server sent; and every top-level window
+// stays inside its screen's available area when it is shown, placed, grows or is restored.
 namespace ScreenFit {
 
 // At most maxChars characters (then "…"), with a break opportunity (a zero-width space) in
@@ -18,5 +21,26 @@ QString displayText(const QString &text, int maxChars = 300);
 // The window's largest size becomes its screen's available size (the primary screen's before
 // it is shown), and a larger window is made to fit.
 void limitToScreen(QWidget *window);
+
+// The top-left corner that puts a window frame inside available, moved as little as
+// possible; a frame wider or taller than the area starts at its left or top edge.
+QPoint insidePosition(const QRect &frame, const QRect &available);
+
+// Whether a window is kept inside its screen: top-level windows with a frame (windows,
+// dialogs, tool windows) and pop-ups. Frameless windows (overlays over a whole desktop, the
+// splash, notifications) place themselves; maximised, full-screen and minimised windows are
+// the window system's.
+bool keepsInside(const QWidget *window);
+
+// Moves the top-level window inside the available area of its screen. A window other than a
+// pop-up that is larger than that area is shrunk to it first, as far as its minimum size
+// allows. Windows keepsInside refuses are left alone.
+void keepInside(QWidget *window);
+
+// From now on every top-level window of the application is kept inside its screen when it
+// is shown, when the program moves it, when it grows and when it is restored from minimised
+// or maximised; until it is first exposed, the window system's placement is checked too.
+// Once per application: later calls do nothing.
+void keepWindowsInside();
 
 } // namespace ScreenFit

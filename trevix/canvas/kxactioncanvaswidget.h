@@ -108,7 +108,8 @@ public:
     // A new, wired view for the device; null (and the view deleted later) for a model the
     // canvas does not support.
     KXDeviceDisplayWidget *createDeviceWidget(const QString &modelKey, const QString &serialNumber);
-    // Shows a connected device: finds or creates its view and opens the device.
+    // Shows a connected device: finds or creates its view (a new one is shown only for the
+    // selected device) and opens the device.
     KXDeviceDisplayWidget *openConnectedDevice(const QString &modelKey, int vendorId, int productId,
                                                const QString &serialNumber, int usagePage, int usage, int reportId);
     // Every connected device of a supported model (DeviceController::connectedInterfaces).
@@ -479,6 +480,9 @@ private:
     // The model's default scenes for a device that has no scenes yet (SceneImports).
     void installDefaultScenesIfNone(const QString &model, const QString &serialNumber);
     KXDeviceDisplayWidget *adoptOrFindView(const QString &model, const QString &serialNumber);
+    // The view of a device that arrived without one: shown (and the canvas's current view)
+    // when it is the selected device, else hidden until the device is chosen.
+    KXDeviceDisplayWidget *createArrivedDeviceWidget(const QString &model, const QString &serialNumber);
     bool checkVariant(QPointer<KXDeviceDisplayWidget> &view, QPointer<DeviceController> &controller,
                       const QString &model, int vid, int pid, const QString &serialNumber, int usagePage, int usage,
                       quint8 reportId);

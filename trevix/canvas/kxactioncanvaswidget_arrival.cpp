@@ -42,9 +42,7 @@ QPointer<DeviceController> KXActionCanvasWidget::onDeviceConnected(int vid, int 
     QPointer<KXDeviceDisplayWidget> view = adoptOrFindView(model, serialNumber);
 
     if (!view) {
-        view = createDeviceWidget(model, serialNumber);
-        if (view && (Utilities::getCurrentDevice() != model || Utilities::getCurrentSerialNumber() != serialNumber))
-            view->hide();
+        view = createArrivedDeviceWidget(model, serialNumber);
         if (!view) {
             qInfo().noquote() << QStringLiteral("onDeviceConnected") + QLatin1Char(' ')
                                      + QString::fromUtf8(": creating the view failed again.");
@@ -113,6 +111,19 @@ void KXActionCanvasWidget::installDefaultScenesIfNone(const QString &model, cons
     if ((name.isEmpty() || path.isEmpty()) && !installed.isEmpty())
         Utilities::saveDeviceConfig(model, installed.first().folderName, installed.first().folderPath, serialNumber,
                                     QString());
+}
+
+KXDeviceDisplayWidget *KXActionCanvasWidget::createArrivedDeviceWidget(const QString &model,
+                                                                       const QString &serialNumber)
+{
+    KXDeviceDisplayWidget *view = createDeviceWidget(model, serialNumber);
+    if (!view)
+        return nullptr;
+    if (Utilities::getCurrentDevice() == model && Utilities::getCurrentSerialNumber() == serialNumber)
+        d->m_currentView = view;
+    else
+        view->hide();
+    return view;
 }
 
 KXDeviceDisplayWidget *KXActionCanvasWidget::adoptOrFindView(const QString &model, const QString &serialNumber)

@@ -207,7 +207,7 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::openConnectedDevice(const QString &
     installDefaultScenesIfNone(modelKey, serialNumber);
     KXDeviceDisplayWidget *view = getDeviceWidget(modelKey, serialNumber);
     if (!view)
-        view = createDeviceWidget(modelKey, serialNumber);
+        view = createArrivedDeviceWidget(modelKey, serialNumber);
     if (!view)
         return nullptr;
     if (!view->isDeviceOpen())

@@ -5,6 +5,7 @@
 #include "mainwindow/trevix_p.h"
 
 #include "canvas/kxactioncanvaswidget.h"
+#include "kxlibrary/screenfit.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -85,21 +86,20 @@ void Trevix::fitCentreToDeviceView()
         if (layout)
             layout->invalidate();
     const QSize needed = d->windowLayout->totalMinimumSize().expandedTo(d->lookMinimumSize).boundedTo(screenRoom());
+    // A new minimum larger than the window grows it from its top-left corner at once: the
+    // place it grows around is taken before.
+    const QRect before = geometry();
     setMinimumSize(needed);
-    if (width() >= needed.width() && height() >= needed.height())
+    if (before.width() >= needed.width() && before.height() >= needed.height())
         return;
-    const QSize grown = size().expandedTo(needed);
-    const QPoint centre = geometry().center();
-    resize(grown);
-    if (isVisible() && !isMaximized()) {
-        // Keeps the window where it was centred, inside the screen.
-        QRect frame = frameGeometry();
-        frame.moveCenter(centre);
-        if (QScreen *screen = QGuiApplication::screenAt(centre)) {
-            const QRect available = screen->availableGeometry();
-            frame.moveLeft(qMax(available.left(), qMin(frame.left(), available.right() + 1 - frame.width())));
-            frame.moveTop(qMax(available.top(), qMin(frame.top(), available.bottom() + 1 - frame.height())));
-        }
-        move(qMax(0, frame.left()), qMax(0, frame.top()));
+    const QSize grown = before.size().expandedTo(needed);
+    if (!isVisible() || isMaximized()) {
+        resize(grown);
+        return;
     }
+    // Grows around its centre, inside the screen.
+    QRect inner(QPoint(), grown);
+    inner.moveCenter(before.center());
+    setGeometry(inner);
+    ScreenFit::keepInside(this);
 }

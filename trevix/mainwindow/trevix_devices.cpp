@@ -163,9 +163,9 @@ void Trevix::onUsbDeviceChanged(const QString &deviceName, const QString &serial
         KXProfileManager::instance()->switchProfile(model, name, path, serialNumber);
     }
 
-    KXDeviceDisplayWidget *view = canvas()->getDeviceWidget(model, serialNumber);
-    if (view)
-        canvas()->setCurrentDeviceWidget(view);
+    // Only the chosen device's view is shown (made when it has none yet); its page bar is
+    // left as it is, so the page the device shows stays.
+    canvas()->updateCurrentWidgetDisplay(model, serialNumber, false, QString());
     inspector()->showSelectActionTipsWidget();
     searchPanel()->onCurrentDeviceChanged(model);
     showActionCanvasWidget();

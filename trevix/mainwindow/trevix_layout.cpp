@@ -27,6 +27,7 @@
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/monitorapplicationstool.h"
+#include "kxlibrary/screenfit.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
 #include "kxlibrary/simulatedkeyboardevent.h"
 #include "mainwindow/editionstylesheet.h"
@@ -324,10 +325,15 @@ void Trevix::showDebuggerWindow()
 
 void Trevix::showTrevix()
 {
-    if (isMinimized())
+    if (isMinimized()) {
         d->maximized ? showMaximized() : showNormal();
-    else
+    } else {
+        // A hidden window comes back where it was, inside the screen it comes back to.
+        if (isHidden() && d->savedGeometry.isValid())
+            setGeometry(d->savedGeometry);
         show();
+    }
+    ScreenFit::keepInside(this);
     raise();
     activateWindow();
 }
@@ -365,6 +371,7 @@ void Trevix::showEvent(QShowEvent *event)
             const int x = qMax(0, (available.left() + available.right()) / 2 - (frame.right() - frame.left()) / 2);
             const int y = qMax(0, (available.top() + available.bottom()) / 2 - (frame.bottom() - frame.top()) / 2);
             move(x, y);
+            ScreenFit::keepInside(this);
             qInfo() << "Main window centered on primary screen" << "screen:" << screen->name() << "available:"
                     << available << "frame:" << frame;
         }

@@ -1,5 +1,7 @@
 #include "mainwindow/windowplacement.h"
 
+#include "kxlibrary/screenfit.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
@@ -33,6 +35,8 @@ QMargins frameMargins(const QWidget *window)
 WindowPlacement::WindowPlacement(QWidget *mainWindow) : QObject(mainWindow), m_mainWindow(mainWindow)
 {
     mainWindowOfProgram() = mainWindow;
+    // Every window, the main window and pop-ups included, stays inside its screen.
+    ScreenFit::keepWindowsInside();
     qApp->installEventFilter(this);
 }
 
@@ -44,10 +48,8 @@ WindowPlacement::~WindowPlacement()
 
 QPoint WindowPlacement::centredPosition(const QRect &anchor, const QSize &frameSize, const QRect &available)
 {
-    QPoint corner = anchor.center() - QPoint(frameSize.width() / 2, frameSize.height() / 2);
-    corner.setX(qMax(available.left(), qMin(corner.x(), available.right() + 1 - frameSize.width())));
-    corner.setY(qMax(available.top(), qMin(corner.y(), available.bottom() + 1 - frameSize.height())));
-    return corner;
+    const QPoint centred = anchor.center() - QPoint(frameSize.width() / 2, frameSize.height() / 2);
+    return ScreenFit::insidePosition(QRect(centred, frameSize), available);
 }
 
 bool WindowPlacement::placesWindow(const QWidget *window)
@@ -95,37 +97,35 @@ void WindowPlacement::raiseChildWindows(QWidget *mainWindow)
         modal->activateWindow();
 }
 
-void WindowPlacement::keepInsideScreen(QWidget *window)
-{
-    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    const QRect frame = window->frameGeometry();
-    const QPoint corner(qMax(available.left(), qMin(frame.left(), available.right() + 1 - frame.width())),
-                        qMax(available.top(), qMin(frame.top(), available.bottom() + 1 - frame.height())));
-    if (corner != frame.topLeft())
-        window->move(corner);
-}
-
 bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show && watched->isWidgetType()) {
-        auto *window = static_cast<QWidget *>(watched);
-        // Pop-ups place themselves beside what opened them; past the screen's edge they
-        // are moved back inside it.
-        if (window->isWindow() && window->windowType() == Qt::Popup)
-            keepInsideScreen(window);
-        if (!static_cast<QShowEvent *>(event)->spontaneous() && placesWindow(window)) {
-            QWidget *anchor = window->parentWidget() ? window->parentWidget()->window() : m_mainWindow.data();
-            place(window, anchor);
-            // After the show: with no window manager the window would stay where it was
-            // stacked, perhaps under the main window.
-            QTimer::singleShot(0, window, [window] {
-                window->raise();
-                window->activateWindow();
-            });
-        }
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Show && type != QEvent::Resize) || !watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    auto *window = static_cast<QWidget *>(watched);
+    if (type == QEvent::Resize) {
+        // A window that sizes itself while it is shown (a message box fits its text in its
+        // own show handling, after this filter placed it) is centred again at its new size.
+        if (m_beingShown.contains(window) && placesWindow(window))
+            place(window, anchorOf(window));
+        return QObject::eventFilter(watched, event);
+    }
+    if (!static_cast<QShowEvent *>(event)->spontaneous() && placesWindow(window)) {
+        place(window, anchorOf(window));
+        m_beingShown.append(window);
+        // After the show: with no window manager the window would stay where it was
+        // stacked, perhaps under the main window.
+        QTimer::singleShot(0, window, [self = QPointer<WindowPlacement>(this), window] {
+            if (self)
+                self->m_beingShown.removeAll(window);
+            window->raise();
+            window->activateWindow();
+        });
     }
     return QObject::eventFilter(watched, event);
+}
+
+QWidget *WindowPlacement::anchorOf(const QWidget *window) const
+{
+    return window->parentWidget() ? window->parentWidget()->window() : m_mainWindow.data();
 }

@@ -10,8 +10,10 @@ class QWidget;
 // inside the screen's available area, and raised above that window. Without a window
 // manager nothing else stacks a dialog above the main window, so the main window, after
 // raising itself, raises its open dialogs again (raiseChildWindows).
-// Frameless windows (overlays, the splash, notifications), tool windows and tool tips place
-// themselves and are left alone; pop-ups place themselves but are kept inside the screen.
+// A window that sizes itself in its own show handling (a message box fitting its text) is
+// centred again at the size it took. Frameless windows (overlays, the splash, notifications),
+// tool windows, tool tips and pop-ups place themselves; like every window they are kept
+// inside the screen (ScreenFit::keepWindowsInside, which this placement installs).
 class WindowPlacement : public QObject
 {
     Q_OBJECT
@@ -29,9 +31,6 @@ public:
     // Centres the window on anchor (the main window when null) within the screen, shrinking
     // it to the screen's available area when its minimum size allows.
     static void place(QWidget *window, QWidget *anchor);
-    // Moves the window (a pop-up) back inside its screen's available area where it reaches
-    // past it.
-    static void keepInsideScreen(QWidget *window);
     // Raises the open dialogs and child windows of mainWindow above it.
     static void raiseChildWindows(QWidget *mainWindow);
 
@@ -39,5 +38,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QWidget *anchorOf(const QWidget *window) const;
+
     QPointer<QWidget> m_mainWindow;
+    // Windows between their show and the next turn of the event loop.
+    QList<QPointer<QWidget>> m_beingShown;
 };

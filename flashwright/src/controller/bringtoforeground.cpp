@@ -46,7 +46,7 @@ bringToForeground::bringToForeground(QWidget *parent, FlashwrightController &con
     connect(logCheckBox, &QCheckBox::stateChanged, this, [this](int state) {
         if (state == Qt::Checked) {
             qDebug() << "Checkbox is checked.";
-            logWindow->show();
+            showLogWindow();
         } else {
             qDebug() << "Checkbox is unchecked.";
             logWindow->hide();

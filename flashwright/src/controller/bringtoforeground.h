@@ -109,6 +109,8 @@ private:
     void showDetectedDevices();
     void showDeviceStatus(const QString &title, Qt::GlobalColor color);
     void showLocalImageMode();
+    // Directly below the window where it is now, inside the screen.
+    void showLogWindow();
     void showDeviceCheck(bool running);
     void showUpgradeReady(bool ready);
     bool isLaunchMode() const { return m_controller.isLaunchMode(); }

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "kxlibrary/screenfit.h"
 #include "language/languageutilities.h"
 #include "widgets/customcombobox.h"
 #include "widgets/customtabwidget.h"
@@ -444,6 +445,17 @@ void bringToForeground::InitCheckConnectTimer_textWindow_globalPos()
     logWindow->setLogCheckBox(logCheckBox);
     logWindow->move(windowPosition.x(), windowPosition.y() + height());
     logWindow->hide();
+}
+
+void bringToForeground::showLogWindow()
+{
+    // At construction the window had no place on the screen yet: the log window goes below
+    // where the window is when it is asked for.
+    windowPosition = mapToGlobal(QPoint(0, 0));
+    const QRect frame = window()->frameGeometry();
+    logWindow->move(frame.left(), frame.bottom() + 1);
+    logWindow->show();
+    ScreenFit::keepInside(logWindow);
 }
 
 void bringToForeground::ImgChoseFileBtnClick()

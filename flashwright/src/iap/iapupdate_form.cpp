@@ -3,6 +3,7 @@
 
 #include "controller/bringtoforeground.h"
 #include "iap/iapdialogreporter.h"
+#include "kxlibrary/screenfit.h"
 #include "language/languageutilities.h"
 
 #include <QCheckBox>
@@ -204,11 +205,8 @@ void IAPUpDate::adjustPosition()
         QPoint corner(frame.right(), frame.top());
         // Docked at the window's right edge, but never past the screen's: on a narrow screen
         // it overlaps the window instead.
-        if (const QScreen *screen = parent->screen()) {
-            const QRect available = screen->availableGeometry();
-            corner.setX(qMax(available.left(), qMin(corner.x(), available.right() + 1 - frameGeometry().width())));
-            corner.setY(qMax(available.top(), qMin(corner.y(), available.bottom() + 1 - frameGeometry().height())));
-        }
+        if (const QScreen *screen = parent->screen())
+            corner = ScreenFit::insidePosition(QRect(corner, frameGeometry().size()), screen->availableGeometry());
         move(corner);
     }
 }

@@ -15,6 +15,7 @@
 #include "controller/bringtoforeground.h"
 #include "controller/statusline.h"
 #include "deviceaccess/deviceaccess.h"
+#include "kxlibrary/screenfit.h"
 #include "discovery/flashwrightdiscovery.h"
 #include "upgrade/flashwrightupgradestarter.h"
 #include "mainwindow.h"
@@ -77,6 +78,8 @@ int run(int argc, char **argv)
 
     QApplication app(argc, argv);
     qRegisterMetaType<MainWindow *>();
+    // The window, the log window and the dialogs stay inside the screen.
+    ScreenFit::keepWindowsInside();
 
     auto params = std::make_unique<checkAndApplyRunParams>(commandLineArguments(argc, argv));
     if (!params->errorCode.isEmpty()) {

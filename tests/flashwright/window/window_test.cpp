@@ -2,7 +2,9 @@
 // the write-type box under profile changes and the language box.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -297,6 +299,34 @@ TEST(Window, LogCheckBoxShowsTheLogWindowAndClosingItUnchecksTheBox)
     EXPECT_FALSE(window->logCheckBox->isChecked());
     window->logCheckBox->setChecked(true);
     EXPECT_TRUE(window->logWindow->isVisible());
+}
+
+// The log window opens directly below the window wherever the window is by then, and inside
+// the screen when there is no room below it.
+TEST(Window, TheLogWindowOpensBelowTheWindowAndInsideTheScreen)
+{
+    WindowFixture window({});
+    const QRect available = window.frame->screen()->availableGeometry();
+    const auto showLog = [&window] {
+        window->logCheckBox->setChecked(false);
+        window->logCheckBox->setChecked(true);
+        QApplication::processEvents();
+        return window->logWindow->frameGeometry();
+    };
+
+    window.frame->move(available.left() + 300, available.top() + 120);
+    QApplication::processEvents();
+    const QRect frame = window.frame->frameGeometry();
+    QRect log = showLog();
+    EXPECT_EQ(log.topLeft(), QPoint(frame.left(), frame.bottom() + 1));
+    EXPECT_EQ(log.width(), frame.width());
+
+    // No room below: the log window still opens whole on the screen.
+    window.frame->move(available.left() + 200, available.bottom() + 1 - frame.height() - 20);
+    QApplication::processEvents();
+    log = showLog();
+    EXPECT_TRUE(available.contains(log)) << log.x() << "," << log.y();
+    EXPECT_EQ(log.left(), window.frame->frameGeometry().left());
 }
 
 TEST(Window, ClosingTheFrameDuringAnUpgradeStepIsRefused)

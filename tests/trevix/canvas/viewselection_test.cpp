@@ -10,6 +10,7 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/kxsimulateddevice.h"
 
 #include <QApplication>
 #include <QFile>
@@ -54,6 +55,38 @@ TEST_F(ViewSelectionTest, SelectingADeviceShowsOnlyItsViewAndMakesOneWhenMissing
     canvas->updateDisplayWidgetData("Tazmer", "B");
     canvas->updateDisplayWidgetData("Tazmer", "Z");
     EXPECT_EQ(pages.count(), 2);
+}
+
+// A device that arrives while another is chosen gets its view hidden, whether the window's
+// connection path or the canvas's own arrival makes it; the chosen device's view is shown and
+// is the canvas's current one.
+TEST_F(ViewSelectionTest, ADeviceThatArrivesUnchosenWaitsHidden)
+{
+    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("SER0001"));
+    const KXSimulatedDeviceModel pirrel = modelFor(QStringLiteral("PirrelProE"));
+    const KXSimulatedDeviceModel tazmer = modelFor(QStringLiteral("Tazmer"));
+    const KXSimulatedDeviceModel grelp = modelFor(QStringLiteral("Grelp"));
+    const auto attached = {KXSimulatedDeviceHub::instance().attach(pirrel), KXSimulatedDeviceHub::instance().attach(tazmer),
+                           KXSimulatedDeviceHub::instance().attach(grelp)};
+
+    KXDeviceDisplayWidget *unchosen = canvas->openConnectedDevice(pirrel.modelKey, pirrel.vendorId, pirrel.productId,
+                                                                  pirrel.serialNumber, pirrel.usagePage, pirrel.usage, 0);
+    KXDeviceDisplayWidget *chosen = canvas->openConnectedDevice(tazmer.modelKey, tazmer.vendorId, tazmer.productId,
+                                                                tazmer.serialNumber, tazmer.usagePage, tazmer.usage, 0);
+    canvas->onDeviceConnected(grelp.vendorId, grelp.productId, grelp.serialNumber, grelp.usagePage, grelp.usage, 0);
+    KXDeviceDisplayWidget *arrived = canvas->getDeviceWidget(grelp.modelKey, grelp.serialNumber);
+    ASSERT_TRUE(unchosen && chosen && arrived);
+    EXPECT_FALSE(unchosen->isVisibleTo(canvas.get()));
+    EXPECT_FALSE(arrived->isVisibleTo(canvas.get()));
+    EXPECT_TRUE(chosen->isVisibleTo(canvas.get()));
+    EXPECT_EQ(canvas->getCurrentDisplayWidget(), chosen);
+
+    // Chosen later, the waiting view is shown alone.
+    canvas->updateCurrentWidgetDisplay(pirrel.modelKey, pirrel.serialNumber);
+    EXPECT_TRUE(unchosen->isVisibleTo(canvas.get()));
+    EXPECT_FALSE(chosen->isVisibleTo(canvas.get()));
+    EXPECT_FALSE(arrived->isVisibleTo(canvas.get()));
 }
 
 TEST_F(ViewSelectionTest, TheSendImageSwitchReachesEveryKeyOfEveryView)

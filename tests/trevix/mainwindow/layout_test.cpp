@@ -323,3 +323,46 @@ TEST_F(MainWindowTest, TheWindowGrowsToShowTheTazmerViewWhole)
     EXPECT_GE(w->height(), 800);
     EXPECT_GE(w->width(), w->minimumWidth());
 }
+
+// Two devices: the canvas shows the chosen device's view only, whichever is chosen, so the
+// window neither stacks both views nor grows past the screen.
+TEST_F(MainWindowTest, TwoDevicesShowOnlyTheChosenViewAndTheWindowKeepsToTheScreen)
+{
+    attach(QStringLiteral("Tazmer"), QStringLiteral("TWO-T"));
+    attach(QStringLiteral("PirrelProE"), QStringLiteral("TWO-P"));
+    makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->connectToDevices();
+    Trevix *w = window.get();
+    // Both devices announced: the first one to arrive has been chosen by then.
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [w] { return w->canvas()->deviceWidgets().size() == 2 && w->deviceChooser()->getDeviceconnectlist().size() == 2; },
+        kWaitMs));
+    const auto shownViews = [w] {
+        QList<KXDeviceDisplayWidget *> shown;
+        for (KXDeviceDisplayWidget *view : w->canvas()->deviceWidgets())
+            if (view->isVisibleTo(w->canvas()))
+                shown.append(view);
+        return shown;
+    };
+    const QRect available = w->screen()->availableGeometry();
+    for (const QString &model : {QStringLiteral("PirrelProE"), QStringLiteral("Tazmer")}) {
+        const QString serial = model == QLatin1String("Tazmer") ? QStringLiteral("TWO-T") : QStringLiteral("TWO-P");
+        w->onUsbDeviceChanged(Trevix::deviceLabel(model, serial), serial);
+        QTest::qWait(50); // the window fits itself to the canvas in the next turns
+        const QList<KXDeviceDisplayWidget *> shown = shownViews();
+        ASSERT_EQ(shown.size(), 1) << model.toStdString();
+        EXPECT_EQ(shown.first()->getCurrentDeviceUUID(), model);
+        EXPECT_EQ(w->canvas()->currentDeviceWidget(), shown.first());
+        EXPECT_TRUE(available.contains(w->frameGeometry()))
+            << model.toStdString() << ": " << w->frameGeometry().width() << "x" << w->frameGeometry().height() << "+"
+            << w->frameGeometry().x() << "+" << w->frameGeometry().y();
+        // A key selected in the shown view is the only selected key on screen.
+        shown.first()->getActionCanvasLabelListRef().first()->changeToClickStyles();
+        int selectedOnScreen = 0;
+        for (KXActionCanvasLabel *key : w->canvas()->getAllActionCanvasLabel())
+            selectedOnScreen += key->isOnClickStyles() && key->isVisibleTo(w) ? 1 : 0;
+        EXPECT_EQ(selectedOnScreen, 1) << model.toStdString();
+    }
+}

@@ -2,7 +2,11 @@
 // windows that place themselves (frameless overlays, pop-ups) left alone.
 #include "mainwindow/windowplacement.h"
 
+#include "account/kxuserinfoanddeviceinfoupload.h"
+
+#include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -84,4 +88,28 @@ TEST(WindowPlacement, APopupPastTheScreenEdgeIsMovedBackInside)
     EXPECT_TRUE(available.contains(popup.frameGeometry()))
         << popup.frameGeometry().x() << "," << popup.frameGeometry().y();
     popup.hide();
+}
+
+// The first-start question fits its text only in its own show handling: it still opens
+// centred on the main window, as every other message box.
+TEST(WindowPlacement, TheFirstStartQuestionOpensCentredOnTheMainWindow)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    const QRect available = screen->availableGeometry();
+    QWidget main;
+    main.setGeometry(available.left() + 400, available.top() + 140, 1206, 800);
+    new WindowPlacement(&main);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+
+    KXUserInfoAndDeviceInfoUpload::askConsentIfUnanswered(&main);
+    QMessageBox *question = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(window); box && box->isVisible())
+            question = box;
+    ASSERT_TRUE(question);
+    EXPECT_NEAR(question->frameGeometry().center().x(), main.frameGeometry().center().x(), 1);
+    EXPECT_NEAR(question->frameGeometry().center().y(), main.frameGeometry().center().y(), 1);
+    question->close(); // unanswered: asked again at the next start
 }
