@@ -205,6 +205,9 @@ private:
     void loadDeferredScenes();
     void loadPlugins();
     void createTrayIcon();
+    // A copy of the program loads every library loaded on first use; what it cannot load is
+    // logged and shown (FirstUseLibraryCheck).
+    void checkFirstUseLibraries();
     // _layout
     void initWidget();
     void createSubWindows();
