@@ -1,7 +1,8 @@
 // A normal start of the real program with a plug-in's action already on a key of a simulated
 // Tazmer: the plug-in (a real Node.js one that, like the public SDK, drops keys of devices it
 // was never told of) hears of the device before its key, and a press of the key reaches it,
-// with no restart and no kill in between.
+// with no restart and no kill in between. Launched once the device is open, it finds the
+// device in its "-info".
 #include "runningtrevix.h"
 
 #include "devicemodels/utilities_devicemodels.h"
@@ -71,7 +72,7 @@ TEST(PluginStartTest, AtANormalStartThePluginHearsOfTheDeviceBeforeItsKeyAndGets
         TestEnvironment::writeFile(installed + QLatin1Char('/') + QLatin1String(name),
                                    TestEnvironment::readFile(fixture + QLatin1Char('/') + QLatin1String(name)));
 
-    // The normal start: the plug-in is launched before the device opens.
+    // The normal start: the plug-in's launch waits for the device to open.
     RunningTrevix trevix(simulated);
     ASSERT_TRUE(trevix.waitUntilRunning()) << logText().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([] { return !pluginLines(QStringLiteral("echo {")).filter("\"willAppear\"").isEmpty(); }, 60000))
@@ -94,7 +95,17 @@ TEST(PluginStartTest, AtANormalStartThePluginHearsOfTheDeviceBeforeItsKeyAndGets
     EXPECT_TRUE(pluginLines(QStringLiteral("Failed to initialize")).isEmpty()) << pluginLines(QString()).join('\n').toStdString();
     EXPECT_TRUE(pluginLines(QStringLiteral("device ")).isEmpty()) << pluginLines(QString()).join('\n').toStdString();
     EXPECT_TRUE(pluginLines(QStringLiteral("unknown key")).isEmpty());
-    // One launch: nothing was restarted on the way.
-    EXPECT_EQ(pluginLines(QStringLiteral("info ")).size(), 1);
+    // One launch: nothing was restarted on the way. It was launched with the device open, and
+    // its "-info" lists it, as the SDK's device list then does from the start.
+    const QStringList infos = pluginLines(QStringLiteral("info "));
+    ASSERT_EQ(infos.size(), 1);
+    QStringList listed;
+    for (const QJsonValue &device :
+         QJsonDocument::fromJson(infos.first().mid(5).toUtf8()).object().value(QStringLiteral("devices")).toArray())
+        listed << device.toObject().value(QStringLiteral("id")).toString();
+    const QString tazmer = Utilities::getDeviceInfo(QStringLiteral("Tazmer"), QStringLiteral("SIM-TAZMER-0001"))
+                               .value(QStringLiteral("id"))
+                               .toString();
+    EXPECT_EQ(listed, QStringList{tazmer}) << infos.first().toStdString();
     EXPECT_TRUE(trevix.isRunning());
 }
