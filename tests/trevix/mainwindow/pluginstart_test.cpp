@@ -8,6 +8,7 @@
 #include "devicemodels/utilities_devicemodels.h"
 
 #include <QDirIterator>
+#include <QMap>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,6 +33,31 @@ QStringList pluginLines(const QString &prefix)
             lines << line.mid(at + marker.size()).trimmed();
     }
     return lines;
+}
+
+// The device ids in the "-info" of each plug-in process the program runs, by plug-in folder.
+QMap<QString, QStringList> pluginProcessDevices(qint64 trevix)
+{
+    QMap<QString, QStringList> devices;
+    for (const QFileInfo &process : QDir(QStringLiteral("/proc")).entryInfoList(QDir::Dirs)) {
+        const QByteArray status = TestEnvironment::readFile(process.filePath() + QStringLiteral("/status"));
+        const qsizetype parent = status.indexOf("\nPPid:");
+        if (parent < 0 || status.mid(parent + 6, status.indexOf('\n', parent + 1) - parent - 6).trimmed().toLongLong() != trevix)
+            continue;
+        const QList<QByteArray> arguments = TestEnvironment::readFile(process.filePath() + QStringLiteral("/cmdline")).split('\0');
+        const qsizetype info = arguments.indexOf("-info");
+        if (info < 1 || info + 1 >= arguments.size())
+            continue;
+        QStringList ids;
+        const QJsonArray listed = QJsonDocument::fromJson(arguments.at(info + 1)).object().value(QStringLiteral("devices")).toArray();
+        for (const QJsonValue &device : listed)
+            ids << device.toObject().value(QStringLiteral("id")).toString();
+        for (const QByteArray &argument : arguments) {
+            if (argument.endsWith(".js"))
+                devices.insert(QFileInfo(QString::fromLocal8Bit(argument)).dir().dirName(), ids);
+        }
+    }
+    return devices;
 }
 
 } // namespace
@@ -106,6 +132,12 @@ TEST(PluginStartTest, AtANormalStartThePluginHearsOfTheDeviceBeforeItsKeyAndGets
     const QString tazmer = Utilities::getDeviceInfo(QStringLiteral("Tazmer"), QStringLiteral("SIM-TAZMER-0001"))
                                .value(QStringLiteral("id"))
                                .toString();
-    EXPECT_EQ(listed, QStringList{tazmer}) << infos.first().toStdString();
+    EXPECT_EQ(listed.join(' ').toStdString(), tazmer.toStdString()) << infos.first().toStdString();
+    // Every plug-in the start launched, the built-in system monitor among them, was given it.
+    const QMap<QString, QStringList> launched = pluginProcessDevices(trevix.pid());
+    EXPECT_TRUE(launched.contains(QStringLiteral("com.quenby.trevix.system.monitor.doVideva")))
+        << QStringList(launched.keys()).join(' ').toStdString();
+    for (auto plugin = launched.cbegin(); plugin != launched.cend(); ++plugin)
+        EXPECT_EQ(plugin.value().join(' ').toStdString(), tazmer.toStdString()) << plugin.key().toStdString();
     EXPECT_TRUE(trevix.isRunning());
 }
