@@ -28,6 +28,15 @@ pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET
   libavformat libavcodec libavutil libswscale libswresample)
 
 # What nothing before the window calls loads on first use (cmake/TrevixLazyLibraries.cmake).
+# The Debian package of each such library, by its name (lib<name>.so): a library that cannot
+# be loaded is named to the user with the package that installs it.
+set(TREVIX_LAZY_PACKAGES
+  avformat=libavformat59 avcodec=libavcodec59 avutil=libavutil57 swscale=libswscale6
+  swresample=libswresample4 curl=libcurl4 zip=libzip4 archive=libarchive13
+  fftw3f=libfftw3-single3 secret-1=libsecret-1-0 hidapi-hidraw=libhidapi-hidraw0
+  usb-1.0=libusb-1.0-0 deflate=libdeflate0 jpeg=libjpeg62-turbo sqlite3=libsqlite3-0
+  udev=libudev1 pulse=libpulse0 Xtst=libxtst6 Xi=libxi6 crypto=libssl3
+  cpp-httplib=libcpp-httplib0.11)
 include(TrevixLazyLibraries)
 trevix_lazy_imported(PkgConfig::FFMPEG)
 trevix_lazy_imported(PkgConfig::LIBCURL)
@@ -51,7 +60,8 @@ trevix_lazy_imported(PkgConfig::X11LIBS Xtst Xi)
 # none of its variables.
 add_library(trevix_crypto INTERFACE)
 if(TREVIX_LAZY_LIBRARIES)
-  trevix_lazy_library(trevix_lazy_crypto LIBRARY ${OPENSSL_CRYPTO_LIBRARY})
+  trevix_lazy_package(crypto crypto_package)
+  trevix_lazy_library(trevix_lazy_crypto LIBRARY ${OPENSSL_CRYPTO_LIBRARY} PACKAGE ${crypto_package})
   target_include_directories(trevix_crypto SYSTEM INTERFACE ${OPENSSL_INCLUDE_DIR})
   target_link_libraries(trevix_crypto INTERFACE trevix_lazy_crypto)
 else()

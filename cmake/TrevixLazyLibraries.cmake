@@ -17,12 +17,17 @@ if(trevix_lazy_default)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
 endif()
 
-# trevix_lazy_library(<target> LIBRARY <file or target> [SONAME <name>] [ONLY <regex>]):
-# <target> is a static library of stubs for every function <file> exports (those whose
-# mangled names match ONLY, when given); their first call loads SONAME (default: the file's
-# soname) and every call then goes to the loaded library's function.
+# trevix_lazy_library(<target> LIBRARY <file or target> PACKAGE <package> [SONAME <name>]
+# [ONLY <regex>]): <target> is a static library of stubs for every function <file> exports
+# (those whose mangled names match ONLY, when given); their first call loads SONAME (default:
+# the file's soname) and every call then goes to the loaded library's function. PACKAGE is the
+# system package that installs the library: the user is told to install it when the library
+# cannot be loaded.
 function(trevix_lazy_library target)
-  cmake_parse_arguments(ARG "" "LIBRARY;SONAME;ONLY" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "LIBRARY;SONAME;ONLY;PACKAGE" "" ${ARGN})
+  if(NOT ARG_PACKAGE)
+    message(FATAL_ERROR "trevix_lazy_library(${target}): no PACKAGE names what installs ${ARG_LIBRARY}")
+  endif()
   set(file ${ARG_LIBRARY})
   set(depends ${ARG_LIBRARY})
   if(TARGET ${ARG_LIBRARY})
@@ -48,7 +53,8 @@ function(trevix_lazy_library target)
   set(out ${CMAKE_BINARY_DIR}/lazylibraries/${target}.S)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/lazylibraries
-    COMMAND Python3::Interpreter ${script} --library ${file} --output ${out} ${soname} ${only}
+    COMMAND Python3::Interpreter ${script} --library ${file} --output ${out} --package ${ARG_PACKAGE}
+      ${soname} ${only}
       --nm ${nm} --readelf ${readelf}
     DEPENDS ${script} ${depends}
     COMMENT "Stubs for ${target}"
@@ -56,6 +62,19 @@ function(trevix_lazy_library target)
   add_library(${target} STATIC ${out})
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_link_libraries(${target} PUBLIC trevix_lazylibrary)
+endfunction()
+
+# trevix_lazy_package(<library name> <variable>): the package TREVIX_LAZY_PACKAGES gives for
+# lib<name>.so (a list of <name>=<package>, kept beside the stubs' declarations); a library
+# it does not name stops the configuration.
+function(trevix_lazy_package name variable)
+  foreach(entry IN LISTS TREVIX_LAZY_PACKAGES)
+    if(entry MATCHES "^([^=]+)=(.+)$" AND CMAKE_MATCH_1 STREQUAL name)
+      set(${variable} ${CMAKE_MATCH_2} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "lib${name} is loaded on first use, but TREVIX_LAZY_PACKAGES names no package for it")
 endfunction()
 
 # trevix_lazy_imported(<imported target> [<library name>...] [ONLY <regex>]): the target's
@@ -82,7 +101,8 @@ function(trevix_lazy_imported target)
     if(name AND (NOT names OR name IN_LIST names))
       string(MAKE_C_IDENTIFIER "trevix_lazy_${name}" stub)
       if(NOT TARGET ${stub})
-        trevix_lazy_library(${stub} LIBRARY ${library} ${only})
+        trevix_lazy_package(${name} package)
+        trevix_lazy_library(${stub} LIBRARY ${library} PACKAGE ${package} ${only})
       endif()
       list(APPEND linked ${stub})
     else()

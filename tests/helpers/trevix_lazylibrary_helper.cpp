@@ -1,12 +1,20 @@
 // Calls a function of a library linked through stubs whose soname no file has: the first call
-// must end the program with the message, which the failure report also receives.
+// must end the program with the message, which the failure report also receives. With
+// "check", lists what the check finds instead, and calls nothing.
 #include "../platform/lazylibrary/library/lazytestlibrary.h"
 #include "lazylibrary/lazylibrary.h"
 
 #include <cstdio>
+#include <cstring>
 
-int main()
+int main(int argc, char **argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "check") == 0) {
+        for (const LazyLibrary::Checked &library : LazyLibrary::check())
+            std::printf("%s %s: %s\n", library.library.soname.c_str(), library.library.package.c_str(),
+                        library.reason.empty() ? library.file.c_str() : library.reason.c_str());
+        return 0;
+    }
     LazyLibrary::setFailureReport([](const char *message) {
         std::printf("report: %s\n", message);
         std::fflush(stdout);

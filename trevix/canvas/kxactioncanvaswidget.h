@@ -252,6 +252,9 @@ public:
     // The devices plug-ins have been told of (model key, serial number): a plug-in started
     // now finds them in its "-info".
     QList<QPair<QString, QString>> devicesAnnouncedToPlugins() const;
+    // A device is open whose connection plug-ins have not been told of yet (sigDeviceReady
+    // tells them).
+    bool hasOpenDeviceUnannounced() const;
     bool awaitsDeviceAnnouncement(const QString &modelKey, const QString &serialNumber) const override;
     QString actionUUIDOfContext(const QString &context) const override;
     QString shownInspectorRegistrationId() const override;

@@ -51,6 +51,17 @@ QList<QPair<QString, QString>> KXActionCanvasWidget::devicesAnnouncedToPlugins()
     return devices;
 }
 
+bool KXActionCanvasWidget::hasOpenDeviceUnannounced() const
+{
+    for (KXDeviceDisplayWidget *view : deviceWidgets()) {
+        const DeviceController *device = view->currentController();
+        if (device && view->isDeviceOpen() && !d->m_announcedDevices.contains(device)
+            && !DeviceModelRecords::of(view->getCurrentDeviceUUID()).isVirtualDevice())
+            return true;
+    }
+    return false;
+}
+
 bool KXActionCanvasWidget::awaitsDeviceAnnouncement(const QString &modelKey, const QString &serialNumber) const
 {
     // The on-screen virtual device has no connection to announce.

@@ -23,10 +23,20 @@ QString ModuleLoader::path() const
         .absoluteFilePath();
 }
 
+QString ModuleLoader::refusal() const
+{
+    // A relative path would be taken from whatever folder Trevix was started in, and the
+    // file's initialisers run when it is mapped: only an absolute one is taken.
+    const QString chosen = qEnvironmentVariable(m_names.environmentVariable);
+    if (chosen.isEmpty() || chosen.startsWith(QLatin1Char('/')))
+        return QString();
+    return QStringLiteral("%1 names \"%2\", which is not an absolute path").arg(QLatin1String(m_names.environmentVariable), chosen);
+}
+
 void ModuleLoader::mapInBackground()
 {
     QMutexLocker lock(&m_mutex);
-    if (m_tried || m_mapping.valid())
+    if (m_tried || m_mapping.valid() || !refusal().isEmpty())
         return;
     const QByteArray file = QFile::encodeName(path());
     // Mapping, relocating and the static initialisers of the module and its libraries run
@@ -63,6 +73,10 @@ void *ModuleLoader::load(void *(*call)(QFunctionPointer entry))
     const QString file = path();
     const QString name = QLatin1String(m_names.name);
     const QString withoutIt = QLatin1String(m_names.withoutIt);
+    if (const QString refused = refusal(); !refused.isEmpty()) {
+        qCritical().noquote() << QStringLiteral("The %1 module could not be loaded; %2:").arg(name, withoutIt) << refused;
+        return nullptr;
+    }
     // Libraries mapped on the worker are found loaded: the load below only resolves.
     if (m_mapping.valid())
         m_mapping.wait();

@@ -19,7 +19,7 @@ public:
     {
         // Below <program folder>/../lib/trevix.
         const char *fileName;
-        // A path there replaces the default one.
+        // An absolute path there replaces the default one; a relative one is refused.
         const char *environmentVariable;
         // The entry point: extern "C" Interface *entry().
         const char *entryPoint;
@@ -51,6 +51,8 @@ public:
 
 private:
     void *load(void *(*call)(QFunctionPointer entry));
+    // Why the environment's path is not taken; empty when it is (or names none).
+    QString refusal() const;
 
     const Names m_names;
     mutable QMutex m_mutex;

@@ -22,6 +22,7 @@
 #include "mainwindow/applicationlook.h"
 #include "mainwindow/crashhandler.h"
 #include "mainwindow/crashreporttask.h"
+#include "mainwindow/firstuselibrarycheck.h"
 #include "mainwindow/keypresssocket.h"
 #include "mainwindow/kxsystemtrayicon.h"
 #include "support/filedebugstream.h"
@@ -113,6 +114,9 @@ int main(int argc, char *argv[])
 {
     if (argc == 3 && qstrcmp(argv[1], "--simulate-key") == 0)
         return pressKeyOfRunningInstance(QString::fromLocal8Bit(argv[2]));
+    // A copy the running program starts to load every library loaded on first use.
+    if (argc == 2 && qstrcmp(argv[1], FirstUseLibraryCheck::kOption) == 0)
+        return FirstUseLibraryCheck::runInThisProcess();
 
     // The servers size their connection caps from this limit; the hard one is what the
     // system allows us.
@@ -133,8 +137,9 @@ int main(int argc, char *argv[])
     // The HID inspection reports of this run go into one file named by the same stamp.
     FileDebugStream::setRunStamp(LogFileWriter::logFileName());
     qInstallMessageHandler(outputMessage);
-    // A library loaded on first use that cannot be loaded ends the run: its reason goes to the log too.
-    LazyLibrary::setFailureReport([](const char *message) { qCritical("%s", message); });
+    // A library loaded on first use that cannot be loaded ends the run: its reason goes to the
+    // log and to the user first.
+    LazyLibrary::setFailureReport(&FirstUseLibraryCheck::reportFailure);
 
     // The system's font configuration is read while the application object is made.
     const std::future<void> fontConfiguration = SystemFonts::loadConfigurationInBackground();
@@ -215,6 +220,8 @@ int main(int argc, char *argv[])
 
     // The window's teardown closes the devices: the HID library ends after it.
     const auto hidShutdown = qScopeGuard([] { KXHidBackend::shutdownLibrary(); });
+    // Once the window is shown, a copy of this program checks the libraries loaded on first use.
+    FirstUseLibraryCheck::setProgram(QCoreApplication::applicationFilePath());
     Trevix window;
     StartTiming::mark("window made");
     // Dialogs and child windows open centred on the window, inside the screen, above it.

@@ -4,6 +4,7 @@
 #include "mainwindow/trevix.h"
 #include "deviceview/deviceviewservices.h"
 #include "mainwindow/trevix_p.h"
+#include "mainwindow/firstuselibrarycheck.h"
 
 #include "account/kxuser.h"
 #include "canvas/deviceadmission.h"
@@ -141,6 +142,10 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
         WebEngineStartup::configureDefaultProfile();
         StartTiming::mark("browser profile");
     });
+    // Whether every library loaded on first use can be loaded, asked of a copy of the program
+    // on a worker: one that cannot is named to the user now, not at its first use.
+    if (!FirstUseLibraryCheck::program().isEmpty())
+        afterFirstShow([this] { checkFirstUseLibraries(); });
     if (previousPhase != 2) {
         afterFirstShow([this] {
             enterPhase(2);
@@ -435,3 +440,16 @@ const QList<QMimeData *> &Trevix::keyClipboard() const { return d->keyClipboard;
 bool Trevix::isMultiSelect() const { return d->multiSelect; }
 
 int Trevix::lastCreatedSceneLayout() const { return d->lastCreatedSceneLayout; }
+
+void Trevix::checkFirstUseLibraries()
+{
+    auto *check = new FirstUseLibraryCheck(this);
+    connect(check, &FirstUseLibraryCheck::sigChecked, this, [this, check](const QList<FirstUseLibraryCheck::Missing> &missing) {
+        check->deleteLater();
+        if (missing.isEmpty())
+            return;
+        FirstUseLibraryCheck::logMissing(missing);
+        FirstUseLibraryCheck::showMissing(missing, this);
+    });
+    check->start(FirstUseLibraryCheck::program());
+}

@@ -86,9 +86,12 @@ public:
     explicit Trevix(QWidget *parent = nullptr);
     ~Trevix() override;
 
-    // Plug-ins launch after the window is shown: the first this long after, then one every
-    // spacing, so that fifty Node.js programs starting never hold up the window.
-    static constexpr int kFirstPluginLaunchDelayMs = 300;
+    // Plug-ins launch after the window is shown, once the first device scan (this long after
+    // the show) has opened the devices and plug-ins may be told of them, so each finds them in
+    // its "-info"; a device not ready within the wait does not hold them longer. One launch
+    // every spacing, so that fifty Node.js programs starting never hold up the window.
+    static constexpr int kFirstDeviceScanDelayMs = 1000;
+    static constexpr int kDeviceAnnouncementWaitMs = 3000;
     static constexpr int kPluginLaunchSpacingMs = 60;
 
     // Called with each start phase as the constructor writes it (tests and diagnostics).
@@ -205,6 +208,9 @@ private:
     void loadDeferredScenes();
     void loadPlugins();
     void createTrayIcon();
+    // A copy of the program loads every library loaded on first use; what it cannot load is
+    // logged and shown (FirstUseLibraryCheck).
+    void checkFirstUseLibraries();
     // _layout
     void initWidget();
     void createSubWindows();
@@ -212,6 +218,9 @@ private:
     void layoutWindow();
     void applyStyleSheet();
     void onFirstShow();
+    // The launches that waited for the window start once no open device awaits its
+    // announcement to plug-ins (at most kDeviceAnnouncementWaitMs from now).
+    void startPluginLaunchesOnceDevicesAnnounced();
     // Runs a task once the window has been shown (at once in a later turn when it has been):
     // the first window is not kept waiting for what it does not show.
     void afterFirstShow(std::function<void()> task);

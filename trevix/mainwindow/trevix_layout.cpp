@@ -18,6 +18,7 @@
 #include "actionlist/kxactiontreewidget.h"
 #include "actionlist/kxsearchwidget.h"
 #include "canvas/kxactioncanvaswidget.h"
+#include "devicecontrol/devicecontroller.h"
 #include "capture/multimediamodule.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -56,6 +57,9 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtDebug>
+
+#include <memory>
+#include <utility>
 
 
 namespace {
@@ -423,9 +427,6 @@ void Trevix::onFirstShow()
     if (!d->afterFirstShow.isEmpty())
         QTimer::singleShot(0, this, &Trevix::runNextAfterFirstShow);
     d->savedGeometry = geometry();
-    // The plug-ins whose launches waited for the window start now, spread out.
-    if (KXPluginManager *plugins = KXPluginManager::instance())
-        plugins->startDeferredLaunches(kFirstPluginLaunchDelayMs, kPluginLaunchSpacingMs);
     connect(MonitorPluginProgressTool::instance(), &MonitorPluginProgressTool::sigPluginProgressNeedToRestart, this,
             [](const QString &id) {
                 if (KXPluginManager *plugins = KXPluginManager::instance())
@@ -447,5 +448,36 @@ void Trevix::onFirstShow()
     wireFrontApplicationMonitor();
     MonitorApplicationsTool::instance()->startThread();
     MonitorDisplayFrontApplicationTool::instance()->startThread();
-    QTimer::singleShot(1000, this, &Trevix::connectToDevices);
+    // The plug-ins whose launches waited for the window start after the first device scan.
+    QTimer::singleShot(kFirstDeviceScanDelayMs, this, [this] {
+        connectToDevices();
+        startPluginLaunchesOnceDevicesAnnounced();
+    });
+}
+
+void Trevix::startPluginLaunchesOnceDevicesAnnounced()
+{
+    const QPointer<KXActionCanvasWidget> devices = canvas();
+    // What waits for the devices (its connections and deadline), gone with the first start.
+    auto *waiting = new QObject(this);
+    const auto started = std::make_shared<bool>(false);
+    const auto start = [waiting, started] {
+        if (std::exchange(*started, true))
+            return;
+        waiting->deleteLater();
+        if (KXPluginManager *plugins = KXPluginManager::instance())
+            plugins->startDeferredLaunches(0, kPluginLaunchSpacingMs);
+    };
+    if (!devices || !devices->hasOpenDeviceUnannounced()) {
+        start();
+        return;
+    }
+    connect(devices, &KXActionCanvasWidget::sigDeviceReady, waiting, [devices, start] {
+        if (devices && !devices->hasOpenDeviceUnannounced())
+            start();
+    });
+    auto *deadline = new QTimer(waiting);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, waiting, start);
+    deadline->start(kDeviceAnnouncementWaitMs);
 }

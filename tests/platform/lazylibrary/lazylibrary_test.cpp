@@ -1,6 +1,8 @@
 #include "library/lazytestlibrary.h"
+#include "lazylibrary/lazylibrary.h"
 #include "testenvironment.h"
 
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -102,10 +104,59 @@ TEST(LazyLibraryTest, ALibraryThatCannotBeLoadedEndsTheProgramWithAMessageNaming
     const QString err = QString::fromUtf8(helper.readAllStandardError());
     EXPECT_EQ(helper.exitStatus(), QProcess::CrashExit) << out.toStdString() << err.toStdString();
     EXPECT_FALSE(out.contains(QStringLiteral("returned"))) << out.toStdString();
-    const QString message = QStringLiteral("Trevix could not load libtrevix_lazymissing.so.1: libtrevix_lazymissing.so.1: "
-                                           "cannot open shared object file: No such file or directory");
+    const QString message = QStringLiteral("Trevix could not load libtrevix_lazymissing.so.1 (package trevix-lazymissing): "
+                                           "libtrevix_lazymissing.so.1: cannot open shared object file: No such file or directory");
     EXPECT_TRUE(err.contains(message)) << err.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("report: ") + message)) << out.toStdString();
+}
+
+// A program lists the libraries it links through stubs, with their packages; the check loads
+// each one and names those that cannot be loaded, before anything calls them.
+TEST(LazyLibraryTest, TheCheckNamesEachLibraryThatCannotBeLoadedWithItsPackage)
+{
+#ifdef TREVIX_NO_LAZY_STUBS
+    GTEST_SKIP() << "no stubs on this architecture";
+#else
+    const std::vector<LazyLibrary::Library> libraries = LazyLibrary::libraries();
+    ASSERT_EQ(libraries.size(), 1u);
+    EXPECT_EQ(libraries.front().soname, kSoname);
+    EXPECT_EQ(libraries.front().package, "trevix-lazytest");
+    const std::vector<LazyLibrary::Checked> checked = LazyLibrary::check();
+    ASSERT_EQ(checked.size(), 1u);
+    EXPECT_EQ(checked.front().reason, "");
+    EXPECT_EQ(QFileInfo(QString::fromStdString(checked.front().file)).fileName(), kSoname);
+
+    QProcess helper;
+    helper.start(TestEnvironment::binaryDir() + QStringLiteral("/tests/helpers/trevix_lazylibrary_helper"), {"check"});
+    ASSERT_TRUE(helper.waitForFinished(20000));
+    EXPECT_EQ(helper.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(helper.readAllStandardOutput()),
+              QStringLiteral("libtrevix_lazymissing.so.1 trevix-lazymissing: libtrevix_lazymissing.so.1: cannot open "
+                             "shared object file: No such file or directory\n"));
+#endif
+}
+
+// A module whose constructor makes a first call through a stub (the dynamic loader holds its
+// lock meanwhile) while another thread makes a first call of the same library: both return.
+// In a process of its own, so a deadlock fails here instead of hanging the tests.
+TEST(LazyLibraryTest, AFirstCallFromAModuleConstructorAndOneFromAnotherThreadBothReturn)
+{
+#ifdef TREVIX_NO_LAZY_STUBS
+    GTEST_SKIP() << "no stubs on this architecture";
+#else
+    QProcess helper;
+    helper.start(TestEnvironment::binaryDir() + QStringLiteral("/tests/helpers/trevix_lazyconstructor_helper"),
+                 {QStringLiteral(TREVIX_LAZY_FIRST_CALL_MODULE)});
+    const bool finished = helper.waitForFinished(20000);
+    if (!finished) {
+        helper.kill();
+        helper.waitForFinished(5000);
+    }
+    ASSERT_TRUE(finished) << "the two first calls wait for each other";
+    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit) << helper.readAllStandardError().toStdString();
+    EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(helper.readAllStandardOutput()), QStringLiteral("constructor 36, other thread 3\n"));
+#endif
 }
 
 } // namespace

@@ -4,7 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <dlfcn.h>
 
 #include <gtest/gtest.h>
 
@@ -108,5 +112,37 @@ TEST(ModuleLoader, AnInstalledImplementationIsUsedWithoutLoading)
     loader.mapInBackground();
     EXPECT_EQ(loader.load<int>(), &linked);
     EXPECT_TRUE(g_messages.isEmpty()) << g_messages.join('\n').toStdString();
+    qunsetenv("TREVIX_TEST_LOADER_MODULE");
+}
+
+// A relative path would be taken from the working folder: it is refused before anything of the
+// file is mapped (its initialisers would run then), and the log says why.
+TEST(ModuleLoader, ARelativePathIsRefusedBeforeTheFileIsMapped)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkdir("sub"));
+    const QString copy = folder.filePath("loadertestmodule.so");
+    ASSERT_TRUE(QFile::copy(TREVIX_LOADER_TEST_MODULE, copy));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    for (const char *relative : {"./loadertestmodule.so", "loadertestmodule.so", "sub/../loadertestmodule.so"}) {
+        SCOPED_TRACE(relative);
+        qputenv("TREVIX_TEST_LOADER_MODULE", relative);
+        MessagesKept messages;
+        ModuleLoader loader(names("trevixLoaderTestModule"));
+        loader.mapInBackground();
+        EXPECT_EQ(loader.load<int>(), nullptr);
+        EXPECT_FALSE(loader.isLoaded());
+        void *mapped = dlopen(QFile::encodeName(copy).constData(), RTLD_NOW | RTLD_NOLOAD);
+        EXPECT_EQ(mapped, nullptr) << "the file was mapped";
+        if (mapped)
+            dlclose(mapped);
+        ASSERT_EQ(g_messages.size(), 1) << g_messages.join('\n').toStdString();
+        EXPECT_EQ(g_messages.first(), QStringLiteral("The testing module could not be loaded; nothing is tested: "
+                                                     "TREVIX_TEST_LOADER_MODULE names \"%1\", which is not an absolute path")
+                                          .arg(QLatin1String(relative)));
+    }
+    QDir::setCurrent(before);
     qunsetenv("TREVIX_TEST_LOADER_MODULE");
 }

@@ -19,6 +19,10 @@ const MissingModule kMissingModules[] = {
      "The browser module could not be loaded; web pages are not shown:", "libQt6WebEngineCore"},
     {"TREVIX_MULTIMEDIA_MODULE", "/nonexistent/trevix_multimedia.so",
      "The multimedia module could not be loaded; sounds are not played:", "libQt6Multimedia"},
+    // Taken from the working folder, whatever file lay there would run: refused unmapped.
+    {"TREVIX_WEBENGINE_MODULE", "./trevix_webengine.so",
+     "The browser module could not be loaded; web pages are not shown: TREVIX_WEBENGINE_MODULE names "
+     "\"./trevix_webengine.so\", which is not an absolute path", "libQt6WebEngineCore"},
 };
 
 } // namespace

@@ -1,12 +1,14 @@
 // A normal start of the real program with a plug-in's action already on a key of a simulated
 // Tazmer: the plug-in (a real Node.js one that, like the public SDK, drops keys of devices it
 // was never told of) hears of the device before its key, and a press of the key reaches it,
-// with no restart and no kill in between.
+// with no restart and no kill in between. Launched once the device is open, it finds the
+// device in its "-info".
 #include "runningtrevix.h"
 
 #include "devicemodels/utilities_devicemodels.h"
 
 #include <QDirIterator>
+#include <QMap>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,6 +33,31 @@ QStringList pluginLines(const QString &prefix)
             lines << line.mid(at + marker.size()).trimmed();
     }
     return lines;
+}
+
+// The device ids in the "-info" of each plug-in process the program runs, by plug-in folder.
+QMap<QString, QStringList> pluginProcessDevices(qint64 trevix)
+{
+    QMap<QString, QStringList> devices;
+    for (const QFileInfo &process : QDir(QStringLiteral("/proc")).entryInfoList(QDir::Dirs)) {
+        const QByteArray status = TestEnvironment::readFile(process.filePath() + QStringLiteral("/status"));
+        const qsizetype parent = status.indexOf("\nPPid:");
+        if (parent < 0 || status.mid(parent + 6, status.indexOf('\n', parent + 1) - parent - 6).trimmed().toLongLong() != trevix)
+            continue;
+        const QList<QByteArray> arguments = TestEnvironment::readFile(process.filePath() + QStringLiteral("/cmdline")).split('\0');
+        const qsizetype info = arguments.indexOf("-info");
+        if (info < 1 || info + 1 >= arguments.size())
+            continue;
+        QStringList ids;
+        const QJsonArray listed = QJsonDocument::fromJson(arguments.at(info + 1)).object().value(QStringLiteral("devices")).toArray();
+        for (const QJsonValue &device : listed)
+            ids << device.toObject().value(QStringLiteral("id")).toString();
+        for (const QByteArray &argument : arguments) {
+            if (argument.endsWith(".js"))
+                devices.insert(QFileInfo(QString::fromLocal8Bit(argument)).dir().dirName(), ids);
+        }
+    }
+    return devices;
 }
 
 } // namespace
@@ -71,7 +98,7 @@ TEST(PluginStartTest, AtANormalStartThePluginHearsOfTheDeviceBeforeItsKeyAndGets
         TestEnvironment::writeFile(installed + QLatin1Char('/') + QLatin1String(name),
                                    TestEnvironment::readFile(fixture + QLatin1Char('/') + QLatin1String(name)));
 
-    // The normal start: the plug-in is launched before the device opens.
+    // The normal start: the plug-in's launch waits for the device to open.
     RunningTrevix trevix(simulated);
     ASSERT_TRUE(trevix.waitUntilRunning()) << logText().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([] { return !pluginLines(QStringLiteral("echo {")).filter("\"willAppear\"").isEmpty(); }, 60000))
@@ -94,7 +121,23 @@ TEST(PluginStartTest, AtANormalStartThePluginHearsOfTheDeviceBeforeItsKeyAndGets
     EXPECT_TRUE(pluginLines(QStringLiteral("Failed to initialize")).isEmpty()) << pluginLines(QString()).join('\n').toStdString();
     EXPECT_TRUE(pluginLines(QStringLiteral("device ")).isEmpty()) << pluginLines(QString()).join('\n').toStdString();
     EXPECT_TRUE(pluginLines(QStringLiteral("unknown key")).isEmpty());
-    // One launch: nothing was restarted on the way.
-    EXPECT_EQ(pluginLines(QStringLiteral("info ")).size(), 1);
+    // One launch: nothing was restarted on the way. It was launched with the device open, and
+    // its "-info" lists it, as the SDK's device list then does from the start.
+    const QStringList infos = pluginLines(QStringLiteral("info "));
+    ASSERT_EQ(infos.size(), 1);
+    QStringList listed;
+    for (const QJsonValue &device :
+         QJsonDocument::fromJson(infos.first().mid(5).toUtf8()).object().value(QStringLiteral("devices")).toArray())
+        listed << device.toObject().value(QStringLiteral("id")).toString();
+    const QString tazmer = Utilities::getDeviceInfo(QStringLiteral("Tazmer"), QStringLiteral("SIM-TAZMER-0001"))
+                               .value(QStringLiteral("id"))
+                               .toString();
+    EXPECT_EQ(listed.join(' ').toStdString(), tazmer.toStdString()) << infos.first().toStdString();
+    // Every plug-in the start launched, the built-in system monitor among them, was given it.
+    const QMap<QString, QStringList> launched = pluginProcessDevices(trevix.pid());
+    EXPECT_TRUE(launched.contains(QStringLiteral("com.quenby.trevix.system.monitor.doVideva")))
+        << QStringList(launched.keys()).join(' ').toStdString();
+    for (auto plugin = launched.cbegin(); plugin != launched.cend(); ++plugin)
+        EXPECT_EQ(plugin.value().join(' ').toStdString(), tazmer.toStdString()) << plugin.key().toStdString();
     EXPECT_TRUE(trevix.isRunning());
 }
