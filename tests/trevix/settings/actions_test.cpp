@@ -3,6 +3,7 @@
 #include "settingsfixture.h"
 
 #include "common/desktopentry.h"
+#include "streamcapture.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -54,6 +55,19 @@ TEST_F(SettingsWindowTest, OtherEditionsStoreTheLanguageAndRestartWhateverTheAns
     window->languageComboBox()->setCurrentIndex(3);
     EXPECT_EQ(Utilities::settingsValue(QStringLiteral("TrevixLanguage/language")).toInt(), 3);
     EXPECT_EQ(restart.count(), 1);
+}
+
+// The notice says what follows it: the restart comes as soon as it is closed, not after some
+// other window.
+TEST_F(SettingsWindowTest, TheLanguageNoticeSaysTheRestartFollowsItsClose)
+{
+    Utilities::saveLanguage(1);
+    makeWindow();
+    window->languageComboBox()->setCurrentIndex(3);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.last(), QStringLiteral("The application language has been switched to %1. The program restarts as soon "
+                                           "as you close this message.")
+                                .arg(window->languageComboBox()->itemText(3)));
 }
 
 TEST_F(SettingsWindowTest, BexlinRebuildsItsListPerDeviceWithoutRestartingForEver)
@@ -214,6 +228,21 @@ TEST_F(SettingsWindowTest, StartAtLoginWritesAnAutostartEntryThatStartsThisProgr
     KXSetting::setAutostartProgram(program);
     EXPECT_TRUE(KXSetting::removeAppAutoLaunch(name));
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// Start at login switched off has no entry, as on every first start: reading it back when the
+// settings window shows the device says nothing on the terminal.
+TEST_F(SettingsWindowTest, NoAutostartEntryIsNoFailure)
+{
+    const QString name = QCoreApplication::applicationName();
+    ASSERT_FALSE(QFileInfo::exists(KXSetting::autostartFilePath(name)));
+    bool set = true;
+    QByteArray printed = streamOutputOf(STDERR_FILENO, [&] { set = KXSetting::isAppAutoLaunchSet(name); });
+    EXPECT_FALSE(set);
+    EXPECT_TRUE(printed.isEmpty()) << printed.toStdString();
+    makeWindow();
+    printed = streamOutputOf(STDERR_FILENO, [&] { window->updateDisplay(QStringLiteral("Tazmer"), QStringLiteral("S1")); });
+    EXPECT_FALSE(printed.contains("Auto-launch")) << printed.toStdString();
 }
 
 TEST_F(SettingsWindowTest, TheLoginTreeWritesAndRemovesTheEntry)
