@@ -241,7 +241,7 @@ TEST_F(MainWindowTest, ExitInTheTrayMenuAsksBeforeQuitting)
     EXPECT_TRUE(Utilities::getShowQueryExitApplicationDialogFlag()) << "asked again next time";
 }
 
-// Quitting (also for a restart, which the language notice promises as soon as it is closed)
+// Quitting (also for a restart, which the language notice promises as soon as it gets its OK)
 // takes every window off the screen before the event loop is left: the teardown after it
 // takes a while.
 TEST_F(MainWindowTest, QuittingTakesTheWindowAndTheSettingsOffTheScreenFirst)

@@ -57,17 +57,19 @@ TEST_F(SettingsWindowTest, OtherEditionsStoreTheLanguageAndRestartWhateverTheAns
     EXPECT_EQ(restart.count(), 1);
 }
 
-// The notice says what follows it: the restart comes as soon as it is closed, not after some
-// other window.
-TEST_F(SettingsWindowTest, TheLanguageNoticeSaysTheRestartFollowsItsClose)
+// The notice says what follows it: the restart comes as soon as it is answered with OK, not
+// after some other window closes.
+TEST_F(SettingsWindowTest, TheLanguageNoticeSaysTheRestartFollowsItsOk)
 {
     Utilities::saveLanguage(1);
     makeWindow();
+    QSignalSpy restart(window.get(), &KXSetting::sigRestartApplication);
     window->languageComboBox()->setCurrentIndex(3);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes.last(), QStringLiteral("The application language has been switched to %1. The program restarts as soon "
-                                           "as you close this message.")
+                                           "as you press OK.")
                                 .arg(window->languageComboBox()->itemText(3)));
+    EXPECT_EQ(restart.count(), 1);
 }
 
 TEST_F(SettingsWindowTest, BexlinRebuildsItsListPerDeviceWithoutRestartingForEver)
