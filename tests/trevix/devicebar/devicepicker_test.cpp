@@ -190,18 +190,27 @@ int keysInPicture(const QImage &picture)
 
 } // namespace
 
-// The picture beside the picker shows the model's own key grid.
+// The picture beside the picker shows the model's own keys.
 TEST_F(SceneBarTest, TheModelPictureShowsAsManyKeysAsTheModelHas)
 {
     makeBar();
     bar->show();
-    for (const char *model : {"Tazmer", "TazmerE", "PirrelProE"}) {
-        SCOPED_TRACE(model);
-        const QSize grid = DeviceModelRecords::of(QLatin1String(model)).keyGrid;
-        bar->updateEquipmentModelImage(QLatin1String(model));
+    const QSize tazmer = DeviceModelRecords::of(QStringLiteral("Tazmer")).keyGrid;
+    ASSERT_EQ(tazmer, QSize(8, 4));
+    const struct
+    {
+        const char *model;
+        int keys;
+    } rows[] = {
+        {"Tazmer", tazmer.width() * tazmer.height()},
+        {"TazmerE", tazmer.width() * tazmer.height()}, // the same picture
+        {"PirrelProE", 10},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.model);
+        bar->updateEquipmentModelImage(QLatin1String(row.model));
         const QPixmap picture = bar->equipmentModelPicture()->pixmap();
         ASSERT_FALSE(picture.isNull());
-        EXPECT_EQ(keysInPicture(picture.toImage()), model == std::string("PirrelProE") ? 10 : grid.width() * grid.height())
-            << grid.width() << " x " << grid.height();
+        EXPECT_EQ(keysInPicture(picture.toImage()), row.keys);
     }
 }

@@ -277,17 +277,20 @@ const char *const kFalseFailures[] = {
 };
 
 // A run on this test's fresh home with these arguments, until its deferred start work (the
-// settings window, the application icons) is done and its device shown: the lines of what it
-// printed and logged that read as failures.
-QStringList falseFailuresOfAFirstRun(const QStringList &arguments)
+// settings window, the application icons) is done and, with a device, that device opened: the
+// lines of what it printed and logged that read as failures.
+QStringList falseFailuresOfAFirstRun(const QStringList &arguments, bool withDevice)
 {
     RunningTrevix trevix(arguments);
     if (!trevix.waitUntilRunning())
         return {QStringLiteral("(it did not start) ") + trevix.terminalOutput()};
-    if (!QTest::qWaitFor([] { return lastRunLog().contains(QStringLiteral("Start timing: deferred start work done")); },
-                         60000))
-        return {QStringLiteral("(its start work did not end) ") + lastRunLog()};
-    QTest::qWait(1000);
+    const auto started = [withDevice] {
+        const QString log = lastRunLog();
+        return log.contains(QStringLiteral("Start timing: deferred start work done"))
+               && (!withDevice || log.contains(QStringLiteral("openDevice Open USB device successfully.")));
+    };
+    if (!QTest::qWaitFor(started, 60000))
+        return {QStringLiteral("(its start did not end) ") + lastRunLog()};
     QStringList found;
     const QStringList lines = (trevix.terminalOutput() + QLatin1Char('\n') + lastRunLog()).split(QLatin1Char('\n'));
     for (const QString &line : lines) {
@@ -301,7 +304,7 @@ QStringList falseFailuresOfAFirstRun(const QStringList &arguments)
 
 TEST(ProgramStartTest, AFirstRunWithASimulatedPadPrintsNothingThatReadsAsAFailure)
 {
-    const QStringList found = falseFailuresOfAFirstRun({QStringLiteral("--simulate-device"), QStringLiteral("Tazmer")});
+    const QStringList found = falseFailuresOfAFirstRun({QStringLiteral("--simulate-device"), QStringLiteral("Tazmer")}, true);
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -309,7 +312,7 @@ TEST(ProgramStartTest, AFirstRunWithASimulatedPadPrintsNothingThatReadsAsAFailur
 // support file is written all the same.
 TEST(ProgramStartTest, AFirstRunRefusingANetworkModelSaysOnlyWhy)
 {
-    const QStringList found = falseFailuresOfAFirstRun({QStringLiteral("--simulate-device"), QStringLiteral("Obrech")});
+    const QStringList found = falseFailuresOfAFirstRun({QStringLiteral("--simulate-device"), QStringLiteral("Obrech")}, false);
     EXPECT_TRUE(found.isEmpty()) << found.size() << " lines, the first: " << found.value(0).toStdString();
     EXPECT_TRUE(QFile::exists(Utilities::getTrevixConfigPath() + QStringLiteral("/TrevixSupportDevice.txt")));
 }
