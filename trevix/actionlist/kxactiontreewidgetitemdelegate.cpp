@@ -57,10 +57,12 @@ QPixmap KXActionTreeWidgetItemDelegate::picture(const QString &path, const QSize
     return scaled;
 }
 
-void KXActionTreeWidgetItemDelegate::drawCheckBox(QPainter *painter, const QRect &box, bool shown) const
+void KXActionTreeWidgetItemDelegate::drawCheckBox(QPainter *painter, const QRect &box, Qt::CheckState state) const
 {
-    painter->drawPixmap(box, picture(shown ? QStringLiteral(":/images/checkin.png") : QStringLiteral(":/images/notcheckin.png"),
-                                     QSize(16, 16), false));
+    const QString path = state == Qt::Checked          ? QStringLiteral(":/images/checkin.png")
+                         : state == Qt::PartiallyChecked ? QStringLiteral(":/images/checkpartial.png")
+                                                         : QStringLiteral(":/images/notcheckin.png");
+    painter->drawPixmap(box, picture(path, QSize(16, 16), false));
 }
 
 void KXActionTreeWidgetItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -122,7 +124,7 @@ void KXActionTreeWidgetItemDelegate::paint(QPainter *painter, const QStyleOption
 
     if (!isGroup && inEdit) {
         const QRect box = boxAround((2 * r.left() + indent + 28) / 2, cy);
-        drawCheckBox(painter, box, actionCheckState(index, box));
+        drawCheckBox(painter, box, actionCheckState(index, box) ? Qt::Checked : Qt::Unchecked);
     }
 
     bool badge = false;
@@ -171,15 +173,15 @@ void KXActionTreeWidgetItemDelegate::paintThemeRow(QPainter *painter, const QRec
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, index.data(DisplayTextRole).toString());
 }
 
-bool KXActionTreeWidgetItemDelegate::groupCheckState(const QModelIndex &index, const QRect &box) const
+Qt::CheckState KXActionTreeWidgetItemDelegate::groupCheckState(const QModelIndex &index, const QRect &box) const
 {
     if (!m_list)
-        return true;
+        return Qt::Checked;
     QTreeWidgetItem *group = m_list->topLevelItem(index.row());
     if (!group || index.parent().isValid())
-        return true;
+        return Qt::Checked;
     QList<QPair<QString, QString>> actions;
-    bool shown = false;
+    int shown = 0;
     for (int i = 0; i < group->childCount(); ++i) {
         const QTreeWidgetItem *row = group->child(i);
         const QString plugin = row->data(0, PluginFolderRole).toString();
@@ -187,15 +189,20 @@ bool KXActionTreeWidgetItemDelegate::groupCheckState(const QModelIndex &index, c
         if (row->isHidden() || plugin.isEmpty() || id.isEmpty())
             continue;
         actions.append({plugin, id});
-        shown = shown || m_list->cachedActionState.value(plugin).value(id) == 0;
+        if (m_list->cachedActionState.value(plugin).value(id) == 0)
+            ++shown;
     }
-    if (m_list->recordedClickText().isEmpty() || !box.contains(m_list->recordedClickPosition()))
-        return shown;
+    if (m_list->recordedClickText().isEmpty() || !box.contains(m_list->recordedClickPosition())) {
+        if (shown == 0)
+            return Qt::Unchecked;
+        return shown == actions.size() ? Qt::Checked : Qt::PartiallyChecked;
+    }
+    // A click hides them all while any is shown, else shows them all.
     m_list->clearRecordedClick();
     for (const auto &action : actions)
-        m_list->cachedActionState[action.first][action.second] = shown ? 1 : 0;
+        m_list->cachedActionState[action.first][action.second] = shown > 0 ? 1 : 0;
     m_list->cacheCurrentActionState();
-    return !shown && !actions.isEmpty();
+    return shown == 0 && !actions.isEmpty() ? Qt::Checked : Qt::Unchecked;
 }
 
 bool KXActionTreeWidgetItemDelegate::actionCheckState(const QModelIndex &index, const QRect &box) const

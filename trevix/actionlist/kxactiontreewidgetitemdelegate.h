@@ -30,10 +30,12 @@ private:
     QPixmap picture(const QString &path, const QSize &size, bool fallBack,
                     Qt::AspectRatioMode aspect = Qt::IgnoreAspectRatio,
                     Qt::TransformationMode transform = Qt::SmoothTransformation) const;
-    void drawCheckBox(QPainter *painter, const QRect &box, bool shown) const;
+    // Ticked: shown; partly: a group some of whose actions are hidden; unticked: hidden.
+    void drawCheckBox(QPainter *painter, const QRect &box, Qt::CheckState state) const;
     void paintThemeRow(QPainter *painter, const QRect &rect, const QModelIndex &index, int indent) const;
-    // Returns whether the group's check box shows "shown" after applying a recorded click.
-    bool groupCheckState(const QModelIndex &index, const QRect &box) const;
+    // The group's check box after applying a recorded click: ticked when all its actions are
+    // shown, partly when some are, unticked when none is.
+    Qt::CheckState groupCheckState(const QModelIndex &index, const QRect &box) const;
     bool actionCheckState(const QModelIndex &index, const QRect &box) const;
 
     KXSearchWidget *m_searchWidget = nullptr;

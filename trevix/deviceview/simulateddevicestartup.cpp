@@ -78,19 +78,102 @@ QString connectedModel(const KXSimulatedDeviceModel &description)
     return QString();
 }
 
+// Each model of the catalogue that can be simulated, in catalogue order, with the model the
+// connection takes it for.
+QList<QPair<QString, QString>> simulatedModels()
+{
+    QList<QPair<QString, QString>> models;
+    QStringList seen;
+    for (const VpidEntry &entry : DeviceDatasheet::Vpid2UUID_Datasheet()) {
+        if (seen.contains(entry.uuid))
+            continue;
+        seen.append(entry.uuid);
+        const std::optional<KXSimulatedDeviceModel> description = SimulatedDeviceStartup::descriptionForModel(entry.uuid);
+        const QString connected = description ? connectedModel(*description) : QString();
+        if (!connected.isEmpty())
+            models.append({entry.uuid, connected});
+    }
+    return models;
+}
+
+QString withoutCaseAndBlanks(QString text)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return text.remove(blanks).toCaseFolded();
+}
+
+QString refusalEnd()
+{
+    return QStringLiteral("; no simulated device was started. Models to simulate: ")
+           + SimulatedDeviceStartup::viewedModels().join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
 } // namespace
 
 QStringList SimulatedDeviceStartup::offeredModels()
 {
     QStringList models;
-    for (const VpidEntry &entry : DeviceDatasheet::Vpid2UUID_Datasheet()) {
-        if (models.contains(entry.uuid))
-            continue;
-        const std::optional<KXSimulatedDeviceModel> description = descriptionForModel(entry.uuid);
-        if (description && !connectedModel(*description).isEmpty())
-            models.append(entry.uuid);
+    for (const auto &model : simulatedModels())
+        models.append(model.first);
+    return models;
+}
+
+QStringList SimulatedDeviceStartup::viewedModels()
+{
+    QStringList models;
+    if (!viewTest())
+        return models;
+    for (const auto &model : simulatedModels()) {
+        if (viewTest()(model.second))
+            models.append(model.first);
     }
     return models;
+}
+
+QString SimulatedDeviceStartup::modelForName(const QString &name, QStringList *candidates)
+{
+    if (candidates)
+        candidates->clear();
+    if (name.isEmpty() || DeviceDatasheet::getDeviceVpidByUUID(name) != QPair<quint32, quint32>(0, 0))
+        return name;
+    if (const QString shown = KXCoreConfiguration::getDeviceByDeviceInfoName(name);
+        !shown.isEmpty() && DeviceDatasheet::getDeviceVpidByUUID(shown) != QPair<quint32, quint32>(0, 0))
+        return shown;
+    const QString wanted = withoutCaseAndBlanks(name);
+    QStringList keys;
+    for (const VpidEntry &entry : DeviceDatasheet::Vpid2UUID_Datasheet()) {
+        if (!keys.contains(entry.uuid))
+            keys.append(entry.uuid);
+    }
+    const QStringList offered = offeredModels();
+    // A key that fits wins over a shown name that fits.
+    const std::function<QString(const QString &)> spellings[] = {
+        [](const QString &key) { return key; },
+        [](const QString &key) { return KXCoreConfiguration::getDeviceInfoName(key); },
+    };
+    for (const auto &spelling : spellings) {
+        QStringList fitting;
+        for (const QString &key : std::as_const(keys)) {
+            const QString text = spelling(key);
+            if (!text.isEmpty() && withoutCaseAndBlanks(text) == wanted)
+                fitting.append(key);
+        }
+        QStringList simulated;
+        for (const QString &key : std::as_const(fitting)) {
+            if (offered.contains(key))
+                simulated.append(key);
+        }
+        if (!simulated.isEmpty())
+            fitting = simulated;
+        if (fitting.size() == 1)
+            return fitting.first();
+        if (!fitting.isEmpty()) {
+            if (candidates)
+                *candidates = fitting;
+            return QString();
+        }
+    }
+    return QString();
 }
 
 QString SimulatedDeviceStartup::refusal(const QString &modelKey)
@@ -106,8 +189,7 @@ QString SimulatedDeviceStartup::refusal(const QString &modelKey)
                      .arg(KXCoreConfiguration::getSoftwareName(), modelKey);
     else
         return QString();
-    return reason + QStringLiteral("; no simulated device was started. Models to simulate: ")
-           + offeredModels().join(QStringLiteral(", ")) + QLatin1Char('.');
+    return reason + refusalEnd();
 }
 
 bool SimulatedDeviceStartup::anySupportedDevice(const QList<QJsonObject> &devices)
@@ -133,8 +215,14 @@ QList<std::shared_ptr<KXSimulatedDevice>> SimulatedDeviceStartup::attachAllReque
     QList<std::shared_ptr<KXSimulatedDevice>> attached;
     QStringList refusals;
     QMap<QString, int> ordinals;
-    for (const QString &model : std::as_const(models)) {
-        if (const QString refused = refusal(model); !refused.isEmpty()) {
+    for (const QString &name : std::as_const(models)) {
+        QStringList candidates;
+        const QString model = modelForName(name, &candidates);
+        const QString refused = !candidates.isEmpty()
+                                    ? QStringLiteral("\"%1\" fits several models: %2").arg(name, candidates.join(QStringLiteral(", ")))
+                                          + refusalEnd()
+                                    : refusal(model.isEmpty() ? name : model);
+        if (!refused.isEmpty()) {
             if (!refusals.contains(refused))
                 refusals.append(refused);
             continue;

@@ -37,8 +37,16 @@ public:
     // edition connects for real (a simulated device is there to try its view). A model that
     // shares its ids with an earlier one is shown as that one, as its hardware would be.
     static QStringList offeredModels();
+    // The offered models the program has a view for: those a refusal names.
+    static QStringList viewedModels();
+    // The model a "--simulate-device" value names: a model key as it stands; else the name
+    // the device bar shows ("Pirrel PRO E"); else a key or shown name that differs only in
+    // letter case and blanks ("pirrel pro e"). Where that fits several models, those that can
+    // be simulated are preferred; empty when none or still several fit (candidates, when
+    // given, then lists them).
+    static QString modelForName(const QString &name, QStringList *candidates = nullptr);
     // Why a model is not offered (empty when it is): unknown, no USB device, or neither a
-    // device of this edition nor one with a view. The text names the offered models.
+    // device of this edition nor one with a view. The text names the models with a view.
     static QString refusal(const QString &modelKey);
 
     // True when one of the listed HID interfaces (DeviceController::connectedInterfaces) is a

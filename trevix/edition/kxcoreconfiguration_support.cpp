@@ -4,7 +4,9 @@
 #include "edition/supportdevicesfactoryregistry.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include "common/checkedsavefile.h"
@@ -30,7 +32,8 @@ QByteArray diagnosticsContent(const QStringList &supported, const QStringList &h
 }
 
 // Every negative answer would rewrite the file; it is only written when its content changes,
-// and replaced atomically so a reader never sees half a file.
+// and replaced atomically so a reader never sees half a file. The configuration folder may
+// not be there yet (the first start asks before anything else wrote into it).
 void writeSupportDiagnostics(const QStringList &supported, const QStringList &hidden)
 {
     static QMutex mutex;
@@ -42,6 +45,7 @@ void writeSupportDiagnostics(const QStringList &supported, const QStringList &hi
         return;
     current.close();
 
+    QDir().mkpath(QFileInfo(path).absolutePath());
     CheckedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         qWarning().noquote() << "TrevixSupportDevice.txt Failed to open file:" << file.errorString();

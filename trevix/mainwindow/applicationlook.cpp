@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QFont>
+#include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
 #include <QStyleFactory>
 
 void ApplicationLook::apply(QApplication &application)
@@ -40,4 +43,14 @@ void ApplicationLook::apply(QApplication &application)
         palette.setColor(QPalette::Disabled, role, muted);
     palette.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0x40, 0x40, 0x40));
     application.setPalette(palette);
+}
+
+QFont ApplicationLook::applicationFont(const QString &family)
+{
+    constexpr qreal kPixels = 12;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen && screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY() : 96;
+    QFont font(family);
+    font.setPointSizeF(kPixels * 72 / dpi);
+    return font;
 }

@@ -211,9 +211,7 @@ int main(int argc, char *argv[])
     // Nothing above draws text; every widget below has the application font. The title fonts
     // wait for the system's font configuration: what needs no font comes before.
     warmUp.waitForFonts();
-    QFont font(FontFamilySelectButton::getDefaultFontFamilyName());
-    font.setPixelSize(12);
-    QApplication::setFont(font);
+    QApplication::setFont(ApplicationLook::applicationFont(FontFamilySelectButton::getDefaultFontFamilyName()));
     // Every window without an icon of its own (dialogs, message boxes) shows Trevix's.
     KXApplication::setWindowIcon(warmUp.applicationIcon());
     StartTiming::mark("fonts, languages, splash");

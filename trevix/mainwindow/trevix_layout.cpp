@@ -30,7 +30,6 @@
 #include "kxlibrary/monitorapplicationstool.h"
 #include "kxlibrary/screenfit.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
-#include "kxlibrary/simulatedkeyboardevent.h"
 #include "mainwindow/editionstylesheet.h"
 #include "mainwindow/kxnotificationwidget.h"
 #include "mainwindow/kxtoolbarwidget.h"
@@ -215,10 +214,8 @@ void Trevix::fillApplicationIconCache()
                 image.save(file);
         }
     });
-    {
-        SimulatedKeyboardEvent primer;
-        primer.sendKeyUp(255);
-    }
+    // No key-up is sent to prime the keyboard simulation: 255 is no key here, and the XTest
+    // connection is made by the first key an action sends.
     StartTiming::mark("application icons");
 }
 

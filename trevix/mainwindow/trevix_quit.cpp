@@ -38,6 +38,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QtDebug>
 
 #include <cstdlib>
@@ -210,6 +211,10 @@ void Trevix::quitApp()
         d->preloadView = nullptr;
     }
     closeSubWindows();
+    // The teardown after the event loop takes a while: no window stays on the screen for it
+    // (a restart's notice promises the program closes at once).
+    hide();
+    QGuiApplication::sync();
     KXPluginServer::release();
     if (d->applicationExit)
         d->applicationExit(0);

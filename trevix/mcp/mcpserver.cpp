@@ -7,7 +7,6 @@
 #include <QDebug>
 
 #include <atomic>
-#include <iostream>
 
 namespace {
 
@@ -34,7 +33,7 @@ mcpServer::mcpServer(QObject *parent)
     m_server->register_tool(useTool, use_trevix_handler);
     m_server->register_tool(getTool, get_trevix_handler);
 
-    std::cout << "Press Ctrl+C to stop the server" << std::endl;
+    // Where it listens goes to the log (the logger above); the terminal is left alone.
     m_server->start(false);
 }
 

@@ -107,10 +107,9 @@ void KXSetting::setAppAutoMinimize(const QString &applicationName) { writeAutost
 bool KXSetting::isAppAutoLaunchSet(const QString &applicationName)
 {
     const QString path = autostartFilePath(applicationName);
-    if (!QFileInfo::exists(path)) {
-        std::fprintf(stderr, "Auto-launch file does not exist: %s\n", qPrintable(path));
+    // No entry is what start at login switched off looks like (every first start): no failure.
+    if (!QFileInfo::exists(path))
         return false;
-    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         std::fprintf(stderr, "Failed to open autostart file for reading: %s\n", qPrintable(path));

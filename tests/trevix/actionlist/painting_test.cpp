@@ -116,6 +116,41 @@ TEST_F(Painting, AGroupRowShowsTheNewBadgeAndMakesRoomForTheTutorialButton)
               (QMap<QString, int>{{"p.one", 0}, {"p.two", 0}}));
 }
 
+// The plug-in's check box follows its actions: ticked, partly ticked, unticked.
+TEST_F(Painting, TheGroupBoxShowsWhetherAllSomeOrNoneOfItsActionsAreShown)
+{
+    const int cy = (0 + 49) / 2;
+    panel->manageButton()->setChecked(true);
+    const struct
+    {
+        int one;
+        int two;
+        bool blue;  // the blue box: ticked or partly
+        bool white; // the white mark's middle row: the bar of the partly ticked box
+    } rows[] = {
+        {0, 0, true, false},
+        {1, 0, true, true},
+        {0, 1, true, true},
+        {1, 1, false, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(testing::Message() << row.one << ", " << row.two);
+        list->cachedActionState["com.example.p.doVideva"] = {{"p.one", row.one}, {"p.two", row.two}};
+        const QImage image = paint(plugin, 50);
+        EXPECT_EQ(near(image.pixel(14 - 5, cy - 5), kBlue), row.blue);
+        // The partly ticked box is white across its middle, where the tick leaves blue.
+        bool whiteBar = true;
+        for (int x = 14 - 3; x <= 14 + 3; ++x)
+            whiteBar = whiteBar && near(image.pixel(x, cy), Qt::white, 40);
+        EXPECT_EQ(whiteBar, row.white);
+    }
+    // A click on the partly ticked box hides every action of the plug-in.
+    list->cachedActionState["com.example.p.doVideva"] = {{"p.one", 1}, {"p.two", 0}};
+    list->recordClick("Painted", QPoint(14, cy));
+    paint(plugin, 50);
+    EXPECT_EQ(list->cachedActionState.value("com.example.p.doVideva"), (QMap<QString, int>{{"p.one", 1}, {"p.two", 1}}));
+}
+
 TEST_F(Painting, TutorialRectanglesFollowTheRowAndTheBadge)
 {
     EXPECT_EQ(list->actionTutorialButtonRect(QRect(0, 100, 320, 50)), QRect(271, 114, 20, 20));

@@ -2,8 +2,10 @@
 // forgetting a device with its scenes, and the model picture.
 #include "devicebarfixture.h"
 
+#include "devicemodels/devicemodelrecord.h"
 #include "inputwidgets/kxbaseselectbutton.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -143,5 +145,72 @@ TEST_F(SceneBarTest, TheModelPictureAndTheSaveButtonFollowTheModel)
         const QPixmap picture = bar->equipmentModelPicture()->pixmap();
         EXPECT_EQ(!picture.isNull(), c.picture) << c.model;
         EXPECT_EQ(bar->saveButton()->isVisible(), c.save) << c.model;
+    }
+}
+
+namespace {
+
+// The keys a device picture shows: the dark rounded squares, counted as connected areas of
+// near-black pixels (the knobs and the body are lighter).
+int keysInPicture(const QImage &picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const auto isKey = [&image](int x, int y) {
+        const QRgb pixel = image.pixel(x, y);
+        return qAlpha(pixel) > 200 && qGray(pixel) < 38;
+    };
+    QVector<bool> seen(image.width() * image.height(), false);
+    int keys = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (seen[y * image.width() + x] || !isKey(x, y))
+                continue;
+            int area = 0;
+            QList<QPoint> open{QPoint(x, y)};
+            seen[y * image.width() + x] = true;
+            while (!open.isEmpty()) {
+                const QPoint p = open.takeLast();
+                ++area;
+                for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint n = p + step;
+                    if (n.x() < 0 || n.y() < 0 || n.x() >= image.width() || n.y() >= image.height())
+                        continue;
+                    if (seen[n.y() * image.width() + n.x()] || !isKey(n.x(), n.y()))
+                        continue;
+                    seen[n.y() * image.width() + n.x()] = true;
+                    open.append(n);
+                }
+            }
+            if (area >= 40)
+                ++keys;
+        }
+    }
+    return keys;
+}
+
+} // namespace
+
+// The picture beside the picker shows the model's own keys.
+TEST_F(SceneBarTest, TheModelPictureShowsAsManyKeysAsTheModelHas)
+{
+    makeBar();
+    bar->show();
+    const QSize tazmer = DeviceModelRecords::of(QStringLiteral("Tazmer")).keyGrid;
+    ASSERT_EQ(tazmer, QSize(8, 4));
+    const struct
+    {
+        const char *model;
+        int keys;
+    } rows[] = {
+        {"Tazmer", tazmer.width() * tazmer.height()},
+        {"TazmerE", tazmer.width() * tazmer.height()}, // the same picture
+        {"PirrelProE", 10},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.model);
+        bar->updateEquipmentModelImage(QLatin1String(row.model));
+        const QPixmap picture = bar->equipmentModelPicture()->pixmap();
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(keysInPicture(picture.toImage()), row.keys);
     }
 }

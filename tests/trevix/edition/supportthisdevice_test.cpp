@@ -1,6 +1,7 @@
 #include "editionfixture.h"
 
 #include "common/utilities.h"
+#include "logcapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,23 +97,34 @@ TEST_F(SupportThisDevice, RejectionWritesTheDiagnosticsFileOnlyWhenItChanges)
     EXPECT_EQ(config.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("TrevixSupportDevice.txt")});
 }
 
-TEST_F(SupportThisDevice, MissingConfigurationFolderOnlyLogs)
+// A first start asks before the configuration folder is there: the file is written all the
+// same, once, and nothing is logged.
+TEST_F(SupportThisDevice, AMissingConfigurationFolderIsMadeForTheFile)
 {
-    static QStringList warnings;
-    warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-        if (type == QtWarningMsg)
-            warnings << text;
-    });
+    LogCapture log;
     ASSERT_TRUE(QDir(Utilities::getTrevixConfigPath()).removeRecursively());
+    for (int ask = 0; ask < 3; ++ask)
+        EXPECT_FALSE(KXCoreConfiguration::isSupportThisDevice(QStringLiteral("Unknown Pad")));
+    EXPECT_TRUE(diagnostics().startsWith("show device :\n")) << diagnostics().toStdString();
+    EXPECT_TRUE(LogCapture::linesWith(QStringLiteral("TrevixSupportDevice.txt")).isEmpty());
+}
+
+// Where the folder cannot be made (a file stands in its place) the answer is still given
+// and the failure only logged.
+TEST_F(SupportThisDevice, AFolderThatCannotBeMadeOnlyLogs)
+{
+    LogCapture log;
+    const QString config = Utilities::getTrevixConfigPath();
+    ASSERT_TRUE(QDir(config).removeRecursively());
+    TestEnvironment::writeFile(config, QByteArray("not a folder"));
     EXPECT_FALSE(KXCoreConfiguration::isSupportThisDevice(QStringLiteral("Unknown Pad")));
-    qInstallMessageHandler(previous);
-    EXPECT_FALSE(QFile::exists(KXCoreConfiguration::getSupportDiagnosticsFilePath()));
+    const QStringList warnings = LogCapture::linesWith(QStringLiteral("TrevixSupportDevice.txt"));
     ASSERT_EQ(warnings.size(), 1);
     // The message, then the file's own error text as it stands.
     EXPECT_TRUE(warnings.first().startsWith(QStringLiteral("TrevixSupportDevice.txt Failed to open file: ")))
         << warnings.first().toStdString();
     EXPECT_FALSE(warnings.first().contains(QLatin1Char('"'))) << warnings.first().toStdString();
+    QFile::remove(config);
 }
 
 } // namespace

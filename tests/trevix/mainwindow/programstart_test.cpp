@@ -267,4 +267,54 @@ TEST(ProgramStartTest, TheBrowserStartsAfterTheWindowIsShown)
     }
 }
 
+// The lines a first run used to print that read as failures, though nothing had failed.
+const char *const kFalseFailures[] = {
+    "Press Ctrl+C to stop the server",
+    "Auto-launch file does not exist",
+    "TrevixSupportDevice.txt Failed to open file",
+    "QFont::setPixelSize: Pixel size <= 0",
+    "has no key on this system",
+};
+
+// A run on this test's fresh home with these arguments, until its deferred start work (the
+// settings window, the application icons) is done and, with a device, that device opened: the
+// lines of what it printed and logged that read as failures.
+QStringList falseFailuresOfAFirstRun(const QStringList &arguments, bool withDevice)
+{
+    RunningTrevix trevix(arguments);
+    if (!trevix.waitUntilRunning())
+        return {QStringLiteral("(it did not start) ") + trevix.terminalOutput()};
+    const auto started = [withDevice] {
+        const QString log = lastRunLog();
+        return log.contains(QStringLiteral("Start timing: deferred start work done"))
+               && (!withDevice || log.contains(QStringLiteral("openDevice Open USB device successfully.")));
+    };
+    if (!QTest::qWaitFor(started, 60000))
+        return {QStringLiteral("(its start did not end) ") + lastRunLog()};
+    QStringList found;
+    const QStringList lines = (trevix.terminalOutput() + QLatin1Char('\n') + lastRunLog()).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        for (const char *failure : kFalseFailures) {
+            if (line.contains(QLatin1String(failure)))
+                found << line;
+        }
+    }
+    return found;
+}
+
+TEST(ProgramStartTest, AFirstRunWithASimulatedPadPrintsNothingThatReadsAsAFailure)
+{
+    const QStringList found = falseFailuresOfAFirstRun({QStringLiteral("--simulate-device"), QStringLiteral("Tazmer")}, true);
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
+// Obrech cannot be simulated (network ids only): its refusal is the one line of the run, the
+// support file is written all the same.
+TEST(ProgramStartTest, AFirstRunRefusingANetworkModelSaysOnlyWhy)
+{
+    const QStringList found = falseFailuresOfAFirstRun({QStringLiteral("--simulate-device"), QStringLiteral("Obrech")}, false);
+    EXPECT_TRUE(found.isEmpty()) << found.size() << " lines, the first: " << found.value(0).toStdString();
+    EXPECT_TRUE(QFile::exists(Utilities::getTrevixConfigPath() + QStringLiteral("/TrevixSupportDevice.txt")));
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "mainwindowfixture.h"
 
 #include "common/languageutilities.h"
+#include "settings/kxsetting.h"
 #include "mainwindow/kxsystemtrayicon.h"
 #include "mainwindow/startwarmup.h"
 #include "edition/kxcoreconfiguration.h"
@@ -238,4 +239,26 @@ TEST_F(MainWindowTest, ExitInTheTrayMenuAsksBeforeQuitting)
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("exitButton")), Qt::LeftButton);
     EXPECT_EQ(window->eventCount(QStringLiteral("quitApp")), 1);
     EXPECT_TRUE(Utilities::getShowQueryExitApplicationDialogFlag()) << "asked again next time";
+}
+
+// Quitting (also for a restart, which the language notice promises as soon as it gets its OK)
+// takes every window off the screen before the event loop is left: the teardown after it
+// takes a while.
+TEST_F(MainWindowTest, QuittingTakesTheWindowAndTheSettingsOffTheScreenFirst)
+{
+    makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->showSettingWindow();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [this] { return window->madeSettingWindow() && window->madeSettingWindow()->isVisible(); }, kWaitMs));
+    bool exitAsked = false;
+    bool windowsShown = true;
+    window->setApplicationExit([&](int) {
+        exitAsked = true;
+        windowsShown = window->isVisible() || window->madeSettingWindow()->isVisible();
+    });
+    window->quitApp();
+    EXPECT_TRUE(exitAsked);
+    EXPECT_FALSE(windowsShown);
 }

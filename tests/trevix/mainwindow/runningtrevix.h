@@ -98,6 +98,7 @@ public:
         Utilities::flushSettings(); // the program reads the file; ours is written in the background
         m_startsBefore = int(logText().count(QStringLiteral("Run a.exec().")));
         m_process.setProcessEnvironment(trevixEnvironment());
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(trevixPath(), arguments);
     }
     ~RunningTrevix()
@@ -116,9 +117,16 @@ public:
                                60000);
     }
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    // What it printed on its standard output and error so far, as a terminal shows them.
+    QString terminalOutput()
+    {
+        m_output += m_process.readAll();
+        return QString::fromUtf8(m_output);
+    }
 
 private:
     QProcess m_process;
     int m_startsBefore = 0;
+    QByteArray m_output;
 };
 

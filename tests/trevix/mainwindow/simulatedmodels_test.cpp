@@ -236,3 +236,69 @@ TEST(SimulatedDeviceOffer, AModelThatCannotBeSimulatedHereIsRefusedWithItsReason
     }
     KXSimulatedDeviceHub::instance().detachAll();
 }
+
+// "--simulate-device" takes the model key as it stands, the name the device bar shows, and
+// either in other letter case and blanks.
+TEST(SimulatedDeviceOffer, AModelIsNamedByItsKeyOrTheNameTheDeviceBarShows)
+{
+    const struct
+    {
+        const char *name;
+        const char *model; // empty: refused
+        int candidates;    // models a refused name fits
+    } rows[] = {
+        {"PirrelProE", "PirrelProE", 0},
+        {"Pirrel PRO E", "PirrelProE", 0},  // the name the device bar shows
+        {"Pirrel Pro E", "PirrelProE", 0},
+        {"pirrelproe", "PirrelProE", 0},
+        {"Orvo-Tebbin", "Orvo-Tebbin", 0},
+        {"Tebbin", "Orvo-Tebbin", 0},
+        {"tazmer", "Tazmer", 0},            // a key that fits wins over the shown " Tazmer "
+        {"Mini", "TazmerMini", 0},
+        {"trevix velkor", "", 3},           // "Trevix Velkor", "Trevix Velkor " and " Trevix Velkor "
+        {"NoSuchPad", "", 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QStringList candidates;
+        EXPECT_EQ(SimulatedDeviceStartup::modelForName(QString::fromUtf8(row.name), &candidates), QString::fromUtf8(row.model));
+        EXPECT_EQ(candidates.size(), row.candidates) << candidates.join(", ").toStdString();
+    }
+
+    QString error;
+    const auto device = SimulatedDeviceStartup::attachRequested(
+        {QStringLiteral("Trevix"), QStringLiteral("--simulate-device"), QStringLiteral("Pirrel Pro E")}, &error);
+    ASSERT_NE(device, nullptr) << error.toStdString();
+    EXPECT_EQ(device->model().modelKey, QStringLiteral("PirrelProE"));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(SimulatedDeviceStartup::attachRequested(
+                  {QStringLiteral("Trevix"), QStringLiteral("--simulate-device"), QStringLiteral("trevix velkor")}, &error),
+              nullptr);
+    EXPECT_TRUE(error.contains(QStringLiteral("Trevix[VelkorV2]"))) << "the models it fits are named";
+    KXSimulatedDeviceHub::instance().detachAll();
+}
+
+// A refusal lists the models that have a view, not every model this edition connects.
+TEST(SimulatedDeviceOffer, ARefusalNamesOnlyTheModelsWithAView)
+{
+    const QString refusal = SimulatedDeviceStartup::refusal(QStringLiteral("NoSuchPad"));
+    const QString lead = QStringLiteral("Models to simulate: ");
+    const qsizetype start = refusal.indexOf(lead);
+    ASSERT_GE(start, 0) << refusal.toStdString();
+    QString list = refusal.mid(start + lead.size());
+    list.chop(1); // the full stop
+    const QStringList named = list.split(QStringLiteral(", "));
+    EXPECT_TRUE(named.contains(QStringLiteral("Tazmer")));
+    EXPECT_TRUE(named.contains(QStringLiteral("PirrelProE")));
+    for (const QString &model : named) {
+        const auto description = SimulatedDeviceStartup::descriptionForModel(model);
+        ASSERT_TRUE(description.has_value()) << model.toStdString();
+        QString shownAs = KXCoreConfiguration::getDeviceByVidPid(description->vendorId, description->productId);
+        if (shownAs.isEmpty() || shownAs == QLatin1String("UnknownDevice"))
+            shownAs = model;
+        EXPECT_NE(KXActionCanvasWidget::classifyModel(shownAs).group, KXActionCanvasWidget::ViewGroup::Unsupported)
+            << model.toStdString() << " has no view";
+    }
+    EXPECT_LT(named.size(), SimulatedDeviceStartup::offeredModels().size())
+        << "this edition connects models without a view, which the list leaves out";
+}

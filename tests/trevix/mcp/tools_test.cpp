@@ -2,6 +2,7 @@
 // called by a real client over the event stream; and the flattening of a page's actions.
 #include "mainwindowfixture.h"
 #include "mcptestclient.h"
+#include "streamcapture.h"
 
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "canvas/kxactioncanvaswidget.h"
@@ -371,4 +372,14 @@ TEST_F(McpToolsTest, ATakenPortLeavesTheWindowWorkingWithoutTools)
     ASSERT_NO_FATAL_FAILURE(showUntilTheServerIsMade());
     EXPECT_EQ(window->mcpServerInstance()->port(), 0);
     EXPECT_NE(window->canvas(), nullptr);
+}
+
+// The server starts without a word on the terminal: stopping it is not the user's business
+// (it goes with the program), and where it listens goes to the log.
+TEST_F(McpToolsTest, TheServerStartsWithoutALineOnTheTerminal)
+{
+    std::unique_ptr<mcpServer> server;
+    const QByteArray printed = streamOutputOf(STDOUT_FILENO, [&server] { server = std::make_unique<mcpServer>(); });
+    ASSERT_GT(server->port(), 0);
+    EXPECT_TRUE(printed.isEmpty()) << printed.toStdString();
 }

@@ -3,6 +3,7 @@
 #include "settingsfixture.h"
 
 #include "common/desktopentry.h"
+#include "streamcapture.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -53,6 +54,21 @@ TEST_F(SettingsWindowTest, OtherEditionsStoreTheLanguageAndRestartWhateverTheAns
     answer = QMessageBox::Cancel;
     window->languageComboBox()->setCurrentIndex(3);
     EXPECT_EQ(Utilities::settingsValue(QStringLiteral("TrevixLanguage/language")).toInt(), 3);
+    EXPECT_EQ(restart.count(), 1);
+}
+
+// The notice says what follows it: the restart comes as soon as it is answered with OK, not
+// after some other window closes.
+TEST_F(SettingsWindowTest, TheLanguageNoticeSaysTheRestartFollowsItsOk)
+{
+    Utilities::saveLanguage(1);
+    makeWindow();
+    QSignalSpy restart(window.get(), &KXSetting::sigRestartApplication);
+    window->languageComboBox()->setCurrentIndex(3);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.last(), QStringLiteral("The application language has been switched to %1. The program restarts as soon "
+                                           "as you press OK.")
+                                .arg(window->languageComboBox()->itemText(3)));
     EXPECT_EQ(restart.count(), 1);
 }
 
@@ -214,6 +230,21 @@ TEST_F(SettingsWindowTest, StartAtLoginWritesAnAutostartEntryThatStartsThisProgr
     KXSetting::setAutostartProgram(program);
     EXPECT_TRUE(KXSetting::removeAppAutoLaunch(name));
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// Start at login switched off has no entry, as on every first start: reading it back when the
+// settings window shows the device says nothing on the terminal.
+TEST_F(SettingsWindowTest, NoAutostartEntryIsNoFailure)
+{
+    const QString name = QCoreApplication::applicationName();
+    ASSERT_FALSE(QFileInfo::exists(KXSetting::autostartFilePath(name)));
+    bool set = true;
+    QByteArray printed = streamOutputOf(STDERR_FILENO, [&] { set = KXSetting::isAppAutoLaunchSet(name); });
+    EXPECT_FALSE(set);
+    EXPECT_TRUE(printed.isEmpty()) << printed.toStdString();
+    makeWindow();
+    printed = streamOutputOf(STDERR_FILENO, [&] { window->updateDisplay(QStringLiteral("Tazmer"), QStringLiteral("S1")); });
+    EXPECT_FALSE(printed.contains("Auto-launch")) << printed.toStdString();
 }
 
 TEST_F(SettingsWindowTest, TheLoginTreeWritesAndRemovesTheEntry)
