@@ -139,18 +139,6 @@ protected:
         return view ? view->getActionCanvasLabelListRef() : QList<KXActionCanvasLabel *>();
     }
 
-    // The frames of one event the plug-in received.
-    QList<QJsonObject> framesOf(const TestClient &client, const QString &event) const
-    {
-        QList<QJsonObject> frames;
-        for (int i = 0; i < client.frames.size(); ++i) {
-            const QJsonObject frame = client.frameAt(i);
-            if (frame.value("event") == event)
-                frames << frame;
-        }
-        return frames;
-    }
-
     static QPoint coordinatesOf(const QJsonObject &frame)
     {
         const QJsonObject at = frame.value("payload").toObject().value("coordinates").toObject();
