@@ -136,6 +136,18 @@ public:
     bool failed = false;
 };
 
+// The frames of one event a client received, in order.
+inline QList<QJsonObject> framesOf(const TestClient &client, const QString &event)
+{
+    QList<QJsonObject> found;
+    for (int index = 0; index < client.frames.size(); ++index) {
+        const QJsonObject frame = client.frameAt(index);
+        if (frame.value(QStringLiteral("event")) == event)
+            found << frame;
+    }
+    return found;
+}
+
 // Answers the sender check from a table of placed actions and the inspector pane's state.
 class FakeContextLookup : public PluginContextLookup
 {

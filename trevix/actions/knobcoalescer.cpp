@@ -15,6 +15,14 @@ void KnobCoalescer::addDetent(int direction, bool pressed, const QString &uuid)
         m_timer->start(kWindowMs);
 }
 
+void KnobCoalescer::flushNow()
+{
+    if (!m_timer->isActive())
+        return;
+    m_timer->stop();
+    onWindowClosed();
+}
+
 void KnobCoalescer::onWindowClosed()
 {
     const int steps = m_pending;

@@ -22,6 +22,8 @@ public:
     // Adds one detent (+1 clockwise, -1 counter-clockwise); the last detent's pressed flag
     // and type id win.
     void addDetent(int direction, bool pressed, const QString &uuid);
+    // Closes an open window now: its turn runs before whatever must not overtake it.
+    void flushNow();
     bool flushing() const { return m_flushing; }
     int stepsInFlight() const { return m_inFlight; }
     int pendingSteps() const { return m_pending; }

@@ -165,9 +165,10 @@ void KXActionCanvasWidget::attachTcpServer(KXTcpServer *server)
     connect(server, &KXTcpServer::sigClientDialPressed, this,
             [this](QTcpSocket *socket, int location, int) { handleTcpClientDialEvents(socket, location, 0, false); });
     connect(server, &KXTcpServer::sigClientDialRotate, this,
-            [this](QTcpSocket *socket, int location, int direction, bool) {
+            [this](QTcpSocket *socket, int location, int direction, bool pressed) {
+                // The device says whether its knob was held down while it turned.
                 if (direction == 1 || direction == -1)
-                    handleTcpClientDialEvents(socket, location, direction == 1 ? 1 : 2, false);
+                    handleTcpClientDialEvents(socket, location, direction == 1 ? 1 : 2, pressed);
             });
     // Its refusals, floods and drops go to the log file and the log window like the canvas's own.
     connect(server, &KXTcpServer::sigPrintLog, this, &KXActionCanvasWidget::logText);

@@ -275,6 +275,12 @@ int KeyActionRunner::knobStepsInFlight() const
     return m_knobCoalescer && m_knobCoalescer->flushing() ? m_knobCoalescer->stepsInFlight() : 0;
 }
 
+void KeyActionRunner::flushKnobTurn()
+{
+    if (m_knobCoalescer)
+        m_knobCoalescer->flushNow();
+}
+
 void KeyActionRunner::holdKnobBusy(QObject *owner, int ms)
 {
     m_knobBusy = true;

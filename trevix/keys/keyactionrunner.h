@@ -124,6 +124,12 @@ public:
                           int direction, bool pressed, const QString &uuid);
     // The signed steps of the gathered turn that runs now; 0 outside one.
     int knobStepsInFlight() const;
+    // The knob is down from a press whose lift the device reports until that lift: its
+    // turns meanwhile are turns while pressed.
+    void setKnobHeld(bool held) { m_knobHeld = held; }
+    bool isKnobHeld() const { return m_knobHeld; }
+    // The gathered turn runs now (before the knob's lift, which must not overtake it).
+    void flushKnobTurn();
     // A knob switch of a keyboard holds further switches back for a while.
     bool isKnobBusy() const { return m_knobBusy; }
     void holdKnobBusy(QObject *owner, int ms);
@@ -196,6 +202,7 @@ private:
     qint64 m_lastKnobSwitchMs = -1; // switch debounce; -1 not started
     int m_knobSwitchIntervalMs = 100;
     bool m_knobBusy = false;
+    bool m_knobHeld = false;
     ActionClock::Repeater *m_rotationRestoreTimer = nullptr;
 
     // The wheel's slide.

@@ -1010,7 +1010,7 @@ private:
     // Knobs.
     void runKnobEvent(KnobActionType type, bool pressed, const QString &actionUUID, int steps);
     void runKnobBrightness(KnobActionType type, int steps);
-    void runKnobHotkey(KnobActionType type, const QString &uuid);
+    void runKnobHotkey(KnobActionType type, const QString &uuid, int steps);
     void runKnobSuperHotkey(KnobActionType type);
     void runKnobMedia(KnobActionType type);
     void runKnobVolume(KnobActionType type, int steps);

@@ -149,10 +149,16 @@ void KXActionCanvasLabel::performActionKnob(KnobActionType type, bool pressed, c
     if (d->knobLabelIsMask)
         return;
     const bool turn = type == KnobRotateRight || type == KnobRotateLeft;
+    // A press whose lift the device reports keeps the knob down until that lift (dialUp);
+    // a turn meanwhile is a turn while pressed, whatever its caller knows of the press.
+    if (type == KnobPress && pressed)
+        d->model.runner().setKnobHeld(true);
     const auto flush = [this](bool clockwise, bool turnPressed, const QString &uuid) {
         performActionKnob(clockwise ? KnobRotateRight : KnobRotateLeft, turnPressed, uuid);
     };
-    if (turn && d->model.runner().gatherKnobDetent(this, flush, type == KnobRotateRight ? 1 : -1, pressed, actionUUID))
+    if (turn
+        && d->model.runner().gatherKnobDetent(this, flush, type == KnobRotateRight ? 1 : -1,
+                                              pressed || d->model.runner().isKnobHeld(), actionUUID))
         return;
     const int signedSteps = d->model.runner().knobStepsInFlight();
     if (d->model.output().controller() && DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) != DeviceOriginType::OriginVarnok)
@@ -170,7 +176,7 @@ void KXActionCanvasLabel::runKnobEvent(KnobActionType type, bool pressed, const 
         runKnobBrightness(type, steps);
     } else if (is(uuid, "system.hotkey") || uuid.startsWith(QLatin1String("com.belmora.trevix.knob.hotkey"))
                || uuid.startsWith(QLatin1String("com.belmora.trevix.knob.quick.hotkey"))) {
-        runKnobHotkey(type, uuid);
+        runKnobHotkey(type, uuid, steps);
     } else if (is(uuid, "system.super.hotkey") || uuid.startsWith(QLatin1String("com.quenby.trevix.super.hotkey"))) {
         runKnobSuperHotkey(type);
     } else if (is(uuid, "system.multimedia")) {
@@ -225,12 +231,14 @@ void KXActionCanvasLabel::runKnobBrightness(KnobActionType type, int steps)
     emit sigUpdateActionProgressDisplay(d->model.output().controller());
 }
 
-void KXActionCanvasLabel::runKnobHotkey(KnobActionType type, const QString &uuid)
+void KXActionCanvasLabel::runKnobHotkey(KnobActionType type, const QString &uuid, int steps)
 {
     const QList<quint16> keys = getHotkeyActionValues(type == KnobPress ? 2 : type == KnobRotateRight ? 1 : 0);
     if (DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) == DeviceOriginType::OriginPirrelPro && !keys.isEmpty())
         sendRotationImage(type);
-    int repeats = keys.isEmpty() ? 0 : 1;
+    // Every detent of a turn presses the combination once, as a detent of its own would; the
+    // quick hotkey's count already follows the pace of the turn events.
+    int repeats = keys.isEmpty() ? 0 : (type == KnobPress ? 1 : std::max(steps, 1));
     if (uuid.startsWith(QLatin1String("com.belmora.trevix.knob.quick.hotkey")))
         repeats = quickHotkeyRepeats();
     for (int i = 0; i < repeats; ++i) {

@@ -2,6 +2,7 @@
 // (PluginEventSender). While a multi-action item is selected the key speaks for that item.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "keys/keyactionrunner.h"
 #include "keys/keyactionsettings.h"
 #include "keys/keyimagecomposer.h"
 #include "keys/kxactioncanvaslabel_p.h"
@@ -224,6 +225,11 @@ void KXActionCanvasLabel::dialDown()
 
 void KXActionCanvasLabel::dialUp()
 {
+    // The lift of a held knob: a turn gathered while it was down is told before the lift.
+    if (d->model.runner().isKnobHeld()) {
+        d->model.runner().setKnobHeld(false);
+        d->model.runner().flushKnobTurn();
+    }
     plugins()->dialUp(keyEvent(*this));
 }
 

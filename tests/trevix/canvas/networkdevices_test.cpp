@@ -217,7 +217,10 @@ TEST_F(NetworkDevicesTest, KeyAndDialLinesReachTheKeysOfTheClientsView)
     client->write(line({{"event", "dialDown"}, {"location", 5}}));
     client->write(line({{"event", "dialRotate"}, {"location", 5}, {"ticks", 1}}));
     client->write(line({{"event", "dialRotate"}, {"location", 5}, {"ticks", -1}}));
-    const QStringList expected = {"K look+", "K down", "K look-", "K up", "K once", "D knob0", "D knob1", "D knob2"};
+    // A turn while the device's knob is held down says so ("+lift": the knob's pressed flag).
+    client->write(line({{"event", "dialRotate"}, {"location", 5}, {"ticks", 1}, {"pressed", true}}));
+    const QStringList expected = {"K look+", "K down", "K look-", "K up", "K once", "D knob0", "D knob1", "D knob2",
+                                  "D knob1+lift"};
     EXPECT_TRUE(processUntil([&] { return log.size() >= expected.size(); }));
     EXPECT_EQ(log, expected);
     EXPECT_EQ(key->sends, 2);

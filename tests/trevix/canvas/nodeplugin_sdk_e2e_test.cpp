@@ -1,7 +1,8 @@
 // A real Node.js plug-in that behaves as the public SDK does (its manifest names the knob
 // "Encoder"; it drops actions of devices it was not told of and ignores events of actions it
-// never saw appear), on simulated devices: a Pirrel Pro E's knob turns, presses and strip taps
-// reach it as dialRotate, dialDown, dialUp and touchTap, and its showAlert marks the key.
+// never saw appear), on simulated devices: a Pirrel Pro E's knob turns, presses, turns while
+// held and strip taps reach it as dialRotate, dialDown, dialUp and touchTap, and its
+// showAlert marks the key.
 #include "plugincommandstestsupport.h"
 #include "keys/keymodel.h"
 #include "keys/keyimagecomposer.h"
@@ -176,6 +177,28 @@ TEST_F(NodeSdkPluginTest, AnEncoderActionTakesAKnobAndHearsItsTurnsPressesAndTap
         EXPECT_EQ(payload.value("controller").toString(), "Encoder") << event;
         EXPECT_EQ(payload.value("coordinates").toObject().value("column").toInt(), 0) << event;
     }
+
+    // Pressed, turned and lifted in one go: the turn is a turn while pressed, and the plug-in
+    // hears it between the press and the lift.
+    pirrel->injectKnobEvent(P::kKnob1.press, 1);
+    pirrel->injectKnobEvent(P::kKnob1.right, 1);
+    pirrel->injectKnobEvent(P::kKnob1.press, 0);
+    ASSERT_TRUE(waitUntil([&] { return accepted("dialUp").size() == 2; }, 10000)) << logs.join("\n").toStdString();
+    QStringList heldOrder;
+    for (const QString &line : logs) {
+        const QString event = QJsonDocument::fromJson(line.mid(9).toUtf8()).object().value("event").toString();
+        if (line.startsWith("accepted ") && event.startsWith("dial"))
+            heldOrder << event;
+    }
+    EXPECT_EQ(heldOrder.mid(heldOrder.size() - 3), (QStringList{"dialDown", "dialRotate", "dialUp"}));
+    ASSERT_EQ(accepted("dialRotate").size(), 3);
+    const QJsonObject heldTurn = accepted("dialRotate").last().value("payload").toObject();
+    EXPECT_TRUE(heldTurn.value("pressed").toBool());
+    EXPECT_EQ(heldTurn.value("ticks").toInt(), 1);
+    // Lifted, the knob turns plainly again.
+    pirrel->injectKnobEvent(P::kKnob1.left, 1);
+    ASSERT_TRUE(waitUntil([&] { return accepted("dialRotate").size() == 4; }, 10000)) << logs.join("\n").toStdString();
+    EXPECT_FALSE(accepted("dialRotate").last().value("payload").toObject().value("pressed").toBool());
 
     // The strip above the second knob: a tap and a long press, at their points in the area.
     tapStrip(pirrel, QPoint(250, 40), false);

@@ -4,22 +4,6 @@
 
 #include <QSettings>
 
-namespace {
-
-// The frames of one event a client received.
-QList<QJsonObject> framesOf(const TestClient &client, const QString &event)
-{
-    QList<QJsonObject> found;
-    for (int index = 0; index < client.frames.size(); ++index) {
-        const QJsonObject frame = client.frameAt(index);
-        if (frame.value("event") == event)
-            found << frame;
-    }
-    return found;
-}
-
-} // namespace
-
 TEST_F(PluginCommandCanvasTest, SettingsTravelBetweenThePluginAndTheOpenInspector)
 {
     showDevice("SER-A");

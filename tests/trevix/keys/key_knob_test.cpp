@@ -8,6 +8,7 @@
 #include "devicecontrollertestsupport.h"
 
 #include "actions/knobcoalescer.h"
+#include "keys/hardwareeventkey.h"
 #include "kxlibrary/hotkeykeyvaluehandler.h"
 #include "kxlibrary/imagestruct.h"
 
@@ -113,6 +114,50 @@ TEST_F(KnobEvents, DetentsBecomeTurnsWithStepCounts)
     }
 }
 
+TEST_F(KnobEvents, TurnsWhileTheKnobIsHeldArePressedTurns)
+{
+    // A press whose lift the device reports holds the knob down until the lift (dialUp).
+    struct Step
+    {
+        int ms;
+        const char *what; // "down" (press, lift follows), "tap" (press, no lift), "R", "up"
+    };
+    struct Case
+    {
+        const char *name;
+        QList<Step> steps;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"a turn while held", {{0, "down"}, {100, "R"}, {300, "up"}}, {"down", "rotate 1 1", "up"}},
+        {"held over several windows", {{0, "down"}, {10, "R"}, {20, "R"}, {200, "R"}, {400, "up"}},
+         {"down", "rotate 2 1", "rotate 1 1", "up"}},
+        {"a lift inside the window tells the turn first", {{0, "down"}, {10, "R"}, {30, "up"}},
+         {"down", "rotate 1 1", "up"}},
+        {"after the lift a turn is plain again", {{0, "down"}, {10, "up"}, {100, "R"}}, {"down", "up", "rotate 1 0"}},
+        {"a press without a lift of its own holds nothing", {{0, "tap"}, {100, "R"}}, {"down", "up", "rotate 1 0"}},
+    };
+    useKnob(QStringLiteral("com.example.dial.action"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        plugins.clear();
+        int now = 0;
+        for (const Step &step : c.steps) {
+            ActionClock::advance(step.ms - now);
+            now = step.ms;
+            const QLatin1String what(step.what);
+            if (what == QLatin1String("up"))
+                static_cast<HardwareEventKey &>(*key).dialUp();
+            else if (what == QLatin1String("R"))
+                key->performActionKnob(R);
+            else
+                key->performActionKnob(P, what == QLatin1String("down"));
+        }
+        ActionClock::advance(500);
+        EXPECT_EQ(joined(dialEvents()), joined(c.expected));
+    }
+}
+
 TEST_F(KnobEvents, CoalescerTimesItsWindow)
 {
     QObject owner;
@@ -201,10 +246,31 @@ TEST_F(KnobEvents, VolumeAndMediaCodes)
 
 TEST_F(KnobEvents, HotkeysAndTheQuickHotkeyAcceleration)
 {
-    useKnob(QStringLiteral("com.quenby.trevix.system.hotkey"), knobHotkeys());
+    // A turn presses the combination once per detent, however the detents were gathered; a
+    // press once. The knob hotkey ids and an item of a knob group alike.
+    struct Case
+    {
+        const char *uuid;
+        QList<At> events;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"com.quenby.trevix.system.hotkey", {{0, R}, {5, R}, {10, R}}, {"keyUp 1", "keyUp 1", "keyUp 1"}},
+        {"com.belmora.trevix.knob.hotkey", {{0, L}, {5, L}}, {"keyUp 0", "keyUp 0"}},
+        {"com.quenby.trevix.system.hotkey", {{0, R}, {5, R}, {10, L}}, {"keyUp 1"}},
+        {"com.quenby.trevix.system.hotkey", {{0, R}, {100, R}}, {"keyUp 1", "keyUp 1"}},
+        {"com.quenby.trevix.system.hotkey", {{0, P}}, {"keyUp 2"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.uuid);
+        useKnob(QLatin1String(c.uuid), knobHotkeys());
+        play(c.events);
+        EXPECT_EQ(joined(desktop.calls.filter(QStringLiteral("keyUp"))), joined(c.expected));
+    }
+    useKnob(QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup"), QJsonObject{{"Index", 0}},
+            QJsonArray{QJsonObject{{"UUID", "com.quenby.trevix.system.hotkey"}, {"Settings", knobHotkeys()}}});
     play({{0, R}, {5, R}, {10, R}});
-    // One combination for the whole turn, whatever its step count.
-    EXPECT_EQ(desktop.calls.count(QStringLiteral("keyUp 1")), 1);
+    EXPECT_EQ(desktop.calls.count(QStringLiteral("keyUp 1")), 3);
 
     useKnob(QStringLiteral("com.belmora.trevix.knob.quick.hotkey"), knobHotkeys());
     QList<int> counts;

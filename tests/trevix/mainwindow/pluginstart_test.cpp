@@ -79,24 +79,15 @@ TEST(PluginStartTest, AtANormalStartThePluginHearsOfTheDeviceBeforeItsKeyAndGets
     const int location = Utilities::mapToDeviceLocation(QStringLiteral("Tazmer"), 0);
     const QPoint cell = Utilities::getCoordinatesByLocation(QStringLiteral("Tazmer"), location);
     const QString coordinates = QStringLiteral("%1,%2").arg(cell.x()).arg(cell.y());
-    for (const QString &manifest : sceneManifests(QStringLiteral("Tazmer"))) {
-        QJsonObject scene = QJsonDocument::fromJson(TestEnvironment::readFile(manifest)).object();
-        QJsonObject actions = scene.value(QStringLiteral("Actions")).toObject();
-        actions.insert(coordinates, QJsonObject{{"UUID", kAction},
-                                                {"ActionID", QUuid::createUuid().toString(QUuid::WithoutBraces)},
-                                                {"Name", "Counter key"},
-                                                {"Controller", "Keypad"},
-                                                {"State", 0},
-                                                {"States", QJsonArray{QJsonObject{{"Image", ""}}}},
-                                                {"Settings", QJsonObject()}});
-        scene.insert(QStringLiteral("Actions"), actions);
-        TestEnvironment::writeFile(manifest, QJsonDocument(scene).toJson());
-    }
-    const QString installed = Utilities::getTrevixPluginsPath() + QLatin1Char('/') + kPlugin;
-    const QString fixture = TestEnvironment::fixturePath(QStringLiteral("trevix/canvas/fixtures/") + kPlugin);
-    for (const char *name : {"manifest.json", "plugin.js"})
-        TestEnvironment::writeFile(installed + QLatin1Char('/') + QLatin1String(name),
-                                   TestEnvironment::readFile(fixture + QLatin1Char('/') + QLatin1String(name)));
+    addToScenes(QStringLiteral("Tazmer"),
+                QJsonObject{{coordinates, QJsonObject{{"UUID", kAction},
+                                                      {"ActionID", QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                                                      {"Name", "Counter key"},
+                                                      {"Controller", "Keypad"},
+                                                      {"State", 0},
+                                                      {"States", QJsonArray{QJsonObject{{"Image", ""}}}},
+                                                      {"Settings", QJsonObject()}}}});
+    installFixturePlugin(kPlugin);
 
     // The normal start: the plug-in's launch waits for the device to open.
     RunningTrevix trevix(simulated);

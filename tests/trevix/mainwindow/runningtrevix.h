@@ -77,6 +77,31 @@ inline QStringList sceneManifests(const QString &model)
     return manifests;
 }
 
+// Adds the actions (coordinates to action record) to every main scene of the model on disk,
+// as a user would have placed them in an earlier run.
+inline void addToScenes(const QString &model, const QJsonObject &placed)
+{
+    for (const QString &manifest : sceneManifests(model)) {
+        QJsonObject scene = QJsonDocument::fromJson(TestEnvironment::readFile(manifest)).object();
+        QJsonObject actions = scene.value(QStringLiteral("Actions")).toObject();
+        for (auto it = placed.begin(); it != placed.end(); ++it)
+            actions.insert(it.key(), it.value());
+        scene.insert(QStringLiteral("Actions"), actions);
+        TestEnvironment::writeFile(manifest, QJsonDocument(scene).toJson());
+    }
+}
+
+// Installs a script plug-in of the canvas fixtures (its manifest and code) into the plug-ins
+// folder, as an installed plug-in.
+inline void installFixturePlugin(const QString &folderName)
+{
+    const QString installed = Utilities::getTrevixPluginsPath() + QLatin1Char('/') + folderName;
+    const QString fixture = TestEnvironment::fixturePath(QStringLiteral("trevix/canvas/fixtures/") + folderName);
+    for (const char *name : {"manifest.json", "plugin.js"})
+        TestEnvironment::writeFile(installed + QLatin1Char('/') + QLatin1String(name),
+                                   TestEnvironment::readFile(fixture + QLatin1Char('/') + QLatin1String(name)));
+}
+
 // An input of the simulated device the running Trevix shows (scripts/simulate-key.sh's
 // client): "ok" or the error it answers.
 inline QString simulateKey(const QString &input)

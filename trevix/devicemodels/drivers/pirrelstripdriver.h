@@ -13,7 +13,8 @@ public:
     static constexpr int kStripTouch = 121;
     static constexpr int kFirstStripArea = 151;
     static constexpr int kLastStripArea = 153;
-    // The four knobs below the strip, left to right, and the row of the grid they sit in.
+    // The four knobs below the strip, left to right, and their row when their locations are
+    // asked for by coordinates (knob n is location n; the scene stores it at "n-1,0").
     static constexpr KnobCodes kKnob1{55, 160, 161};
     static constexpr KnobCodes kKnob2{53, 80, 81};
     static constexpr KnobCodes kKnob3{51, 144, 145};
