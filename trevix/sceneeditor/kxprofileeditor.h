@@ -107,16 +107,10 @@ public:
 private:
     void connectListSignals(bool on);
     bool confirmRemoval(const QString &names);
-    // Each export hands its target to the store; the command's started and refused targets
-    // (file and why) are collected for its notice.
-    struct ExportRun
-    {
-        QStringList started;
-        QStringList refused;
-    };
-    void exportOne(const ProfileInformation &profile, ExportRun &run);
-    void exportBatch(const ProfileInformation &profile, const QString &folder, ExportRun &run);
-    void startExport(const ProfileInformation &profile, const QString &target, ExportRun &run);
+    // Each export hands its target to the store, announced to the command's notice.
+    void exportOne(const ProfileInformation &profile);
+    void exportBatch(const ProfileInformation &profile, const QString &folder);
+    void startExport(const ProfileInformation &profile, const QString &target);
     void importFiles(const QStringList &files);
     void shareCurrent();
     int runMessage(QMessageBox &box);

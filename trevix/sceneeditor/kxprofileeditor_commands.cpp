@@ -139,26 +139,24 @@ void KXProfileEditor::tell(bool information, const QString &text)
     box->open();
 }
 
-void KXProfileEditor::startExport(const ProfileInformation &profile, const QString &target, ExportRun &run)
+void KXProfileEditor::startExport(const ProfileInformation &profile, const QString &target)
 {
     Utilities::saveSaveFilePath(QFileInfo(target).absolutePath());
-    if (KXProfileManager::instance()->exportProfile(profile.folderPath, target))
-        run.started.append(target);
-    else
-        run.refused.append(QFileInfo(target).fileName() + QStringLiteral(": ")
-                           + QStringLiteral("The scene's folder is missing."));
+    m_exchangeNotices->expect(target);
+    if (!KXProfileManager::instance()->exportProfile(profile.folderPath, target))
+        m_exchangeNotices->refusedAtOnce(target, QStringLiteral("The scene's folder is missing."));
 }
 
-void KXProfileEditor::exportOne(const ProfileInformation &profile, ExportRun &run)
+void KXProfileEditor::exportOne(const ProfileInformation &profile)
 {
     const QString target = askSaveFile(nullptr, LanguageUtilities::text("ExportScene", "导出场景"),
                                        Utilities::getSaveFilePath() + exportFileName(profile.Name), exportFilter());
     if (target.isEmpty())
         return;
-    startExport(profile, target, run);
+    startExport(profile, target);
 }
 
-void KXProfileEditor::exportBatch(const ProfileInformation &profile, const QString &folder, ExportRun &run)
+void KXProfileEditor::exportBatch(const ProfileInformation &profile, const QString &folder)
 {
     const QString target = QDir(folder).filePath(exportFileName(profile.Name));
     if (QFileInfo::exists(target) && !Utilities::getOverwriteFilePromptDialogFlag()) {
@@ -174,7 +172,7 @@ void KXProfileEditor::exportBatch(const ProfileInformation &profile, const QStri
         if (answer != QMessageBox::Yes)
             return;
     }
-    startExport(profile, target, run);
+    startExport(profile, target);
 }
 
 void KXProfileEditor::onExportProfile()
@@ -182,39 +180,38 @@ void KXProfileEditor::onExportProfile()
     QListWidgetItem *current = m_list->currentItem();
     if (!current)
         return;
-    ExportRun run;
-    exportOne(itemProfileTable.value(current), run);
-    m_exchangeNotices->exportsStarted(run.started, run.refused);
+    m_exchangeNotices->begin(true);
+    exportOne(itemProfileTable.value(current));
+    m_exchangeNotices->finish();
 }
 
 void KXProfileEditor::onExportProfileComboBox()
 {
     const int index = m_exportComboBox->currentIndex();
-    ExportRun run;
-    if (index == 0) {
-        const QString folder = askFolder(nullptr, LanguageUtilities::text("ExportScene", "导出场景"), QString());
-        if (folder.isEmpty())
-            return;
-        for (int row = 0; row < m_list->count(); ++row)
-            exportBatch(itemProfileTable.value(m_list->item(row)), folder, run);
-    } else if (index == 1) {
-        const QList<QListWidgetItem *> selected = m_list->selectedItems();
-        if (selected.isEmpty())
-            return;
-        if (selected.size() == 1) {
-            exportOne(itemProfileTable.value(selected.first()), run);
-        } else {
-            const QString folder = askFolder(nullptr, LanguageUtilities::text("ExportScene", "导出场景"), QString());
-            if (folder.isEmpty())
-                return;
-            for (QListWidgetItem *item : selected)
-                exportBatch(itemProfileTable.value(item), folder, run);
-        }
-    } else if (index == 2) {
+    if (index == 2) {
         shareCurrent();
         return;
     }
-    m_exchangeNotices->exportsStarted(run.started, run.refused);
+    m_exchangeNotices->begin(true);
+    if (index == 0) {
+        const QString folder = askFolder(nullptr, LanguageUtilities::text("ExportScene", "导出场景"), QString());
+        if (!folder.isEmpty()) {
+            for (int row = 0; row < m_list->count(); ++row)
+                exportBatch(itemProfileTable.value(m_list->item(row)), folder);
+        }
+    } else if (index == 1) {
+        const QList<QListWidgetItem *> selected = m_list->selectedItems();
+        if (selected.size() == 1) {
+            exportOne(itemProfileTable.value(selected.first()));
+        } else if (selected.size() > 1) {
+            const QString folder = askFolder(nullptr, LanguageUtilities::text("ExportScene", "导出场景"), QString());
+            if (!folder.isEmpty()) {
+                for (QListWidgetItem *item : selected)
+                    exportBatch(itemProfileTable.value(item), folder);
+            }
+        }
+    }
+    m_exchangeNotices->finish();
 }
 
 void KXProfileEditor::shareCurrent()
@@ -275,13 +272,14 @@ void KXProfileEditor::shareCurrent()
 
 void KXProfileEditor::importFiles(const QStringList &files)
 {
-    QStringList started;
+    m_exchangeNotices->begin(false);
     for (const QString &file : files) {
         Utilities::saveOpenFilePath(QFileInfo(file).absolutePath());
-        if (KXProfileManager::instance()->importProfile(file))
-            started.append(file);
+        m_exchangeNotices->expect(file);
+        if (!KXProfileManager::instance()->importProfile(file))
+            m_exchangeNotices->refusedAtOnce(file, QString());
     }
-    m_exchangeNotices->importsStarted(started);
+    m_exchangeNotices->finish();
 }
 
 void KXProfileEditor::onImportProfile(const QString &path)

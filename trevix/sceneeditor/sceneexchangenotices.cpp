@@ -24,27 +24,34 @@ SceneExchangeNotices::SceneExchangeNotices(Teller tell, QObject *parent) : QObje
     connect(store, &KXProfileManager::sigImportRefused, this, &SceneExchangeNotices::onImportRefused);
 }
 
-void SceneExchangeNotices::exportsStarted(const QStringList &targets, const QStringList &refused)
+void SceneExchangeNotices::begin(bool exporting)
 {
-    if (targets.isEmpty() && refused.isEmpty())
-        return;
     Command command;
-    for (const QString &target : targets)
-        command.waiting.append(samePath(target));
-    command.failed = refused;
+    command.exporting = exporting;
     m_commands.append(command);
-    endIfDone(&m_commands.last());
 }
 
-void SceneExchangeNotices::importsStarted(const QStringList &archives)
+void SceneExchangeNotices::expect(const QString &path)
 {
-    if (archives.isEmpty())
+    if (!m_commands.isEmpty() && m_commands.last().open)
+        m_commands.last().waiting.append(samePath(path));
+}
+
+void SceneExchangeNotices::refusedAtOnce(const QString &path, const QString &reason)
+{
+    if (m_commands.isEmpty() || !m_commands.last().open)
         return;
-    Command command;
-    command.exporting = false;
-    for (const QString &archive : archives)
-        command.waiting.append(samePath(archive));
-    m_commands.append(command);
+    Command &command = m_commands.last();
+    if (command.waiting.removeOne(samePath(path)) && command.exporting)
+        command.failed.append(QFileInfo(path).fileName() + QStringLiteral(": ") + reason);
+}
+
+void SceneExchangeNotices::finish()
+{
+    if (m_commands.isEmpty() || !m_commands.last().open)
+        return;
+    m_commands.last().open = false;
+    endIfDone(&m_commands.last());
 }
 
 SceneExchangeNotices::Command *SceneExchangeNotices::commandWaitingFor(bool exporting, const QString &path)
@@ -84,7 +91,7 @@ void SceneExchangeNotices::onImportRefused(const QString &archive, const QString
 
 void SceneExchangeNotices::endIfDone(Command *command)
 {
-    if (!command->waiting.isEmpty())
+    if (command->open || !command->waiting.isEmpty())
         return;
     const Command ended = *command;
     for (int i = 0; i < m_commands.size(); ++i) {

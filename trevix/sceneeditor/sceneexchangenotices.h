@@ -23,15 +23,19 @@ public:
 
     SceneExchangeNotices(Teller tell, QObject *parent);
 
-    // The targets of one export command that the store started, and those it refused at once
-    // (file and why); the archives of one import command that it started.
-    void exportsStarted(const QStringList &targets, const QStringList &refused = {});
-    void importsStarted(const QStringList &archives);
+    // One command: begun, each file announced before it is handed to the store (so an end the
+    // store reports at once is not missed), an export the store refused at once named with
+    // why, and finished; it is told once it is finished and every file has ended.
+    void begin(bool exporting);
+    void expect(const QString &path);
+    void refusedAtOnce(const QString &path, const QString &reason);
+    void finish();
 
 private:
     struct Command
     {
         bool exporting = true;
+        bool open = true;
         QStringList waiting;
         QStringList done; // written files, or names of the added scenes
         QStringList failed; // exports only: the file and why

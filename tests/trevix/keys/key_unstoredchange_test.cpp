@@ -106,21 +106,21 @@ TEST_F(KeyUnstoredChange, EveryRoadOfAChangeIsRefusedWithAMessageAndTheKeyStaysA
 TEST_F(KeyUnstoredChange, AStoreTheSceneRefusesIsToldOnceUntilAStoreSucceeds)
 {
     auto target = keyOfADeletedScene();
-    target->setSettings(QJsonObject{{"a", 1}});
-    target->setSettings(QJsonObject{{"a", 2}});
+    static_cast<DeviceViewSceneKey &>(*target).setSettings(QJsonObject{{"a", 1}});
+    static_cast<DeviceViewSceneKey &>(*target).setSettings(QJsonObject{{"a", 2}});
     EXPECT_EQ(notices.size(), 1) << "a slider's steps tell once";
 
     // Back in a loaded scene, a stored change makes the next refusal tell again.
     target->setCurrentProfileName(sceneName);
     target->setCurrentProfilePath(sceneFolder);
-    target->setSettings(QJsonObject{{"a", 3}});
+    static_cast<DeviceViewSceneKey &>(*target).setSettings(QJsonObject{{"a", 3}});
     EXPECT_EQ(notices.size(), 1);
     target->setCurrentProfileName(SceneTest::sceneName(2));
-    target->setSettings(QJsonObject{{"a", 4}});
+    static_cast<DeviceViewSceneKey &>(*target).setSettings(QJsonObject{{"a", 4}});
     EXPECT_EQ(notices.size(), 2);
 
     // A key of no scene at all (an editor's preview) stores nothing and tells nothing.
     auto preview = std::make_unique<KXActionCanvasLabel>(nullptr);
-    preview->setSettings(QJsonObject{{"a", 5}});
+    static_cast<DeviceViewSceneKey &>(*preview).setSettings(QJsonObject{{"a", 5}});
     EXPECT_EQ(notices.size(), 2);
 }

@@ -86,6 +86,43 @@ void answerLayoutDialog(int layout, QDialogButtonBox::StandardButton button, con
     });
 }
 
+// Two pads of one model, the first shown: the first has one scene, the second two, showing its
+// first.
+class TwoPadScenes : public MainWindowTest
+{
+protected:
+    void showTwoPads()
+    {
+        shownScene = writeScene(1, "SER-S", "Shown");
+        otherFirst = writeScene(2, "SER-T", "Other one");
+        otherSecond = writeScene(3, "SER-T", "Other two");
+        attach(QStringLiteral("Tazmer"), QStringLiteral("SER-S"));
+        attach(QStringLiteral("Tazmer"), QStringLiteral("SER-T"));
+        Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+        Utilities::saveCurrentSerialNumber(QStringLiteral("SER-S"));
+        Utilities::saveDeviceConfig("Tazmer", shownScene.folderName, shownScene.folderPath, "SER-S", QString());
+        Utilities::saveDeviceConfig("Tazmer", otherFirst.folderName, otherFirst.folderPath, "SER-T", QString());
+        makeWindow();
+        window->connectToDevices();
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(
+            [this] { return window->canvas()->getDeviceWidget("Tazmer", "SER-T") && window->canvas()->getDeviceWidget("Tazmer", "SER-S"); },
+            kWaitMs));
+    }
+
+    // The title of the first key with an action on that pad's view.
+    QString titleOn(const QString &serial) const
+    {
+        for (KXActionCanvasLabel *key : window->canvas()->getDeviceWidget("Tazmer", serial)->getActionCanvasLabelListRef())
+            if (key->haveAction())
+                return key->getActionData().States.at(0).toObject().value("Title").toString();
+        return QString();
+    }
+
+    ProfileInformation shownScene;
+    ProfileInformation otherFirst;
+    ProfileInformation otherSecond;
+};
+
 } // namespace
 
 TEST_F(MainWindowTest, SwitchingTheShownDevicesSceneShowsItAndRecordsIt)
@@ -119,33 +156,14 @@ TEST_F(MainWindowTest, SwitchingTheShownDevicesSceneShowsItAndRecordsIt)
     EXPECT_EQ(window->eventCount("onProfileChanged"), 2);
 }
 
-TEST_F(MainWindowTest, SwitchingAnotherDevicesSceneRefreshesOnlyThatDevice)
+TEST_F(TwoPadScenes, SwitchingAnotherDevicesSceneRefreshesOnlyThatDevice)
 {
-    const ProfileInformation shownScene = writeScene(1, "SER-S", "Shown");
-    const ProfileInformation otherFirst = writeScene(2, "SER-T", "Other one");
-    const ProfileInformation otherSecond = writeScene(3, "SER-T", "Other two");
-    attach(QStringLiteral("Tazmer"), QStringLiteral("SER-S"));
-    attach(QStringLiteral("Tazmer"), QStringLiteral("SER-T"));
-    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
-    Utilities::saveCurrentSerialNumber(QStringLiteral("SER-S"));
-    Utilities::saveDeviceConfig("Tazmer", shownScene.folderName, shownScene.folderPath, "SER-S", QString());
-    Utilities::saveDeviceConfig("Tazmer", otherFirst.folderName, otherFirst.folderPath, "SER-T", QString());
-    makeWindow();
-    window->connectToDevices();
-    ASSERT_TRUE(TestEnvironment::processEventsUntil(
-        [this] { return window->canvas()->getDeviceWidget("Tazmer", "SER-T") && window->canvas()->getDeviceWidget("Tazmer", "SER-S"); },
-        kWaitMs));
+    showTwoPads();
     QSignalSpy pageBars(window->canvas(), &KXActionCanvasWidget::sigInitPageWidget);
 
     window->onProfileChanged(otherSecond, true);
     EXPECT_EQ(recordedScene("SER-T"), otherSecond.folderName);
     EXPECT_EQ(recordedScene("SER-S"), shownScene.folderName);
-    const auto titleOn = [this](const QString &serial) {
-        for (KXActionCanvasLabel *key : window->canvas()->getDeviceWidget("Tazmer", serial)->getActionCanvasLabelListRef())
-            if (key->haveAction())
-                return key->getActionData().States.at(0).toObject().value("Title").toString();
-        return QString();
-    };
     EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return titleOn("SER-T") == "Other two"; }, kWaitMs));
     EXPECT_EQ(titleOn("SER-S"), "Shown");
     ASSERT_EQ(pageBars.count(), 1);
@@ -443,28 +461,9 @@ TEST_F(MainWindowTest, ADeletedSceneLeavesTheBarTheDeviceAndItsRecordByEveryRoad
 
 // A scene deleted while another device shows it: that device shows and records the scene it
 // has left, the device on display keeps its own.
-TEST_F(MainWindowTest, ADeletedSceneOfAnotherDeviceMovesThatDeviceToItsSceneLeft)
+TEST_F(TwoPadScenes, ADeletedSceneOfAnotherDeviceMovesThatDeviceToItsSceneLeft)
 {
-    const ProfileInformation shownScene = writeScene(1, "SER-S", "Shown");
-    const ProfileInformation otherFirst = writeScene(2, "SER-T", "Other one");
-    const ProfileInformation otherSecond = writeScene(3, "SER-T", "Other two");
-    attach(QStringLiteral("Tazmer"), QStringLiteral("SER-S"));
-    attach(QStringLiteral("Tazmer"), QStringLiteral("SER-T"));
-    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
-    Utilities::saveCurrentSerialNumber(QStringLiteral("SER-S"));
-    Utilities::saveDeviceConfig("Tazmer", shownScene.folderName, shownScene.folderPath, "SER-S", QString());
-    Utilities::saveDeviceConfig("Tazmer", otherFirst.folderName, otherFirst.folderPath, "SER-T", QString());
-    makeWindow();
-    window->connectToDevices();
-    ASSERT_TRUE(TestEnvironment::processEventsUntil(
-        [this] { return window->canvas()->getDeviceWidget("Tazmer", "SER-T") && window->canvas()->getDeviceWidget("Tazmer", "SER-S"); },
-        kWaitMs));
-    const auto titleOn = [this](const QString &serial) {
-        for (KXActionCanvasLabel *key : window->canvas()->getDeviceWidget("Tazmer", serial)->getActionCanvasLabelListRef())
-            if (key->haveAction())
-                return key->getActionData().States.at(0).toObject().value("Title").toString();
-        return QString();
-    };
+    showTwoPads();
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return titleOn("SER-T") == "Other one"; }, kWaitMs));
 
     // The store page's uninstall is one more road a scene is deleted by.
