@@ -225,7 +225,9 @@ void KXProfileEditor::updateProfileListWidget(const ProfileInformation &profile,
         removeProfile(profile);
         return;
     }
-    m_list->setCurrentItem(addProfile(profile));
+    // The new scene alone is selected: the list selects several, and a plain current row
+    // would be added to the selection.
+    m_list->setCurrentItem(addProfile(profile), QItemSelectionModel::ClearAndSelect);
 }
 
 QListWidgetItem *KXProfileEditor::getSelectedProfileItem() const

@@ -168,6 +168,24 @@ TEST_F(SceneEditor, RemovingAsksOnceSkipsFixedScenesAndReportsTheLastOne)
     EXPECT_FALSE(editor->removeButton()->isEnabled());
 }
 
+// A scene the window adds (made or imported) becomes the current entry and the only selected one.
+TEST_F(SceneEditor, AnAddedSceneIsTheOnlySelectedEntry)
+{
+    scene("A");
+    fill();
+    KXProfileListWidget *list = editor->profileListWidget();
+    list->setCurrentRow(0);
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    const ProfileInformation added = scene("B");
+    editor->updateProfileListWidget(added, false);
+    ASSERT_EQ(list->count(), 2);
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first(), list->item(1));
+    EXPECT_EQ(list->currentItem(), list->item(1));
+    EXPECT_EQ(editor->profileOf(list->item(1)).folderName, added.folderName);
+}
+
 TEST_F(SceneEditor, ABindingIsTakenFromEveryOtherSceneWithOneMessageEach)
 {
     const QString app = QStringLiteral("/usr/bin/env");
