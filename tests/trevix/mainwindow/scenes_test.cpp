@@ -86,11 +86,32 @@ void answerLayoutDialog(int layout, QDialogButtonBox::StandardButton button, con
     });
 }
 
-// Two pads of one model, the first shown: the first has one scene, the second two, showing its
-// first.
-class TwoPadScenes : public MainWindowTest
+// Windows showing pads of one model and their scenes.
+class PadScenes : public MainWindowTest
 {
 protected:
+    // One pad "SER-S", current, showing the scene.
+    void showPad(const ProfileInformation &shown)
+    {
+        attach(QStringLiteral("Tazmer"), QStringLiteral("SER-S"));
+        Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+        Utilities::saveCurrentSerialNumber(QStringLiteral("SER-S"));
+        Utilities::saveDeviceConfig("Tazmer", shown.folderName, shown.folderPath, "SER-S", QString());
+        makeWindow();
+        window->connectToDevices();
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget(); }, kWaitMs));
+    }
+
+    // The title of the first key with an action on the view shown.
+    QString shownTitle() const
+    {
+        for (KXActionCanvasLabel *key : window->canvas()->getCurrentDisplayActionCanvasLabel())
+            if (key->haveAction())
+                return key->getActionData().States.at(0).toObject().value("Title").toString();
+        return QString();
+    }
+
+    // Two pads, the first shown: the first has one scene, the second two, showing its first.
     void showTwoPads()
     {
         shownScene = writeScene(1, "SER-S", "Shown");
@@ -125,38 +146,25 @@ protected:
 
 } // namespace
 
-TEST_F(MainWindowTest, SwitchingTheShownDevicesSceneShowsItAndRecordsIt)
+TEST_F(PadScenes, SwitchingTheShownDevicesSceneShowsItAndRecordsIt)
 {
     const ProfileInformation first = writeScene(1, "SER-S", "Alpha");
     const ProfileInformation second = writeScene(2, "SER-S", "Beta");
-    attach(QStringLiteral("Tazmer"), QStringLiteral("SER-S"));
-    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
-    Utilities::saveCurrentSerialNumber(QStringLiteral("SER-S"));
-    Utilities::saveDeviceConfig("Tazmer", first.folderName, first.folderPath, "SER-S", QString());
-    makeWindow();
-    window->connectToDevices();
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget(); }, kWaitMs));
-    const auto firstTitle = [this] {
-        const QList<KXActionCanvasLabel *> keys = window->canvas()->getCurrentDisplayActionCanvasLabel();
-        for (KXActionCanvasLabel *key : keys)
-            if (key->haveAction())
-                return key->getActionData().States.at(0).toObject().value("Title").toString();
-        return QString();
-    };
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return firstTitle() == "Alpha"; }, kWaitMs));
+    showPad(first);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return shownTitle() == "Alpha"; }, kWaitMs));
 
     window->onProfileChanged(second, true);
     EXPECT_EQ(recordedScene("SER-S"), second.folderName);
-    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return firstTitle() == "Beta"; }, kWaitMs));
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return shownTitle() == "Beta"; }, kWaitMs));
     EXPECT_EQ(window->eventCount("onProfileChanged"), 1);
 
     // The scene bar's choice switches back.
     emit window->sceneBar()->sigSelectProfile(first);
-    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return firstTitle() == "Alpha"; }, kWaitMs));
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return shownTitle() == "Alpha"; }, kWaitMs));
     EXPECT_EQ(window->eventCount("onProfileChanged"), 2);
 }
 
-TEST_F(TwoPadScenes, SwitchingAnotherDevicesSceneRefreshesOnlyThatDevice)
+TEST_F(PadScenes, SwitchingAnotherDevicesSceneRefreshesOnlyThatDevice)
 {
     showTwoPads();
     QSignalSpy pageBars(window->canvas(), &KXActionCanvasWidget::sigInitPageWidget);
@@ -380,22 +388,10 @@ QString checkedBarName(KXDeviceProfileManageWidget *bar)
 // Whichever road deletes the scene shown (the bar's remove button, its context menu, the
 // settings window's list), the bar drops its button, the device shows the scene left and
 // records it at once, the settings list follows, and a new scene takes the freed name.
-TEST_F(MainWindowTest, ADeletedSceneLeavesTheBarTheDeviceAndItsRecordByEveryRoad)
+TEST_F(PadScenes, ADeletedSceneLeavesTheBarTheDeviceAndItsRecordByEveryRoad)
 {
     const ProfileInformation alpha = writeScene(1, "SER-S", "Alpha");
-    attach(QStringLiteral("Tazmer"), QStringLiteral("SER-S"));
-    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
-    Utilities::saveCurrentSerialNumber(QStringLiteral("SER-S"));
-    Utilities::saveDeviceConfig("Tazmer", alpha.folderName, alpha.folderPath, "SER-S", QString());
-    makeWindow();
-    window->connectToDevices();
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget(); }, kWaitMs));
-    const auto shownTitle = [this] {
-        for (KXActionCanvasLabel *key : window->canvas()->getCurrentDisplayActionCanvasLabel())
-            if (key->haveAction())
-                return key->getActionData().States.at(0).toObject().value("Title").toString();
-        return QString();
-    };
+    showPad(alpha);
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return shownTitle() == "Alpha"; }, kWaitMs));
     KXProfileEditor::Dialogs dialogs;
     dialogs.message = [](QMessageBox &) { return int(QMessageBox::Yes); };
@@ -461,7 +457,7 @@ TEST_F(MainWindowTest, ADeletedSceneLeavesTheBarTheDeviceAndItsRecordByEveryRoad
 
 // A scene deleted while another device shows it: that device shows and records the scene it
 // has left, the device on display keeps its own.
-TEST_F(TwoPadScenes, ADeletedSceneOfAnotherDeviceMovesThatDeviceToItsSceneLeft)
+TEST_F(PadScenes, ADeletedSceneOfAnotherDeviceMovesThatDeviceToItsSceneLeft)
 {
     showTwoPads();
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return titleOn("SER-T") == "Other one"; }, kWaitMs));

@@ -107,6 +107,31 @@ protected:
         return finished.wait(20000) && QFileInfo::exists(target);
     }
 
+    // One scene of the device, backed up by the editor's "Create backup" into a folder of the
+    // home: the backup file, or nothing when none was made.
+    QString backupMadeByTheEditor()
+    {
+        scene("A");
+        fill();
+        store->setSceneBackupDeviceListSource([] {
+            return QList<QStringList>{{KXCoreConfiguration::getDeviceInfoName(kModel)}, {QStringLiteral("S1")}};
+        });
+        folderAnswer = TestEnvironment::currentHome() + QStringLiteral("/mybackups");
+        editor->backupComboBox()->setCurrentIndex(0);
+        editor->onBackupProfile();
+        const QStringList made = QDir(folderAnswer).entryList({"*.kxSceneBackup"}, QDir::Files);
+        return made.size() == 1 ? folderAnswer + "/" + made.first() : QString();
+    }
+
+    // Presses the box's accepting button (Restore, OK).
+    static void accept(QMessageBox &box)
+    {
+        for (QAbstractButton *button : box.buttons()) {
+            if (box.buttonRole(button) == QMessageBox::AcceptRole)
+                button->click();
+        }
+    }
+
     KXProfileManager *store = nullptr;
     std::unique_ptr<KXProfileEditor> editor;
     QStringList asked;
@@ -303,18 +328,10 @@ TEST_F(SceneEditor, ExportFileNamesStayInTheirFolder)
 
 TEST_F(SceneEditor, TheBackupCommandsWriteABackupAndScheduleARestore)
 {
-    scene("A");
-    fill();
-    store->setSceneBackupDeviceListSource([] {
-        return QList<QStringList>{{KXCoreConfiguration::getDeviceInfoName(kModel)}, {QStringLiteral("S1")}};
-    });
-    folderAnswer = TestEnvironment::currentHome() + QStringLiteral("/mybackups");
-    editor->backupComboBox()->setCurrentIndex(0);
-    editor->onBackupProfile();
+    const QString made = backupMadeByTheEditor();
+    ASSERT_FALSE(made.isEmpty());
     ASSERT_EQ(asked.size(), 1);
-    const QStringList made = QDir(folderAnswer).entryList({"*.kxSceneBackup"}, QDir::Files);
-    ASSERT_EQ(made.size(), 1);
-    EXPECT_EQ(asked.first(), tr("BackupSuccessful", "备份成功") + "\n" + folderAnswer + "/" + made.first());
+    EXPECT_EQ(asked.first(), tr("BackupSuccessful", "备份成功") + "\n" + made);
 
     // A folder inside the scene root is refused with the failure box.
     asked.clear();
@@ -324,17 +341,12 @@ TEST_F(SceneEditor, TheBackupCommandsWriteABackupAndScheduleARestore)
 
     // Restore: Cancel (the default) does nothing; Restore schedules it and asks for the restart.
     QSignalSpy restart(store, &KXProfileManager::sigSceneBackupRestartRequested);
-    openAnswer = TestEnvironment::currentHome() + QStringLiteral("/mybackups/") + made.first();
+    openAnswer = made;
     editor->backupComboBox()->setCurrentIndex(1);
     onQuestion = [](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); };
     editor->onBackupProfile();
     EXPECT_TRUE(restart.isEmpty());
-    onQuestion = [](QMessageBox &box) {
-        for (QAbstractButton *button : box.buttons()) {
-            if (box.buttonRole(button) == QMessageBox::AcceptRole)
-                button->click();
-        }
-    };
+    onQuestion = &SceneEditor::accept;
     editor->onBackupProfile();
     EXPECT_EQ(restart.size(), 1);
 }
@@ -343,17 +355,9 @@ TEST_F(SceneEditor, TheBackupCommandsWriteABackupAndScheduleARestore)
 // restore is asked for only of a file that passed.
 TEST_F(SceneEditor, ARestoreChecksTheFileBeforeItAsksAndSaysWhyItRefusesOne)
 {
-    scene("A");
-    fill();
-    store->setSceneBackupDeviceListSource([] {
-        return QList<QStringList>{{KXCoreConfiguration::getDeviceInfoName(kModel)}, {QStringLiteral("S1")}};
-    });
-    folderAnswer = TestEnvironment::currentHome() + QStringLiteral("/mybackups");
-    editor->backupComboBox()->setCurrentIndex(0);
-    editor->onBackupProfile();
-    const QStringList made = QDir(folderAnswer).entryList({"*.kxSceneBackup"}, QDir::Files);
-    ASSERT_EQ(made.size(), 1);
-    QFile good(folderAnswer + "/" + made.first());
+    const QString made = backupMadeByTheEditor();
+    ASSERT_FALSE(made.isEmpty());
+    QFile good(made);
     ASSERT_TRUE(good.open(QIODevice::ReadOnly));
     const QByteArray bytes = good.readAll();
     good.close();
@@ -367,12 +371,7 @@ TEST_F(SceneEditor, ARestoreChecksTheFileBeforeItAsksAndSaysWhyItRefusesOne)
     asked.clear();
     openAnswer = cut;
     editor->backupComboBox()->setCurrentIndex(1);
-    onQuestion = [](QMessageBox &box) {
-        for (QAbstractButton *button : box.buttons()) {
-            if (box.buttonRole(button) == QMessageBox::AcceptRole)
-                button->click();
-        }
-    };
+    onQuestion = &SceneEditor::accept;
     editor->onBackupProfile();
     ASSERT_EQ(asked.size(), 1) << "no question before the refusal";
     EXPECT_TRUE(asked.first().startsWith(tr("SceneBackupOperationFailed", "备份操作失败，请检查备份文件、磁盘空间及目录权限。")));
