@@ -213,10 +213,8 @@ void KXDeviceProfileManageWidget::forgetDevice(const QString &modelKey, const QS
     setCurrentDisplayDevice(substituteName, substituteSerial);
     if (!KXCoreConfiguration::removeDisplayDevice(targetName, serialNumber))
         return;
-    for (const ProfileInformation &scene : std::as_const(doomed)) {
-        store->removeManifestProfileName(scene);
-        store->deleteProfile(scene.folderName);
-    }
+    for (const ProfileInformation &scene : std::as_const(doomed))
+        store->removeProfile(scene);
     QStringList remaining;
     for (const ProfileInformation &scene : store->getManifestProfileNameList().value(modelKey)) {
         if (!scene.folderName.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
@@ -26,15 +27,20 @@ public:
     void setMenuRunner(std::function<void(QMenu *menu)> runner) { m_menuRunner = std::move(runner); }
     // Runs the key's drag in place of QDrag::exec.
     void setKeyDragRunner(std::function<Qt::DropAction(QDrag *drag)> runner) { m_dragRunner = std::move(runner); }
+    // Tells the user that a change of a key was refused (its scene cannot store it), in place
+    // of the warning box.
+    void setRefusalNotice(std::function<void(const QString &text)> notice) { m_refusalNotice = std::move(notice); }
 
     const std::function<ReplaceAnswer()> &replaceQuestionAnswerer() const { return m_replaceAnswerer; }
     const std::function<ReplaceAnswer()> &deleteQuestionAnswerer() const { return m_deleteAnswerer; }
     const std::function<void(QMenu *menu)> &menuRunner() const { return m_menuRunner; }
     const std::function<Qt::DropAction(QDrag *drag)> &keyDragRunner() const { return m_dragRunner; }
+    const std::function<void(const QString &text)> &refusalNotice() const { return m_refusalNotice; }
 
 private:
     std::function<ReplaceAnswer()> m_replaceAnswerer;
     std::function<ReplaceAnswer()> m_deleteAnswerer;
     std::function<void(QMenu *menu)> m_menuRunner;
     std::function<Qt::DropAction(QDrag *drag)> m_dragRunner;
+    std::function<void(const QString &text)> m_refusalNotice;
 };

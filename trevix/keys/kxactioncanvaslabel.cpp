@@ -5,17 +5,22 @@
 #include "keys/keyimagecomposer.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
+#include <QDebug>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QThread>
 #include <QVariant>
 
 #include "actions/plugineventsender.h"
+#include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "keys/pagenumbersetting.h"
 #include "keys/actionsecrets.h"
 #include "keys/keyhost.h"
 #include "devicecontrol/devicecontroller.h"
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/custommessagebox.h"
 #include "scenes/kxprofilemanager.h"
 
 QImage KXActionCanvasLabel::warnImg;
@@ -177,8 +182,54 @@ void KXActionCanvasLabel::storeAction()
     // edited key's "Actions", which the editor writes.
     if (d->triggerSlot != -1)
         return;
-    KXProfileManager::instance()->onInsertAction(d->profileName, d->profilePath,
-                                                 ActionSecrets::sealedForStorage(d->model.settings().action()));
+    const bool stored = KXProfileManager::instance()->onInsertAction(
+        d->profileName, d->profilePath, ActionSecrets::sealedForStorage(d->model.settings().action()));
+    // A key of no scene at all (an editor's preview) has nothing to store into.
+    if (stored || (d->profileName.isEmpty() && d->profilePath.isEmpty())) {
+        d->toldStoreRefused = false;
+    } else if (!d->toldStoreRefused) {
+        d->toldStoreRefused = true;
+        tellChangeRefused();
+    }
+}
+
+bool KXActionCanvasLabel::canStoreChange()
+{
+    // Trigger slots are stored by their editor, scene buttons in the device's button scene; a
+    // key of no scene at all has nothing to store into.
+    if (d->triggerSlot != -1 || d->controller == QLatin1String("btn") || (d->profileName.isEmpty() && d->profilePath.isEmpty()))
+        return true;
+    ActionData record = d->model.settings().action();
+    record.Controller = d->controller;
+    if (KXProfileManager::instance()->canStoreAction(d->profileName, d->profilePath, record))
+        return true;
+    qWarning().noquote() << "A change of the key was refused: no scene is loaded at" << d->profilePath;
+    tellChangeRefused();
+    return false;
+}
+
+void KXActionCanvasLabel::tellChangeRefused()
+{
+    const QString text = LanguageUtilities::text(
+        "KeyChangeNotStored", QStringLiteral("此更改无法保存：此按键所在的场景未加载。按键保持原样。"));
+    if (interactionHooks().refusalNotice()) {
+        interactionHooks().refusalNotice()(text);
+        return;
+    }
+    CustomMessageBox::Request request;
+    request.kind = CustomMessageBox::Kind::Warning;
+    request.texts = LanguageUtilities::instance();
+    request.parent = window();
+    request.title = KXCoreConfiguration::getSoftwareName();
+    request.text = text;
+    if (CustomMessageBox::hasAnswerer()) {
+        CustomMessageBox::show(request);
+        return;
+    }
+    // Not modal: the refusal may come in the middle of a drop or a plug-in's change.
+    QMessageBox *box = CustomMessageBox::createBox(request);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void KXActionCanvasLabel::setFileInformation(const QFileInfo &info)

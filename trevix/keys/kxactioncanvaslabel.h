@@ -812,8 +812,13 @@ protected:
     // (kxactioncanvaslabel_paint.cpp).
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
-    // Stores a copy of the action in the key's scene (password text sealed).
+    // Stores a copy of the action in the key's scene (password text sealed). A store the
+    // scene refuses is told to the user, once until a store of this key succeeds again.
     void storeAction();
+    // Whether the key's scene can store a change of this key now (asked before a drop, paste,
+    // new action or delete changes anything); when not, the user is told and false returned.
+    bool canStoreChange();
+    void tellChangeRefused();
     // Runs a change of the action on the GUI thread, under the lock snapshot readers take.
     void changeAction(const std::function<void(ActionData &)> &change);
     // True on the thread the key lives on.

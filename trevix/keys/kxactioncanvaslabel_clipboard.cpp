@@ -239,7 +239,7 @@ bool KXActionCanvasLabel::pasteFolderOf(ActionData &action, const QMimeData *rec
 bool KXActionCanvasLabel::pasteCopiedRecord(const QMimeData *record, bool single)
 {
     // A keyboard scene of the key's own Varnok keyboard takes no paste.
-    if (ownDeviceShowsKeyboardScene() || !acceptsRecord(record, d->controller))
+    if (ownDeviceShowsKeyboardScene() || !acceptsRecord(record, d->controller) || !canStoreChange())
         return false;
     ActionData action = recordAction(record);
     if (action.UUID == kFolder && !pasteFolderOf(action, record))

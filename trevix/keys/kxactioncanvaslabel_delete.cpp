@@ -38,7 +38,7 @@ bool KXActionCanvasLabel::showQueryDeleteActionDialog()
 void KXActionCanvasLabel::requestDeleteAction()
 {
     // The touch strip and the card strip delete their items themselves, without a question.
-    if (d->largeButton || d->isTouchbarItem)
+    if (d->largeButton || d->isTouchbarItem || !canStoreChange())
         return;
     if (Utilities::getShowQueryDeleteActionDialogFlag() && !showQueryDeleteActionDialog())
         return;

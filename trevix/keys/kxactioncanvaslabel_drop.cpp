@@ -212,6 +212,16 @@ void KXActionCanvasLabel::dropEvent(QDropEvent *event)
         device->noteUserActivity();
     }
     emit sigPrintLog(QStringLiteral(" --<this action dropEvent 1 "));
+    // The scene stores the result before the key shows it; a key dragged here changes the
+    // scene it comes from as well.
+    const bool changes = d->isFileDrop || d->dropMimeData;
+    auto *sourceKey = d->dropMimeData && d->dropMimeData->objectName() == kKeyPayload
+        ? qobject_cast<KXActionCanvasLabel *>(d->dropMimeData->parent())
+        : nullptr;
+    if (changes && (!canStoreChange() || (sourceKey && sourceKey != this && !sourceKey->canStoreChange()))) {
+        event->ignore();
+        return;
+    }
     d->model.settings().selectOwnSettings();
 
     DropOutcome outcome = DropOutcome::Completed;

@@ -162,6 +162,8 @@ bool KXActionCanvasLabel::installStoredAction(const QString &storageKey, const Q
 
 void KXActionCanvasLabel::AddAction(ActionData action)
 {
+    if (!canStoreChange())
+        return;
     d->model.settings().selectOwnSettings();
     applyNewActionSettingsDefaults(action);
     prepareNewActionStates(action);

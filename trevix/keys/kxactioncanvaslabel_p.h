@@ -97,6 +97,8 @@ public:
     bool isFileDrop = false;
     bool dropIsLink = false;
     bool dragEnterAccepted = false;
+    // The user was told that a store of this key was refused; again only after one succeeded.
+    bool toldStoreRefused = false;
 
     // The frame metrics the style sheet step leaves for the painting.
     KXActionCanvasLabel::FrameMetrics frame;

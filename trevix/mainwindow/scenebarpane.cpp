@@ -28,9 +28,10 @@ void SceneBarPane::wire()
     });
     connect(chooser, &KXDeviceConnectListWidget::sigSetCurrentDevice, bar,
             &KXDeviceProfileManageWidget::setCurrentDisplayDevice);
-    // A settings window made later lists the scenes the store holds then.
+    // The removal is asked and carried out through the settings window's scene list, made now
+    // when it is not there yet.
     connect(bar, &KXDeviceProfileManageWidget::sigRemoveProfile, window, [window](const ProfileInformation &profile) {
-        if (KXSetting *setting = window->madeSettingWindow())
+        if (KXSetting *setting = window->settingWindow())
             setting->updateProfileEditWidgetDisplay(profile, true);
     });
     // The bar's requests to the settings window make it when it is not there yet.

@@ -438,6 +438,10 @@ public slots:
     // Deletes the scene; for the card-screen keyboard, then looks for card-only plug-ins
     // nothing uses any more.
     void onRemoveProfile(const ProfileInformation &scene);
+    // A scene the store deleted, by whatever road: the scene bar drops its button and every
+    // device that showed it shows another scene (the top one left, or a new one), recorded
+    // at once.
+    void onProfileDeleted(const ProfileInformation &scene);
     // Uninstalls, in the background, the card-only plug-ins the removed scene used that no
     // card-device scene uses, unless those scenes change meanwhile.
     void scheduleUnusedCardPluginCleanup(const QJsonDocument &removedManifest);

@@ -1,13 +1,17 @@
-// Scene removal from the settings window, and the background clean-up of card-only plug-ins
-// it starts for the card-screen keyboard.
+// Scene removal from the settings window, what the window's panes do once a scene is
+// deleted, and the background clean-up of card-only plug-ins it starts for the card-screen
+// keyboard.
 #include "mainwindow/trevix.h"
 
 #include "actionlist/kxactiontreewidget.h"
 #include "common/utilities.h"
+#include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "mainwindow/cardplugincleanup.h"
 #include "scenes/kxprofilemanager.h"
 
+#include <QDir>
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QThreadPool>
@@ -19,11 +23,64 @@ void Trevix::onRemoveProfile(const ProfileInformation &scene)
     KXProfileManager *store = KXProfileManager::instance();
     // Read before anything is deleted: the clean-up looks for what this scene used.
     const QJsonDocument manifest = store->getProfileData(scene.folderName, scene.folderPath).manifest;
-    // The scene bar lists what the store's name table holds: removing the name updates it.
-    store->removeManifestProfileName(scene);
-    if (store->deleteProfile(scene.folderName)
-        && DeviceDatasheet::getOriginType(scene.DeviceUUID) == DeviceOriginType::OriginTolvane)
+    // The panes follow the store's report of the deletion (onProfileDeleted).
+    if (store->removeProfile(scene) && DeviceDatasheet::getOriginType(scene.DeviceUUID) == DeviceOriginType::OriginTolvane)
         scheduleUnusedCardPluginCleanup(manifest);
+}
+
+namespace {
+
+// Whether a device's recorded scene (folder name and path) is the scene or a page below it.
+bool recordsScene(const QString &name, const QString &path, const ProfileInformation &scene)
+{
+    if (name.isEmpty())
+        return false;
+    if (name == scene.folderName)
+        return true;
+    const QString recorded = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(scene.folderPath));
+    return !folder.isEmpty() && (recorded == folder || recorded.startsWith(folder + QLatin1Char('/')));
+}
+
+} // namespace
+
+void Trevix::onProfileDeleted(const ProfileInformation &scene)
+{
+    // The bar drops the button; when it was the checked one, the top scene is selected and
+    // shown (onSelectProfile records it), and when none is left a new one is made.
+    if (sceneBar())
+        sceneBar()->onDeleteProfile(scene);
+
+    // A device that still records the deleted scene (one the bar does not show) takes the
+    // first scene left in its order, or a new one.
+    QString name;
+    QString path;
+    Utilities::getDeviceConfig(scene.DeviceUUID, name, path, scene.DeviceSerialNumber);
+    if (!recordsScene(name, path, scene))
+        return;
+    KXProfileManager *store = KXProfileManager::instance();
+    ProfileInformation next;
+    for (const ProfileInformation &candidate : store->getProfileInformationList(scene.DeviceUUID)) {
+        if (candidate.DeviceSerialNumber == scene.DeviceSerialNumber) {
+            next = candidate;
+            break;
+        }
+    }
+    bool made = false;
+    if (next.folderName.isEmpty()) {
+        const ProfileData created = store->createProfile(scene.DeviceUUID, scene.DeviceSerialNumber);
+        if (created.folderName.isEmpty()) {
+            Utilities::saveDeviceConfig(scene.DeviceUUID, QString(), QString(), scene.DeviceSerialNumber, QString());
+            return;
+        }
+        next = ProfileInformation(created.folderName, created.folderPath, created.DeviceUUID, created.Name, QString(),
+                                  created.DeviceSerialNumber);
+        made = true;
+    }
+    onProfileChanged(next, true);
+    if (made && sceneBar() && scene.DeviceUUID == Utilities::getCurrentDevice()
+        && scene.DeviceSerialNumber == Utilities::getCurrentSerialNumber())
+        sceneBar()->onAddProfile(next, true);
 }
 
 void Trevix::scheduleUnusedCardPluginCleanup(const QJsonDocument &removedManifest)

@@ -144,5 +144,18 @@ void Trevix::uninstallIconPack(const QString &name, const QString &folder)
 
 void Trevix::uninstallScenes(const QString &folder, const QString &name)
 {
-    deleteInside(Utilities::getTrevixProfilePath(), folder, name);
+    // A listed scene goes as every deleted scene goes, so the panes let go of it too.
+    const QString root = Utilities::getTrevixProfilePath();
+    const QString target = QDir::toNativeSeparators(entryInside(root, folder, name));
+    KXProfileManager *store = KXProfileManager::instance();
+    const QHash<QString, QList<ProfileInformation>> lists = store->getManifestProfileNameList();
+    for (auto it = lists.constBegin(); !target.isEmpty() && it != lists.constEnd(); ++it) {
+        for (const ProfileInformation &scene : it.value()) {
+            if (QDir::toNativeSeparators(QDir::cleanPath(scene.folderPath)) == target) {
+                store->removeProfile(scene);
+                return;
+            }
+        }
+    }
+    deleteInside(root, folder, name);
 }

@@ -5,6 +5,7 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "sceneeditor/kxprofilelistwidget.h"
+#include "sceneeditor/sceneexchangenotices.h"
 #include "scenes/kxprofilemanager.h"
 
 #include <QComboBox>
@@ -134,6 +135,9 @@ KXProfileEditor::KXProfileEditor(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_list, 1);
     layout->addWidget(m_buttonBar, 0);
     setStyleSheet(QStringLiteral("QWidget { background-color: rgb(45, 45, 45); }"));
+
+    m_exchangeNotices = new SceneExchangeNotices([this](bool information, const QString &text) { tell(information, text); }, this);
+    connect(KXProfileManager::instance(), &KXProfileManager::sigProfileDeleted, this, &KXProfileEditor::onProfileDeleted);
 }
 
 KXProfileEditor::~KXProfileEditor() = default;
@@ -221,7 +225,9 @@ void KXProfileEditor::updateProfileListWidget(const ProfileInformation &profile,
         removeProfile(profile);
         return;
     }
-    m_list->setCurrentItem(addProfile(profile));
+    // The new scene alone is selected: the list selects several, and a plain current row
+    // would be added to the selection.
+    m_list->setCurrentItem(addProfile(profile), QItemSelectionModel::ClearAndSelect);
 }
 
 QListWidgetItem *KXProfileEditor::getSelectedProfileItem() const
@@ -287,6 +293,22 @@ void KXProfileEditor::removeProfile(const ProfileInformation &profile)
         break;
     }
     KXProfileManager::instance()->currentDeviceProfileCount() = int(itemProfileTable.size());
+}
+
+void KXProfileEditor::onProfileDeleted(const ProfileInformation &profile)
+{
+    for (auto it = itemProfileTable.begin(); it != itemProfileTable.end(); ++it) {
+        if (!sameFolder(it.value(), profile))
+            continue;
+        QListWidgetItem *item = it.key();
+        itemProfileTable.erase(it);
+        const bool wasCurrent = m_list->currentItem() == item;
+        delete item;
+        if (wasCurrent)
+            m_list->setCurrentItem(nullptr);
+        KXProfileManager::instance()->currentDeviceProfileCount() = int(itemProfileTable.size());
+        return;
+    }
 }
 
 void KXProfileEditor::onProfileNameChanged(QListWidgetItem *item, const QString &newProfileName)

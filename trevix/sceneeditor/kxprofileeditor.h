@@ -9,6 +9,7 @@
 #include <functional>
 
 class KXProfileListWidget;
+class SceneExchangeNotices;
 class QComboBox;
 class QListWidgetItem;
 class QMessageBox;
@@ -35,6 +36,9 @@ public:
         // Runs a question or message box; returns the button pressed (the box's clicked button
         // is set as well when a custom button is chosen).
         std::function<int(QMessageBox &box)> message;
+        // Shows a message about something that ended in the background (an export, an
+        // import); unset, the box opens without blocking.
+        std::function<void(QMessageBox &box)> notice;
     };
     // The sharing dialog, given the archive's file name and path once the export has finished
     // (SceneUploadDialog::run unless another is set; setting none restores it).
@@ -103,10 +107,18 @@ public:
 private:
     void connectListSignals(bool on);
     bool confirmRemoval(const QString &names);
+    // Each export hands its target to the store, announced to the command's notice.
     void exportOne(const ProfileInformation &profile);
     void exportBatch(const ProfileInformation &profile, const QString &folder);
+    void startExport(const ProfileInformation &profile, const QString &target);
+    void importFiles(const QStringList &files);
     void shareCurrent();
     int runMessage(QMessageBox &box);
+    // A message about something that ended in the background: it does not block.
+    void tell(bool information, const QString &text);
+    // A row whose scene the store deleted by any road goes without a question.
+    void onProfileDeleted(const ProfileInformation &profile);
+    void showBackupFailure(const QString &reason);
 
     KXProfileListWidget *m_list = nullptr;
     QHash<QListWidgetItem *, ProfileInformation> itemProfileTable;
@@ -117,4 +129,5 @@ private:
     QComboBox *m_backupComboBox = nullptr;
     QComboBox *m_importComboBox = nullptr;
     QComboBox *m_exportComboBox = nullptr;
+    SceneExchangeNotices *m_exchangeNotices = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "sceneeditor/kxprofilelistwidget.h"
+#include "sceneeditor/sceneexchangenotices.h"
 #include "sceneeditor/sceneuploaddialog.h"
 #include "scenes/kxprofilemanager.h"
 
@@ -124,14 +125,35 @@ QString KXProfileEditor::exportFileName(const QString &displayName)
     return name + exportSuffix();
 }
 
+void KXProfileEditor::tell(bool information, const QString &text)
+{
+    auto *box = new QMessageBox(information ? QMessageBox::Information : QMessageBox::Warning, QString(), text,
+                                QMessageBox::Ok, this);
+    KXProfileManager::styleSceneBackupDialog(*box);
+    if (dialogs().notice) {
+        dialogs().notice(*box);
+        delete box;
+        return;
+    }
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void KXProfileEditor::startExport(const ProfileInformation &profile, const QString &target)
+{
+    Utilities::saveSaveFilePath(QFileInfo(target).absolutePath());
+    m_exchangeNotices->expect(target);
+    if (!KXProfileManager::instance()->exportProfile(profile.folderPath, target))
+        m_exchangeNotices->refusedAtOnce(target, QStringLiteral("The scene's folder is missing."));
+}
+
 void KXProfileEditor::exportOne(const ProfileInformation &profile)
 {
     const QString target = askSaveFile(nullptr, LanguageUtilities::text("ExportScene", "导出场景"),
                                        Utilities::getSaveFilePath() + exportFileName(profile.Name), exportFilter());
     if (target.isEmpty())
         return;
-    Utilities::saveSaveFilePath(QFileInfo(target).absolutePath());
-    KXProfileManager::instance()->exportProfile(profile.folderPath, target);
+    startExport(profile, target);
 }
 
 void KXProfileEditor::exportBatch(const ProfileInformation &profile, const QString &folder)
@@ -150,8 +172,7 @@ void KXProfileEditor::exportBatch(const ProfileInformation &profile, const QStri
         if (answer != QMessageBox::Yes)
             return;
     }
-    Utilities::saveSaveFilePath(QFileInfo(target).absolutePath());
-    KXProfileManager::instance()->exportProfile(profile.folderPath, target);
+    startExport(profile, target);
 }
 
 void KXProfileEditor::onExportProfile()
@@ -159,34 +180,38 @@ void KXProfileEditor::onExportProfile()
     QListWidgetItem *current = m_list->currentItem();
     if (!current)
         return;
+    m_exchangeNotices->begin(true);
     exportOne(itemProfileTable.value(current));
+    m_exchangeNotices->finish();
 }
 
 void KXProfileEditor::onExportProfileComboBox()
 {
     const int index = m_exportComboBox->currentIndex();
+    if (index == 2) {
+        shareCurrent();
+        return;
+    }
+    m_exchangeNotices->begin(true);
     if (index == 0) {
         const QString folder = askFolder(nullptr, LanguageUtilities::text("ExportScene", "导出场景"), QString());
-        if (folder.isEmpty())
-            return;
-        for (int row = 0; row < m_list->count(); ++row)
-            exportBatch(itemProfileTable.value(m_list->item(row)), folder);
+        if (!folder.isEmpty()) {
+            for (int row = 0; row < m_list->count(); ++row)
+                exportBatch(itemProfileTable.value(m_list->item(row)), folder);
+        }
     } else if (index == 1) {
         const QList<QListWidgetItem *> selected = m_list->selectedItems();
-        if (selected.isEmpty())
-            return;
         if (selected.size() == 1) {
             exportOne(itemProfileTable.value(selected.first()));
-            return;
+        } else if (selected.size() > 1) {
+            const QString folder = askFolder(nullptr, LanguageUtilities::text("ExportScene", "导出场景"), QString());
+            if (!folder.isEmpty()) {
+                for (QListWidgetItem *item : selected)
+                    exportBatch(itemProfileTable.value(item), folder);
+            }
         }
-        const QString folder = askFolder(nullptr, LanguageUtilities::text("ExportScene", "导出场景"), QString());
-        if (folder.isEmpty())
-            return;
-        for (QListWidgetItem *item : selected)
-            exportBatch(itemProfileTable.value(item), folder);
-    } else if (index == 2) {
-        shareCurrent();
     }
+    m_exchangeNotices->finish();
 }
 
 void KXProfileEditor::shareCurrent()
@@ -245,6 +270,18 @@ void KXProfileEditor::shareCurrent()
     shareDialog()(fileName, QDir::toNativeSeparators(archive));
 }
 
+void KXProfileEditor::importFiles(const QStringList &files)
+{
+    m_exchangeNotices->begin(false);
+    for (const QString &file : files) {
+        Utilities::saveOpenFilePath(QFileInfo(file).absolutePath());
+        m_exchangeNotices->expect(file);
+        if (!KXProfileManager::instance()->importProfile(file))
+            m_exchangeNotices->refusedAtOnce(file, QString());
+    }
+    m_exchangeNotices->finish();
+}
+
 void KXProfileEditor::onImportProfile(const QString &path)
 {
     QString file = path;
@@ -253,28 +290,34 @@ void KXProfileEditor::onImportProfile(const QString &path)
         if (file.isEmpty())
             return;
     }
-    Utilities::saveOpenFilePath(QFileInfo(file).absolutePath());
-    KXProfileManager::instance()->importProfile(file);
+    importFiles({file});
 }
 
 void KXProfileEditor::onImportProfileComboBox(const QString &)
 {
     const int index = m_importComboBox->currentIndex();
     if (index == 1) {
-        for (const QString &file :
-             askOpenFiles(nullptr, LanguageUtilities::text("ImportScene", "导入场景"), Utilities::getOpenFilePath(), importFilter(true))) {
-            Utilities::saveOpenFilePath(QFileInfo(file).absolutePath());
-            KXProfileManager::instance()->importProfile(file);
-        }
+        importFiles(askOpenFiles(nullptr, LanguageUtilities::text("ImportScene", "导入场景"), Utilities::getOpenFilePath(),
+                                 importFilter(true)));
     } else if (index == 0) {
         const QString folder = askFolder(nullptr, LanguageUtilities::text("ImportScene", "导入场景"), QString());
         if (folder.isEmpty() || !QFileInfo(folder).isDir())
             return;
-        for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files, QDir::Unsorted)) {
-            Utilities::saveOpenFilePath(file.absolutePath());
-            KXProfileManager::instance()->importProfile(file.absoluteFilePath());
-        }
+        QStringList files;
+        for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files, QDir::Unsorted))
+            files.append(file.absoluteFilePath());
+        importFiles(files);
     }
+}
+
+void KXProfileEditor::showBackupFailure(const QString &reason)
+{
+    QString text = LanguageUtilities::text("SceneBackupOperationFailed", "备份操作失败，请检查备份文件、磁盘空间及目录权限。");
+    if (!reason.isEmpty())
+        text += QStringLiteral("\n\n") + reason;
+    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, this);
+    KXProfileManager::styleSceneBackupDialog(box);
+    runMessage(box);
 }
 
 void KXProfileEditor::onBackupProfile()
@@ -285,6 +328,15 @@ void KXProfileEditor::onBackupProfile()
                                          LanguageUtilities::text("SceneBackupFileFilter", "场景备份 (*.kxSceneBackup)"));
         if (file.isEmpty())
             return;
+        // The file is checked before the question: a refusal after it would ask for nothing.
+        QString refusal;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool readable = readSceneBackup(file, QString(), nullptr, &refusal);
+        QApplication::restoreOverrideCursor();
+        if (!readable) {
+            showBackupFailure(refusal);
+            return;
+        }
         QMessageBox confirm(QMessageBox::Warning, QString(),
                             LanguageUtilities::text("SceneBackupReplaceConfirm",
                                  "确定要从备份恢复吗？\n\n将替换所有设备上的全部场景配置。此操作无法撤销。软件将重启以完成恢复。")
@@ -299,15 +351,10 @@ void KXProfileEditor::onBackupProfile()
         if (confirm.clickedButton() != restore)
             return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const bool scheduled = store->requestSceneBackupRestore(file);
+        const bool scheduled = store->requestSceneBackupRestore(file, &refusal);
         QApplication::restoreOverrideCursor();
-        if (!scheduled) {
-            QMessageBox box(QMessageBox::Warning, QString(),
-                            LanguageUtilities::text("SceneBackupOperationFailed", "备份操作失败，请检查备份文件、磁盘空间及目录权限。"),
-                            QMessageBox::Ok, this);
-            KXProfileManager::styleSceneBackupDialog(box);
-            runMessage(box);
-        }
+        if (!scheduled)
+            showBackupFailure(refusal);
         return;
     }
     const QString folder = askFolder(this, LanguageUtilities::text("SceneBackupCreate", "创建备份"), Utilities::getSaveFilePath());
@@ -327,8 +374,5 @@ void KXProfileEditor::onBackupProfile()
         return;
     }
     qWarning().noquote() << "Manual scene backup failed:" << error;
-    QMessageBox box(QMessageBox::Warning, QString(),
-                    LanguageUtilities::text("SceneBackupOperationFailed", "备份操作失败，请检查备份文件、磁盘空间及目录权限。"), QMessageBox::Ok, this);
-    KXProfileManager::styleSceneBackupDialog(box);
-    runMessage(box);
+    showBackupFailure(QString());
 }

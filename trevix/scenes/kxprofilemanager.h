@@ -34,8 +34,10 @@ QString sceneBackupsDirectory();
 // ---- Full scene backups (".kxSceneBackup": "KXBACK01", a big-endian 32-bit manifest length,
 // the compact JSON manifest, the file bodies in the manifest's order).
 // Checks a backup completely; with a target folder it also recreates every folder and file
-// below it while it checks. Reports nothing: false on any fault.
-bool readSceneBackup(const QString &path, const QString &targetFolder, QJsonObject *manifest = nullptr);
+// below it while it checks. False on any fault, which is logged and, when asked for, given in
+// English in refusal.
+bool readSceneBackup(const QString &path, const QString &targetFolder, QJsonObject *manifest = nullptr,
+                     QString *refusal = nullptr);
 // Reads exactly length bytes from source (1 MiB at a time), writes them to target when one is
 // given, and gives their SHA-256 as lower-case hexadecimal.
 bool copyAndHashFile(QIODevice &source, QIODevice *target, qint64 length, QString *digest);
@@ -98,6 +100,10 @@ public:
     // of before the call returns.
     bool modifyLoadedProfile(const QString &folderName, const QString &folderPath, const char *operationName,
                              const std::function<bool(QJsonObject &root)> &change, bool writeSoon = false);
+    // Whether onInsertAction would store this record for a key of that scene: its scene (the
+    // device's button scene for a scene button) is loaded with a manifest. A key asks before
+    // it shows a change, so a change that cannot be stored is never shown as made.
+    bool canStoreAction(const QString &folderName, const QString &folderPath, const ActionData &action);
 
     // One top-level key of the current device's current scene.
     QJsonObject getJsonValue(const QString &key);
@@ -183,8 +189,9 @@ public:
     static void recoverInterruptedSceneRestore();
     // At most one daily backup per run, none when today's already exists.
     void runDailySceneBackup();
-    // Checks the backup, keeps a verified copy for the next start and asks for the restart.
-    bool requestSceneBackupRestore(const QString &backupPath);
+    // Checks the backup, keeps a verified copy for the next start and asks for the restart;
+    // when it cannot, refusal says why (English).
+    bool requestSceneBackupRestore(const QString &backupPath, QString *refusal = nullptr);
     // At start: a pending restore, or the newest valid backup offered for an empty scene root.
     void offerEmptyProfilesRecovery(QWidget *parent);
     // Replaces the scene root by the backup: unpacked into a staging folder beside it, the
@@ -233,6 +240,9 @@ public:
     ProfileData createProfile(const QString &deviceUUID, const QString &serialNumber);
     ProfileData createBtnProfile(const QString &deviceUUID, const QString &serialNumber);
     bool deleteProfile(const QString &folderName);
+    // Takes a main scene out of its device's list and deletes its folder; once it is gone,
+    // sigProfileDeleted tells every view that shows it. The result is deleteProfile's.
+    bool removeProfile(const ProfileInformation &profileInformation);
 
     // ---- Per-device scene lists.
     void insertManifestProfileName(const ProfileInformation &profile);
@@ -449,6 +459,10 @@ signals:
     void sigManifestRefused(const QString &manifestPath, const QString &reason);
     void sigImportProfile(const QString &deviceUUID, const ProfileInformation &profileInformation);
     bool sigImportProfile_CurrentDev(QString profile);
+    // An import ended with a listed scene (for any device); archivePath as it was handed in.
+    void sigImportFinished(const QString &archivePath, const ProfileInformation &profileInformation);
+    // A main scene is gone from its device's list and from the disk (removeProfile).
+    void sigProfileDeleted(const ProfileInformation &profileInformation);
     // Progress of an import in whole percent (0..100), and the reason an import was refused;
     // a refused import leaves no scene behind.
     void sigImportProgress(const QString &archivePath, int percent);

@@ -127,16 +127,31 @@ void KXProfileManager::placeStoredAction(QJsonObject &actions, const ActionData 
     actions.insert(coordinates, record);
 }
 
+namespace {
+
+// The scene a key's record is stored in: scene buttons live in the device's button scene,
+// whatever scene the key shows.
+std::pair<QString, QString> storingScene(const QString &folderName, const QString &folderPath, const ActionData &action)
+{
+    if (action.Controller != QLatin1String("btn"))
+        return {folderName, folderPath};
+    return {action.Icon, QDir::toNativeSeparators(Utilities::getTrevixProfilePath() + QLatin1Char('/') + action.Icon)};
+}
+
+} // namespace
+
+bool KXProfileManager::canStoreAction(const QString &folderName, const QString &folderPath, const ActionData &action)
+{
+    const auto [name, path] = storingScene(folderName, folderPath, action);
+    QMutexLocker locker(&d->scenes.mutex);
+    const int index = indexOfLoaded(name, QDir::toNativeSeparators(path));
+    return index >= 0 && !d->scenes.profiles.at(index).manifest.isEmpty();
+}
+
 bool KXProfileManager::onInsertAction(const QString &tmpCurrentProfileName, const QString &tmpCurrentProfilePath,
                                       const ActionData &actionData)
 {
-    QString folderName = tmpCurrentProfileName;
-    QString folderPath = tmpCurrentProfilePath;
-    if (actionData.Controller == QLatin1String("btn")) {
-        // Scene buttons live in the device's button scene, whatever scene the key shows.
-        folderName = actionData.Icon;
-        folderPath = QDir::toNativeSeparators(Utilities::getTrevixProfilePath() + QLatin1Char('/') + actionData.Icon);
-    }
+    const auto [folderName, folderPath] = storingScene(tmpCurrentProfileName, tmpCurrentProfilePath, actionData);
     return modifyLoadedProfile(folderName, folderPath, "onInsertAction", [&](QJsonObject &root) {
         if (!root.contains(QLatin1String("Actions")))
             return false;

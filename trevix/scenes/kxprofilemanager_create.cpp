@@ -180,6 +180,17 @@ bool KXProfileManager::deleteProfile(const QString &folderName)
     return !QFileInfo::exists(scenePath) && !QFileInfo(scenePath).isSymLink();
 }
 
+bool KXProfileManager::removeProfile(const ProfileInformation &profileInformation)
+{
+    removeManifestProfileName(profileInformation);
+    const bool deleted = deleteProfile(profileInformation.folderName);
+    // A folder that was not there is gone as well: the views let go of it either way.
+    const QString scenePath = Utilities::getTrevixProfilePath() + QLatin1Char('/') + profileInformation.folderName;
+    if (deleted || (isSinglePathComponent(profileInformation.folderName) && !QFileInfo::exists(scenePath)))
+        emit sigProfileDeleted(profileInformation);
+    return deleted;
+}
+
 // ---- Which scene a device shows
 
 QJsonDocument KXProfileManager::loadCurrentProfileData()

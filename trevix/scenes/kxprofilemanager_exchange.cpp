@@ -354,7 +354,10 @@ void KXProfileManager::registerImportedScene(ProfileData profile, const ImportJo
         root.insert(QLatin1String("AppIdentifier"), QString());
         root.insert(QLatin1String("Name"), profile.Name);
     } else {
-        summary.Name = getNewManifestProfileCopyName(profile.DeviceUUID, profile.Name, QString());
+        // Named among the scenes it is listed with: a scene of the current device's model
+        // takes the current serial number below.
+        const QString listedSerial = device == profile.DeviceUUID ? serial : profile.DeviceSerialNumber;
+        summary.Name = getNewManifestProfileCopyName(profile.DeviceUUID, profile.Name, listedSerial);
         importVarnokMultiKeyboradProfile(profile, summary);
         root = profile.manifest.object();
         summary.NameTag = root.value(QLatin1String("NameTag")).toString();
@@ -388,6 +391,7 @@ void KXProfileManager::registerImportedScene(ProfileData profile, const ImportJo
             if (announce)
                 emit sigImportProfile(summary.DeviceUUID, summary);
             finishImport(job, QString());
+            emit sigImportFinished(job.archivePath, summary);
         }, Qt::QueuedConnection);
     }));
 }
@@ -411,9 +415,15 @@ void KXProfileManager::importOriginalProfile(ProfileData &profile)
 QString KXProfileManager::getNewManifestProfileCopyName(const QString &deviceUUID, const QString &name,
                                                         const QString &serialNumber)
 {
+    // The names a device of that serial number shows: its own scenes, the model's unbound
+    // ones (they go to the first device that shows them) and test scenes. Read without the
+    // list query, which would bind the unbound scenes to this serial number.
     QSet<QString> taken;
-    for (const ProfileInformation &profile : getDeviceSerialNumberProfileNameList(deviceUUID, serialNumber))
-        taken.insert(profile.Name);
+    for (const ProfileInformation &profile : d->lists.manifestProfileNames.value(deviceUUID)) {
+        if (profile.DeviceSerialNumber == serialNumber || profile.DeviceSerialNumber.isEmpty()
+            || profile.sceneCategory == QLatin1String("TrevixProfileTest"))
+            taken.insert(profile.Name);
+    }
     for (const QString &inFlight : d->exchange.importNamesInFlight.values(deviceUUID))
         taken.insert(inFlight);
     if (!taken.contains(name))

@@ -479,7 +479,7 @@ void KXProfileManager::showProfileSaveFailedDialog(const ProfileSaveFailureRepor
 
     auto *dialog = new QDialog(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                             | Qt::WindowCloseButtonHint);
-    dialog->setWindowTitle(QStringLiteral("ProfileManager"));
+    dialog->setWindowTitle(KXCoreConfiguration::getSoftwareName());
     auto *layout = new QVBoxLayout(dialog);
     auto *messageRow = new QHBoxLayout;
     auto *icon = new QLabel(dialog);
@@ -499,6 +499,12 @@ void KXProfileManager::showProfileSaveFailedDialog(const ProfileSaveFailureRepor
         dialog);
     QObject::connect(copy, &QPushButton::clicked, dialog, [message] { QApplication::clipboard()->setText(message); });
     buttonRow->addWidget(copy);
+    auto *ok = new QPushButton(
+        LanguageUtilities::instance()->getTranslation(QStringLiteral("Ok"), QStringLiteral("确定"), QString()), dialog);
+    ok->setObjectName(QStringLiteral("saveFailureOkButton"));
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    buttonRow->addWidget(ok);
     layout->addLayout(buttonRow);
     dialog->setStyleSheet(failureDialogStyle());
     dialog->resize(560, 170);

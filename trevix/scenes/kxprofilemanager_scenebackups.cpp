@@ -231,56 +231,73 @@ bool copyAndHashFile(QIODevice &source, QIODevice *target, qint64 length, QStrin
     return true;
 }
 
-bool readSceneBackup(const QString &path, const QString &targetFolder, QJsonObject *manifestOut)
+bool readSceneBackup(const QString &path, const QString &targetFolder, QJsonObject *manifestOut, QString *refusal)
 {
+    const auto refuse = [&path, refusal](const QString &reason) {
+        qWarning().noquote() << "Scene backup refused:" << QDir::toNativeSeparators(path) << "-" << reason;
+        if (refusal)
+            *refusal = reason;
+        return false;
+    };
+    const QString cutOff = QStringLiteral("The file is cut off.");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return refuse(QStringLiteral("The file cannot be opened: %1").arg(file.errorString()));
     const qint64 total = file.size();
-    if (file.read(kBackupMagic.size()) != kBackupMagic)
-        return false;
+    const QByteArray magic = file.read(kBackupMagic.size());
+    if (magic != kBackupMagic)
+        return refuse(magic.size() < kBackupMagic.size() ? cutOff : QStringLiteral("The file is not a scene backup."));
     const QByteArray lengthBytes = file.read(4);
     if (lengthBytes.size() != 4)
-        return false;
+        return refuse(cutOff);
     const qint32 manifestLength = qFromBigEndian<qint32>(lengthBytes.constData());
     if (manifestLength < 1 || manifestLength > kMaxManifestBytes)
-        return false;
+        return refuse(QStringLiteral("The length of the backup's contents list is damaged."));
     const QByteArray manifestBytes = file.read(manifestLength);
     if (manifestBytes.size() != manifestLength)
-        return false;
+        return refuse(cutOff);
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(manifestBytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        return false;
+        return refuse(QStringLiteral("The backup's contents list is damaged."));
     const QJsonObject manifest = document.object();
 
     const QJsonValue format = manifest.value(QLatin1String("format"));
     if (!format.isDouble() || format.toDouble() != 1.0)
-        return false;
+        return refuse(QStringLiteral("The backup is of a format this version does not read."));
     const QJsonValue software = manifest.value(QLatin1String("software"));
     if (!software.isString() || software.toString() != KXCoreConfiguration::getSoftwareUUID())
-        return false;
+        return refuse(QStringLiteral("The backup was made by another edition of the program."));
     const QString mode = manifest.value(QLatin1String("mode")).toString();
     if (mode != QLatin1String("devices") && mode != QLatin1String("profiles"))
-        return false;
+        return refuse(QStringLiteral("The backup's scope is unknown."));
     const QJsonValue files = manifest.value(QLatin1String("files"));
     const QJsonValue directories = manifest.value(QLatin1String("directories"));
     if (!files.isArray() || !directories.isArray())
-        return false;
+        return refuse(QStringLiteral("The backup's contents list is damaged."));
 
+    const auto unsafePath = [&refuse](const QString &relative) {
+        return refuse(QStringLiteral("The backup names a path outside the scene folder: %1").arg(relative));
+    };
+    const auto twice = [&refuse](const QString &relative) {
+        return refuse(QStringLiteral("The backup names a path twice: %1").arg(relative));
+    };
+    const auto unwritten = [&refuse](const QString &relative) {
+        return refuse(QStringLiteral("The backup could not be unpacked: %1 could not be written.").arg(relative));
+    };
     const bool extracting = !targetFolder.isEmpty();
     const QDir target(targetFolder);
     QSet<QString> seen;
     for (const QJsonValue &entry : directories.toArray()) {
         const QString relative = entry.toString();
         if (!isSafeBackupRelativePath(relative))
-            return false;
+            return unsafePath(relative);
         const QString folded = relative.toCaseFolded();
         if (seen.contains(folded))
-            return false;
+            return twice(relative);
         seen.insert(folded);
         if (extracting && !target.mkpath(relative))
-            return false;
+            return unwritten(relative);
     }
 
     bool sceneManifestSeen = false;
@@ -289,57 +306,57 @@ bool readSceneBackup(const QString &path, const QString &targetFolder, QJsonObje
         const QString relative = record.value(QLatin1String("path")).toString();
         qint64 size = -1;
         if (!isSafeBackupRelativePath(relative))
-            return false;
+            return unsafePath(relative);
         const QString folded = relative.toCaseFolded();
         if (seen.contains(folded))
-            return false;
-        if (!isBaseTenSize(record.value(QLatin1String("size")).toString(), &size) || size > total - file.pos())
-            return false;
+            return twice(relative);
+        if (!isBaseTenSize(record.value(QLatin1String("size")).toString(), &size))
+            return refuse(QStringLiteral("The backup gives no valid size for %1.").arg(relative));
+        if (size > total - file.pos())
+            return refuse(QStringLiteral("The file is cut off: %1 is not complete.").arg(relative));
         seen.insert(folded);
 
         // Each restored file is checked to be on disk before the restore counts.
         CheckedSaveFile out(extracting ? target.filePath(relative) : QString());
         if (extracting) {
-            if (!QDir().mkpath(QFileInfo(out.fileName()).path()))
-                return false;
-            if (!out.open(QIODevice::WriteOnly))
-                return false;
+            if (!QDir().mkpath(QFileInfo(out.fileName()).path()) || !out.open(QIODevice::WriteOnly))
+                return unwritten(relative);
         }
         QString digest;
         const bool mainScene = isSceneManifestEntry(relative);
         if (mainScene || QFileInfo(relative).fileName() == QLatin1String("manifest.json")) {
             if (size > kMaxManifestBytes)
-                return false;
+                return refuse(QStringLiteral("A scene manifest is larger than 16 MiB: %1").arg(relative));
             const QByteArray body = file.read(size);
             if (body.size() != size)
-                return false;
+                return refuse(cutOff);
             // Every scene, page and folder manifest is read as loading would read it: a
             // field of the wrong type would replace a scene with an empty one.
             const QJsonDocument scene = QJsonDocument::fromJson(body, &parseError);
             if (parseError.error != QJsonParseError::NoError || !scene.isObject()
                 || (mainScene && scene.object().isEmpty()))
-                return false;
+                return refuse(QStringLiteral("A scene manifest holds no scene: %1").arg(relative));
             const QString problem = ManifestFiles::fieldTypeProblem(scene.object());
-            if (!problem.isEmpty()) {
-                qWarning().noquote() << "Scene backup refused:" << relative << problem;
-                return false;
-            }
+            if (!problem.isEmpty())
+                return refuse(QStringLiteral("A scene manifest has a field of the wrong type: %1 %2").arg(relative, problem));
             Sha256 hash;
             hash.add(body.constData(), body.size());
             digest = hash.hex();
             if (extracting && out.write(body) != body.size())
-                return false;
+                return unwritten(relative);
             sceneManifestSeen = sceneManifestSeen || mainScene;
         } else if (!copyAndHashFile(file, extracting ? &out : nullptr, size, &digest)) {
-            return false;
+            return extracting ? unwritten(relative) : refuse(QStringLiteral("%1 could not be read.").arg(relative));
         }
         if (digest != record.value(QLatin1String("sha256")).toString())
-            return false;
+            return refuse(QStringLiteral("The file is damaged: %1 does not match its checksum.").arg(relative));
         if (extracting && !out.commit())
-            return false;
+            return unwritten(relative);
     }
-    if (file.pos() != total || !sceneManifestSeen)
-        return false;
+    if (file.pos() != total)
+        return refuse(QStringLiteral("The file holds more than the backup lists."));
+    if (!sceneManifestSeen)
+        return refuse(QStringLiteral("The backup holds no scene."));
     if (manifestOut)
         *manifestOut = manifest;
     return true;
@@ -544,9 +561,10 @@ bool KXProfileManager::createSceneBackup(bool wholeRoot, const QString &reason, 
     if (!out.commit())
         return fail(out.isDiskFull() ? QStringLiteral("Cannot save backup: the disk is full.")
                                      : QStringLiteral("Cannot save backup; check disk space and permissions."));
-    if (!readSceneBackup(path, QString())) {
+    QString refusal;
+    if (!readSceneBackup(path, QString(), nullptr, &refusal)) {
         QFile::remove(path);
-        return fail(QStringLiteral("Backup verification failed."));
+        return fail(QStringLiteral("Backup verification failed: %1").arg(refusal));
     }
     if (writtenPath)
         *writtenPath = path;
@@ -673,30 +691,42 @@ void KXProfileManager::runDailySceneBackup()
 
 // ---- Restore
 
-bool KXProfileManager::requestSceneBackupRestore(const QString &backupPath)
+bool KXProfileManager::requestSceneBackupRestore(const QString &backupPath, QString *refusal)
 {
-    if (d->sceneBackups.taskRunning || !readSceneBackup(backupPath, QString()))
+    const auto refuse = [refusal](const QString &reason) {
+        qWarning().noquote() << "Scene backup restore not scheduled:" << reason;
+        if (refusal)
+            *refusal = reason;
+        return false;
+    };
+    if (d->sceneBackups.taskRunning)
+        return refuse(QStringLiteral("A backup task is already running."));
+    if (!readSceneBackup(backupPath, QString(), nullptr, refusal))
         return false;
     d->sceneBackups.taskRunning = true;
     const auto release = qScopeGuard([this] { d->sceneBackups.taskRunning = false; });
     if (!QDir().mkpath(sceneBackupsDirectory()))
-        return false;
+        return refuse(QStringLiteral("The backup folder cannot be made: %1").arg(QDir::toNativeSeparators(sceneBackupsDirectory())));
     const QString copyPath = sceneBackupsDirectory() + QLatin1Char('/') + kPendingRestoreName;
     {
         QFile source(backupPath);
         CheckedSaveFile copy(copyPath);
+        const auto copyFailed = [&] {
+            return refuse(QStringLiteral("The backup could not be copied into the backup folder: %1")
+                              .arg(copy.errorCode() != 0 ? qt_error_string(copy.errorCode()) : source.errorString()));
+        };
         if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly)
             || !copyAndHashFile(source, &copy, source.size(), nullptr))
-            return false;
+            return copyFailed();
         source.close();
         if (!copy.commit())
-            return false;
+            return copyFailed();
     }
-    if (!readSceneBackup(copyPath, QString()))
+    if (!readSceneBackup(copyPath, QString(), nullptr, refusal))
         return false;
     if (!writeBackupState({{QStringLiteral("pendingRestoreName"), QFileInfo(backupPath).fileName()},
                            {QStringLiteral("pendingRestore"), true}}))
-        return false;
+        return refuse(QStringLiteral("The restore could not be recorded in the backup folder."));
     emit sigSceneBackupRestartRequested();
     return true;
 }

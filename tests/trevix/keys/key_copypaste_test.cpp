@@ -147,6 +147,8 @@ TEST_F(KeyCopyPaste, TheFeskoPadTakesFoldersOnItsMainSceneOnly)
 
     const QString inner = SceneTest::sceneName(3);
     const QString innerPath = SceneTest::makeSubScene(sceneName, inner, SceneTest::basicManifest());
+    // The folder the key shows is loaded, as the view loads it.
+    ASSERT_FALSE(store->loadFolderActionProfile(sceneName, inner).manifest.isEmpty());
     auto inside = keyAt("Trevix[Fesko]", 2);
     inside->setCurrentProfileName(inner);
     inside->setCurrentProfilePath(QDir::toNativeSeparators(innerPath));

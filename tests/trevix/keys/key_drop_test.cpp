@@ -120,6 +120,8 @@ TEST_F(KeyDrop, AFolderCannotGoIntoAFolderOfTheFeskoPad)
     });
     const QString folderScene = SceneTest::sceneName(3);
     const QString folderPath = SceneTest::makeSubScene(sceneName, folderScene, SceneTest::basicManifest());
+    // The folder the key shows is loaded, as the view loads it.
+    ASSERT_FALSE(store->loadFolderActionProfile(sceneName, folderScene).manifest.isEmpty());
     auto inside = keyAt("Trevix[Fesko]", 2);
     inside->setCurrentProfileName(folderScene);
     inside->setCurrentProfilePath(QDir::toNativeSeparators(folderPath));

@@ -179,6 +179,9 @@ TEST_F(KeyInstall, FolderActionCreatesSubSceneOrKeepsManifestSettings)
     ASSERT_FALSE(sub.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(sceneFolder + QStringLiteral("/profiles/") + sub + QStringLiteral("/manifest.json")));
 
+    // A key of no scene folder (an editor's preview key) makes no sub-scene; a key of a scene
+    // the store cannot store into takes no change at all (KeyUnstoredChange).
+    key->setCurrentProfileName(QString());
     key->setCurrentProfilePath(QString());
     key->AddAction(folder);
     EXPECT_EQ(key->model().settings().action().Settings, folder.Settings);

@@ -1,5 +1,5 @@
-// Scene changes: the switch on the shown device and on another one, and a new scene with
-// the card-layout dialog of the card-screen pad, driven by QTest.
+// Scene changes: the switch on the shown device and on another one, a new scene with the
+// card-layout dialog of the card-screen pad, and a deleted scene by each road, driven by QTest.
 #include "mainwindowfixture.h"
 
 #include "canvas/kxactioncanvaswidget.h"
@@ -15,6 +15,7 @@
 #include "devicemodels/utilities_devicemodels.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -22,6 +23,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -84,66 +86,92 @@ void answerLayoutDialog(int layout, QDialogButtonBox::StandardButton button, con
     });
 }
 
-} // namespace
-
-TEST_F(MainWindowTest, SwitchingTheShownDevicesSceneShowsItAndRecordsIt)
+// Windows showing pads of one model and their scenes.
+class PadScenes : public MainWindowTest
 {
-    const ProfileInformation first = writeScene(1, "SER-S", "Alpha");
-    const ProfileInformation second = writeScene(2, "SER-S", "Beta");
-    attach(QStringLiteral("Tazmer"), QStringLiteral("SER-S"));
-    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
-    Utilities::saveCurrentSerialNumber(QStringLiteral("SER-S"));
-    Utilities::saveDeviceConfig("Tazmer", first.folderName, first.folderPath, "SER-S", QString());
-    makeWindow();
-    window->connectToDevices();
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget(); }, kWaitMs));
-    const auto firstTitle = [this] {
-        const QList<KXActionCanvasLabel *> keys = window->canvas()->getCurrentDisplayActionCanvasLabel();
-        for (KXActionCanvasLabel *key : keys)
+protected:
+    // One pad "SER-S", current, showing the scene.
+    void showPad(const ProfileInformation &shown)
+    {
+        attach(QStringLiteral("Tazmer"), QStringLiteral("SER-S"));
+        Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+        Utilities::saveCurrentSerialNumber(QStringLiteral("SER-S"));
+        Utilities::saveDeviceConfig("Tazmer", shown.folderName, shown.folderPath, "SER-S", QString());
+        makeWindow();
+        window->connectToDevices();
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget(); }, kWaitMs));
+    }
+
+    // The title of the first key with an action on the view shown.
+    QString shownTitle() const
+    {
+        for (KXActionCanvasLabel *key : window->canvas()->getCurrentDisplayActionCanvasLabel())
             if (key->haveAction())
                 return key->getActionData().States.at(0).toObject().value("Title").toString();
         return QString();
-    };
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return firstTitle() == "Alpha"; }, kWaitMs));
+    }
+
+    // Two pads, the first shown: the first has one scene, the second two, showing its first.
+    void showTwoPads()
+    {
+        shownScene = writeScene(1, "SER-S", "Shown");
+        otherFirst = writeScene(2, "SER-T", "Other one");
+        otherSecond = writeScene(3, "SER-T", "Other two");
+        attach(QStringLiteral("Tazmer"), QStringLiteral("SER-S"));
+        attach(QStringLiteral("Tazmer"), QStringLiteral("SER-T"));
+        Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+        Utilities::saveCurrentSerialNumber(QStringLiteral("SER-S"));
+        Utilities::saveDeviceConfig("Tazmer", shownScene.folderName, shownScene.folderPath, "SER-S", QString());
+        Utilities::saveDeviceConfig("Tazmer", otherFirst.folderName, otherFirst.folderPath, "SER-T", QString());
+        makeWindow();
+        window->connectToDevices();
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(
+            [this] { return window->canvas()->getDeviceWidget("Tazmer", "SER-T") && window->canvas()->getDeviceWidget("Tazmer", "SER-S"); },
+            kWaitMs));
+    }
+
+    // The title of the first key with an action on that pad's view.
+    QString titleOn(const QString &serial) const
+    {
+        for (KXActionCanvasLabel *key : window->canvas()->getDeviceWidget("Tazmer", serial)->getActionCanvasLabelListRef())
+            if (key->haveAction())
+                return key->getActionData().States.at(0).toObject().value("Title").toString();
+        return QString();
+    }
+
+    ProfileInformation shownScene;
+    ProfileInformation otherFirst;
+    ProfileInformation otherSecond;
+};
+
+} // namespace
+
+TEST_F(PadScenes, SwitchingTheShownDevicesSceneShowsItAndRecordsIt)
+{
+    const ProfileInformation first = writeScene(1, "SER-S", "Alpha");
+    const ProfileInformation second = writeScene(2, "SER-S", "Beta");
+    showPad(first);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return shownTitle() == "Alpha"; }, kWaitMs));
 
     window->onProfileChanged(second, true);
     EXPECT_EQ(recordedScene("SER-S"), second.folderName);
-    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return firstTitle() == "Beta"; }, kWaitMs));
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return shownTitle() == "Beta"; }, kWaitMs));
     EXPECT_EQ(window->eventCount("onProfileChanged"), 1);
 
     // The scene bar's choice switches back.
     emit window->sceneBar()->sigSelectProfile(first);
-    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return firstTitle() == "Alpha"; }, kWaitMs));
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return shownTitle() == "Alpha"; }, kWaitMs));
     EXPECT_EQ(window->eventCount("onProfileChanged"), 2);
 }
 
-TEST_F(MainWindowTest, SwitchingAnotherDevicesSceneRefreshesOnlyThatDevice)
+TEST_F(PadScenes, SwitchingAnotherDevicesSceneRefreshesOnlyThatDevice)
 {
-    const ProfileInformation shownScene = writeScene(1, "SER-S", "Shown");
-    const ProfileInformation otherFirst = writeScene(2, "SER-T", "Other one");
-    const ProfileInformation otherSecond = writeScene(3, "SER-T", "Other two");
-    attach(QStringLiteral("Tazmer"), QStringLiteral("SER-S"));
-    attach(QStringLiteral("Tazmer"), QStringLiteral("SER-T"));
-    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
-    Utilities::saveCurrentSerialNumber(QStringLiteral("SER-S"));
-    Utilities::saveDeviceConfig("Tazmer", shownScene.folderName, shownScene.folderPath, "SER-S", QString());
-    Utilities::saveDeviceConfig("Tazmer", otherFirst.folderName, otherFirst.folderPath, "SER-T", QString());
-    makeWindow();
-    window->connectToDevices();
-    ASSERT_TRUE(TestEnvironment::processEventsUntil(
-        [this] { return window->canvas()->getDeviceWidget("Tazmer", "SER-T") && window->canvas()->getDeviceWidget("Tazmer", "SER-S"); },
-        kWaitMs));
+    showTwoPads();
     QSignalSpy pageBars(window->canvas(), &KXActionCanvasWidget::sigInitPageWidget);
 
     window->onProfileChanged(otherSecond, true);
     EXPECT_EQ(recordedScene("SER-T"), otherSecond.folderName);
     EXPECT_EQ(recordedScene("SER-S"), shownScene.folderName);
-    const auto titleOn = [this](const QString &serial) {
-        for (KXActionCanvasLabel *key : window->canvas()->getDeviceWidget("Tazmer", serial)->getActionCanvasLabelListRef())
-            if (key->haveAction())
-                return key->getActionData().States.at(0).toObject().value("Title").toString();
-        return QString();
-    };
     EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return titleOn("SER-T") == "Other two"; }, kWaitMs));
     EXPECT_EQ(titleOn("SER-S"), "Shown");
     ASSERT_EQ(pageBars.count(), 1);
@@ -335,4 +363,111 @@ TEST_F(MainWindowTest, TheStartListsEverySceneAndLoadsThoseNotShownAfterTheFirst
     EXPECT_EQ(titleIn(shownScene), QStringLiteral("Shown"));
     EXPECT_EQ(Utilities::getLoadingState(), 0);
     EXPECT_TRUE(Utilities::getLoadingErrorInfo().isEmpty());
+}
+
+namespace {
+
+QStringList barNames(KXDeviceProfileManageWidget *bar)
+{
+    QStringList names;
+    for (KXRadioButton *button : bar->sceneButtons())
+        names.append(button->captionLabel()->text());
+    return names;
+}
+
+QString checkedBarName(KXDeviceProfileManageWidget *bar)
+{
+    for (KXRadioButton *button : bar->sceneButtons())
+        if (button->isChecked())
+            return button->captionLabel()->text();
+    return QString();
+}
+
+} // namespace
+
+// Whichever road deletes the scene shown (the bar's remove button, its context menu, the
+// settings window's list), the bar drops its button, the device shows the scene left and
+// records it at once, the settings list follows, and a new scene takes the freed name.
+TEST_F(PadScenes, ADeletedSceneLeavesTheBarTheDeviceAndItsRecordByEveryRoad)
+{
+    const ProfileInformation alpha = writeScene(1, "SER-S", "Alpha");
+    showPad(alpha);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return shownTitle() == "Alpha"; }, kWaitMs));
+    KXProfileEditor::Dialogs dialogs;
+    dialogs.message = [](QMessageBox &) { return int(QMessageBox::Yes); };
+    KXProfileEditor::setDialogs(dialogs);
+    KXDeviceProfileManageWidget *bar = window->sceneBar();
+    auto *list = window->settingWindow()->profileEditor()->findChild<QListWidget *>();
+    ASSERT_NE(list, nullptr);
+
+    enum class Road { RemoveButton, ContextMenu, SettingsList };
+    const QList<QPair<const char *, Road>> roads = {
+        {"the bar's remove button", Road::RemoveButton},
+        {"the bar's context menu", Road::ContextMenu},
+        {"the settings window's list", Road::SettingsList},
+    };
+    QString freedName;
+    for (const auto &[what, road] : roads) {
+        SCOPED_TRACE(what);
+        bar->findChild<QPushButton *>(QStringLiteral("createProfileButton"))->click();
+        ASSERT_EQ(bar->sceneButtons().size(), 2);
+        const QString made = checkedBarName(bar);
+        if (freedName.isEmpty())
+            freedName = made;
+        EXPECT_EQ(made, freedName) << "the deleted scene's name is free again";
+        QString madeFolder;
+        QString madePath;
+        Utilities::getDeviceConfig("Tazmer", madeFolder, madePath, "SER-S");
+        ASSERT_NE(madeFolder, alpha.folderName);
+
+        switch (road) {
+        case Road::RemoveButton:
+            bar->findChild<QPushButton *>(QStringLiteral("removeProfileButton"))->click();
+            break;
+        case Road::ContextMenu: {
+            KXRadioButton *shown = nullptr;
+            for (KXRadioButton *button : bar->sceneButtons())
+                if (button->isChecked())
+                    shown = button;
+            ASSERT_NE(shown, nullptr);
+            bar->setMenuRunner([](QMenu *menu, const QPoint &) {
+                return menu->findChild<QAction *>(QStringLiteral("deleteScene"));
+            });
+            bar->showProfileContextMenu(shown, QPoint(2, 2));
+            bar->setMenuRunner({});
+            break;
+        }
+        case Road::SettingsList:
+            for (int row = 0; row < list->count(); ++row)
+                list->item(row)->setSelected(list->item(row)->data(KXProfileListWidget::NameRole).toString() == made);
+            qobject_cast<KXProfileListWidget *>(list)->onTriggeredDeleteProfile();
+            break;
+        }
+
+        EXPECT_FALSE(QFileInfo::exists(madePath)) << "the scene's folder is gone";
+        EXPECT_EQ(barNames(bar), QStringList{QStringLiteral("Alpha")});
+        EXPECT_EQ(checkedBarName(bar), QStringLiteral("Alpha"));
+        EXPECT_EQ(recordedScene("SER-S"), alpha.folderName) << "the device's record follows at once";
+        EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return shownTitle() == "Alpha"; }, kWaitMs));
+        EXPECT_EQ(list->count(), 1);
+        EXPECT_EQ(sceneNamesOf("Tazmer"), QStringList{alpha.folderName});
+    }
+    KXProfileEditor::setDialogs({});
+}
+
+// A scene deleted while another device shows it: that device shows and records the scene it
+// has left, the device on display keeps its own.
+TEST_F(PadScenes, ADeletedSceneOfAnotherDeviceMovesThatDeviceToItsSceneLeft)
+{
+    showTwoPads();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return titleOn("SER-T") == "Other one"; }, kWaitMs));
+
+    // The store page's uninstall is one more road a scene is deleted by.
+    window->uninstallScenes(Utilities::getTrevixProfilePath(), otherFirst.folderName);
+    EXPECT_FALSE(QFileInfo::exists(otherFirst.folderPath));
+    EXPECT_EQ(recordedScene("SER-T"), otherSecond.folderName);
+    EXPECT_EQ(recordedScene("SER-S"), shownScene.folderName);
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return titleOn("SER-T") == "Other two"; }, kWaitMs));
+    EXPECT_EQ(titleOn("SER-S"), "Shown");
+    EXPECT_FALSE(sceneNamesOf("Tazmer").contains(otherFirst.folderName));
 }

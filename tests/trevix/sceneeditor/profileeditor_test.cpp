@@ -61,6 +61,8 @@ protected:
             return saveAnswer;
         };
         dialogs.openFile = [this](QWidget *, const QString &, const QString &, const QString &) { return openAnswer; };
+        dialogs.openFiles = [this](QWidget *, const QString &, const QString &, const QString &) { return openAnswers; };
+        dialogs.notice = [this](QMessageBox &box) { notices.append(box.text()); };
         KXProfileEditor::setDialogs(dialogs);
         editor = std::make_unique<KXProfileEditor>();
         editor->resize(256, 400);
@@ -105,6 +107,31 @@ protected:
         return finished.wait(20000) && QFileInfo::exists(target);
     }
 
+    // One scene of the device, backed up by the editor's "Create backup" into a folder of the
+    // home: the backup file, or nothing when none was made.
+    QString backupMadeByTheEditor()
+    {
+        scene("A");
+        fill();
+        store->setSceneBackupDeviceListSource([] {
+            return QList<QStringList>{{KXCoreConfiguration::getDeviceInfoName(kModel)}, {QStringLiteral("S1")}};
+        });
+        folderAnswer = TestEnvironment::currentHome() + QStringLiteral("/mybackups");
+        editor->backupComboBox()->setCurrentIndex(0);
+        editor->onBackupProfile();
+        const QStringList made = QDir(folderAnswer).entryList({"*.kxSceneBackup"}, QDir::Files);
+        return made.size() == 1 ? folderAnswer + "/" + made.first() : QString();
+    }
+
+    // Presses the box's accepting button (Restore, OK).
+    static void accept(QMessageBox &box)
+    {
+        for (QAbstractButton *button : box.buttons()) {
+            if (box.buttonRole(button) == QMessageBox::AcceptRole)
+                button->click();
+        }
+    }
+
     KXProfileManager *store = nullptr;
     std::unique_ptr<KXProfileEditor> editor;
     QStringList asked;
@@ -113,7 +140,9 @@ protected:
     QString folderAnswer;
     QString saveAnswer;
     QString openAnswer;
+    QStringList openAnswers;
     QStringList saveStarts;
+    QStringList notices;
 };
 
 } // namespace
@@ -162,6 +191,24 @@ TEST_F(SceneEditor, RemovingAsksOnceSkipsFixedScenesAndReportsTheLastOne)
     EXPECT_EQ(list->count(), 1);
     EXPECT_EQ(list->currentItem(), nullptr);
     EXPECT_FALSE(editor->removeButton()->isEnabled());
+}
+
+// A scene the window adds (made or imported) becomes the current entry and the only selected one.
+TEST_F(SceneEditor, AnAddedSceneIsTheOnlySelectedEntry)
+{
+    scene("A");
+    fill();
+    KXProfileListWidget *list = editor->profileListWidget();
+    list->setCurrentRow(0);
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    const ProfileInformation added = scene("B");
+    editor->updateProfileListWidget(added, false);
+    ASSERT_EQ(list->count(), 2);
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first(), list->item(1));
+    EXPECT_EQ(list->currentItem(), list->item(1));
+    EXPECT_EQ(editor->profileOf(list->item(1)).folderName, added.folderName);
 }
 
 TEST_F(SceneEditor, ABindingIsTakenFromEveryOtherSceneWithOneMessageEach)
@@ -281,18 +328,10 @@ TEST_F(SceneEditor, ExportFileNamesStayInTheirFolder)
 
 TEST_F(SceneEditor, TheBackupCommandsWriteABackupAndScheduleARestore)
 {
-    scene("A");
-    fill();
-    store->setSceneBackupDeviceListSource([] {
-        return QList<QStringList>{{KXCoreConfiguration::getDeviceInfoName(kModel)}, {QStringLiteral("S1")}};
-    });
-    folderAnswer = TestEnvironment::currentHome() + QStringLiteral("/mybackups");
-    editor->backupComboBox()->setCurrentIndex(0);
-    editor->onBackupProfile();
+    const QString made = backupMadeByTheEditor();
+    ASSERT_FALSE(made.isEmpty());
     ASSERT_EQ(asked.size(), 1);
-    const QStringList made = QDir(folderAnswer).entryList({"*.kxSceneBackup"}, QDir::Files);
-    ASSERT_EQ(made.size(), 1);
-    EXPECT_EQ(asked.first(), tr("BackupSuccessful", "备份成功") + "\n" + folderAnswer + "/" + made.first());
+    EXPECT_EQ(asked.first(), tr("BackupSuccessful", "备份成功") + "\n" + made);
 
     // A folder inside the scene root is refused with the failure box.
     asked.clear();
@@ -302,19 +341,110 @@ TEST_F(SceneEditor, TheBackupCommandsWriteABackupAndScheduleARestore)
 
     // Restore: Cancel (the default) does nothing; Restore schedules it and asks for the restart.
     QSignalSpy restart(store, &KXProfileManager::sigSceneBackupRestartRequested);
-    openAnswer = TestEnvironment::currentHome() + QStringLiteral("/mybackups/") + made.first();
+    openAnswer = made;
     editor->backupComboBox()->setCurrentIndex(1);
     onQuestion = [](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); };
     editor->onBackupProfile();
     EXPECT_TRUE(restart.isEmpty());
-    onQuestion = [](QMessageBox &box) {
-        for (QAbstractButton *button : box.buttons()) {
-            if (box.buttonRole(button) == QMessageBox::AcceptRole)
-                button->click();
-        }
-    };
+    onQuestion = &SceneEditor::accept;
     editor->onBackupProfile();
     EXPECT_EQ(restart.size(), 1);
+}
+
+// A backup file that fails its check is refused before the question, with the reason; the
+// restore is asked for only of a file that passed.
+TEST_F(SceneEditor, ARestoreChecksTheFileBeforeItAsksAndSaysWhyItRefusesOne)
+{
+    const QString made = backupMadeByTheEditor();
+    ASSERT_FALSE(made.isEmpty());
+    QFile good(made);
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray bytes = good.readAll();
+    good.close();
+    const QString cut = TestEnvironment::currentHome() + QStringLiteral("/cut.kxSceneBackup");
+    QFile truncated(cut);
+    ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
+    truncated.write(bytes.left(bytes.size() - 50));
+    truncated.close();
+
+    QSignalSpy restart(store, &KXProfileManager::sigSceneBackupRestartRequested);
+    asked.clear();
+    openAnswer = cut;
+    editor->backupComboBox()->setCurrentIndex(1);
+    onQuestion = &SceneEditor::accept;
+    editor->onBackupProfile();
+    ASSERT_EQ(asked.size(), 1) << "no question before the refusal";
+    EXPECT_TRUE(asked.first().startsWith(tr("SceneBackupOperationFailed", "备份操作失败，请检查备份文件、磁盘空间及目录权限。")));
+    EXPECT_TRUE(asked.first().contains(QStringLiteral("cut off"))) << asked.first().toStdString();
+    EXPECT_TRUE(restart.isEmpty());
+
+    // The good file is asked about, then scheduled.
+    asked.clear();
+    openAnswer = good.fileName();
+    editor->onBackupProfile();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().startsWith(tr("SceneBackupReplaceConfirm", "确定要从备份恢复吗？")));
+    EXPECT_EQ(restart.size(), 1);
+}
+
+// Exports say where the scenes went, once the files are written: the one file, or how many
+// went into which folder.
+TEST_F(SceneEditor, AnExportSaysWhereTheScenesWent)
+{
+    scene("A");
+    scene("B");
+    fill();
+    const QString folder = TestEnvironment::currentHome() + QStringLiteral("/exports");
+    QDir().mkpath(folder);
+    editor->profileListWidget()->setCurrentRow(0);
+    saveAnswer = folder + QStringLiteral("/one.KXProfile");
+    editor->onExportProfile();
+    EXPECT_TRUE(notices.isEmpty()) << "nothing is told before the file is there";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.isEmpty(); }, 20000));
+    EXPECT_EQ(notices, QStringList{tr("SceneExportedTo", "场景已导出到：\n%1").arg(QDir::toNativeSeparators(saveAnswer))});
+    EXPECT_TRUE(QFileInfo::exists(saveAnswer));
+
+    notices.clear();
+    folderAnswer = folder + QStringLiteral("/all");
+    QDir().mkpath(folderAnswer);
+    editor->exportComboBox()->setCurrentIndex(0);
+    editor->onExportProfileComboBox();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.isEmpty(); }, 20000));
+    QTest::qWait(50);
+    EXPECT_EQ(notices, QStringList{tr("ScenesExportedTo", "已导出 %1 个场景到：\n%2").arg(2).arg(QDir::toNativeSeparators(folderAnswer))})
+        << "one message for the command";
+}
+
+// An import says what it added: the scene's name as it is listed, a copy's name for a name the
+// device's scenes already bear.
+TEST_F(SceneEditor, AnImportSaysWhichScenesItAdded)
+{
+    const ProfileInformation original = scene("A");
+    fill();
+    const QString archive = TestEnvironment::currentHome() + QStringLiteral("/a.KXProfile");
+    ASSERT_TRUE(store->exportProfile(original.folderPath, archive));
+    ASSERT_TRUE(waitForExport(archive));
+    const QString copyText = tr("ACopyOf", " 的副本");
+
+    editor->onImportProfile(archive);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.isEmpty(); }, 20000));
+    EXPECT_EQ(notices, QStringList{tr("SceneImportedAs", "已添加场景“%1”。").arg(original.Name + copyText)});
+
+    notices.clear();
+    const QString notAScene = TestEnvironment::currentHome() + QStringLiteral("/b.KXProfile");
+    QFile junk(notAScene);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("no archive");
+    junk.close();
+    openAnswers = {archive, notAScene, archive};
+    editor->importComboBox()->setCurrentIndex(1);
+    editor->onImportProfileComboBox();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.isEmpty(); }, 20000));
+    EXPECT_EQ(notices, QStringList{tr("ScenesImportedAs", "已添加 %1 个场景：\n%2")
+                                       .arg(2)
+                                       .arg(original.Name + copyText + QStringLiteral(" 1\n") + original.Name + copyText
+                                            + QStringLiteral(" 2"))})
+        << "the refused file is told by the window, the added ones here";
 }
 
 TEST_F(SceneEditor, SharingWaitsForTheFinishedArchive)

@@ -2,6 +2,7 @@
 #include "rawzip.h"
 
 #include "testenvironment.h"
+#include "common/languageutilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "scenes/zipper/zipextractorbase.h"
 
@@ -72,6 +73,32 @@ TEST_F(SceneExchange, ExportedSceneImportsAsANewSceneWithNewIds)
 
     EXPECT_FALSE(store->importProfile(TestEnvironment::currentHome() + QStringLiteral("/exported.zip")));
     EXPECT_FALSE(store->importProfile(QString()));
+}
+
+// An import for the device shown is named among the scenes it joins: those of the device's
+// serial number. A second copy counts on.
+TEST_F(SceneExchange, AnImportForTheShownDeviceIsNamedAsACopyAmongItsScenes)
+{
+    Utilities::saveCurrentSerialNumber(QStringLiteral("S1"));
+    const ProfileData original = store->createProfile(QStringLiteral("Trevix-Pexley"), QStringLiteral("S1"));
+    const QString archive = TestEnvironment::currentHome() + QStringLiteral("/exported.KXProfile");
+    ASSERT_TRUE(store->exportProfile(original.folderPath, archive));
+    ASSERT_TRUE(processEventsUntil([&] { return QFileInfo::exists(archive); }));
+    const QString copyText =
+        LanguageUtilities::instance()->getTranslation(QStringLiteral("ACopyOf"), QStringLiteral(" 的副本"), QString());
+
+    QSignalSpy finished(store, &KXProfileManager::sigImportFinished);
+    ASSERT_TRUE(store->importProfile(archive));
+    ASSERT_TRUE(processEventsUntil([&] { return finished.size() == 1; }));
+    ASSERT_TRUE(store->importProfile(archive));
+    ASSERT_TRUE(processEventsUntil([&] { return finished.size() == 2; }));
+    const ProfileInformation first = finished.at(0).at(1).value<ProfileInformation>();
+    const ProfileInformation second = finished.at(1).at(1).value<ProfileInformation>();
+    EXPECT_EQ(finished.at(0).at(0).toString(), archive);
+    EXPECT_EQ(first.DeviceSerialNumber, QStringLiteral("S1"));
+    EXPECT_EQ(first.Name, original.Name + copyText);
+    EXPECT_EQ(second.Name, original.Name + copyText + QStringLiteral(" 1"));
+    EXPECT_EQ(readJson(first.folderPath + QStringLiteral("/manifest.json")).value(QStringLiteral("Name")).toString(), first.Name);
 }
 
 TEST_F(SceneExchange, CraftedArchivesAreRefusedAndLeaveNothingBehind)

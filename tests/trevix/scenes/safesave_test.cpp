@@ -1,10 +1,13 @@
 #include "scenetestsupport.h"
 
 #include "testenvironment.h"
+#include "common/languageutilities.h"
+#include "edition/kxcoreconfiguration.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QJsonArray>
 #include <QProcess>
 #include <QSaveFile>
@@ -211,7 +214,7 @@ TEST_F(SafeSave, FailureDialogIsShownOnceAndRaisedAfterwards)
     const auto openDialogs = [] {
         int count = 0;
         for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QDialog *>(widget) && widget->windowTitle() == QLatin1String("ProfileManager")
+            if (qobject_cast<QDialog *>(widget) && widget->windowTitle() == KXCoreConfiguration::getSoftwareName()
                 && widget->isVisible())
                 ++count;
         }
@@ -221,7 +224,7 @@ TEST_F(SafeSave, FailureDialogIsShownOnceAndRaisedAfterwards)
     KXProfileManager::showProfileSaveFailedDialog({QStringLiteral("Scene 2"), QStringLiteral("/y/manifest.json"), {}});
     EXPECT_EQ(openDialogs(), 1);
     for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->windowTitle() == QLatin1String("ProfileManager")) {
+        if (qobject_cast<QDialog *>(widget) && widget->windowTitle() == KXCoreConfiguration::getSoftwareName()) {
             const QList<QLabel *> labels = widget->findChildren<QLabel *>();
             bool mentionsFirst = false;
             for (QLabel *label : labels)
@@ -234,6 +237,35 @@ TEST_F(SafeSave, FailureDialogIsShownOnceAndRaisedAfterwards)
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(openDialogs(), 0);
+}
+
+// The dialog is the program's own: its title is the program's name, and OK closes it beside
+// the button that copies the details.
+TEST_F(SafeSave, TheFailureDialogBearsTheProgramsNameAndClosesWithOk)
+{
+    KXProfileManager::showProfileSaveFailedDialog({QStringLiteral("Scene 1"), QStringLiteral("/x/manifest.json"), {}, true});
+    QDialog *dialog = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *candidate = qobject_cast<QDialog *>(widget); candidate && candidate->isVisible())
+            dialog = candidate;
+    }
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), KXCoreConfiguration::getSoftwareName());
+    QStringList buttons;
+    QPushButton *ok = nullptr;
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        buttons.append(button->text());
+        if (button->text() == LanguageUtilities::instance()->getTranslation(QStringLiteral("Ok"), QStringLiteral("确定"), QString()))
+            ok = button;
+    }
+    ASSERT_NE(ok, nullptr) << buttons.join(", ").toStdString();
+    EXPECT_EQ(buttons.size(), 2);
+    EXPECT_TRUE(ok->isDefault());
+    ok->click();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QDialog *>(widget) && widget->isVisible());
 }
 
 TEST_F(SafeSave, ConcurrentWritersOfOneSceneLoseNothing)

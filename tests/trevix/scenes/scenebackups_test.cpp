@@ -6,6 +6,7 @@
 #include "common/checkedsavefile.h"
 #include "common/languageutilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "logcapture.h"
 #include "smalldisk.h"
 #include "testenvironment.h"
 
@@ -254,6 +255,55 @@ TEST_F(SceneBackups, EveryDamagedOrHostileFileIsRefused)
         EXPECT_EQ(readSceneBackup(probe, target), c.accepted) << c.what;
         EXPECT_FALSE(QFileInfo::exists(TestEnvironment::currentHome() + QStringLiteral("/t/outside"))) << c.what;
         EXPECT_FALSE(QFileInfo::exists(TestEnvironment::currentHome() + QStringLiteral("/outside"))) << c.what;
+    }
+}
+
+// A refused file says why: the reason comes back to the caller and stands in the log line.
+TEST_F(SceneBackups, ARefusedFileSaysWhyToTheCallerAndInTheLog)
+{
+    addScene(1);
+    const QByteArray good = readFile(backup());
+    const BackupFile parsed = BackupFile::parse(good);
+    const QString probe = TestEnvironment::currentHome() + QStringLiteral("/probe.kxSceneBackup");
+    QByteArray flippedBody = good;
+    flippedBody[flippedBody.size() - 10] = char(flippedBody.at(flippedBody.size() - 10) ^ 0x01);
+    BackupFile escaping = parsed;
+    QJsonArray directories = escaping.manifest.value("directories").toArray();
+    directories.append("../outside");
+    escaping.manifest.insert("directories", directories);
+    BackupFile foreign = parsed;
+    foreign.manifest.insert("software", "SOMEONE_ELSE");
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        QString reason;
+    };
+    const QList<Case> cases = {
+        {"a truncated file", good.left(good.size() - 100), QStringLiteral("cut off")},
+        {"a file cut in its header", good.left(10), QStringLiteral("cut off")},
+        {"a bad digest", flippedBody, QStringLiteral("does not match its checksum")},
+        {"a path leaving the scene folder", escaping.assemble(), QStringLiteral("outside the scene folder: ../outside")},
+        {"another edition", foreign.assemble(), QStringLiteral("another edition")},
+        {"no backup at all", QByteArrayLiteral("just some text, longer than a header"), QStringLiteral("not a scene backup")},
+    };
+    LogCapture log;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeFile(probe, c.bytes));
+        LogCapture::clear();
+        QString refusal;
+        EXPECT_FALSE(readSceneBackup(probe, QString(), nullptr, &refusal));
+        EXPECT_TRUE(refusal.contains(c.reason)) << refusal.toStdString();
+        const QStringList lines = LogCapture::linesWith(QStringLiteral("Scene backup refused:"));
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines.first().contains(c.reason)) << lines.first().toStdString();
+
+        // The restore request gives the same reason and records nothing.
+        QString requestRefusal;
+        EXPECT_FALSE(store->requestSceneBackupRestore(probe, &requestRefusal));
+        EXPECT_EQ(requestRefusal, refusal);
+        EXPECT_FALSE(QFileInfo::exists(backupFolder() + QStringLiteral("/PendingRestore.kxSceneBackup")));
     }
 }
 

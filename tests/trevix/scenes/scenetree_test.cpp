@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QSignalSpy>
 
 using namespace SceneTest;
 
@@ -84,6 +85,37 @@ TEST_F(SceneTree, NewScenesAreListedWithTheirManifest)
     EXPECT_FALSE(QFileInfo::exists(second.folderPath));
     EXPECT_FALSE(store->deleteProfile(second.folderName)) << "deleting what is gone reports false";
     EXPECT_FALSE(store->deleteProfile(QStringLiteral("..")));
+    EXPECT_TRUE(QFileInfo::exists(profilesRoot()));
+}
+
+// Removing a scene takes it out of its device's list and off the disk, then tells the views
+// once; a name that is no scene folder tells nothing.
+TEST_F(SceneTree, ARemovedSceneIsToldOnceItIsGone)
+{
+    const ProfileData kept = store->createProfile(QStringLiteral("Trevix-Pexley"), QStringLiteral("SN9"));
+    const ProfileData doomed = store->createProfile(QStringLiteral("Trevix-Pexley"), QStringLiteral("SN9"));
+    const ProfileInformation summary(doomed.folderName, doomed.folderPath, doomed.DeviceUUID, doomed.Name, QString(),
+                                     doomed.DeviceSerialNumber);
+    QSignalSpy deleted(store, &KXProfileManager::sigProfileDeleted);
+    ASSERT_TRUE(store->removeProfile(summary));
+    ASSERT_EQ(deleted.size(), 1);
+    EXPECT_EQ(deleted.first().first().value<ProfileInformation>().folderName, doomed.folderName);
+    EXPECT_FALSE(QFileInfo::exists(doomed.folderPath));
+    const QList<ProfileInformation> listed = store->getManifestProfileNameList().value(QStringLiteral("Trevix-Pexley"));
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.first().folderName, kept.folderName);
+    EXPECT_TRUE(store->getProfileData(doomed.folderName, doomed.folderPath).manifest.isEmpty());
+
+    // A listed scene whose folder is already gone leaves the views as well.
+    QDir(kept.folderPath).removeRecursively();
+    EXPECT_FALSE(store->removeProfile(ProfileInformation(kept.folderName, kept.folderPath, kept.DeviceUUID, kept.Name,
+                                                         QString(), kept.DeviceSerialNumber)));
+    EXPECT_EQ(deleted.size(), 2);
+    EXPECT_TRUE(store->getManifestProfileNameList().value(QStringLiteral("Trevix-Pexley")).isEmpty());
+
+    EXPECT_FALSE(store->removeProfile(ProfileInformation(QStringLiteral(".."), profilesRoot(), QStringLiteral("Trevix-Pexley"),
+                                                         QString(), QString(), QString())));
+    EXPECT_EQ(deleted.size(), 2);
     EXPECT_TRUE(QFileInfo::exists(profilesRoot()));
 }
 

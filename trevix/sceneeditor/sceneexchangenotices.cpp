@@ -1,0 +1,127 @@
+#include "sceneeditor/sceneexchangenotices.h"
+
+#include "common/languageutilities.h"
+#include "model/profiledata.h"
+#include "scenes/kxprofilemanager.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString samePath(const QString &path)
+{
+    return QDir::cleanPath(path);
+}
+
+} // namespace
+
+SceneExchangeNotices::SceneExchangeNotices(Teller tell, QObject *parent) : QObject(parent), m_tell(std::move(tell))
+{
+    KXProfileManager *store = KXProfileManager::instance();
+    connect(store, &KXProfileManager::sigExportFinished, this, &SceneExchangeNotices::onExportFinished);
+    connect(store, &KXProfileManager::sigImportFinished, this, &SceneExchangeNotices::onImportFinished);
+    connect(store, &KXProfileManager::sigImportRefused, this, &SceneExchangeNotices::onImportRefused);
+}
+
+void SceneExchangeNotices::begin(bool exporting)
+{
+    Command command;
+    command.exporting = exporting;
+    m_commands.append(command);
+}
+
+void SceneExchangeNotices::expect(const QString &path)
+{
+    if (!m_commands.isEmpty() && m_commands.last().open)
+        m_commands.last().waiting.append(samePath(path));
+}
+
+void SceneExchangeNotices::refusedAtOnce(const QString &path, const QString &reason)
+{
+    if (m_commands.isEmpty() || !m_commands.last().open)
+        return;
+    Command &command = m_commands.last();
+    if (command.waiting.removeOne(samePath(path)) && command.exporting)
+        command.failed.append(QFileInfo(path).fileName() + QStringLiteral(": ") + reason);
+}
+
+void SceneExchangeNotices::finish()
+{
+    if (m_commands.isEmpty() || !m_commands.last().open)
+        return;
+    m_commands.last().open = false;
+    endIfDone(&m_commands.last());
+}
+
+SceneExchangeNotices::Command *SceneExchangeNotices::commandWaitingFor(bool exporting, const QString &path)
+{
+    for (Command &command : m_commands) {
+        if (command.exporting == exporting && command.waiting.removeOne(samePath(path)))
+            return &command;
+    }
+    return nullptr;
+}
+
+void SceneExchangeNotices::onExportFinished(const QString &target, bool ok, const QString &text)
+{
+    Command *command = commandWaitingFor(true, target);
+    if (!command)
+        return;
+    if (ok)
+        command->done.append(QDir::toNativeSeparators(target));
+    else
+        command->failed.append(QFileInfo(target).fileName() + QStringLiteral(": ") + text);
+    endIfDone(command);
+}
+
+void SceneExchangeNotices::onImportFinished(const QString &archive, const ProfileInformation &scene)
+{
+    if (Command *command = commandWaitingFor(false, archive)) {
+        command->done.append(scene.Name);
+        endIfDone(command);
+    }
+}
+
+void SceneExchangeNotices::onImportRefused(const QString &archive, const QString &)
+{
+    if (Command *command = commandWaitingFor(false, archive))
+        endIfDone(command);
+}
+
+void SceneExchangeNotices::endIfDone(Command *command)
+{
+    if (command->open || !command->waiting.isEmpty())
+        return;
+    const Command ended = *command;
+    for (int i = 0; i < m_commands.size(); ++i) {
+        if (&m_commands[i] == command) {
+            m_commands.removeAt(i);
+            break;
+        }
+    }
+    tell(ended);
+}
+
+void SceneExchangeNotices::tell(const Command &command) const
+{
+    QStringList parts;
+    if (command.exporting) {
+        if (command.done.size() == 1)
+            parts << LanguageUtilities::text("SceneExportedTo", "场景已导出到：\n%1").arg(command.done.first());
+        else if (command.done.size() > 1)
+            parts << LanguageUtilities::text("ScenesExportedTo", "已导出 %1 个场景到：\n%2")
+                         .arg(command.done.size())
+                         .arg(QDir::toNativeSeparators(QFileInfo(command.done.first()).absolutePath()));
+        if (!command.failed.isEmpty())
+            parts << LanguageUtilities::text("SceneExportFailedFor", "以下场景未能导出：\n%1").arg(command.failed.join(QLatin1Char('\n')));
+    } else if (command.done.size() == 1) {
+        parts << LanguageUtilities::text("SceneImportedAs", "已添加场景“%1”。").arg(command.done.first());
+    } else if (command.done.size() > 1) {
+        parts << LanguageUtilities::text("ScenesImportedAs", "已添加 %1 个场景：\n%2")
+                     .arg(command.done.size())
+                     .arg(command.done.join(QLatin1Char('\n')));
+    }
+    if (!parts.isEmpty() && m_tell)
+        m_tell(command.failed.isEmpty(), parts.join(QStringLiteral("\n\n")));
+}
