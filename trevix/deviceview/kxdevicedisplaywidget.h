@@ -213,6 +213,9 @@ public:
     void SendTouchbarData(const QImage &image, int x, int y, bool png, DeviceController *controller);
     void changePirrelProTouchbarMode(bool controlBar);
     void sendClearTouchData(DeviceController *controller);
+    // A strip report of the device as its driver decoded it: the strip mode, a slide, or a
+    // touch of the item under the finger.
+    void onTouchStripReport(const DeviceKeyEvent &event);
     // A recognised gesture on the Pirrel Pro strip: strip touches or knob taps and swipes.
     void routePirrelProStripGesture(const TouchGestureEvent &event);
     // A strip touch report ("TP") of a Pirrel Pro with the new firmware, for the recogniser.

@@ -6,6 +6,8 @@
 
 #include "devicemodels/devicedatasheet.h"
 
+#include <QHash>
+
 bool PirrelStripDriver::drives(const QString &modelKey) const
 {
     const DeviceOriginType origin = DeviceDatasheet::getOriginType(modelKey);
@@ -22,9 +24,10 @@ void decodePirrel(const DeviceReport &report, bool pro, bool slide, bool *usedSl
     using P = PirrelStripDriver;
     const int code = report.code;
     const bool stripMode = Utilities::isTouchBarMode(report.modelKey, report.serialNumber);
-    const auto strip = [&](int value) {
+    const auto strip = [&](DeviceKeyEvent::StripStep step, int value) {
         DeviceKeyEvent made = event(report, DeviceKeyEvent::StripReport);
         made.kind = DeviceKeyEvent::Touch;
+        made.stripStep = step;
         made.value = value;
         out << made;
     };
@@ -32,7 +35,7 @@ void decodePirrel(const DeviceReport &report, bool pro, bool slide, bool *usedSl
         if (pro)
             *usedSlide = true;
         if (!pro || slide) {
-            strip(stripMode ? 1 : 0);
+            strip(DeviceKeyEvent::StripMode, stripMode ? 1 : 0);
             return;
         }
     }
@@ -42,7 +45,11 @@ void decodePirrel(const DeviceReport &report, bool pro, bool slide, bool *usedSl
         if (code == P::kStripTouch && pro)
             *usedSlide = true;
         if ((code == P::kStripTouch && (!pro || slide)) || P::isStripArea(code)) {
-            strip(report.value);
+            static const QHash<int, DeviceKeyEvent::StripStep> steps{{P::kStripTouch, DeviceKeyEvent::StripSlide},
+                                                                     {P::kStripPress, DeviceKeyEvent::StripPress},
+                                                                     {P::kStripHold, DeviceKeyEvent::StripHold},
+                                                                     {P::kStripLift, DeviceKeyEvent::StripLift}};
+            strip(steps.value(code), report.value);
             return;
         }
     }

@@ -11,8 +11,10 @@ public:
     static constexpr int kSlideLeft = 177;
     static constexpr int kSlideRight = 178;
     static constexpr int kStripTouch = 121;
-    static constexpr int kFirstStripArea = 151;
-    static constexpr int kLastStripArea = 153;
+    // A touch of the strip in its control-bar mode: down on an item, held, lifted.
+    static constexpr int kStripPress = 151;
+    static constexpr int kStripHold = 152;
+    static constexpr int kStripLift = 153;
     // The four knobs below the strip, left to right, and the row of the grid they sit in.
     static constexpr KnobCodes kKnob1{55, 160, 161};
     static constexpr KnobCodes kKnob2{53, 80, 81};
@@ -33,7 +35,7 @@ public:
     QList<KnobCodes> knobs() const override { return {kKnob1, kKnob2, kKnob3, kKnob4}; }
 
     static bool isSlide(int code) { return code == kSlideLeft || code == kSlideRight; }
-    static bool isStripArea(int code) { return code >= kFirstStripArea && code <= kLastStripArea; }
+    static bool isStripArea(int code) { return code >= kStripPress && code <= kStripLift; }
     static bool isSwipe(int code) { return code == kSwipeLeft || code == kSwipeRight; }
     // The knob (1 to 4) whose screen part a touch code reports; 0 for other codes.
     static int touchedKnobOf(int code)
