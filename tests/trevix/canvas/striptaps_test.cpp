@@ -109,7 +109,7 @@ protected:
         managerLookup = PluginActionLookup::instance();
         PluginActionLookup::setInstance(&builtins);
         ASSERT_TRUE(processUntil([this] { return device()->getFirmwareVersion() == QLatin1String(GetParam().firmware); }));
-        view->setTouchBarSchedule([this](int ms, std::function<void()> run) { pending.push_back({ms, std::move(run)}); });
+        controller()->setReportSchedule([this](int ms, std::function<void()> run) { pending.push_back({ms, std::move(run)}); });
         admission = std::make_unique<DeviceAdmission>(canvas.get());
         strip = view->touchStrip();
         ASSERT_TRUE(strip);

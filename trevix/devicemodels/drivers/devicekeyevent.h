@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QMetaType>
 #include <QString>
 
 // One report as the device sent it, with what its family's rules read besides the code and
-// value: the device's model, serial number (settings stored per device) and firmware.
+// value: the device's model, serial number (settings stored per device) and firmware. A report
+// that is no key event comes as its bytes.
 struct DeviceReport
 {
     QString modelKey;
@@ -13,6 +15,7 @@ struct DeviceReport
     QString firmwareVersion;
     int code = 0;
     int value = 0;
+    QByteArray bytes;
 };
 
 // One piece of a device's input, as the family's driver decodes it from the report: where on

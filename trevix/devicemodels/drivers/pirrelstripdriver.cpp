@@ -1,17 +1,45 @@
 #include "devicemodels/drivers/pirrelstripdriver.h"
 
 #include "devicemodels/drivers/keyeventrules.h"
+#include "devicemodels/drivers/pirrelstripcodes.h"
 
 #include "common/utilities.h"
 
 #include "devicemodels/devicedatasheet.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 bool PirrelStripDriver::drives(const QString &modelKey) const
 {
     const DeviceOriginType origin = DeviceDatasheet::getOriginType(modelKey);
     return origin == OriginPirrel || origin == OriginPirrelPro;
+}
+
+std::unique_ptr<DeviceReportReader> PirrelStripDriver::makeReportReader(DeviceReportReader::KeyReport keyReport,
+                                                                        DeviceReportReader::Schedule schedule) const
+{
+    return std::make_unique<PirrelStripCodes>(std::move(keyReport), std::move(schedule));
+}
+
+int PirrelStripDriver::firmwareNumber(const QString &version)
+{
+    static const QRegularExpression digits(QStringLiteral("(\\d+)(?!.*\\d)"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch match = digits.match(version.trimmed());
+    bool ok = false;
+    const int number = match.hasMatch() ? match.captured(1).toInt(&ok) : -1;
+    return ok ? number : -1;
+}
+
+bool PirrelStripDriver::reportsTouches(const QString &modelKey, const QString &firmware, const QString &dottedFirmware)
+{
+    if (DeviceDatasheet::getOriginType(modelKey) != OriginPirrelPro)
+        return false;
+    int number = firmwareNumber(firmware);
+    if (number < 0)
+        number = firmwareNumber(dottedFirmware);
+    return number >= kTouchFirmware;
 }
 
 namespace {

@@ -29,9 +29,23 @@ public:
     static constexpr int kLastKnobTouch = 67;
     static constexpr int kStripModeReport = 120;
 
+    // The Pirrel Pro firmware from which the strip reports its touches ("TP" reports, which
+    // the view's gesture recogniser reads) in place of the strip codes.
+    static constexpr int kTouchFirmware = 16;
+
     QString familyName() const override { return QStringLiteral("Pirrel strips"); }
     bool drives(const QString &modelKey) const override;
     DeviceKeyEvents decodeReport(const DeviceReport &report) const override;
+    // The strip codes of the control-bar mode (PirrelStripCodes).
+    std::unique_ptr<DeviceReportReader> makeReportReader(DeviceReportReader::KeyReport keyReport,
+                                                         DeviceReportReader::Schedule schedule) const override;
+
+    // The firmware number: the last run of decimal digits of the trimmed version text; -1
+    // without one.
+    static int firmwareNumber(const QString &version);
+    // A Pirrel Pro whose firmware (its version text, else its dotted form) is the touch
+    // firmware or newer.
+    static bool reportsTouches(const QString &modelKey, const QString &firmware, const QString &dottedFirmware = {});
     QList<KnobCodes> knobs() const override { return {kKnob1, kKnob2, kKnob3, kKnob4}; }
 
     static bool isSlide(int code) { return code == kSlideLeft || code == kSlideRight; }
