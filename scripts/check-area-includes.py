@@ -80,9 +80,8 @@ DEVICE_HEADER_OWNERS = ('devicecontrol' + os.sep, os.path.join('devicemodels', '
 DEVICE_INCLUDE = re.compile(r'^\s*(?:#\s*include\s*|Q_MOC_INCLUDE\(\s*)["<]([^">]+)[">]')
 
 
-def device_header_includes(root):
-    """'file:line include' of every include of a device header outside its owners."""
-    found = []
+def sources_outside_device_layer(root):
+    """(relative path, text) of every source file outside the device controller and the drivers."""
     for folder, folders, files in os.walk(root):
         folders.sort()
         for name in sorted(files):
@@ -93,10 +92,17 @@ def device_header_includes(root):
             if relative.startswith(DEVICE_HEADER_OWNERS):
                 continue
             with open(path, encoding='utf-8', errors='replace') as source:
-                for number, line in enumerate(source, 1):
-                    match = DEVICE_INCLUDE.match(line)
-                    if match and match.group(1) in DEVICE_HEADERS:
-                        found.append(f'{relative}:{number} "{match.group(1)}"')
+                yield relative, source.read()
+
+
+def device_header_includes(root):
+    """'file:line include' of every include of a device header outside its owners."""
+    found = []
+    for relative, text in sources_outside_device_layer(root):
+        for number, line in enumerate(text.splitlines(), 1):
+            match = DEVICE_INCLUDE.match(line)
+            if match and match.group(1) in DEVICE_HEADERS:
+                found.append(f'{relative}:{number} "{match.group(1)}"')
     return found
 
 
@@ -189,24 +195,14 @@ def spelled_tag(data):
 def report_tag_spellings(root):
     """'file:line tag' of every string literal outside the device layer that spells a report tag."""
     found = []
-    for folder, folders, files in os.walk(root):
-        folders.sort()
-        for name in sorted(files):
-            if not name.endswith(SOURCE_SUFFIXES):
-                continue
-            path = os.path.join(folder, name)
-            relative = os.path.relpath(path, root)
-            if relative.startswith(DEVICE_HEADER_OWNERS):
-                continue
-            with open(path, encoding='utf-8', errors='replace') as source:
-                text = source.read()
-            for number, escaped, raw in string_literals(text):
-                data = literal_bytes(escaped) if escaped is not None else raw.encode('utf-8')
-                tag = spelled_tag(data)
-                if not tag and HEX_TEXT.match(data.decode('latin-1')):
-                    tag = spelled_tag(bytes.fromhex(data.decode('latin-1')))
-                if tag:
-                    found.append(f'{relative}:{number} {tag}')
+    for relative, text in sources_outside_device_layer(root):
+        for number, escaped, raw in string_literals(text):
+            data = literal_bytes(escaped) if escaped is not None else raw.encode('utf-8')
+            tag = spelled_tag(data)
+            if not tag and HEX_TEXT.match(data.decode('latin-1')):
+                tag = spelled_tag(bytes.fromhex(data.decode('latin-1')))
+            if tag:
+                found.append(f'{relative}:{number} {tag}')
     return found
 
 

@@ -1,19 +1,20 @@
 // A touch on the Pirrel Pro strip in control-bar mode runs the item under the finger, on the
 // whole road from the simulated device: the touches of the newer firmware through the view's
 // gesture recogniser, and the older firmware's strip reports through the device's controller,
-// its driver and the canvas. The items are a page key and a brightness key of the scene.
+// its driver and the canvas. The items are a page key, a brightness key and a scene key.
 #include "canvastestsupport.h"
 
 #include "actions/actionclock.h"
-#include "actions/pluginactionlookup.h"
 #include "canvas/deviceadmission.h"
 #include "common/utilities.h"
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "keytestsupport.h"
 #include "model/sceneswitchrequests.h"
 #include "sceneeditor/kxpages.h"
+#include "pirrelstripreports.h"
 #include "scenetestsupport.h"
 
 #include <QSignalSpy>
@@ -38,25 +39,6 @@ QJsonObject item(const char *uuid, const char *id, const QJsonObject &settings =
                        {"Height", 66},       {"State", 0},        {"Settings", settings},
                        {"States", QJsonArray{QJsonObject{}}}};
 }
-
-// The older firmware's strip reports: the finger down or up at x (state and x at 10 to 12).
-QByteArray stripTouch(int state, int x)
-{
-    QByteArray report = QByteArray("ACK\0\0OK", 7) + QByteArray(505, '\0');
-    report[10] = char(state);
-    report[11] = char(x >> 8);
-    report[12] = char(x & 0xFF);
-    return report;
-}
-
-// The built-in actions' plug-in folder does not ship with the tests: every action here is known.
-class BuiltinActionsPresent : public PluginActionLookup
-{
-public:
-    bool isPluginRemoved(const QString &, const QString &) const override { return false; }
-    QString findPluginPathByUUID(const QString &) const override { return QString(); }
-    QJsonObject findActionDataFromPluginByUUID(const QString &) const override { return QJsonObject(); }
-};
 
 struct Road
 {
@@ -105,9 +87,10 @@ protected:
         Utilities::saveDeviceBrightness(QLatin1String(kModel), kStoredBrightness, serial);
 
         ASSERT_TRUE(show(QLatin1String(kModel), QLatin1String(GetParam().firmware)));
-        // After the view: the plug-in manager it starts installs its own lookup.
+        // After the view: the plug-in manager it starts installs its own lookup, which counts
+        // the built-in actions removed (their plug-in folder does not ship with the tests).
         managerLookup = PluginActionLookup::instance();
-        PluginActionLookup::setInstance(&builtins);
+        builtins = std::make_unique<KeyTest::FakePluginLookup>();
         ASSERT_TRUE(processUntil([this] { return device()->getFirmwareVersion() == QLatin1String(GetParam().firmware); }));
         controller()->setReportSchedule([this](int ms, std::function<void()> run) { pending.push_back({ms, std::move(run)}); });
         admission = std::make_unique<DeviceAdmission>(canvas.get());
@@ -127,6 +110,7 @@ protected:
         CanvasFixture::TearDown();
         ActionClock::setManual(false);
         KXProfileManager::release();
+        builtins.reset();
         if (managerLookup)
             PluginActionLookup::setInstance(managerLookup);
     }
@@ -142,8 +126,8 @@ protected:
     void tap(int x)
     {
         if (GetParam().keyCodes) {
-            simulated->injectReport(stripTouch(1, x));
-            simulated->injectReport(stripTouch(0, x));
+            simulated->injectReport(PirrelStripReports::touch(1, x));
+            simulated->injectReport(PirrelStripReports::touch(0, x));
         } else {
             ASSERT_EQ(admission->simulateInput(QStringLiteral("tap %1 60").arg(x)), QString());
         }
@@ -155,10 +139,10 @@ protected:
     void hold(int x)
     {
         if (GetParam().keyCodes) {
-            simulated->injectReport(stripTouch(1, x));
+            simulated->injectReport(PirrelStripReports::touch(1, x));
             deliver(1);
             settle();
-            simulated->injectReport(stripTouch(0, x));
+            simulated->injectReport(PirrelStripReports::touch(0, x));
         } else {
             simulated->injectTouch(0, x, 60, 5000, 1);
             deliver(1);
@@ -193,7 +177,7 @@ protected:
         std::function<void()> run;
     };
     std::vector<Job> pending;
-    BuiltinActionsPresent builtins;
+    std::unique_ptr<KeyTest::FakePluginLookup> builtins;
     PluginActionLookup *managerLookup = nullptr;
     QString serial;
     std::unique_ptr<DeviceAdmission> admission;

@@ -4,6 +4,7 @@
 #include "common/utilities.h"
 #include "devicecontrol/devicecontroller.h"
 #include "kxlibrary/kxdevice.h"
+#include "pirrelstripreports.h"
 #include "testenvironment.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,7 @@
 
 namespace {
 
-// A Pirrel Pro strip's touch before its touch firmware: "ACK", 0, 0, "OK", state, x.
-QByteArray stripTouch(int state, int x)
-{
-    QByteArray report = QByteArray::fromHex("41434b00004f4b") + QByteArray(9, '\0');
-    report[10] = char(state);
-    report[11] = char(x >> 8);
-    report[12] = char(x & 0xFF);
-    return report;
-}
+using PirrelStripReports::touch;
 
 // A device object that tells its serial number and firmware without being opened.
 class StandingDevice : public KXDevice
@@ -87,10 +80,10 @@ TEST_F(ReportReading, TwoDevicesInTouchBarModeKeepTheirTouchesApart)
     DeviceController *second = add(model, QStringLiteral("SER0002"));
     for (const char *serial : {"SER0001", "SER0002"})
         Utilities::setTouchBarMode(model, QLatin1String(serial), true);
-    report(first, stripTouch(1, 5));
-    report(second, stripTouch(1, 5));
-    report(second, stripTouch(0, 5));
-    report(first, stripTouch(0, 5));
+    report(first, touch(1, 5));
+    report(second, touch(1, 5));
+    report(second, touch(0, 5));
+    report(first, touch(0, 5));
     runDelayed();
     EXPECT_EQ(events.join(", ").toStdString(),
               "SER0001 151:5, SER0002 151:5, SER0002 152:5, SER0001 152:5, SER0002 153:5, SER0001 153:5");
@@ -113,8 +106,8 @@ TEST_F(ReportReading, OtherDevicesAndOtherModesMakeNoKeyReports)
         const QString serial = QStringLiteral("SER-%1-%2").arg(QLatin1String(c.model), QLatin1String(c.firmware));
         Utilities::setTouchBarMode(QLatin1String(c.model), serial, c.touchBarMode);
         DeviceController *controller = add(QLatin1String(c.model), serial, QLatin1String(c.firmware));
-        report(controller, stripTouch(1, 5));
-        report(controller, stripTouch(0, 5));
+        report(controller, touch(1, 5));
+        report(controller, touch(0, 5));
         runDelayed();
         EXPECT_TRUE(events.isEmpty()) << c.model << " " << c.firmware << " " << events.join(", ").toStdString();
     }

@@ -5,6 +5,7 @@
 #include "devicemodels/drivers/devicedrivers.h"
 #include "devicemodels/drivers/pirrelstripcodes.h"
 #include "devicemodels/drivers/pirrelstripdriver.h"
+#include "pirrelstripreports.h"
 #include "testenvironment.h"
 
 #include <gtest/gtest.h>
@@ -17,24 +18,8 @@ namespace {
 constexpr char kModel[] = "PirrelPro";
 constexpr char kSerial[] = "SER0001";
 
-// "ACK", 0, "ARX" with the code at 10-11.
-QByteArray arx(int code)
-{
-    QByteArray report = QByteArray::fromHex("41434b00415258") + QByteArray(9, '\0');
-    report[10] = char(code >> 8);
-    report[11] = char(code & 0xFF);
-    return report;
-}
-
-// "ACK", 0, 0, "OK" with the state at 10 and the code at 11-12.
-QByteArray touch(int state, int code)
-{
-    QByteArray report = QByteArray::fromHex("41434b00004f4b") + QByteArray(9, '\0');
-    report[10] = char(state);
-    report[11] = char(code >> 8);
-    report[12] = char(code & 0xFF);
-    return report;
-}
+using PirrelStripReports::code;
+using PirrelStripReports::touch;
 
 // Delays run when the test moves its clock past them.
 class ManualClock
@@ -97,10 +82,10 @@ protected:
 
 TEST_F(StripCodes, StripCodesAreReportedOncePerChange)
 {
-    EXPECT_TRUE(read(arx(7)));
-    EXPECT_TRUE(read(arx(7)));
-    EXPECT_TRUE(read(arx(9)));
-    EXPECT_FALSE(read(arx(9).left(12)));
+    EXPECT_TRUE(read(code(7)));
+    EXPECT_TRUE(read(code(7)));
+    EXPECT_TRUE(read(code(9)));
+    EXPECT_FALSE(read(code(9).left(12)));
     EXPECT_FALSE(read(QByteArray("TP") + QByteArray(14, '\0')));
     EXPECT_EQ(events.join(' ').toStdString(), "121:7 121:9");
 }
@@ -157,10 +142,10 @@ TEST_F(StripCodes, OnlyTheControlBarModeOfTheOlderFirmwareReportsCodes)
 {
     // The touch firmware reports touches; the view's recogniser reads them.
     EXPECT_FALSE(read(touch(1, 5), QStringLiteral("V3.0.1.16")));
-    EXPECT_FALSE(read(arx(3), QStringLiteral("V3.0.1.16")));
+    EXPECT_FALSE(read(code(3), QStringLiteral("V3.0.1.16")));
     Utilities::setTouchBarMode(QLatin1String(kModel), QLatin1String(kSerial), false);
     EXPECT_FALSE(read(touch(1, 5)));
-    EXPECT_FALSE(read(arx(3)));
+    EXPECT_FALSE(read(code(3)));
     EXPECT_TRUE(events.isEmpty());
     clock.advance(1000);
     EXPECT_TRUE(events.isEmpty());
