@@ -71,11 +71,10 @@ void DeviceController::readReport(const QByteArray &bytes)
 {
     if (!m_device)
         return;
-    DeviceReport report = deviceReport();
-    report.bytes = bytes;
-    if (m_reportReaderModel != report.modelKey) {
-        m_reportReaderModel = report.modelKey;
-        const DeviceDriver *driver = driverOf(report.modelKey);
+    const QString model = m_device->getCurrentDeviceUUID();
+    if (m_reportReaderModel != model) {
+        m_reportReaderModel = model;
+        const DeviceDriver *driver = driverOf(model);
         const DeviceReportReader::Schedule schedule = [this](int ms, std::function<void()> run) {
             if (m_reportSchedule)
                 m_reportSchedule(ms, std::move(run));
@@ -86,8 +85,11 @@ void DeviceController::readReport(const QByteArray &bytes)
                                       [this](int code, int value) { emit sigHandleKeyEvents(code, value); }, schedule)
                                 : nullptr;
     }
-    if (m_reportReader)
-        m_reportReader->read(report);
+    if (!m_reportReader)
+        return;
+    DeviceReport report = deviceReport();
+    report.bytes = bytes;
+    m_reportReader->read(report);
 }
 
 int DeviceController::keyLocation(int code) const

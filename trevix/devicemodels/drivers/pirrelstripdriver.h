@@ -11,10 +11,8 @@ public:
     static constexpr int kSlideLeft = 177;
     static constexpr int kSlideRight = 178;
     static constexpr int kStripTouch = 121;
-    // A touch of the strip in its control-bar mode: down on an item, held, lifted.
-    static constexpr int kStripPress = 151;
-    static constexpr int kStripHold = 152;
-    static constexpr int kStripLift = 153;
+    static constexpr int kFirstStripArea = 151;
+    static constexpr int kLastStripArea = 153;
     // The four knobs below the strip, left to right, and the row of the grid they sit in.
     static constexpr KnobCodes kKnob1{55, 160, 161};
     static constexpr KnobCodes kKnob2{53, 80, 81};
@@ -29,27 +27,13 @@ public:
     static constexpr int kLastKnobTouch = 67;
     static constexpr int kStripModeReport = 120;
 
-    // The Pirrel Pro firmware from which the strip reports its touches ("TP" reports, which
-    // the view's gesture recogniser reads) in place of the strip codes.
-    static constexpr int kTouchFirmware = 16;
-
     QString familyName() const override { return QStringLiteral("Pirrel strips"); }
     bool drives(const QString &modelKey) const override;
     DeviceKeyEvents decodeReport(const DeviceReport &report) const override;
-    // The strip codes of the control-bar mode (PirrelStripCodes).
-    std::unique_ptr<DeviceReportReader> makeReportReader(DeviceReportReader::KeyReport keyReport,
-                                                         DeviceReportReader::Schedule schedule) const override;
-
-    // The firmware number: the last run of decimal digits of the trimmed version text; -1
-    // without one.
-    static int firmwareNumber(const QString &version);
-    // A Pirrel Pro whose firmware (its version text, else its dotted form) is the touch
-    // firmware or newer.
-    static bool reportsTouches(const QString &modelKey, const QString &firmware, const QString &dottedFirmware = {});
     QList<KnobCodes> knobs() const override { return {kKnob1, kKnob2, kKnob3, kKnob4}; }
 
     static bool isSlide(int code) { return code == kSlideLeft || code == kSlideRight; }
-    static bool isStripArea(int code) { return code >= kStripPress && code <= kStripLift; }
+    static bool isStripArea(int code) { return code >= kFirstStripArea && code <= kLastStripArea; }
     static bool isSwipe(int code) { return code == kSwipeLeft || code == kSwipeRight; }
     // The knob (1 to 4) whose screen part a touch code reports; 0 for other codes.
     static int touchedKnobOf(int code)
@@ -61,4 +45,23 @@ public:
     {
         return isSwipe(code) || touchedKnobOf(code) != 0 || code == kStripModeReport;
     }
+
+    // The strip areas are a touch of the strip in its control-bar mode: down on an item, held,
+    // lifted.
+    static constexpr int kStripPress = kFirstStripArea;
+    static constexpr int kStripHold = kFirstStripArea + 1;
+    static constexpr int kStripLift = kLastStripArea;
+    // The Pirrel Pro firmware from which the strip reports its touches ("TP" reports, which
+    // the view's gesture recogniser reads) in place of the strip codes.
+    static constexpr int kTouchFirmware = 16;
+
+    // The strip codes of the control-bar mode (PirrelStripCodes).
+    std::unique_ptr<DeviceReportReader> makeReportReader(DeviceReportReader::KeyReport keyReport,
+                                                         DeviceReportReader::Schedule schedule) const override;
+    // The firmware number: the last run of decimal digits of the trimmed version text; -1
+    // without one.
+    static int firmwareNumber(const QString &version);
+    // A Pirrel Pro whose firmware (its version text, else its dotted form) is the touch
+    // firmware or newer.
+    static bool reportsTouches(const QString &modelKey, const QString &firmware, const QString &dottedFirmware = {});
 };
