@@ -8,7 +8,9 @@ Every folder of trevix/ with a CMakeLists.txt is an area that declares the areas
   - the declared dependencies have a cycle, or
   - a file outside the device controller's area and the family drivers includes the device
     object's or the packet codec's header, also through Q_MOC_INCLUDE (windows speak intent
-    to a DeviceController).
+    to a DeviceController), or
+  - a file outside them spells the tag of a device's report in a string literal, as text or
+    as hexadecimal digits (the device layer reads reports; windows take what it read).
 On success it prints the areas from the bottom layer up.
 
 Usage: check-area-includes.py [<trevix source folder>]
@@ -78,9 +80,8 @@ DEVICE_HEADER_OWNERS = ('devicecontrol' + os.sep, os.path.join('devicemodels', '
 DEVICE_INCLUDE = re.compile(r'^\s*(?:#\s*include\s*|Q_MOC_INCLUDE\(\s*)["<]([^">]+)[">]')
 
 
-def device_header_includes(root):
-    """'file:line include' of every include of a device header outside its owners."""
-    found = []
+def sources_outside_device_layer(root):
+    """(relative path, text) of every source file outside the device controller and the drivers."""
     for folder, folders, files in os.walk(root):
         folders.sort()
         for name in sorted(files):
@@ -91,10 +92,117 @@ def device_header_includes(root):
             if relative.startswith(DEVICE_HEADER_OWNERS):
                 continue
             with open(path, encoding='utf-8', errors='replace') as source:
-                for number, line in enumerate(source, 1):
-                    match = DEVICE_INCLUDE.match(line)
-                    if match and match.group(1) in DEVICE_HEADERS:
-                        found.append(f'{relative}:{number} "{match.group(1)}"')
+                yield relative, source.read()
+
+
+def device_header_includes(root):
+    """'file:line include' of every include of a device header outside its owners."""
+    found = []
+    for relative, text in sources_outside_device_layer(root):
+        for number, line in enumerate(text.splitlines(), 1):
+            match = DEVICE_INCLUDE.match(line)
+            if match and match.group(1) in DEVICE_HEADERS:
+                found.append(f'{relative}:{number} "{match.group(1)}"')
+    return found
+
+
+# The leading bytes by which the device layer tells a device's reports apart, and how a string
+# literal spells one: containing it, or beginning with it.
+REPORT_TAGS = (
+    ('"ACK", 0 (acknowledgement and touch reports)', b'ACK\x00', 'contains'),
+    ('"TP" (strip touches)', b'TP', 'prefix'),
+    ('"DEVCFG" (configuration reports)', b'DEVCFG', 'contains'),
+    ('"rc:" (web replies)', b'rc:', 'prefix'),
+    ('the size header of web replies', b'{\n\t"size"', 'prefix'),
+)
+HEX_TEXT = re.compile(r'^(?:[0-9A-Fa-f]{2}){2,}$')
+SIMPLE_ESCAPES = {'n': 10, 't': 9, 'r': 13, 'a': 7, 'b': 8, 'f': 12, 'v': 11, '\\': 92, '"': 34, "'": 39, '?': 63}
+
+
+def string_literals(text):
+    """(line, raw text) of every string literal of C++ source, comments and characters skipped."""
+    found = []
+    i, line, n = 0, 1, len(text)
+    while i < n:
+        c = text[i]
+        if c == '\n':
+            line += 1
+            i += 1
+        elif text.startswith('//', i):
+            end = text.find('\n', i)
+            i = n if end < 0 else end
+        elif text.startswith('/*', i):
+            end = text.find('*/', i + 2)
+            end = n if end < 0 else end + 2
+            line += text.count('\n', i, end)
+            i = end
+        elif c == 'R' and i + 1 < n and text[i + 1] == '"' and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == '_') or text[i - 1] in 'uUL8'):
+            open_paren = text.find('(', i + 2)
+            delimiter = text[i + 2:open_paren]
+            end = text.find(')' + delimiter + '"', open_paren)
+            end = n if end < 0 else end
+            found.append((line, None, text[open_paren + 1:end]))
+            line += text.count('\n', i, end)
+            i = end + len(delimiter) + 2
+        elif c == '"' or c == "'":
+            j = i + 1
+            while j < n and text[j] != c and text[j] != '\n':
+                j += 2 if text[j] == '\\' else 1
+            if c == '"':
+                found.append((line, text[i + 1:j], None))
+            i = j + 1
+        else:
+            i += 1
+    return found
+
+
+def literal_bytes(raw):
+    """The bytes a string literal's text stands for (C escapes decoded)."""
+    out = bytearray()
+    i = 0
+    while i < len(raw):
+        c = raw[i]
+        if c != '\\' or i + 1 >= len(raw):
+            out += c.encode('utf-8')
+            i += 1
+            continue
+        e = raw[i + 1]
+        if e == 'x':
+            j = i + 2
+            while j < len(raw) and raw[j] in '0123456789abcdefABCDEF':
+                j += 1
+            out.append(int(raw[i + 2:j] or '0', 16) & 0xFF)
+            i = j
+        elif e in '01234567':
+            j = i + 1
+            while j < len(raw) and j < i + 4 and raw[j] in '01234567':
+                j += 1
+            out.append(int(raw[i + 1:j], 8) & 0xFF)
+            i = j
+        else:
+            out.append(SIMPLE_ESCAPES.get(e, ord(e) & 0xFF))
+            i += 2
+    return bytes(out)
+
+
+def spelled_tag(data):
+    for name, tag, how in REPORT_TAGS:
+        if (how == 'contains' and tag in data) or (how == 'prefix' and data.startswith(tag)):
+            return name
+    return None
+
+
+def report_tag_spellings(root):
+    """'file:line tag' of every string literal outside the device layer that spells a report tag."""
+    found = []
+    for relative, text in sources_outside_device_layer(root):
+        for number, escaped, raw in string_literals(text):
+            data = literal_bytes(escaped) if escaped is not None else raw.encode('utf-8')
+            tag = spelled_tag(data)
+            if not tag and HEX_TEXT.match(data.decode('latin-1')):
+                tag = spelled_tag(bytes.fromhex(data.decode('latin-1')))
+            if tag:
+                found.append(f'{relative}:{number} {tag}')
     return found
 
 
@@ -176,13 +284,20 @@ def main():
               'device\'s DeviceController and call its intent operations:')
         for place in device_includes:
             print(f'    {place}')
+    tag_spellings = report_tag_spellings(root)
+    if tag_spellings:
+        failures += 1
+        print('these files spell the tag of a device report; the device controller and the family drivers '
+              'read reports (devicemodels/drivers/devicereports.h), windows take what they read:')
+        for place in tag_spellings:
+            print(f'    {place}')
     if failures:
         return 1
     for number, layer in enumerate(layers(areas)):
         print(f'{number}: ' + ' '.join(layer))
     print(f'{len(areas)} areas, {sum(len(v) for v in edges.values())} include lines between areas, no cycle')
     print('the device object and the packet codec are included only by the device controller and the '
-          'family drivers')
+          'family drivers, and only they spell the tags of device reports')
     return 0
 
 

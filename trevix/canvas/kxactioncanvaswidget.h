@@ -424,8 +424,8 @@ signals:
     void sigDeviceModeReport(KXDeviceDisplayWidget *view, int code, int value);
     // A keyboard area of the Tolvane keyboard (0, 1, 2).
     void sigKeyboardAreaEvent(KXDeviceDisplayWidget *view, int area);
-    // A touch-strip report of a Pirrel pad (code and value), for the view's touch strip.
-    void sigTouchStripEvent(KXDeviceDisplayWidget *view, int code, int value);
+    // A touch-strip report of a Pirrel pad, for the view's touch strip.
+    void sigTouchStripEvent(KXDeviceDisplayWidget *view, const DeviceKeyEvent &event);
     // A plug-in command was refused (the reason, for the log window).
     void sigPluginCommandRefused(const QString &reason);
     // A plug-in's background picture went to the device (for the editor's preview), and the
@@ -473,6 +473,7 @@ private:
     void wireViewSound(KXDeviceDisplayWidget *view);
     // _views
     void wireView(KXDeviceDisplayWidget *view);
+    void wireTouchStrip(KXDeviceDisplayWidget *view);
     void wireKey(KXActionCanvasLabel *key);
     void buildKeyGrid(KXDeviceDisplayWidget *view, const QString &modelKey, int direction);
     void onBrightnessProgress(DeviceController *device);

@@ -262,7 +262,7 @@ void KXActionCanvasWidget::runViewReport(const Event &event, const DeviceKeyEven
         break;
     case DeviceKeyEvent::StripReport:
         if (view && view->getTouchBarWidget())
-            emit sigTouchStripEvent(view, input.code, input.value);
+            emit sigTouchStripEvent(view, input);
         break;
     case DeviceKeyEvent::KeyboardArea:
         if (view && view->getTolvaneShowWidget())

@@ -10,6 +10,7 @@
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "devicepanels/devicepanelsassembly.h"
+#include "deviceview/kxactiontouchbarwidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/virtualtrevix.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -77,6 +78,7 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &m
         d->m_currentView = view;
     wireView(view);
     wireViewSound(view);
+    wireTouchStrip(view);
     // Keys made later by a grid change of the virtual device are wired the same way.
     const auto wireAll = [this](const QList<KXActionCanvasLabel *> &made) {
         for (KXActionCanvasLabel *key : made) {
@@ -112,6 +114,11 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
                     view->changeDisplayMode(code, 0xFF);
                 else
                     view->changeMode(code);
+            });
+    connect(this, &KXActionCanvasWidget::sigTouchStripEvent, view,
+            [view](KXDeviceDisplayWidget *target, const DeviceKeyEvent &event) {
+                if (target == view)
+                    view->onTouchStripReport(event);
             });
     connect(view, &KXDeviceDisplayWidget::sigPrintLog, this, &KXActionCanvasWidget::sigPrintLog);
     // Leaving key-image mode silences every sound player; the card screen switches scenes.
@@ -158,6 +165,33 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
             d->m_fullScreenImageOwners.remove(
                 fullScreenDeviceKey(guarded->getCurrentDeviceUUID(), guarded->getCurrentDeviceSerialNumber()));
     });
+}
+
+// What the touch strip passes on from its items (their sounds are wired with the view's): scene
+// requests and the brightness level reach the canvas, page keys turn the strip's own view.
+void KXActionCanvasWidget::wireTouchStrip(KXDeviceDisplayWidget *view)
+{
+    auto *strip = view->touchStrip();
+    if (!strip)
+        return;
+    using Strip = KXActionTouchBarWidget;
+    using Requests = SceneSwitchRequests;
+    connect(strip, &Strip::sigControllerChanged, this, &KXActionCanvasWidget::sigControllerChanged);
+    connect(strip, &Strip::sigSwitchToDefaultProfile, this, &KXActionCanvasWidget::sigSwitchToDefaultProfile);
+    connect(strip, &Strip::sigSwitchToPreviousProfile, this, &KXActionCanvasWidget::sigSwitchToPreviousProfile);
+    connect(strip, &Strip::sigSwitchToNextProfile, this, &KXActionCanvasWidget::sigSwitchToNextProfile);
+    connect(strip, &Strip::sigPreviousPage, view, &KXDeviceDisplayWidget::gotoPreviousPage);
+    connect(strip, &Strip::sigNextPage, view, &KXDeviceDisplayWidget::gotoNextPage);
+    connect(strip, &Strip::sigGotoPage, view, &KXDeviceDisplayWidget::gotoPage);
+    connect(strip, &Strip::sigUpdateActionProgressDisplay, this, &KXActionCanvasWidget::onBrightnessProgress);
+    connect(strip, qOverload<const QString &, const QString &, QString>(&Strip::sigSwitchProfile), Requests::instance(),
+            [](const QString &device, const QString &scene, const QString &serial) {
+                emit Requests::instance()->sigSwitchProfile(device, scene, serial);
+            });
+    connect(strip, qOverload<const QString &, const QString &, int, QString>(&Strip::sigSwitchProfile),
+            Requests::instance(), [](const QString &device, const QString &scene, int page, const QString &serial) {
+                emit Requests::instance()->sigSwitchProfile(device, scene, page, serial);
+            });
 }
 
 void KXActionCanvasWidget::wireKey(KXActionCanvasLabel *key)

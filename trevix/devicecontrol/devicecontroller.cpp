@@ -23,6 +23,8 @@ DeviceController::DeviceController(const QSharedPointer<KXDevice> &device, QObje
     forwardPanelSignals();
     forwardDisplaySignals();
     connectKeyImageSignals();
+    if (m_device)
+        connect(m_device.data(), &KXDevice::sigReadData, this, &DeviceController::readReport);
 }
 
 DeviceController::~DeviceController()

@@ -17,6 +17,8 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class DeviceTransferHandle;
 class KXDevice;
@@ -97,6 +99,11 @@ public:
     DeviceKeyEvents decodeReport(int code, int value) const;
     // The key location a reported key code stands for.
     int keyLocation(int code) const;
+    // The device's other reports go to its family driver's reader (a Pirrel strip's codes in
+    // its control-bar mode), and the key reports it makes of them come out as
+    // sigHandleKeyEvents, as the device's own do. Its delays run on timers of the
+    // controller, or on this schedule (tests).
+    void setReportSchedule(DeviceReportReader::Schedule schedule);
 
     // ---- Key images
     // The pairs of a key report (key code, modifier) as the keyboard families take them.
@@ -390,6 +397,13 @@ private:
     void forwardPanelSignals();
 
     QSharedPointer<KXDevice> m_device;
+    // Input: the device as its driver sees it, and the reader of its other reports (made for
+    // the model it was made for).
+    DeviceReport deviceReport() const;
+    void readReport(const QByteArray &report);
+    std::unique_ptr<DeviceReportReader> m_reportReader;
+    std::optional<QString> m_reportReaderModel;
+    DeviceReportReader::Schedule m_reportSchedule;
     // Background, touch strip, display and brightness: the device's signals re-emitted here;
     // and a picture's header, gap and payload leave in one piece though the view's frame
     // threads write pictures too (the queue orders single writes, not sequences of them).

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QMutex>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -39,18 +40,56 @@ void DeviceController::handleReport(int code, int value)
         emit keyEvent(event);
 }
 
-DeviceKeyEvents DeviceController::decodeReport(int code, int value) const
+DeviceReport DeviceController::deviceReport() const
 {
-    if (!m_device)
-        return {};
     DeviceReport report;
     report.modelKey = m_device->getCurrentDeviceUUID();
     report.serialNumber = m_device->getSerialNumber();
     report.firmwareVersion = m_device->getFirmwareVersion();
+    return report;
+}
+
+DeviceKeyEvents DeviceController::decodeReport(int code, int value) const
+{
+    if (!m_device)
+        return {};
+    DeviceReport report = deviceReport();
     report.code = code;
     report.value = value;
     const DeviceDriver *driver = driverOf(report.modelKey);
     return driver ? driver->decodeReport(report) : DeviceKeyEvents();
+}
+
+void DeviceController::setReportSchedule(DeviceReportReader::Schedule schedule)
+{
+    m_reportSchedule = std::move(schedule);
+    m_reportReader.reset();
+    m_reportReaderModel.reset();
+}
+
+void DeviceController::readReport(const QByteArray &bytes)
+{
+    if (!m_device)
+        return;
+    const QString model = m_device->getCurrentDeviceUUID();
+    if (m_reportReaderModel != model) {
+        m_reportReaderModel = model;
+        const DeviceDriver *driver = driverOf(model);
+        const DeviceReportReader::Schedule schedule = [this](int ms, std::function<void()> run) {
+            if (m_reportSchedule)
+                m_reportSchedule(ms, std::move(run));
+            else
+                QTimer::singleShot(ms, this, std::move(run));
+        };
+        m_reportReader = driver ? driver->makeReportReader(
+                                      [this](int code, int value) { emit sigHandleKeyEvents(code, value); }, schedule)
+                                : nullptr;
+    }
+    if (!m_reportReader)
+        return;
+    DeviceReport report = deviceReport();
+    report.bytes = bytes;
+    m_reportReader->read(report);
 }
 
 int DeviceController::keyLocation(int code) const

@@ -4,7 +4,6 @@
 #include "devicecontrol/devicecontroller.h"
 #include "devicemodels/backgroundmediarecords.h"
 #include "deviceview/deviceviewfamilies.h"
-#include "deviceview/touchbarkeycodes.h"
 #include "keyimages/keyanimationhost.h"
 #include "keyimages/keybackgroundhost.h"
 #include "keys/keyhost.h"
@@ -213,6 +212,9 @@ public:
     void SendTouchbarData(const QImage &image, int x, int y, bool png, DeviceController *controller);
     void changePirrelProTouchbarMode(bool controlBar);
     void sendClearTouchData(DeviceController *controller);
+    // A strip report of the device as its driver decoded it: the strip mode, a slide, or a
+    // touch of the item under the finger.
+    void onTouchStripReport(const DeviceKeyEvent &event);
     // A recognised gesture on the Pirrel Pro strip: strip touches or knob taps and swipes.
     void routePirrelProStripGesture(const TouchGestureEvent &event);
     // A strip touch report ("TP") of a Pirrel Pro with the new firmware, for the recogniser.
@@ -521,11 +523,13 @@ public:
     void StopActionCanvasLabelDT();
 
     // ---- Device replies (_replies) ----
-    // Every report of the view's device: keyboard status and web replies, and the strip codes
-    // of a device in touch-bar mode (sigHandleKeyEvents with 121 and 151..153).
+    // Every report of the view's device besides key events: keyboard status and web replies,
+    // clicks and touches of screens and strips, calibration acknowledgements (a strip's codes
+    // in touch-bar mode are its driver's, read by the device's controller).
     void onDeviceReport(DeviceController *controller, const QByteArray &report);
-    // Replaces the delays of the strip codes and of the calibration's end (tests).
-    void setTouchBarSchedule(TouchBarKeyCodes::Schedule schedule);
+    // Replaces the view's delays (the calibration's end, a keyboard scene's web mode) (tests).
+    using Schedule = std::function<void(int ms, std::function<void()> run)>;
+    void setSchedule(Schedule schedule);
     // A Grelp calibration acknowledgement ("ACK\0ARXCHECK" and two status bytes): 0 finished
     // ("OK"), 1..15 the keys done so far (step, 3), -1 anything else.
     static int calibrationAck(const QByteArray &report);

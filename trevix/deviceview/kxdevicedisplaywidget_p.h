@@ -156,8 +156,7 @@ public:
     QPointer<QAbstractButton> m_gifButton;
     int m_transferMode = 0;
     std::function<bool()> m_usbConnected;
-    std::unique_ptr<TouchBarKeyCodes> m_touchBarCodes;
-    TouchBarKeyCodes::Schedule m_touchBarSchedule;
+    KXDeviceDisplayWidget::Schedule m_schedule;
     std::function<void(int)> m_calibrationProgress;
     // Interactive background key, plug-in preview and action ring (_pluginfacing).
     QTimer *m_interactiveRetryTimer = nullptr;

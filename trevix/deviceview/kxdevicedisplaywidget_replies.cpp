@@ -5,6 +5,7 @@
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/drivers/devicereports.h"
 #include "edition/kxcoreconfiguration.h"
 #include "deviceview/deviceviewmodelgroups.h"
 #include "deviceview/deviceviewservices.h"
@@ -14,7 +15,6 @@
 #include "model/profiledata.h"
 
 #include <QDebug>
-#include <QtEndian>
 #include <QTimer>
 
 bool KXDeviceDisplayWidget::isConfigurationReporter(const DeviceController *device)
@@ -29,14 +29,11 @@ bool KXDeviceDisplayWidget::isConfigurationReporter(const DeviceController *devi
 void KXDeviceDisplayWidget::onFullScreenClickReport(const QString &model, const QByteArray &report)
 {
     static const QStringList fullScreenModels = DeviceModelRecords::keysListed(ModelList::FullScreenClickScreens);
-    static const QByteArray arx("ACK\0ARX", 7);
     DeviceViewServices &services = DeviceViewServices::instance();
-    if (report.size() < 14 || !fullScreenModels.contains(model) || !report.left(11).contains(arx)
-        || !services.fullScreenClick)
+    if (!fullScreenModels.contains(model) || !services.fullScreenClick)
         return;
-    const auto *bytes = reinterpret_cast<const uchar *>(report.constData());
-    services.fullScreenClick(QPoint(qFromBigEndian<quint16>(bytes + 10), qFromBigEndian<quint16>(bytes + 12)),
-                             isDunvelV3_left());
+    if (const std::optional<QPoint> point = DeviceReports::screenClick(report))
+        services.fullScreenClick(*point, isDunvelV3_left());
 }
 
 quint16 KXDeviceDisplayWidget::lastStripTouchIdentifier() const
@@ -50,8 +47,7 @@ void KXDeviceDisplayWidget::onKeyboardStripReport(DeviceController *device, cons
     const bool tolvane = DeviceModelRecords::of(device->modelKey()).hasCardStrip();
     if (!tolvane && !newFirmwarePirrelPro)
         return;
-    static const QByteArray connected("ACK\0\0CONSUC", 11);
-    if (tolvane && report.startsWith(connected)) {
+    if (tolvane && DeviceReports::isConnectAcknowledgement(report)) {
         // The keyboard answers every connect packet with this acknowledgement: the scene's
         // page is applied again, but the connect packet is not sent back, or the two would
         // answer each other for ever.
@@ -84,10 +80,9 @@ void KXDeviceDisplayWidget::onKeyboardStripReport(DeviceController *device, cons
     }
 }
 
-void KXDeviceDisplayWidget::setTouchBarSchedule(TouchBarKeyCodes::Schedule schedule)
+void KXDeviceDisplayWidget::setSchedule(Schedule schedule)
 {
-    d->m_touchBarSchedule = std::move(schedule);
-    d->m_touchBarCodes.reset();
+    d->m_schedule = std::move(schedule);
 }
 
 void KXDeviceDisplayWidget::onDeviceReport(DeviceController *device, const QByteArray &report)
@@ -113,26 +108,14 @@ void KXDeviceDisplayWidget::onDeviceReport(DeviceController *device, const QByte
         onKeyboardStripReport(device, report, false);
         return;
     }
-    if (DeviceViewModelGroups::isGrelpFamilyView(model)) {
+    if (DeviceViewModelGroups::isGrelpFamilyView(model))
         onCalibrationReport(report);
-        return;
-    }
-    if (!Utilities::isTouchBarMode(d->m_modelKey, d->m_serialNumber))
-        return;
-    if (!d->m_touchBarCodes) {
-        const TouchBarKeyCodes::Schedule schedule = [this](int ms, std::function<void()> run) {
-            this->schedule(ms, std::move(run));
-        };
-        d->m_touchBarCodes = std::make_unique<TouchBarKeyCodes>(
-            [this](int event, int code) { emit sigHandleKeyEvents(d->m_controller, event, code); }, schedule);
-    }
-    d->m_touchBarCodes->handleReport(report);
 }
 
 void KXDeviceDisplayWidget::schedule(int ms, std::function<void()> run)
 {
-    if (d->m_touchBarSchedule)
-        d->m_touchBarSchedule(ms, std::move(run));
+    if (d->m_schedule)
+        d->m_schedule(ms, std::move(run));
     else
         QTimer::singleShot(ms, this, std::move(run));
 }
@@ -171,17 +154,12 @@ void KXDeviceDisplayWidget::onCalibrationReport(const QByteArray &report)
 
 void KXDeviceDisplayWidget::onJorskTouchReport(const QByteArray &report)
 {
-    static const QByteArray touchPrefix("ACK\0\0touch", 10);
-    static const QByteArray okPrefix("ACK\0\0OK", 7);
-    if (report.size() < 16 || !(report.startsWith(touchPrefix) || report.startsWith(okPrefix)))
+    const std::optional<DeviceReports::ScreenTouch> touch = DeviceReports::screenTouch(report);
+    if (!touch || touch->vertical > kJorskScreenBottom || touch->x > kJorskScreenRight || !d->m_jorskShowWidget)
         return;
-    const int v = (quint8(report.at(12)) << 8) | quint8(report.at(13));
-    const int x = (quint8(report.at(14)) << 8) | quint8(report.at(15));
-    if (v > kJorskScreenBottom || x > kJorskScreenRight || !d->m_jorskShowWidget)
-        return;
-    const QPoint point(x, kJorskScreenBottom - v);
+    const QPoint point(touch->x, kJorskScreenBottom - touch->vertical);
     const char *slot = nullptr;
-    switch (report.at(11)) {
+    switch (touch->kind) {
     case 1: slot = "touchJorskReleased"; break;
     case 2: slot = "touchJorskPressed"; break;
     case 3: slot = "touchJorskMoved"; break;

@@ -5,10 +5,10 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicemodelrecord.h"
+#include "devicemodels/drivers/devicereports.h"
 #include "deviceview/tolvanestripframe.h"
 #include "edition/kxcoreconfiguration.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
@@ -63,10 +63,7 @@ void KXDeviceDisplayWidget::onKeyboardStatusReport(DeviceController *device, con
 
 void KXDeviceDisplayWidget::applyKeyboardConfiguration(const QByteArray &report)
 {
-    QByteArray text = report.mid(7);
-    text.replace('\0', QByteArray());
-    // Anything that is not a JSON object reads as an empty one.
-    const QJsonObject status = QJsonDocument::fromJson(text.trimmed()).object();
+    const QJsonObject status = DeviceReports::configuration(report);
     const QJsonObject led = status.value(QLatin1String("led_info")).toObject();
     d->m_ledBrightness = led.value(QLatin1String("brightness")).toInt();
     d->m_ledMode = led.value(QLatin1String("mode")).toInt();

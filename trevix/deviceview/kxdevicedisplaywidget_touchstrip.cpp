@@ -189,6 +189,24 @@ void KXDeviceDisplayWidget::changePirrelProTouchbarMode(bool controlBar)
     }
 }
 
+void KXDeviceDisplayWidget::onTouchStripReport(const DeviceKeyEvent &event)
+{
+    if (event.stripStep == DeviceKeyEvent::StripMode) {
+        changePirrelProTouchbarMode(event.value != 0);
+        return;
+    }
+    KXActionTouchBarWidget *strip = touchStrip();
+    if (!strip)
+        return;
+    switch (event.stripStep) {
+    case DeviceKeyEvent::StripSlide: strip->setCoreX(event.value); break;
+    case DeviceKeyEvent::StripPress: strip->touchPressedItem(strip->getTouchbarLoactionFromX(event.value)); break;
+    case DeviceKeyEvent::StripHold: strip->performActionKeyDownItem(strip->getTouchbarLoactionFromX(event.value)); break;
+    case DeviceKeyEvent::StripLift: strip->performActionKeyUpItem(strip->getTouchbarLoactionFromX(event.value)); break;
+    case DeviceKeyEvent::StripMode: break;
+    }
+}
+
 void KXDeviceDisplayWidget::routePirrelProStripGesture(const TouchGestureEvent &event)
 {
     if (d->m_stripGestures)

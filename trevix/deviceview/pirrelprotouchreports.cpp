@@ -1,62 +1,30 @@
 #include "pirrelprotouchreports.h"
 
 #include "devicecontrol/devicecontroller.h"
-#include "devicemodels/devicedatasheet.h"
-#include "devicemodels/deviceorigintype.h"
+#include "devicemodels/drivers/devicereports.h"
+#include "devicemodels/drivers/pirrelstripdriver.h"
 
-#include <QRegularExpression>
 #include <QtDebug>
-
-namespace {
-
-quint16 be16(const QByteArray &bytes, int at)
-{
-    return quint16((quint8(bytes[at]) << 8) | quint8(bytes[at + 1]));
-}
-
-quint32 be32(const QByteArray &bytes, int at)
-{
-    return (quint32(be16(bytes, at)) << 16) | be16(bytes, at + 2);
-}
-
-} // namespace
-
-int PirrelProTouchReports::firmwareNumber(const QString &text)
-{
-    static const QRegularExpression digits(QStringLiteral("(\\d+)(?!.*\\d)"),
-                                           QRegularExpression::UseUnicodePropertiesOption);
-    const QRegularExpressionMatch match = digits.match(text.trimmed());
-    bool ok = false;
-    const int number = match.hasMatch() ? match.captured(1).toInt(&ok) : -1;
-    return ok ? number : -1;
-}
 
 bool PirrelProTouchReports::isNewFirmware(const DeviceController *device)
 {
-    if (!device || DeviceDatasheet::getOriginType(device->modelKey()) != OriginPirrelPro)
-        return false;
-    int number = firmwareNumber(device->firmwareVersion());
-    if (number < 0)
-        number = firmwareNumber(device->firmwareVersionDotted());
-    return number >= 16;
+    return device
+           && PirrelStripDriver::reportsTouches(device->modelKey(), device->firmwareVersion(),
+                                                device->firmwareVersionDotted());
 }
 
 std::optional<TouchGestureRecognizer::InputEvent> PirrelProTouchReports::toInput(const QByteArray &report)
 {
-    if (report.size() < 14 || !report.startsWith("TP"))
+    const std::optional<DeviceReports::StripTouch> touch = DeviceReports::stripTouch(report);
+    if (!touch || touch->x > kMaximumX || touch->y > kMaximumY)
         return std::nullopt;
-    const int kind = quint8(report[2]);
-    if (kind > 3)
-        return std::nullopt;
-    const int x = be16(report, 4);
-    const int y = be16(report, 6);
-    if (x > kMaximumX || y > kMaximumY)
-        return std::nullopt;
-    const quint32 deviceTime = be32(report, 8);
-    m_lastTouchId = be16(report, 12);
+    const int x = touch->x;
+    const int y = touch->y;
+    const quint32 deviceTime = touch->deviceTime;
+    m_lastTouchId = touch->touchId;
 
     TouchGestureRecognizer::InputEvent input;
-    input.type = TouchGestureRecognizer::InputEventType(kind);
+    input.type = TouchGestureRecognizer::InputEventType(touch->kind);
     input.position = QPointF(x, y);
     input.touchId = 1;
     switch (input.type) {

@@ -9,18 +9,17 @@
 
 class DeviceController;
 
-// The strip touch reports ("TP") of a Pirrel Pro with the new firmware, turned into the
-// recogniser's input: times count from the press of the touch (the touch base).
+// The strip touch reports of a Pirrel Pro with the new firmware, turned into the recogniser's
+// input: times count from the press of the touch (the touch base).
 class PirrelProTouchReports
 {
 public:
     static constexpr int kMaximumX = 799;
     static constexpr int kMaximumY = 129;
 
-    // Pirrel Pro family and firmware number 16 or above.
+    // The device reports its strip as touches (a Pirrel Pro with its touch firmware, the
+    // driver's rule).
     static bool isNewFirmware(const DeviceController *device);
-    // The last run of decimal digits of the trimmed text; -1 without one.
-    static int firmwareNumber(const QString &text);
 
     // The input of one report; nullopt for a report that is no strip touch, too short, of an
     // unknown kind or outside the strip.

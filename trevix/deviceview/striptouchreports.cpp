@@ -1,25 +1,19 @@
 #include "deviceview/striptouchreports.h"
 
-#include <QtEndian>
-#include <QtGlobal>
+#include "devicemodels/drivers/devicereports.h"
 
 std::optional<StripTouchInput> StripTouchReports::read(const QByteArray &report)
 {
-    if (report.size() < 14 || !report.startsWith("TP"))
+    const std::optional<DeviceReports::StripTouch> touch = DeviceReports::stripTouch(report);
+    if (!touch || touch->x > m_last.width() || touch->y > m_last.height())
         return std::nullopt;
-    const auto *bytes = reinterpret_cast<const uchar *>(report.constData());
-    const int kind = bytes[2];
-    if (kind > StripTouchInput::Cancelled)
-        return std::nullopt;
-    const int x = qFromBigEndian<quint16>(bytes + 4);
-    const int y = qFromBigEndian<quint16>(bytes + 6);
-    const quint32 deviceTime = qFromBigEndian<quint32>(bytes + 8);
-    if (x > m_last.width() || y > m_last.height())
-        return std::nullopt;
-    m_lastIdentifier = qFromBigEndian<quint16>(bytes + 12);
+    const int x = touch->x;
+    const int y = touch->y;
+    const quint32 deviceTime = touch->deviceTime;
+    m_lastIdentifier = touch->touchId;
 
     StripTouchInput input;
-    input.kind = StripTouchInput::Kind(kind);
+    input.kind = StripTouchInput::Kind(touch->kind);
     input.point = QPointF(x, y);
     // The device clock wraps; the unsigned difference stays right across the wrap.
     switch (input.kind) {

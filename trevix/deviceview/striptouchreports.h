@@ -18,10 +18,9 @@ struct StripTouchInput
     qint64 timeMs = 0;
 };
 
-// Reads the "TP" touch reports of the Tolvane strip and of the Pirrel Pro strip (from
-// firmware 16): kind at byte 2, x at 4-5, y at 6-7, device time at 8-11, the touch's
-// identifier at 12-13 (big-endian). Reports beyond the strip's last point are dropped. The
-// time of a touch counts from its press; one reader per view.
+// The touch reports of the Tolvane strip and of the Pirrel Pro strip (from firmware 16), as
+// DeviceReports::stripTouch reads them. Reports beyond the strip's last point are dropped.
+// The time of a touch counts from its press; one reader per view.
 class StripTouchReports
 {
 public:

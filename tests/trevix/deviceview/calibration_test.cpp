@@ -187,7 +187,7 @@ protected:
 
     void beforeOpen() override
     {
-        view->setTouchBarSchedule([this](int ms, std::function<void()> run) { delayed.emplace_back(ms, std::move(run)); });
+        view->setSchedule([this](int ms, std::function<void()> run) { delayed.emplace_back(ms, std::move(run)); });
     }
 
     int checkPackets()

@@ -52,7 +52,7 @@ TEST(CalibrationAcks, ASimulatedGrelpCompletesItsCalibration)
     {
         KXDeviceDisplayWidget view(QStringLiteral("Grelp"), model.serialNumber);
         std::vector<std::pair<int, std::function<void()>>> delayed;
-        view.setTouchBarSchedule([&delayed](int ms, std::function<void()> run) { delayed.emplace_back(ms, std::move(run)); });
+        view.setSchedule([&delayed](int ms, std::function<void()> run) { delayed.emplace_back(ms, std::move(run)); });
         QList<int> progress;
         int updates = 0;
         view.setCalibrationProgressSink([&progress](int step) { progress.append(step); });

@@ -37,7 +37,7 @@ protected:
     // Delayed steps wait here until the test runs them.
     void beforeOpen() override
     {
-        view->setTouchBarSchedule([this](int ms, std::function<void()> run) { pending.append({ms, std::move(run)}); });
+        view->setSchedule([this](int ms, std::function<void()> run) { pending.append({ms, std::move(run)}); });
     }
 
     void openKeyboard(const QString &modelKey)

@@ -7,6 +7,7 @@
 #include "capture/touchgesturerecognizer.h"
 #include "common/utilities.h"
 #include "deviceview/pirrelprotouchreports.h"
+#include "devicemodels/drivers/pirrelstripdriver.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/protocol/kxreportcodec.h"
 
@@ -42,7 +43,7 @@ TEST(PirrelProTouchReportsTest, ReportsBecomeInputsTimedFromThePress)
         int number;
     };
     for (const Firmware &f : {Firmware{"V1.0.16", 16}, Firmware{" build 9 ", 9}, Firmware{"none", -1}, Firmware{"", -1}})
-        EXPECT_EQ(PirrelProTouchReports::firmwareNumber(f.text), f.number) << f.text;
+        EXPECT_EQ(PirrelStripDriver::firmwareNumber(f.text), f.number) << f.text;
 }
 
 class StripTouchReports : public DeviceViewTest

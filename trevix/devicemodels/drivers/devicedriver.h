@@ -1,12 +1,14 @@
 #pragma once
 
 #include "devicemodels/drivers/devicekeyevent.h"
+#include "devicemodels/drivers/devicereportreader.h"
 #include "devicemodels/drivers/knobcodes.h"
 
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class KXDevice;
 class QObject;
@@ -44,4 +46,8 @@ public:
     // What a report of the family's device stands for, by the family's rules; nothing for a
     // report the family drops.
     virtual DeviceKeyEvents decodeReport(const DeviceReport &report) const;
+    // The reader of a device's other input reports, for the families that send such; none for
+    // most.
+    virtual std::unique_ptr<DeviceReportReader> makeReportReader(DeviceReportReader::KeyReport keyReport,
+                                                                 DeviceReportReader::Schedule schedule) const;
 };

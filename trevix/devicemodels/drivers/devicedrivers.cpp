@@ -22,6 +22,12 @@ DeviceKeyEvents DeviceDriver::decodeReport(const DeviceReport &) const
     return {};
 }
 
+std::unique_ptr<DeviceReportReader> DeviceDriver::makeReportReader(DeviceReportReader::KeyReport,
+                                                                   DeviceReportReader::Schedule) const
+{
+    return nullptr;
+}
+
 namespace DeviceDrivers {
 
 const QList<const DeviceDriver *> &all()

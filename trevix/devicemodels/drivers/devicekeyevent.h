@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QMetaType>
 #include <QString>
 
 // One report as the device sent it, with what its family's rules read besides the code and
-// value: the device's model, serial number (settings stored per device) and firmware.
+// value: the device's model, serial number (settings stored per device) and firmware. A report
+// that is no key event comes as its bytes.
 struct DeviceReport
 {
     QString modelKey;
@@ -13,6 +15,7 @@ struct DeviceReport
     QString firmwareVersion;
     int code = 0;
     int value = 0;
+    QByteArray bytes;
 };
 
 // One piece of a device's input, as the family's driver decodes it from the report: where on
@@ -34,7 +37,7 @@ struct DeviceKeyEvent
         PageStep,      // the page before (-1), the first (0) or the next (1)
         KeyPageStep,   // the page before (-1) or next (1), asked of the first key
         ModeReport,    // the display mode the device reports, for its view (code, reportedValue)
-        StripReport,   // a touch-strip report for the view's strip (code, value)
+        StripReport,   // a touch-strip report for the view's strip (stripStep, value)
         KeyboardArea,  // a keyboard area of the device (value)
         LinkState,     // the link state of a wireless device (value: 1, 2, 3)
         SystemChoice,  // the operating system chosen on the device (value: its index)
@@ -66,6 +69,15 @@ struct DeviceKeyEvent
     // A setting of the window the event depends on.
     enum Gate { Always, TouchSlideOn, TouchSlideOff, TouchClickOn, ScreenUnlocked };
 
+    // What a strip report asks of the view's touch strip.
+    enum StripStep {
+        StripMode,  // the strip's mode key: the view applies the mode stored for the device (value)
+        StripSlide, // the finger slides to x (value): the row scrolls
+        StripPress, // the finger is down on the item under x (value)
+        StripHold,  // the touch holds: that item's key-down
+        StripLift,  // the finger is lifted: that item's key-up
+    };
+
     // The key's location in the device's grid, as the keys of its view are numbered (or the
     // position, for KeyAtPosition).
     int location = -1;
@@ -81,6 +93,7 @@ struct DeviceKeyEvent
     Behaviour behaviour = OncePerPress;
     KnobPress knobPress = Single;
     Gate gate = Always;
+    StripStep stripStep = StripMode;
     int step = 0;
     int position = -1;
     // The family's own log line ("Knob 2 CW"); empty: the standard key line.

@@ -1,15 +1,45 @@
 #include "devicemodels/drivers/pirrelstripdriver.h"
 
 #include "devicemodels/drivers/keyeventrules.h"
+#include "devicemodels/drivers/pirrelstripcodes.h"
 
 #include "common/utilities.h"
 
 #include "devicemodels/devicedatasheet.h"
 
+#include <QHash>
+#include <QRegularExpression>
+
 bool PirrelStripDriver::drives(const QString &modelKey) const
 {
     const DeviceOriginType origin = DeviceDatasheet::getOriginType(modelKey);
     return origin == OriginPirrel || origin == OriginPirrelPro;
+}
+
+std::unique_ptr<DeviceReportReader> PirrelStripDriver::makeReportReader(DeviceReportReader::KeyReport keyReport,
+                                                                        DeviceReportReader::Schedule schedule) const
+{
+    return std::make_unique<PirrelStripCodes>(std::move(keyReport), std::move(schedule));
+}
+
+int PirrelStripDriver::firmwareNumber(const QString &version)
+{
+    static const QRegularExpression digits(QStringLiteral("(\\d+)(?!.*\\d)"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch match = digits.match(version.trimmed());
+    bool ok = false;
+    const int number = match.hasMatch() ? match.captured(1).toInt(&ok) : -1;
+    return ok ? number : -1;
+}
+
+bool PirrelStripDriver::reportsTouches(const QString &modelKey, const QString &firmware, const QString &dottedFirmware)
+{
+    if (DeviceDatasheet::getOriginType(modelKey) != OriginPirrelPro)
+        return false;
+    int number = firmwareNumber(firmware);
+    if (number < 0)
+        number = firmwareNumber(dottedFirmware);
+    return number >= kTouchFirmware;
 }
 
 namespace {
@@ -22,9 +52,10 @@ void decodePirrel(const DeviceReport &report, bool pro, bool slide, bool *usedSl
     using P = PirrelStripDriver;
     const int code = report.code;
     const bool stripMode = Utilities::isTouchBarMode(report.modelKey, report.serialNumber);
-    const auto strip = [&](int value) {
+    const auto strip = [&](DeviceKeyEvent::StripStep step, int value) {
         DeviceKeyEvent made = event(report, DeviceKeyEvent::StripReport);
         made.kind = DeviceKeyEvent::Touch;
+        made.stripStep = step;
         made.value = value;
         out << made;
     };
@@ -32,7 +63,7 @@ void decodePirrel(const DeviceReport &report, bool pro, bool slide, bool *usedSl
         if (pro)
             *usedSlide = true;
         if (!pro || slide) {
-            strip(stripMode ? 1 : 0);
+            strip(DeviceKeyEvent::StripMode, stripMode ? 1 : 0);
             return;
         }
     }
@@ -42,7 +73,11 @@ void decodePirrel(const DeviceReport &report, bool pro, bool slide, bool *usedSl
         if (code == P::kStripTouch && pro)
             *usedSlide = true;
         if ((code == P::kStripTouch && (!pro || slide)) || P::isStripArea(code)) {
-            strip(report.value);
+            static const QHash<int, DeviceKeyEvent::StripStep> steps{{P::kStripTouch, DeviceKeyEvent::StripSlide},
+                                                                     {P::kStripPress, DeviceKeyEvent::StripPress},
+                                                                     {P::kStripHold, DeviceKeyEvent::StripHold},
+                                                                     {P::kStripLift, DeviceKeyEvent::StripLift}};
+            strip(steps.value(code), report.value);
             return;
         }
     }

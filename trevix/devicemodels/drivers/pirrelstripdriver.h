@@ -46,4 +46,23 @@ public:
     {
         return isSwipe(code) || touchedKnobOf(code) != 0 || code == kStripModeReport;
     }
+
+    // The strip areas are a touch of the strip in its control-bar mode: down on an item, held,
+    // lifted.
+    static constexpr int kStripPress = kFirstStripArea;
+    static constexpr int kStripHold = kFirstStripArea + 1;
+    static constexpr int kStripLift = kLastStripArea;
+    // The Pirrel Pro firmware from which the strip reports its touches ("TP" reports, which
+    // the view's gesture recogniser reads) in place of the strip codes.
+    static constexpr int kTouchFirmware = 16;
+
+    // The strip codes of the control-bar mode (PirrelStripCodes).
+    std::unique_ptr<DeviceReportReader> makeReportReader(DeviceReportReader::KeyReport keyReport,
+                                                         DeviceReportReader::Schedule schedule) const override;
+    // The firmware number: the last run of decimal digits of the trimmed version text; -1
+    // without one.
+    static int firmwareNumber(const QString &version);
+    // A Pirrel Pro whose firmware (its version text, else its dotted form) is the touch
+    // firmware or newer.
+    static bool reportsTouches(const QString &modelKey, const QString &firmware, const QString &dottedFirmware = {});
 };

@@ -1,0 +1,2 @@
+const char kConfig[] = "DEVCFG";
+const char kReply[] = "rc:";

@@ -1,0 +1,114 @@
+// The reports besides key events that a device's family reads as input: the controller hands
+// them to its driver's reader, and the key reports made of them come out as the device's own
+// do (sigHandleKeyEvents), each device with its own touch.
+#include "common/utilities.h"
+#include "devicecontrol/devicecontroller.h"
+#include "kxlibrary/kxdevice.h"
+#include "pirrelstripreports.h"
+#include "testenvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using PirrelStripReports::touch;
+
+// A device object that tells its serial number and firmware without being opened.
+class StandingDevice : public KXDevice
+{
+public:
+    StandingDevice(const QString &serial, const QString &firmware) : m_serial(serial), m_firmware(firmware) {}
+    QString getSerialNumber() const override { return m_serial; }
+    QString getFirmwareVersion() const override { return m_firmware; }
+
+private:
+    QString m_serial;
+    QString m_firmware;
+};
+
+class ReportReading : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::beginIsolatedTest(
+            QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    }
+
+    // A controller of a device of the model, whose delays wait for the test.
+    DeviceController *add(const QString &model, const QString &serial, const QString &firmware = QStringLiteral("V3.0.1.2"))
+    {
+        QSharedPointer<KXDevice> device(new StandingDevice(serial, firmware));
+        device->setCurrentDeviceUUID(model);
+        controllers.push_back(std::make_unique<DeviceController>(device));
+        DeviceController *controller = controllers.back().get();
+        controller->setReportSchedule([this](int, std::function<void()> run) { delayed.push_back(std::move(run)); });
+        QObject::connect(controller, &DeviceController::sigHandleKeyEvents, controller, [this, serial](int code, int value) {
+            events << QStringLiteral("%1 %2:%3").arg(serial).arg(code).arg(value);
+        });
+        return controller;
+    }
+
+    static void report(DeviceController *controller, const QByteArray &bytes)
+    {
+        emit controller->device()->sigReadData(bytes);
+    }
+
+    void runDelayed()
+    {
+        std::vector<std::function<void()>> due;
+        due.swap(delayed);
+        for (auto &run : due)
+            run();
+    }
+
+    std::vector<std::unique_ptr<DeviceController>> controllers;
+    std::vector<std::function<void()>> delayed;
+    QStringList events;
+};
+
+} // namespace
+
+TEST_F(ReportReading, TwoDevicesInTouchBarModeKeepTheirTouchesApart)
+{
+    const QString model = QStringLiteral("PirrelPro");
+    DeviceController *first = add(model, QStringLiteral("SER0001"));
+    DeviceController *second = add(model, QStringLiteral("SER0002"));
+    for (const char *serial : {"SER0001", "SER0002"})
+        Utilities::setTouchBarMode(model, QLatin1String(serial), true);
+    report(first, touch(1, 5));
+    report(second, touch(1, 5));
+    report(second, touch(0, 5));
+    report(first, touch(0, 5));
+    runDelayed();
+    EXPECT_EQ(events.join(", ").toStdString(),
+              "SER0001 151:5, SER0002 151:5, SER0002 152:5, SER0001 152:5, SER0002 153:5, SER0001 153:5");
+}
+
+TEST_F(ReportReading, OtherDevicesAndOtherModesMakeNoKeyReports)
+{
+    struct Case
+    {
+        const char *model;
+        const char *firmware;
+        bool touchBarMode;
+    };
+    const Case cases[] = {
+        {"PirrelPro", "V3.0.1.2", false}, // knob mode
+        {"PirrelPro", "V3.0.1.16", true}, // the touch firmware reports touches instead
+        {"Tazmer", "V3.0.1.2", true},     // a family without strip reports
+    };
+    for (const Case &c : cases) {
+        const QString serial = QStringLiteral("SER-%1-%2").arg(QLatin1String(c.model), QLatin1String(c.firmware));
+        Utilities::setTouchBarMode(QLatin1String(c.model), serial, c.touchBarMode);
+        DeviceController *controller = add(QLatin1String(c.model), serial, QLatin1String(c.firmware));
+        report(controller, touch(1, 5));
+        report(controller, touch(0, 5));
+        runDelayed();
+        EXPECT_TRUE(events.isEmpty()) << c.model << " " << c.firmware << " " << events.join(", ").toStdString();
+    }
+}
