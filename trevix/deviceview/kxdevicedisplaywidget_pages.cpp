@@ -115,6 +115,8 @@ void KXDeviceDisplayWidget::initPageWidget()
     const QString current = d->m_pages->currentPageId();
     if (!current.isEmpty() && current != mainName && d->m_pages->currentPage() > 0)
         onPageChanged(current);
+    else
+        updateKeyBoardWeb(); // as a page change would: the keyboard page or the keys of the scene
 }
 
 void KXDeviceDisplayWidget::UpDateKeyBoardAddPageLabelControl()
