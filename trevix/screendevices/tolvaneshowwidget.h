@@ -251,6 +251,8 @@ private:
     // ---- Touch ----
     QPointer<KXActionCanvasLabel> pressedLabel;
     bool keyDownSent = false;
+    // The long press of a card was its tap (hold true): the release sends no second one.
+    bool holdTapSent = false;
     bool touchActive = false;
     int lastTouchX = 0;
 
