@@ -283,11 +283,24 @@ QList<HardwareEventKey *> KXActionCanvasWidget::getDeviceActionCanvasLabel(const
     return keys;
 }
 
-QList<KXActionCanvasLabel *> KXActionCanvasWidget::getAllActionCanvasLabel() const
+QList<KXActionCanvasLabel *> KXActionCanvasWidget::gridKeyLabels() const
 {
     QList<KXActionCanvasLabel *> keys;
     for (KXDeviceDisplayWidget *view : deviceWidgets()) {
         for (DeviceViewKey *key : view->deviceViewKeys()) {
+            if (auto *label = dynamic_cast<KXActionCanvasLabel *>(key))
+                keys.append(label);
+        }
+    }
+    return keys;
+}
+
+QList<KXActionCanvasLabel *> KXActionCanvasWidget::getAllActionCanvasLabel() const
+{
+    QList<KXActionCanvasLabel *> keys;
+    for (KXDeviceDisplayWidget *view : deviceWidgets()) {
+        // The view's keys, then the card strip's items and the screen's slots.
+        for (PluginEventKey *key : view->getActionCanvasLabelList()) {
             if (auto *label = dynamic_cast<KXActionCanvasLabel *>(key))
                 keys.append(label);
         }

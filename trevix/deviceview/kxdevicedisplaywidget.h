@@ -154,7 +154,8 @@ public:
     // key: bound to the device like the grid keys, never written by a full refresh.
     void setTransferActionLabel(DeviceViewKey *key);
     DeviceViewKey *getTransferActionLabel() const;
-    // The view's keys as the plug-in server sees them, in the order of deviceViewKeys.
+    // The view's keys as the plug-in server sees them: deviceViewKeys, then the items of the
+    // card strip and the slots of the Jorsk screen (screenWidgetKeyLabels).
     QList<PluginEventKey *> getActionCanvasLabelList() const override;
 
     // ---- What its keys need of the view (KeyHost, kxdevicedisplaywidget_keyhost.cpp)
@@ -353,6 +354,8 @@ public:
     // screen, from the sources those widgets register; entries may be null.
     QList<KXActionCanvasLabel *> allKeyLabels() const;
     void addKeyLabelSource(std::function<QList<KXActionCanvasLabel *>()> source);
+    // Only the labels of those sources (no null entries).
+    QList<KXActionCanvasLabel *> screenWidgetKeyLabels() const;
     int displayDirection() const;
     QColor knobBackdropColour() const;
     KXPages *pageBar() const;
