@@ -450,6 +450,8 @@ protected:
 
 private:
     struct Event;
+    // _views: the views' keys, with or without their card strips' items and screens' slots.
+    QList<KXActionCanvasLabel *> keyLabels(bool withScreenWidgets) const;
 
     // _pluginlooks
     void redrawAfterPluginChange(KXActionCanvasLabel *key);

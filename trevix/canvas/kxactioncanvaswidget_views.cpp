@@ -283,7 +283,7 @@ QList<HardwareEventKey *> KXActionCanvasWidget::getDeviceActionCanvasLabel(const
     return keys;
 }
 
-QList<KXActionCanvasLabel *> KXActionCanvasWidget::gridKeyLabels() const
+QList<KXActionCanvasLabel *> KXActionCanvasWidget::keyLabels(bool withScreenWidgets) const
 {
     QList<KXActionCanvasLabel *> keys;
     for (KXDeviceDisplayWidget *view : deviceWidgets()) {
@@ -291,21 +291,21 @@ QList<KXActionCanvasLabel *> KXActionCanvasWidget::gridKeyLabels() const
             if (auto *label = dynamic_cast<KXActionCanvasLabel *>(key))
                 keys.append(label);
         }
+        // The card strip's items and the screen's slots follow their view's keys.
+        if (withScreenWidgets)
+            keys += view->screenWidgetKeyLabels();
     }
     return keys;
 }
 
 QList<KXActionCanvasLabel *> KXActionCanvasWidget::getAllActionCanvasLabel() const
 {
-    QList<KXActionCanvasLabel *> keys;
-    for (KXDeviceDisplayWidget *view : deviceWidgets()) {
-        // The view's keys, then the card strip's items and the screen's slots.
-        for (PluginEventKey *key : view->getActionCanvasLabelList()) {
-            if (auto *label = dynamic_cast<KXActionCanvasLabel *>(key))
-                keys.append(label);
-        }
-    }
-    return keys;
+    return keyLabels(true);
+}
+
+QList<KXActionCanvasLabel *> KXActionCanvasWidget::gridKeyLabels() const
+{
+    return keyLabels(false);
 }
 
 

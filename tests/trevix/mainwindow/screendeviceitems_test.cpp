@@ -161,19 +161,6 @@ protected:
         }
         return false;
     }
-
-    // The window goes as at quit: the servers and the scene store with it.
-    void quitWindow()
-    {
-        window.reset();
-        KXSimulatedDeviceHub::instance().detachAll();
-        KXPluginServer::release();
-        KXWebsocketServer::release();
-        MonitorPluginProgressTool::release();
-        MonitorApplicationsTool::release();
-        MonitorDisplayFrontApplicationTool::release();
-        KXProfileManager::release();
-    }
 };
 
 } // namespace
