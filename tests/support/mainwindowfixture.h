@@ -63,8 +63,15 @@ protected:
 
     void TearDown() override
     {
-        window.reset();
+        quitWindow();
         Trevix::setStartPhaseObserver(nullptr);
+    }
+
+    // The window goes as at quit, with the simulated devices, the servers and the scene store,
+    // so that a window made next starts as a new run of the program would.
+    void quitWindow()
+    {
+        window.reset();
         KXSimulatedDeviceHub::instance().detachAll();
         // The plug-in manager stays: once released it is gone for the process, as at quit.
         KXPluginServer::release();

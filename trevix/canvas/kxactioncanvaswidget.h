@@ -122,7 +122,11 @@ public:
     void setCurrentDeviceWidget(KXDeviceDisplayWidget *view);
     // The keys of the view showing that device, in the view's key order.
     QList<HardwareEventKey *> getDeviceActionCanvasLabel(const QString &modelKey, const QString &serialNumber) const;
+    // The keys of every view, each view's followed by its card strip's items and its
+    // screen's slots.
     QList<KXActionCanvasLabel *> getAllActionCanvasLabel() const;
+    // Only the views' own keys: what takes its send-image state from the canvas.
+    QList<KXActionCanvasLabel *> gridKeyLabels() const;
     // The keyboard that connected first; pages bound to no view write to it.
     DeviceController *firstKeyboardDevice() const;
     void closeAllDeviceConnected();
@@ -450,6 +454,8 @@ protected:
 
 private:
     struct Event;
+    // _views: the views' keys, with or without their card strips' items and screens' slots.
+    QList<KXActionCanvasLabel *> keyLabels(bool withScreenWidgets) const;
 
     // _pluginlooks
     void redrawAfterPluginChange(KXActionCanvasLabel *key);

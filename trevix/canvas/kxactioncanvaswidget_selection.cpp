@@ -93,7 +93,8 @@ void KXActionCanvasWidget::updateAllAndDeviceDisplayWidget()
 
 void KXActionCanvasWidget::setSendImageStateOfAllKeys(int state)
 {
-    for (KXActionCanvasLabel *key : getAllActionCanvasLabel())
+    // The card strip's items and the screen's slots never write their own pictures.
+    for (KXActionCanvasLabel *key : gridKeyLabels())
         key->setSendImageState(KXActionCanvasLabel::SendImageState(state));
 }
 

@@ -317,7 +317,7 @@ QList<HardwareEventKey *> KXActionCanvasWidget::getDeviceActionCanvasLabel(const
     return keys;
 }
 
-QList<KXActionCanvasLabel *> KXActionCanvasWidget::getAllActionCanvasLabel() const
+QList<KXActionCanvasLabel *> KXActionCanvasWidget::keyLabels(bool withScreenWidgets) const
 {
     QList<KXActionCanvasLabel *> keys;
     for (KXDeviceDisplayWidget *view : deviceWidgets()) {
@@ -325,8 +325,21 @@ QList<KXActionCanvasLabel *> KXActionCanvasWidget::getAllActionCanvasLabel() con
             if (auto *label = dynamic_cast<KXActionCanvasLabel *>(key))
                 keys.append(label);
         }
+        // The card strip's items and the screen's slots follow their view's keys.
+        if (withScreenWidgets)
+            keys += view->screenWidgetKeyLabels();
     }
     return keys;
+}
+
+QList<KXActionCanvasLabel *> KXActionCanvasWidget::getAllActionCanvasLabel() const
+{
+    return keyLabels(true);
+}
+
+QList<KXActionCanvasLabel *> KXActionCanvasWidget::gridKeyLabels() const
+{
+    return keyLabels(false);
 }
 
 

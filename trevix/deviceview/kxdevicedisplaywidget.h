@@ -153,7 +153,8 @@ public:
     // key: bound to the device like the grid keys, never written by a full refresh.
     void setTransferActionLabel(DeviceViewKey *key);
     DeviceViewKey *getTransferActionLabel() const;
-    // The view's keys as the plug-in server sees them, in the order of deviceViewKeys.
+    // The view's keys as the plug-in server sees them: deviceViewKeys, then the items of the
+    // card strip and the slots of the Jorsk screen (screenWidgetKeyLabels).
     QList<PluginEventKey *> getActionCanvasLabelList() const override;
 
     // ---- What its keys need of the view (KeyHost, kxdevicedisplaywidget_keyhost.cpp)
@@ -355,6 +356,8 @@ public:
     // screen, from the sources those widgets register; entries may be null.
     QList<KXActionCanvasLabel *> allKeyLabels() const;
     void addKeyLabelSource(std::function<QList<KXActionCanvasLabel *>()> source);
+    // Only the labels of those sources (no null entries).
+    QList<KXActionCanvasLabel *> screenWidgetKeyLabels() const;
     int displayDirection() const;
     QColor knobBackdropColour() const;
     KXPages *pageBar() const;
@@ -732,6 +735,9 @@ private:
     void loadHiddenExtraKey();
     // _pluginfacing
     void runInteractiveBackgroundAction(DeviceViewSceneKey *key);
+    // The Tolvane card strip and the Jorsk screen read and write the main scene themselves:
+    // when it is another than theirs, they take it and reload (nothing for an empty path).
+    void followMainSceneOnScreens(const QString &mainName, const QString &mainPath);
     bool isMainWindowAway() const;
     void loadActionRingScene(const ActionData &action);
     void showScene(const ProfileData &scene);

@@ -255,3 +255,15 @@ void KXDeviceDisplayWidget::addKeyLabelSource(std::function<QList<KXActionCanvas
 {
     d->m_keyLabelSources.append(std::move(source));
 }
+
+QList<KXActionCanvasLabel *> KXDeviceDisplayWidget::screenWidgetKeyLabels() const
+{
+    QList<KXActionCanvasLabel *> labels;
+    for (const auto &source : d->m_keyLabelSources) {
+        for (KXActionCanvasLabel *label : source()) {
+            if (label)
+                labels.append(label);
+        }
+    }
+    return labels;
+}

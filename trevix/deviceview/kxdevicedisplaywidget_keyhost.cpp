@@ -4,6 +4,7 @@
 
 #include "deviceview/deviceviewservices.h"
 #include "keys/deviceviewkey.h"
+#include "keys/kxactioncanvaslabel.h"
 #include "sceneeditor/kxpages.h"
 
 QList<PluginEventKey *> KXDeviceDisplayWidget::getActionCanvasLabelList() const
@@ -13,6 +14,9 @@ QList<PluginEventKey *> KXDeviceDisplayWidget::getActionCanvasLabelList() const
         if (auto *pluginKey = dynamic_cast<PluginEventKey *>(key))
             keys.append(pluginKey);
     }
+    // What plug-ins place on the card strip and the screen is theirs as well.
+    for (KXActionCanvasLabel *label : screenWidgetKeyLabels())
+        keys.append(label);
     return keys;
 }
 

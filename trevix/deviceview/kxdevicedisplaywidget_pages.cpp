@@ -89,6 +89,9 @@ void KXDeviceDisplayWidget::initPageWidget()
         }
         Utilities::saveDeviceConfig(d->m_modelKey, mainName, mainPath, d->m_serialNumber, QString());
     }
+    // No key load reaches the card strip and the screen: they take the main scene here, at
+    // the view's start and at every scene switch.
+    followMainSceneOnScreens(mainName, mainPath);
     if (!d->m_pages)
         return;
     d->m_pages->setCurrentMainProfileName(mainName);
@@ -112,6 +115,8 @@ void KXDeviceDisplayWidget::initPageWidget()
     const QString current = d->m_pages->currentPageId();
     if (!current.isEmpty() && current != mainName && d->m_pages->currentPage() > 0)
         onPageChanged(current);
+    else
+        updateKeyBoardWeb(); // as a page change would: the keyboard page or the keys of the scene
 }
 
 void KXDeviceDisplayWidget::UpDateKeyBoardAddPageLabelControl()

@@ -166,9 +166,16 @@ void KXDeviceDisplayWidget::updateProfileInfo(const QString &name, const QString
     }
     if (mainPath.isEmpty())
         return;
-    for (QObject *widget : {static_cast<QObject *>(d->m_touchStrip.data()), static_cast<QObject *>(d->m_tolvaneShowWidget.data()),
-                            static_cast<QObject *>(d->m_jorskShowWidget.data())})
-        followMainScene(widget, mainName, mainPath);
+    followMainScene(d->m_touchStrip.data(), mainName, mainPath);
+    followMainSceneOnScreens(mainName, mainPath);
+}
+
+void KXDeviceDisplayWidget::followMainSceneOnScreens(const QString &mainName, const QString &mainPath)
+{
+    if (mainPath.isEmpty())
+        return;
+    followMainScene(d->m_tolvaneShowWidget.data(), mainName, mainPath);
+    followMainScene(d->m_jorskShowWidget.data(), mainName, mainPath);
 }
 
 void KXDeviceDisplayWidget::closeGrelpCalibrationDialog()

@@ -317,9 +317,7 @@ void KXActionCanvasLabel::resetActionData(bool)
     d->propertyInspectorContext.clear();
     d->model.image().clearTemporaryDisplay();
 
-    const QPoint position = Utilities::getCoordinatesByLocation(deviceModelOrEmpty(), d->location);
-    d->column = position.x();
-    d->row = position.y();
+    takeKeyTablePosition();
 
     ActionData empty(d->column, d->row, QString(), QJsonArray(), QString(), QString(), QString(), 0, QJsonArray(),
                      QJsonArray(), true, false, QString(), QString(), false, true, true);
@@ -455,6 +453,21 @@ void KXActionCanvasLabel::setLocation(int location)
 int KXActionCanvasLabel::getLocation() const
 {
     return d->location;
+}
+
+void KXActionCanvasLabel::setOwnPosition(int column, int row)
+{
+    d->ownPosition = QPoint(column, row);
+    d->column = column;
+    d->row = row;
+}
+
+void KXActionCanvasLabel::takeKeyTablePosition()
+{
+    const QPoint position = d->ownPosition ? *d->ownPosition
+                                           : Utilities::getCoordinatesByLocation(deviceModelOrEmpty(), d->location);
+    d->column = position.x();
+    d->row = position.y();
 }
 
 void KXActionCanvasLabel::setColumn(int column)

@@ -271,6 +271,9 @@ public:
     int triggerSlotNumber() const;
     // On: a mouse move starts no drag of the key's action (its holder drags the key itself).
     void setSuppressOwnDrag(bool suppress);
+    // A slot of a screen's own surface (the Jorsk screen), which no key table places: it
+    // keeps this column and row whatever action it takes, and its plug-in hears them.
+    void setOwnPosition(int column, int row);
 
     // ---- Styles
     void changeToClickStyles();
@@ -961,6 +964,8 @@ private:
     void buildApplicationList(ActionData &action);
     void createFolderSubScene(ActionData &action);
     QString deviceModelOrEmpty() const;
+    // The column and row of the key's location in its model's key table (or its own).
+    void takeKeyTablePosition();
     void watchDevice();
     // Built-in executions shared by the dispatchers.
     enum class Dispatch { Press, Release, OneShot };

@@ -81,9 +81,7 @@ void KXActionCanvasLabel::setActionData(const ActionData &record, bool)
     action.SoftwareSettings = softwareSettings;
 
     if (d->location != kNotAGridKey) {
-        const QPoint position = Utilities::getCoordinatesByLocation(model, d->location);
-        d->column = position.x();
-        d->row = position.y();
+        takeKeyTablePosition();
         action.coordinates = ActionData::coordinatesText(d->column, d->row);
         refreshFromManifest(action);
     }
@@ -107,9 +105,7 @@ void KXActionCanvasLabel::setActionData2(const ActionData &record)
     if (d->location == kNotAGridKey)
         return;
     const QString model = getCurrentDeviceUUID();
-    const QPoint position = Utilities::getCoordinatesByLocation(model, d->location);
-    d->column = position.x();
-    d->row = position.y();
+    takeKeyTablePosition();
     applyManifestFlags();
     updateThisPixmap();
     tryToStartMotionGraphMovie();

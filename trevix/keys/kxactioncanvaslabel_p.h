@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 #include "model/actiondata.h"
 #include "keys/keymodel.h"
@@ -80,6 +81,7 @@ public:
     QString storageCoordinates;
     int column = -1;
     int row = -1;
+    std::optional<QPoint> ownPosition;
 
     // The editor's look and mouse handling.
     bool clickStyles = false;

@@ -14,6 +14,7 @@ const bool g_screenDevicesInstalled = [] {
     DeviceViewServices::instance().createTolvaneShowWidget = [](KXDeviceDisplayWidget *view,
                                                                 DeviceController *controller) -> QWidget * {
         auto *strip = new TolvaneShowWidget(controller, view);
+        strip->setSerialNumber(view->viewSerialNumber());
         const QPointer<TolvaneShowWidget> guarded(strip);
         view->addKeyLabelSource([guarded] {
             return guarded ? guarded->getListLable() : QList<KXActionCanvasLabel *>();

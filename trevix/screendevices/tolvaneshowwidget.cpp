@@ -130,6 +130,15 @@ TolvaneShowWidget::TolvaneShowWidget(DeviceController *controller, QWidget *pare
         connect(device.data(), &QObject::destroyed, this, &TolvaneShowWidget::stopSendImageLoop, Qt::DirectConnection);
 }
 
+void TolvaneShowWidget::setSerialNumber(const QString &serial)
+{
+    serialNumber = serial;
+    for (KXActionCanvasLabel *item : std::as_const(labelList)) {
+        if (item)
+            item->setThisSerialNumber(serial);
+    }
+}
+
 TolvaneShowWidget::~TolvaneShowWidget()
 {
     stopSendImageLoop();
@@ -185,6 +194,7 @@ KXActionCanvasLabel *TolvaneShowWidget::createBtn(const ActionData &record, int 
     item->setCurrentMainProfileName(currentMainProfileName);
     item->setCurrentMainProfilePath(currentMainProfilePath);
     item->setManagementWidget(this);
+    item->setThisSerialNumber(serialNumber);
     item->installEventFilter(this);
     item->setIsTouchbarItem(true);
     static_cast<DeviceViewSceneKey &>(*item).changeToReleaseStyles();

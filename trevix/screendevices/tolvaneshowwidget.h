@@ -84,6 +84,10 @@ public:
     // The last frame counter used by any strip of the program.
     static quint8 lastFrameCounter();
 
+    // The keyboard's serial number as its view knows it (also before the device opened): the
+    // items tell their plug-ins which device they are on with it.
+    void setSerialNumber(const QString &serialNumber);
+
     // ---- Scene ----
     Q_INVOKABLE void setCurrentMainProfileName(const QString &name);
     Q_INVOKABLE void setCurrentMainProfilePath(const QString &path);
@@ -208,6 +212,7 @@ private:
 
     // ---- Model and layout ----
     QPointer<DeviceController> device;
+    QString serialNumber;
     QString currentProfileName, currentProfilePath;
     QString currentMainProfileName, currentMainProfilePath;
     bool isTheme = false;
@@ -251,6 +256,8 @@ private:
     // ---- Touch ----
     QPointer<KXActionCanvasLabel> pressedLabel;
     bool keyDownSent = false;
+    // The long press of a card was its tap (hold true): the release sends no second one.
+    bool holdTapSent = false;
     bool touchActive = false;
     int lastTouchX = 0;
 

@@ -55,6 +55,7 @@ void TolvaneShowWidget::endGestures()
     dropTargetLabel = nullptr;
     pressedLabel = nullptr;
     keyDownSent = false;
+    holdTapSent = false;
     touchActive = false;
     unsetCursor();
 }

@@ -69,6 +69,7 @@ void TolvaneShowWidget::touchTolvanePressed(QPoint pos)
 {
     pressedLabel = gridLabelAtDevicePos(pos);
     keyDownSent = false;
+    holdTapSent = false;
     if (pressedLabel && !isTolvaneCardLabel(pressedLabel))
         pressedLabel->onKeyDown(true);
     lastTouchX = pos.x();
@@ -87,8 +88,10 @@ void TolvaneShowWidget::touchTolvaneLongPressed(QPoint pos)
         return;
     }
     const QPoint inside = devicePointInLabel(item, pos);
-    if (inside.x() >= 0 && inside.y() >= 0)
+    if (inside.x() >= 0 && inside.y() >= 0) {
         static_cast<DeviceViewSceneKey &>(*item).TouchTap(inside.x(), inside.y(), pos.x() / kScreenWidth, true);
+        holdTapSent = true;
+    }
 }
 
 void TolvaneShowWidget::touchTolvaneMove(QPoint pos)
@@ -125,7 +128,7 @@ void TolvaneShowWidget::touchTolvaneReleased(QPoint pos)
                 }
             });
             item->onKeyDown(false);
-        } else {
+        } else if (!holdTapSent) {
             const QPoint inside = devicePointInLabel(item, pos);
             if (inside.x() >= 0 && inside.y() >= 0)
                 static_cast<DeviceViewSceneKey &>(*item).TouchTap(inside.x(), inside.y(), pos.x() / kScreenWidth, false);

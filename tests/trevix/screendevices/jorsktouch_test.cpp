@@ -5,6 +5,7 @@
 #include "devicecontrollertestsupport.h"
 #include "jorskscreen_fixture.h"
 
+#include "actions/actionclock.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/volumecontroller.h"
@@ -93,6 +94,46 @@ TEST_F(JorskTouch, ACardGetsATapAtItsOwnPointOnRelease)
     const auto tap = plugins.eventsNamed("touchTap").first();
     EXPECT_EQ(tap.fields.value("tapPos").toArray(), (QJsonArray{40, 30}));
     EXPECT_EQ(tap.fields.value("controller").toString(), QStringLiteral("Card"));
+}
+
+// A card's tap tells a long press (the recogniser's long-press time, as on the other touch
+// screens) from a short one, and names the card with the coordinates its willAppear gave.
+TEST_F(JorskTouch, ACardsTapSaysWhetherItWasHeldAndNamesTheCard)
+{
+    JorskShowWidget *screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    const QString card = QStringLiteral("com.example.jorsk.card");
+    writeScene({{"jorskV2CardList",
+                 listRecord("jorskV2CardList", {actionRecord("com.example.jorsk.first", "Card"), actionRecord(card, "Card")},
+                            kDailyLayout)}});
+    show(screen);
+    QJsonObject appeared;
+    for (const auto &event : plugins.eventsNamed("willAppear"))
+        if (event.uuid == card)
+            appeared = event.fields;
+    ASSERT_FALSE(appeared.isEmpty());
+    EXPECT_EQ(appeared.value("column").toInt(), 0) << "the daily cards are one column";
+    EXPECT_EQ(appeared.value("row").toInt(), 1) << "the second card";
+
+    const QPoint at = screen->deviceRectOf(screen->cards().at(1)).topLeft() + QPoint(40, 30);
+    struct Case
+    {
+        int heldMs;
+        bool hold;
+    };
+    for (const Case c : {Case{100, false}, Case{649, false}, Case{650, true}, Case{1000, true}}) {
+        SCOPED_TRACE(c.heldMs);
+        plugins.clear();
+        touch(Pressed, at);
+        ActionClock::advance(c.heldMs);
+        touch(Released, at);
+        const auto taps = plugins.eventsNamed("touchTap");
+        ASSERT_EQ(taps.size(), 1) << "one touch, one tap";
+        EXPECT_EQ(taps.first().fields.value("hold").toBool(), c.hold);
+        EXPECT_EQ(taps.first().fields.value("tapPos").toArray(), (QJsonArray{40, 30}));
+        EXPECT_EQ(taps.first().fields.value("column"), appeared.value("column"));
+        EXPECT_EQ(taps.first().fields.value("row"), appeared.value("row"));
+    }
 }
 
 TEST_F(JorskTouch, TheQuickViewKeysBehaveLikeKeys)

@@ -9,6 +9,7 @@
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "pluginmanager/kxpluginmanager.h"
 #include "recordingplugineventsender.h"
 #include "screendevices/tolvaneshowwidget.h"
 #include "simulatedviewtest.h"
@@ -45,6 +46,10 @@ protected:
     void SetUp() override
     {
         SimulatedViewTest<SceneTest::StoreTest>::SetUp();
+        // The strip asks the plug-in manager for its items' plug-in folders; the manager's
+        // lookup, installed when it is made, must not replace this test's.
+        KXPluginManager::instance();
+        PluginActionLookup::setInstance(&lookup);
         ActionClock::setManual(true);
         sceneName = SceneTest::sceneName(1);
     }

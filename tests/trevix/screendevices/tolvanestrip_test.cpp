@@ -2,6 +2,8 @@
 // transcript, and the strip in the scene.
 #include "tolvanestrip_fixture.h"
 
+#include "devicemodels/utilities_devicemodels.h"
+#include "deviceview/simulateddevicestartup.h"
 #include "screendevices/tolvaneconstants.h"
 
 #include <QPainter>
@@ -322,6 +324,33 @@ TEST_F(TolvaneStripTest, TheStripGoesIntoTheSceneAndComesBack)
     EXPECT_EQ(pagesOf(&again), pagesOf(widget));
     EXPECT_EQ(again.getListLable().at(0)->getActionData().ActionID,
               widget->getListLable().at(0)->getActionData().ActionID);
+}
+
+// The view's main scene is the strip's: at the view's start (what the user placed earlier is
+// there) and after a scene switch, with no reload of its own.
+TEST_F(TolvaneStripTest, TheViewHandsItsStripTheMainSceneAtItsStartAndAtASceneSwitch)
+{
+    writeScene({keyRecord(108), cardRecord(1)});
+    const QString serial = SimulatedDeviceStartup::descriptionForModel(QStringLiteral("Tolvane"))->serialNumber;
+    Utilities::saveDeviceConfig(QStringLiteral("Tolvane"), sceneName, sceneFolder, serial, QString());
+    openKeyboard(true);
+    view->initPageWidget();
+    auto *widget = qobject_cast<TolvaneShowWidget *>(view->getTolvaneShowWidget());
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->getCurrentMainProfilePath(), sceneFolder);
+    ASSERT_EQ(widget->getListLable().size(), 2);
+
+    const QString otherName = SceneTest::sceneName(2);
+    QJsonObject manifest = SceneTest::basicManifest();
+    manifest.insert(QStringLiteral("Actions"),
+                    QJsonObject{{"touchbar", QJsonObject{{"UUID", "touchbar"}, {"Actions", QJsonArray{keyRecord(231)}}}}});
+    const QString otherFolder = QDir::toNativeSeparators(SceneTest::makeMainScene(otherName, manifest));
+    ASSERT_FALSE(store->loadProfile(otherName).manifest.isEmpty());
+    Utilities::saveDeviceConfig(QStringLiteral("Tolvane"), otherName, otherFolder, serial, QString());
+    view->initPageWidget();
+    EXPECT_EQ(widget->getCurrentMainProfilePath(), otherFolder);
+    ASSERT_EQ(widget->getListLable().size(), 1);
+    EXPECT_EQ(static_cast<const PluginEventKey &>(*widget->getListLable().at(0)).getTouchbarWidth(), 231);
 }
 
 TEST_F(TolvaneStripTest, TheStoredPositionIsSnappedToAPage)

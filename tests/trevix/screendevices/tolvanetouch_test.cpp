@@ -141,20 +141,32 @@ TEST_F(TolvaneTouch, ADragSnapsAtFortyEightEditorPixels)
     }
 }
 
-TEST_F(TolvaneTouch, CardsGetTheirTapsWithThePointInsideTheCard)
+// One touch of a card is one tap: a long press is the tap with hold true, when the finger has
+// been down the recogniser's long-press time; the release sends nothing more.
+TEST_F(TolvaneTouch, OneTouchOfACardIsOneTapThatSaysWhetherItWasHeld)
 {
-    TolvaneShowWidget *widget = makeStrip({cardRecord(0, QString()), cardRecord(1, "com.example.tolvane.card")});
-    plugins.clear();
-    widget->touchTolvanePressed(QPoint(700, 20));
-    widget->touchTolvaneLongPressed(QPoint(700, 20));
-    widget->touchTolvaneReleased(QPoint(700, 20));
-    const auto taps = plugins.eventsNamed(QStringLiteral("touchTap"));
-    ASSERT_EQ(taps.size(), 2);
-    EXPECT_EQ(taps.at(0).fields.value("tapPos").toArray(), (QJsonArray{140, 20}));
-    EXPECT_TRUE(taps.at(0).fields.value("hold").toBool());
-    EXPECT_FALSE(taps.at(1).fields.value("hold").toBool());
-    EXPECT_EQ(taps.at(0).fields.value("row").toInt(), 1);
-    EXPECT_TRUE(keyEvents().isEmpty());
+    TolvaneShowWidget *widget = viewStrip({cardRecord(0, QString()), cardRecord(1, "com.example.tolvane.card")});
+    ASSERT_NE(widget, nullptr);
+    countTouches();
+    struct Case
+    {
+        int heldMs;
+        bool hold;
+    };
+    for (const Case c : {Case{80, false}, Case{649, false}, Case{1000, true}}) {
+        SCOPED_TRACE(c.heldMs);
+        plugins.clear();
+        touch(0, 700, 20, 0);
+        ActionClock::advance(c.heldMs);
+        touch(2, 700, 20, quint32(c.heldMs));
+        runPending();
+        const auto taps = plugins.eventsNamed(QStringLiteral("touchTap"));
+        ASSERT_EQ(taps.size(), 1);
+        EXPECT_EQ(taps.at(0).fields.value("hold").toBool(), c.hold);
+        EXPECT_EQ(taps.at(0).fields.value("tapPos").toArray(), (QJsonArray{140, 20})) << "the card of page 1 is at (0, 0)";
+        EXPECT_EQ(taps.at(0).fields.value("row").toInt(), 1) << "the middle third of the strip";
+        EXPECT_TRUE(keyEvents().isEmpty());
+    }
 }
 
 TEST_F(TolvaneTouch, PointsOffTheStripHitNothing)

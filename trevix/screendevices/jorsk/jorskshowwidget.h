@@ -286,6 +286,8 @@ private:
     QPointer<QPushButton> pressedButton;
     PluginTouchCapture pluginTouch;
     QPoint touchPressPoint;
+    // When the label touch began (ActionClock): a card's tap says whether it was held.
+    qint64 touchPressTime = 0;
     QPoint touchLastPoint;
     bool touchLeftTarget = false;
     bool keyDownSent = false;

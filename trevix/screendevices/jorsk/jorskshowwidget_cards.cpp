@@ -52,8 +52,8 @@ void JorskShowWidget::configureActionLabel(KXActionCanvasLabel *label, const QSt
                                            const QString &coordinates, int index)
 {
     label->setLocation(index);
-    static_cast<DeviceViewSceneKey &>(*label).setRow(index);
-    static_cast<DeviceViewSceneKey &>(*label).setColumn(0);
+    // No key table places the screen's slots: each keeps column 0 and its index as row.
+    label->setOwnPosition(0, index);
     label->setController(controller);
     const bool card = coordinates.startsWith(QLatin1String("jorskV2CardSubitems"));
     const bool quick = coordinates.startsWith(QLatin1String("jorskV2QuickSubitems"));

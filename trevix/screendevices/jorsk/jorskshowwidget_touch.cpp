@@ -5,6 +5,8 @@
 // an action, stream "touchEvent" to their plug-in.
 #include "screendevices/jorsk/jorskshowwidget.h"
 
+#include "actions/actionclock.h"
+#include "capture/touchgesturerecognizer.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "devicecontrol/devicecontroller.h"
 #include "kxlibrary/volumecontroller.h"
@@ -113,6 +115,7 @@ void JorskShowWidget::resetDeviceTouchState()
     pressedButton = nullptr;
     pluginTouch = PluginTouchCapture();
     touchPressPoint = QPoint();
+    touchPressTime = 0;
     touchLastPoint = QPoint();
     touchLeftTarget = false;
     keyDownSent = false;
@@ -198,6 +201,7 @@ void JorskShowWidget::touchJorskPressed(const QPoint &point)
         return;
     pressedLabel = label;
     touchPressPoint = touchLastPoint = point;
+    touchPressTime = ActionClock::now();
     capturePluginTouchTarget(label, point);
     if (pluginTouch.active) {
         sendPluginTouchEvent(QStringLiteral("down"), point);
@@ -307,6 +311,7 @@ void JorskShowWidget::touchJorskReleased(const QPoint &point)
     const QPointer<QPushButton> button = pressedButton;
     const bool leftTarget = touchLeftTarget;
     const bool keyDown = keyDownSent;
+    const bool held = ActionClock::now() - touchPressTime >= TouchGestureRecognizer::kLongPressMs;
     if (pluginTouch.active)
         sendPluginTouchEvent(QStringLiteral("up"), point);
     resetDeviceTouchState();
@@ -326,8 +331,11 @@ void JorskShowWidget::touchJorskReleased(const QPoint &point)
     }
     if (!leftTarget && touchTargetAtDevicePoint(point) == label.data()) {
         const QPoint local = devicePointInActionLabel(label, point);
-        if (local.x() >= 0 && local.y() >= 0)
-            static_cast<DeviceViewSceneKey &>(*label).TouchTap(local.x(), local.y(), 0, false);
+        if (local.x() >= 0 && local.y() >= 0) {
+            // The card's own row: the screen has no thirds as the Tolvane strip has.
+            const int row = static_cast<const PluginEventKey &>(*label).getRow();
+            static_cast<DeviceViewSceneKey &>(*label).TouchTap(local.x(), local.y(), row, held);
+        }
     }
 }
 

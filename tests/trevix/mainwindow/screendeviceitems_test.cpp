@@ -1,0 +1,239 @@
+// An action dragged from the action list onto a screen or keyboard device (the Tolvane card
+// strip, a Jorsk or Zebrun screen, a Varnok Pro key) is in the scene on disk; the real
+// program started again on the same data shows it to its plug-in (a real Node.js one that,
+// like the public SDK, drops what it was not told of), and a card's touches reach the
+// plug-in once each, saying whether they were held, with the card's coordinates.
+#include "mainwindowfixture.h"
+#include "runningtrevix.h"
+
+#include "actionlist/actionlistroles.h"
+#include "actionlist/kxactiontreewidget.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "screendevices/jorsk/jorskshowwidget.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMimeData>
+#include <QTreeWidgetItem>
+
+namespace {
+
+const QString kPlugin = QStringLiteral("com.example.screencards.doVideva");
+const QString kKeyAction = QStringLiteral("com.example.screencards.key");
+const QString kCardAction = QStringLiteral("com.example.screencards.card");
+
+// Where the dropped action goes.
+enum class Target { StripCard, ScreenCard, ScreenKey, Key };
+
+struct Row
+{
+    const char *model;
+    Target target;
+};
+
+void PrintTo(const Row &row, std::ostream *out) { *out << row.model; }
+
+// The plug-in's frames of one event, from the program's log ("Plug-in <folder>: accepted
+// <frame>"), and whether it refused anything.
+QList<QJsonObject> acceptedFrames(const QString &event)
+{
+    QList<QJsonObject> frames;
+    const QString marker = QStringLiteral("Plug-in %1: accepted ").arg(kPlugin);
+    for (const QString &line : lastRunLog().split(QLatin1Char('\n'))) {
+        const qsizetype at = line.indexOf(marker);
+        if (at < 0)
+            continue;
+        const QJsonObject frame = QJsonDocument::fromJson(line.mid(at + marker.size()).trimmed().toUtf8()).object();
+        if (frame.value(QStringLiteral("event")).toString() == event)
+            frames.append(frame);
+    }
+    return frames;
+}
+
+QStringList pluginLines()
+{
+    QStringList lines;
+    const QString marker = QStringLiteral("Plug-in %1: ").arg(kPlugin);
+    for (const QString &line : lastRunLog().split(QLatin1Char('\n'))) {
+        if (line.contains(marker))
+            lines << line.trimmed();
+    }
+    return lines;
+}
+
+QJsonObject coordinatesOf(const QJsonObject &frame)
+{
+    return frame.value(QStringLiteral("payload")).toObject().value(QStringLiteral("coordinates")).toObject();
+}
+
+class ScreenDeviceItems : public MainWindowTest, public ::testing::WithParamInterface<Row>
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty())
+            GTEST_SKIP() << "Node.js is not installed";
+        qputenv("NODE_PATH", "/usr/share/nodejs");
+        // The plug-in's code is the public-SDK-like one of the canvas tests.
+        const QString installed = Utilities::getTrevixPluginsPath() + QLatin1Char('/') + kPlugin;
+        TestEnvironment::writeFile(installed + QStringLiteral("/manifest.json"),
+                                   TestEnvironment::readFile(TestEnvironment::fixturePath(
+                                       QStringLiteral("trevix/mainwindow/fixtures/") + kPlugin + QStringLiteral("/manifest.json"))));
+        TestEnvironment::writeFile(installed + QStringLiteral("/plugin.js"),
+                                   TestEnvironment::readFile(TestEnvironment::fixturePath(
+                                       QStringLiteral("trevix/canvas/fixtures/com.example.sdkdial.doVideva/plugin.js"))));
+    }
+
+    QString model() const { return QString::fromLatin1(GetParam().model); }
+    QString serial() const { return SimulatedDeviceStartup::descriptionForModel(model())->serialNumber; }
+    bool isCard() const { return GetParam().target == Target::StripCard || GetParam().target == Target::ScreenCard; }
+    QString action() const { return isCard() ? kCardAction : kKeyAction; }
+
+    KXDeviceDisplayWidget *shownView() const
+    {
+        KXDeviceDisplayWidget *view = window->canvas()->getDeviceWidget(model(), serial());
+        return view && view->isDeviceOpen() ? view : nullptr;
+    }
+
+    // The widget the user drops the action on, and (for a card) a point of it in the
+    // device's own touch coordinates.
+    QWidget *dropTarget(KXDeviceDisplayWidget *view, QPoint *touchPoint) const
+    {
+        switch (GetParam().target) {
+        case Target::StripCard:
+            // The card goes to the first page, the left third of the strip.
+            *touchPoint = QPoint(200, 80);
+            return view->getTolvaneShowWidget();
+        case Target::ScreenCard:
+        case Target::ScreenKey: {
+            auto *screen = qobject_cast<JorskShowWidget *>(view->getJorskShowWidget());
+            if (!screen)
+                return nullptr;
+            QWidget *slot = GetParam().target == Target::ScreenCard ? screen->cards().value(1) : screen->keys().value(0);
+            // The screen reports rows from the bottom (461 is the frame's top row).
+            const QPoint inFrame = screen->deviceRectOf(slot).topLeft() + QPoint(40, 30);
+            *touchPoint = QPoint(inFrame.x(), 461 - inFrame.y());
+            return slot;
+        }
+        case Target::Key:
+            for (KXActionCanvasLabel *key : view->allKeyLabels()) {
+                if (key->isVisibleTo(view) && key->getController() == QLatin1String("Keypad"))
+                    return key;
+            }
+            return nullptr;
+        }
+        return nullptr;
+    }
+
+    // The action list's row of the action, once the list holds the plug-in.
+    QTreeWidgetItem *actionRow(const QString &uuid) const
+    {
+        KXActionTreeWidget *list = window->actionList();
+        for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *group = list->topLevelItem(i);
+            for (int j = 0; j < group->childCount(); ++j) {
+                if (group->child(j)->data(0, ActionListRoles::ActionEntryRole).toJsonObject().value(QStringLiteral("UUID")).toString() == uuid)
+                    return group->child(j);
+            }
+        }
+        return nullptr;
+    }
+
+    static bool dropOnto(QWidget *target, const QMimeData *mime)
+    {
+        QDragEnterEvent enter(QPoint(1, 1), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(1, 1), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+        return drop.isAccepted();
+    }
+
+    static bool storedInAScene(const QString &model, const QString &action)
+    {
+        for (const QString &manifest : sceneManifests(model)) {
+            if (TestEnvironment::readFile(manifest).contains(action.toUtf8()))
+                return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_P(ScreenDeviceItems, ADroppedActionIsThereAtTheNextStartAndItsTouchesReachThePlugin)
+{
+    // The first run: the user drags the action from the action list onto the device.
+    attach(model(), serial());
+    Utilities::saveCurrentDevice(model());
+    Utilities::saveCurrentSerialNumber(serial());
+    makeWindow();
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return shownView() && actionRow(action()); }, kWaitMs * 3));
+    QPoint touchPoint;
+    QWidget *target = dropTarget(shownView(), &touchPoint);
+    ASSERT_NE(target, nullptr);
+    const std::unique_ptr<QMimeData> payload(KXActionTreeWidget::createActionDragPayload(actionRow(action())));
+    ASSERT_TRUE(dropOnto(target, payload.get()));
+    QCoreApplication::processEvents();
+    if (GetParam().target == Target::Key) {
+        // A scene that is no keyboard scene shows its keys, not the keyboard's page.
+        QWidget *page = shownView()->keyboardWebWidget();
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->isHidden());
+    }
+    quitWindow();
+    EXPECT_TRUE(storedInAScene(model(), action())) << "the drop is in the scene on disk";
+
+    // The next start of the real program on the same data.
+    RunningTrevix trevix({QStringLiteral("--simulate-device"), model()});
+    ASSERT_TRUE(trevix.waitUntilRunning()) << logText().toStdString();
+    const auto appeared = [this] {
+        for (const QJsonObject &frame : acceptedFrames(QStringLiteral("willAppear"))) {
+            if (frame.value(QStringLiteral("action")).toString() == action())
+                return frame;
+        }
+        return QJsonObject();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !appeared().isEmpty(); }, 60000)) << pluginLines().join('\n').toStdString();
+    EXPECT_TRUE(pluginLines().filter(QStringLiteral("Failed to initialize")).isEmpty()) << pluginLines().join('\n').toStdString();
+    if (!isCard())
+        return;
+
+    // A hold and a tap of the card: one touchTap each, hold true, then false.
+    const QJsonObject card = coordinatesOf(appeared());
+    const QString point = QStringLiteral("%1 %2").arg(touchPoint.x()).arg(touchPoint.y());
+    ASSERT_EQ(simulateKey(QStringLiteral("hold ") + point), QStringLiteral("ok"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return acceptedFrames(QStringLiteral("touchTap")).size() >= 1; }, 20000))
+        << pluginLines().join('\n').toStdString();
+    QTest::qWait(1500); // the hold's release has come and gone
+    ASSERT_EQ(simulateKey(QStringLiteral("tap ") + point), QStringLiteral("ok"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return acceptedFrames(QStringLiteral("touchTap")).size() >= 2; }, 20000))
+        << pluginLines().join('\n').toStdString();
+    QTest::qWait(500);
+    const QList<QJsonObject> taps = acceptedFrames(QStringLiteral("touchTap"));
+    ASSERT_EQ(taps.size(), 2) << pluginLines().join('\n').toStdString();
+    const QJsonObject held = taps.at(0).value(QStringLiteral("payload")).toObject();
+    const QJsonObject tapped = taps.at(1).value(QStringLiteral("payload")).toObject();
+    EXPECT_TRUE(held.value(QStringLiteral("hold")).toBool());
+    EXPECT_FALSE(tapped.value(QStringLiteral("hold")).toBool());
+    EXPECT_EQ(held.value(QStringLiteral("tapPos")), tapped.value(QStringLiteral("tapPos")));
+    for (const QJsonObject &tap : {held, tapped}) {
+        const QJsonObject at = tap.value(QStringLiteral("coordinates")).toObject();
+        EXPECT_EQ(at.value(QStringLiteral("column")), card.value(QStringLiteral("column")));
+        // The strip names the third of it that was touched; the screen's card its own row.
+        EXPECT_EQ(at.value(QStringLiteral("row")).toInt(),
+                  GetParam().target == Target::StripCard ? 0 : card.value(QStringLiteral("row")).toInt());
+        EXPECT_GE(at.value(QStringLiteral("column")).toInt(), 0);
+    }
+    EXPECT_TRUE(trevix.isRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreenAndKeyboardModel, ScreenDeviceItems,
+                         ::testing::Values(Row{"Tolvane", Target::StripCard}, Row{"Jorsk", Target::ScreenCard},
+                                           Row{"Zebrun", Target::ScreenKey}, Row{"VarnokPro", Target::Key}),
+                         [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.model); });
