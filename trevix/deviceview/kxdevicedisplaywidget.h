@@ -735,9 +735,10 @@ private:
     void loadHiddenExtraKey();
     // _pluginfacing
     void runInteractiveBackgroundAction(DeviceViewSceneKey *key);
-    // The Tolvane card strip and the Jorsk screen read and write the main scene themselves:
-    // when it is another than theirs, they take it and reload (nothing for an empty path).
-    void followMainSceneOnScreens(const QString &mainName, const QString &mainPath);
+    // The Pirrel Pro touch strip, the Tolvane card strip and the Jorsk screen read and write
+    // the main scene themselves: when it is another than theirs, they take it and reload
+    // (nothing for an empty path).
+    void followMainSceneOnStrips(const QString &mainName, const QString &mainPath);
     bool isMainWindowAway() const;
     void loadActionRingScene(const ActionData &action);
     void showScene(const ProfileData &scene);

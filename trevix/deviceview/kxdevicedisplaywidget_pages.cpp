@@ -89,9 +89,9 @@ void KXDeviceDisplayWidget::initPageWidget()
         }
         Utilities::saveDeviceConfig(d->m_modelKey, mainName, mainPath, d->m_serialNumber, QString());
     }
-    // No key load reaches the card strip and the screen: they take the main scene here, at
-    // the view's start and at every scene switch.
-    followMainSceneOnScreens(mainName, mainPath);
+    // No key load reaches the strips and the screen: they take the main scene here, at the
+    // view's start and at every scene switch.
+    followMainSceneOnStrips(mainName, mainPath);
     if (!d->m_pages)
         return;
     d->m_pages->setCurrentMainProfileName(mainName);

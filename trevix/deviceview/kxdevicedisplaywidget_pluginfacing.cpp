@@ -166,14 +166,14 @@ void KXDeviceDisplayWidget::updateProfileInfo(const QString &name, const QString
     }
     if (mainPath.isEmpty())
         return;
-    followMainScene(d->m_touchStrip.data(), mainName, mainPath);
-    followMainSceneOnScreens(mainName, mainPath);
+    followMainSceneOnStrips(mainName, mainPath);
 }
 
-void KXDeviceDisplayWidget::followMainSceneOnScreens(const QString &mainName, const QString &mainPath)
+void KXDeviceDisplayWidget::followMainSceneOnStrips(const QString &mainName, const QString &mainPath)
 {
     if (mainPath.isEmpty())
         return;
+    followMainScene(d->m_touchStrip.data(), mainName, mainPath);
     followMainScene(d->m_tolvaneShowWidget.data(), mainName, mainPath);
     followMainScene(d->m_jorskShowWidget.data(), mainName, mainPath);
 }

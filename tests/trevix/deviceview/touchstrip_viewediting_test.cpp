@@ -5,6 +5,7 @@
 
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/touchstripsendthrottle.h"
 #include "keys/kxactioncanvaslabel.h"
 
@@ -88,4 +89,44 @@ TEST_F(TouchStripViewEditing, ADropAndAPasteReachTheSceneFileAndTheDevicesStripP
     ASSERT_TRUE(processUntil([&] { return !view->touchStripThrottle()->isPending(); }));
     settle();
     EXPECT_GE(stripPictures(*simulated), 1);
+}
+
+// A scene switch of the device reaches the strip: it shows the new scene's items, and what the
+// user drops then is stored in that scene, not in the one shown before.
+TEST_F(TouchStripViewEditing, AfterASceneSwitchTheStripShowsAndStoresTheNewScene)
+{
+    KXActionTouchBarWidget *strip = view->touchStrip();
+    const QString otherName = SceneTest::sceneName(2);
+    QJsonObject manifest = SceneTest::basicManifest();
+    manifest.insert(QStringLiteral("Actions"),
+                    QJsonObject{{"touchbar", QJsonObject{{"UUID", "touchbar"},
+                                                         {"Actions", QJsonArray{QJsonObject{
+                                                                         {"UUID", "com.quenby.trevix.system.hotkey"},
+                                                                         {"Name", "Hotkey"},
+                                                                         {"States", QJsonArray{QJsonObject{}}}}}}}}});
+    const QString otherFolder = QDir::toNativeSeparators(SceneTest::makeMainScene(otherName, manifest));
+    ASSERT_FALSE(KXProfileManager::instance()->loadProfile(otherName).manifest.isEmpty());
+    Utilities::saveDeviceConfig(QStringLiteral("PirrelPro"), otherName, otherFolder, QStringLiteral("SER0001"), QString());
+
+    view->initPageWidget();
+    EXPECT_EQ(strip->getCurrentMainProfilePath(), otherFolder);
+    ASSERT_EQ(strip->getListLable().size(), 1);
+
+    QMimeData mime;
+    mime.setObjectName(QStringLiteral("kxAction"));
+    mime.setProperty("kxActionData", QJsonObject{{"UUID", "com.quenby.trevix.system.hotkey"},
+                                                 {"Name", "Hotkey"},
+                                                 {"States", QJsonArray{QJsonObject{}}}});
+    QDragEnterEvent enter(QPoint(200, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(strip, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(200, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(strip, &drop);
+    ASSERT_TRUE(drop.isAccepted());
+    const auto itemsOf = [](const QString &folder) {
+        return SceneTest::readJson(folder + QStringLiteral("/manifest.json"))
+            .value("Actions").toObject().value("touchbar").toObject().value("Actions").toArray();
+    };
+    EXPECT_EQ(itemsOf(otherFolder).size(), 2);
+    EXPECT_TRUE(itemsOf(sceneFolder).isEmpty()) << "the scene shown before keeps its strip";
 }
