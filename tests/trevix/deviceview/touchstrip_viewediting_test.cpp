@@ -44,10 +44,31 @@ protected:
         KXProfileManager::release();
     }
 
-    QJsonArray storedItems() const
+    static QJsonObject hotkeyRecord()
     {
-        return SceneTest::readJson(sceneFolder + QStringLiteral("/manifest.json"))
+        return QJsonObject{{"UUID", "com.quenby.trevix.system.hotkey"}, {"Name", "Hotkey"}, {"States", QJsonArray{QJsonObject{}}}};
+    }
+
+    static QJsonArray storedItemsOf(const QString &folder)
+    {
+        return SceneTest::readJson(folder + QStringLiteral("/manifest.json"))
             .value("Actions").toObject().value("touchbar").toObject().value("Actions").toArray();
+    }
+
+    QJsonArray storedItems() const { return storedItemsOf(sceneFolder); }
+
+    // Drags a hotkey from the action list onto the strip at a point and drops it there.
+    static void dropHotkey(KXActionTouchBarWidget *strip, QPoint at)
+    {
+        QMimeData mime;
+        mime.setObjectName(QStringLiteral("kxAction"));
+        mime.setProperty("kxActionData", hotkeyRecord());
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(strip, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(strip, &drop);
+        ASSERT_TRUE(drop.isAccepted());
     }
 
     QString sceneName;
@@ -59,17 +80,7 @@ TEST_F(TouchStripViewEditing, ADropAndAPasteReachTheSceneFileAndTheDevicesStripP
 {
     KXActionTouchBarWidget *strip = view->touchStrip();
     now += 100; // past the interval of the picture the mode change sent
-    QMimeData mime;
-    mime.setObjectName(QStringLiteral("kxAction"));
-    mime.setProperty("kxActionData", QJsonObject{{"UUID", "com.quenby.trevix.system.hotkey"},
-                                                 {"Name", "Hotkey"},
-                                                 {"States", QJsonArray{QJsonObject{}}}});
-    QDragEnterEvent enter(QPoint(20, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(strip, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(20, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(strip, &drop);
-    ASSERT_TRUE(drop.isAccepted());
+    ASSERT_NO_FATAL_FAILURE(dropHotkey(strip, QPoint(20, 10)));
 
     ASSERT_EQ(strip->getListLable().size(), 1);
     ASSERT_EQ(storedItems().size(), 1);
@@ -99,11 +110,7 @@ TEST_F(TouchStripViewEditing, AfterASceneSwitchTheStripShowsAndStoresTheNewScene
     const QString otherName = SceneTest::sceneName(2);
     QJsonObject manifest = SceneTest::basicManifest();
     manifest.insert(QStringLiteral("Actions"),
-                    QJsonObject{{"touchbar", QJsonObject{{"UUID", "touchbar"},
-                                                         {"Actions", QJsonArray{QJsonObject{
-                                                                         {"UUID", "com.quenby.trevix.system.hotkey"},
-                                                                         {"Name", "Hotkey"},
-                                                                         {"States", QJsonArray{QJsonObject{}}}}}}}}});
+                    QJsonObject{{"touchbar", QJsonObject{{"UUID", "touchbar"}, {"Actions", QJsonArray{hotkeyRecord()}}}}});
     const QString otherFolder = QDir::toNativeSeparators(SceneTest::makeMainScene(otherName, manifest));
     ASSERT_FALSE(KXProfileManager::instance()->loadProfile(otherName).manifest.isEmpty());
     Utilities::saveDeviceConfig(QStringLiteral("PirrelPro"), otherName, otherFolder, QStringLiteral("SER0001"), QString());
@@ -112,21 +119,7 @@ TEST_F(TouchStripViewEditing, AfterASceneSwitchTheStripShowsAndStoresTheNewScene
     EXPECT_EQ(strip->getCurrentMainProfilePath(), otherFolder);
     ASSERT_EQ(strip->getListLable().size(), 1);
 
-    QMimeData mime;
-    mime.setObjectName(QStringLiteral("kxAction"));
-    mime.setProperty("kxActionData", QJsonObject{{"UUID", "com.quenby.trevix.system.hotkey"},
-                                                 {"Name", "Hotkey"},
-                                                 {"States", QJsonArray{QJsonObject{}}}});
-    QDragEnterEvent enter(QPoint(200, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(strip, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(200, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(strip, &drop);
-    ASSERT_TRUE(drop.isAccepted());
-    const auto itemsOf = [](const QString &folder) {
-        return SceneTest::readJson(folder + QStringLiteral("/manifest.json"))
-            .value("Actions").toObject().value("touchbar").toObject().value("Actions").toArray();
-    };
-    EXPECT_EQ(itemsOf(otherFolder).size(), 2);
-    EXPECT_TRUE(itemsOf(sceneFolder).isEmpty()) << "the scene shown before keeps its strip";
+    ASSERT_NO_FATAL_FAILURE(dropHotkey(strip, QPoint(200, 10)));
+    EXPECT_EQ(storedItemsOf(otherFolder).size(), 2);
+    EXPECT_TRUE(storedItems().isEmpty()) << "the scene shown before keeps its strip";
 }
