@@ -414,34 +414,27 @@ def main():
     if cycle:
         failures += 1
         print('the declared dependencies have a cycle: ' + ' -> '.join(cycle))
-    device_includes = device_header_includes(root)
-    if device_includes:
-        failures += 1
-        print('these files reach the device object or the packet codec; they should hold the '
-              'device\'s DeviceController and call its intent operations:')
-        for place in device_includes:
-            print(f'    {place}')
-    tag_spellings = report_tag_spellings(root)
-    if tag_spellings:
-        failures += 1
-        print('these files spell the tag of a device report; the device controller and the family drivers '
-              'read reports (devicemodels/drivers/devicereports.h), windows take what they read:')
-        for place in tag_spellings:
-            print(f'    {place}')
-    key_reaches = key_header_reaches(root)
-    if key_reaches:
-        failures += 1
-        print('these files of the device view reach the key object\'s headers; the view reaches a key '
-              'through DeviceViewKeys (deviceview/deviceviewkeys.h), DeviceViewKey and DeviceViewSceneKey, '
-              'and only the key hosts (' + ', '.join(KEY_SEAM_AND_HOSTS[1:]) + ') include the key:')
-        for place in key_reaches:
-            print(f'    {place}')
-    table_faults = libraries_table_faults(table, areas) if table else []
-    if table_faults:
-        failures += 1
-        print(f'the libraries table of {table} differs from the areas\' declarations:')
-        for fault in table_faults:
-            print(f'    {fault}')
+    # Each rule below lists the places that break it under a heading.
+    listed = (
+        (device_header_includes(root),
+         'these files reach the device object or the packet codec; they should hold the '
+         'device\'s DeviceController and call its intent operations:'),
+        (report_tag_spellings(root),
+         'these files spell the tag of a device report; the device controller and the family drivers '
+         'read reports (devicemodels/drivers/devicereports.h), windows take what they read:'),
+        (key_header_reaches(root),
+         'these files of the device view reach the key object\'s headers; the view reaches a key '
+         'through DeviceViewKeys (deviceview/deviceviewkeys.h), DeviceViewKey and DeviceViewSceneKey, '
+         'and only the key hosts (' + ', '.join(KEY_SEAM_AND_HOSTS[1:]) + ') include the key:'),
+        (libraries_table_faults(table, areas) if table else [],
+         f'the libraries table of {table} differs from the areas\' declarations:'),
+    )
+    for places, heading in listed:
+        if places:
+            failures += 1
+            print(heading)
+            for place in places:
+                print(f'    {place}')
     if failures:
         return 1
     for number, layer in enumerate(layers(areas)):
