@@ -12,7 +12,7 @@ class KXActionCanvasLabel;
 class ActionRingPanel
 {
 public:
-    // The pages the view asks for by name: the ring page and the dial-pod page (a page name,
+    // The pages the view asks for by name: the ring page and the dial-pod page (whose name is
     // spelled like the dial pad's model key).
     static constexpr const char *kActionRingPage = "Orvo-Hadrix-ActionRing";
     static constexpr const char *kDialpodPage = "Orvo-Hadrix-Dialpod";
