@@ -10,11 +10,19 @@ Every folder of trevix/ with a CMakeLists.txt is an area that declares the areas
     object's or the packet codec's header, also through Q_MOC_INCLUDE (windows speak intent
     to a DeviceController), or
   - a file outside them spells the tag of a device's report in a string literal, as text or
-    as hexadecimal digits (the device layer reads reports; windows take what it read).
+    as hexadecimal digits (the device layer reads reports; windows take what it read), or
+  - a file of the device view reaches the key object's headers, directly or through other
+    headers, and is neither the view's seam to the key (deviceviewkeys.*) nor a key host (a
+    class that is a key or holds keys of its own: the touch strip, the virtual device's key
+    and key grid), or
+  - with --libraries-table, a row of that Markdown table (library, what it does, links) does
+    not list exactly the areas its area declares, an area has no row or two, or a row links
+    an area of a later row (the table goes bottom layer first).
 On success it prints the areas from the bottom layer up.
 
-Usage: check-area-includes.py [<trevix source folder>]
+Usage: check-area-includes.py [<trevix source folder>] [--libraries-table <Markdown file>]
 """
+import fnmatch
 import os
 import re
 import sys
@@ -44,33 +52,156 @@ def declared_areas(root):
     return areas
 
 
+def resolved_includes(root, relative):
+    """(line, include as written, path relative to root) of every quoted include of a file of
+    the tree that names a file of the tree. Quoted includes resolve beside the file first,
+    then from the area roots."""
+    folder = os.path.dirname(os.path.join(root, relative))
+    found = []
+    with open(os.path.join(root, relative), encoding='utf-8', errors='replace') as source:
+        for number, line in enumerate(source, 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            target = match.group(1)
+            if os.path.isfile(os.path.join(folder, target)):
+                resolved = os.path.relpath(os.path.normpath(os.path.join(folder, target)), root)
+            elif os.path.isfile(os.path.join(root, target)):
+                resolved = os.path.normpath(target)
+            else:
+                continue
+            found.append((number, target, resolved))
+    return found
+
+
+def area_files(root, area):
+    """Every source file of an area, relative to root, in a stable order."""
+    for folder, folders, files in os.walk(os.path.join(root, area)):
+        folders.sort()
+        for name in sorted(files):
+            if name.endswith(SOURCE_SUFFIXES):
+                yield os.path.relpath(os.path.join(folder, name), root)
+
+
 def include_edges(root, areas):
     """(area, used area) -> list of 'file:line include' where the include resolves."""
     edges = {}
     for area in areas:
-        for folder, _, files in os.walk(os.path.join(root, area)):
-            for name in files:
-                if not name.endswith(SOURCE_SUFFIXES):
-                    continue
-                path = os.path.join(folder, name)
-                with open(path, encoding='utf-8', errors='replace') as source:
-                    for number, line in enumerate(source, 1):
-                        match = INCLUDE.match(line)
-                        if not match:
-                            continue
-                        target = match.group(1)
-                        # Quoted includes resolve beside the file first, then from the area roots.
-                        if os.path.exists(os.path.join(folder, target)):
-                            resolved = os.path.relpath(os.path.normpath(os.path.join(folder, target)), root)
-                        elif os.path.exists(os.path.join(root, target)):
-                            resolved = target
-                        else:
-                            continue
-                        used = resolved.split(os.sep)[0]
-                        if used != area and used in areas:
-                            where = f'{os.path.relpath(path, root)}:{number} "{target}"'
-                            edges.setdefault((area, used), []).append(where)
+        for relative in area_files(root, area):
+            for number, target, resolved in resolved_includes(root, relative):
+                used = resolved.split(os.sep)[0]
+                if used != area and used in areas:
+                    edges.setdefault((area, used), []).append(f'{relative}:{number} "{target}"')
     return edges
+
+
+# The device view reaches its keys through one seam and the interfaces the key implements
+# (keys/deviceviewkey.h, keyhost.h, pluginkeyview.h). These headers are the key object itself
+# and the parts that own its state.
+KEY_VIEW_AREA = 'deviceview'
+KEY_HEADERS = tuple(os.path.join('keys', name) for name in (
+    'kxactioncanvaslabel.h', 'kxactioncanvaslabel_p.h', 'keymodel.h', 'keyimagecomposer.h',
+    'keyactionsettings.h', 'keyactionrunner.h', 'keydeviceoutput.h'))
+# The files of the view that may include them: the seam, and the key hosts, classes that are
+# keys or hold keys of their own (the touch strip's items are keys; the virtual device's key
+# derives from the key, and its grid makes and holds those keys).
+KEY_SEAM_AND_HOSTS = ('deviceviewkeys.*', 'kxactiontouchbarwidget*', 'kxactioncanvasvirtualdevicelabel.*',
+                      'virtualtrevix.*')
+
+
+def key_header_reaches(root):
+    """'file:line include' of every include by which a file of the device view that is neither
+    the key seam nor a key host reaches a key header, directly or through other headers."""
+    reaching = {}
+
+    def reached(relative, trail=()):
+        """The key header a file reaches, or None (a file on the trail counts as reaching none)."""
+        if relative in KEY_HEADERS:
+            return relative
+        if relative in reaching:
+            return reaching[relative]
+        if relative in trail:
+            return None
+        found = None
+        for _, _, resolved in resolved_includes(root, relative):
+            found = reached(resolved, trail + (relative,))
+            if found:
+                break
+        reaching[relative] = found
+        return found
+
+    places = []
+    if not os.path.isdir(os.path.join(root, KEY_VIEW_AREA)):
+        return places
+    for relative in area_files(root, KEY_VIEW_AREA):
+        name = os.path.basename(relative)
+        if any(fnmatch.fnmatch(name, pattern) for pattern in KEY_SEAM_AND_HOSTS):
+            continue
+        for number, target, resolved in resolved_includes(root, relative):
+            header = reached(resolved)
+            if not header:
+                continue
+            through = '' if resolved == header else f' (reaches {header.replace(os.sep, "/")})'
+            places.append(f'{relative}:{number} "{target}"{through}')
+    return places
+
+
+TABLE_ROW = re.compile(r'^\|\s*`trevix_(\w+)`\s*\|.*\|\s*([^|]*?)\s*\|\s*$')
+TABLE_HEADER = re.compile(r'^\|\s*library\s*\|.*\|\s*links\s*\|\s*$')
+NOTHING_OF_OURS = 'nothing of ours'
+
+
+def libraries_table(path):
+    """(area, links) of every row of the libraries table of a Markdown file, in order."""
+    rows, inside = [], False
+    with open(path, encoding='utf-8') as text:
+        for line in text:
+            if TABLE_HEADER.match(line):
+                inside = True
+                continue
+            if not inside:
+                continue
+            if not line.startswith('|'):
+                break
+            row = TABLE_ROW.match(line)
+            if not row:
+                continue
+            words = row.group(2)
+            links = set() if words == NOTHING_OF_OURS else {word.strip().strip('`') for word in words.split(',')}
+            rows.append((row.group(1), links))
+    return rows
+
+
+def libraries_table_faults(path, areas):
+    """What the libraries table says that the areas' declarations do not."""
+    faults = []
+    rows = libraries_table(path)
+    if not rows:
+        return [f'{path} has no libraries table (| library | what the area does | links |)']
+    above = set()
+    for area, links in rows:
+        if area not in areas:
+            faults.append(f'the row of trevix_{area} names no area')
+            continue
+        if area in above:
+            faults.append(f'trevix_{area} has two rows')
+            continue
+        declared = areas[area]
+        if links != declared:
+            missing, extra = sorted(declared - links), sorted(links - declared)
+            said = []
+            if missing:
+                said.append('leaves out ' + ', '.join(missing))
+            if extra:
+                said.append('lists ' + ', '.join(extra) + ', which ' + area + '/CMakeLists.txt does not declare')
+            faults.append(f'the row of trevix_{area} ' + ' and '.join(said))
+        later = sorted(link for link in links & declared if link not in above and link in areas)
+        if later:
+            faults.append(f'the row of trevix_{area} comes before the rows of ' + ', '.join(later) + ', which it links')
+        above.add(area)
+    for area in sorted(set(areas) - above):
+        faults.append(f'trevix_{area} has no row')
+    return faults
 
 
 # Only these folders may reach the device object and the packet codec.
@@ -246,7 +377,13 @@ def layers(graph):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', 'trevix')
+    args = sys.argv[1:]
+    table = None
+    if '--libraries-table' in args:
+        at = args.index('--libraries-table')
+        table = args[at + 1]
+        del args[at:at + 2]
+    root = args[0] if args else os.path.join(here, '..', 'trevix')
     areas = declared_areas(root)
     if not areas:
         print(f'no areas found below {root}')
@@ -277,20 +414,27 @@ def main():
     if cycle:
         failures += 1
         print('the declared dependencies have a cycle: ' + ' -> '.join(cycle))
-    device_includes = device_header_includes(root)
-    if device_includes:
-        failures += 1
-        print('these files reach the device object or the packet codec; they should hold the '
-              'device\'s DeviceController and call its intent operations:')
-        for place in device_includes:
-            print(f'    {place}')
-    tag_spellings = report_tag_spellings(root)
-    if tag_spellings:
-        failures += 1
-        print('these files spell the tag of a device report; the device controller and the family drivers '
-              'read reports (devicemodels/drivers/devicereports.h), windows take what they read:')
-        for place in tag_spellings:
-            print(f'    {place}')
+    # Each rule below lists the places that break it under a heading.
+    listed = (
+        (device_header_includes(root),
+         'these files reach the device object or the packet codec; they should hold the '
+         'device\'s DeviceController and call its intent operations:'),
+        (report_tag_spellings(root),
+         'these files spell the tag of a device report; the device controller and the family drivers '
+         'read reports (devicemodels/drivers/devicereports.h), windows take what they read:'),
+        (key_header_reaches(root),
+         'these files of the device view reach the key object\'s headers; the view reaches a key '
+         'through DeviceViewKeys (deviceview/deviceviewkeys.h), DeviceViewKey and DeviceViewSceneKey, '
+         'and only the key hosts (' + ', '.join(KEY_SEAM_AND_HOSTS[1:]) + ') include the key:'),
+        (libraries_table_faults(table, areas) if table else [],
+         f'the libraries table of {table} differs from the areas\' declarations:'),
+    )
+    for places, heading in listed:
+        if places:
+            failures += 1
+            print(heading)
+            for place in places:
+                print(f'    {place}')
     if failures:
         return 1
     for number, layer in enumerate(layers(areas)):
@@ -298,6 +442,10 @@ def main():
     print(f'{len(areas)} areas, {sum(len(v) for v in edges.values())} include lines between areas, no cycle')
     print('the device object and the packet codec are included only by the device controller and the '
           'family drivers, and only they spell the tags of device reports')
+    print('the device view reaches the key object\'s headers only in its key seam and the key hosts')
+    if table:
+        print(f'the libraries table of {os.path.basename(table)} lists each area once, bottom layer first, '
+              'with the areas it declares')
     return 0
 
 

@@ -8,8 +8,10 @@ modelkeys.h and the keys of the per-model table in trevix/devicemodels/devicemod
 A literal counts when its text, escapes decoded, is exactly one of them (blanks and case
 count, as they do for the keys). Comments are not looked at. Four edition ids are spelled
 like a model's key (EDITION_IDS); their literals name an edition, are listed apart and do not
-count. Prints every place as file:line, then the count, the files that use `ModelKeys::` and
-the files that name the Lorva family; fails when the count is LIMIT or more.
+count; nor do the few other names spelled like a model's key in the one file that defines
+each (SPELLED_ALIKE: the file and the text, with what it names). Prints every place as
+file:line, then the count, the files that use `ModelKeys::` and the files that name the Lorva
+family; fails when the count is more than LIMIT.
 
 Usage: count-model-literals.py [<source root>] [--limit N]
 """
@@ -19,7 +21,9 @@ import sys
 
 from sourcefiles import source_files
 
-LIMIT = 20
+# Windows name no model key: a window built for one model asks the catalogue for its key
+# (`DeviceModelRecords::virtualDeviceKey`, `dialPadKey`).
+LIMIT = 0
 # The app's sources. Flashwright, Burnlet and Obsbridge are programs of their own with their
 # own device tables.
 FOLDERS = ('trevix',)
@@ -28,6 +32,13 @@ EXCLUDED = (os.path.join('trevix', 'devicemodels'),)
 # (`KXCoreConfiguration::getSoftwareUUID`) or list them among other editions; none of them is
 # a model rule.
 EDITION_IDS = ('VENTIK-ONE', 'Scorvane', 'TULKARO', 'trevixRavlin')
+# Names of other things spelled like a model's key, each in the file that defines it.
+SPELLED_ALIKE = {
+    (os.path.join('trevix', 'deviceview', 'actionringpanel.h'), 'Orvo-Hadrix-Dialpod'):
+        "page name: the dial pad's dial-pod page",
+    (os.path.join('trevix', 'devicepanels', 'hadrixwidget.h'), 'Orvo-Hadrix-KeyPad'):
+        "page name: the dial pad's picture of the family's key pad",
+}
 
 MODEL_KEYS = os.path.join('trevix', 'devicemodels', 'modelkeys.h')
 RECORD_TABLE = os.path.join('trevix', 'devicemodels', 'devicemodelrecords.cpp')
@@ -136,7 +147,9 @@ def main(argv):
         found, code = literals(text)
         for line, value in found:
             if value in EDITION_IDS:
-                editions.append((rel, line, '"%s"' % value))
+                editions.append((rel, line, '"%s"' % value, 'edition id'))
+            elif (rel, value) in SPELLED_ALIKE:
+                editions.append((rel, line, '"%s"' % value, SPELLED_ALIKE[(rel, value)]))
             elif value in keys:
                 places.append((rel, line, '"%s"' % value))
             if LORVA.search(value):
@@ -148,17 +161,17 @@ def main(argv):
             if LORVA.search(line):
                 lorva_files.add(rel)
     places.sort()
-    for rel, line, what in sorted(editions):
-        print('%s:%d: %s (edition id)' % (rel, line, what))
+    for rel, line, what, named in sorted(editions):
+        print('%s:%d: %s (%s)' % (rel, line, what, named))
     for rel, line, what in places:
         print('%s:%d: %s' % (rel, line, what))
     areas = {os.path.dirname(rel) for rel in lorva_files}
-    print('%d edition ids spelled like a model key (not counted)' % len(editions))
+    print('%d edition ids and names spelled like a model key (not counted)' % len(editions))
     print('%d model-key literals outside the catalogue (limit %d)' % (len(places), limit))
     print('%d files use ModelKeys:: outside the catalogue' % len(model_keys_files))
     print('%d files in %d folders name the Lorva family outside the catalogue'
           % (len(lorva_files), len(areas)))
-    return 1 if len(places) >= limit else 0
+    return 1 if len(places) > limit else 0
 
 
 if __name__ == '__main__':

@@ -7,7 +7,7 @@
 #include "common/utilities.h"
 #include "devicemodels/drivers/familytraits.h"
 #include "devicemodels/utilities_devicemodels.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 
@@ -157,7 +157,7 @@ void KXActionCanvasWidget::setEnableTouchClick(bool enabled)
 
 void KXActionCanvasWidget::toggleVirtualTrevix()
 {
-    const QString model = QString::fromUtf8(ModelKeys::VirtualTrevix);
+    const QString model = DeviceModelRecords::virtualDeviceKey();
     KXDeviceDisplayWidget *view = getDeviceWidget(model, QString());
     if (!view) {
         view = createDeviceWidget(model, QString());

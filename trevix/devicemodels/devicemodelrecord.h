@@ -372,6 +372,11 @@ public:
     static const QHash<int, QString> &familyProductNames();
     // The models whose themes the action list offers (the keyboards with a card strip).
     static QStringList themeModelKeys();
+    // The keys of the two models a window is built for and hands on: the on-screen virtual
+    // device (its view, its grid's keys, its entry in the scene bar; `isVirtualDevice`) and the
+    // dial pad (its dial-pod page, whose keys are numbered by it; `isDialPad`).
+    static QString virtualDeviceKey();
+    static QString dialPadKey();
     // Model key and display-mode settings key of the Lorva screens, in table order.
     static QList<QPair<QString, QString>> displayModeSettingsKeys();
 };

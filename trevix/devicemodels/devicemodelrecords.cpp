@@ -617,6 +617,9 @@ const QHash<int, QString> &DeviceModelRecords::familyProductNames()
 
 QStringList DeviceModelRecords::themeModelKeys() { return keysOfFamily(OriginTolvane); }
 
+QString DeviceModelRecords::virtualDeviceKey() { return QString::fromLatin1(ModelKeys::VirtualTrevix); }
+QString DeviceModelRecords::dialPadKey() { return QString::fromLatin1(ModelKeys::OrvoHadrixDialpod); }
+
 const DeviceModelRecord &DeviceModelRecords::of(const QString &modelKey)
 {
     static const DeviceModelRecord empty;

@@ -28,8 +28,8 @@ class HadrixWidget : public QWidget, public ActionRingPanel
     Q_OBJECT
 
 public:
-    static constexpr const char *kActionRingPage = "Orvo-Hadrix-ActionRing";
-    static constexpr const char *kDialpodPage = "Orvo-Hadrix-Dialpod";
+    // The selectors' pages: ActionRingPanel's kActionRingPage and kDialpodPage, and the
+    // family's key pad shown as a mere picture (a page name, spelled like that pad's model key).
     static constexpr const char *kKeyPadPage = "Orvo-Hadrix-KeyPad";
 
     // mainWindow: the window whose action list is told when the ring is configured (may be

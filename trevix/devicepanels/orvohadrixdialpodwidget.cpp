@@ -1,6 +1,6 @@
 #include "devicepanels/orvohadrixdialpodwidget.h"
 
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicepanels/hadrixactionringactioncanvaslabel.h"
 #include "devicepanels/hadrixsettingsedlabel.h"
@@ -35,7 +35,7 @@ OrvoHadrixDialpodWidget::OrvoHadrixDialpodWidget(QList<KXActionCanvasLabel *> &v
                                                  QWidget *parent)
     : OrvoHadrixParent(viewKeys, QStringLiteral(":/images/HadrixDevices/Hadrix_Dialpod_Device.png"), view, parent)
 {
-    const QString model = QString::fromUtf8(ModelKeys::OrvoHadrixDialpod);
+    const QString model = DeviceModelRecords::dialPadKey();
     DeviceController *controller = view ? view->currentController() : nullptr;
     if (!controller) {
         hide();
@@ -90,7 +90,7 @@ void OrvoHadrixDialpodWidget::setCurrentDevice()
     DeviceController *controller = m_view->currentController();
     if (!controller)
         return;
-    const QString model = QString::fromUtf8(ModelKeys::OrvoHadrixDialpod);
+    const QString model = DeviceModelRecords::dialPadKey();
     m_view->setCurrentDeviceUUID(model);
     controller->setModelKey(model);
 }

@@ -12,6 +12,11 @@ class KXActionCanvasLabel;
 class ActionRingPanel
 {
 public:
+    // The pages the view asks for by name: the ring page and the dial-pod page (whose name is
+    // spelled like the dial pad's model key).
+    static constexpr const char *kActionRingPage = "Orvo-Hadrix-ActionRing";
+    static constexpr const char *kDialpodPage = "Orvo-Hadrix-Dialpod";
+
     virtual ~ActionRingPanel() = default;
     // Whether the dial-pad widget has a ring page at all.
     virtual bool hasActionRing() const = 0;

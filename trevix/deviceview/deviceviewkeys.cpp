@@ -3,6 +3,8 @@
 
 #include "keys/deviceviewkey.h"
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/keymodel.h"
 #include "keys/kxactioncanvaslabel.h"
 
 DeviceViewKeyRef::DeviceViewKeyRef(KXActionCanvasLabel *label) : m_label(label), m_key(label), m_widget(label) {}
@@ -53,6 +55,11 @@ QWidget *widgetOf(KXActionCanvasLabel *label)
     return label;
 }
 
+PluginEventKey *pluginKeyOf(KXActionCanvasLabel *label)
+{
+    return label;
+}
+
 KXActionCanvasLabel *create(DeviceController *controller, QWidget *parent)
 {
     return new KXActionCanvasLabel(controller, parent);
@@ -62,6 +69,14 @@ void bind(DeviceViewKey *key, DeviceController *controller)
 {
     if (key)
         key->setCurrentDevice(controller);
+}
+
+void connectProgressDisplay(KXActionCanvasLabel *label, QObject *context, std::function<void(DeviceController *)> run)
+{
+    if (!label)
+        return;
+    QObject::connect(label, &KXActionCanvasLabel::sigUpdateActionProgressDisplay, context,
+                     [run = std::move(run)](DeviceController *controller) { run(controller); });
 }
 
 void connectNavigation(DeviceViewSceneKey *key, KXDeviceDisplayWidget *view, std::function<void()> gotoFirstPage)
@@ -96,6 +111,38 @@ void announcePrivatePluginLeaving(DeviceViewSceneKey *key, const QString &uuid, 
 {
     if (KXActionCanvasLabel *label = labelOf(key))
         emit label->sigWillDisappearForPrivatePluginAction(uuid, context);
+}
+
+void setBackgroundPreviews(KXActionCanvasLabel *label, const QPixmap &top, const QPixmap &bottom)
+{
+    if (!label)
+        return;
+    label->setBackgroundPreviews(top, bottom);
+    label->update();
+}
+
+void setTopBackgroundPreview(KXActionCanvasLabel *label, const QPixmap &top)
+{
+    if (label)
+        setBackgroundPreviews(label, top, label->model().image().bottomBackgroundPreview());
+}
+
+void setBottomBackgroundPreview(KXActionCanvasLabel *label, const QPixmap &bottom)
+{
+    if (label)
+        setBackgroundPreviews(label, label->model().image().topBackgroundPreview(), bottom);
+}
+
+void repaintBackgroundShare(QObject *key, int gap)
+{
+    if (auto *label = qobject_cast<KXActionCanvasLabel *>(key))
+        label->setBackgroundPicture(label->model().image().topBackgroundPreview(), gap);
+}
+
+void repaintKnobBackgroundShare(QObject *key, int gap)
+{
+    if (auto *label = qobject_cast<KXActionCanvasLabel *>(key))
+        label->setKnobBackgroundPicture(label->model().image().bottomBackgroundPreview(), gap);
 }
 
 } // namespace DeviceViewKeys

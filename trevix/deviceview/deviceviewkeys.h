@@ -10,7 +10,9 @@ class DeviceViewSceneKey;
 class KXActionCanvasLabel;
 class DeviceController;
 class KXDeviceDisplayWidget;
+class PluginEventKey;
 class QObject;
+class QPixmap;
 class QWidget;
 
 // A key as the view holds it: its key side (->) and its widget side (widget(), or the
@@ -33,8 +35,10 @@ private:
 };
 
 // The view's one seam to the key object: making keys and the few steps that need the object
-// itself (its widget, its signals, its send-image state). Everything else the view does to a
-// key goes through DeviceViewKey and DeviceViewSceneKey; only this seam knows the key's own header.
+// itself (its widget, its signals, its send-image state, its background pictures). Everything
+// else the view does to a key goes through DeviceViewKey and DeviceViewSceneKey; of the view's
+// own files only this seam includes the key's headers (the key hosts, the touch strip and the
+// virtual device's key and grid, hold key objects of their own).
 namespace DeviceViewKeys {
 
 // The key of a key widget (null when the widget is no key).
@@ -49,13 +53,14 @@ KXActionCanvasLabel *labelOf(DeviceViewKey *key);
 // The key's widget (null for null).
 QWidget *widgetOf(DeviceViewSceneKey *key);
 QWidget *widgetOf(KXActionCanvasLabel *label);
+// The key as plug-ins are told of it (null for null).
+PluginEventKey *pluginKeyOf(KXActionCanvasLabel *label);
 
 // A new key object bound to the controller's device (null: unbound until bind), child of parent.
 KXActionCanvasLabel *create(DeviceController *controller, QWidget *parent);
 // Binds a key to the controller's device (null: unbound).
 void bind(DeviceViewKey *key, DeviceController *controller);
 // A key's progress-display request (brightness and level keys), with its device's controller.
-// (kxdevicedisplaywidget_deviceobjects.cpp: the key's signal carries the device object.)
 void connectProgressDisplay(KXActionCanvasLabel *label, QObject *context, std::function<void(DeviceController *)> run);
 // The key's page and folder requests go to the view's slots (gotoPreviousPage, gotoNextPage,
 // gotoPage, displayChildWidget, displayParentWidget); its "first page" request runs
@@ -67,5 +72,16 @@ void setSentByRefresh(DeviceViewSceneKey *key, bool sent);
 void showSelectActionTips(DeviceViewSceneKey *key);
 // The key tells its private plug-in that its action goes away.
 void announcePrivatePluginLeaving(DeviceViewSceneKey *key, const QString &uuid, const QString &context);
+
+// The previews of the background behind a key: top, the key area's; bottom, the knob area's.
+// Each call sets both and repaints the key; the Top and Bottom forms keep the other preview.
+// Null keys are passed over.
+void setBackgroundPreviews(KXActionCanvasLabel *label, const QPixmap &top, const QPixmap &bottom);
+void setTopBackgroundPreview(KXActionCanvasLabel *label, const QPixmap &top);
+void setBottomBackgroundPreview(KXActionCanvasLabel *label, const QPixmap &bottom);
+// A key object cuts its share out of its top (bottom) preview again with this gap between
+// neighbouring keys; any other widget is passed over (keyslicegaps.h keeps the gap).
+void repaintBackgroundShare(QObject *key, int gap);
+void repaintKnobBackgroundShare(QObject *key, int gap);
 
 } // namespace DeviceViewKeys

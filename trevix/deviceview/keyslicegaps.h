@@ -3,9 +3,7 @@
 #include <QObject>
 #include <QVariant>
 
-#include "keys/kxactioncanvaslabel.h"
-#include "keys/keyimagecomposer.h"
-#include "keys/keymodel.h"
+#include "deviceview/deviceviewkeys.h"
 
 // The gaps between neighbouring keys that a key's painting uses to cut its share out of a
 // picture spanning the whole key area: the background gap (screen keys) and the knob
@@ -19,14 +17,12 @@ inline constexpr const char *kKnobBackgroundGap = "knobBackgroundSliceGap";
 inline void setBackgroundGap(QObject *key, int gap)
 {
     key->setProperty(kBackgroundGap, gap);
-    if (auto *label = qobject_cast<KXActionCanvasLabel *>(key))
-        label->setBackgroundPicture(label->model().image().topBackgroundPreview(), gap);
+    DeviceViewKeys::repaintBackgroundShare(key, gap);
 }
 inline void setKnobBackgroundGap(QObject *key, int gap)
 {
     key->setProperty(kKnobBackgroundGap, gap);
-    if (auto *label = qobject_cast<KXActionCanvasLabel *>(key))
-        label->setKnobBackgroundPicture(label->model().image().bottomBackgroundPreview(), gap);
+    DeviceViewKeys::repaintKnobBackgroundShare(key, gap);
 }
 inline int backgroundGap(const QObject *key) { return key->property(kBackgroundGap).isValid() ? key->property(kBackgroundGap).toInt() : -1; }
 inline int knobBackgroundGap(const QObject *key)

@@ -2,12 +2,12 @@
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "deviceview/deviceviewkeys.h"
 #include "deviceview/deviceviewmodelgroups.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keyimages/devicebackgroundentries.h"
-#include "keys/kxactioncanvaslabel.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -171,12 +171,8 @@ void KXDeviceBackGroundDisplayWidget::ClearLoactionImage()
     m_view->StopVideoDecoderThreadAndDelete(false);
     m_view->StopVideoDecoderThreadAndDeleteFull();
     m_view->clearFrameQueue();
-    for (KXActionCanvasLabel *key : m_view->backgroundKeys()) {
-        if (!key)
-            continue;
-        key->setBackgroundPreviews(QPixmap(), QPixmap());
-        key->update();
-    }
+    for (KXActionCanvasLabel *key : m_view->backgroundKeys())
+        DeviceViewKeys::setBackgroundPreviews(key, QPixmap(), QPixmap());
     if (KXActionTouchBarWidget *strip = m_view->touchStrip())
         strip->setTouchbarBackgroundImage(QImage());
     if (isGrelpFamily()) {

@@ -8,14 +8,12 @@
 #include "devicemodels/backgroundmediarecords.h"
 #include "devicemodels/devicedatasheet.h"
 #include "deviceview/backgroundrecordset.h"
+#include "deviceview/deviceviewkeys.h"
 #include "deviceview/deviceviewmodelgroups.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/framedecoderthread.h"
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"
-#include "keys/kxactioncanvaslabel.h"
-#include "keys/keyimagecomposer.h"
-#include "keys/keymodel.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -26,6 +24,15 @@ namespace {
 const QString kTop = QStringLiteral("Top");
 const QString kBottom = QStringLiteral("Bottom");
 const QString kFull = QStringLiteral("Full");
+
+// Each key shows the previews behind it, the top one first.
+void showBackgroundPreviews(const QList<KXActionCanvasLabel *> &keys, const QPixmap &top, const QPixmap &bottom)
+{
+    for (KXActionCanvasLabel *key : keys) {
+        DeviceViewKeys::setTopBackgroundPreview(key, top);
+        DeviceViewKeys::setBottomBackgroundPreview(key, bottom);
+    }
+}
 
 QImage blackFrame(const QSize &size)
 {
@@ -117,14 +124,8 @@ void KXDeviceDisplayWidget::UpDateBackGroundUI_Send2Dev()
     };
     const auto [upperPart, lowerPart] = cutFullPreview(fullPreview, false);
 
-    for (KXActionCanvasLabel *key : backgroundKeys()) {
-        if (!key)
-            continue;
-        key->setBackgroundPreviews(topPreview.isNull() ? upperPart : topPreview, key->model().image().bottomBackgroundPreview());
-        key->update();
-        key->setBackgroundPreviews(key->model().image().topBackgroundPreview(), bottomPreview.isNull() ? lowerPart : bottomPreview);
-        key->update();
-    }
+    showBackgroundPreviews(backgroundKeys(), topPreview.isNull() ? upperPart : topPreview,
+                           bottomPreview.isNull() ? lowerPart : bottomPreview);
     if (KXActionTouchBarWidget *strip = touchStrip())
         strip->setTouchbarBackgroundImage((bottomPreview.isNull() ? lowerPart : bottomPreview).toImage());
     if (d->m_tolvaneShowWidget) {
@@ -213,14 +214,8 @@ void KXDeviceDisplayWidget::updateBackgroundPreview(const BackgroundRecordSet &r
     const QPixmap topPreview = records.pixmap(QStringLiteral("TopPixMap_UI"));
     const QPixmap bottomPreview = records.pixmap(QStringLiteral("BottomPixMap_UI"));
     const auto [upperPart, lowerPart] = cutFullPreview(records.pixmap(QStringLiteral("FullPixMap_UI")), true);
-    for (KXActionCanvasLabel *key : backgroundKeys()) {
-        if (!key)
-            continue;
-        key->setBackgroundPreviews(topPreview.isNull() ? upperPart : topPreview, key->model().image().bottomBackgroundPreview());
-        key->update();
-        key->setBackgroundPreviews(key->model().image().topBackgroundPreview(), bottomPreview.isNull() ? lowerPart : bottomPreview);
-        key->update();
-    }
+    showBackgroundPreviews(backgroundKeys(), topPreview.isNull() ? upperPart : topPreview,
+                           bottomPreview.isNull() ? lowerPart : bottomPreview);
     if (KXActionTouchBarWidget *strip = touchStrip())
         strip->setTouchbarBackgroundImage((bottomPreview.isNull() ? lowerPart : bottomPreview).toImage());
     const QImage topDevice = records.image(QStringLiteral("TopPixMap_DEV"));
@@ -347,12 +342,8 @@ void KXDeviceDisplayWidget::ClearVedioAndStaticBackGroundJsonAndUI(bool top)
         clearBackgroundRecords({QStringLiteral("TopPixMap_UI"), QStringLiteral("TopPixMap_DEV"),
                                 QStringLiteral("TopPixMap_VEDIO_DEV")});
         SendClear_BackGround(1, device);
-        for (KXActionCanvasLabel *key : backgroundKeys()) {
-            if (!key)
-                continue;
-            key->setBackgroundPreviews(QPixmap(), key->model().image().bottomBackgroundPreview());
-            key->update();
-        }
+        for (KXActionCanvasLabel *key : backgroundKeys())
+            DeviceViewKeys::setTopBackgroundPreview(key, QPixmap());
         return;
     }
     clearBackgroundRecords({QStringLiteral("BottomPixMap_UI"), QStringLiteral("BottomPixMap_DEV"),
@@ -370,12 +361,8 @@ void KXDeviceDisplayWidget::ClearVedioAndStaticBackGroundFullData()
     SendClear_BackGround(1, device);
     SendClear_BackGround(0, device);
     for (KXActionCanvasLabel *key : backgroundKeys()) {
-        if (!key)
-            continue;
-        key->setBackgroundPreviews(QPixmap(), key->model().image().bottomBackgroundPreview());
-        key->update();
-        key->setBackgroundPreviews(QPixmap(), QPixmap());
-        key->update();
+        DeviceViewKeys::setTopBackgroundPreview(key, QPixmap());
+        DeviceViewKeys::setBackgroundPreviews(key, QPixmap(), QPixmap());
     }
     if (KXActionTouchBarWidget *strip = touchStrip())
         strip->setTouchbarBackgroundImage(QImage());

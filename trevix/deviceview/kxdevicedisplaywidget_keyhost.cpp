@@ -2,9 +2,10 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
 
+#include "deviceview/deviceviewkeys.h"
 #include "deviceview/deviceviewservices.h"
 #include "keys/deviceviewkey.h"
-#include "keys/kxactioncanvaslabel.h"
+#include "keys/pluginkeyview.h"
 #include "sceneeditor/kxpages.h"
 
 QList<PluginEventKey *> KXDeviceDisplayWidget::getActionCanvasLabelList() const
@@ -16,7 +17,7 @@ QList<PluginEventKey *> KXDeviceDisplayWidget::getActionCanvasLabelList() const
     }
     // What plug-ins place on the card strip and the screen is theirs as well.
     for (KXActionCanvasLabel *label : screenWidgetKeyLabels())
-        keys.append(label);
+        keys.append(DeviceViewKeys::pluginKeyOf(label));
     return keys;
 }
 

@@ -186,8 +186,9 @@ public:
     DeviceViewFrameTimer *m_sharedFrames = nullptr;
     int m_sharedFrameIntervalMs = 10;
     // While a page's actions are installed (onPageChanged) the keys leave their pictures to
-    // refreshSceneKeys, which composes each once for the window and the device.
+    // refreshSceneKeys, which composes each once for the window and the device (the keys'
+    // widgets, in the order they were loaded).
     bool m_composeAfterLoad = false;
-    QList<QPointer<KXActionCanvasLabel>> m_keysAwaitingPicture;
+    QList<QPointer<QWidget>> m_keysAwaitingPicture;
     QPointer<QWidget> m_backgroundEditor;
 };

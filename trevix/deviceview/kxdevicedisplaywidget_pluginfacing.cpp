@@ -10,7 +10,6 @@
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
-#include "devicemodels/modelkeys.h"
 #include "deviceview/actionringpanel.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/elbrincalibrationdialog.h"
@@ -206,7 +205,7 @@ void KXDeviceDisplayWidget::displayActionWidget(const ActionData &action)
         return;
     }
     if (ring->isActionRingPageCurrent() && ring->currentActionId() == action.ActionID) {
-        ring->goWidgetForWidgetName(QString::fromUtf8(ModelKeys::OrvoHadrixDialpod));
+        ring->goWidgetForWidgetName(QString::fromUtf8(ActionRingPanel::kDialpodPage));
         if (!isMainWindowAway())
             return;
     }
@@ -233,7 +232,7 @@ void KXDeviceDisplayWidget::loadActionRingScene(const ActionData &action)
     ActionRingPanel *ring = d->m_actionRingPanel;
     if (!isMainWindowAway()) {
         ring->setCurrentActionId(action.ActionID);
-        ring->showPageForName(QStringLiteral("Orvo-Hadrix-ActionRing"));
+        ring->showPageForName(QString::fromUtf8(ActionRingPanel::kActionRingPage));
     }
     resetActionCanvasLabelClickState();
     QList<KXActionCanvasLabel *> keys = ring->ringKeys();

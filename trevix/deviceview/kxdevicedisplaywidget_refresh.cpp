@@ -6,7 +6,6 @@
 #include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
 #include "deviceview/deviceviewmodelgroups.h"
-#include "keys/kxactioncanvaslabel.h"
 #include "devicemodels/devicedatasheet.h"
 
 #include <QAbstractButton>
@@ -122,11 +121,11 @@ void KXDeviceDisplayWidget::refreshSceneKeys()
     // than write key images, it is the full refresh.
     // Keys whose page was installed for this refresh get their window picture from the same
     // composition as their device image; any left (not sent here) get theirs on the way out.
-    QList<QPointer<KXActionCanvasLabel>> awaiting = std::exchange(d->m_keysAwaitingPicture, {});
+    QList<QPointer<QWidget>> awaiting = std::exchange(d->m_keysAwaitingPicture, {});
     const auto showAwaiting = qScopeGuard([&awaiting] {
-        for (const QPointer<KXActionCanvasLabel> &label : std::as_const(awaiting)) {
-            if (label)
-                label->updateThisPixmap();
+        for (const QPointer<QWidget> &widget : std::as_const(awaiting)) {
+            if (DeviceViewSceneKey *key = DeviceViewKeys::of(widget.data()))
+                key->updateThisPixmap();
         }
     });
     DeviceController *controller = d->m_controller.data();
@@ -151,10 +150,11 @@ void KXDeviceDisplayWidget::refreshSceneKeys()
             continue;
         if (key->haveAction() && key->isSentByRefresh()) {
             key->tryToStartMotionGraphMovie();
-            KXActionCanvasLabel *label = DeviceViewKeys::labelOf(key);
-            const qsizetype waiting = label ? awaiting.indexOf(label) : -1;
-            const ImageStruct record = waiting >= 0 ? awaiting.takeAt(waiting)->updateAndComposeDeviceRecord()
-                                                    : key->getThisImageDataStruct(nullptr);
+            QWidget *widget = DeviceViewKeys::widgetOf(DeviceViewKeys::labelOf(key));
+            const qsizetype waiting = widget ? awaiting.indexOf(widget) : -1;
+            const ImageStruct record = waiting >= 0
+                                           ? DeviceViewKeys::of(awaiting.takeAt(waiting).data())->updateAndComposeDeviceRecord()
+                                           : key->getThisImageDataStruct(nullptr);
             if (record.payload.isEmpty()) {
                 blank << key->getLocation();
             } else if (record.command != ImageStructCommand::KeyImage) {

@@ -4,7 +4,6 @@
 #include "deviceview/kxdevicedisplaywidget_p.h"
 #include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
-#include "keys/kxactioncanvaslabel.h"
 
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
@@ -130,7 +129,7 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profile, bool re
             if (key->getLocation() != kStripItemLocation) {
                 key->setActionData(action, false);
                 if (d->m_composeAfterLoad)
-                    d->m_keysAwaitingPicture << DeviceViewKeys::labelOf(key);
+                    d->m_keysAwaitingPicture << DeviceViewKeys::widgetOf(key);
                 key->tryToStopMotionGraphMovie();
             }
             break;

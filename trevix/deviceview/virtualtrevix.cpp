@@ -3,7 +3,7 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "common/virtualtrevixconfig.h"
-#include "devicemodels/modelkeys.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "devicecontrol/devicecontroller.h"
 #include "deviceview/virtualdevicelabel.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kModel = QString::fromUtf8(ModelKeys::VirtualTrevix);
+const QString kModel = DeviceModelRecords::virtualDeviceKey();
 
 } // namespace
 

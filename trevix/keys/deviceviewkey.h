@@ -120,6 +120,9 @@ public:
     virtual bool isOnClickStyles() const = 0;
     virtual void updateThisPixmap() = 0;
     virtual void sendThisPixmap() = 0;
+    // The window's picture and the device's record from one composition; the record is
+    // returned for the view to send with others.
+    virtual ImageStruct updateAndComposeDeviceRecord() = 0;
     virtual void setTmpDisplayString(const QString &text) = 0;
     virtual void tryToStopMotionGraphMovie() = 0;
     virtual bool isMotionGraph() const = 0;

@@ -7,7 +7,6 @@
 #include "common/utilities.h"
 #include "devicecontrol/devicecontroller.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "devicemodels/modelkeys.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -165,8 +164,9 @@ void SettingsWindowPane::wire()
         KXBaseSelectButton *picker = bar ? bar->devicePicker() : nullptr;
         if (!picker)
             return;
-        picker->addItem(QString::fromLatin1(ModelKeys::VirtualTrevix), QString());
-        KXCoreConfiguration::updateDisplayDeviceList(QString::fromLatin1(ModelKeys::VirtualTrevix), QString());
+        const QString virtualDevice = DeviceModelRecords::virtualDeviceKey();
+        picker->addItem(virtualDevice, QString());
+        KXCoreConfiguration::updateDisplayDeviceList(virtualDevice, QString());
     };
     services.restartApplication = [guarded] {
         if (guarded)

@@ -1,0 +1,2 @@
+#include "keys/kxactioncanvaslabel.h"
+#include "keys/keyclipboard.h"

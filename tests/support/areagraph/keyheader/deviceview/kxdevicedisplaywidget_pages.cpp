@@ -1,0 +1,2 @@
+#include "keys/deviceviewkey.h"
+#include "deviceview/deviceviewkeys.h"

@@ -1,0 +1,1 @@
+#include "deviceview/kxactioncanvasvirtualdevicelabel.h"

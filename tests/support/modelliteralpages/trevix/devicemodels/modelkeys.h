@@ -1,0 +1,7 @@
+#pragma once
+
+namespace ModelKeys {
+
+inline constexpr char OrvoHadrixDialpod[] = "Orvo-Hadrix-Dialpod";
+
+} // namespace ModelKeys
