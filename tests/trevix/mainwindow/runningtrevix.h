@@ -3,6 +3,7 @@
 // The real Trevix program, started as a user starts it, for the tests of whole starts: its
 // path, its log (all runs of this test program) and its environment.
 #include "common/utilities.h"
+#include "privatesessionbus.h"
 #include "testenvironment.h"
 
 #include <QDir>
@@ -44,9 +45,9 @@ inline QString mapsOf(qint64 pid)
     return maps.open(QIODevice::ReadOnly) ? QString::fromUtf8(maps.readAll()) : QString();
 }
 
-// The environment of a real Trevix of this test: the offscreen platform and a runtime folder
-// of its own, so its single-instance socket never meets another Trevix on this machine, and
-// free ports of its own. The
+// The environment of a real Trevix of this test: the offscreen platform, a runtime folder
+// of its own, so its single-instance socket never meets another Trevix on this machine, a
+// session bus of this test program's own and free ports of its own. The
 // folder's path is kept short: a socket path longer than sockaddr_un holds would fall back to
 // the shared temporary folder.
 inline QProcessEnvironment trevixEnvironment()
@@ -60,6 +61,8 @@ inline QProcessEnvironment trevixEnvironment()
     // Trevix and beside another run of the tests.
     env.insert(QStringLiteral("TREVIX_PLUGIN_SERVER_PORT"), QStringLiteral("0"));
     env.insert(QStringLiteral("TREVIX_MCP_PORT"), QStringLiteral("0"));
+    if (const QString bus = PrivateSessionBus::address(); !bus.isEmpty())
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
     return env;
 }
 
