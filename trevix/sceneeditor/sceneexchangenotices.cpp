@@ -4,8 +4,11 @@
 #include "model/profiledata.h"
 #include "scenes/kxprofilemanager.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -118,9 +121,14 @@ void SceneExchangeNotices::tell(const Command &command) const
     } else if (command.done.size() == 1) {
         parts << LanguageUtilities::text("SceneImportedAs", "已添加场景“%1”。").arg(command.done.first());
     } else if (command.done.size() > 1) {
+        // The imports of one command end in any order: the names are listed in their natural order.
+        QStringList names = command.done;
+        QCollator collator;
+        collator.setNumericMode(true);
+        std::sort(names.begin(), names.end(), collator);
         parts << LanguageUtilities::text("ScenesImportedAs", "已添加 %1 个场景：\n%2")
-                     .arg(command.done.size())
-                     .arg(command.done.join(QLatin1Char('\n')));
+                     .arg(names.size())
+                     .arg(names.join(QLatin1Char('\n')));
     }
     if (!parts.isEmpty() && m_tell)
         m_tell(command.failed.isEmpty(), parts.join(QStringLiteral("\n\n")));
