@@ -50,6 +50,12 @@ size_t McpWorkerPool::threadCount() const
     return m_threads.size();
 }
 
+size_t McpWorkerPool::idleThreadCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_idle;
+}
+
 void McpWorkerPool::work()
 {
     pthread_setname_np(pthread_self(), m_name.substr(0, 15).c_str());

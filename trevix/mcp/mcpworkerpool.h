@@ -28,6 +28,8 @@ public:
     void shutdown();
 
     size_t threadCount() const;
+    // Threads waiting for a job (one that has just finished a job counts once it waits again).
+    size_t idleThreadCount() const;
 
 private:
     void work();

@@ -60,7 +60,7 @@ struct HeldJobs
 };
 
 // The threads of this process carrying the given name.
-int threadsNamed(const QString &name)
+int threadsNamedNow(const QString &name)
 {
     int count = 0;
     const QDir tasks(QStringLiteral("/proc/self/task"));
@@ -70,6 +70,28 @@ int threadsNamed(const QString &name)
             ++count;
     }
     return count;
+}
+
+// The same count once it is the one expected, or after the wait: a thread just joined may
+// still be listed for a moment while the kernel ends it.
+int threadsNamed(const QString &name, int expected)
+{
+    const auto until = std::chrono::steady_clock::now() + kWait;
+    int count = threadsNamedNow(name);
+    while (count != expected && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        count = threadsNamedNow(name);
+    }
+    return count;
+}
+
+// Waits until every thread of the pool waits for a job again.
+bool poolIdle(const McpWorkerPool &pool)
+{
+    const auto until = std::chrono::steady_clock::now() + kWait;
+    while (pool.idleThreadCount() != pool.threadCount() && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    return pool.idleThreadCount() == pool.threadCount();
 }
 
 } // namespace
@@ -114,14 +136,16 @@ TEST(McpWorkerPoolTest, AThreadMadeServesTheNextJobsAndShutDownRunsWhatWaitedThe
     std::atomic<int> done{0};
     for (int i = 0; i < 20; ++i) {
         ASSERT_TRUE(pool.enqueue([&done] { ++done; }));
-        // One job at a time: the thread made for the first serves them all.
+        // One job at a time: the thread made for the first serves them all. (A job that comes
+        // while the thread is still leaving the last one may get a thread of its own.)
         const auto until = std::chrono::steady_clock::now() + kWait;
         while (done.load() != i + 1 && std::chrono::steady_clock::now() < until)
             std::this_thread::yield();
+        ASSERT_TRUE(poolIdle(pool));
     }
     EXPECT_EQ(done.load(), 20);
     EXPECT_EQ(pool.threadCount(), 1u);
-    EXPECT_EQ(threadsNamed(QStringLiteral("pool test")), 1);
+    EXPECT_EQ(threadsNamed(QStringLiteral("pool test"), 1), 1);
 
     // Jobs queued behind a busy thread still run when the pool shuts down.
     HeldJobs held;
@@ -139,15 +163,15 @@ TEST(McpWorkerPoolTest, AThreadMadeServesTheNextJobsAndShutDownRunsWhatWaitedThe
     EXPECT_EQ(done.load(), 23);
     EXPECT_FALSE(single.enqueue([&done] { ++done; }));
     EXPECT_EQ(done.load(), 23);
-    EXPECT_EQ(threadsNamed(QStringLiteral("pool single")), 0);
+    EXPECT_EQ(threadsNamed(QStringLiteral("pool single"), 0), 0);
 }
 
 using McpServerThreadsTest = McpServerFixture;
 
 TEST_F(McpServerThreadsTest, AListeningServerHoldsNoWorkerThreadUntilClientsCome)
 {
-    EXPECT_EQ(threadsNamed(QStringLiteral("mcp stream")), 0);
-    EXPECT_EQ(threadsNamed(QStringLiteral("mcp request")), 0);
+    EXPECT_EQ(threadsNamed(QStringLiteral("mcp stream"), 0), 0);
+    EXPECT_EQ(threadsNamed(QStringLiteral("mcp request"), 0), 0);
     {
         // Three event streams at once: each holds a thread of its own while the requests
         // they post are served beside them.
@@ -158,10 +182,10 @@ TEST_F(McpServerThreadsTest, AListeningServerHoldsNoWorkerThreadUntilClientsCome
         }
         for (auto &client : clients)
             EXPECT_EQ(client->callTool("echo", {{"text", "hi"}}).value_or("").rfind("hi@", 0), 0u);
-        EXPECT_EQ(threadsNamed(QStringLiteral("mcp stream")), 3);
-        EXPECT_GE(threadsNamed(QStringLiteral("mcp request")), 1);
+        EXPECT_EQ(threadsNamed(QStringLiteral("mcp stream"), 3), 3);
+        EXPECT_GE(threadsNamedNow(QStringLiteral("mcp request")), 1);
     }
     server->stop();
-    EXPECT_EQ(threadsNamed(QStringLiteral("mcp stream")), 0);
-    EXPECT_EQ(threadsNamed(QStringLiteral("mcp request")), 0);
+    EXPECT_EQ(threadsNamed(QStringLiteral("mcp stream"), 0), 0);
+    EXPECT_EQ(threadsNamed(QStringLiteral("mcp request"), 0), 0);
 }
