@@ -27,6 +27,8 @@ import os
 import re
 import sys
 
+from sourcefiles import source_files, string_literals
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_SUFFIXES = ('.cpp', '.h', '.hpp', '.c', '.inc')
 
@@ -74,20 +76,11 @@ def resolved_includes(root, relative):
     return found
 
 
-def area_files(root, area):
-    """Every source file of an area, relative to root, in a stable order."""
-    for folder, folders, files in os.walk(os.path.join(root, area)):
-        folders.sort()
-        for name in sorted(files):
-            if name.endswith(SOURCE_SUFFIXES):
-                yield os.path.relpath(os.path.join(folder, name), root)
-
-
 def include_edges(root, areas):
     """(area, used area) -> list of 'file:line include' where the include resolves."""
     edges = {}
     for area in areas:
-        for relative in area_files(root, area):
+        for relative in source_files(root, [area], suffixes=SOURCE_SUFFIXES):
             for number, target, resolved in resolved_includes(root, relative):
                 used = resolved.split(os.sep)[0]
                 if used != area and used in areas:
@@ -133,7 +126,7 @@ def key_header_reaches(root):
     places = []
     if not os.path.isdir(os.path.join(root, KEY_VIEW_AREA)):
         return places
-    for relative in area_files(root, KEY_VIEW_AREA):
+    for relative in source_files(root, [KEY_VIEW_AREA], suffixes=SOURCE_SUFFIXES):
         name = os.path.basename(relative)
         if any(fnmatch.fnmatch(name, pattern) for pattern in KEY_SEAM_AND_HOSTS):
             continue
@@ -248,43 +241,6 @@ REPORT_TAGS = (
 )
 HEX_TEXT = re.compile(r'^(?:[0-9A-Fa-f]{2}){2,}$')
 SIMPLE_ESCAPES = {'n': 10, 't': 9, 'r': 13, 'a': 7, 'b': 8, 'f': 12, 'v': 11, '\\': 92, '"': 34, "'": 39, '?': 63}
-
-
-def string_literals(text):
-    """(line, raw text) of every string literal of C++ source, comments and characters skipped."""
-    found = []
-    i, line, n = 0, 1, len(text)
-    while i < n:
-        c = text[i]
-        if c == '\n':
-            line += 1
-            i += 1
-        elif text.startswith('//', i):
-            end = text.find('\n', i)
-            i = n if end < 0 else end
-        elif text.startswith('/*', i):
-            end = text.find('*/', i + 2)
-            end = n if end < 0 else end + 2
-            line += text.count('\n', i, end)
-            i = end
-        elif c == 'R' and i + 1 < n and text[i + 1] == '"' and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == '_') or text[i - 1] in 'uUL8'):
-            open_paren = text.find('(', i + 2)
-            delimiter = text[i + 2:open_paren]
-            end = text.find(')' + delimiter + '"', open_paren)
-            end = n if end < 0 else end
-            found.append((line, None, text[open_paren + 1:end]))
-            line += text.count('\n', i, end)
-            i = end + len(delimiter) + 2
-        elif c == '"' or c == "'":
-            j = i + 1
-            while j < n and text[j] != c and text[j] != '\n':
-                j += 2 if text[j] == '\\' else 1
-            if c == '"':
-                found.append((line, text[i + 1:j], None))
-            i = j + 1
-        else:
-            i += 1
-    return found
 
 
 def literal_bytes(raw):

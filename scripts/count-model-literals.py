@@ -19,7 +19,7 @@ import os
 import re
 import sys
 
-from sourcefiles import source_files
+from sourcefiles import TOKEN, source_files
 
 # Windows name no model key: a window built for one model asks the catalogue for its key
 # (`DeviceModelRecords::virtualDeviceKey`, `dialPadKey`).
@@ -45,13 +45,6 @@ RECORD_TABLE = os.path.join('trevix', 'devicemodels', 'devicemodelrecords.cpp')
 
 # A comment, or a string literal with its optional prefix (u8, u, U, L) and, for a raw
 # literal, its delimiter.
-TOKEN = re.compile(
-    r'//[^\n]*'
-    r'|/\*.*?\*/'
-    r'|(?P<raw>(?:u8|u|U|L)?R"(?P<delim>[^()\\\s]{0,16})\((?P<rawbody>.*?)\)(?P=delim)")'
-    r'|(?:u8|u|U|L)?"(?P<body>(?:\\.|[^"\\\n])*)"'
-    r"|'(?:\\.|[^'\\\n])*'",
-    re.S)
 MODEL_KEYS_NAME = re.compile(r'\bModelKeys::(\w+)')
 LORVA = re.compile(r'lorva', re.I)
 

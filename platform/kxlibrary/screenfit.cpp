@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
@@ -156,6 +157,24 @@ bool keepsInside(const QWidget *window)
     }
 }
 
+QMargins frameMargins(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+void shrinkInto(QWidget *window, const QRect &available, const QMargins &frame)
+{
+    const QSize room = available.size().shrunkBy(frame);
+    if (window->width() <= room.width() && window->height() <= room.height())
+        return;
+    const QSize fitted = window->size().boundedTo(room).expandedTo(window->minimumSize());
+    if (fitted != window->size())
+        window->resize(fitted);
+}
+
 void keepInside(QWidget *window)
 {
     if (!keepsInside(window))
@@ -164,20 +183,10 @@ void keepInside(QWidget *window)
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    if (window->windowType() != Qt::Popup) {
-        // Until the window system framed the window its frame is unknown and counts as none;
-        // the check after its placement shrinks it again with the frame it got.
-        const QMargins frame(window->geometry().left() - window->frameGeometry().left(),
-                             window->geometry().top() - window->frameGeometry().top(),
-                             window->frameGeometry().right() - window->geometry().right(),
-                             window->frameGeometry().bottom() - window->geometry().bottom());
-        const QSize room = available.size().shrunkBy(frame);
-        if (window->width() > room.width() || window->height() > room.height()) {
-            const QSize fitted = window->size().boundedTo(room).expandedTo(window->minimumSize());
-            if (fitted != window->size())
-                window->resize(fitted);
-        }
-    }
+    // Until the window system framed the window its frame is unknown and counts as none; the
+    // check after its placement shrinks it again with the frame it got.
+    if (window->windowType() != Qt::Popup)
+        shrinkInto(window, available, frameMargins(window));
     const QRect frame = window->frameGeometry();
     const QPoint corner = insidePosition(frame, available);
     if (corner != frame.topLeft())

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QMargins;
 class QPoint;
 class QRect;
 class QWidget;
@@ -25,6 +26,13 @@ void limitToScreen(QWidget *window);
 // The top-left corner that puts a window frame inside available, moved as little as
 // possible; a frame wider or taller than the area starts at its left or top edge.
 QPoint insidePosition(const QRect &frame, const QRect &available);
+
+// The frame the window system drew around the window; none until it framed the window.
+QMargins frameMargins(const QWidget *window);
+
+// A window larger than available less its frame is shrunk to fit, as far as its minimum size
+// allows.
+void shrinkInto(QWidget *window, const QRect &available, const QMargins &frame);
 
 // Whether a window is kept inside its screen: top-level windows with a frame (windows,
 // dialogs, tool windows) and pop-ups. Frameless windows (overlays over a whole desktop, the

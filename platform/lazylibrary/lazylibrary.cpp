@@ -94,22 +94,16 @@ extern "C" void *trevix_lazy_resolve(LazyLibraryTable *table, std::uint32_t inde
 {
     // No lock here: the dynamic loader holds its own lock while it loads, and a constructor
     // it runs may make a first call through a stub on this thread or wait for a thread that
-    // makes one. Two threads may both load the library: the loader counts references and
-    // gives both the same handle; the one published first stays.
+    // makes one. Two threads may both load the library: the loader gives both the same
+    // handle (it only counts one more reference, and the library is never unloaded).
     void *handle = __atomic_load_n(&table->handle, __ATOMIC_ACQUIRE);
     if (!handle) {
         dlerror();
         // Global, as if linked: libraries loaded later (plug-ins of the library) see its symbols.
-        void *opened = dlopen(table->soname, RTLD_LAZY | RTLD_GLOBAL);
-        if (!opened)
+        handle = dlopen(table->soname, RTLD_LAZY | RTLD_GLOBAL);
+        if (!handle)
             fail(table, reason());
-        void *expected = nullptr;
-        if (__atomic_compare_exchange_n(&table->handle, &expected, opened, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
-            handle = opened;
-        } else {
-            dlclose(opened);
-            handle = expected;
-        }
+        __atomic_store_n(&table->handle, handle, __ATOMIC_RELEASE);
     }
     const char *name = table->names + table->offsets[index];
     dlerror();

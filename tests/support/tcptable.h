@@ -63,15 +63,21 @@ inline std::vector<Entry> listening(std::uint16_t port)
     return found;
 }
 
+// Whether a socket of the local port (and of the remote port; 0: any) is in the state.
+inline bool inState(std::uint16_t localPort, std::uint16_t remotePort, int state)
+{
+    for (const Entry &entry : entries()) {
+        if (entry.localPort == localPort && (remotePort == 0 || entry.remotePort == remotePort) && entry.state == state)
+            return true;
+    }
+    return false;
+}
+
 // Whether the connection from remotePort to localPort is still open on the local side's
 // view, i.e. the peer has not closed it.
 inline bool connectionOpen(std::uint16_t localPort, std::uint16_t remotePort)
 {
-    for (const Entry &entry : entries()) {
-        if (entry.localPort == localPort && entry.remotePort == remotePort && entry.state == Established)
-            return true;
-    }
-    return false;
+    return inState(localPort, remotePort, Established);
 }
 
 } // namespace TcpTable

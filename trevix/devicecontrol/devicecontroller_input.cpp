@@ -62,9 +62,9 @@ DeviceKeyEvents DeviceController::decodeReport(int code, int value) const
 
 void DeviceController::setReportSchedule(DeviceReportReader::Schedule schedule)
 {
+    // The reader's schedule asks for this one at every step: a reader already made keeps its
+    // state and its pending steps.
     m_reportSchedule = std::move(schedule);
-    m_reportReader.reset();
-    m_reportReaderModel.reset();
 }
 
 void DeviceController::readReport(const QByteArray &bytes)

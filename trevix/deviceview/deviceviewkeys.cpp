@@ -127,12 +127,6 @@ void setTopBackgroundPreview(KXActionCanvasLabel *label, const QPixmap &top)
         setBackgroundPreviews(label, top, label->model().image().bottomBackgroundPreview());
 }
 
-void setBottomBackgroundPreview(KXActionCanvasLabel *label, const QPixmap &bottom)
-{
-    if (label)
-        setBackgroundPreviews(label, label->model().image().topBackgroundPreview(), bottom);
-}
-
 void repaintBackgroundShare(QObject *key, int gap)
 {
     if (auto *label = qobject_cast<KXActionCanvasLabel *>(key))

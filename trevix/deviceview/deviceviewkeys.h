@@ -74,11 +74,10 @@ void showSelectActionTips(DeviceViewSceneKey *key);
 void announcePrivatePluginLeaving(DeviceViewSceneKey *key, const QString &uuid, const QString &context);
 
 // The previews of the background behind a key: top, the key area's; bottom, the knob area's.
-// Each call sets both and repaints the key; the Top and Bottom forms keep the other preview.
+// Each call sets both and repaints the key; the Top form keeps the bottom preview.
 // Null keys are passed over.
 void setBackgroundPreviews(KXActionCanvasLabel *label, const QPixmap &top, const QPixmap &bottom);
 void setTopBackgroundPreview(KXActionCanvasLabel *label, const QPixmap &top);
-void setBottomBackgroundPreview(KXActionCanvasLabel *label, const QPixmap &bottom);
 // A key object cuts its share out of its top (bottom) preview again with this gap between
 // neighbouring keys; any other widget is passed over (keyslicegaps.h keeps the gap).
 void repaintBackgroundShare(QObject *key, int gap);

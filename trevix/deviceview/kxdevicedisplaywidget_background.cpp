@@ -28,10 +28,8 @@ const QString kFull = QStringLiteral("Full");
 // Each key shows the previews behind it, the top one first.
 void showBackgroundPreviews(const QList<KXActionCanvasLabel *> &keys, const QPixmap &top, const QPixmap &bottom)
 {
-    for (KXActionCanvasLabel *key : keys) {
-        DeviceViewKeys::setTopBackgroundPreview(key, top);
-        DeviceViewKeys::setBottomBackgroundPreview(key, bottom);
-    }
+    for (KXActionCanvasLabel *key : keys)
+        DeviceViewKeys::setBackgroundPreviews(key, top, bottom);
 }
 
 QImage blackFrame(const QSize &size)
@@ -360,10 +358,8 @@ void KXDeviceDisplayWidget::ClearVedioAndStaticBackGroundFullData()
     DeviceController *device = d->m_controller.data();
     SendClear_BackGround(1, device);
     SendClear_BackGround(0, device);
-    for (KXActionCanvasLabel *key : backgroundKeys()) {
-        DeviceViewKeys::setTopBackgroundPreview(key, QPixmap());
+    for (KXActionCanvasLabel *key : backgroundKeys())
         DeviceViewKeys::setBackgroundPreviews(key, QPixmap(), QPixmap());
-    }
     if (KXActionTouchBarWidget *strip = touchStrip())
         strip->setTouchbarBackgroundImage(QImage());
 }

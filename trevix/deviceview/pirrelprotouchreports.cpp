@@ -1,7 +1,6 @@
 #include "pirrelprotouchreports.h"
 
 #include "devicecontrol/devicecontroller.h"
-#include "devicemodels/drivers/devicereports.h"
 #include "devicemodels/drivers/pirrelstripdriver.h"
 
 #include <QtDebug>
@@ -15,36 +14,15 @@ bool PirrelProTouchReports::isNewFirmware(const DeviceController *device)
 
 std::optional<TouchGestureRecognizer::InputEvent> PirrelProTouchReports::toInput(const QByteArray &report)
 {
-    const std::optional<DeviceReports::StripTouch> touch = DeviceReports::stripTouch(report);
-    if (!touch || touch->x > kMaximumX || touch->y > kMaximumY)
+    const std::optional<StripTouchInput> touch = m_reports.read(report);
+    if (!touch)
         return std::nullopt;
-    const int x = touch->x;
-    const int y = touch->y;
-    const quint32 deviceTime = touch->deviceTime;
-    m_lastTouchId = touch->touchId;
-
     TouchGestureRecognizer::InputEvent input;
     input.type = TouchGestureRecognizer::InputEventType(touch->kind);
-    input.position = QPointF(x, y);
+    input.position = touch->point;
     input.touchId = 1;
-    switch (input.type) {
-    case TouchGestureRecognizer::InputEventType::Pressed:
-        input.time = 0;
-        m_baseTime = deviceTime;
-        m_baseValid = true;
-        break;
-    case TouchGestureRecognizer::InputEventType::Moved:
-        input.time = qint64(deviceTime - m_baseTime);
-        break;
-    case TouchGestureRecognizer::InputEventType::Released:
-        input.time = qint64(deviceTime - m_baseTime);
-        m_baseValid = false;
-        break;
-    case TouchGestureRecognizer::InputEventType::Canceled:
-        input.time = m_baseValid ? qint64(deviceTime - m_baseTime) : 0;
-        qInfo().noquote() << "[Tolvane Input] Canceled:" << x << y;
-        m_baseValid = false;
-        break;
-    }
+    input.time = touch->timeMs;
+    if (touch->kind == StripTouchInput::Cancelled)
+        qInfo().noquote() << "[Tolvane Input] Canceled:" << touch->point.x() << touch->point.y();
     return input;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/touchgesturerecognizer.h"
+#include "deviceview/striptouchreports.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,9 +15,6 @@ class DeviceController;
 class PirrelProTouchReports
 {
 public:
-    static constexpr int kMaximumX = 799;
-    static constexpr int kMaximumY = 129;
-
     // The device reports its strip as touches (a Pirrel Pro with its touch firmware, the
     // driver's rule).
     static bool isNewFirmware(const DeviceController *device);
@@ -24,12 +22,10 @@ public:
     // The input of one report; nullopt for a report that is no strip touch, too short, of an
     // unknown kind or outside the strip.
     std::optional<TouchGestureRecognizer::InputEvent> toInput(const QByteArray &report);
-    bool isTouchBaseValid() const { return m_baseValid; }
-    void invalidateTouchBase() { m_baseValid = false; }
-    quint16 lastTouchId() const { return m_lastTouchId; }
+    bool isTouchBaseValid() const { return m_reports.hasBase(); }
+    void invalidateTouchBase() { m_reports.invalidateTouchBase(); }
+    quint16 lastTouchId() const { return m_reports.lastTouchIdentifier(); }
 
 private:
-    quint32 m_baseTime = 0;
-    bool m_baseValid = false;
-    quint16 m_lastTouchId = 0;
+    StripTouchReports m_reports{StripTouchReports::kPirrelProLast};
 };

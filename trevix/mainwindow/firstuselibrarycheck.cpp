@@ -2,21 +2,17 @@
 
 #include "edition/kxcoreconfiguration.h"
 #include "lazylibrary/lazylibrary.h"
+#include "mcp/guithreadcall.h"
 
 #include <QApplication>
-#include <QFutureWatcher>
 #include <QMessageBox>
 #include <QProcess>
-#include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QTimer>
 #include <QtDebug>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <memory>
-#include <mutex>
 
 namespace {
 
@@ -93,27 +89,36 @@ QString FirstUseLibraryCheck::program()
 
 void FirstUseLibraryCheck::start(const QString &program, int timeoutMs)
 {
-    auto *watcher = new QFutureWatcher<QList<Missing>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        const QList<Missing> missing = watcher->result();
-        watcher->deleteLater();
+    // The copy runs beside the program; its answer comes as events, so no thread waits for it.
+    auto *copy = new QProcess(this);
+    copy->setProcessChannelMode(QProcess::SeparateChannels);
+    auto *deadline = new QTimer(copy);
+    deadline->setSingleShot(true);
+    const auto finish = [this, copy, deadline](const QList<Missing> &missing) {
+        deadline->stop();
+        copy->disconnect(this);
+        copy->kill(); // nothing when it has ended
+        copy->deleteLater();
         emit sigChecked(missing);
+    };
+    const auto fail = [finish](const QString &why) {
+        qWarning().noquote() << "The libraries loaded on first use could not be checked:" << why;
+        finish({});
+    };
+    connect(deadline, &QTimer::timeout, this,
+            [fail, timeoutMs] { fail(QStringLiteral("no answer within %1 ms").arg(timeoutMs)); });
+    connect(copy, &QProcess::errorOccurred, this, [copy, fail](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            fail(copy->errorString());
     });
-    watcher->setFuture(QtConcurrent::run([program, timeoutMs] {
-        QProcess copy;
-        copy.setProcessChannelMode(QProcess::SeparateChannels);
-        copy.start(program, {QLatin1String(kOption)});
-        const bool finished = copy.waitForFinished(timeoutMs);
-        if (!finished || copy.exitStatus() != QProcess::NormalExit || copy.exitCode() != 0) {
-            copy.kill();
-            copy.waitForFinished(1000);
-            qWarning().noquote() << "The libraries loaded on first use could not be checked:"
-                                 << (finished ? QStringLiteral("the check ended with %1").arg(copy.exitCode())
-                                              : copy.errorString());
-            return QList<Missing>();
-        }
-        return parse(copy.readAllStandardOutput());
-    }));
+    connect(copy, &QProcess::finished, this, [copy, fail, finish](int exitCode, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || exitCode != 0)
+            fail(QStringLiteral("the check ended with %1").arg(exitCode));
+        else
+            finish(parse(copy->readAllStandardOutput()));
+    });
+    deadline->start(timeoutMs);
+    copy->start(program, {QLatin1String(kOption)});
 }
 
 void FirstUseLibraryCheck::logMissing(const QList<Missing> &missing)
@@ -168,43 +173,12 @@ void FirstUseLibraryCheck::reportFailure(const char *message)
         styleBox(&box);
         box.exec();
     };
-    if (QThread::currentThread() == application->thread()) {
-        show();
-        return;
-    }
-    // Another thread: the GUI thread shows the message, unless it is busy (it may be waiting
+    // On another thread the GUI thread shows the message, unless it is busy (it may be waiting
     // for this very thread), and this thread waits until the user closed it.
-    struct Handover
-    {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool taken = false;
-        bool abandoned = false;
-        bool closed = false;
-    };
-    const auto handover = std::make_shared<Handover>();
-    QMetaObject::invokeMethod(
-        application,
-        [handover, show] {
-            {
-                std::lock_guard<std::mutex> lock(handover->mutex);
-                if (handover->abandoned)
-                    return;
-                handover->taken = true;
-            }
-            handover->changed.notify_all();
+    GuiThreadCall::call<bool>(
+        [show] {
             show();
-            {
-                std::lock_guard<std::mutex> lock(handover->mutex);
-                handover->closed = true;
-            }
-            handover->changed.notify_all();
+            return true;
         },
-        Qt::QueuedConnection);
-    std::unique_lock<std::mutex> lock(handover->mutex);
-    if (!handover->changed.wait_for(lock, std::chrono::milliseconds(g_guiWaitMs.load()), [&] { return handover->taken; })) {
-        handover->abandoned = true;
-        return;
-    }
-    handover->changed.wait(lock, [&] { return handover->closed; });
+        std::chrono::milliseconds(g_guiWaitMs.load()));
 }

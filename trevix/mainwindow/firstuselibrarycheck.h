@@ -44,8 +44,8 @@ public:
     static void setProgram(const QString &program);
     static QString program();
 
-    // Runs `program kOption` on a worker (at most timeoutMs); sigChecked follows in this
-    // object's thread.
+    // Runs `program kOption` beside this program (at most timeoutMs); sigChecked follows in
+    // this object's thread.
     void start(const QString &program, int timeoutMs = 30000);
 
     // The log lines and the message box (not modal, deleted when closed) for what is missing.

@@ -22,12 +22,7 @@ QPointer<QWidget> &mainWindowOfProgram()
 QMargins frameMargins(const QWidget *window)
 {
     const QWidget *framed = window->testAttribute(Qt::WA_Mapped) ? window : mainWindowOfProgram().data();
-    if (!framed)
-        return {};
-    const QRect frame = framed->frameGeometry();
-    const QRect inner = framed->geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
+    return framed ? ScreenFit::frameMargins(framed) : QMargins();
 }
 
 } // namespace
@@ -74,9 +69,7 @@ void WindowPlacement::place(QWidget *window, QWidget *anchor)
     const QRect available = screen->availableGeometry();
     const QMargins frame = frameMargins(window);
     // A window taller or wider than the screen is made to fit, as far as it can shrink.
-    const QSize room(available.width() - frame.left() - frame.right(), available.height() - frame.top() - frame.bottom());
-    if (window->width() > room.width() || window->height() > room.height())
-        window->resize(window->size().boundedTo(room).expandedTo(window->minimumSize()));
+    ScreenFit::shrinkInto(window, available, frame);
     const QSize frameSize = window->size().grownBy(frame);
     const QRect anchorFrame = anchor && anchor->isVisible() ? anchor->frameGeometry() : available;
     window->move(centredPosition(anchorFrame, frameSize, available));

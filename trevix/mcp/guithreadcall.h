@@ -10,8 +10,8 @@
 #include <mutex>
 #include <optional>
 
-// Runs a step on the GUI thread for a server thread and waits for its result, at most
-// guiCallTimeout(). A step that has not started when the time is up never runs (the caller
+// Runs a step on the GUI thread for another thread and waits for its result, at most
+// timeout() or the wait given. A step that has not started when the time is up never runs (the caller
 // reports the failure); one already running is waited for, so nothing runs after its
 // caller answered. On the GUI thread itself the step runs at once.
 namespace GuiThreadCall {
@@ -24,7 +24,7 @@ void setTimeout(std::chrono::milliseconds timeout);
 void post(std::function<void()> step);
 
 template <typename R>
-std::optional<R> call(std::function<R()> step)
+std::optional<R> call(std::function<R()> step, std::chrono::milliseconds wait)
 {
     QCoreApplication *application = QCoreApplication::instance();
     if (!application)
@@ -58,7 +58,7 @@ std::optional<R> call(std::function<R()> step)
         pending->finished.notify_all();
     });
     std::unique_lock<std::mutex> lock(pending->mutex);
-    if (!pending->finished.wait_for(lock, timeout(), [&] { return pending->done; })) {
+    if (!pending->finished.wait_for(lock, wait, [&] { return pending->done; })) {
         if (!pending->started) {
             pending->cancelled = true;
             return std::nullopt;
@@ -66,6 +66,13 @@ std::optional<R> call(std::function<R()> step)
         pending->finished.wait(lock, [&] { return pending->done; });
     }
     return pending->result;
+}
+
+// Waiting at most timeout(), the server's wait.
+template <typename R>
+std::optional<R> call(std::function<R()> step)
+{
+    return call<R>(std::move(step), timeout());
 }
 
 } // namespace GuiThreadCall

@@ -451,7 +451,6 @@ void bringToForeground::showLogWindow()
 {
     // At construction the window had no place on the screen yet: the log window goes below
     // where the window is when it is asked for.
-    windowPosition = mapToGlobal(QPoint(0, 0));
     const QRect frame = window()->frameGeometry();
     logWindow->move(frame.left(), frame.bottom() + 1);
     logWindow->show();

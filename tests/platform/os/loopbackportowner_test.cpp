@@ -73,9 +73,8 @@ TcpEndpoint endpoint(int family, const char *address, quint16 port)
 bool listedAs(quint16 localPort, quint16 remotePort, int state)
 {
     for (int attempt = 0; attempt < 500; ++attempt) {
-        for (const TcpTable::Entry &entry : TcpTable::entries())
-            if (entry.localPort == localPort && entry.remotePort == remotePort && entry.state == state)
-                return true;
+        if (TcpTable::inState(localPort, remotePort, state))
+            return true;
         ::usleep(10000);
     }
     return false;

@@ -9,6 +9,7 @@
 
 #include "actionlisttestsupport.h"
 #include "devicecontrollertestsupport.h"
+#include "droptestsupport.h"
 #include "scenetestsupport.h"
 
 #include "actionlist/imagebtnbox.h"
@@ -113,16 +114,7 @@ protected:
         QCoreApplication::sendEvent(target, &event);
     }
 
-    static bool dropOnto(QWidget *key, const QMimeData *mime)
-    {
-        QDragEnterEvent enter(QPoint(1, 1), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(key, &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDropEvent drop(QPointF(1, 1), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(key, &drop);
-        return drop.isAccepted();
-    }
+    static bool dropOnto(QWidget *key, const QMimeData *mime) { return KeyTest::dragAndDrop(key, mime, QPoint(1, 1)); }
 
     QJsonObject manifestActions() const
     {

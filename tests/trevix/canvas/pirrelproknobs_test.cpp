@@ -4,6 +4,7 @@
 // two coordinate directions are separate tables: a knob's action is stored at the
 // coordinates of its location (knob n at "n-1,0"), while the knob row is row 2 when a
 // location is asked for by coordinates (the drivers' knob row and the strip's tap areas).
+#include "droptestsupport.h"
 #include "plugincommandstestsupport.h"
 
 #include "devicemodels/drivers/pirrelstripdriver.h"
@@ -129,13 +130,9 @@ protected:
             .toObject();
     }
 
-    QList<KXActionCanvasLabel *> viewKeys(const QString &serial) const
+    QList<KXActionCanvasLabel *> viewKeys(const QString &model, const QString &serial) const
     {
-        KXDeviceDisplayWidget *view = nullptr;
-        for (KXDeviceDisplayWidget *candidate : canvas->getDeviceWidgetList()) {
-            if (candidate->getCurrentDeviceSerialNumber() == serial)
-                view = candidate;
-        }
+        KXDeviceDisplayWidget *view = canvas->getDeviceWidget(model, serial);
         return view ? view->getActionCanvasLabelListRef() : QList<KXActionCanvasLabel *>();
     }
 
@@ -149,19 +146,7 @@ protected:
     // delivers it.
     static bool dropFromList(QWidget *target, const QJsonObject &entry)
     {
-        QMimeData mime;
-        mime.setObjectName("kxAction");
-        mime.setProperty("kxActionData", entry);
-        mime.setProperty("kxPluginData", QJsonObject{});
-        mime.setProperty("kxPluginDirPath", QString());
-        mime.setProperty("kxPluginName", QString());
-        QDragEnterEvent enter(QPoint(2, 2), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDropEvent drop(QPointF(2, 2), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &drop);
-        return drop.isAccepted();
+        return KeyTest::dragAndDrop(target, KeyTest::actionListPayload(entry).get());
     }
 
     PluginServerEventSender sender;
@@ -211,7 +196,7 @@ TEST_F(PirrelProKnobsTest, AStoredSceneShowsItsKnobActionsOnTheKnobsAndTheirEven
 
         // The view: index i has the table's location and stores at the coordinates of that
         // location; indexes 10 to 13 are the knobs.
-        const QList<KXActionCanvasLabel *> keys = viewKeys(serial);
+        const QList<KXActionCanvasLabel *> keys = viewKeys(model, serial);
         ASSERT_GE(keys.size(), 14);
         for (int i = 0; i < 14; ++i) {
             SCOPED_TRACE(i);

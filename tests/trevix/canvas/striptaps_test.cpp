@@ -92,7 +92,7 @@ protected:
         managerLookup = PluginActionLookup::instance();
         builtins = std::make_unique<KeyTest::FakePluginLookup>();
         ASSERT_TRUE(processUntil([this] { return device()->getFirmwareVersion() == QLatin1String(GetParam().firmware); }));
-        controller()->setReportSchedule([this](int ms, std::function<void()> run) { pending.push_back({ms, std::move(run)}); });
+        controller()->setReportSchedule([this](int, std::function<void()> run) { pending.push_back(std::move(run)); });
         admission = std::make_unique<DeviceAdmission>(canvas.get());
         strip = view->touchStrip();
         ASSERT_TRUE(strip);
@@ -157,10 +157,10 @@ protected:
     void settle()
     {
         for (int round = 0; round < 4; ++round) {
-            std::vector<Job> due;
+            std::vector<std::function<void()>> due;
             due.swap(pending);
-            for (Job &job : due)
-                job.run();
+            for (const std::function<void()> &run : due)
+                run();
             ActionClock::advance(600);
             QCoreApplication::processEvents();
         }
@@ -171,12 +171,7 @@ protected:
         return Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(), QLatin1String(kModel), serial);
     }
 
-    struct Job
-    {
-        int ms;
-        std::function<void()> run;
-    };
-    std::vector<Job> pending;
+    std::vector<std::function<void()>> pending; // the delayed steps, run by settle() whatever their delay
     std::unique_ptr<KeyTest::FakePluginLookup> builtins;
     PluginActionLookup *managerLookup = nullptr;
     QString serial;

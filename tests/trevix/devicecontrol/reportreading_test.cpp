@@ -5,7 +5,6 @@
 #include "devicecontrol/devicecontroller.h"
 #include "kxlibrary/kxdevice.h"
 #include "pirrelstripreports.h"
-#include "testenvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +32,6 @@ private:
 class ReportReading : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        TestEnvironment::beginIsolatedTest(
-            QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    }
-
     // A controller of a device of the model, whose delays wait for the test.
     DeviceController *add(const QString &model, const QString &serial, const QString &firmware = QStringLiteral("V3.0.1.2"))
     {

@@ -6,7 +6,6 @@
 #include "devicemodels/drivers/pirrelstripcodes.h"
 #include "devicemodels/drivers/pirrelstripdriver.h"
 #include "pirrelstripreports.h"
-#include "testenvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +55,6 @@ class StripCodes : public ::testing::Test
 protected:
     void SetUp() override
     {
-        TestEnvironment::beginIsolatedTest(
-            QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         Utilities::setTouchBarMode(QLatin1String(kModel), QLatin1String(kSerial), true);
         reader = DeviceDrivers::forModel(QLatin1String(kModel))
                      ->makeReportReader([this](int code, int value) { events << QStringLiteral("%1:%2").arg(code).arg(value); },

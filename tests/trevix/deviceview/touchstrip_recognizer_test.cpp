@@ -46,7 +46,7 @@ TEST(PirrelProTouchReportsTest, ReportsBecomeInputsTimedFromThePress)
         EXPECT_EQ(PirrelStripDriver::firmwareNumber(f.text), f.number) << f.text;
 }
 
-class StripTouchReports : public DeviceViewTest
+class StripTouchViewReports : public DeviceViewTest
 {
 protected:
     void SetUp() override
@@ -99,7 +99,7 @@ protected:
     int reports = 0;
 };
 
-TEST_F(StripTouchReports, TheViewSetsTheStripThresholds)
+TEST_F(StripTouchViewReports, TheViewSetsTheStripThresholds)
 {
     TouchGestureRecognizer *recognizer = view->touchGestureRecognizer();
     ASSERT_NE(recognizer, nullptr);
@@ -107,7 +107,7 @@ TEST_F(StripTouchReports, TheViewSetsTheStripThresholds)
     EXPECT_EQ(recognizer->swipeMinimumDistance(), 45.0) << "the Pirrel Pro family swipes at 45";
 }
 
-TEST_F(StripTouchReports, AnInjectedTapRunsItsItemOnceAndASlideScrollsTheStrip)
+TEST_F(StripTouchViewReports, AnInjectedTapRunsItsItemOnceAndASlideScrollsTheStrip)
 {
     watchReports();
     touch(0, 96, 1000); // device x 96: the first item

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "droptestsupport.h"
 #include "keytestsupport.h"
 
 #include "keys/actionplacementrules.h"
@@ -11,18 +12,6 @@
 #include <QMimeData>
 
 namespace KeyTest {
-
-// The payload the action list puts on a drag.
-inline std::unique_ptr<QMimeData> actionListPayload(const QJsonObject &action)
-{
-    auto mime = std::make_unique<QMimeData>();
-    mime->setObjectName(QStringLiteral("kxAction"));
-    mime->setProperty("kxActionData", action);
-    mime->setProperty("kxPluginData", QJsonObject{});
-    mime->setProperty("kxPluginDirPath", QString());
-    mime->setProperty("kxPluginName", QString());
-    return mime;
-}
 
 // The payload a dragged key puts on its drag: no name, the key as parent.
 inline QMimeData *keyPayload(KXActionCanvasLabel *source, const QString &text = QStringLiteral("kxActionCanvasLabel"))
@@ -87,10 +76,7 @@ protected:
     }
 
     // Enter then drop; false when the enter was refused (no drop follows then).
-    static bool dragAndDrop(QWidget *target, const QMimeData *mime)
-    {
-        return enter(target, mime) && drop(target, mime);
-    }
+    static bool dragAndDrop(QWidget *target, const QMimeData *mime) { return KeyTest::dragAndDrop(target, mime); }
 
     std::unique_ptr<KXActionCanvasLabel> keyAt(const QString &model, int location, const QString &controller = "Keypad")
     {

@@ -1,3 +1,4 @@
+#include "droptestsupport.h"
 #include "keytestsupport.h"
 
 #include "common/languageutilities.h"
@@ -12,18 +13,6 @@
 using namespace KeyTest;
 
 namespace {
-
-// The payload the action list puts on a drag.
-std::unique_ptr<QMimeData> actionListPayload(const QJsonObject &action)
-{
-    auto mime = std::make_unique<QMimeData>();
-    mime->setObjectName(QStringLiteral("kxAction"));
-    mime->setProperty("kxActionData", action);
-    mime->setProperty("kxPluginData", QJsonObject{});
-    mime->setProperty("kxPluginDirPath", QString());
-    mime->setProperty("kxPluginName", QString());
-    return mime;
-}
 
 QJsonObject hotkeyEntry(const QJsonArray &controllers = {})
 {

@@ -22,19 +22,6 @@ namespace {
 const QString kPlugin = QStringLiteral("com.example.counter.doVideva");
 const QString kAction = QStringLiteral("com.example.counter.key");
 
-// The lines the plug-in logged in this program's log ("Plug-in <folder>: <message>").
-QStringList pluginLines(const QString &prefix)
-{
-    QStringList lines;
-    const QString marker = QStringLiteral("Plug-in %1: ").arg(kPlugin);
-    for (const QString &line : logText().split(QLatin1Char('\n'))) {
-        const qsizetype at = line.indexOf(marker);
-        if (at >= 0 && line.mid(at + marker.size()).startsWith(prefix))
-            lines << line.mid(at + marker.size()).trimmed();
-    }
-    return lines;
-}
-
 // The device ids in the "-info" of each plug-in process the program runs, by plug-in folder.
 QMap<QString, QStringList> pluginProcessDevices(qint64 trevix)
 {
@@ -92,9 +79,9 @@ TEST(PluginStartTest, AtANormalStartThePluginHearsOfTheDeviceBeforeItsKeyAndGets
     // The normal start: the plug-in's launch waits for the device to open.
     RunningTrevix trevix(simulated);
     ASSERT_TRUE(trevix.waitUntilRunning()) << logText().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !pluginLines(QStringLiteral("echo {")).filter("\"willAppear\"").isEmpty(); }, 60000))
+    ASSERT_TRUE(QTest::qWaitFor([] { return !pluginMessages(logText(), kPlugin, QStringLiteral("echo {")).filter("\"willAppear\"").isEmpty(); }, 60000))
         << logText().toStdString();
-    const QStringList frames = pluginLines(QStringLiteral("echo {"));
+    const QStringList frames = pluginMessages(logText(), kPlugin, QStringLiteral("echo {"));
     int connected = -1, appeared = -1;
     for (int i = 0; i < frames.size(); ++i) {
         if (connected < 0 && frames.at(i).contains("\"deviceDidConnect\""))
@@ -102,19 +89,19 @@ TEST(PluginStartTest, AtANormalStartThePluginHearsOfTheDeviceBeforeItsKeyAndGets
         if (appeared < 0 && frames.at(i).contains("\"willAppear\""))
             appeared = i;
     }
-    ASSERT_GE(connected, 0) << pluginLines(QString()).join(QLatin1Char(10)).toStdString() << logText().toStdString();
+    ASSERT_GE(connected, 0) << pluginMessages(logText(), kPlugin).join(QLatin1Char(10)).toStdString() << logText().toStdString();
     EXPECT_LT(connected, appeared) << frames.join('\n').toStdString();
 
     // A press of the key: the plug-in takes it (it counts it and titles the key).
     ASSERT_EQ(simulateKey(QStringLiteral("0")), QStringLiteral("ok"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return !pluginLines(QStringLiteral("counted 1")).isEmpty(); }, 20000))
-        << pluginLines(QString()).join('\n').toStdString();
-    EXPECT_TRUE(pluginLines(QStringLiteral("Failed to initialize")).isEmpty()) << pluginLines(QString()).join('\n').toStdString();
-    EXPECT_TRUE(pluginLines(QStringLiteral("device ")).isEmpty()) << pluginLines(QString()).join('\n').toStdString();
-    EXPECT_TRUE(pluginLines(QStringLiteral("unknown key")).isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !pluginMessages(logText(), kPlugin, QStringLiteral("counted 1")).isEmpty(); }, 20000))
+        << pluginMessages(logText(), kPlugin).join('\n').toStdString();
+    EXPECT_TRUE(pluginMessages(logText(), kPlugin, QStringLiteral("Failed to initialize")).isEmpty()) << pluginMessages(logText(), kPlugin).join('\n').toStdString();
+    EXPECT_TRUE(pluginMessages(logText(), kPlugin, QStringLiteral("device ")).isEmpty()) << pluginMessages(logText(), kPlugin).join('\n').toStdString();
+    EXPECT_TRUE(pluginMessages(logText(), kPlugin, QStringLiteral("unknown key")).isEmpty());
     // One launch: nothing was restarted on the way. It was launched with the device open, and
     // its "-info" lists it, as the SDK's device list then does from the start.
-    const QStringList infos = pluginLines(QStringLiteral("info "));
+    const QStringList infos = pluginMessages(logText(), kPlugin, QStringLiteral("info "));
     ASSERT_EQ(infos.size(), 1);
     QStringList listed;
     for (const QJsonValue &device :

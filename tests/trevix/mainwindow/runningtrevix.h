@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,14 +96,47 @@ inline void addToScenes(const QString &model, const QJsonObject &placed)
 }
 
 // Installs a script plug-in of the canvas fixtures (its manifest and code) into the plug-ins
-// folder, as an installed plug-in.
-inline void installFixturePlugin(const QString &folderName)
+// folder, as an installed plug-in; the manifest or the code may come from another fixture
+// folder.
+inline void installFixturePlugin(const QString &folderName, const QString &manifestFixture = QString(),
+                                 const QString &codeFixture = QString())
 {
     const QString installed = Utilities::getTrevixPluginsPath() + QLatin1Char('/') + folderName;
-    const QString fixture = TestEnvironment::fixturePath(QStringLiteral("trevix/canvas/fixtures/") + folderName);
-    for (const char *name : {"manifest.json", "plugin.js"})
-        TestEnvironment::writeFile(installed + QLatin1Char('/') + QLatin1String(name),
-                                   TestEnvironment::readFile(fixture + QLatin1Char('/') + QLatin1String(name)));
+    const QString own = QStringLiteral("trevix/canvas/fixtures/") + folderName;
+    const auto copy = [&installed](const QString &fixture, const QString &name) {
+        TestEnvironment::writeFile(installed + QLatin1Char('/') + name,
+                                   TestEnvironment::readFile(TestEnvironment::fixturePath(fixture + QLatin1Char('/') + name)));
+    };
+    copy(manifestFixture.isEmpty() ? own : manifestFixture, QStringLiteral("manifest.json"));
+    copy(codeFixture.isEmpty() ? own : codeFixture, QStringLiteral("plugin.js"));
+}
+
+// What the plug-in logged in the log text ("Plug-in <folder>: <message>"): the messages that
+// start with prefix, trimmed.
+inline QStringList pluginMessages(const QString &log, const QString &plugin, const QString &prefix = QString())
+{
+    QStringList messages;
+    const QString marker = QStringLiteral("Plug-in %1: ").arg(plugin);
+    for (const QString &line : log.split(QLatin1Char('\n'))) {
+        const qsizetype at = line.indexOf(marker);
+        if (at >= 0 && line.mid(at + marker.size()).startsWith(prefix))
+            messages << line.mid(at + marker.size()).trimmed();
+    }
+    return messages;
+}
+
+// The frames the plug-in took, as it logged them ("accepted <frame>"): of the event given, or
+// all of them.
+inline QList<QJsonObject> acceptedFrames(const QString &log, const QString &plugin, const QString &event = QString())
+{
+    QList<QJsonObject> frames;
+    const QString accepted = QStringLiteral("accepted ");
+    for (const QString &message : pluginMessages(log, plugin, accepted)) {
+        const QJsonObject frame = QJsonDocument::fromJson(message.mid(accepted.size()).toUtf8()).object();
+        if (event.isEmpty() || frame.value(QStringLiteral("event")).toString() == event)
+            frames.append(frame);
+    }
+    return frames;
 }
 
 // An input of the simulated device the running Trevix shows (scripts/simulate-key.sh's

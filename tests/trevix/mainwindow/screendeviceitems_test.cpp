@@ -4,6 +4,7 @@
 // like the public SDK, drops what it was not told of), and a card's touches reach the
 // plug-in once each, saying whether they were held, with the card's coordinates.
 #include "mainwindowfixture.h"
+#include "droptestsupport.h"
 #include "runningtrevix.h"
 
 #include "actionlist/actionlistroles.h"
@@ -35,34 +36,6 @@ struct Row
 
 void PrintTo(const Row &row, std::ostream *out) { *out << row.model; }
 
-// The plug-in's frames of one event, from the program's log ("Plug-in <folder>: accepted
-// <frame>"), and whether it refused anything.
-QList<QJsonObject> acceptedFrames(const QString &event)
-{
-    QList<QJsonObject> frames;
-    const QString marker = QStringLiteral("Plug-in %1: accepted ").arg(kPlugin);
-    for (const QString &line : lastRunLog().split(QLatin1Char('\n'))) {
-        const qsizetype at = line.indexOf(marker);
-        if (at < 0)
-            continue;
-        const QJsonObject frame = QJsonDocument::fromJson(line.mid(at + marker.size()).trimmed().toUtf8()).object();
-        if (frame.value(QStringLiteral("event")).toString() == event)
-            frames.append(frame);
-    }
-    return frames;
-}
-
-QStringList pluginLines()
-{
-    QStringList lines;
-    const QString marker = QStringLiteral("Plug-in %1: ").arg(kPlugin);
-    for (const QString &line : lastRunLog().split(QLatin1Char('\n'))) {
-        if (line.contains(marker))
-            lines << line.trimmed();
-    }
-    return lines;
-}
-
 QJsonObject coordinatesOf(const QJsonObject &frame)
 {
     return frame.value(QStringLiteral("payload")).toObject().value(QStringLiteral("coordinates")).toObject();
@@ -78,13 +51,8 @@ protected:
             GTEST_SKIP() << "Node.js is not installed";
         qputenv("NODE_PATH", "/usr/share/nodejs");
         // The plug-in's code is the public-SDK-like one of the canvas tests.
-        const QString installed = Utilities::getTrevixPluginsPath() + QLatin1Char('/') + kPlugin;
-        TestEnvironment::writeFile(installed + QStringLiteral("/manifest.json"),
-                                   TestEnvironment::readFile(TestEnvironment::fixturePath(
-                                       QStringLiteral("trevix/mainwindow/fixtures/") + kPlugin + QStringLiteral("/manifest.json"))));
-        TestEnvironment::writeFile(installed + QStringLiteral("/plugin.js"),
-                                   TestEnvironment::readFile(TestEnvironment::fixturePath(
-                                       QStringLiteral("trevix/canvas/fixtures/com.example.sdkdial.doVideva/plugin.js"))));
+        installFixturePlugin(kPlugin, QStringLiteral("trevix/mainwindow/fixtures/") + kPlugin,
+                             QStringLiteral("trevix/canvas/fixtures/com.example.sdkdial.doVideva"));
     }
 
     QString model() const { return QString::fromLatin1(GetParam().model); }
@@ -142,17 +110,6 @@ protected:
         return nullptr;
     }
 
-    static bool dropOnto(QWidget *target, const QMimeData *mime)
-    {
-        QDragEnterEvent enter(QPoint(1, 1), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDropEvent drop(QPointF(1, 1), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &drop);
-        return drop.isAccepted();
-    }
-
     static bool storedInAScene(const QString &model, const QString &action)
     {
         for (const QString &manifest : sceneManifests(model)) {
@@ -178,7 +135,7 @@ TEST_P(ScreenDeviceItems, ADroppedActionIsThereAtTheNextStartAndItsTouchesReachT
     QWidget *target = dropTarget(shownView(), &touchPoint);
     ASSERT_NE(target, nullptr);
     const std::unique_ptr<QMimeData> payload(KXActionTreeWidget::createActionDragPayload(actionRow(action())));
-    ASSERT_TRUE(dropOnto(target, payload.get()));
+    ASSERT_TRUE(KeyTest::dragAndDrop(target, payload.get(), QPoint(1, 1)));
     QCoreApplication::processEvents();
     if (GetParam().target == Target::Key) {
         // A scene that is no keyboard scene shows its keys, not the keyboard's page.
@@ -193,14 +150,14 @@ TEST_P(ScreenDeviceItems, ADroppedActionIsThereAtTheNextStartAndItsTouchesReachT
     RunningTrevix trevix({QStringLiteral("--simulate-device"), model()});
     ASSERT_TRUE(trevix.waitUntilRunning()) << logText().toStdString();
     const auto appeared = [this] {
-        for (const QJsonObject &frame : acceptedFrames(QStringLiteral("willAppear"))) {
+        for (const QJsonObject &frame : acceptedFrames(lastRunLog(), kPlugin, QStringLiteral("willAppear"))) {
             if (frame.value(QStringLiteral("action")).toString() == action())
                 return frame;
         }
         return QJsonObject();
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !appeared().isEmpty(); }, 60000)) << pluginLines().join('\n').toStdString();
-    EXPECT_TRUE(pluginLines().filter(QStringLiteral("Failed to initialize")).isEmpty()) << pluginLines().join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !appeared().isEmpty(); }, 60000)) << pluginMessages(lastRunLog(), kPlugin).join('\n').toStdString();
+    EXPECT_TRUE(pluginMessages(lastRunLog(), kPlugin).filter(QStringLiteral("Failed to initialize")).isEmpty()) << pluginMessages(lastRunLog(), kPlugin).join('\n').toStdString();
     if (!isCard())
         return;
 
@@ -208,15 +165,15 @@ TEST_P(ScreenDeviceItems, ADroppedActionIsThereAtTheNextStartAndItsTouchesReachT
     const QJsonObject card = coordinatesOf(appeared());
     const QString point = QStringLiteral("%1 %2").arg(touchPoint.x()).arg(touchPoint.y());
     ASSERT_EQ(simulateKey(QStringLiteral("hold ") + point), QStringLiteral("ok"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return acceptedFrames(QStringLiteral("touchTap")).size() >= 1; }, 20000))
-        << pluginLines().join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([] { return acceptedFrames(lastRunLog(), kPlugin, QStringLiteral("touchTap")).size() >= 1; }, 20000))
+        << pluginMessages(lastRunLog(), kPlugin).join('\n').toStdString();
     QTest::qWait(1500); // the hold's release has come and gone
     ASSERT_EQ(simulateKey(QStringLiteral("tap ") + point), QStringLiteral("ok"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return acceptedFrames(QStringLiteral("touchTap")).size() >= 2; }, 20000))
-        << pluginLines().join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([] { return acceptedFrames(lastRunLog(), kPlugin, QStringLiteral("touchTap")).size() >= 2; }, 20000))
+        << pluginMessages(lastRunLog(), kPlugin).join('\n').toStdString();
     QTest::qWait(500);
-    const QList<QJsonObject> taps = acceptedFrames(QStringLiteral("touchTap"));
-    ASSERT_EQ(taps.size(), 2) << pluginLines().join('\n').toStdString();
+    const QList<QJsonObject> taps = acceptedFrames(lastRunLog(), kPlugin, QStringLiteral("touchTap"));
+    ASSERT_EQ(taps.size(), 2) << pluginMessages(lastRunLog(), kPlugin).join('\n').toStdString();
     const QJsonObject held = taps.at(0).value(QStringLiteral("payload")).toObject();
     const QJsonObject tapped = taps.at(1).value(QStringLiteral("payload")).toObject();
     EXPECT_TRUE(held.value(QStringLiteral("hold")).toBool());

@@ -81,10 +81,7 @@ LoopbackPortOwner::TcpEndpoint loopbackEnd(quint16 port)
 
 bool inTimeWait(quint16 localPort)
 {
-    const std::vector<TcpTable::Entry> entries = TcpTable::entries();
-    return std::any_of(entries.begin(), entries.end(), [localPort](const TcpTable::Entry &entry) {
-        return entry.localPort == localPort && entry.state == TcpTable::TimeWait;
-    });
+    return TcpTable::inState(localPort, 0, TcpTable::TimeWait);
 }
 
 // Two users on one computer: the loopback client helper, run as another user, connects from

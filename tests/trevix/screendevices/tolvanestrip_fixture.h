@@ -87,14 +87,21 @@ protected:
     // The scene's manifest with the strip's items (and more top-level keys), loaded.
     void writeScene(const QJsonArray &items, const QJsonObject &extra = {}, const QJsonObject &moreActions = {})
     {
+        writeNamedScene(sceneName, &sceneFolder, items, extra, moreActions);
+    }
+
+    // The same for a scene of the name given; folder takes where it lies.
+    void writeNamedScene(const QString &name, QString *folder, const QJsonArray &items, const QJsonObject &extra = {},
+                         const QJsonObject &moreActions = {})
+    {
         QJsonObject manifest = SceneTest::basicManifest();
         QJsonObject actions = moreActions;
         actions.insert(QStringLiteral("touchbar"), QJsonObject{{"UUID", "touchbar"}, {"Actions", items}});
         manifest.insert(QStringLiteral("Actions"), actions);
         for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
             manifest.insert(it.key(), it.value());
-        sceneFolder = QDir::toNativeSeparators(SceneTest::makeMainScene(sceneName, manifest));
-        ASSERT_FALSE(store->loadProfile(sceneName).manifest.isEmpty());
+        *folder = QDir::toNativeSeparators(SceneTest::makeMainScene(name, manifest));
+        ASSERT_FALSE(store->loadProfile(name).manifest.isEmpty());
     }
 
     void openKeyboard(bool viewMakesStrip = false)

@@ -341,11 +341,8 @@ TEST_F(TolvaneStripTest, TheViewHandsItsStripTheMainSceneAtItsStartAndAtASceneSw
     ASSERT_EQ(widget->getListLable().size(), 2);
 
     const QString otherName = SceneTest::sceneName(2);
-    QJsonObject manifest = SceneTest::basicManifest();
-    manifest.insert(QStringLiteral("Actions"),
-                    QJsonObject{{"touchbar", QJsonObject{{"UUID", "touchbar"}, {"Actions", QJsonArray{keyRecord(231)}}}}});
-    const QString otherFolder = QDir::toNativeSeparators(SceneTest::makeMainScene(otherName, manifest));
-    ASSERT_FALSE(store->loadProfile(otherName).manifest.isEmpty());
+    QString otherFolder;
+    ASSERT_NO_FATAL_FAILURE(writeNamedScene(otherName, &otherFolder, {keyRecord(231)}));
     Utilities::saveDeviceConfig(QStringLiteral("Tolvane"), otherName, otherFolder, serial, QString());
     view->initPageWidget();
     EXPECT_EQ(widget->getCurrentMainProfilePath(), otherFolder);

@@ -12,11 +12,17 @@ PirrelStripCodes::PirrelStripCodes(KeyReport keyReport, Schedule schedule)
 
 bool PirrelStripCodes::read(const DeviceReport &report)
 {
+    // Every report of the pad comes here: its bytes are looked at before the settings.
+    const std::optional<int> code = DeviceReports::stripCode(report.bytes);
+    const std::optional<DeviceReports::StripTouchState> touch =
+        code ? std::nullopt : DeviceReports::stripTouchState(report.bytes);
+    if (!code && !touch)
+        return false;
     // The strip speaks so only in its control-bar mode, and the touch firmware not at all.
     if (!Utilities::isTouchBarMode(report.modelKey, report.serialNumber)
         || PirrelStripDriver::reportsTouches(report.modelKey, report.firmwareVersion))
         return false;
-    if (const std::optional<int> code = DeviceReports::stripCode(report.bytes)) {
+    if (code) {
         if (*code != m_lastStripCode) {
             m_keyReport(PirrelStripDriver::kStripTouch, *code);
             m_lastStripCode = quint16(*code);
@@ -24,9 +30,6 @@ bool PirrelStripCodes::read(const DeviceReport &report)
         }
         return true;
     }
-    const std::optional<DeviceReports::StripTouchState> touch = DeviceReports::stripTouchState(report.bytes);
-    if (!touch)
-        return false;
     readTouch(touch->state, touch->code);
     return true;
 }

@@ -20,23 +20,10 @@ namespace {
 const QString kModel = QStringLiteral("PirrelProE");
 const QString kPlugin = QStringLiteral("com.example.sdkdial.doVideva");
 
-// The frames the plug-in took, as it logged them in the program's log ("accepted <frame>").
-QList<QJsonObject> acceptedFrames()
-{
-    QList<QJsonObject> frames;
-    const QString marker = QStringLiteral("Plug-in %1: accepted ").arg(kPlugin);
-    for (const QString &line : lastRunLog().split(QLatin1Char('\n'))) {
-        const qsizetype at = line.indexOf(marker);
-        if (at >= 0)
-            frames << QJsonDocument::fromJson(line.mid(at + marker.size()).trimmed().toUtf8()).object();
-    }
-    return frames;
-}
-
 QList<QJsonObject> dialFrames()
 {
     QList<QJsonObject> dials;
-    for (const QJsonObject &frame : acceptedFrames()) {
+    for (const QJsonObject &frame : acceptedFrames(lastRunLog(), kPlugin)) {
         if (frame.value("event").toString().startsWith(QLatin1String("dial")))
             dials << frame;
     }
@@ -89,7 +76,7 @@ TEST(KnobsInTheProgram, ThePluginHearsAHeldTurnAndAHotkeyTypesOncePerTick)
     ASSERT_TRUE(trevix.waitUntilRunning()) << logText().toStdString();
     ASSERT_TRUE(QTest::qWaitFor(
         [] {
-            for (const QJsonObject &frame : acceptedFrames()) {
+            for (const QJsonObject &frame : acceptedFrames(lastRunLog(), kPlugin)) {
                 if (frame.value("event") == QLatin1String("willAppear"))
                     return true;
             }
