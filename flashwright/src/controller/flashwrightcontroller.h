@@ -117,7 +117,7 @@ public:
     QString firmwareImagePath() const override { return m_firmwareImagePath; }
     void setFirmwareImagePath(const QString &path) override;
     // The user's choice of a local image, typed or picked: taken when it names a readable
-    // file, otherwise refused with a status, a log line and a warning; false when refused.
+    // file, otherwise refused as an image (showImageRefused) with a log line; false when refused.
     bool takeFirmwareImagePath(const QString &path);
     bool isLocalImageMode() const override { return localImageMode; }
     void enableLocalImageMode();

@@ -202,14 +202,15 @@ bool FlashwrightController::takeFirmwareImagePath(const QString &path)
                                .arg(QDir::toNativeSeparators(path));
     log(reason);
     showImageRefused(reason);
-    showWarning(reason);
     return false;
 }
 
 void FlashwrightController::showImageRefused(const QString &reason)
 {
-    setStateTitle(flashwrightText("Status.ImageRefused", QStringLiteral("Image refused")) + QStringLiteral(": ") + reason);
+    // The status line has no room for a reason: the warning box names it.
+    setStateTitle(flashwrightText("Status.ImageRefused", QStringLiteral("Image refused")));
     setProgress(0);
+    showWarning(reason);
 }
 
 void FlashwrightController::enableLocalImageMode()

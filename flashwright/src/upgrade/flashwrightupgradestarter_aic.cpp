@@ -54,7 +54,7 @@ void FlashwrightUpgradeStarter::runAicRoad(UpgradeControl &c, const Snapshot &sn
     run.burn.vendorResultChecks = snapshot.row.vid == 0x6603 && snapshot.row.pid == 0x1007;
     const auto refuse = [&](const QString &code, const QString &message) {
         upgradeLog(c, message);
-        // The main window says that nothing was burnt and why: the log window is hidden by default.
+        // The main window says that nothing was burnt and why, not only the log window.
         c.showImageRefused(message);
         finish(c, false, code, message);
         c.rearm();

@@ -121,7 +121,7 @@ TEST_F(LocalImageRun, APathWithoutAReadableFileIsRefusedBeforeTheDevice)
             });
             ASSERT_EQ(warnings.size(), 1) << c.what;
             EXPECT_TRUE(warnings.first().contains(QDir::toNativeSeparators(c.path))) << c.what;
-            EXPECT_TRUE(status().contains(QStringLiteral("Image refused"))) << c.what << " " << status().toStdString();
+            EXPECT_EQ(status(), QStringLiteral("Status: Image refused")) << c.what;
             EXPECT_FALSE(controller->isStepRunning()) << c.what;
             EXPECT_EQ(controller->firmwareImagePath(), firstPath) << c.what;
             EXPECT_TRUE(window->startButton->isEnabled()) << c.what;
@@ -130,8 +130,8 @@ TEST_F(LocalImageRun, APathWithoutAReadableFileIsRefusedBeforeTheDevice)
     expectDeviceUntouched();
 }
 
-// A damaged image ends in a status that names the refusal and its reason, with the progress
-// bar back at nothing; the device receives nothing.
+// A damaged image ends in a status that names the refusal and a warning box with its reason,
+// with the progress bar back at nothing; the device receives nothing.
 TEST_F(LocalImageRun, ADamagedImageEndsInARefusalThatSaysWhy)
 {
     const KXAicImageBuilder good = KXAicImageBuilder::typical(40000);
@@ -165,9 +165,12 @@ TEST_F(LocalImageRun, ADamagedImageEndsInARefusalThatSaysWhy)
                                                         c.damage(good.build()));
         typeInto(window->imagePathField, path);
         window->progressBar->setValue(40);
-        window->startButton->click();
-        waitForTheRun();
-        EXPECT_EQ(status(), QStringLiteral("Status: Image refused: ") + c.reason) << c.what;
+        const QStringList warnings = answeringWarnings([this] {
+            window->startButton->click();
+            waitForTheRun();
+        });
+        EXPECT_EQ(warnings, QStringList{c.reason}) << c.what;
+        EXPECT_EQ(status(), QStringLiteral("Status: Image refused")) << c.what;
         EXPECT_EQ(window->progressBar->value(), 0) << c.what;
         EXPECT_TRUE(window->startButton->isEnabled()) << c.what;
         EXPECT_TRUE(logText().contains(c.reason)) << c.what;
