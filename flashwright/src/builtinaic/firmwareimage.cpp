@@ -97,7 +97,11 @@ FirmwareImage FirmwareImage::fromFile(const QString &path)
 
 FirmwareImage FirmwareImage::parse(const QByteArray &bytes)
 {
-    if (bytes.size() < kHeaderSize || !bytes.startsWith("AIC.FW"))
+    // A file that begins with something else is no AIC.FW image at all, whatever its length.
+    static const QByteArray magic("AIC.FW");
+    if (bytes.size() >= magic.size() && !bytes.startsWith(magic))
+        throw UpgradeError(QStringLiteral("Not an AIC.FW image: the file does not begin with the magic \"AIC.FW\"."));
+    if (bytes.size() < kHeaderSize || !bytes.startsWith(magic))
         throw UpgradeError(QStringLiteral("Not a complete AIC.FW image (the header needs at least 0x800 bytes)."));
     const quint64 metaOffset = read32(bytes, 332);
     const quint64 metaSize = read32(bytes, 336);

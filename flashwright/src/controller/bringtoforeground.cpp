@@ -41,8 +41,14 @@ bringToForeground::bringToForeground(QWidget *parent, FlashwrightController &con
     imagePathField->setText(m_controller.firmwareImagePath());
     ImgChoseFileBtnClick();
 
-    connect(startButton, &QPushButton::clicked, &m_controller, &FlashwrightController::onStartClicked,
-            Qt::DirectConnection);
+    // In local-image mode the path the field shows is the one burnt: a typed path is taken
+    // (and checked) when the user presses Return or Upgrade.
+    connect(startButton, &QPushButton::clicked, this, [this] {
+        if (!m_controller.isLocalImageMode() || m_controller.takeFirmwareImagePath(imagePathField->text()))
+            m_controller.onStartClicked();
+    }, Qt::DirectConnection);
+    connect(imagePathField, &QLineEdit::returnPressed, this,
+            [this] { m_controller.takeFirmwareImagePath(imagePathField->text()); });
     connect(logCheckBox, &QCheckBox::stateChanged, this, [this](int state) {
         if (state == Qt::Checked) {
             qDebug() << "Checkbox is checked.";

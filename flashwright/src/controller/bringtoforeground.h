@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -80,6 +81,9 @@ public:
     QPushButton *imageChooserButton = nullptr;
     QProgressBar *progressBar = nullptr;
     TextWindow *logWindow = nullptr;
+    // The screen area the log window is placed in; its screen's free area when not valid (tests
+    // set a smaller screen).
+    QRect logWindowScreenArea;
     // The IAP dialog: hidden and shown by the window; made by the IAP engine.
     QPointer<QWidget> iapDialog;
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -17,6 +18,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -451,8 +453,18 @@ void bringToForeground::showLogWindow()
 {
     // At construction the window had no place on the screen yet: the log window goes below
     // where the window is when it is asked for.
-    const QRect frame = window()->frameGeometry();
-    logWindow->move(frame.left(), frame.bottom() + 1);
+    QScreen *screen = window()->screen();
+    const QRect available = logWindowScreenArea.isValid() ? logWindowScreenArea
+                                                          : (screen ? screen->availableGeometry() : QRect());
+    if (available.isValid()) {
+        // Beside the window, never over its controls; shorter where the screen leaves less room.
+        const QMargins frame = ScreenFit::frameMargins(logWindow);
+        const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
+        const QRect outer = TextWindow::placementBeside(window()->frameGeometry(), logWindow->maximumSize() + extra,
+                                                        logWindow->minimumSize() + extra, available);
+        logWindow->resize(outer.size() - extra);
+        logWindow->move(outer.topLeft());
+    }
     logWindow->show();
     ScreenFit::keepInside(logWindow);
 }
@@ -467,6 +479,9 @@ void bringToForeground::chooseLocalImage()
     QString start = m_controller.loadLastDir();
     if (start.isEmpty())
         start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Not every home has a Documents folder.
+    if (start.isEmpty() || !QDir(start).exists())
+        start = QDir::homePath();
     const int method = m_controller.selection().selectedProfile.method;
     const bool binFirst = method == VPID::Iap || method == VPID::HidOta;
     QFileDialog dialog(this, QStringLiteral("Chose UpDate File."), start,
@@ -474,14 +489,16 @@ void bringToForeground::chooseLocalImage()
                                 : QStringLiteral("IMG files (*.img);;BIN files (*.bin);;All files (*.*)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    m_controller.saveLastDir(dialog.directory().absolutePath());
     if (!accepted) {
+        m_controller.saveLastDir(dialog.directory().absolutePath());
         qDebug() << "No file chosen";
         return;
     }
+    // The chosen file's folder, also when a full path to another folder was typed.
     const QString chosen = dialog.selectedFiles().first();
+    m_controller.saveLastDir(QFileInfo(chosen).absolutePath());
     qDebug() << "File chosen:" << chosen;
-    m_controller.setFirmwareImagePath(chosen);
+    m_controller.takeFirmwareImagePath(chosen);
 }
 
 void bringToForeground::onIAPStateChanged(int state)

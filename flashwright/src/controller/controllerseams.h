@@ -99,6 +99,9 @@ public:
     virtual void setStateTitle(const QString &title) = 0;
     virtual void setProgress(int value) = 0;
     virtual void setUpgradeMethodText(const QString &text) = 0;
+    // The firmware was refused before the device was touched: the status says so, a warning box
+    // (in the window) gives the reason and the progress bar starts again from nothing.
+    virtual void showImageRefused(const QString &reason) = 0;
     // The window takes its device check and start button back.
     virtual void rearm() = 0;
     virtual void showWarning(const QString &text) = 0;

@@ -116,6 +116,9 @@ public:
     // --- The window's requests and what it shows ---
     QString firmwareImagePath() const override { return m_firmwareImagePath; }
     void setFirmwareImagePath(const QString &path) override;
+    // The user's choice of a local image, typed or picked: taken when it names a readable
+    // file, otherwise refused as an image (showImageRefused) with a log line; false when refused.
+    bool takeFirmwareImagePath(const QString &path);
     bool isLocalImageMode() const override { return localImageMode; }
     void enableLocalImageMode();
     QString writeTypeText() const override { return m_writeTypeText; }
@@ -149,6 +152,7 @@ public:
     void setStateTitle(const QString &title) override { emit sigSetStateTitle(title); }
     void setProgress(int value) override { emit sigSetprogressBarValue(value); }
     void setUpgradeMethodText(const QString &text) override { emit sigSetPVIDState(text); }
+    void showImageRefused(const QString &reason) override;
     void rearm() override;
     void showWarning(const QString &text) override;
     void showDetectedDevices() override;

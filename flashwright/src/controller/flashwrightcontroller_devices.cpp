@@ -1,6 +1,8 @@
 // The periodic device check and the selection of a device, around the discovery seam.
 #include "flashwrightcontroller.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 #include "language/languageutilities.h"
@@ -185,6 +187,30 @@ void FlashwrightController::setFirmwareImagePath(const QString &path)
 {
     m_firmwareImagePath = path;
     emit sigFirmwareImagePathChanged(path);
+}
+
+bool FlashwrightController::takeFirmwareImagePath(const QString &path)
+{
+    // Firmware is where the wrong file does harm: only a file that can be read is taken, and
+    // the refusal happens before any command reaches a device.
+    const QFileInfo file(path);
+    if (!path.isEmpty() && file.isFile() && file.isReadable()) {
+        setFirmwareImagePath(path);
+        return true;
+    }
+    const QString reason = flashwrightText("ImageFileUnreadable", QStringLiteral("There is no readable firmware file at %1."))
+                               .arg(QDir::toNativeSeparators(path));
+    log(reason);
+    showImageRefused(reason);
+    return false;
+}
+
+void FlashwrightController::showImageRefused(const QString &reason)
+{
+    // The status line has no room for a reason: the warning box names it.
+    setStateTitle(flashwrightText("Status.ImageRefused", QStringLiteral("Image refused")));
+    setProgress(0);
+    showWarning(reason);
 }
 
 void FlashwrightController::enableLocalImageMode()

@@ -62,6 +62,12 @@ void FlashwrightUpgradeStarter::startUpgrade(UpgradeControl &c)
 {
     const LaunchSettings &launch = c.launch();
     DeviceSelection &selection = c.selection();
+    // The logs of the runs up to a successful burn go with the next run's start: by then
+    // every line of that burn has been written.
+    if (m_logsStartAfresh.exchange(false)) {
+        QFile::remove(FlashwrightPaths::writableLogFilePath(QStringLiteral("UPDLog.txt")));
+        QFile::remove(FlashwrightPaths::writableLogFilePath(QStringLiteral("log.txt")));
+    }
     c.beginTerminalUpgrade();
     Snapshot snapshot;
     const bool selectedDevice = (launch.trevixMode && !selection.selectedDeviceKey.isEmpty()) || !launch.isLaunchMode();
@@ -161,6 +167,7 @@ void FlashwrightUpgradeStarter::runWorker(UpgradeControl &c, const Snapshot &sna
             c.startIapRun();
             return;
         }
+        upgradeStatus(c, "Current Status: Upgrade Failed!", QStringLiteral("Failed"));
         finish(c, false, QStringLiteral("IAP_UNAVAILABLE"), QStringLiteral("IAP upgrade cannot be started."));
         c.rearm();
         return;
@@ -170,8 +177,13 @@ void FlashwrightUpgradeStarter::runWorker(UpgradeControl &c, const Snapshot &sna
 
 void FlashwrightUpgradeStarter::endRun(UpgradeControl &c, bool success, const QString &code, const QString &message)
 {
+    // The engine refuses an image it cannot read or use before it writes to the device.
+    const bool refused = code == QLatin1String("FIRMWARE_OPEN_FAILED") || code == QLatin1String("FIRMWARE_READ_FAILED")
+        || code == QLatin1String("INVALID_FIRMWARE");
     if (success)
         upgradeStatus(c, "Current Status: Upgrade Successful", QStringLiteral("Complete"));
+    else if (refused)
+        c.showImageRefused(message);
     else
         upgradeStatus(c, "Current Status: Upgrade Failed!", QStringLiteral("Failed"));
     if (!c.launch().hidden)

@@ -91,4 +91,7 @@ private:
     std::function<void(int)> m_sleep;
     std::function<void()> m_accessoryPrompt;
     std::atomic<int> m_keyboardRetries{0};
+    // Set by a successful burn: the log files start afresh with the next run, so the file
+    // keeps the whole burn's lines, also those still on their way to it.
+    std::atomic<bool> m_logsStartAfresh{false};
 };

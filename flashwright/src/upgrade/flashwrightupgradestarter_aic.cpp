@@ -54,6 +54,8 @@ void FlashwrightUpgradeStarter::runAicRoad(UpgradeControl &c, const Snapshot &sn
     run.burn.vendorResultChecks = snapshot.row.vid == 0x6603 && snapshot.row.pid == 0x1007;
     const auto refuse = [&](const QString &code, const QString &message) {
         upgradeLog(c, message);
+        // The main window says that nothing was burnt and why, not only the log window.
+        c.showImageRefused(message);
         finish(c, false, code, message);
         c.rearm();
     };
@@ -149,8 +151,7 @@ void FlashwrightUpgradeStarter::runAicRoad(UpgradeControl &c, const Snapshot &sn
     if (burned) {
         upgradeLog(c, QStringLiteral("Burn Image Success"));
         upgradeStatus(c, "Current Status: Upgrade Successful", QStringLiteral("Complete"));
-        QFile::remove(FlashwrightPaths::writableLogFilePath(QStringLiteral("UPDLog.txt")));
-        QFile::remove(FlashwrightPaths::writableLogFilePath(QStringLiteral("log.txt")));
+        m_logsStartAfresh = true;
         flow.reset(run);
         if (launch.trevixMode && !launch.hidden) {
             // Trevix started this window and reads status 1 as "upgraded, nothing to report".

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -28,6 +29,14 @@ public:
     static bool appendToFile(const QString &filePath, const QString &line);
     // "[yyyy-MM-dd HH:mm:ss] text", the text verbatim.
     static QString fileLine(const QDateTime &when, const QString &entry);
+
+    // Where the log window goes beside the main window's frame, as an outer frame: below it
+    // at the preferred size when there is room, else above, right or left of it; when no side
+    // holds the preferred size, on the side with the most room, made smaller down to the
+    // minimum. It covers none of the main window and stays inside available; only when no side
+    // holds even the minimum does it go below, moved inside.
+    static QRect placementBeside(const QRect &mainFrame, const QSize &preferred, const QSize &minimum,
+                                 const QRect &available);
 
     // The clock of the time stamps, so tests can fix it.
     void setClock(std::function<QDateTime()> now) { clock = std::move(now); }

@@ -69,6 +69,7 @@ TEST_F(FirmwareImageTest, RefusesEveryMalformedFile)
 {
     const QByteArray good = threeComponents().build();
     const QString header = QStringLiteral("Not a complete AIC.FW image (the header needs at least 0x800 bytes).");
+    const QString magic = QStringLiteral("Not an AIC.FW image: the file does not begin with the magic \"AIC.FW\".");
     const QString metaArea = QStringLiteral("The firmware META area is incomplete, empty or of invalid length.");
     struct Case
     {
@@ -78,7 +79,9 @@ TEST_F(FirmwareImageTest, RefusesEveryMalformedFile)
     };
     const QList<Case> cases = {
         {"2047 bytes", [&] { return good.left(2047); }, header},
-        {"wrong magic", [&] { QByteArray b = good; b[5] = 'X'; return b; }, header},
+        {"wrong magic", [&] { QByteArray b = good; b[5] = 'X'; return b; }, magic},
+        {"wrong magic, short", [&] { QByteArray b = good.left(100); b[0] = 'B'; return b; }, magic},
+        {"magic only", [&] { return good.left(6); }, header},
         {"meta offset 0x7FF", [&] { QByteArray b = good; put32(b, 332, 0x7FF); return b; }, metaArea},
         {"meta size 0", [&] { QByteArray b = good; put32(b, 336, 0); return b; }, metaArea},
         {"meta size 0x300", [&] { QByteArray b = good; put32(b, 336, 0x300); return b; }, metaArea},
@@ -142,7 +145,7 @@ TEST_F(FirmwareImageTest, SizeLimitIsJudgedBeforeReadingAndOpenFailuresAreReport
         QFile file(tooBig);
         ASSERT_TRUE(file.resize(FirmwareImage::kMaximumFileSize)); // exactly 512 MiB is read
     }
-    EXPECT_EQ(errorOf([&] { FirmwareImage::fromFile(tooBig); }), QStringLiteral("Not a complete AIC.FW image (the header needs at least 0x800 bytes)."));
+    EXPECT_EQ(errorOf([&] { FirmwareImage::fromFile(tooBig); }), QStringLiteral("Not an AIC.FW image: the file does not begin with the magic \"AIC.FW\"."));
     QFile::remove(tooBig);
 
     EXPECT_TRUE(errorOf([&] { FirmwareImage::fromFile(path(QStringLiteral("missing.fw"))); }).startsWith(QStringLiteral("Cannot read the firmware: ")));

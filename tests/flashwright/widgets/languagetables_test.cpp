@@ -40,7 +40,7 @@ TEST_F(LanguageTables, EveryLanguageCarriesTheKeysWithTexts)
 {
     const QJsonObject zh = table(QStringLiteral("zh_CN"));
     const QJsonObject en = table(QStringLiteral("en"));
-    EXPECT_EQ(zh.size(), 69);
+    EXPECT_EQ(zh.size(), 71);
     EXPECT_EQ(en.keys(), zh.keys());
     for (const QString &code : texts->languageCodes()) {
         const QJsonObject object = table(code);

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
@@ -327,6 +329,82 @@ TEST(Window, TheLogWindowOpensBelowTheWindowAndInsideTheScreen)
     log = showLog();
     EXPECT_TRUE(available.contains(log)) << log.x() << "," << log.y();
     EXPECT_EQ(log.left(), window.frame->frameGeometry().left());
+    EXPECT_FALSE(log.intersects(window.frame->frameGeometry()));
+}
+
+// On a 1280 x 720 screen the log window covers none of the window wherever the window is:
+// beside it at its full size where there is room, shorter where there is not, and always
+// inside the screen.
+TEST(Window, TheLogWindowCoversNoneOfTheWindowOnASmallScreen)
+{
+    WindowFixture window({});
+    const QRect screen(0, 0, 1280, 720);
+    window->logWindowScreenArea = screen;
+    const QSize frameSize = window.frame->frameGeometry().size();
+    struct Case
+    {
+        const char *what;
+        QPoint frame;
+        QSize log;
+    };
+    const QList<Case> cases = {
+        {"centred", QPoint((1280 - frameSize.width()) / 2, (720 - frameSize.height()) / 2),
+         QSize(800, 720 - (720 - frameSize.height()) / 2 - frameSize.height())},
+        {"top left", QPoint(0, 0), QSize(800, 170)},
+        {"bottom right", QPoint(1280 - frameSize.width(), 720 - frameSize.height()), QSize(800, 170)},
+    };
+    for (const Case &c : cases) {
+        window.frame->move(c.frame);
+        QApplication::processEvents();
+        window->logCheckBox->setChecked(false);
+        window->logCheckBox->setChecked(true);
+        QApplication::processEvents();
+        const QRect log = window->logWindow->frameGeometry();
+        const QRect frame = window.frame->frameGeometry();
+        EXPECT_TRUE(screen.contains(log)) << c.what;
+        EXPECT_FALSE(log.intersects(frame)) << c.what;
+        for (QWidget *control : std::initializer_list<QWidget *>{window->startButton, window->statusTitle, window->logCheckBox,
+                                                                 window->progressBar})
+            EXPECT_FALSE(log.intersects(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()))) << c.what;
+        EXPECT_EQ(log.size(), c.log) << c.what;
+    }
+    window.screenshot(QStringLiteral("log-window-small-screen"));
+}
+
+// The first chooser opens in the home folder when there is no Documents folder; the folder
+// remembered is the chosen file's, also when its full path was typed into the dialog.
+TEST(Window, TheChooserStartsAtHomeAndRemembersTheChosenFilesFolder)
+{
+    WindowFixture window({});
+    window.controller->enableLocalImageMode();
+    const QString home = TestEnvironment::currentHome();
+    ASSERT_FALSE(QDir(home + QStringLiteral("/Documents")).exists());
+    const QString chosen = TestEnvironment::writeFile(home + QStringLiteral("/elsewhere/deep/chosen.img"), "img");
+    QString shown;
+    QTimer answerer;
+    answerer.setInterval(5);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = dialog->directory().absolutePath();
+        // The user types the file's full path and presses Return.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            dialog->reject();
+            return;
+        }
+        name->setText(chosen);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    answerer.start();
+    window->imageChooserButton->click();
+    answerer.stop();
+
+    EXPECT_EQ(QFileInfo(shown).canonicalFilePath(), QFileInfo(home).canonicalFilePath());
+    EXPECT_EQ(window.controller->loadLastDir(), QFileInfo(chosen).absolutePath());
+    EXPECT_EQ(window.controller->firmwareImagePath(), chosen);
+    EXPECT_EQ(window->imagePathField->text(), chosen);
 }
 
 TEST(Window, ClosingTheFrameDuringAnUpgradeStepIsRefused)

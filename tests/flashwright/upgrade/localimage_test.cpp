@@ -1,0 +1,207 @@
+// Local-image runs as a user drives them: the path typed into the image field is the one
+// burnt, a path that names no readable file and a damaged image are refused before the device
+// hears anything and the status says why, and the log file keeps a whole burn.
+#include "upgraderunfixture.h"
+
+#include "controller/flashwrightpaths.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace {
+
+const QStringList kWithoutData{"image.updater.psram", "image.updater.spl", "image.target.spl", "image.target.os"};
+
+// Runs the action, answering the warning boxes it shows; the texts of those boxes.
+QStringList answeringWarnings(const std::function<void()> &action)
+{
+    QStringList texts;
+    QTimer answerer;
+    answerer.setInterval(5);
+    QObject::connect(&answerer, &QTimer::timeout, [&texts] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            texts << box->text();
+            box->accept();
+        }
+    });
+    answerer.start();
+    action();
+    QCoreApplication::processEvents();
+    return texts;
+}
+
+void typeInto(QLineEdit *field, const QString &text)
+{
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+}
+
+} // namespace
+
+class LocalImageRun : public UpgradeRun
+{
+protected:
+    // A Lubrec in its application on the simulated bus, in a window in local-image mode whose
+    // image path was set to the first image.
+    void startWithImage(const KXAicImageBuilder &first)
+    {
+        device = switchableDevice(KXSimulatedAicBootloader::Link::Usb, {2});
+        start(false, false);
+        controller->refreshConnectedDevices();
+        ASSERT_FALSE(controller->selection().detectedDevices.isEmpty());
+        controller->enableLocalImageMode();
+        controller->setFirmwareImagePath(writeImage(first, QStringLiteral("first.img")));
+    }
+
+    QString status() const { return window->statusTitle->text(); }
+
+    // Nothing reached the device: no switch report, no boot loader, nothing in its flash.
+    void expectDeviceUntouched() const
+    {
+        EXPECT_TRUE(device->applicationReports().isEmpty());
+        EXPECT_TRUE(device->isApplication());
+        EXPECT_TRUE(device->flash().isEmpty());
+    }
+
+    std::shared_ptr<KXSimulatedAicBootloader> device;
+};
+
+TEST_F(LocalImageRun, TheTypedPathIsTheImageBurnt)
+{
+    const KXAicImageBuilder first = KXAicImageBuilder::typical(40000);
+    const KXAicImageBuilder typed = KXAicImageBuilder::typical(70000);
+    startWithImage(first);
+    const QString typedPath = writeImage(typed, QStringLiteral("typed.img"));
+    typeInto(window->imagePathField, typedPath);
+    window->startButton->click();
+    waitForTheRun();
+
+    EXPECT_EQ(window->imagePathField->text(), typedPath);
+    EXPECT_EQ(controller->firmwareImagePath(), typedPath);
+    expectFlashHolds(*device, typed, kWithoutData);
+    EXPECT_TRUE(status().endsWith(QStringLiteral("Complete"))) << status().toStdString();
+
+    // Return takes a typed path as well.
+    typeInto(window->imagePathField, writeImage(first, QStringLiteral("again.img")));
+    QTest::keyClick(window->imagePathField, Qt::Key_Return);
+    EXPECT_EQ(controller->firmwareImagePath(), window->imagePathField->text());
+}
+
+// A typed path that names no readable file is refused with a message, by Return and by
+// Upgrade alike, and the device hears nothing.
+TEST_F(LocalImageRun, APathWithoutAReadableFileIsRefusedBeforeTheDevice)
+{
+    const KXAicImageBuilder first = KXAicImageBuilder::typical(40000);
+    startWithImage(first);
+    const QString firstPath = controller->firmwareImagePath();
+    const QString folder = TestEnvironment::currentHome() + QStringLiteral("/images");
+    QDir().mkpath(folder);
+    struct Case
+    {
+        const char *what;
+        QString path;
+    };
+    const QList<Case> cases = {
+        {"a file that is not there", TestEnvironment::currentHome() + QStringLiteral("/missing.img")},
+        {"a folder", folder},
+        {"an empty field", QString()},
+    };
+    for (const Case &c : cases) {
+        for (const bool byReturn : {true, false}) {
+            typeInto(window->imagePathField, c.path);
+            const QStringList warnings = answeringWarnings([&] {
+                if (byReturn)
+                    QTest::keyClick(window->imagePathField, Qt::Key_Return);
+                else
+                    window->startButton->click();
+            });
+            ASSERT_EQ(warnings.size(), 1) << c.what;
+            EXPECT_TRUE(warnings.first().contains(QDir::toNativeSeparators(c.path))) << c.what;
+            EXPECT_EQ(status(), QStringLiteral("Status: Image refused")) << c.what;
+            EXPECT_FALSE(controller->isStepRunning()) << c.what;
+            EXPECT_EQ(controller->firmwareImagePath(), firstPath) << c.what;
+            EXPECT_TRUE(window->startButton->isEnabled()) << c.what;
+        }
+    }
+    expectDeviceUntouched();
+}
+
+// A damaged image ends in a status that names the refusal and a warning box with its reason,
+// with the progress bar back at nothing; the device receives nothing.
+TEST_F(LocalImageRun, ADamagedImageEndsInARefusalThatSaysWhy)
+{
+    const KXAicImageBuilder good = KXAicImageBuilder::typical(40000);
+    struct Case
+    {
+        const char *what;
+        std::function<QByteArray(QByteArray)> damage;
+        QString reason;
+    };
+    const QList<Case> cases = {
+        {"one flipped byte in the updater SPL",
+         [&good](QByteArray bytes) {
+             for (const auto &component : good.components())
+                 if (component.name == QLatin1String("image.updater.spl")) {
+                     const int at = int(bytes.indexOf(component.data)) + 10;
+                     bytes[at] = char(bytes[at] ^ 0xFF);
+                 }
+             return bytes;
+         },
+         QStringLiteral("Partition image.updater.spl failed its local CRC32 check.")},
+        {"a wrong magic byte",
+         [](QByteArray bytes) {
+             bytes[2] = 'X';
+             return bytes;
+         },
+         QStringLiteral("Not an AIC.FW image: the file does not begin with the magic \"AIC.FW\".")},
+    };
+    startWithImage(good);
+    for (const Case &c : cases) {
+        const QString path = TestEnvironment::writeFile(TestEnvironment::currentHome() + QStringLiteral("/damaged.img"),
+                                                        c.damage(good.build()));
+        typeInto(window->imagePathField, path);
+        window->progressBar->setValue(40);
+        const QStringList warnings = answeringWarnings([this] {
+            window->startButton->click();
+            waitForTheRun();
+        });
+        EXPECT_EQ(warnings, QStringList{c.reason}) << c.what;
+        EXPECT_EQ(status(), QStringLiteral("Status: Image refused")) << c.what;
+        EXPECT_EQ(window->progressBar->value(), 0) << c.what;
+        EXPECT_TRUE(window->startButton->isEnabled()) << c.what;
+        EXPECT_TRUE(logText().contains(c.reason)) << c.what;
+    }
+    expectDeviceUntouched();
+}
+
+// The log file keeps every line of a good burn; the next run starts it afresh.
+TEST_F(LocalImageRun, TheLogFileKeepsTheWholeBurn)
+{
+    const KXAicImageBuilder image = KXAicImageBuilder::typical(40000);
+    startWithImage(image);
+    const QString logFile = FlashwrightPaths::writableLogFilePath(QStringLiteral("UPDLog.txt"));
+    const auto linesWith = [&logFile](const QString &fragment) {
+        return QString::fromUtf8(TestEnvironment::readFile(logFile)).count(fragment);
+    };
+    window->startButton->click();
+    waitForTheRun();
+    ASSERT_TRUE(device->isApplication());
+    EXPECT_EQ(linesWith(QStringLiteral("Run LocalFile Update Model!")), 1);
+    EXPECT_EQ(linesWith(QStringLiteral("Burn Image Success")), 1);
+    // Every component's CRC line that the log window shows is in the file too.
+    const int crcLines = int(logText().count(QStringLiteral(" CRC: image=0x")));
+    EXPECT_GT(crcLines, 0);
+    EXPECT_EQ(linesWith(QStringLiteral(" CRC: image=0x")), crcLines);
+
+    // The next run starts a fresh file: one run's lines, not two.
+    controller->refreshConnectedDevices();
+    window->startButton->click();
+    waitForTheRun();
+    EXPECT_EQ(linesWith(QStringLiteral("Run LocalFile Update Model!")), 1);
+    EXPECT_EQ(linesWith(QStringLiteral("Burn Image Success")), 1);
+    EXPECT_EQ(linesWith(QStringLiteral(" CRC: image=0x")), crcLines);
+}
