@@ -58,6 +58,12 @@ const ProductKind *kindOf(const QString &tag)
     return nullptr;
 }
 
+// A keyboard-screen theme package, by its suffix as the theme import accepts it.
+bool isThemeArchive(const QString &fileName)
+{
+    return QFileInfo(fileName).suffix().compare(QLatin1String("kxtheme"), Qt::CaseInsensitive) == 0;
+}
+
 QString tr2(const char *key, const QString &fallback)
 {
     return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), fallback);
@@ -216,6 +222,15 @@ void KXUser::downloadFinished(const QString &productId)
     const ProductKind *kind = kindOf(job->tag);
     switch (kind->kind) {
     case Kind::Plugin:
+        if (isThemeArchive(job->fileName)) {
+            // A theme comes as a plug-in product; the action list's theme import installs it
+            // and removes the downloaded archive once the theme is in place.
+            job->folder->setAutoRemove(false);
+            emit sigLoadThemePlugin(QDir::toNativeSeparators(job->target), true);
+            finishJob(productId, QString());
+            return;
+        }
+        [[fallthrough]];
     case Kind::IconPack:
         installPackage(productId, job->target, QString::fromLatin1(kind->suffix), kind->kind == Kind::Plugin);
         return;

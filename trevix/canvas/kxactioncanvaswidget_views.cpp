@@ -154,6 +154,8 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
     // The keyboard operating-system choice of the settings window reaches every view, which
     // sends the layout to its keyboard.
     connect(this, &KXActionCanvasWidget::sigOSComboxIndexChanged, view, &KXDeviceDisplayWidget::onOSComboxIndexChanged);
+    // So does the device bar's transfer mode (on 1, off 0).
+    connect(this, &KXActionCanvasWidget::sigShowTransferMode, view, &KXDeviceDisplayWidget::onShowTransferMode);
     connect(view, &KXDeviceDisplayWidget::sigClearClickStateOfAllKeys, this, [this] {
         for (KXActionCanvasLabel *key : getAllActionCanvasLabel())
             static_cast<DeviceViewSceneKey &>(*key).changeToReleaseStyles();

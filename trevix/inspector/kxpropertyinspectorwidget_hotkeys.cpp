@@ -589,7 +589,7 @@ void KXPropertyInspectorWidget::onHideHotkeySwitchActionDelaysConfigWidget()
     ensureBody();
     if (!d->m_editorOpen)
         return;
-    d->m_iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    d->m_iconLabel->setClickable(false);
     d->m_stateRadios->hide();
     d->m_titleStyleButton->show();
 }

@@ -121,6 +121,8 @@ void KXPropertyInspectorWidget::createMultiActionPanes()
     d->m_currentStepLabel->setFixedSize(200, 24);
     d->m_currentStepLabel->setContentsMargins(45, 0, 0, 0);
     loop->addWidget(d->m_currentStepLabel);
+    // The icon preview follows the shown key: it writes the step a running toggle reports.
+    d->m_iconLabel->SetCurrentStepLabel(d->m_currentStepLabel);
 
     d->m_cycleRows = new QWidget(d->m_loopBlock);
     auto *cycle = new QVBoxLayout(d->m_cycleRows);
@@ -436,7 +438,7 @@ void KXPropertyInspectorWidget::onHideMultiActionConfigWidget()
     ensureBody();
     ensureBuilt(PaneGroup::MultiAction);
     if (d->m_editorOpen) {
-        d->m_iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        d->m_iconLabel->setClickable(true);
         d->m_titleStyleButton->show();
     }
     d->m_deleteButton->show();
@@ -471,6 +473,10 @@ void KXPropertyInspectorWidget::onHideMultiActionDelaysConfigWidget()
     ensureBuilt(PaneGroup::MultiAction);
     d->m_delaysPanel->hide();
     d->m_delaysShown = false;
+    if (d->m_editorOpen) {
+        d->m_iconLabel->setClickable(true);
+        d->m_titleStyleButton->show();
+    }
 }
 
 void KXPropertyInspectorWidget::onMultiActionDelaysChanged(int delay1, int delay2)
@@ -499,7 +505,7 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
     }
     d->m_selectedSubAction = index;
     d->m_multiActionAction = actionUUID;
-    const auto clickable = [this](bool on) { d->m_iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents, !on); };
+    const auto clickable = [this](bool on) { d->m_iconLabel->setClickable(on); };
     if (actionUUID == kindId("multiactions.routine") || actionUUID == kindId("multiactions.random")
         || actionUUID == kindId("multiactions.LunBo") || actionUUID == kindId("multiactions.ActionWheel")
         || actionUUID == kindId("multiactions.ActionTrigger") || actionUUID == kindId("system.KnobOperatingGroup")) {
@@ -512,7 +518,7 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
         return;
     }
     if (actionUUID == kindId("multiactions.toggle")) {
-        onHideHotkeySwitchActionDelaysConfigWidget();
+        onHideMultiActionDelaysConfigWidget();
         showMultiActionConfigWidget();
         return;
     }
@@ -526,7 +532,7 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
     const QString own = key ? key->getThisActionUUID() : QString();
     if (own == kindId("system.KnobOperatingGroup") || own == kindId("multiactions.toggle")) {
         showMultiActionItemConfigWidget(index, actionUUID);
-        onHideHotkeySwitchActionDelaysConfigWidget();
+        onHideMultiActionDelaysConfigWidget();
     } else if (own == kindId("multiactions.LunBo")) {
         clickable(true);
         showMultiActionItemConfigWidget(index, actionUUID);
@@ -534,7 +540,7 @@ void KXPropertyInspectorWidget::onMultiActionCurrentItemChanged(int index, const
         key->setSrcController(QStringLiteral("Knob"));
         key->setController(QStringLiteral("Keypad"));
         showMultiActionItemConfigWidget(index, actionUUID);
-        onHideHotkeySwitchActionDelaysConfigWidget();
+        onHideMultiActionDelaysConfigWidget();
     } else {
         clickable(false);
         showMultiActionItemConfigWidget(index, actionUUID);

@@ -7,6 +7,7 @@
 #include "mainwindow/firstuselibrarycheck.h"
 
 #include "account/kxuser.h"
+#include "actionlist/kxactiontreewidget.h"
 #include "canvas/deviceadmission.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "capture/kxuploaddialog.h"
@@ -237,7 +238,14 @@ void Trevix::unpackSceneArchives()
 
 void Trevix::createSingletons()
 {
-    connect(d->user, &KXUser::sigLoadThemePlugin, this, [](const QString &, bool) {}, Qt::DirectConnection);
+    // A theme the account downloaded is installed by the action list, once there is one.
+    connect(
+        d->user, &KXUser::sigLoadThemePlugin, this,
+        [this](const QString &path, bool removeSource) {
+            if (KXActionTreeWidget *list = actionList())
+                list->importThemePlugins(path, removeSource);
+        },
+        Qt::DirectConnection);
     qInfo() << "MonitorApplicationsTool - start";
     MonitorApplicationsTool::instance();
     MonitorDisplayFrontApplicationTool::instance();

@@ -239,16 +239,26 @@ void Trevix::onResetApplicationData()
     restartApp();
 }
 
+// Each window only when it was made: quitting makes none of them.
 void Trevix::closeSubWindows()
 {
-    if (inspector())
-        inspector()->showSelectActionTipsWidget();
+    if (d->uploadDialog)
+        d->uploadDialog->close();
+    if (KXPropertyInspectorWidget *panel = inspector()) {
+        panel->showSelectActionTipsWidget();
+        panel->closePluginInstallerWindows();
+    }
     if (d->iconLibrary)
         d->iconLibrary->close();
-    if (madeSettingWindow())
-        madeSettingWindow()->close();
-    if (storeWindow())
-        storeWindow()->close();
+    // The update window and the store hold browser views, which must go before the browser.
+    if (KXSetting *settings = madeSettingWindow()) {
+        settings->closeUpdateWindow();
+        settings->close();
+    }
+    if (KXStore *store = storeWindow()) {
+        store->releaseWebView();
+        store->close();
+    }
 }
 
 Trevix::~Trevix()

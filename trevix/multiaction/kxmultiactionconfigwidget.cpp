@@ -153,13 +153,15 @@ KXMultiActionTriggerWidget *KXMultiActionConfigWidget::triggerWidget()
 
 void KXMultiActionConfigWidget::onCurrentItemChanged(int index, const QString &actionUUID)
 {
-    emit sigMultiActionCurrentItemChanged(index, actionUUID);
     // The delays panel belongs to one selected sub-action of a list: shown with it, hidden
-    // without (the trigger's slots run no sequence, so they have none).
-    if (index >= 0 && !m_triggerMode)
-        emit sigShowMultiActionDelaysConfigWidget();
-    else
+    // without (the trigger's slots run no sequence, so they have none). Hidden before the
+    // selection is told, so that the selected one's own pane decides the icon and title last.
+    const bool delays = index >= 0 && !m_triggerMode;
+    if (!delays)
         emit sigHideMultiActionDelaysConfigWidget();
+    emit sigMultiActionCurrentItemChanged(index, actionUUID);
+    if (delays)
+        emit sigShowMultiActionDelaysConfigWidget();
 }
 
 void KXMultiActionConfigWidget::setTextIndex(int kind)

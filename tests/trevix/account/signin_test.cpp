@@ -372,22 +372,33 @@ TEST_F(AccountServiceTest, KindsGoWhereTheyBelong)
     offer("bundle", "set.trevixBundle", "bundle-bytes");
     offer("skin", "skin.zip", "skin-bytes");
     offer("video", "bg.enc", "enciphered");
+    offer("theme", "Dusk.KXTHEME.tmp", "theme-bytes");
     KXUser user;
     QSignalSpy iconPacks(&user, &KXUser::sigLoadIconPack);
     QSignalSpy bundles(&user, &KXUser::sigInstallBundle);
     QSignalSpy skins(&user, &KXUser::sigAddKeycapSkin);
+    QSignalSpy themes(&user, &KXUser::sigLoadThemePlugin);
+    QSignalSpy plugins(&user, &KXUser::sigLoadPlugin);
     QSignalSpy failed(&user, &KXUser::sigDownloadFailed);
     user.onGetIconPack(kToken, "icons");
     user.onGetKXbundle(kToken, "bundle");
     user.onGetVarnokKeycap(kToken, "skin");
     user.onGetAnimatedBackground(kToken, "video");
+    user.onGetPlugin(kToken, "theme");
     ASSERT_TRUE(TestEnvironment::processEventsUntil(
-        [&] { return iconPacks.count() && bundles.count() && skins.count() && failed.count(); }, 30000));
+        [&] { return iconPacks.count() && bundles.count() && skins.count() && themes.count() && failed.count(); }, 30000));
     EXPECT_EQ(iconPacks.at(0).at(1).toString(), "com.shop.pack.diRuduPack");
     EXPECT_TRUE(QFileInfo(Utilities::getTrevixIconsPath() + "/com.shop.pack.diRuduPack/manifest.json").isFile());
     EXPECT_EQ(TestEnvironment::readFile(bundles.at(0).at(0).toString()), "bundle-bytes");
     EXPECT_EQ(TestEnvironment::readFile(skins.at(0).at(0).toString()), "skin-bytes");
     EXPECT_TRUE(failed.at(0).at(1).toString().contains("content key"));
+    // A theme bought as a plug-in goes to the theme import, which removes the archive after.
+    ASSERT_EQ(themes.count(), 1);
+    EXPECT_TRUE(themes.at(0).at(0).toString().endsWith("/Dusk.KXTHEME"));
+    EXPECT_EQ(TestEnvironment::readFile(themes.at(0).at(0).toString()), "theme-bytes");
+    EXPECT_TRUE(themes.at(0).at(1).toBool());
+    EXPECT_EQ(plugins.count(), 0);
+    EXPECT_EQ(failed.count(), 1);
 }
 
 TEST(AccountNotifications, NewestFirstThroughOneWholeWriteAndAForeignFileStays)

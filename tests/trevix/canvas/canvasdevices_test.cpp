@@ -229,3 +229,22 @@ TEST_F(CanvasDevicesTest, OnlyTheCurrentViewsDeviceNotificationsReachTheMainWind
     ASSERT_EQ(notices.count(), 1);
     EXPECT_EQ(notices.at(0).at(1).toString(), "first");
 }
+
+// The device bar's transfer mode, relayed by the canvas, switches every view, not only the
+// current one.
+TEST_F(CanvasDevicesTest, TheTransferModeReachesEveryView)
+{
+    const QList<KXDeviceDisplayWidget *> views{canvas->createDeviceWidget("Tazmer", "S1"),
+                                               canvas->createDeviceWidget("Tazmer", "S2"),
+                                               canvas->createDeviceWidget("Grelp", "S3")};
+    for (KXDeviceDisplayWidget *made : views) {
+        ASSERT_TRUE(made);
+        ASSERT_EQ(made->transferMode(), 0);
+    }
+    ASSERT_EQ(canvas->currentDeviceWidget(), views.first());
+    for (const bool on : {true, false}) {
+        emit canvas->sigShowTransferMode(on);
+        for (KXDeviceDisplayWidget *made : views)
+            EXPECT_EQ(made->transferMode(), on ? 1 : 0) << made->getCurrentDeviceSerialNumber().toStdString();
+    }
+}

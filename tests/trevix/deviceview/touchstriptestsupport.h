@@ -5,6 +5,7 @@
 #include "devicecontrol/devicecontroller.h"
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "pluginmanager/kxpluginmanager.h"
 
 #include <QSignalSpy>
 
@@ -25,6 +26,12 @@ protected:
     void SetUp() override
     {
         ExecutionFixture::SetUp();
+        // The strip finds its items' plug-ins through the program's plug-in manager, and the
+        // manager, when first made, puts its own action lookup in place of the fixture's: an
+        // item of an action it does not know then shows the removed plug-in's picture. Made
+        // here, whichever test of the program comes first, the items ask the fixture's lookup.
+        KXPluginManager::instance();
+        PluginActionLookup::setInstance(&lookup);
         useModel(QStringLiteral("PirrelPro"));
         // The fixture owns the device object; the controller only borrows it.
         stripController = std::make_unique<DeviceController>(QSharedPointer<KXDevice>(device.get(), [](KXDevice *) {}));

@@ -5,8 +5,10 @@
 #include "common/languageutilities.h"
 #include "appearance/kxspinbox.h"
 #include "inputwidgets/customselectbutton.h"
+#include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "multiaction/kxmultiactiondelaysconfigwidget.h"
 #include "keys/keyactionsettings.h"
+#include "keys/keyactionrunner.h"
 #include "keys/keymodel.h"
 
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -239,4 +242,61 @@ TEST_F(MultiActionPane, TheDelaysPanelShowsTheSelectedSubActionsDelaysAndStoresC
     panel->onHideMultiActionDelaysConfigWidget();
     EXPECT_FALSE(delays->isVisibleTo(panel.get()));
     EXPECT_FALSE(panel->isMultiActionDelaysConfigShown());
+}
+
+// The key reports each step of a running toggle; the icon preview writes it into the pane's
+// current step line.
+TEST_F(MultiActionPane, ARunningToggleWritesEachStepIntoTheCurrentStepLine)
+{
+    const QJsonObject noWait{{"delay", 0}};
+    KXActionCanvasLabel *key = makeContainer(kind("multiactions.toggle"), {},
+                                             {item(kind("multiactions.delay"), noWait), item(kind("multiactions.delay"), noWait),
+                                              item(kind("multiactions.delay"), noWait)});
+    panel->showActionPropertyInspectorWidget(key);
+    QLabel *line = panel->currentStepLabel();
+    ASSERT_TRUE(line->isVisibleTo(panel.get()));
+    ASSERT_EQ(line->text(), text("CurrentStepBy", "当前执行：%1步", 0));
+    for (const int step : {1, 2, 0}) {
+        key->startPerformMultiAction(-1);
+        EXPECT_TRUE(TestEnvironment::processEventsUntil(
+            [&] { return key->model().runner().runCount() == 0 && line->text() == text("CurrentStepBy", "当前执行：%1步", step); },
+            10000))
+            << step << ": " << line->text().toStdString();
+    }
+}
+
+// Hiding the delays panel while the editor is open gives the icon preview its clicks back and
+// shows the title style button; a toggle's or a knob group's sub-action asks for that.
+TEST_F(MultiActionPane, HidingTheDelaysPanelMakesTheIconClickableAndShowsTheTitleStyle)
+{
+    int menus = 0;
+    KXActionPropertyInspectorLabel::setMenuRunner([&menus](QMenu *) -> QAction * {
+        ++menus;
+        return nullptr;
+    });
+    const auto rightClickOpensTheMenu = [&] {
+        const int before = menus;
+        QTest::mouseClick(panel->getActionPropertyInspectorLabel(), Qt::RightButton);
+        return menus > before;
+    };
+    for (const char *container : {"multiactions.routine", "multiactions.toggle", "system.KnobOperatingGroup"}) {
+        SCOPED_TRACE(container);
+        KXActionCanvasLabel *key = makeContainer(kind(container), {}, {item(kind("multiactions.delay")), item(kind("system.text"))});
+        panel->showActionPropertyInspectorWidget(key);
+        // A delay step has no icon and no title style of its own.
+        selectSubAction(key, 0);
+        EXPECT_FALSE(panel->titleStyleButton()->isVisibleTo(panel.get()));
+        EXPECT_FALSE(rightClickOpensTheMenu());
+        panel->onHideMultiActionDelaysConfigWidget();
+        EXPECT_FALSE(panel->isMultiActionDelaysConfigShown());
+        EXPECT_TRUE(panel->titleStyleButton()->isVisibleTo(panel.get()));
+        EXPECT_TRUE(rightClickOpensTheMenu());
+
+        // The next sub-action: a toggle's and a knob group's are clickable, a routine's not.
+        panel->onMultiActionCurrentItemChanged(0, kind("multiactions.delay"));
+        panel->onMultiActionCurrentItemChanged(1, kind("system.text"));
+        EXPECT_EQ(rightClickOpensTheMenu(), QLatin1String(container) != QLatin1String("multiactions.routine"));
+        panel->onHideMultiActionConfigWidget();
+    }
+    KXActionPropertyInspectorLabel::setMenuRunner(nullptr);
 }

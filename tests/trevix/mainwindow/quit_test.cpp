@@ -2,9 +2,15 @@
 #include "mainwindowfixture.h"
 
 #include "common/languageutilities.h"
+#include "capture/kxuploaddialog.h"
 #include "settings/kxsetting.h"
+#include "store/download/downloader.h"
+#include "store/updates/updater.h"
+#include "storewindow/kxstore.h"
+#include "updatestandin.h"
 #include "mainwindow/kxsystemtrayicon.h"
 #include "mainwindow/startwarmup.h"
+#include "pluginmanager/qtcefviewwidget.h"
 #include "edition/kxcoreconfiguration.h"
 
 #include <QSignalSpy>
@@ -261,4 +267,50 @@ TEST_F(MainWindowTest, QuittingTakesTheWindowAndTheSettingsOffTheScreenFirst)
     window->quitApp();
     EXPECT_TRUE(exitAsked);
     EXPECT_FALSE(windowsShown);
+}
+
+// Quitting closes every secondary window that is open, and the browser views of the update
+// window and the store go with them.
+TEST_F(MainWindowTest, QuittingClosesEverySubWindowAndReleasesTheirBrowserViews)
+{
+    REQUIRE_HTTPS_STAND_IN();
+    Downloader::setOnlineProbe([] { return std::optional<bool>(true); });
+    UpdateStandIn updates;
+    updates.setInformation(R"({"Software":{"Version":"99.0.0.0","downloadPage":"https://www.trevix.example/download"}})");
+    // A store page on this machine that nobody serves: the view is made all the same.
+    Utilities::setSettingsValue(QStringLiteral("Store/PageUrl"), QStringLiteral("http://127.0.0.1:9/store"));
+    makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    window->uploadDialog()->show();
+    window->showIconLibraryWindow();
+    ASSERT_TRUE(window->iconLibraryWindow());
+    window->showSettingWindow();
+    KXSetting *settings = window->madeSettingWindow();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return settings && settings->isVisible(); }, kWaitMs));
+    Updater *updater = settings->updater();
+    ASSERT_TRUE(updater);
+    updater->setInformationUrl(updates.url("/update.json"));
+    QSignalSpy checked(updater, &Updater::sigCheckFinished);
+    settings->checkForUpdatesInBackground2(2);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !checked.isEmpty(); }, 20000));
+    ASSERT_TRUE(updater->isVisible()) << "the newer version is offered";
+    const QPointer<QWidget> notes = updater->notesView();
+    ASSERT_TRUE(notes);
+    window->showStoreWindow(QStringLiteral("discover"));
+    const QPointer<QWidget> storeView = window->storeWindow()->webView();
+    ASSERT_TRUE(storeView);
+    ASSERT_TRUE(window->storeWindow()->isVisible());
+
+    window->quitApp();
+    EXPECT_FALSE(window->uploadDialog()->isVisible());
+    EXPECT_FALSE(window->iconLibraryWindow() && window->iconLibraryWindow()->isVisible());
+    EXPECT_FALSE(settings->isVisible());
+    EXPECT_FALSE(updater->isVisible());
+    EXPECT_FALSE(window->storeWindow()->isVisible());
+    EXPECT_FALSE(notes) << "the update window's notes view is deleted";
+    EXPECT_FALSE(storeView) << "the store's view is deleted";
+    EXPECT_FALSE(window->storeWindow()->webView());
+    Downloader::setOnlineProbe(nullptr);
 }

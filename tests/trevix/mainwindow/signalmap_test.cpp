@@ -35,6 +35,7 @@
 #include "settings/kxsetting.h"
 #include "storewindow/kxdownloadprogresswidget.h"
 #include "storewindow/kxstore.h"
+#include "rawzip.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -185,6 +186,14 @@ QList<Connection> connectionsOfTheWindow()
              const bool removed = QTest::qWaitFor([&path] { return !QFile::exists(path); }, kConnectionWaitMs);
              w->setOpenRequestObserver(nullptr);
              return opened && removed;
+         }},
+        {"a theme the account downloaded is installed by the action list and its archive goes", [](Trevix *w) {
+             QTemporaryDir folder;
+             const QString path = folder.filePath(QStringLiteral("Dusk.kxtheme"));
+             TestEnvironment::writeFile(path, RawZip::zipWith({{"dusk/manifest.json", R"({"Name": "Dusk"})"}}));
+             emit w->user()->sigLoadThemePlugin(path, true);
+             const QString installed = Utilities::getAppDataLocation() + QStringLiteral("/Theme/dusk/manifest.json");
+             return QTest::qWaitFor([&] { return QFileInfo::exists(installed) && !QFile::exists(path); }, kConnectionWaitMs);
          }},
         {"the scene bar's choice, with or without a page, reaches the window", [](Trevix *w) {
              return QObject::disconnect(w->sceneBar(), &B::sigSelectProfile, w, &Trevix::onSelectProfile)
