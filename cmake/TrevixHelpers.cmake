@@ -93,10 +93,9 @@ function(trevix_add_test_folder dir prefix)
     set(labels offscreen)
   endif()
   add_test(NAME ${name} COMMAND ${name})
-  # The test mains print this line when tests were skipped and none failed
-  # (tests/support/skipreport.h): ctest then shows the program as skipped, not passed.
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT 600
-    SKIP_REGULAR_EXPRESSION "Skipped [0-9]+ of [0-9]+ tests, none failed\\.")
+  # A program that ran passes or fails on its cases; the cases it skipped are listed by name
+  # and reason by the test mains (tests/support/skipreport.h) and at the end of scripts/test.sh.
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT 600)
   # Programs on the one X server take turns: windows of one would catch the simulated
   # clicks and keys another sends.
   set(locks)

@@ -9,12 +9,14 @@ Every folder of trevix/ with a CMakeLists.txt is an area that declares the areas
   - a file outside the device controller's area and the family drivers includes the device
     object's or the packet codec's header, also through Q_MOC_INCLUDE (windows speak intent
     to a DeviceController), or
-  - a file outside them spells the tag of a device's report in a string literal, as text or
-    as hexadecimal digits (the device layer reads reports; windows take what it read), or
+  - a file outside them spells the tag of a device's report: in a string literal (adjacent
+    literals joined), as text or as hexadecimal digits, in a brace list of characters
+    ({'T', 'P'}) or in compares of a buffer's bytes (r[0] == 0x54 && r[1] == 0x50) (the
+    device layer reads reports; windows take what it read), or
   - a file of the device view reaches the key object's headers, directly or through other
-    headers, and is neither the view's seam to the key (deviceviewkeys.*) nor a key host (a
-    class that is a key or holds keys of its own: the touch strip, the virtual device's key
-    and key grid), or
+    headers (quoted or angled includes), and is neither the view's seam to the key
+    (deviceviewkeys.*) nor a file of a key host, named by its path (a class that is a key or
+    holds keys of its own: the touch strip, the virtual device's key and key grid), or
   - with --libraries-table, a row of that Markdown table (library, what it does, links) does
     not list exactly the areas its area declares, an area has no row or two, or a row links
     an area of a later row (the table goes bottom layer first).
@@ -22,15 +24,15 @@ On success it prints the areas from the bottom layer up.
 
 Usage: check-area-includes.py [<trevix source folder>] [--libraries-table <Markdown file>]
 """
-import fnmatch
 import os
 import re
 import sys
 
-from sourcefiles import source_files, string_literals
+from sourcefiles import ALL_SOURCE_SUFFIXES, blanked_code, literal_runs, source_files
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
-SOURCE_SUFFIXES = ('.cpp', '.h', '.hpp', '.c', '.inc')
+# A quoted or an angled include; both name files of the tree when they resolve to one.
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
+SOURCE_SUFFIXES = ALL_SOURCE_SUFFIXES
 
 
 def declared_areas(root):
@@ -55,9 +57,9 @@ def declared_areas(root):
 
 
 def resolved_includes(root, relative):
-    """(line, include as written, path relative to root) of every quoted include of a file of
-    the tree that names a file of the tree. Quoted includes resolve beside the file first,
-    then from the area roots."""
+    """(line, include as written, path relative to root) of every include of a file of the
+    tree that names a file of the tree. Quoted includes resolve beside the file first, then
+    from the area roots; angled ones from the area roots."""
     folder = os.path.dirname(os.path.join(root, relative))
     found = []
     with open(os.path.join(root, relative), encoding='utf-8', errors='replace') as source:
@@ -65,8 +67,8 @@ def resolved_includes(root, relative):
             match = INCLUDE.match(line)
             if not match:
                 continue
-            target = match.group(1)
-            if os.path.isfile(os.path.join(folder, target)):
+            target = match.group(1) or match.group(2)
+            if match.group(1) and os.path.isfile(os.path.join(folder, target)):
                 resolved = os.path.relpath(os.path.normpath(os.path.join(folder, target)), root)
             elif os.path.isfile(os.path.join(root, target)):
                 resolved = os.path.normpath(target)
@@ -95,11 +97,19 @@ KEY_VIEW_AREA = 'deviceview'
 KEY_HEADERS = tuple(os.path.join('keys', name) for name in (
     'kxactioncanvaslabel.h', 'kxactioncanvaslabel_p.h', 'keymodel.h', 'keyimagecomposer.h',
     'keyactionsettings.h', 'keyactionrunner.h', 'keydeviceoutput.h'))
-# The files of the view that may include them: the seam, and the key hosts, classes that are
-# keys or hold keys of their own (the touch strip's items are keys; the virtual device's key
-# derives from the key, and its grid makes and holds those keys).
-KEY_SEAM_AND_HOSTS = ('deviceviewkeys.*', 'kxactiontouchbarwidget*', 'kxactioncanvasvirtualdevicelabel.*',
-                      'virtualtrevix.*')
+# The files of the view that may include them, each by its path: the seam, and the key hosts,
+# classes that are keys or hold keys of their own (the touch strip's items are keys; the
+# virtual device's key derives from the key, and its grid makes and holds those keys). A new
+# file of a host is added here by name, so that no file passes for its name alone.
+KEY_SEAM = ('deviceviewkeys.h', 'deviceviewkeys.cpp')
+KEY_HOSTS = (
+    'kxactiontouchbarwidget.h', 'kxactiontouchbarwidget.cpp', 'kxactiontouchbarwidget_clipboard.cpp',
+    'kxactiontouchbarwidget_contextmenu.cpp', 'kxactiontouchbarwidget_drop.cpp',
+    'kxactiontouchbarwidget_editing.cpp', 'kxactiontouchbarwidget_menus.cpp',
+    'kxactiontouchbarwidget_picture.cpp', 'kxactiontouchbarwidget_touch.cpp',
+    'kxactioncanvasvirtualdevicelabel.h', 'kxactioncanvasvirtualdevicelabel.cpp',
+    'virtualtrevix.h', 'virtualtrevix.cpp')
+KEY_SEAM_AND_HOSTS = tuple(os.path.join(KEY_VIEW_AREA, name) for name in KEY_SEAM + KEY_HOSTS)
 
 
 def key_header_reaches(root):
@@ -127,8 +137,7 @@ def key_header_reaches(root):
     if not os.path.isdir(os.path.join(root, KEY_VIEW_AREA)):
         return places
     for relative in source_files(root, [KEY_VIEW_AREA], suffixes=SOURCE_SUFFIXES):
-        name = os.path.basename(relative)
-        if any(fnmatch.fnmatch(name, pattern) for pattern in KEY_SEAM_AND_HOSTS):
+        if relative in KEY_SEAM_AND_HOSTS:
             continue
         for number, target, resolved in resolved_includes(root, relative):
             header = reached(resolved)
@@ -272,24 +281,84 @@ def literal_bytes(raw):
     return bytes(out)
 
 
-def spelled_tag(data):
+def spelled_tag(data, at_start=True):
+    """The tag the bytes spell; a tag that a report begins with counts only at_start."""
     for name, tag, how in REPORT_TAGS:
-        if (how == 'contains' and tag in data) or (how == 'prefix' and data.startswith(tag)):
+        if (how == 'contains' and tag in data) or (how == 'prefix' and at_start and data.startswith(tag)):
             return name
     return None
 
 
+def literal_tags(text):
+    """(line, tag) of every string literal that spells a report tag, adjacent literals joined
+    as the compiler joins them ("DEV" "CFG"), as text or as hexadecimal digits."""
+    for number, parts in literal_runs(text):
+        data = b''.join(literal_bytes(escaped) if escaped is not None else raw.encode('utf-8')
+                        for escaped, raw in parts)
+        tag = spelled_tag(data)
+        if not tag and HEX_TEXT.match(data.decode('latin-1')):
+            tag = spelled_tag(bytes.fromhex(data.decode('latin-1')))
+        if tag:
+            yield number, tag
+
+
+# A byte of code: a character literal ('T', '\x54') or an integer (0x54, 84).
+BYTE = r"(?:'(?:\\[^']{1,4}|[^'\\\n])'|0[xX][0-9a-fA-F]+|\d+)"
+# A brace list of bytes with at least one character among them: {'T', 'P'}, {'A', 'C', 'K', 0}.
+BYTE_LIST = re.compile(r'\{\s*(' + BYTE + r'(?:\s*,\s*' + BYTE + r')*)\s*,?\s*\}')
+# One byte of a buffer compared with a value, either way round, casts allowed around both:
+# r[0] == 0x54, r.at(1) == 'P', 'T' == uchar(r[0]).
+CAST = r'(?:(?:static_cast<[^<>()]+>|\(\s*(?:unsigned\s+)?\w+\s*\)|\w+)\s*\(\s*)?'
+SUBJECT = r'(?P<{n}>[A-Za-z_]\w*(?:(?:\.|->)\w+)*)\s*(?:\[\s*(?P<{i}>\d+)\s*\]|\.at\(\s*(?P<{j}>\d+)\s*\))\s*\)?'
+BYTE_COMPARE = re.compile(
+    CAST + SUBJECT.format(n='name', i='index', j='at') + r'\s*==\s*' + CAST + r'(?P<value>' + BYTE + r')'
+    + r'|(?P<rvalue>' + BYTE + r')\s*\)?\s*==\s*' + CAST + SUBJECT.format(n='rname', i='rindex', j='rat'))
+
+
+def byte_value(token):
+    if token.startswith("'"):
+        return literal_bytes(token[1:-1])[0]
+    return int(token, 0) & 0xFF if not token.startswith('0') or token == '0' or token[1] in 'xX' else int(token, 8) & 0xFF
+
+
+def code_tags(text):
+    """(line, tag) of every brace list of bytes and every run of byte compares that spells a
+    report tag. The compares of one statement on one buffer are put together by index:
+    r[0] == 0x54 && r[1] == 0x50 spells "TP" at the start."""
+    code = blanked_code(text)
+    for match in BYTE_LIST.finditer(code):
+        elements = re.findall(BYTE, match.group(1))
+        if not any(e.startswith("'") for e in elements):
+            continue
+        tag = spelled_tag(bytes(byte_value(e) for e in elements))
+        if tag:
+            yield code.count('\n', 0, match.start()) + 1, tag
+    start = 0
+    for end in [m.start() for m in re.finditer(r'[;{}]', code)] + [len(code)]:
+        buffers = {}
+        for match in BYTE_COMPARE.finditer(code, start, end):
+            name = match.group('name') or match.group('rname')
+            index = int(next(g for g in (match.group(k) for k in ('index', 'at', 'rindex', 'rat')) if g))
+            value = byte_value(match.group('value') or match.group('rvalue'))
+            buffers.setdefault(name, (match.start(), {}))[1].setdefault(index, value)
+        for name, (at, bytes_at) in sorted(buffers.items()):
+            first = min(bytes_at)
+            data = bytearray()
+            while first + len(data) in bytes_at:
+                data.append(bytes_at[first + len(data)])
+            tag = spelled_tag(bytes(data), at_start=first == 0)
+            if tag:
+                yield code.count('\n', 0, at) + 1, tag
+        start = end + 1
+
+
 def report_tag_spellings(root):
-    """'file:line tag' of every string literal outside the device layer that spells a report tag."""
+    """'file:line tag' of every place outside the device layer that spells a report tag: in
+    string literals, brace lists of bytes or compares of a buffer's bytes."""
     found = []
     for relative, text in sources_outside_device_layer(root):
-        for number, escaped, raw in string_literals(text):
-            data = literal_bytes(escaped) if escaped is not None else raw.encode('utf-8')
-            tag = spelled_tag(data)
-            if not tag and HEX_TEXT.match(data.decode('latin-1')):
-                tag = spelled_tag(bytes.fromhex(data.decode('latin-1')))
-            if tag:
-                found.append(f'{relative}:{number} {tag}')
+        for number, tag in sorted(set(literal_tags(text)) | set(code_tags(text))):
+            found.append(f'{relative}:{number} {tag}')
     return found
 
 
@@ -381,7 +450,7 @@ def main():
         (key_header_reaches(root),
          'these files of the device view reach the key object\'s headers; the view reaches a key '
          'through DeviceViewKeys (deviceview/deviceviewkeys.h), DeviceViewKey and DeviceViewSceneKey, '
-         'and only the key hosts (' + ', '.join(KEY_SEAM_AND_HOSTS[1:]) + ') include the key:'),
+         'and only the key hosts (' + ', '.join(KEY_HOSTS) + ') include the key:'),
         (libraries_table_faults(table, areas) if table else [],
          f'the libraries table of {table} differs from the areas\' declarations:'),
     )

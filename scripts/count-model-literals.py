@@ -5,13 +5,19 @@ that is a model's key, or a name of `ModelKeys`. Model rules belong to the catal
 
 The model keys are read from the sources themselves: the values of trevix/devicemodels/
 modelkeys.h and the keys of the per-model table in trevix/devicemodels/devicemodelrecords.cpp.
-A literal counts when its text, escapes decoded, is exactly one of them (blanks and case
-count, as they do for the keys). Comments are not looked at. Four edition ids are spelled
-like a model's key (EDITION_IDS); their literals name an edition, are listed apart and do not
-count; nor do the few other names spelled like a model's key in the one file that defines
-each (SPELLED_ALIKE: the file and the text, with what it names). Prints every place as
-file:line, then the count, the files that use `ModelKeys::` and the files that name the Lorva
-family; fails when the count is more than LIMIT.
+A literal counts when its text, escapes decoded and adjacent literals joined as the compiler
+joins them ("Jor" "sk"), is exactly one of them (blanks and case count, as they do for the
+keys). So does a text composed with QString::arg from literals ("%1sk").arg("Jor")), a
+composition whose fixed start is the start of a model's key ("Dunvel%1").arg(version)), and
+a literal that begins a model's key tested as a prefix (startsWith("Dunvel")): each names a
+family. Every source file the compiler reads is looked at (.cpp, .h, .hpp, .c, .inc);
+comments are not. Four edition ids are spelled like a model's key (EDITION_IDS): they name an
+edition only where editions are chosen (the edition layer, EDITION_FOLDER, and the files that
+choose by the edition id, EDITION_CHOICES, up to the number given for each), are listed apart
+there and do not count; anywhere else, or one more, they count like a model's key. Nor do the few other names spelled like a
+model's key in the one file that defines each (SPELLED_ALIKE: the file and the text, with what
+it names). Prints every place as file:line, then the count, the files that use `ModelKeys::`
+and the files that name the Lorva family; fails when the count is more than LIMIT.
 
 Usage: count-model-literals.py [<source root>] [--limit N]
 """
@@ -19,7 +25,7 @@ import os
 import re
 import sys
 
-from sourcefiles import TOKEN, source_files
+from sourcefiles import ALL_SOURCE_SUFFIXES, TOKEN, literal_runs, source_files
 
 # Windows name no model key: a window built for one model asks the catalogue for its key
 # (`DeviceModelRecords::virtualDeviceKey`, `dialPadKey`).
@@ -28,10 +34,38 @@ LIMIT = 0
 # own device tables.
 FOLDERS = ('trevix',)
 EXCLUDED = (os.path.join('trevix', 'devicemodels'),)
-# Edition ids that are also a model's key. The windows compare them with the edition id
-# (`KXCoreConfiguration::getSoftwareUUID`) or list them among other editions; none of them is
-# a model rule.
+# Edition ids that are also a model's key. Such a literal names an edition only where an
+# edition is chosen: in the edition layer, and in the files that choose by the edition id
+# (EDITION_CHOICES, each with the number of such literals it holds; one more counts).
 EDITION_IDS = ('VENTIK-ONE', 'Scorvane', 'TULKARO', 'trevixRavlin')
+EDITION_FOLDER = os.path.join('trevix', 'edition')
+EDITION_CHOICES = {os.path.join(*path.split('/')): count for path, count in {
+    # The action list: the editions without OBS actions, without the search-failure line, with a
+    # general guide page.
+    'trevix/actionlist/builtinactioncatalogue.cpp': 1,
+    'trevix/actionlist/kxactiontreewidget_builtins.cpp': 1,
+    'trevix/actionlist/kxactiontreewidget_filter.cpp': 1,
+    'trevix/actionlist/kxactiontreewidget_tutorial.cpp': 1,
+    # Each edition's languages, in its order.
+    'trevix/common/editionlanguageorder.cpp': 2,
+    # The inspector's per-edition board animation, loop and cycle rows, trigger tip, force-out box.
+    'trevix/inspector/kxpropertyinspectorwidget.cpp': 1,
+    'trevix/inspector/kxpropertyinspectorwidget_multiaction.cpp': 4,
+    'trevix/inspector/kxpropertyinspectorwidget_open.cpp': 1,
+    # The editions that get the default plug-ins at start.
+    'trevix/mainwindow/trevix_environment.cpp': 4,
+    # The editions whose default scenes are English.
+    'trevix/scenes/defaultscenecatalogue.cpp': 1,
+    # The settings window's per-edition confirmations and fixed languages.
+    'trevix/settings/kxsetting_actions.cpp': 2,
+    'trevix/settings/kxsetting_generalpage.cpp': 2,
+    # The support pages and toolbar buttons each edition shows.
+    'trevix/support/kxsupportcontacts.cpp': 3,
+    'trevix/support/kxsupportlinkbuttons.cpp': 4,
+    'trevix/support/kxtoolbarbuttons.cpp': 10,
+}.items()}
+# A prefix names a family from this many characters on ("Orvo", "Dunvel").
+FAMILY_PREFIX_MIN = 4
 # Names of other things spelled like a model's key, each in the file that defines it.
 SPELLED_ALIKE = {
     (os.path.join('trevix', 'deviceview', 'actionringpanel.h'), 'Orvo-Hadrix-Dialpod'):
@@ -120,6 +154,105 @@ def model_keys(root):
     return keys
 
 
+def text_of(parts):
+    return ''.join(decode(escaped) if escaped is not None else raw for escaped, raw in parts)
+
+
+# What may wrap a literal: QStringLiteral("..."), QLatin1String("..."), QString("...").
+WRAPPER = re.compile(r'\s*(?:QStringLiteral|QLatin1String|QLatin1StringView|QString(?:::fromUtf8|::fromLatin1)?|u8?)\s*\(\s*$')
+ARG_CALL = re.compile(r'\s*\)?\s*\.\s*arg\s*\(')
+PREFIX_CALL = re.compile(r'\bstartsWith\s*\(\s*(?:(?:QStringLiteral|QLatin1String|QLatin1StringView|QString)\s*\(\s*)?$')
+PLACEHOLDER = re.compile(r'%(\d{1,2})')
+
+
+def arguments(text, at):
+    """The arguments of a call whose '(' ends before at, split at its own commas, and where
+    the call ends."""
+    depth, start, found, i = 0, at, [], at
+    spans = [(m.start(), m.end()) for m in TOKEN.finditer(text, at, min(len(text), at + 2000))]
+    while i < len(text):
+        inside = next((e for s, e in spans if s == i), None)
+        if inside:
+            i = inside
+            continue
+        c = text[i]
+        if c in '([{':
+            depth += 1
+        elif c in ')]}':
+            if depth == 0:
+                found.append(text[start:i])
+                return found, i + 1
+            depth -= 1
+        elif c == ',' and depth == 0:
+            found.append(text[start:i])
+            start = i + 1
+        i += 1
+    return found, len(text)
+
+
+def literal_argument(argument):
+    """The text of an argument that is a literal alone (wrapped or not), or None."""
+    code = argument.strip()
+    wrapped = re.match(r'(?:QStringLiteral|QLatin1String|QLatin1StringView|QString)\s*\((.*)\)$', code, re.S)
+    if wrapped:
+        code = wrapped.group(1).strip()
+    runs = list(literal_runs(code))
+    if len(runs) != 1:
+        return None
+    rest = TOKEN.sub('', code).strip()
+    return text_of(runs[0][1]) if not rest else None
+
+
+def substitute(template, values):
+    """QString::arg: each value replaces the lowest-numbered placeholder left (None, a value
+    not known, keeps a mark that matches nothing)."""
+    for value in values:
+        numbers = sorted({int(n) for n in PLACEHOLDER.findall(template)})
+        if not numbers:
+            break
+        template = re.sub('%%%d(?!\\d)' % numbers[0], '\x00' if value is None else value.replace('\\', '\\\\'),
+                          template)
+    return template
+
+
+def spelled_rules(text, keys):
+    """(line, what) of every model rule spelled by the literals of a source."""
+    found = []
+    prefixes = {key[:n] for key in keys for n in range(FAMILY_PREFIX_MIN, len(key))}
+    spans = []
+    for match in TOKEN.finditer(text):
+        if match.group('raw') is not None or match.group('body') is not None:
+            spans.append(match)
+    position = 0
+    for line, parts in literal_runs(text):
+        # Where this run stands in the text: the literals are found again in order.
+        first = spans[position]
+        last = spans[position + len(parts) - 1]
+        position += len(parts)
+        value = text_of(parts)
+        shown = ' '.join('"%s"' % text_of([part]) for part in parts)
+        if value in keys:
+            found.append((line, shown, value))
+        before = text[max(0, first.start() - 80):first.start()]
+        if PREFIX_CALL.search(before) and value in prefixes:
+            found.append((line, shown + ' (a family by its prefix)', None))
+        composed, end, calls = value, last.end(), 0
+        while PLACEHOLDER.search(composed):
+            call = ARG_CALL.match(text, end)
+            if not call:
+                break
+            values, end = arguments(text, call.end())
+            composed = substitute(composed, [literal_argument(v) for v in values])
+            calls += 1
+        if calls:
+            head = re.split(r'%\d|\x00', composed)[0]
+            if composed in keys:
+                found.append((line, '"%s" (composed by arg())' % composed, composed))
+            elif head != composed and head in prefixes:
+                found.append((line, '"%s" (a family composed by arg())' % head, None))
+    return found
+
+
 def main(argv):
     root = '.'
     limit = LIMIT
@@ -135,16 +268,20 @@ def main(argv):
     editions = []
     model_keys_files = set()
     lorva_files = set()
-    for rel in source_files(root, FOLDERS, EXCLUDED):
+    for rel in source_files(root, FOLDERS, EXCLUDED, suffixes=ALL_SOURCE_SUFFIXES):
         text = read(os.path.join(root, rel))
         found, code = literals(text)
+        in_edition_layer = rel.startswith(EDITION_FOLDER + os.sep)
+        chosen = 0
+        for line, what, value in spelled_rules(text, keys):
+            if value in EDITION_IDS and (in_edition_layer or chosen < EDITION_CHOICES.get(rel, 0)):
+                chosen += 0 if in_edition_layer else 1
+                editions.append((rel, line, what, 'edition id'))
+            elif value is not None and (rel, value) in SPELLED_ALIKE:
+                editions.append((rel, line, what, SPELLED_ALIKE[(rel, value)]))
+            else:
+                places.append((rel, line, what))
         for line, value in found:
-            if value in EDITION_IDS:
-                editions.append((rel, line, '"%s"' % value, 'edition id'))
-            elif (rel, value) in SPELLED_ALIKE:
-                editions.append((rel, line, '"%s"' % value, SPELLED_ALIKE[(rel, value)]))
-            elif value in keys:
-                places.append((rel, line, '"%s"' % value))
             if LORVA.search(value):
                 lorva_files.add(rel)
         for number, line in enumerate(code.split('\n'), 1):

@@ -1,10 +1,13 @@
 """The source files the project's check scripts read: the files below some top folders of a
-root, in a stable order, leaving out the folders they name; and the string literals of C++
-source."""
+root, in a stable order, leaving out the folders they name; the string literals of C++ source,
+alone or joined as the compiler joins adjacent ones; and the code with comments and string
+bodies blanked."""
 import os
 import re
 
 SOURCE_SUFFIXES = ('.cpp', '.h')
+# Every file a C++ compiler of the project reads: sources, headers and included fragments.
+ALL_SOURCE_SUFFIXES = ('.cpp', '.h', '.hpp', '.c', '.inc')
 
 
 def source_files(root, folders, skipped=(), suffixes=SOURCE_SUFFIXES):
@@ -46,3 +49,51 @@ def string_literals(text):
             yield line, None, match.group('rawbody')
         else:
             yield line, match.group('body'), None
+
+
+def literal_runs(text):
+    """(line, parts) of every run of adjacent string literals, which the compiler joins into
+    one ("DEV" "CFG" is "DEVCFG"): parts are the (escaped body, raw body) of each literal as
+    string_literals gives them. Only blanks and comments may stand between the literals of a
+    run."""
+    run, line, run_end = [], 0, 0
+    for match in TOKEN.finditer(text):
+        literal = match.group('raw') is not None or match.group('body') is not None
+        comment = match.group(0).startswith('/')
+        joined = run and not text[run_end:match.start()].strip()
+        if comment and joined:
+            run_end = match.end()
+            continue
+        if literal and joined:
+            run.append(_parts(match))
+            run_end = match.end()
+            continue
+        if run:
+            yield line, run
+            run = []
+        if literal:
+            line = text.count('\n', 0, match.start()) + 1
+            run = [_parts(match)]
+            run_end = match.end()
+    if run:
+        yield line, run
+
+
+def _parts(match):
+    if match.group('raw') is not None:
+        return None, match.group('rawbody')
+    return match.group('body'), None
+
+
+def blanked_code(text):
+    """The text with comments blanked (their line breaks kept) and the bodies of string
+    literals emptied (""), character literals kept: the code alone, line for line."""
+
+    def replace(match):
+        token = match.group(0)
+        if token.startswith('/'):
+            return ' ' + '\n' * token.count('\n')
+        if match.group('raw') is not None or match.group('body') is not None:
+            return '""' + '\n' * token.count('\n')
+        return token
+    return TOKEN.sub(replace, text)

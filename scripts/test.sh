@@ -6,7 +6,7 @@ configure_and_build
 
 cleanup() {
   for pid in ${XVFB_PID:-} ${DBUS_PID:-} ${PULSE_PID:-}; do kill "$pid" 2>/dev/null || true; done
-  for dir in ${PULSE_DIR:-} ${XVFB_DIR:-}; do rm -rf "$dir"; done
+  for dir in ${PULSE_DIR:-} ${XVFB_DIR:-} ${SKIP_DIR:-}; do rm -rf "$dir"; done
 }
 trap cleanup EXIT
 # An interrupted run cleans up as well: the servers end and their folders go.
@@ -46,4 +46,16 @@ if command -v pulseaudio >/dev/null 2>&1; then
   export PULSE_SERVER="unix:$PULSE_DIR/native" TREVIX_TEST_PRIVATE_PULSE=1
 fi
 
-ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS" "$@"
+# A program that ran passes or fails on its cases; each program appends the cases it skipped
+# (name and reason) to a file of this folder, and they are listed after ctest's summary.
+SKIP_DIR=$(mktemp -d)
+export TREVIX_TEST_SKIP_LIST="$SKIP_DIR"
+status=0
+ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS" "$@" || status=$?
+skipped=$(cat "$SKIP_DIR"/*.txt 2>/dev/null | sort || true)
+if [ -n "$skipped" ]; then
+  echo
+  echo "Skipped test cases ($(printf '%s\n' "$skipped" | wc -l)), each with its reason:"
+  printf '%s\n' "$skipped" | sed 's/^/  /'
+fi
+exit "$status"

@@ -11,5 +11,5 @@ int main(int argc, char **argv)
     const PrivateTemporaryFolder temporary("trevix-tests");
     TestEnvironment::keepChildConnectionsOnLoopback();
     ::testing::InitGoogleTest(&argc, argv);
-    return TestOutcome::reportSkips(RUN_ALL_TESTS());
+    return TestOutcome::reportSkips(RUN_ALL_TESTS(), argv[0]);
 }

@@ -57,7 +57,7 @@ int main(int argc, char **argv)
 
         ::testing::InitGoogleTest(&argc, argv);
         ::testing::UnitTest::GetInstance()->listeners().Append(new IsolatedDataListener);
-        result = TestOutcome::reportSkips(RUN_ALL_TESTS());
+        result = TestOutcome::reportSkips(RUN_ALL_TESTS(), argv[0]);
     }
     return result;
 }

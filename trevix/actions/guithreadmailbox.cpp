@@ -6,7 +6,7 @@ void GuiThreadMailbox::post(std::function<void()> step)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_steps.append(std::move(step));
     }
-    QMetaObject::invokeMethod(this, "runNext", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { runNext(); }, Qt::QueuedConnection);
 }
 
 void GuiThreadMailbox::runNext()

@@ -20,7 +20,7 @@ public:
     void post(std::function<void()> step);
 
 private:
-    Q_INVOKABLE void runNext();
+    void runNext();
 
     std::mutex m_mutex;
     QList<std::function<void()>> m_steps;

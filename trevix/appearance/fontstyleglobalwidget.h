@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/settingsstylepage.h"
 #include "appearance/titlestylecontrols.h"
 
 #include <QColor>
@@ -32,7 +33,7 @@ struct FontStyleState
 // keys' title getters read, from any thread, under its lock); Restore writes the defaults.
 // Both then announce sigFontStyleGlobalChanged, upon which the current device's keys are
 // redrawn and sent again.
-class FontStyleGlobalWidget : public QWidget
+class FontStyleGlobalWidget : public QWidget, public SettingsStylePage
 {
     Q_OBJECT
 
@@ -44,7 +45,7 @@ public:
 
     void initWidget();
     // Loads the current device's stored style into the controls and the applied set.
-    Q_INVOKABLE void getFontStyleGlobal();
+    void getFontStyleGlobal() override;
     void initControlState(Qt::CheckState state, int alignment, QString family, int size, bool bold, bool italic,
                           bool underline, QColor colour);
     void applyGlobalFontStyle();

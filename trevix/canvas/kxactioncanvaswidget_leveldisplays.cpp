@@ -1,6 +1,7 @@
 // Levels shown on knob keys: brightness, microphone and system volume. Most families show the
 // level as a short text over the key's picture; the Pirrel families draw it into the picture
 // themselves, so their keys are only redrawn and resent.
+#include "keys/screendevicewidget.h"
 #include "canvas/kxactioncanvaswidget_p.h"
 #include "devicecontrol/devicecontroller.h"
 
@@ -137,11 +138,9 @@ void KXActionCanvasWidget::updateVolumeProgressbar(int volume)
 {
     for (KXDeviceDisplayWidget *view : deviceWidgets()) {
         redrawVolumeKeys(keysOf(view));
-        // The Jorsk screen widget shows the volume too; it is reached by name, since the
-        // view holds it as a plain widget.
-        QWidget *jorsk = view->getJorskShowWidget();
-        if (jorsk && jorsk->metaObject()->indexOfMethod("updateSystemVolumeFromMonitor(int)") >= 0)
-            QMetaObject::invokeMethod(jorsk, "updateSystemVolumeFromMonitor", Q_ARG(int, volume));
+        // The Jorsk screen widget shows the volume too.
+        if (ScreenDeviceWidget *jorsk = ScreenDeviceWidget::of(view->getJorskShowWidget()))
+            jorsk->updateSystemVolumeFromMonitor(volume);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "selectionwindow.h"
 
+#include "capture/capturetoolbar.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -327,8 +329,9 @@ void SelectionWindow::mouseReleaseEvent(QMouseEvent *event)
 
 void SelectionWindow::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && !m_isRecordMode && m_toolbar)
-        QMetaObject::invokeMethod(m_toolbar.data(), "CapShotScreen");
+    auto *toolbar = dynamic_cast<CaptureToolbar *>(m_toolbar.data());
+    if (event->button() == Qt::LeftButton && !m_isRecordMode && toolbar)
+        toolbar->CapShotScreen();
     QWidget::mouseDoubleClickEvent(event);
 }
 
@@ -338,8 +341,8 @@ void SelectionWindow::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
         return;
     }
-    if (m_isRecordMode && m_toolbar)
-        QMetaObject::invokeMethod(m_toolbar.data(), "StopRecordThread");
+    if (auto *toolbar = dynamic_cast<CaptureToolbar *>(m_toolbar.data()); m_isRecordMode && toolbar)
+        toolbar->StopRecordThread();
     close(); // deletes the overlay (WA_DeleteOnClose)
 }
 

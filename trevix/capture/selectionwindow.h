@@ -13,8 +13,9 @@
 // and corner handles. In recording mode the region keeps at least 100 x 100 pixels and stays
 // on the screen. Each completed drag asks for the toolbar under the region (the screenshot
 // or the recording toolbar, made by the recording tools and handed back with setToolbar).
-// Escape stops a recording the toolbar runs ("StopRecordThread") and closes the overlay; a
-// double click in screenshot mode takes the shot ("CapShotScreen"). Nobody owns the overlay:
+// The toolbar is a CaptureToolbar (capturetoolbar.h). Escape stops a recording the toolbar
+// runs (StopRecordThread) and closes the overlay; a double click in screenshot mode takes the
+// shot (CapShotScreen). Nobody owns the overlay:
 // it deletes itself when closed. The geometry rules are pure functions, so they are tested
 // without a screen.
 class SelectionWindow : public QWidget

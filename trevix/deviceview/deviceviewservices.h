@@ -79,8 +79,9 @@ struct DeviceViewServices
     // null: the keys have none.
     std::function<QList<QMimeData *> *()> keyCopyList;
 
-    // The upload windows of the screen pads, made on first use. Each window has a slot
-    // setCurrentDevice(DeviceController*); the view keeps it and shows it again on later clicks.
+    // The upload windows of the screen pads, made on first use. Each window is a
+    // DeviceUploadWindow (deviceuploadwindow.h) and takes the current device's controller; the
+    // view keeps it and shows it again on later clicks.
     enum class UploadWindow { Screensaver, BootAnimation, ObrechScreensaver };
     std::function<QWidget *(UploadWindow kind)> createUploadWindow;
 

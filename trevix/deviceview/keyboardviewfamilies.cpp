@@ -82,7 +82,7 @@ void VarnokKeyboardViewFamily::build()
         if (QWidget *web = services.createKeyboardWebWidget(q, d->m_modelKey, d->m_serialNumber)) {
             q->setKeyboardWebWidget(web);
             web->raise();
-            QMetaObject::invokeMethod(web, "show");
+            web->show();
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deviceview/deviceviewparts.h"
 #include "model/actiondata.h"
 
 #include <QHash>
@@ -29,7 +30,7 @@ class QMimeData;
 // positions are widget pixels.
 class DeviceController;
 
-class KXActionTouchBarWidget : public QWidget
+class KXActionTouchBarWidget : public QWidget, public DeviceViewStrip
 {
     Q_OBJECT
 
@@ -61,7 +62,7 @@ public:
     void moveTouchBarWidget(int x);
     void changeCurrx(int delta);
     void setFixedScrollRange(bool fixed) { fixedScrollRange = fixed; }
-    Q_INVOKABLE void showTouchBarWidget();
+    void showTouchBarWidget() override;
     void addTouchBarLabel(KXActionCanvasLabel *label);
     // Appends an item made from the record (sized, bound to the scene, saved with the row).
     KXActionCanvasLabel *appendItem(const ActionData &record);

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include "keys/screendevicewidget.h"
+
 class KXDeviceDisplayWidget;
 
 // The area behind the keys of screen key pads (Tazmer and Grelp families): paints the current
@@ -10,7 +12,7 @@ class KXDeviceDisplayWidget;
 // click opens the background menu (library, local file, screenshot, recording, reset and, for
 // the Grelp family, the time-of-day gradient). A plug-in's picture is not replaced by a null
 // one until the plug-in background is cleaned.
-class KXDeviceBackGroundDisplayWidget : public QWidget
+class KXDeviceBackGroundDisplayWidget : public QWidget, public ScreenDeviceWidget
 {
     Q_OBJECT
 
@@ -19,7 +21,7 @@ public:
 
     // A null picture is ignored while a plug-in's picture shows; any other picture replaces
     // it, repaints and forgets the plug-in flag.
-    void setBackgroundImage(const QImage &image);
+    void setBackgroundImage(const QImage &image) override;
     void setBaseImage(const QImage &image) { setBackgroundImage(image); }
     QImage baseImage() const { return m_baseImage; }
     void setKeepBaseImage(bool keep) { m_keepBaseImage = keep; }
@@ -40,7 +42,8 @@ public slots:
     void ClearLoactionImage();
     void ClearPluginImage();
     // A key's background removal empties the picture (kept plug-in picture or not).
-    void clearBackgroundImage();
+    void clearBackgroundImage() override;
+    void hideWidget() override { hide(); }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

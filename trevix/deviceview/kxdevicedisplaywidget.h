@@ -138,7 +138,7 @@ public:
     DeviceController *openDevice(int vendorId, int productId, const QString &serialNumber, int usagePage,
                                  int usage, int reportId);
 
-    // Gives an upload window (slot setCurrentDevice(DeviceController*)) the current controller.
+    // Gives an upload window (a DeviceUploadWindow) the current controller.
     void handOverCurrentDevice(QWidget *window) const;
     // True when the device is closed afterwards or was already gone.
     bool closeDevice();
@@ -225,11 +225,11 @@ public:
     // the strip's gestures (the view makes the recogniser and the gesture table for it).
     void setTolvaneShowWidget(QWidget *widget);
     QWidget *getTolvaneShowWidget() const;
-    // Background frames of these two families go to their show widgets (slots
-    // setBackgroundImage(QImage) and setDeviceBackgroundFrame(QImage)), not to the device.
+    // Background frames of these two families go to their show widgets (ScreenDeviceWidget's
+    // setBackgroundImage and setDeviceBackgroundFrame), not to the device.
     void setJorskShowWidget(QWidget *widget);
     QWidget *getJorskShowWidget() const;
-    // The light swatches of a Pirrel Pro view; each has a slot sendDeviceLightChange(QColor).
+    // The light swatches of a Pirrel Pro view (DeviceLightSwatch, deviceviewparts.h).
     void setLightKnobLabels(const QList<QObject *> &labels);
     // The floating window of the on-screen virtual device (its views only).
     void setVirtualDeviceWindow(QWidget *window);

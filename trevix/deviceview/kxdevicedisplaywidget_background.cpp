@@ -3,6 +3,7 @@
 // through the screen media's decoders, and the clearing of strips and the whole screen.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "keys/screendevicewidget.h"
 
 #include "common/utilities.h"
 #include "devicemodels/backgroundmediarecords.h"
@@ -44,12 +45,12 @@ QSize blankFrameSize(const QString &modelKey)
     return BackgroundMediaRecords::isTazmerFamily(modelKey) ? QSize(1024, 600) : QSize(854, 480);
 }
 
-// The screen widgets belong to the screen-device parts; they are told by name, and one that
-// has no such slot is left out.
-void invokeWithImage(QWidget *widget, const char *slot, const QImage &image)
+// The screen widgets belong to the screen-device parts, above the view; a widget that is no
+// screen widget is left out.
+void tellScreen(QWidget *widget, void (ScreenDeviceWidget::*set)(const QImage &), const QImage &image)
 {
-    if (widget && widget->metaObject()->indexOfMethod(QByteArray(slot) + "(QImage)") >= 0)
-        QMetaObject::invokeMethod(widget, slot, Q_ARG(QImage, image));
+    if (ScreenDeviceWidget *screen = ScreenDeviceWidget::of(widget))
+        (screen->*set)(image);
 }
 
 // The upper and lower part of a whole-screen preview; the lower part of the static apply
@@ -127,11 +128,11 @@ void KXDeviceDisplayWidget::UpDateBackGroundUI_Send2Dev()
     if (KXActionTouchBarWidget *strip = touchStrip())
         strip->setTouchbarBackgroundImage((bottomPreview.isNull() ? lowerPart : bottomPreview).toImage());
     if (d->m_tolvaneShowWidget) {
-        invokeWithImage(d->m_tolvaneShowWidget, "setWidgetBackgroundImage", topDevice.toImage());
-        invokeWithImage(d->m_tolvaneShowWidget, "setBackgroundImage", topDevice.toImage());
+        tellScreen(d->m_tolvaneShowWidget, &ScreenDeviceWidget::setWidgetBackgroundImage, topDevice.toImage());
+        tellScreen(d->m_tolvaneShowWidget, &ScreenDeviceWidget::setBackgroundImage, topDevice.toImage());
     }
     if (DeviceDatasheet::getOriginType(d->m_modelKey) == OriginJorsk && d->m_jorskShowWidget) {
-        invokeWithImage(d->m_jorskShowWidget, "setSoftwareBackgroundFrame", topDevice.toImage());
+        tellScreen(d->m_jorskShowWidget, &ScreenDeviceWidget::setSoftwareBackgroundFrame, topDevice.toImage());
         return;
     }
     DeviceController *device = d->m_controller.data();
@@ -217,8 +218,8 @@ void KXDeviceDisplayWidget::updateBackgroundPreview(const BackgroundRecordSet &r
     if (KXActionTouchBarWidget *strip = touchStrip())
         strip->setTouchbarBackgroundImage((bottomPreview.isNull() ? lowerPart : bottomPreview).toImage());
     const QImage topDevice = records.image(QStringLiteral("TopPixMap_DEV"));
-    invokeWithImage(d->m_tolvaneShowWidget, "setWidgetBackgroundImage", topDevice);
-    invokeWithImage(d->m_jorskShowWidget, "setSoftwareBackgroundFrame", topDevice);
+    tellScreen(d->m_tolvaneShowWidget, &ScreenDeviceWidget::setWidgetBackgroundImage, topDevice);
+    tellScreen(d->m_jorskShowWidget, &ScreenDeviceWidget::setSoftwareBackgroundFrame, topDevice);
     if (DeviceViewModelGroups::isGrelpFamilyView(d->m_modelKey) && d->m_backgroundWidget)
         d->m_backgroundWidget->setBackgroundImage(topPreview.toImage());
 }
@@ -238,12 +239,12 @@ void KXDeviceDisplayWidget::applyDeviceBackgroundImage(const BackgroundRecordSet
         return;
     const QImage topDevice = records.image(QStringLiteral("TopPixMap_DEV"));
     if (d->m_tolvaneShowWidget) {
-        invokeWithImage(d->m_tolvaneShowWidget, "setWidgetBackgroundImage", topDevice);
-        invokeWithImage(d->m_tolvaneShowWidget, "setBackgroundImage", topDevice);
+        tellScreen(d->m_tolvaneShowWidget, &ScreenDeviceWidget::setWidgetBackgroundImage, topDevice);
+        tellScreen(d->m_tolvaneShowWidget, &ScreenDeviceWidget::setBackgroundImage, topDevice);
         return;
     }
     if (d->m_jorskShowWidget) {
-        invokeWithImage(d->m_jorskShowWidget, "setSoftwareBackgroundFrame", topDevice);
+        tellScreen(d->m_jorskShowWidget, &ScreenDeviceWidget::setSoftwareBackgroundFrame, topDevice);
         return;
     }
     DeviceController *device = d->m_controller.data();

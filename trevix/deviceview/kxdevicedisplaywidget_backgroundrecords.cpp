@@ -3,6 +3,7 @@
 // A new file is written first and recorded only once it is complete; the old one goes after.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "keys/screendevicewidget.h"
 
 #include "common/utilities.h"
 #include "devicemodels/backgroundmediarecords.h"
@@ -147,9 +148,10 @@ void KXDeviceDisplayWidget::SaveVedioJson_Image(const VedioFloatPair_IMAGE &posi
             saveArea(QStringLiteral("Bottom"), QStringLiteral("BOTTOM"), bottomPreview);
         }
     }
-    if (DeviceDatasheet::getOriginType(d->m_modelKey) == OriginJorsk && d->m_jorskShowWidget && !video
-        && !topPreview.isNull() && !deviceImage.isNull())
-        QMetaObject::invokeMethod(d->m_jorskShowWidget, "setSoftwareBackgroundFrame", Q_ARG(QImage, deviceImage));
+    ScreenDeviceWidget *jorsk = ScreenDeviceWidget::of(d->m_jorskShowWidget.data());
+    if (DeviceDatasheet::getOriginType(d->m_modelKey) == OriginJorsk && jorsk && !video && !topPreview.isNull()
+        && !deviceImage.isNull())
+        jorsk->setSoftwareBackgroundFrame(deviceImage);
     update();
 }
 

@@ -3,10 +3,10 @@
 #include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "devicecontrol/devicecontroller.h"
+#include "deviceview/deviceuploadwindow.h"
 
 void KXDeviceDisplayWidget::handOverCurrentDevice(QWidget *window) const
 {
-    // The upload windows take the controller (slot setCurrentDevice(DeviceController*)).
-    if (window && window->metaObject()->indexOfMethod("setCurrentDevice(DeviceController*)") >= 0)
-        QMetaObject::invokeMethod(window, "setCurrentDevice", Q_ARG(DeviceController *, currentController()));
+    if (auto *upload = dynamic_cast<DeviceUploadWindow *>(window))
+        upload->setCurrentDevice(currentController());
 }

@@ -1,6 +1,7 @@
 // KXDeviceDisplayWidget: background frames from the video decoders to the device.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "keys/screendevicewidget.h"
 
 #include "capture/imagecoloradjuster.h"
 #include "common/utilities.h"
@@ -69,10 +70,10 @@ void KXDeviceDisplayWidget::onShowWidgetBackgroundFrame(const QImage &image, flo
     // guarded pointers may be read.
     QMetaObject::invokeMethod(this, [this, image] {
         if (DeviceDatasheet::getOriginType(d->m_modelKey) == OriginTolvane) {
-            if (d->m_tolvaneShowWidget)
-                QMetaObject::invokeMethod(d->m_tolvaneShowWidget, "setBackgroundImage", Q_ARG(QImage, image));
-        } else if (d->m_jorskShowWidget) {
-            QMetaObject::invokeMethod(d->m_jorskShowWidget, "setDeviceBackgroundFrame", Q_ARG(QImage, image));
+            if (ScreenDeviceWidget *tolvane = ScreenDeviceWidget::of(d->m_tolvaneShowWidget.data()))
+                tolvane->setBackgroundImage(image);
+        } else if (ScreenDeviceWidget *jorsk = ScreenDeviceWidget::of(d->m_jorskShowWidget.data())) {
+            jorsk->setDeviceBackgroundFrame(image);
         }
     }, Qt::QueuedConnection);
 }

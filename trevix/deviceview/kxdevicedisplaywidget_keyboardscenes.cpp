@@ -3,6 +3,7 @@
 // and the light-strip colour packet.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "keys/screendevicewidget.h"
 #include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
 
@@ -150,8 +151,8 @@ void KXDeviceDisplayWidget::RestoreDefaultKeyBoardWeb()
         d->m_keyboardToggleButton->click();
     if (d->m_keyboardWebWidget) {
         // The web page's own hide also stops what it runs; a plain widget just hides.
-        if (d->m_keyboardWebWidget->metaObject()->indexOfMethod("hideWidget()") >= 0)
-            QMetaObject::invokeMethod(d->m_keyboardWebWidget, "hideWidget");
+        if (ScreenDeviceWidget *page = ScreenDeviceWidget::of(d->m_keyboardWebWidget.data()))
+            page->hideWidget();
         else
             d->m_keyboardWebWidget->hide();
     }

@@ -3,6 +3,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "devicecontrol/devicecontroller.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "keys/screendevicewidget.h"
 #include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
 
@@ -106,10 +107,9 @@ void KXDeviceDisplayWidget::clearWidgetBackgrounds(bool jorsk)
 {
     if (KXActionTouchBarWidget *strip = touchStrip())
         strip->setTouchbarBackgroundImage(QImage());
-    // The Jorsk show widget belongs to the screen-device widgets; it is told by name.
-    QWidget *frame = d->m_jorskShowWidget.data();
-    if (jorsk && frame && frame->metaObject()->indexOfMethod("setDeviceBackgroundFrame(QImage)") >= 0)
-        QMetaObject::invokeMethod(frame, "setDeviceBackgroundFrame", Q_ARG(QImage, QImage()));
+    // The Jorsk show widget belongs to the screen-device widgets, above the view.
+    if (ScreenDeviceWidget *frame = ScreenDeviceWidget::of(d->m_jorskShowWidget.data()); jorsk && frame)
+        frame->setDeviceBackgroundFrame(QImage());
 }
 
 void KXDeviceDisplayWidget::deleteInteractiveBackground()

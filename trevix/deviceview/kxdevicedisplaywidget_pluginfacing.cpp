@@ -3,6 +3,7 @@
 // calibration dialog of the Grelp family.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
+#include "keys/screendevicewidget.h"
 #include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
 
@@ -39,13 +40,12 @@ void followMainScene(QObject *widget, const QString &mainName, const QString &ma
         strip->updateData();
         return;
     }
-    QString current;
-    if (!QMetaObject::invokeMethod(widget, "getCurrentMainProfilePath", Q_RETURN_ARG(QString, current))
-        || current == mainPath)
+    ScreenDeviceWidget *screen = ScreenDeviceWidget::of(widget);
+    if (!screen || !screen->followsMainScene() || screen->getCurrentMainProfilePath() == mainPath)
         return;
-    QMetaObject::invokeMethod(widget, "setCurrentMainProfileName", Q_ARG(QString, mainName));
-    QMetaObject::invokeMethod(widget, "setCurrentMainProfilePath", Q_ARG(QString, mainPath));
-    QMetaObject::invokeMethod(widget, "updateData");
+    screen->setCurrentMainProfileName(mainName);
+    screen->setCurrentMainProfilePath(mainPath);
+    screen->updateData();
 }
 
 } // namespace

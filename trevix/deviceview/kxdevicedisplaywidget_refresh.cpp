@@ -5,6 +5,7 @@
 #include "common/utilities.h"
 #include "keys/deviceviewkey.h"
 #include "deviceview/deviceviewkeys.h"
+#include "deviceview/deviceviewparts.h"
 #include "deviceview/deviceviewmodelgroups.h"
 #include "devicemodels/devicedatasheet.h"
 
@@ -100,8 +101,8 @@ void KXDeviceDisplayWidget::refreshDisplay()
         }
         if (origin == OriginPirrelPro) {
             for (const QPointer<QObject> &label : std::as_const(d->m_lightKnobLabels)) {
-                if (label)
-                    QMetaObject::invokeMethod(label, "sendDeviceLightChange", Q_ARG(QColor, QColor()));
+                if (auto *swatch = dynamic_cast<DeviceLightSwatch *>(label.data()))
+                    swatch->sendDeviceLightChange(QColor());
             }
         }
         if (target && (sent || DeviceViewModelGroups::isAlwaysRefresh(d->m_modelKey)))
@@ -178,7 +179,8 @@ void KXDeviceDisplayWidget::scheduleTouchStripReshow()
 {
     QTimer::singleShot(kStripReshowDelayMs, this, [this] {
         if (d->m_touchBarWidget && Utilities::isTouchBarMode(d->m_modelKey, d->m_serialNumber))
-            QMetaObject::invokeMethod(d->m_touchBarWidget, "showTouchBarWidget");
+            if (auto *strip = dynamic_cast<DeviceViewStrip *>(d->m_touchBarWidget.data()))
+                strip->showTouchBarWidget();
     });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "deviceview/deviceviewparts.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QPointer>
@@ -14,7 +16,7 @@ class DeviceController;
 // Each device has a light packet of its own: a send rewrites the header and the swatch's
 // own colour triple and keeps the triples other swatches of the same device wrote before,
 // so every packet carries all lights of that device and never another device's colours.
-class KXLightKnoLabel : public QWidget
+class KXLightKnoLabel : public QWidget, public DeviceLightSwatch
 {
     Q_OBJECT
 
@@ -42,7 +44,7 @@ signals:
     void sigSetAllColor(const QColor &colour);
 
 public slots:
-    void sendDeviceLightChange(const QColor &colour);
+    void sendDeviceLightChange(const QColor &colour) override;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -521,8 +521,6 @@ KXActionCanvasLabel *KXPropertyInspectorWidget::shownActionCanvasLabel() const
     return d->m_iconLabel ? qobject_cast<KXActionCanvasLabel *>(d->m_iconLabel->getActionCanvasLabel()) : nullptr;
 }
 
-QObject *KXPropertyInspectorWidget::inspectedKeyObject() const { return shownActionCanvasLabel(); }
-
 void KXPropertyInspectorWidget::deleteCurrentAction()
 {
     ensureBody();

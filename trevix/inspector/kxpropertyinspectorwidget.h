@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inputwidgets/inspectedkeysource.h"
 #include "inspector/inspectordispatch.h"
 
 #include <QColor>
@@ -58,7 +59,7 @@ class QtCefViewWidget;
 // (ensureBuilt); the body with that column is made when anything but the tips is first
 // shown or asked for (ensureBody). The panel's state is
 // KXPropertyInspectorWidgetPrivate (kxpropertyinspectorwidget_p.h), behind the pointer d.
-class KXPropertyInspectorWidget : public QWidget
+class KXPropertyInspectorWidget : public QWidget, public InspectedKeySource
 {
     Q_OBJECT
 
@@ -70,9 +71,8 @@ public:
     KXDeviceProfileManageWidget *sceneBar() const;
     // The icon preview; its key is the key the panel shows (null when none).
     KXActionPropertyInspectorLabel *getActionPropertyInspectorLabel() const;
-    KXActionCanvasLabel *shownActionCanvasLabel() const;
-    // The same key for the pickers of the panes, which sit below the panel.
-    Q_INVOKABLE QObject *inspectedKeyObject() const;
+    // The same key for the pickers of the panes, which sit below the panel (InspectedKeySource).
+    KXActionCanvasLabel *shownActionCanvasLabel() const override;
 
     // ---- What the panel shows (tests, the device view's seams)
     // "boardAnimation", "greyActionTips", "selectActionTips", "addActionTips" or "actionProperties".

@@ -6,13 +6,13 @@
 
 ActionDelegate::ActionDelegate(QTableWidget *table, QObject *parent) : QStyledItemDelegate(parent), m_table(table) {}
 
-void ActionDelegate::setCallbacks(const QObject *receiver, const char *deleteMethod, const char *insertAboveMethod,
-                                  const char *insertBelowMethod)
+void ActionDelegate::setCallbacks(QObject *context, std::function<void()> remove, std::function<void(int row)> insertAbove,
+                                  std::function<void(int row)> insertBelow)
 {
-    m_receiver = receiver;
-    m_methods[0] = deleteMethod;
-    m_methods[1] = insertAboveMethod;
-    m_methods[2] = insertBelowMethod;
+    m_context = context;
+    m_remove = std::move(remove);
+    m_insertAbove = std::move(insertAbove);
+    m_insertBelow = std::move(insertBelow);
 }
 
 QRect ActionDelegate::buttonRect(const QRect &cell, Button button)
@@ -57,7 +57,7 @@ void ActionDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
 bool ActionDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                                  const QModelIndex &index)
 {
-    if (event->type() != QEvent::MouseButtonRelease || !m_receiver)
+    if (event->type() != QEvent::MouseButtonRelease || !m_context)
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     const auto *mouse = static_cast<QMouseEvent *>(event);
     const Button button = buttonAt(option.rect, mouse->position().toPoint());
@@ -65,13 +65,11 @@ bool ActionDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     if (m_table)
         m_table->selectRow(index.row());
-    const char *method = m_methods[int(button) - 1];
-    if (method) {
-        auto *receiver = const_cast<QObject *>(m_receiver);
-        if (button == Delete)
-            QMetaObject::invokeMethod(receiver, method, Qt::DirectConnection);
-        else
-            QMetaObject::invokeMethod(receiver, method, Qt::DirectConnection, Q_ARG(int, index.row()));
-    }
+    if (button == Delete && m_remove)
+        m_remove();
+    else if (button == InsertAbove && m_insertAbove)
+        m_insertAbove(index.row());
+    else if (button == InsertBelow && m_insertBelow)
+        m_insertBelow(index.row());
     return true;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QPointer>
 #include <QStyledItemDelegate>
+
+#include <functional>
 
 class QTableWidget;
 
 // Draws the three row buttons of the macro editor's step table ("×" delete, "↑" insert
-// above, "↓" insert below) and calls the receiver's method of the button released on, by
-// name: delete without arguments, the inserts with the row.
+// above, "↓" insert below) and runs the callback of the button released on, while its context
+// lives: delete without arguments, the inserts with the row.
 class ActionDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -16,8 +19,8 @@ public:
 
     ActionDelegate(QTableWidget *table, QObject *parent = nullptr);
 
-    void setCallbacks(const QObject *receiver, const char *deleteMethod, const char *insertAboveMethod,
-                      const char *insertBelowMethod);
+    void setCallbacks(QObject *context, std::function<void()> remove, std::function<void(int row)> insertAbove,
+                      std::function<void(int row)> insertBelow);
 
     // 24 x 24 squares, 2 pixels apart, centred in the cell as a 76 x 24 group.
     static QRect buttonRect(const QRect &cell, Button button);
@@ -29,6 +32,8 @@ public:
 
 private:
     QTableWidget *m_table = nullptr;
-    const QObject *m_receiver = nullptr;
-    const char *m_methods[3] = {nullptr, nullptr, nullptr};
+    QPointer<QObject> m_context;
+    std::function<void()> m_remove;
+    std::function<void(int row)> m_insertAbove;
+    std::function<void(int row)> m_insertBelow;
 };

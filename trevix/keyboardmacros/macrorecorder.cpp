@@ -290,7 +290,9 @@ void MacroRecorder::connectSignals()
     connect(m_tickTimer, &QTimer::timeout, this, &MacroRecorder::onRecordingTimerTick);
     connect(m_tabGroup, &QButtonGroup::idClicked, this, &MacroRecorder::onMacroTabClicked);
     connect(m_table, &QTableWidget::cellChanged, this, &MacroRecorder::onActionEdited);
-    m_delegate->setCallbacks(this, "removeSelectedAction", "insertAbove", "insertBelow");
+    m_delegate->setCallbacks(
+        this, [this] { removeSelectedAction(); }, [this](int row) { insertAbove(row); },
+        [this](int row) { insertBelow(row); });
     connect(m_bindButton, &QPushButton::clicked, this, &MacroRecorder::bindMacroToKey);
     connect(m_clearAllButton, &QPushButton::clicked, this, &MacroRecorder::clearAllMacros);
     if (m_device)

@@ -313,10 +313,7 @@ KXSKinTransferWidget::Snapshot KXSKinTransferWidget::takeSnapshot()
 void KXSKinTransferWidget::runTransferJob(const Snapshot &snapshot, int slotIndex)
 {
     if (!snapshot.device.isOpen()) {
-        if (m_view)
-            QMetaObject::invokeMethod(m_view.data(), "tickMessageError", Qt::QueuedConnection,
-                                      Q_ARG(QString, LanguageUtilities::text("Tips", "提示")),
-                                      Q_ARG(QString, LanguageUtilities::text("ConnectNotTips", "当前设备未连接")));
+        postError(LanguageUtilities::text("Tips", "提示"), LanguageUtilities::text("ConnectNotTips", "当前设备未连接"));
         emit sigTransferEnded(false);
         return;
     }
@@ -539,12 +536,14 @@ bool KXSKinTransferWidget::runVarnok(const Snapshot &snapshot, int slotIndex)
 
 void KXSKinTransferWidget::postProgress(int value)
 {
-    QMetaObject::invokeMethod(m_progressDialog, "setValue", Qt::QueuedConnection, Q_ARG(int, value));
+    if (QProgressDialog *dialog = m_progressDialog)
+        QMetaObject::invokeMethod(dialog, [dialog, value] { dialog->setValue(value); }, Qt::QueuedConnection);
 }
 
 void KXSKinTransferWidget::postCloseProgress()
 {
-    QMetaObject::invokeMethod(m_progressDialog, "close", Qt::QueuedConnection);
+    if (QProgressDialog *dialog = m_progressDialog)
+        QMetaObject::invokeMethod(dialog, [dialog] { dialog->close(); }, Qt::QueuedConnection);
 }
 
 void KXSKinTransferWidget::postControlsEnabled(bool enabled)
@@ -589,9 +588,14 @@ void KXSKinTransferWidget::fail(const QString &textKey, const QString &defaultTe
 {
     // The modal progress must not stay over the window after a failure.
     postCloseProgress();
-    if (m_view)
-        QMetaObject::invokeMethod(m_view.data(), "tickMessageError", Qt::QueuedConnection,
-                                  Q_ARG(QString, LanguageUtilities::text("TransferFailed", "传输失败")),
-                                  Q_ARG(QString, LanguageUtilities::instance()->getTranslation(textKey, defaultText)));
+    postError(LanguageUtilities::text("TransferFailed", "传输失败"),
+              LanguageUtilities::instance()->getTranslation(textKey, defaultText));
+}
+
+void KXSKinTransferWidget::postError(const QString &title, const QString &text)
+{
+    // Any thread: the view shows the box on its own thread, if it is still there.
+    if (KXDeviceDisplayWidget *view = m_view.data())
+        QMetaObject::invokeMethod(view, [view, title, text] { view->tickMessageError(title, text); }, Qt::QueuedConnection);
 }
 

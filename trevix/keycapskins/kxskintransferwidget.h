@@ -87,6 +87,8 @@ private:
     bool sendSet(const QFileInfoList &pictures, int first, int count, bool eighteenPerPage, int slotIndex,
                  quint8 setCode, const std::function<int(int a)> &progressOf);
     void fail(const QString &textKey, const QString &defaultText);
+    // Shows an error box over the view (any thread).
+    void postError(const QString &title, const QString &text);
     void postProgress(int value);
     void postCloseProgress();
     void postControlsEnabled(bool enabled);

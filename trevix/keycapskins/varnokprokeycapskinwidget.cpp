@@ -503,7 +503,8 @@ void VarnokProKeycapSkinWidget::transferSpecifyComboxIdxSkin(int visibleIndex)
     transfer.sleep = m_sleep;
     QPointer<QProgressDialog> progress = progressDialog_;
     transfer.progress = [progress](int percent) {
-        QMetaObject::invokeMethod(progress.data(), "setValue", Qt::QueuedConnection, Q_ARG(int, percent));
+        if (QProgressDialog *dialog = progress.data())
+            QMetaObject::invokeMethod(dialog, [dialog, percent] { dialog->setValue(percent); }, Qt::QueuedConnection);
     };
     QPointer<VarnokProKeycapSkinWidget> page(this);
     m_pool.start([transfer, page, this] {

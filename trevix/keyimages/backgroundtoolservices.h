@@ -18,8 +18,8 @@ struct BackgroundToolServices
     // plug-in background) and, for kind 1, the plug-in manifest's entry of that action.
     using LibraryChoice = std::function<void(const QString &path, int kind, const QJsonObject &action)>;
 
-    // A hidden background editor for the device (slots setSelectArea(int), 0 the key area and
-    // 1 the knob area, and InitImage(QString), which loads a file). The caller owns it.
+    // A hidden background editor for the device (a BackgroundEditor, backgroundeditor.h). The
+    // caller owns it.
     std::function<QWidget *(DeviceController *controller)> createBackgroundEditor;
     // Opens and shows the library window (grelp: the one that also lists interactive
     // backgrounds, which reports kinds 0 and 1; the other one reports kind 0). The window

@@ -6,6 +6,7 @@
 #include "keys/keydeviceoutput.h"
 #include "keys/keyimagecomposer.h"
 #include "keys/kxactioncanvaslabel_p.h"
+#include "keys/screendevicewidget.h"
 
 #include <QMessageBox>
 #include <QTimer>
@@ -68,11 +69,11 @@ void KXActionCanvasLabel::clearBackground(bool cap)
     }
     host->clearWidgetBackgrounds(cap);
     // The card strip and the background area widget take their own null picture.
-    if (d->managementWidget && d->managementWidget->inherits("TolvaneShowWidget"))
-        QMetaObject::invokeMethod(d->managementWidget, "setWidgetBackgroundImage", Q_ARG(QImage, QImage()));
+    if (ScreenDeviceWidget *cards = ScreenDeviceWidget::of(d->managementWidget.data()))
+        cards->setWidgetBackgroundImage(QImage());
     const bool blankArea = cap ? KeyImageModelLists::isGrelpScreen(model) : !KeyImageModelLists::isTazmerList(model);
-    if (blankArea && parentWidget() && parentWidget()->inherits("KXDeviceBackGroundDisplayWidget"))
-        QMetaObject::invokeMethod(parentWidget(), "clearBackgroundImage");
+    if (ScreenDeviceWidget *area = ScreenDeviceWidget::of(parentWidget()); blankArea && area)
+        area->clearBackgroundImage();
 
     const QString serial = cap ? d->thisSerialNumber : host->viewSerialNumber();
     if (sceneForm(model, cap))

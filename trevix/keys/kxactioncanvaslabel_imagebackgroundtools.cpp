@@ -2,6 +2,7 @@
 // editor, the selection overlay or the region capture tool for its device, with the target
 // area its controller kind gives, and installs an interactive plug-in background the library
 // hands back. The windows are the screen media tools' (BackgroundToolServices).
+#include "keyimages/backgroundeditor.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include "keys/kxactioncanvaslabel_p.h"
@@ -54,8 +55,8 @@ QWidget *newBackgroundEditor(KeyBackgroundHost *host, DeviceController *device, 
     if (!editor)
         return nullptr;
     editor->setWindowModality(Qt::ApplicationModal);
-    if (area >= 0)
-        QMetaObject::invokeMethod(editor, "setSelectArea", Q_ARG(int, area));
+    if (auto *background = dynamic_cast<BackgroundEditor *>(editor); background && area >= 0)
+        background->setSelectArea(area);
     return editor;
 }
 
@@ -99,7 +100,8 @@ void KXActionCanvasLabel::applyBackgroundLibraryChoice(const QString &path, int 
         if (!editor)
             return;
         editor->show();
-        QMetaObject::invokeMethod(editor, "InitImage", Q_ARG(QString, path));
+        if (auto *background = dynamic_cast<BackgroundEditor *>(editor))
+            background->InitImage(path);
         return;
     }
     if (kind != 1)

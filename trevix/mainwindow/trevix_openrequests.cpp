@@ -3,6 +3,7 @@
 #include "mainwindow/trevix.h"
 #include "mainwindow/trevix_p.h"
 
+#include "account/kxuser.h"
 #include "actionlist/kxactiontreewidget.h"
 #include "common/languageutilities.h"
 #include "common/packagestaging.h"
@@ -27,25 +28,25 @@
 
 namespace {
 
-// Link events and the account operation each asks for (a slot of the account object; the
-// account fetches and installs the product).
+// Link events and the account operation each asks for (the account fetches and installs the
+// product).
 struct AccountEvent
 {
     const char *names[2];
-    const char *operation;
+    void (KXUser::*operation)(const QString &token, const QString &productId);
 };
 const AccountEvent kAccountEvents[] = {
-    {{"getTrevixPlugin", "downloadTrevixPlugin"}, "onGetPlugin"},
-    {{"getPolvekPlugin", "downloadPolvekPlugin"}, "onGetPolvekPlugin"},
-    {{"getTrevixIcon", "downloadTrevixIcon"}, "onGetIconPack"},
-    {{"getPolvekIcon", "downloadPolvekIcon"}, "onGetPolvekIconPack"},
-    {{"getTrevixScene", "downloadTrevixScene"}, "onGetScene"},
-    {{"getPolvekScene", "downloadPolvekScene"}, "onGetPolvekScene"},
-    {{"getTrevixNumberKeycap", "downloadTrevixNumberKeycap"}, "onGetNumberKeycap"},
-    {{"getPolvekKeycapSkin", "downloadPolvekKeycapSkin"}, "onGetVarnokKeycap"},
-    {{"getTrevixAnimatedBackground", "downloadTrevixAnimatedBackground"}, "onGetAnimatedBackground"},
-    {{"getPolvekAnimatedBackground", "downloadPolvekAnimatedBackground"}, "onGetVarnokAnimatedBackground"},
-    {{"getTrevixBundle", "downloadTrevixBundle"}, "onGetKXbundle"},
+    {{"getTrevixPlugin", "downloadTrevixPlugin"}, &KXUser::onGetPlugin},
+    {{"getPolvekPlugin", "downloadPolvekPlugin"}, &KXUser::onGetPolvekPlugin},
+    {{"getTrevixIcon", "downloadTrevixIcon"}, &KXUser::onGetIconPack},
+    {{"getPolvekIcon", "downloadPolvekIcon"}, &KXUser::onGetPolvekIconPack},
+    {{"getTrevixScene", "downloadTrevixScene"}, &KXUser::onGetScene},
+    {{"getPolvekScene", "downloadPolvekScene"}, &KXUser::onGetPolvekScene},
+    {{"getTrevixNumberKeycap", "downloadTrevixNumberKeycap"}, &KXUser::onGetNumberKeycap},
+    {{"getPolvekKeycapSkin", "downloadPolvekKeycapSkin"}, &KXUser::onGetVarnokKeycap},
+    {{"getTrevixAnimatedBackground", "downloadTrevixAnimatedBackground"}, &KXUser::onGetAnimatedBackground},
+    {{"getPolvekAnimatedBackground", "downloadPolvekAnimatedBackground"}, &KXUser::onGetVarnokAnimatedBackground},
+    {{"getTrevixBundle", "downloadTrevixBundle"}, &KXUser::onGetKXbundle},
 };
 
 ZipManager *newUnpacker()
@@ -147,11 +148,13 @@ void Trevix::callAccountForEvent(const QString &event, const QString &token, con
 {
     if (event == QLatin1String("login")) {
         // A login link only hands over the account's token.
-        if (!QMetaObject::invokeMethod(d->user, "loginWidthToken", Q_ARG(QString, token)))
+        if (d->user)
+            d->user->loginWidthToken(token);
+        else
             qWarning().noquote() << "The account does not take login links yet.";
         return;
     }
-    const char *operation = nullptr;
+    void (KXUser::*operation)(const QString &, const QString &) = nullptr;
     for (const AccountEvent &entry : kAccountEvents) {
         if (event == QLatin1String(entry.names[0]) || event == QLatin1String(entry.names[1]))
             operation = entry.operation;
@@ -170,9 +173,12 @@ void Trevix::callAccountForEvent(const QString &event, const QString &token, con
         qInfo().noquote() << "Link install refused by the user:" << what << "from" << origin;
         return;
     }
-    if (!QMetaObject::invokeMethod(d->user, operation, Q_ARG(QString, token), Q_ARG(QString, productId)))
+    if (!d->user) {
         qWarning().noquote() << "The account cannot fetch" << what << "yet.";
-    else if (event.contains(QLatin1String("Plugin")))
+        return;
+    }
+    (d->user->*operation)(token, productId);
+    if (event.contains(QLatin1String("Plugin")))
         printToLogWindow(QStringLiteral("---------55555555555555"));
 }
 

@@ -13,6 +13,7 @@
 #include "keys/kxactioncanvaslabel.h"
 #include "mainwindow/jorskscenelayoutdialog.h"
 #include "pluginserver/kxpluginserver.h"
+#include "screendevices/jorsk/jorskshowwidget.h"
 #include "sceneeditor/kxpages.h"
 #include "settings/kxsetting.h"
 #include "scenes/kxprofilemanager.h"
@@ -174,7 +175,9 @@ void Trevix::onCreateProfile()
     KXDeviceDisplayWidget *shown = canvas() ? canvas()->getCurrentDisplayWidget().data() : nullptr;
     if (DeviceDatasheet::getOriginType(created.DeviceUUID) == OriginJorsk && shown && shown->getJorskShowWidget()) {
         // The card screen takes the layout once its widget offers it.
-        if (!QMetaObject::invokeMethod(shown->getJorskShowWidget(), "setSceneLayout", Q_ARG(int, layout), Q_ARG(int, 0)))
+        if (auto *cards = qobject_cast<JorskShowWidget *>(shown->getJorskShowWidget()))
+            cards->setSceneLayout(layout, 0);
+        else
             qInfo().noquote() << "The card screen keeps its layout; chosen:" << layout;
     }
     UpDateActionState(actionList(), searchPanel());

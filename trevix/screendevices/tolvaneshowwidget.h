@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keys/screendevicewidget.h"
 #include "deviceview/tolvanestriptarget.h"
 #include "keyimages/keystripanimationhost.h"
 #include "model/actiondata.h"
@@ -34,7 +35,7 @@ class QTimer;
 // strip into key actions, card taps and scrolling, and lets the user edit the strip by drag
 // and drop, copy, paste and delete. Its implementation is split by concern:
 // tolvaneshowwidget.cpp (items and layout), _frames.cpp, _scene.cpp, _touch.cpp, _editing.cpp.
-class TolvaneShowWidget : public QWidget, public KeyStripAnimationHost, public TolvaneStripTarget
+class TolvaneShowWidget : public QWidget, public KeyStripAnimationHost, public TolvaneStripTarget, public ScreenDeviceWidget
 {
     Q_OBJECT
 
@@ -89,10 +90,12 @@ public:
     void setSerialNumber(const QString &serialNumber);
 
     // ---- Scene ----
-    Q_INVOKABLE void setCurrentMainProfileName(const QString &name);
-    Q_INVOKABLE void setCurrentMainProfilePath(const QString &path);
-    Q_INVOKABLE QString getCurrentMainProfilePath() const { return currentMainProfilePath; }
-    Q_INVOKABLE void updateData();
+    void hideWidget() override { hide(); }
+    bool followsMainScene() const override { return true; }
+    void setCurrentMainProfileName(const QString &name) override;
+    void setCurrentMainProfilePath(const QString &path) override;
+    QString getCurrentMainProfilePath() const override { return currentMainProfilePath; }
+    void updateData() override;
     bool saveWidgetCurrXToProfile();
     int getWidgetCurrXFormProfile();
     void saveAllProfile();
@@ -149,8 +152,8 @@ public slots:
     void showNext();
     int getTotalWidth() const;
     void initGridData() {}
-    void setBackgroundImage(const QImage &image);
-    void setWidgetBackgroundImage(const QImage &image);
+    void setBackgroundImage(const QImage &image) override;
+    void setWidgetBackgroundImage(const QImage &image) override;
     void startSendImageLoop();
     void stopSendImageLoop();
     void pasteAction();

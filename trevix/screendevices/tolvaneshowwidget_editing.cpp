@@ -393,11 +393,11 @@ void TolvaneShowWidget::dropTheme(const QMimeData *mime)
             const QPointer<KXDeviceDisplayWidget> guarded(view);
             schedule(10, [guarded] {
                 if (guarded)
-                    QMetaObject::invokeMethod(guarded, "UpDateBackGroundVedio_Send2Dev");
+                    guarded->UpDateBackGroundVedio_Send2Dev();
             });
             schedule(20, [guarded] {
                 if (guarded)
-                    QMetaObject::invokeMethod(guarded, "UpDateBackGroundUI_Send2Dev");
+                    guarded->UpDateBackGroundUI_Send2Dev();
             });
             break;
         }

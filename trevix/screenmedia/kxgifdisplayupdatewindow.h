@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deviceview/deviceuploadwindow.h"
 #include <QByteArray>
 #include <QPointer>
 #include <QWidget>
@@ -19,7 +20,7 @@ class QPushButton;
 // (the "M_V" start record, a one-second gap in the device's send queue, the video record);
 // the others as RGB565 frame data. The conversion runs on a worker thread behind a progress
 // dialog that can cancel it; the device's upload signals then drive the progress bar.
-class KXGifDisplayUpdateWindow : public QWidget
+class KXGifDisplayUpdateWindow : public QWidget, public DeviceUploadWindow
 {
     Q_OBJECT
 
@@ -48,7 +49,7 @@ public:
     QLabel *statusLabel() const { return m_statusLabel; }
 
 public slots:
-    void setCurrentDevice(DeviceController *device);
+    void setCurrentDevice(DeviceController *device) override;
     void selectGif();
     void startUpload();
     void exceededLogoSizeLimit();

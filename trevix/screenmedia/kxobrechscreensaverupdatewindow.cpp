@@ -86,7 +86,7 @@ void KXObrechScreensaverUpdateWindow::invalidateUpload()
         sendInterrupt(waiting);
     m_awaitingVideo = nullptr;
     for (QProgressDialog *dialog : {m_transcodeDialog, m_decodeDialog}) {
-        QMetaObject::invokeMethod(dialog, "canceled", Qt::DirectConnection);
+        emit dialog->canceled();
         dialog->cancel();
     }
     m_uploadDialog->hide();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deviceview/deviceuploadwindow.h"
 #include "kxlibrary/imagestruct.h"
 #include "devicecontrol/devicecontroller.h"
 #include "screenmedia/screensaverwindowform.h"
@@ -25,7 +26,7 @@ struct AVFrame;
 // a later upload, a rebinding, the loss of the device or a close overtakes it, and a device
 // left waiting after its start command is told "INTVID". The device's upload signals drive
 // the progress bar. Made once per device view, bound before every show.
-class KXObrechScreensaverUpdateWindow : public QWidget
+class KXObrechScreensaverUpdateWindow : public QWidget, public DeviceUploadWindow
 {
     Q_OBJECT
 
@@ -78,7 +79,7 @@ public:
     static bool imagesToMov(const QList<QImage> &images, const QString &target, int frameRate);
 
 public slots:
-    void setCurrentDevice(DeviceController *device);
+    void setCurrentDevice(DeviceController *device) override;
     void selectScreensaver();
     void ClickStartUpload();
     // True once a still was handed over or a video's steps were scheduled.

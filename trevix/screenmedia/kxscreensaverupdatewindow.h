@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deviceview/deviceuploadwindow.h"
 #include "devicecontrol/devicecontroller.h"
 #include "screenmedia/screensaverwindowform.h"
 
@@ -18,7 +19,7 @@ QImage rotateAndSaveImage(const QImage &image, float angle);
 // decides the resolution and the form (a JPEG turned a quarter turn on the Dunvel-line
 // screens with the newer firmware, raw RGB565 pixels otherwise); the device's upload
 // signals then drive the progress bar. Made once per device view, bound before every show.
-class KXScreensaverUpdateWindow : public QWidget
+class KXScreensaverUpdateWindow : public QWidget, public DeviceUploadWindow
 {
     Q_OBJECT
 
@@ -41,7 +42,7 @@ public:
     void setPosition(int index);
 
 public slots:
-    void setCurrentDevice(DeviceController *device);
+    void setCurrentDevice(DeviceController *device) override;
     void selectScreensaver();
     // True when the picture was handed to the device.
     bool startUpload();

@@ -71,7 +71,8 @@ public:
 
     // The Style page: the global title style editor of the current device, made by the
     // appearance editors at start (null without them). It re-emits their change as
-    // sigFontStyleGlobalChanged itself and is reloaded (getFontStyleGlobal) on updateDisplay.
+    // sigFontStyleGlobalChanged itself and is reloaded (SettingsStylePage::getFontStyleGlobal,
+    // settingsstylepage.h) on updateDisplay.
     using StylePageFactory = std::function<QWidget *(KXSetting *window)>;
     static void setStylePageFactory(StylePageFactory factory);
 

@@ -1,6 +1,7 @@
 // The per-model refresh: which rows, tabs and pages the window shows for one device, the
 // values its rows load (some are sent to the device again so the two agree), and the
 // firmware row with the rule that decides when the upgrade tool may take a device.
+#include "settings/settingsstylepage.h"
 #include "settings/kxsetting_p.h"
 
 #include "settings/pluginspage.h"
@@ -201,8 +202,8 @@ void KXSetting::updateDisplay(const QString &modelKey, const QString &serialNumb
     if (sensitivity)
         d->m_keySensitivityComboBox->setCurrentIndex(Utilities::getSensitivityValue(model, serial));
 
-    if (d->m_fontStyleWidget)
-        QMetaObject::invokeMethod(d->m_fontStyleWidget, "getFontStyleGlobal");
+    if (auto *style = dynamic_cast<SettingsStylePage *>(d->m_fontStyleWidget))
+        style->getFontStyleGlobal();
 
     setShown({d->m_deviceRotateLabel, d->m_deviceRotateComboBox}, !isFamily(model, {DeviceOriginType::OriginTolvane}));
 }

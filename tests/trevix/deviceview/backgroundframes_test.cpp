@@ -2,6 +2,8 @@
 // and the background packet on the device.
 #include "deviceviewfixture.h"
 
+#include "keys/screendevicewidget.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
@@ -57,15 +59,15 @@ QImage decodeJpeg(const QByteArray &bytes)
 }
 
 // The show widget of the Tolvane and Jorsk families, as far as frames go.
-class ShowWidgetStandIn : public QWidget
+class ShowWidgetStandIn : public QWidget, public ScreenDeviceWidget
 {
     Q_OBJECT
 public:
     QList<QImage> frames;
     Qt::HANDLE thread = nullptr;
-public slots:
-    void setBackgroundImage(const QImage &image) { frames.append(image); thread = QThread::currentThreadId(); }
-    void setDeviceBackgroundFrame(const QImage &image) { setBackgroundImage(image); }
+    void setBackgroundImage(const QImage &image) override { frames.append(image); thread = QThread::currentThreadId(); }
+    void setDeviceBackgroundFrame(const QImage &image) override { setBackgroundImage(image); }
+    void hideWidget() override { hide(); }
 };
 
 } // namespace

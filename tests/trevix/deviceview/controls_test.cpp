@@ -1,6 +1,7 @@
 // Controls of the device view that open other windows: the error box, the upload windows
 // of the screen pads (made once, re-bound to the device of the moment) and the web page size.
 #include "devicecontrol/devicecontroller.h"
+#include "deviceview/deviceuploadwindow.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/simulateddevicestartup.h"
@@ -22,15 +23,14 @@
 namespace {
 
 // Stands in for the screensaver and boot-animation windows: records the device it is given.
-class FakeUploadWindow : public QWidget
+class FakeUploadWindow : public QWidget, public DeviceUploadWindow
 {
     Q_OBJECT
 
 public:
     QList<DeviceController *> devices;
 
-public slots:
-    void setCurrentDevice(DeviceController *device) { devices.append(device); }
+    void setCurrentDevice(DeviceController *device) override { devices.append(device); }
 };
 
 class ViewControls : public SimulatedViewTest<>

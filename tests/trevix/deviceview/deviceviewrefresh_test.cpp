@@ -1,5 +1,6 @@
 // The full refresh of a device's keys, per model group, byte for byte on the device.
 #include "deviceviewfixture.h"
+#include "deviceview/deviceviewparts.h"
 
 #include "common/utilities.h"
 #include "deviceview/deviceviewmodelgroups.h"
@@ -14,22 +15,20 @@
 namespace {
 
 // The strip widget's side of the delayed re-show and a Pirrel Pro light swatch.
-class StripStandIn : public QWidget
+class StripStandIn : public QWidget, public DeviceViewStrip
 {
     Q_OBJECT
 public:
     int shown = 0;
-public slots:
-    void showTouchBarWidget() { ++shown; }
+    void showTouchBarWidget() override { ++shown; }
 };
 
-class SwatchStandIn : public QObject
+class SwatchStandIn : public QObject, public DeviceLightSwatch
 {
     Q_OBJECT
 public:
     QList<QColor> colours;
-public slots:
-    void sendDeviceLightChange(const QColor &colour) { colours.append(colour); }
+    void sendDeviceLightChange(const QColor &colour) override { colours.append(colour); }
 };
 
 } // namespace

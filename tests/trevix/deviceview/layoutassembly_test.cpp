@@ -1,6 +1,7 @@
 // The common frame of the view's assembly: page bar, help button and its timer, Lorva
 // display mode, Pirrel slide switch and strip mode, Dunvel orientation, key look resets.
 #include "layoutfixture.h"
+#include "deviceview/deviceviewparts.h"
 #include "keys/keymodel.h"
 #include "keys/keyimagecomposer.h"
 #include "keys/keydeviceoutput.h"
@@ -89,13 +90,12 @@ TEST(DeviceViewAssembly, AKeyAskingForTheFirstPageMovesThePageBar)
 
 namespace {
 
-class StripStandIn : public QWidget
+class StripStandIn : public QWidget, public DeviceViewStrip
 {
     Q_OBJECT
 public:
     int shown = 0;
-public slots:
-    void showTouchBarWidget() { ++shown; }
+    void showTouchBarWidget() override { ++shown; }
 };
 
 } // namespace

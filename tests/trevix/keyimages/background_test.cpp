@@ -2,6 +2,7 @@
 // and the settings form, never a file outside where background files belong; the device is
 // told to clear after the delay.
 #include "keyimagetestsupport.h"
+#include "keyimages/backgroundeditor.h"
 #include "keys/keydeviceoutput.h"
 #include "devicecontrollertestsupport.h"
 
@@ -60,15 +61,14 @@ public:
 };
 
 // The background editor as the key sees it.
-class FakeEditor : public QWidget
+class FakeEditor : public QWidget, public BackgroundEditor
 {
     Q_OBJECT
 
-public slots:
-    void setSelectArea(int value) { area = value; }
-    void InitImage(const QString &path) { loaded.append(path); }
-
 public:
+    void setSelectArea(int value) override { area = value; }
+    void InitImage(const QString &path) override { loaded.append(path); }
+
     int area = -1;
     QStringList loaded;
 };

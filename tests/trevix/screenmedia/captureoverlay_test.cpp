@@ -1,6 +1,7 @@
 // The region capture overlay offscreen: the toolbar's place under the region, the size
 // texts, the hand-over of the region (a signal the recording tools answer), hit zones and
 // cursors of both rubber bands, drawing a selection and Escape.
+#include "capture/capturetoolbar.h"
 #include "screenmedia/editor/kxtolbrincaptool.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,7 @@ void hover(QWidget *widget, QPoint at)
     QCoreApplication::sendEvent(widget, &event);
 }
 
-class Toolbar : public QWidget
+class Toolbar : public QWidget, public CaptureToolbar
 {
     Q_OBJECT
 
@@ -35,8 +36,7 @@ public:
     using QWidget::QWidget;
     int stops = 0;
 
-public slots:
-    void StopRecordThread() { ++stops; }
+    void StopRecordThread() override { ++stops; }
 };
 
 } // namespace

@@ -14,6 +14,8 @@
 
 #include <functional>
 
+#include "keys/screendevicewidget.h"
+
 class JorskDeviceFrameSendThread;
 class JorskDeviceImageDisplayWidget;
 class JorskPullDownPanel;
@@ -43,7 +45,7 @@ const QLoggingCategory &jorskComposeTimingLog();
 // bar, middle views, styles, menu), _layout.cpp (the scene's list records), _cards.cpp (the
 // card and key rows, card drag), _compose.cpp (frames), _touch.cpp, _pulldown.cpp,
 // _overview.cpp.
-class JorskShowWidget : public QWidget
+class JorskShowWidget : public QWidget, public ScreenDeviceWidget
 {
     Q_OBJECT
 
@@ -119,10 +121,12 @@ public:
     Q_INVOKABLE void setSceneLayout(int layout, int count);
     void saveLayoutData();
     void loadLayoutData(const ProfileData &scene);
-    Q_INVOKABLE void updateData();
-    Q_INVOKABLE void setCurrentMainProfileName(const QString &name);
-    Q_INVOKABLE void setCurrentMainProfilePath(const QString &path);
-    Q_INVOKABLE QString getCurrentMainProfilePath() const { return mainProfilePath; }
+    void hideWidget() override { hide(); }
+    bool followsMainScene() const override { return true; }
+    void updateData() override;
+    void setCurrentMainProfileName(const QString &name) override;
+    void setCurrentMainProfilePath(const QString &path) override;
+    QString getCurrentMainProfilePath() const override { return mainProfilePath; }
     QString getCurrentMainProfileName() const { return mainProfileName; }
 
     // ---- Rows
@@ -140,8 +144,8 @@ public:
     // Regions redrawn by the last composition (the timing line's dirtyLabels).
     int lastDirtyRegionCount() const { return m_lastDirtyRegions; }
     bool lastBaseRebuilt() const { return m_lastBaseRebuilt; }
-    Q_INVOKABLE void setDeviceBackgroundFrame(const QImage &frame);
-    Q_INVOKABLE void setSoftwareBackgroundFrame(const QImage &frame);
+    void setDeviceBackgroundFrame(const QImage &frame) override;
+    void setSoftwareBackgroundFrame(const QImage &frame) override;
     void updateDeviceBackgroundWidget();
     void markOverlayChanged();
     QImage currentBackgroundFrame() const { return backgroundFrame; }
@@ -189,7 +193,7 @@ public slots:
     void touchJorskMoved(const QPoint &point);
     void touchJorskReleased(const QPoint &point);
     void touchJorskCanceled(const QPoint &point = QPoint());
-    void updateSystemVolumeFromMonitor(int volume);
+    void updateSystemVolumeFromMonitor(int volume) override;
     void refreshDeviceFrame();
 
 signals:

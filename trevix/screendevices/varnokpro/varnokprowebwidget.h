@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "keys/screendevicewidget.h"
+
 class CallBridge;
 class QLabel;
 class QTimer;
@@ -16,7 +18,7 @@ class VarnokWebUpdateJob;
 // serial number and model key in its query. It seeds that copy from the one installed with
 // the program, keeps it current from the edition's update information in the background,
 // and releases its browser 10 s after it was hidden.
-class VarnokproWebWidget : public QWidget
+class VarnokproWebWidget : public QWidget, public ScreenDeviceWidget
 {
     Q_OBJECT
 public:
@@ -50,7 +52,7 @@ public:
     void setReleaseDelay(int ms) { m_releaseDelayMs = ms; }
 
 public slots:
-    void hideWidget();
+    void hideWidget() override;
     void show();
 
 protected:

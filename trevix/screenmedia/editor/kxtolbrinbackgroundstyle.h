@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keyimages/backgroundeditor.h"
 #include "devicemodels/backgroundmediarecords.h"
 #include "screenmedia/editor/placementcanvas.h"
 
@@ -22,7 +23,7 @@ class QProgressDialog;
 // the area's device size: a still picture is sent and recorded, a video is baked into an
 // encrypted clip of that size (with progress, cancellable), recorded and played by the
 // view's decoder threads. The editor also installs a model's default background video.
-class KXTolbrinBackGroundStyle : public PlacementCanvas
+class KXTolbrinBackGroundStyle : public PlacementCanvas, public BackgroundEditor
 {
     Q_OBJECT
 
@@ -73,8 +74,8 @@ public:
     static void setBakeProgressObserver(std::function<void(QProgressDialog &)> observer);
 
 public slots:
-    void setSelectArea(int index);
-    void InitImage(const QString &path);
+    void setSelectArea(int index) override;
+    void InitImage(const QString &path) override;
     void onSelectFileClicked();
     void onSelectModeChange(int index);
     void onSetFileClicked();

@@ -1,5 +1,6 @@
 // Apply: the crops of the placed picture, the still-picture branch, the key previews, the
 // sharing of the screen with a running whole-screen video, and a model's default background.
+#include "keys/screendevicewidget.h"
 #include "screenmedia/editor/kxtolbrinbackgroundstyle.h"
 
 #include "common/languageutilities.h"
@@ -243,8 +244,8 @@ QPair<QPixmap, QPixmap> KXTolbrinBackGroundStyle::updateKeyPreviews(KXDeviceDisp
         }
         if (strip)
             strip->setTouchbarBackgroundImage(lower.toImage());
-        if (QWidget *tolvane = view->getTolvaneShowWidget())
-            QMetaObject::invokeMethod(tolvane, "setWidgetBackgroundImage", Q_ARG(QImage, crop));
+        if (ScreenDeviceWidget *tolvane = ScreenDeviceWidget::of(view->getTolvaneShowWidget()))
+            tolvane->setWidgetBackgroundImage(crop);
         if (familyOf(m_modelKey) == Family::Grelp) {
             if (KXDeviceBackGroundDisplayWidget *area = view->getBackGroundDisplayWidget())
                 area->setBackgroundImage(crop);

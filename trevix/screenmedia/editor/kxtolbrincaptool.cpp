@@ -1,3 +1,4 @@
+#include "capture/capturetoolbar.h"
 #include "screenmedia/editor/kxtolbrincaptool.h"
 
 #include "capture/selectionwindow.h"
@@ -318,8 +319,8 @@ void kxtolbrinCapTool::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
         return;
     }
-    if (m_toolbar)
-        QMetaObject::invokeMethod(m_toolbar.data(), "StopRecordThread", Qt::DirectConnection);
+    if (auto *toolbar = dynamic_cast<CaptureToolbar *>(m_toolbar.data()))
+        toolbar->StopRecordThread();
     close();
     deleteLater();
 }

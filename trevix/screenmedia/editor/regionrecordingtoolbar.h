@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/capturetoolbar.h"
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -20,7 +21,7 @@ class RegionRecording;
 // No GUI-thread wait has no end: Reset, Close and Escape only ask the recording to stop;
 // Finish asks too and goes on when the file is closed (the buttons do nothing meanwhile);
 // destruction waits a bounded time (RegionRecording).
-class RegionRecordingToolbar : public QWidget
+class RegionRecordingToolbar : public QWidget, public CaptureToolbar
 {
     Q_OBJECT
 
@@ -51,7 +52,7 @@ public slots:
     void onCloseBtn();
     virtual void onAutoSizeBtn() = 0;
     void updateTime();
-    void StopRecordThread();
+    void StopRecordThread() override;
     void SetIsTop(bool top) { m_isTop = top; }
 
 protected:

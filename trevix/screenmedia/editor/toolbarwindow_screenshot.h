@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/capturetoolbar.h"
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -10,7 +11,7 @@ class SelectionWindow;
 // overlay) saves the region as "shotscreen.jpg" in the application data folder and opens the
 // device view's background editor with it; its second button closes the overlay. A failed
 // save, a missing view or a view without a device is reported and leaves the overlay open.
-class ToolbarWindow_screenshot : public QWidget
+class ToolbarWindow_screenshot : public QWidget, public CaptureToolbar
 {
     Q_OBJECT
 
@@ -20,7 +21,7 @@ public:
     static QString shotPath();
 
 public slots:
-    void CapShotScreen();
+    void CapShotScreen() override;
     void onCloseBtn();
 
 protected:

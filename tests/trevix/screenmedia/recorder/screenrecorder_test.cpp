@@ -1,6 +1,7 @@
 // The screen-region recorder on the X server: an animated window recorded for two seconds
 // plays for as long as it was recorded, with the circle mask's corners black; Escape on
 // the capture overlay stops a recording through its toolbar.
+#include "capture/capturetoolbar.h"
 #include "screenmedia/editor/grabprogram.h"
 #include "screenmedia/editor/kxtolbrincaptool.h"
 #include "screenmedia/engine/kxvideodecoder.h"
@@ -28,15 +29,14 @@ QImage frameAt(const QString &path, int64_t ms)
     return QImage(frame->data(), frame->width(), frame->height(), frame->stride(), QImage::Format_RGB888).copy();
 }
 
-class Toolbar : public QWidget
+class Toolbar : public QWidget, public CaptureToolbar
 {
     Q_OBJECT
 
 public:
     explicit Toolbar(QWidget *parent, grabProgram *recording) : QWidget(parent), m_recording(recording) {}
 
-public slots:
-    void StopRecordThread()
+    void StopRecordThread() override
     {
         m_recording->setDone(true);
         m_recording->wait();

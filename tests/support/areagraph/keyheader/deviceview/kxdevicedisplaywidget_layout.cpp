@@ -1,0 +1,3 @@
+#include "deviceview/deviceviewkeys.h"
+#include <keys/kxactioncanvaslabel.h>
+#include <QWidget>
