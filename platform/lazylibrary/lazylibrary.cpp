@@ -19,6 +19,7 @@ extern LazyLibraryTable *const __stop_trevix_lazy_tables[] __attribute__((weak, 
 namespace {
 
 std::atomic<LazyLibrary::FailureReport> failureReport{nullptr};
+std::atomic<LazyLibrary::FailureExit> failureExit{nullptr};
 
 // Held only while a failure is reported (never while the dynamic loader works), so that a
 // second failing thread waits for the first report instead of aborting under it. Never
@@ -39,12 +40,14 @@ thread_local bool reporting = false;
     std::fflush(stderr);
     {
         std::lock_guard<std::recursive_mutex> locker(reportLock());
-        // A report that itself fails to load something does not report again.
+        // A report (or exit) that itself fails to load something does not report again.
+        const bool nested = reporting;
+        reporting = true;
         const LazyLibrary::FailureReport report = failureReport.load();
-        if (report && !reporting) {
-            reporting = true;
+        if (report && !nested)
             report(message.c_str());
-        }
+        if (const LazyLibrary::FailureExit exit = failureExit.load(); exit && !nested)
+            exit(message.c_str());
         std::abort();
     }
 }
@@ -60,6 +63,11 @@ std::string reason()
 void LazyLibrary::setFailureReport(FailureReport report)
 {
     failureReport.store(report);
+}
+
+void LazyLibrary::setFailureExit(FailureExit exit)
+{
+    failureExit.store(exit);
 }
 
 std::vector<LazyLibrary::Library> LazyLibrary::libraries()

@@ -15,7 +15,8 @@
 // A library that cannot be loaded (or lacks a function the program was built against) is a
 // missing dependency the program cannot go on without: the message "Trevix could not load
 // <soname> (package <package>): <reason>" goes to stderr and to the failure report, and the
-// process aborts. `check` finds such libraries before anything calls them.
+// process ends: through the failure exit when one is set, else it aborts. `check` finds such
+// libraries before anything calls them.
 namespace LazyLibrary {
 
 // Where the failure message goes besides stderr (the program's log, the user). The report
@@ -23,6 +24,12 @@ namespace LazyLibrary {
 // user to read a message). A second failure meanwhile waits for the first report.
 using FailureReport = void (*)(const char *message);
 void setFailureReport(FailureReport report);
+
+// How the process ends after the report, on the thread whose call failed, instead of the
+// abort: a program that would rather end as its quit does (its pending work written, no crash
+// dump) sets one. It must not return; if it does, the process aborts all the same.
+using FailureExit = void (*)(const char *message);
+void setFailureExit(FailureExit exit);
 
 struct Library
 {

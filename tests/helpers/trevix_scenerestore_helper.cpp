@@ -2,7 +2,9 @@
 // the backup into the scenes of that home and dies (SIGKILL) at the named step of the restore
 // ("between-renames" when none is named), or inside the named rename ("rename-1": before it is
 // made, "renamed-1": right after it). Reaching the end means the restore went past the step,
-// and the program says so.
+// and the program says so. "<home> backup <folder>" writes a backup of the whole scene root
+// into the folder instead and dies once the file's bytes are written, before it is saved.
+#include "common/checkedsavefile.h"
 #include "scenes/kxprofilemanager.h"
 
 #include <QApplication>
@@ -29,6 +31,18 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Trevix"));
     QApplication app(argc, argv);
     KXProfileManager *store = KXProfileManager::instance();
+    if (QString::fromLocal8Bit(argv[2]) == QLatin1String("backup") && argc == 4) {
+        const QString folder = QDir::cleanPath(QString::fromLocal8Bit(argv[3]));
+        CheckedSaveFile::setFaultInjector([folder](CheckedSaveFile::Step step, const QString &path) {
+            if (step == CheckedSaveFile::Step::Sync && path.startsWith(folder + QLatin1Char('/')))
+                ::raise(SIGKILL);
+            return 0;
+        });
+        QString error;
+        store->createSceneBackup(true, QStringLiteral("manual"), nullptr, &error, folder);
+        std::fprintf(stderr, "the backup ended: %s\n", qPrintable(error));
+        return 1;
+    }
     store->setSceneRestoreStepHook([stop](const QString &step) {
         if (step == stop)
             ::raise(SIGKILL);

@@ -3,6 +3,7 @@
 #include "devicemodels/bootlogomodels.h"
 
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QStringList>
 
@@ -222,6 +223,30 @@ std::optional<BootLogoConversion> BootLogoModels::uploadConversion(const QString
     if (const RuleEntry *entry = find(uploadConversions(), modelKey))
         return entry->conversion;
     return std::nullopt;
+}
+
+int BootLogoModels::deviceRotation(const QString &modelKey, const QString &serialNumber)
+{
+    const int angle = Utilities::getRotationAngleDevice(modelKey, serialNumber);
+    return angle == 90 || angle == 180 || angle == 270 ? angle : 0;
+}
+
+QSize BootLogoModels::uploadSize(const QString &modelKey, int deviceRotation)
+{
+    const QSize size = uploadSize(modelKey);
+    return (deviceRotation == 90 || deviceRotation == 270) && size.isValid() ? size.transposed() : size;
+}
+
+std::optional<BootLogoConversion> BootLogoModels::uploadConversion(const QString &modelKey, int deviceRotation)
+{
+    std::optional<BootLogoConversion> conversion = uploadConversion(modelKey);
+    if (conversion && deviceRotation != 0) {
+        // The key images are turned by the model's angle, then by the device's (both the same
+        // way round): one turn by the sum does both.
+        conversion->angle = (conversion->angle + deviceRotation) % 360;
+        conversion->rotate = true;
+    }
+    return conversion;
 }
 
 std::optional<BootLogoConversion> BootLogoModels::secondStageConversion(const QString &modelKey)

@@ -63,6 +63,13 @@ public:
     static QSize uploadSize(const QString &modelKey);
     // The still conversion of the general upload; none for a model without one.
     static std::optional<BootLogoConversion> uploadConversion(const QString &modelKey);
+    // The same for one device, turned as its key images are: the user's rotation of the
+    // device (the settings' "RotationAngle/<model key><serial number>": 0, 90, 180 or 270
+    // degrees) on top of the model's own turn. A quarter turn takes the picture of the
+    // screen's size turned (width and height swapped), so that the payload has the screen's.
+    static int deviceRotation(const QString &modelKey, const QString &serialNumber);
+    static QSize uploadSize(const QString &modelKey, int deviceRotation);
+    static std::optional<BootLogoConversion> uploadConversion(const QString &modelKey, int deviceRotation);
     // The second stage's rule (size and conversion; the keyboard logo of the Mollun family).
     static std::optional<BootLogoConversion> secondStageConversion(const QString &modelKey);
     static QSize secondStageSize(const QString &modelKey);

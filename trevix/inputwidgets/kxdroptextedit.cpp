@@ -3,6 +3,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
 
@@ -59,4 +61,23 @@ void KXDropTextEdit::dropEvent(QDropEvent *event)
     }
     setText(path);
     event->acceptProposedAction();
+    if (m_entersWithReturn)
+        emit sigEntered();
+}
+
+void KXDropTextEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (m_entersWithReturn && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        emit sigEntered();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void KXDropTextEdit::focusOutEvent(QFocusEvent *event)
+{
+    QTextEdit::focusOutEvent(event);
+    if (m_entersWithReturn)
+        emit sigEntered();
 }

@@ -15,10 +15,22 @@ public:
     // The path a drop of this data would set, empty when it would be refused.
     static QString droppedPath(const QMimeData *data);
 
+    // A field whose text is entered at once: Return (or Enter) puts no line break in the
+    // text but emits sigEntered, and so do leaving the field and a drop.
+    void setEntersWithReturn(bool enters) { m_entersWithReturn = enters; }
+
+signals:
+    void sigEntered();
+
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     // As the enter: the text edit's own check would turn away drags that carry only a URL
     // list, which is what some file managers offer.
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+
+private:
+    bool m_entersWithReturn = false;
 };

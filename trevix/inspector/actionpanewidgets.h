@@ -109,4 +109,6 @@ struct ActionPaneDialogs
     QString screenshotTool;
     // Tells the card's plug-in its settings after a change of the card.
     std::function<void(KXActionCanvasLabel *key)> notifySettings;
+    // Tells the user why an entered value was refused (a warning box).
+    std::function<void(const QString &text)> tellRefused;
 };

@@ -440,6 +440,8 @@ private:
     void onAppChosen(int index);
     void reloadApps();
     void soundPathChanged(KXActionCanvasLabel *key);
+    void takeSoundPath(KXActionCanvasLabel *key);
+    void onSoundPathEntered();
     void stopTargetSound(KXActionCanvasLabel *key);
     void storeIfChanged(KXActionCanvasLabel *key, const QString &name, const QJsonValue &value);
     void writeKeySettings(KXActionCanvasLabel *key, const QJsonObject &values);

@@ -6,7 +6,9 @@
 #include "inspector/networkpacketpane.h"
 #include "inspector/touchbarshortcutpane.h"
 
+#include "common/languageutilities.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "kxlibrary/custommessagebox.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -27,6 +29,11 @@ void KXPropertyInspectorWidget::createActionPanes()
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().join(QString());
+    };
+    d->m_dialogs.tellRefused = [](const QString &text) {
+        LanguageUtilities *texts = LanguageUtilities::instance();
+        CustomMessageBox::showWarning(texts, nullptr, texts->getTranslation(QStringLiteral("Warning"), QStringLiteral("警告")),
+                                      text, QMessageBox::Ok, QMessageBox::NoButton);
     };
     d->m_dialogs.chooseColor = [](const QColor &initial, const QString &title) {
         return QColorDialog::getColor(initial, nullptr, title);

@@ -8,11 +8,13 @@
 #include "inputwidgets/audiooutputdeviceselectbutton.h"
 #include "inputwidgets/audioplaytypeselectbutton.h"
 #include "inputwidgets/kxbaseselectbutton.h"
+#include "capture/mediaplayer.h"
 #include "inputwidgets/kxdroptextedit.h"
 #include "inspector/panerows.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -84,6 +86,9 @@ void KXPropertyInspectorWidget::createSoundPane()
     output->addWidget(w.output, 1);
 
     connect(w.soundPath, &QTextEdit::textChanged, this, &KXPropertyInspectorWidget::filePathChanged);
+    // Return enters the path (it is no line of the path); so do leaving the field and a drop.
+    w.soundPath->setEntersWithReturn(true);
+    connect(w.soundPath, &KXDropTextEdit::sigEntered, this, &KXPropertyInspectorWidget::onSoundPathEntered);
     connect(w.soundFileButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::selectAudioFile);
     connect(w.playType, &AudioPlayTypeSelectButton::audioPlayTypeChanged, this, &KXPropertyInspectorWidget::audioPlayTypeChanged);
     connect(w.fadeType, &KXBaseSelectButton::sigIndexChanged, this, &KXPropertyInspectorWidget::audioFadeTypeChanged);
@@ -100,17 +105,63 @@ void KXPropertyInspectorWidget::stopTargetSound(KXActionCanvasLabel *key)
     emit key->sigStopAudioPlay(key->getActionID());
 }
 
+// A typed path is taken when it is entered (Return, or the field losing the focus); a line
+// break in the text (Return, or pasted) enters it too.
 void KXPropertyInspectorWidget::soundPathChanged(KXActionCanvasLabel *key)
 {
     const QString text = d->m_actionPanes.soundPath->toPlainText();
-    if (text == key->getSettings(-2).value(QStringLiteral("path")).toString())
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+        takeSoundPath(key);
+}
+
+void KXPropertyInspectorWidget::onSoundPathEntered()
+{
+    ensureBody();
+    ensureBuilt(PaneGroup::Sound);
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (d->m_filling || !key)
         return;
+    takeSoundPath(key);
+}
+
+// The path as entered, without line breaks or surrounding blanks. A path that names no file
+// the player plays is refused with a message, and the field shows the stored path again.
+void KXPropertyInspectorWidget::takeSoundPath(KXActionCanvasLabel *key)
+{
+    KXDropTextEdit *field = d->m_actionPanes.soundPath;
+    QString path = field->toPlainText();
+    path.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    path = path.trimmed();
+    const QString stored = key->getSettings(-2).value(QStringLiteral("path")).toString();
+    const auto show = [field](const QString &text) {
+        if (field->toPlainText() == text)
+            return;
+        const QSignalBlocker quiet(field);
+        field->setPlainText(text);
+        field->moveCursor(QTextCursor::End);
+    };
+    show(path);
+    if (path == stored)
+        return;
+    const QFileInfo file(path);
+    if (!path.isEmpty() && !(file.isFile() && file.isReadable() && MediaPlayer::isPlayableFile(path))) {
+        show(stored);
+        const QString why = !file.exists()
+            ? LanguageUtilities::text("SoundFileMissing", "There is no file at this path:\n%1").arg(path)
+            : LanguageUtilities::text("SoundFileNotPlayable", "This file cannot be played as a sound:\n%1").arg(path);
+        if (d->m_dialogs.tellRefused)
+            d->m_dialogs.tellRefused(why + QStringLiteral("\n\n")
+                                     + LanguageUtilities::text("SupportedFileFormats_", "支持的文件格式：")
+                                     + QStringLiteral("mp3, wav, mp4, m4a, m4b, m4p, mov, aiff, flac"));
+        return;
+    }
     stopTargetSound(key);
-    const FileInformation information = key->getFileInformation(text);
+    const FileInformation information = key->getFileInformation(path);
     key->setFileInformation(information);
     Utilities::saveSelectAudioFilePath(information.folder);
-    d->m_titleEdit->setPlainText(information.baseName);
-    writeKeySettings(key, {{QStringLiteral("path"), text}});
+    if (!path.isEmpty())
+        d->m_titleEdit->setPlainText(information.baseName);
+    writeKeySettings(key, {{QStringLiteral("path"), path}});
 }
 
 void KXPropertyInspectorWidget::selectAudioFile()
@@ -129,6 +180,7 @@ void KXPropertyInspectorWidget::selectAudioFile()
     Utilities::saveSelectAudioFilePath(information.folder);
     d->m_titleEdit->setPlainText(information.baseName);
     d->m_actionPanes.soundPath->setPlainText(path);
+    takeSoundPath(key);
 }
 
 void KXPropertyInspectorWidget::audioPlayTypeChanged(int index)

@@ -3,6 +3,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "lazylibrary/lazylibrary.h"
 #include "mcp/guithreadcall.h"
+#include "scenes/kxprofilemanager.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,10 +14,24 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
 std::atomic<int> g_guiWaitMs{3000};
+
+std::function<void()> &lastWork()
+{
+    static std::function<void()> work;
+    return work;
+}
+
+std::function<void(int)> &programEnd()
+{
+    static std::function<void(int)> end;
+    return end;
+}
 
 QString &checkingProgram()
 {
@@ -181,4 +196,37 @@ void FirstUseLibraryCheck::reportFailure(const char *message)
             return true;
         },
         std::chrono::milliseconds(g_guiWaitMs.load()));
+}
+
+void FirstUseLibraryCheck::setLastWork(std::function<void()> guiWork)
+{
+    lastWork() = std::move(guiWork);
+}
+
+void FirstUseLibraryCheck::setEnd(std::function<void(int code)> end)
+{
+    programEnd() = std::move(end);
+}
+
+void FirstUseLibraryCheck::endAfterFailure(const char *)
+{
+    // As a quit ends: what the user changed is written, and the run counts as a clean one
+    // (the next start makes its daily backup). No abort, so no crash dump of a missing package.
+    if (const std::function<void()> work = lastWork()) {
+        const std::optional<bool> done = GuiThreadCall::call<bool>(
+            [work] {
+                work();
+                return true;
+            },
+            std::chrono::milliseconds(g_guiWaitMs.load()));
+        if (!done)
+            qCritical().noquote() << "Pending edits could not be written before the end: the window did not answer";
+    }
+    KXProfileManager::markCleanExit();
+    qInfo().noquote() << "The program ends after a library could not be loaded";
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (programEnd())
+        programEnd()(1);
+    ::_exit(1);
 }

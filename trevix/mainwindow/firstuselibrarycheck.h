@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QMessageBox;
 class QWidget;
 
@@ -57,6 +59,16 @@ public:
     // thread takes it up within waitForGuiMs), then returns, and the program ends.
     static void reportFailure(const char *message);
     static void setGuiWait(int waitForGuiMs);
+
+    // What the program writes before such a failure ends it, as a quit would: the pending
+    // edits (run on the GUI thread, or skipped with a log line when the GUI thread does not
+    // take it up within the wait) and the clean-exit mark. None set: only the mark.
+    static void setLastWork(std::function<void()> guiWork);
+    // The program's end after such a failure (the library layer's failure exit): the last
+    // work, the clean-exit mark, then exit code 1 without a crash dump. Never returns.
+    [[noreturn]] static void endAfterFailure(const char *message);
+    // Tests: how the process ends after the last work (default: _exit).
+    static void setEnd(std::function<void(int code)> end);
 
 signals:
     // Empty when every library can be loaded.

@@ -138,8 +138,9 @@ int main(int argc, char *argv[])
     FileDebugStream::setRunStamp(LogFileWriter::logFileName());
     qInstallMessageHandler(outputMessage);
     // A library loaded on first use that cannot be loaded ends the run: its reason goes to the
-    // log and to the user first.
+    // log and to the user first, then the run ends as a quit does (edits written, no dump).
     LazyLibrary::setFailureReport(&FirstUseLibraryCheck::reportFailure);
+    LazyLibrary::setFailureExit(&FirstUseLibraryCheck::endAfterFailure);
 
     // The system's font configuration is read while the application object is made.
     const std::future<void> fontConfiguration = SystemFonts::loadConfigurationInBackground();
@@ -189,6 +190,8 @@ int main(int argc, char *argv[])
     SplashScreenLauncher splash;
     if (!runInBackground)
         splash.start(SplashScreenLauncher::arguments());
+    // A question of the start (a restore of the scenes) is never hidden behind the splash.
+    KXProfileManager::setSceneBackupDialogOpening([&splash] { splash.stop(); });
 
     editionStartDelay();
     // Without hardware, each "--simulate-device <model>" (or the setting) attaches a simulated one.
@@ -222,6 +225,7 @@ int main(int argc, char *argv[])
     FirstUseLibraryCheck::setProgram(QCoreApplication::applicationFilePath());
     Trevix window;
     StartTiming::mark("window made");
+    KXProfileManager::setSceneBackupDialogOpening({});
     // Dialogs and child windows open centred on the window, inside the screen, above it.
     new WindowPlacement(&window);
     // Devices attached later, simulated ones and USB ones: arrival reaches the window a

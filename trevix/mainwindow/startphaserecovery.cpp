@@ -96,7 +96,7 @@ bool StartPhaseRecovery::movePackageToExceptionFolder(const QString &packagePath
                                                       QString *newPath)
 {
     const QFileInfo source(packagePath);
-    if (!source.exists()) {
+    if (!source.exists() && !source.isSymLink()) {
         qWarning().noquote() << "Damaged package no longer exists, nothing can be moved:" << packagePath;
         return false;
     }
@@ -122,6 +122,25 @@ bool StartPhaseRecovery::movePackageToExceptionFolder(const QString &packagePath
     }
     if (newPath)
         *newPath = QDir::toNativeSeparators(target);
+    return true;
+}
+
+bool StartPhaseRecovery::repairSceneRoot()
+{
+    const QString root = QDir::cleanPath(QDir::fromNativeSeparators(Utilities::getTrevixProfilePath()));
+    const QFileInfo info(root);
+    if (info.isDir() || (!info.exists() && !info.isSymLink()))
+        return true;
+    QString moved;
+    if (!movePackageToExceptionFolder(root, QStringLiteral("Profiles"), &moved)) {
+        qCritical().noquote() << "The scene folder is not a folder and cannot be set aside:" << QDir::toNativeSeparators(root);
+        return false;
+    }
+    qCritical().noquote() << "The scene folder was not a folder; it was set aside in the exception folder:" << moved;
+    if (!QDir().mkpath(root)) {
+        qCritical().noquote() << "The scene folder cannot be made:" << QDir::toNativeSeparators(root);
+        return false;
+    }
     return true;
 }
 

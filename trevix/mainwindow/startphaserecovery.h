@@ -18,6 +18,11 @@ public:
 
     // Acts on the phase and error information the previous start left.
     static void recover(int phase, const QString &errorInfo);
+    // A scene root that is no folder (a file in its place, a link to nothing) can hold no
+    // scene, and nothing could be made or restored in it: it moves to the "Profiles" exception
+    // folder (never deleted) and an empty scene root takes its place. Runs before anything
+    // makes a scene. False when it was no folder and could not be repaired.
+    static bool repairSceneRoot();
 
     static bool isPackageDamaged(const QString &packagePath, bool isScene, QString *reason = nullptr);
     static bool movePackageToExceptionFolder(const QString &packagePath, const QString &category,

@@ -99,6 +99,9 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
     // A restore interrupted between its renames left the user's scenes aside: they are put
     // back before anything below makes the data folders (an empty scene root among them).
     KXProfileManager::recoverInterruptedSceneRestore();
+    // A file in place of the scene folder (a sync tool, a user's mistake) is set aside, so
+    // that the scenes can be restored into, and made in, a folder again.
+    StartPhaseRecovery::repairSceneRoot();
     const int previousPhase = Utilities::getLoadingState();
     StartPhaseRecovery::recover(previousPhase, Utilities::getLoadingErrorInfo());
 
@@ -147,6 +150,12 @@ Trevix::Trevix(QWidget *parent) : QWidget(parent), d(new TrevixPrivate)
     // on a worker: one that cannot is named to the user now, not at its first use.
     if (!FirstUseLibraryCheck::program().isEmpty())
         afterFirstShow([this] { checkFirstUseLibraries(); });
+    // A first call that cannot be loaded all the same ends the run as a quit does: what the
+    // user changed is written first.
+    FirstUseLibraryCheck::setLastWork([window = QPointer<Trevix>(this)] {
+        if (window)
+            window->flushPendingData();
+    });
     if (previousPhase != 2) {
         afterFirstShow([this] {
             enterPhase(2);
@@ -263,13 +272,17 @@ void Trevix::loadScenes()
     connect(scenes, &KXProfileManager::sigSceneBackupRestartRequested, this, &Trevix::restartApp, Qt::QueuedConnection);
     // A data folder moved or copied from elsewhere: the user learns why another scene shows.
     connect(scenes, &KXProfileManager::sigStoredSceneMissing, this, [this](const QString &stored, const QString &shown) {
-        auto *box = new QMessageBox(
-            QMessageBox::Warning, KXCoreConfiguration::getSoftwareName(),
-            LanguageUtilities::text("StoredSceneMissing",
-                                    "The scene this device showed was not found in the data folder:\n%1\n\n"
-                                    "It is not there under its folder name either, so another scene is shown:\n%2")
-                .arg(QDir::toNativeSeparators(stored), QDir::toNativeSeparators(shown)),
-            QMessageBox::Ok, this);
+        // No scene could take its place (the data folder cannot be written): no other is shown.
+        const QString text = shown.isEmpty()
+            ? LanguageUtilities::text("StoredSceneMissingNoneMade",
+                                      "The scene this device showed was not found in the data folder:\n%1\n\n"
+                                      "No other scene could be made in its place: the data folder cannot be written.")
+                  .arg(QDir::toNativeSeparators(stored))
+            : LanguageUtilities::text("StoredSceneMissing",
+                                      "The scene this device showed was not found in the data folder:\n%1\n\n"
+                                      "It is not there under its folder name either, so another scene is shown:\n%2")
+                  .arg(QDir::toNativeSeparators(stored), QDir::toNativeSeparators(shown));
+        auto *box = new QMessageBox(QMessageBox::Warning, KXCoreConfiguration::getSoftwareName(), text, QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("storedSceneMissing"));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);

@@ -27,6 +27,7 @@ class QWidget;
 template <class T> class QSharedPointer;
 
 class KXProfileManagerPrivate;
+struct SceneBackupPlan;
 
 // The folder of the full scene backups and their state file.
 QString sceneBackupsDirectory();
@@ -187,8 +188,18 @@ public:
     // removes leftover staging folders. Runs first at start, before anything makes the data
     // folders (an empty scene root counts as none), and again in initializeSceneBackups.
     static void recoverInterruptedSceneRestore();
-    // At most one daily backup per run, none when today's already exists.
+    // At most one daily backup per run, none when today's already exists. What it reads of
+    // the store is copied on the GUI thread; the scene folders are read and the file written
+    // on a worker, and sigDailySceneBackupFinished follows on the GUI thread.
     void runDailySceneBackup();
+    // Until a daily backup on its worker has ended (nothing when none runs); its end is
+    // logged and signalled here.
+    void waitForDailySceneBackup();
+    // Stops a daily backup on its worker (the quit), leaving no file of it, and waits for it.
+    void cancelDailySceneBackup();
+    // At start: removes what a backup killed while it was written left in its folder (the
+    // backup folder or the one the user chose).
+    static void removeInterruptedBackupWrite();
     // Checks the backup, keeps a verified copy for the next start and asks for the restart;
     // when it cannot, refusal says why (English).
     bool requestSceneBackupRestore(const QString &backupPath, QString *refusal = nullptr);
@@ -196,8 +207,9 @@ public:
     void offerEmptyProfilesRecovery(QWidget *parent);
     // Replaces the scene root by the backup: unpacked into a staging folder beside it, the
     // folders swapped (the old root put back when the swap fails), then the device list,
-    // device names and scene orders restored.
-    bool restoreSceneBackupNow(const QString &backupPath, bool onlyIfEmpty, const QString &logName);
+    // device names and scene orders restored. False with the reason (English) when it fails.
+    bool restoreSceneBackupNow(const QString &backupPath, bool onlyIfEmpty, const QString &logName,
+                               QString *reason = nullptr);
     bool isDailySceneBackupEnabled() const;
 
     // Seams of the backups. The device list ([0] names, [1] serial numbers) comes from the
@@ -207,6 +219,9 @@ public:
     // Runs the store's backup message boxes (styled, modal); returns the button pressed.
     // Unset: QMessageBox::exec.
     static void setSceneBackupDialogRunner(std::function<int(QMessageBox &)> runner);
+    // Runs before each of those boxes is shown (the start ends its splash, which would cover
+    // the box's buttons).
+    static void setSceneBackupDialogOpening(std::function<void()> opening);
     // The folder renames of a restore (tests make one fail) and a hook after each of its steps:
     // "staged", "between-renames", "root-in-place", "lists-restored", "old-root-removed".
     void setSceneRestoreRenamer(std::function<bool(const QString &from, const QString &to)> renamer);
@@ -447,6 +462,8 @@ public:
 
 signals:
     void sigSceneBackupRestartRequested();
+    // A daily backup on its worker has ended: written, or failed (logged) or not needed.
+    void sigDailySceneBackupFinished(bool succeeded);
     void sigProfileRestored(const QString &manifestPath, const QString &backupPath);
     // The scene a device showed (storedPath) is not in the current data folder, not even by
     // its folder name (a data folder moved or copied from elsewhere); shownPath is shown now.
@@ -571,6 +588,8 @@ private:
     void removeLoadedUnder(const QString &folderPath);
 
     QDateTime sceneBackupNow() const;
+    bool planSceneBackup(bool wholeRoot, const QString &reason, const QString &destination, SceneBackupPlan &plan,
+                         QString *errorText);
     void pruneDailySceneBackups();
 
     // Every field of the store lives in its private object, grouped by concern.

@@ -21,6 +21,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 
 class QTimer;
@@ -158,6 +159,18 @@ public:
     std::function<QDateTime()> clock;
     std::function<bool(const QString &, const QString &)> renamer;
     std::function<void(const QString &)> stepHook;
+    // The daily backup on its worker: what it answers (an error text; empty when written or
+    // not needed) and the flag that cancels it (the quit, the store's end).
+    std::future<QString> daily;
+    std::shared_ptr<std::atomic<bool>> dailyCancel;
+
+    ~SceneBackupState()
+    {
+        if (dailyCancel)
+            *dailyCancel = true;
+        if (daily.valid())
+            daily.wait();
+    }
 };
 
 // Export, import and the scene clipboard. Only the GUI thread touches these fields; the

@@ -1,6 +1,7 @@
 // Full scene backups: the backup file (reader, hashing copy, path rules), writing and daily
 // backups, the state file, and the restore at start with its staging folder and rollback.
-// Everything runs on the GUI thread and blocks it for the length of one backup.
+// Everything runs on the GUI thread except the daily backup's reading and writing, which runs
+// on a worker from a copy of what it needs of the store.
 #include "scenes/kxprofilemanager_p.h"
 
 #include "common/checkedsavefile.h"
@@ -19,6 +20,7 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
@@ -48,9 +50,18 @@ std::function<int(QMessageBox &)> &dialogRunner()
     return runner;
 }
 
+std::function<void()> &dialogOpening()
+{
+    static std::function<void()> opening;
+    return opening;
+}
+
 int runBackupDialog(QMessageBox &box)
 {
     KXProfileManager::styleSceneBackupDialog(box);
+    // Nothing of the start (its splash) may cover the question's buttons.
+    if (dialogOpening())
+        dialogOpening()();
     if (dialogRunner())
         return dialogRunner()(box);
     return box.exec();
@@ -387,6 +398,11 @@ void KXProfileManager::setSceneBackupDialogRunner(std::function<int(QMessageBox 
     dialogRunner() = std::move(runner);
 }
 
+void KXProfileManager::setSceneBackupDialogOpening(std::function<void()> opening)
+{
+    dialogOpening() = std::move(opening);
+}
+
 QDateTime KXProfileManager::sceneBackupNow() const
 {
     return d->sceneBackups.clock ? d->sceneBackups.clock() : QDateTime::currentDateTime();
@@ -394,84 +410,85 @@ QDateTime KXProfileManager::sceneBackupNow() const
 
 // ---- Writing
 
-bool KXProfileManager::createSceneBackup(bool wholeRoot, const QString &reason, QString *writtenPath,
-                                         QString *errorText, const QString &destination)
+// What one backup reads of the store and the settings, taken on the GUI thread; the rest of
+// the backup (the scene folders, the file) needs nothing else and may run on a worker.
+struct SceneBackupPlan
 {
-    const auto fail = [errorText](const QString &message) {
-        if (errorText)
-            *errorText = message;
-        return false;
-    };
-    if (d->sceneBackups.taskRunning)
-        return fail(QStringLiteral("A backup task is already running."));
-    d->sceneBackups.taskRunning = true;
-    const auto release = qScopeGuard([this] { d->sceneBackups.taskRunning = false; });
-
-    const QString root = profilesRoot();
-    if (QFileInfo(root).isSymLink())
-        return fail(QStringLiteral("Profiles must not be a symbolic link."));
-    if (isProfilesRootMissingOrEmpty())
-        return fail(QStringLiteral("Profiles is empty; no backup was created."));
-    const QDir rootDir(root);
-    const QString edition = KXCoreConfiguration::getSoftwareUUID();
-
-    QList<QStringList> deviceList = d->sceneBackups.deviceList ? d->sceneBackups.deviceList()
-                                                            : KXCoreConfiguration::getDisplayDeviceList();
-    const QStringList names = deviceList.value(0);
-    const QStringList serials = deviceList.value(1);
-    const QHash<QString, QList<ProfileInformation>> table = getManifestProfileNameList();
-    const auto orderOf = [&](const QString &model) {
-        QList<QString> folders;
-        for (const ProfileInformation &scene : table.value(model))
-            folders.append(scene.folderName);
-        return QJsonArray::fromStringList(Utilities::getDisplayProfileList(edition, model, folders));
-    };
-
+    QString root;
+    bool wholeRoot = false;
+    QString reason;
+    QString edition;
+    QString version;
+    QDateTime now;
     QJsonArray devices;
     QJsonObject orders;
     QJsonArray scenes;
     QStringList sceneFolders;
-    for (int i = 0; i < names.size(); ++i) {
-        const QString name = names.at(i);
-        const QString serial = serials.value(i);
-        const QString model = KXCoreConfiguration::getDeviceByDeviceInfoName(KXCoreConfiguration::extractName(name));
-        devices.append(QJsonObject{{"name", name},
-                                   {"id", model},
-                                   {"serial", serial},
-                                   {"alias", Utilities::getDeviceDisplayName(model, serial, name)}});
-        orders.insert(model, orderOf(model));
-        for (const ProfileInformation &scene : table.value(model)) {
-            if (scene.DeviceSerialNumber != serial && !scene.DeviceSerialNumber.isEmpty()
-                && scene.sceneCategory != QLatin1String("TrevixProfileTest"))
-                continue;
-            const QString relative = rootDir.relativeFilePath(QDir::cleanPath(QDir::fromNativeSeparators(scene.folderPath)));
-            if (!isSafeBackupRelativePath(relative) || relative.contains(QLatin1Char('/')))
-                return fail(QStringLiteral("Scene directory is not a direct child of Profiles: %1").arg(scene.folderPath));
-            if (!sceneFolders.contains(relative))
-                sceneFolders.append(relative);
-            scenes.append(QJsonObject{{"device", model},
-                                      {"serial", serial},
-                                      {"directory", relative},
-                                      {"name", scene.Name},
-                                      {"id", scene.folderName}});
-        }
+    QString folder; // the destination folder
+    QString path;   // the file the backup gets
+};
+
+namespace {
+
+const QString kChangedDuringBackup = QStringLiteral("Backup failed: a file is unreadable or changed during backup.");
+const QString kBackupCancelled = QStringLiteral("The backup was cancelled.");
+// state.ini: the backup file being written, so that a start after a kill removes what the
+// write left in its folder.
+const QString kBackupInProgressKey = QStringLiteral("backupInProgress");
+
+bool cancelled(const std::atomic<bool> *cancel)
+{
+    return cancel && cancel->load();
+}
+
+// The temporaries a checked save of path leaves when the process is killed ("<name>.XXXXXX").
+QFileInfoList leftTemporaries(const QString &path)
+{
+    const QFileInfo target(path);
+    return QDir(target.path()).entryInfoList({target.fileName() + QStringLiteral(".??????")},
+                                             QDir::Files | QDir::Hidden | QDir::System);
+}
+
+void pruneDailyBackups()
+{
+    int kept = 0;
+    for (const QFileInfo &info : listSceneBackups(kBackupFilter)) {
+        QJsonObject manifest;
+        if (!readSceneBackup(info.absoluteFilePath(), QString(), &manifest)
+            || manifest.value(QLatin1String("reason")).toString() != QLatin1String("daily"))
+            continue;
+        if (++kept > 4)
+            QFile::remove(info.absoluteFilePath());
     }
-    if (!wholeRoot && sceneFolders.isEmpty())
-        return fail(QStringLiteral("The device list has no scenes to back up."));
-    if (wholeRoot) {
-        for (auto it = table.constBegin(); it != table.constEnd(); ++it)
-            orders.insert(it.key(), orderOf(it.key()));
+}
+
+bool hasDailyBackupOf(const QString &today)
+{
+    for (const QFileInfo &info : listSceneBackups(kBackupFilter)) {
+        QJsonObject manifest;
+        if (readSceneBackup(info.absoluteFilePath(), QString(), &manifest)
+            && manifest.value(QLatin1String("reason")).toString() == QLatin1String("daily")
+            && manifest.value(QLatin1String("created")).toString().left(10) == today)
+            return true;
     }
-    for (const QString &folder : std::as_const(sceneFolders)) {
+    return false;
+}
+
+// The scene folders, the manifest and the file of a plan: only files and the plan, so any
+// thread may run it. Empty when the backup was written and verified, else the error text.
+QString writePlannedBackup(const SceneBackupPlan &plan, const std::atomic<bool> *cancel)
+{
+    const QDir rootDir(plan.root);
+    for (const QString &folder : plan.sceneFolders) {
         if (QFileInfo(rootDir.filePath(folder)).isSymLink())
-            return fail(QStringLiteral("Scene directory must not be a symbolic link: %1").arg(folder));
+            return QStringLiteral("Scene directory must not be a symbolic link: %1").arg(folder);
         QFile manifest(rootDir.filePath(folder + QStringLiteral("/manifest.json")));
         QJsonParseError parseError;
         const QJsonDocument parsed = manifest.open(QIODevice::ReadOnly)
             ? QJsonDocument::fromJson(manifest.readAll(), &parseError)
             : QJsonDocument();
         if (!manifest.isOpen() || parseError.error != QJsonParseError::NoError || !parsed.isObject())
-            return fail(QStringLiteral("Scene configuration is missing or damaged: %1").arg(folder));
+            return QStringLiteral("Scene configuration is missing or damaged: %1").arg(folder);
     }
 
     QJsonArray directories;
@@ -481,6 +498,8 @@ bool KXProfileManager::createSceneBackup(bool wholeRoot, const QString &reason, 
         QDirIterator walk(start, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                           QDirIterator::Subdirectories);
         while (walk.hasNext()) {
+            if (cancelled(cancel))
+                return kBackupCancelled;
             walk.next();
             const QFileInfo info = walk.fileInfo();
             const QString relative = rootDir.relativeFilePath(info.filePath());
@@ -499,91 +518,203 @@ bool KXProfileManager::createSceneBackup(bool wholeRoot, const QString &reason, 
         }
         return QString();
     };
-    if (wholeRoot) {
-        const QString problem = collect(root);
+    if (plan.wholeRoot) {
+        const QString problem = collect(plan.root);
         if (!problem.isEmpty())
-            return fail(problem);
+            return problem;
     } else {
-        for (const QString &folder : std::as_const(sceneFolders)) {
+        for (const QString &folder : plan.sceneFolders) {
             directories.append(folder);
             const QString problem = collect(rootDir.filePath(folder));
             if (!problem.isEmpty())
-                return fail(problem);
+                return problem;
         }
     }
     if (!sceneManifestSeen)
-        return fail(QStringLiteral("No complete scene found; no backup was created."));
+        return QStringLiteral("No complete scene found; no backup was created.");
 
-    const QDateTime now = sceneBackupNow();
     const QJsonObject manifest{{"format", 1},
-                               {"software", edition},
-                               {"version", Utilities::getSoftwareVersion()},
-                               {"created", now.toString(Qt::ISODateWithMs)},
-                               {"mode", wholeRoot ? QStringLiteral("profiles") : QStringLiteral("devices")},
-                               {"reason", reason},
-                               {"devices", devices},
-                               {"orders", orders},
-                               {"scenes", scenes},
+                               {"software", plan.edition},
+                               {"version", plan.version},
+                               {"created", plan.now.toString(Qt::ISODateWithMs)},
+                               {"mode", plan.wholeRoot ? QStringLiteral("profiles") : QStringLiteral("devices")},
+                               {"reason", plan.reason},
+                               {"devices", plan.devices},
+                               {"orders", plan.orders},
+                               {"scenes", plan.scenes},
                                {"directories", directories},
                                {"files", files}};
     const QByteArray manifestBytes = QJsonDocument(manifest).toJson(QJsonDocument::Compact);
 
     // The destination is compared as given and with every link resolved, so a folder that
     // reaches into the scene root through a link is refused as well.
-    const QString folder = QDir::cleanPath(QFileInfo(destination.isEmpty() ? sceneBackupsDirectory() : destination).absoluteFilePath());
-    const QString resolvedRoot = resolvedPath(root);
-    if (liesInsideOrAt(root, folder) || liesInsideOrAt(resolvedRoot, resolvedPath(folder)))
-        return fail(QStringLiteral("The backup destination must be outside Profiles."));
-    if (manifestBytes.size() > kMaxManifestBytes || !QDir().mkpath(folder))
-        return fail(QStringLiteral("Cannot create backup directory or backup manifest is too large."));
-    if (liesInsideOrAt(resolvedRoot, resolvedPath(folder)))
-        return fail(QStringLiteral("The backup destination must be outside Profiles."));
+    const QString resolvedRoot = resolvedPath(plan.root);
+    if (liesInsideOrAt(plan.root, plan.folder) || liesInsideOrAt(resolvedRoot, resolvedPath(plan.folder)))
+        return QStringLiteral("The backup destination must be outside Profiles.");
+    if (manifestBytes.size() > kMaxManifestBytes || !QDir().mkpath(plan.folder))
+        return QStringLiteral("Cannot create backup directory or backup manifest is too large.");
+    if (liesInsideOrAt(resolvedRoot, resolvedPath(plan.folder)))
+        return QStringLiteral("The backup destination must be outside Profiles.");
 
-    const QString fileName = now.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) + QLatin1Char('-')
-        + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".kxSceneBackup");
-    const QString path = folder + QLatin1Char('/') + fileName;
-    CheckedSaveFile out(path);
+    CheckedSaveFile out(plan.path);
     if (!out.open(QIODevice::WriteOnly) || out.write(kBackupMagic) != kBackupMagic.size())
-        return fail(QStringLiteral("Cannot write backup file."));
+        return QStringLiteral("Cannot write backup file.");
     char length[4];
     qToBigEndian<qint32>(qint32(manifestBytes.size()), length);
     if (out.write(length, 4) != 4 || out.write(manifestBytes) != manifestBytes.size())
-        return fail(QStringLiteral("Cannot write backup manifest."));
+        return QStringLiteral("Cannot write backup manifest.");
     for (const QJsonValue &entry : std::as_const(files)) {
+        if (cancelled(cancel))
+            return kBackupCancelled;
         const QJsonObject record = entry.toObject();
         const qint64 size = record.value(QLatin1String("size")).toString().toLongLong();
         QFile body(rootDir.filePath(record.value(QLatin1String("path")).toString()));
         QString digest;
         if (!body.open(QIODevice::ReadOnly) || body.size() != size || !copyAndHashFile(body, &out, size, &digest)
             || digest != record.value(QLatin1String("sha256")).toString())
-            return fail(QStringLiteral("Backup failed: a file is unreadable or changed during backup."));
+            return kChangedDuringBackup;
     }
     if (!out.commit())
-        return fail(out.isDiskFull() ? QStringLiteral("Cannot save backup: the disk is full.")
-                                     : QStringLiteral("Cannot save backup; check disk space and permissions."));
+        return out.isDiskFull() ? QStringLiteral("Cannot save backup: the disk is full.")
+                                : QStringLiteral("Cannot save backup; check disk space and permissions.");
     QString refusal;
-    if (!readSceneBackup(path, QString(), nullptr, &refusal)) {
-        QFile::remove(path);
-        return fail(QStringLiteral("Backup verification failed: %1").arg(refusal));
+    if (!readSceneBackup(plan.path, QString(), nullptr, &refusal)) {
+        QFile::remove(plan.path);
+        return QStringLiteral("Backup verification failed: %1").arg(refusal);
     }
+    if (plan.reason == QLatin1String("daily"))
+        pruneDailyBackups();
+    return QString();
+}
+
+// The plan of a backup from the device list ([0] names, [1] serial numbers) and the store's
+// scene-list table; false with the error text. GUI thread (the stored display orders).
+bool planBackup(SceneBackupPlan &plan, bool wholeRoot, const QString &reason, const QString &destination,
+                const QList<QStringList> &deviceList, const QHash<QString, QList<ProfileInformation>> &table,
+                const QDateTime &now, QString *errorText)
+{
+    const auto fail = [errorText](const QString &message) {
+        if (errorText)
+            *errorText = message;
+        return false;
+    };
+    plan.root = profilesRoot();
+    plan.wholeRoot = wholeRoot;
+    plan.reason = reason;
+    if (QFileInfo(plan.root).isSymLink())
+        return fail(QStringLiteral("Profiles must not be a symbolic link."));
+    if (isProfilesRootMissingOrEmpty())
+        return fail(QStringLiteral("Profiles is empty; no backup was created."));
+    const QDir rootDir(plan.root);
+    plan.edition = KXCoreConfiguration::getSoftwareUUID();
+    plan.version = Utilities::getSoftwareVersion();
+
+    const QStringList names = deviceList.value(0);
+    const QStringList serials = deviceList.value(1);
+    const auto orderOf = [&](const QString &model) {
+        QList<QString> folders;
+        for (const ProfileInformation &scene : table.value(model))
+            folders.append(scene.folderName);
+        return QJsonArray::fromStringList(Utilities::getDisplayProfileList(plan.edition, model, folders));
+    };
+
+    for (int i = 0; i < names.size(); ++i) {
+        const QString name = names.at(i);
+        const QString serial = serials.value(i);
+        const QString model = KXCoreConfiguration::getDeviceByDeviceInfoName(KXCoreConfiguration::extractName(name));
+        plan.devices.append(QJsonObject{{"name", name},
+                                        {"id", model},
+                                        {"serial", serial},
+                                        {"alias", Utilities::getDeviceDisplayName(model, serial, name)}});
+        plan.orders.insert(model, orderOf(model));
+        for (const ProfileInformation &scene : table.value(model)) {
+            if (scene.DeviceSerialNumber != serial && !scene.DeviceSerialNumber.isEmpty()
+                && scene.sceneCategory != QLatin1String("TrevixProfileTest"))
+                continue;
+            const QString relative = rootDir.relativeFilePath(QDir::cleanPath(QDir::fromNativeSeparators(scene.folderPath)));
+            if (!isSafeBackupRelativePath(relative) || relative.contains(QLatin1Char('/')))
+                return fail(QStringLiteral("Scene directory is not a direct child of Profiles: %1").arg(scene.folderPath));
+            if (!plan.sceneFolders.contains(relative))
+                plan.sceneFolders.append(relative);
+            plan.scenes.append(QJsonObject{{"device", model},
+                                           {"serial", serial},
+                                           {"directory", relative},
+                                           {"name", scene.Name},
+                                           {"id", scene.folderName}});
+        }
+    }
+    if (!wholeRoot && plan.sceneFolders.isEmpty())
+        return fail(QStringLiteral("The device list has no scenes to back up."));
+    if (wholeRoot) {
+        for (auto it = table.constBegin(); it != table.constEnd(); ++it)
+            plan.orders.insert(it.key(), orderOf(it.key()));
+    }
+    plan.now = now;
+    plan.folder = QDir::cleanPath(QFileInfo(destination.isEmpty() ? sceneBackupsDirectory() : destination).absoluteFilePath());
+    plan.path = plan.folder + QLatin1Char('/') + plan.now.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) + QLatin1Char('-')
+        + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".kxSceneBackup");
+    return true;
+}
+
+} // namespace
+
+bool KXProfileManager::planSceneBackup(bool wholeRoot, const QString &reason, const QString &destination,
+                                       SceneBackupPlan &plan, QString *errorText)
+{
+    return planBackup(plan, wholeRoot, reason, destination,
+                      d->sceneBackups.deviceList ? d->sceneBackups.deviceList() : KXCoreConfiguration::getDisplayDeviceList(),
+                      getManifestProfileNameList(), sceneBackupNow(), errorText);
+}
+
+bool KXProfileManager::createSceneBackup(bool wholeRoot, const QString &reason, QString *writtenPath,
+                                         QString *errorText, const QString &destination)
+{
+    const auto fail = [errorText](const QString &message) {
+        if (errorText)
+            *errorText = message;
+        return false;
+    };
+    // A daily backup on its worker ends first: one backup at a time.
+    waitForDailySceneBackup();
+    if (d->sceneBackups.taskRunning)
+        return fail(QStringLiteral("A backup task is already running."));
+    d->sceneBackups.taskRunning = true;
+    const auto release = qScopeGuard([this] { d->sceneBackups.taskRunning = false; });
+    SceneBackupPlan plan;
+    if (!planSceneBackup(wholeRoot, reason, destination, plan, errorText))
+        return false;
+    // Recorded while it is written: a kill leaves nothing the next start does not remove.
+    writeBackupState({{kBackupInProgressKey, plan.path}});
+    const QString problem = writePlannedBackup(plan, nullptr);
+    writeBackupState({{kBackupInProgressKey, QString()}});
+    if (!problem.isEmpty())
+        return fail(problem);
     if (writtenPath)
-        *writtenPath = path;
-    if (reason == QLatin1String("daily"))
-        pruneDailySceneBackups();
+        *writtenPath = plan.path;
     return true;
 }
 
 void KXProfileManager::pruneDailySceneBackups()
 {
-    int kept = 0;
-    for (const QFileInfo &info : listSceneBackups(kBackupFilter)) {
-        QJsonObject manifest;
-        if (!readSceneBackup(info.absoluteFilePath(), QString(), &manifest)
-            || manifest.value(QLatin1String("reason")).toString() != QLatin1String("daily"))
-            continue;
-        if (++kept > 4)
-            QFile::remove(info.absoluteFilePath());
+    pruneDailyBackups();
+}
+
+void KXProfileManager::removeInterruptedBackupWrite()
+{
+    const QString path = backupState(kBackupInProgressKey, QString()).toString();
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".kxSceneBackup"))) {
+        writeBackupState({{kBackupInProgressKey, QString()}});
+        return;
     }
+    for (const QFileInfo &left : leftTemporaries(path)) {
+        if (QFile::remove(left.absoluteFilePath()))
+            qWarning().noquote() << "Removed what an interrupted scene backup left:" << QDir::toNativeSeparators(left.absoluteFilePath());
+        else
+            qWarning().noquote() << "Cannot remove what an interrupted scene backup left:" << QDir::toNativeSeparators(left.absoluteFilePath());
+    }
+    writeBackupState({{kBackupInProgressKey, QString()}});
 }
 
 // ---- Start and the daily backup
@@ -653,6 +784,7 @@ void KXProfileManager::initializeSceneBackups(QWidget *)
 {
     QDir().mkpath(sceneBackupsDirectory());
     recoverInterruptedSceneRestore();
+    removeInterruptedBackupWrite();
     const bool emptyRoot = isProfilesRootMissingOrEmpty();
     bool lastExitClean = true;
     if (const std::optional<bool> begun = takeStartMark(stateFilePath())) {
@@ -661,8 +793,11 @@ void KXProfileManager::initializeSceneBackups(QWidget *)
         lastExitClean = backupState(QStringLiteral("cleanExit"), true).toBool();
         writeBackupState({{QStringLiteral("cleanExit"), false}});
     }
-    if (QCoreApplication::instance())
+    if (QCoreApplication::instance()) {
+        // A daily backup still on its worker stops first: the quit does not wait for it.
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &KXProfileManager::cancelDailySceneBackup);
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &KXProfileManager::markCleanExit);
+    }
     if (!lastExitClean) {
         qWarning() << "Skipping daily scene backup after an unclean exit";
         d->sceneBackups.dailyEnabled = false;
@@ -676,17 +811,58 @@ void KXProfileManager::runDailySceneBackup()
     if (!d->sceneBackups.dailyEnabled)
         return;
     d->sceneBackups.dailyEnabled = false;
-    const QString today = sceneBackupNow().date().toString(Qt::ISODate);
-    for (const QFileInfo &info : listSceneBackups(kBackupFilter)) {
-        QJsonObject manifest;
-        if (readSceneBackup(info.absoluteFilePath(), QString(), &manifest)
-            && manifest.value(QLatin1String("reason")).toString() == QLatin1String("daily")
-            && manifest.value(QLatin1String("created")).toString().left(10) == today)
-            return;
-    }
+    if (d->sceneBackups.taskRunning)
+        return;
+    // What the backup reads of the store and the settings is copied here; the scene folders
+    // are read and the file written on a worker (they take long with many scenes). A scene
+    // saved meanwhile fails the copy's checksums, and the backup is taken again.
+    SceneBackupPlan plan;
     QString error;
-    if (!createSceneBackup(false, QStringLiteral("daily"), nullptr, &error))
+    if (!planSceneBackup(false, QStringLiteral("daily"), QString(), plan, &error)) {
         qWarning().noquote() << "Daily scene backup failed:" << error;
+        return;
+    }
+    d->sceneBackups.taskRunning = true;
+    writeBackupState({{kBackupInProgressKey, plan.path}});
+    const QString today = plan.now.date().toString(Qt::ISODate);
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    d->sceneBackups.dailyCancel = cancel;
+    const QPointer<KXProfileManager> store(this);
+    d->sceneBackups.daily = std::async(std::launch::async, [plan, today, cancel, store] {
+        QString problem;
+        if (!hasDailyBackupOf(today)) {
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                problem = writePlannedBackup(plan, cancel.get());
+                if (problem != kChangedDuringBackup)
+                    break;
+            }
+        }
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [store] {
+            if (store)
+                store->waitForDailySceneBackup();
+        }, Qt::QueuedConnection);
+        return problem;
+    });
+}
+
+void KXProfileManager::waitForDailySceneBackup()
+{
+    if (!d->sceneBackups.daily.valid())
+        return;
+    const QString problem = d->sceneBackups.daily.get();
+    d->sceneBackups.dailyCancel.reset();
+    d->sceneBackups.taskRunning = false;
+    writeBackupState({{kBackupInProgressKey, QString()}});
+    if (!problem.isEmpty())
+        qWarning().noquote() << "Daily scene backup failed:" << problem;
+    emit sigDailySceneBackupFinished(problem.isEmpty());
+}
+
+void KXProfileManager::cancelDailySceneBackup()
+{
+    if (d->sceneBackups.dailyCancel)
+        *d->sceneBackups.dailyCancel = true;
+    waitForDailySceneBackup();
 }
 
 // ---- Restore
@@ -699,6 +875,7 @@ bool KXProfileManager::requestSceneBackupRestore(const QString &backupPath, QStr
             *refusal = reason;
         return false;
     };
+    waitForDailySceneBackup();
     if (d->sceneBackups.taskRunning)
         return refuse(QStringLiteral("A backup task is already running."));
     if (!readSceneBackup(backupPath, QString(), nullptr, refusal))
@@ -733,9 +910,11 @@ bool KXProfileManager::requestSceneBackupRestore(const QString &backupPath, QStr
 
 void KXProfileManager::offerEmptyProfilesRecovery(QWidget *parent)
 {
-    const auto showFailure = [parent] {
-        QMessageBox box(QMessageBox::Warning, QString(),
-                        LanguageUtilities::text("SceneBackupRestoreFailedMessage", "恢复失败，请检查备份及目录权限。"), QMessageBox::Ok, parent);
+    // The reason leads: the advice of the general text follows it.
+    const auto showFailure = [parent](const QString &reason) {
+        const QString general = LanguageUtilities::text("SceneBackupRestoreFailedMessage", "恢复失败，请检查备份及目录权限。");
+        QMessageBox box(QMessageBox::Warning, QString(), reason.isEmpty() ? general : reason + QStringLiteral("\n\n") + general,
+                        QMessageBox::Ok, parent);
         runBackupDialog(box);
     };
     bool pending = false;
@@ -750,10 +929,11 @@ void KXProfileManager::offerEmptyProfilesRecovery(QWidget *parent)
     }
     if (pending) {
         const QString copy = sceneBackupsDirectory() + QLatin1Char('/') + kPendingRestoreName;
-        if (restoreSceneBackupNow(copy, false, pendingName))
+        QString reason;
+        if (restoreSceneBackupNow(copy, false, pendingName, &reason))
             QFile::remove(copy);
         else
-            showFailure();
+            showFailure(reason);
         d->sceneBackups.dailyEnabled = false;
         return;
     }
@@ -786,24 +966,33 @@ void KXProfileManager::offerEmptyProfilesRecovery(QWidget *parent)
     question.setDefaultButton(QMessageBox::No);
     if (runBackupDialog(question) != QMessageBox::Yes)
         return;
-    if (!restoreSceneBackupNow(chosen.absoluteFilePath(), true, QString()))
-        showFailure();
+    QString reason;
+    if (!restoreSceneBackupNow(chosen.absoluteFilePath(), true, QString(), &reason))
+        showFailure(reason);
 }
 
-bool KXProfileManager::restoreSceneBackupNow(const QString &backupPath, bool onlyIfEmpty, const QString &logName)
+bool KXProfileManager::restoreSceneBackupNow(const QString &backupPath, bool onlyIfEmpty, const QString &logName,
+                                             QString *reason)
 {
+    const auto fail = [reason](const QString &why) {
+        qWarning().noquote() << "Scene restore failed:" << why;
+        if (reason)
+            *reason = why;
+        return false;
+    };
     const QString root = profilesRoot();
     const QString parentPath = QFileInfo(root).path();
     if (!QDir().mkpath(parentPath))
-        return false;
+        return fail(QStringLiteral("The data folder cannot be made: %1").arg(QDir::toNativeSeparators(parentPath)));
     QTemporaryDir staging(parentPath + QLatin1Char('/') + kStagingPrefix + QStringLiteral("XXXXXX"));
     if (!staging.isValid())
-        return false;
+        return fail(QStringLiteral("No folder can be made in the data folder: %1").arg(staging.errorString()));
     QJsonObject manifest;
-    if (!readSceneBackup(backupPath, staging.path(), &manifest))
-        return false;
+    QString refusal;
+    if (!readSceneBackup(backupPath, staging.path(), &manifest, &refusal))
+        return fail(refusal);
     if (onlyIfEmpty && !isProfilesRootMissingOrEmpty())
-        return false;
+        return fail(QStringLiteral("The scene folder is no longer empty."));
     const auto step = [this](const char *name) {
         if (d->sceneBackups.stepHook)
             d->sceneBackups.stepHook(QLatin1String(name));
@@ -817,12 +1006,12 @@ bool KXProfileManager::restoreSceneBackupNow(const QString &backupPath, bool onl
         + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const bool rootExisted = QFileInfo(root).exists() || QFileInfo(root).isSymLink();
     if (rootExisted && !rename(root, previous))
-        return false;
+        return fail(QStringLiteral("The scene folder cannot be moved aside: %1").arg(QDir::toNativeSeparators(root)));
     step("between-renames");
     if (!rename(staging.path(), root)) {
         if (rootExisted && !rename(previous, root))
             qWarning().noquote() << "Scene restore rollback failed; original Profiles retained at:" << previous;
-        return false;
+        return fail(QStringLiteral("The restored scenes cannot take the scene folder's place: %1").arg(QDir::toNativeSeparators(root)));
     }
     staging.setAutoRemove(false);
     // The restored scenes are the user's alone, like every scene.

@@ -350,8 +350,8 @@ private:
     static void installLogoFollowUp();
     void refreshBootLogoButton(const QString &modelKey);
     void applyBootLogoFirmwareGate(const QString &modelKey);
-    void uploadStillLogo(DeviceController *device, const QString &path, const QSize &pictureSize, const QSize &target,
-                         const QString &model, const QString &serial);
+    void uploadStillLogo(DeviceController *device, const QString &path, const QSize &pictureSize, const QString &model,
+                         const QString &serial);
     void uploadAnimatedLogo(DeviceController *device, const QString &path, const QSize &pictureSize, const QSize &target,
                             const QString &model, const QString &serial);
 

@@ -272,12 +272,15 @@ void KXSetting::changedLogo()
     if (animated)
         uploadAnimatedLogo(device, path, picture.size(), target, model, serial);
     else
-        uploadStillLogo(device, path, picture.size(), target, model, serial);
+        uploadStillLogo(device, path, picture.size(), model, serial);
 }
 
-void KXSetting::uploadStillLogo(DeviceController *device, const QString &path, const QSize &pictureSize, const QSize &target,
+void KXSetting::uploadStillLogo(DeviceController *device, const QString &path, const QSize &pictureSize,
                                 const QString &model, const QString &serial)
 {
+    // The logo faces the way the key images do on this device.
+    const int rotation = BootLogoModels::deviceRotation(model, serial);
+    const QSize target = BootLogoModels::uploadSize(model, rotation);
     if (pictureSize != target) {
         showResolutionMessage("MakeSureImageResolutionIs", "请确保图像分辨率为%1*%2！", target);
         if (d->m_currentDevice == device)
@@ -285,7 +288,7 @@ void KXSetting::uploadStillLogo(DeviceController *device, const QString &path, c
         return;
     }
     emit sigShowUploadProgressDialog(model, serial);
-    const std::optional<BootLogoConversion> conversion = BootLogoModels::uploadConversion(model);
+    const std::optional<BootLogoConversion> conversion = BootLogoModels::uploadConversion(model, rotation);
     const QByteArray payload = convertStillOrRefuse(this, conversion, path);
     if (payload.isEmpty())
         return;

@@ -110,6 +110,26 @@ TEST(LazyLibraryTest, ALibraryThatCannotBeLoadedEndsTheProgramWithAMessageNaming
     EXPECT_TRUE(out.contains(QStringLiteral("report: ") + message)) << out.toStdString();
 }
 
+// A program that sets a failure exit ends through it after the report, not by the abort (so
+// no crash handler runs and no dump is kept).
+TEST(LazyLibraryTest, AFailureExitEndsTheProgramAfterTheReportInPlaceOfTheAbort)
+{
+#ifdef TREVIX_NO_LAZY_STUBS
+    GTEST_SKIP() << "no stubs on this architecture";
+#endif
+    QProcess helper;
+    helper.start(TestEnvironment::binaryDir() + QStringLiteral("/tests/helpers/trevix_lazylibrary_helper"), {"exit"});
+    ASSERT_TRUE(helper.waitForFinished(20000));
+    const QString out = QString::fromUtf8(helper.readAllStandardOutput());
+    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit) << out.toStdString();
+    EXPECT_EQ(helper.exitCode(), 3);
+    const qsizetype report = out.indexOf(QStringLiteral("report: Trevix could not load libtrevix_lazymissing.so.1"));
+    const qsizetype exit = out.indexOf(QStringLiteral("exit after: Trevix could not load libtrevix_lazymissing.so.1"));
+    EXPECT_GE(report, 0) << out.toStdString();
+    EXPECT_GT(exit, report) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("returned"))) << out.toStdString();
+}
+
 // A program lists the libraries it links through stubs, with their packages; the check loads
 // each one and names those that cannot be loaded, before anything calls them.
 TEST(LazyLibraryTest, TheCheckNamesEachLibraryThatCannotBeLoadedWithItsPackage)

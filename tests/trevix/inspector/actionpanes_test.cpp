@@ -462,6 +462,44 @@ TEST_F(ActionPanes, SoundChoicesStopThePlayingSoundAndTheVolumeFollowsIt)
     EXPECT_TRUE(lastFilters.value(0).contains("*.flac"));
 }
 
+// A typed path is taken when it is entered with Return, without the line break or the blanks
+// around it; one that names no playable file is refused with a message, and the key keeps
+// its path and title. Nothing is stored while the path is being typed.
+TEST_F(ActionPanes, ATypedSoundPathIsTakenWhenEnteredAndOnlyWhenItCanBePlayed)
+{
+    KXActionCanvasLabel *key = sceneKey(id("soundboard.playaudio"), {{"path", ""}, {"volume", 50}});
+    QStringList refusals;
+    panel->actionPaneDialogs().tellRefused = [&refusals](const QString &text) { refusals << text; };
+    panel->showActionPropertyInspectorWidget(key);
+    const QString home = TestEnvironment::currentHome();
+    const QString tone = writeFile(home + QStringLiteral("/sounds/tone.mp3"), "x");
+    const QString notes = writeFile(home + QStringLiteral("/sounds/notes.txt"), "x");
+    const struct
+    {
+        QString typed;
+        bool refused;
+    } cases[] = {
+        {QStringLiteral("  ") + tone + QStringLiteral(" "), false},
+        {notes, true},
+        {home + QStringLiteral("/sounds/missing.mp3"), true},
+        {QStringLiteral(" ") + home + QStringLiteral("/sounds"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const int refusedBefore = int(refusals.size());
+        w().soundPath->clear();
+        typeText(w().soundPath, c.typed);
+        EXPECT_NE(key->getSettings(-2).value("path").toString(), c.typed) << "nothing is taken while typing";
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(w().soundPath, &enter);
+        EXPECT_EQ(key->getSettings(-2).value("path").toString(), tone);
+        EXPECT_EQ(w().soundPath->toPlainText(), tone);
+        EXPECT_EQ(key->getTitle(0), QStringLiteral("tone"));
+        EXPECT_EQ(int(refusals.size()), refusedBefore + (c.refused ? 1 : 0));
+    }
+    EXPECT_TRUE(refusals.value(0).contains(notes)) << refusals.value(0).toStdString();
+}
+
 TEST_F(ActionPanes, ASubActionsSoundIsStoppedByItsOwnId)
 {
     KXActionCanvasLabel *key = sceneKey(id("multiactions.routine"));

@@ -3,8 +3,11 @@
 // window is shown, and a first call that fails all the same is shown before the program ends.
 #include "mainwindow/firstuselibrarycheck.h"
 #include "runningtrevix.h"
+#include "scenes/kxprofilemanager.h"
 
 #include <QApplication>
+#include <QSettings>
+#include <QThread>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -172,4 +175,44 @@ TEST(FirstUseLibraries, AFailedFirstCallOnAWorkerIsShownBeforeTheProgramEnds)
     FirstUseLibraryCheck::setGuiWait(3000);
     QTest::qWait(200);
     EXPECT_TRUE(shownText.isEmpty());
+}
+
+// The end itself, from a worker whose call failed: the window's last work (its pending edits)
+// runs on the GUI thread, then the clean-exit mark is written, then the process ends with 1.
+TEST(FirstUseLibraries, TheEndAfterAFailedFirstCallWritesTheEditsThenMarksACleanExit)
+{
+    struct Ended
+    {
+        int code;
+    };
+    const QString state = sceneBackupsDirectory() + QStringLiteral("/state.ini");
+    QDir().mkpath(sceneBackupsDirectory());
+    QSettings(state, QSettings::IniFormat).setValue(QStringLiteral("cleanExit"), false);
+    bool markedBeforeWork = true;
+    QThread *workThread = nullptr;
+    FirstUseLibraryCheck::setLastWork([&] {
+        workThread = QThread::currentThread();
+        markedBeforeWork = QSettings(state, QSettings::IniFormat).value(QStringLiteral("cleanExit")).toBool();
+    });
+    bool markedAtEnd = false;
+    FirstUseLibraryCheck::setEnd([&](int code) {
+        markedAtEnd = QSettings(state, QSettings::IniFormat).value(QStringLiteral("cleanExit")).toBool();
+        throw Ended{code};
+    });
+    std::atomic<int> code{-1};
+    std::thread worker([&] {
+        try {
+            FirstUseLibraryCheck::endAfterFailure("Trevix could not load libzip.so.4 (package libzip4): missing");
+        } catch (const Ended &ended) {
+            code = ended.code;
+        }
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return code.load() != -1; }, 20000));
+    worker.join();
+    FirstUseLibraryCheck::setLastWork({});
+    FirstUseLibraryCheck::setEnd({});
+    EXPECT_EQ(code.load(), 1);
+    EXPECT_EQ(workThread, QCoreApplication::instance()->thread());
+    EXPECT_FALSE(markedBeforeWork);
+    EXPECT_TRUE(markedAtEnd);
 }

@@ -4,6 +4,7 @@
 
 #include "edition/kxcoreconfiguration.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QSignalSpy>
 
@@ -62,6 +63,43 @@ TEST_F(SceneBackupStart, AnEmptiedSceneRootIsOfferedTheNewestBackupAtStart)
     EXPECT_TRUE(prompts.first().contains(backup));
     EXPECT_TRUE(QFileInfo::exists(Utilities::getTrevixProfilePath() + QLatin1Char('/') + folderName + QStringLiteral("/manifest.json")));
     EXPECT_TRUE(listed(folderName)) << "the restored scene is what the store loads";
+}
+
+// A plain file in place of the scene folder: the start sets it aside (kept, in the exception
+// folder) before anything makes a scene, the question is asked, and Yes restores the newest
+// backup into a folder again; nothing tells of a scene with an empty name.
+TEST_F(SceneBackupStart, AFileInPlaceOfTheSceneFolderIsSetAsideAndYesRestoresTheNewestBackup)
+{
+    QString folderName;
+    const QString backup = sceneAndBackup(&folderName);
+    ASSERT_FALSE(backup.isEmpty());
+    const QString root = QDir::cleanPath(Utilities::getTrevixProfilePath());
+    QDir(root).removeRecursively();
+    TestEnvironment::writeFile(root, "not a folder");
+    QStringList prompts;
+    bool rootWasFolderWhenAsked = false;
+    // The start's splash ends before the question shows (main ends it here).
+    QStringList order;
+    KXProfileManager::setSceneBackupDialogOpening([&order] { order << QStringLiteral("splash ended"); });
+    KXProfileManager::setSceneBackupDialogRunner([&](QMessageBox &box) {
+        order << QStringLiteral("asked");
+        prompts.append(box.text());
+        rootWasFolderWhenAsked = QFileInfo(root).isDir();
+        return int(QMessageBox::Yes);
+    });
+    makeWindow();
+    KXProfileManager::setSceneBackupDialogOpening({});
+    EXPECT_EQ(order, (QStringList{QStringLiteral("splash ended"), QStringLiteral("asked")}));
+    ASSERT_EQ(prompts.size(), 1) << prompts.join("\n").toStdString();
+    EXPECT_TRUE(prompts.first().contains(backup));
+    EXPECT_TRUE(rootWasFolderWhenAsked);
+    EXPECT_TRUE(QFileInfo::exists(root + QLatin1Char('/') + folderName + QStringLiteral("/manifest.json")));
+    EXPECT_TRUE(listed(folderName));
+    const QString aside = Utilities::getAppDataLocation() + QStringLiteral("/ExceptionFiles/Profiles/") + QFileInfo(root).fileName();
+    EXPECT_EQ(TestEnvironment::readFile(aside), QByteArray("not a folder"));
+    QCoreApplication::processEvents();
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        EXPECT_NE(widget->objectName(), QStringLiteral("storedSceneMissing"));
 }
 
 TEST_F(SceneBackupStart, ARestoreAskedForInOneRunReplacesTheScenesAtTheNext)

@@ -16,7 +16,9 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QSettings>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThread>
 #include <QtEndian>
 
 #include <cerrno>
@@ -417,6 +419,7 @@ TEST_F(SceneBackups, DailyBackupsAreMadeOncePerDayAfterACleanExitAndFourAreKept)
     now = QDateTime(QDate(2026, 12, 19), QTime(8, 0));
     store->runDailySceneBackup();
     store->runDailySceneBackup(); // at most one per run
+    store->waitForDailySceneBackup();
     QStringList daily;
     int manual = 0;
     for (const QFileInfo &info : listSceneBackups("*.kxSceneBackup")) {
@@ -436,11 +439,13 @@ TEST_F(SceneBackups, DailyBackupsAreMadeOncePerDayAfterACleanExitAndFourAreKept)
     store->initializeSceneBackups();
     now = QDateTime(QDate(2026, 12, 19), QTime(23, 0));
     store->runDailySceneBackup();
+    store->waitForDailySceneBackup();
     EXPECT_EQ(listSceneBackups("*.kxSceneBackup").size(), 6);
     KXProfileManager::markCleanExit();
     store->initializeSceneBackups();
     now = QDateTime(QDate(2026, 12, 20), QTime(0, 1));
     store->runDailySceneBackup();
+    store->waitForDailySceneBackup();
     EXPECT_EQ(listSceneBackups("*.kxSceneBackup").size(), 6); // one more daily, the oldest pruned
     EXPECT_TRUE(listSceneBackups("*.kxSceneBackup").first().fileName().startsWith("20261220-"));
 }
@@ -561,7 +566,9 @@ TEST_F(SceneBackups, AFailedSwapPutsTheOldSceneRootBackAndAFailedPendingRestoreI
     EXPECT_EQ(renames, 3); // away, the refused swap, back
     EXPECT_EQ(treeOf(profilesRoot()), current);
     ASSERT_EQ(shownTexts.size(), 1);
-    EXPECT_EQ(shownTexts.first(), LanguageUtilities::instance()->getTranslation("SceneBackupRestoreFailedMessage", "恢复失败，请检查备份及目录权限。"));
+    // The reason first, then the general advice.
+    EXPECT_TRUE(shownTexts.first().startsWith("The restored scenes cannot take the scene folder's place")) << shownTexts.first().toStdString();
+    EXPECT_TRUE(shownTexts.first().endsWith(LanguageUtilities::instance()->getTranslation("SceneBackupRestoreFailedMessage", "恢复失败，请检查备份及目录权限。")));
     EXPECT_TRUE(QFileInfo::exists(sceneBackupsDirectory() + "/PendingRestore.kxSceneBackup"));
     const QStringList beside = QDir(QFileInfo(profilesRoot()).path()).entryList({".scene-restore-*", ".previous-profiles-*"},
                                                                                 QDir::Dirs | QDir::Hidden);
@@ -600,6 +607,74 @@ TEST_F(SceneBackups, AnEmptySceneRootIsOfferedTheNewestValidBackup)
     EXPECT_EQ(shownTexts.size(), 2);
     EXPECT_EQ(treeOf(profilesRoot()), newest);
     Q_UNUSED(older)
+}
+
+// The daily backup reads the scene folders and writes its file on a worker: the window goes
+// on meanwhile, and what the window changes in the store's lists then is not in the backup,
+// which holds the lists as they were when it began.
+TEST_F(SceneBackups, TheDailyBackupIsWrittenOnAWorkerFromACopyOfTheStoresLists)
+{
+    addScene(1);
+    KXProfileManager::markCleanExit();
+    store->initializeSceneBackups();
+    ASSERT_TRUE(store->isDailySceneBackupEnabled());
+    QThread *writer = nullptr;
+    QSemaphore reached;
+    QSemaphore goOn;
+    CheckedSaveFile::setFaultInjector([&](CheckedSaveFile::Step step, const QString &path) {
+        if (step == CheckedSaveFile::Step::Open && path.endsWith(QLatin1String(".kxSceneBackup"))) {
+            writer = QThread::currentThread();
+            reached.release();
+            goOn.tryAcquire(1, 20000); // on the GUI thread this only delays the test
+        }
+        return 0;
+    });
+    QSignalSpy finished(store, &KXProfileManager::sigDailySceneBackupFinished);
+    store->runDailySceneBackup();
+    // Back on the GUI thread before the file is written.
+    const bool reachedAfterReturn = reached.tryAcquire(1, 20000);
+    // Meanwhile: another device shown and a scene added.
+    deviceNames.append(deviceNames.first());
+    deviceSerials.append(QStringLiteral("SN2"));
+    addScene(2, QStringLiteral("SN2"));
+    goOn.release();
+    ASSERT_TRUE(finished.wait(20000) || finished.size() == 1);
+    CheckedSaveFile::setFaultInjector({});
+    EXPECT_TRUE(reachedAfterReturn);
+    EXPECT_TRUE(finished.first().first().toBool());
+    EXPECT_NE(writer, QCoreApplication::instance()->thread());
+    const QFileInfoList written = listSceneBackups("*.kxSceneBackup");
+    ASSERT_EQ(written.size(), 1);
+    QJsonObject manifest;
+    ASSERT_TRUE(readSceneBackup(written.first().absoluteFilePath(), QString(), &manifest));
+    EXPECT_EQ(manifest.value("devices").toArray().size(), 1);
+    ASSERT_EQ(manifest.value("scenes").toArray().size(), 1);
+    EXPECT_EQ(manifest.value("scenes").toArray().first().toObject().value("directory").toString(), sceneName(1));
+}
+
+// A backup killed while its file is written (here: all its bytes written, not yet saved)
+// leaves a temporary in the folder the user chose; the next start removes it.
+TEST_F(SceneBackups, WhatABackupKilledWhileWritingLeftIsRemovedAtTheNextStart)
+{
+    addScene(1);
+    addScene(2);
+    const QString chosen = TestEnvironment::currentHome() + QStringLiteral("/Chosen backups");
+    QDir().mkpath(chosen);
+    writeFile(chosen + QStringLiteral("/notes.txt"), "the user's own");
+    QProcess child;
+    child.start(TestEnvironment::binaryDir() + "/tests/helpers/trevix_scenerestore_helper",
+                {TestEnvironment::currentHome(), QStringLiteral("backup"), chosen});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
+    const QStringList left = QDir(chosen).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 2) << left.join(",").toStdString();
+
+    // The next start.
+    KXProfileManager::release();
+    store = KXProfileManager::instance();
+    store->initializeSceneBackups();
+    EXPECT_EQ(QDir(chosen).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("notes.txt")});
+    EXPECT_TRUE(QSettings(sceneBackupsDirectory() + "/state.ini", QSettings::IniFormat).value("backupInProgress").toString().isEmpty());
 }
 
 // The child, tests/helpers/trevix_scenerestore_helper, restores into the given home and is

@@ -362,6 +362,52 @@ TEST_F(BootLogoTest, TheStillRecordAndTheTrailingRecordReachTheDeviceByteForByte
     EXPECT_EQ(QImage::fromData(sent[0].record.payload).size(), QSize(1024, 600));
 }
 
+// The logo is turned as the key images are: by the device's rotation on top of the model's
+// own turn (Tazmer's is 180 degrees). A quarter turn takes the screen's size turned, and the
+// device still gets a picture of its screen's size.
+TEST_F(BootLogoTest, TheLogoTurnsWithTheDevicesRotationAsTheKeyImagesDo)
+{
+    openDevice("Tazmer", "V3.0.1.1", "Tazmer");
+    const QString serial = Utilities::getCurrentSerialNumber();
+    QImage asymmetric(1024, 600, QImage::Format_RGB32);
+    asymmetric.fill(Qt::white);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            asymmetric.setPixel(x, y, qRgb(200, 0, 0)); // the top left corner
+    const QString wide = TestEnvironment::currentHome() + QStringLiteral("/pictures/turned-wide.png");
+    TestEnvironment::writeFile(wide, QByteArray());
+    ASSERT_TRUE(asymmetric.save(wide, "PNG"));
+    const QString tall = TestEnvironment::currentHome() + QStringLiteral("/pictures/turned-tall.png");
+    ASSERT_TRUE(asymmetric.transformed(QTransform().rotate(90)).save(tall, "PNG"));
+    const struct
+    {
+        int rotation;
+        const QString &file;
+        int angle; // the one turn that does the model's and the device's
+    } cases[] = {{0, wide, 180}, {180, wide, 0}, {90, tall, 270}, {270, tall, 90}};
+    QByteArray unturned;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rotation);
+        Utilities::saveRotationAngleDevice("Tazmer", serial, c.rotation);
+        simulated->clearRequests();
+        upload(c.file);
+        ASSERT_TRUE(waitForDialog("UploadSuccessful")) << boxes.join(",").toStdString();
+        const QList<KXSimulatedRequest> sent = batch();
+        ASSERT_EQ(sent.size(), 2);
+        EXPECT_EQ(sent[0].record.payload,
+                  DataFormatConversion::QPixmapToQByteArrayUseQBuffer(QPixmap(c.file), "JPG", 100, true, c.angle));
+        EXPECT_EQ(QImage::fromData(sent[0].record.payload).size(), QSize(1024, 600));
+        if (c.rotation == 0)
+            unturned = sent[0].record.payload;
+        else if (c.rotation == 180)
+            EXPECT_NE(sent[0].record.payload, unturned);
+    }
+    // A quarter turn refuses the screen's own size, naming the turned one.
+    upload(wide);
+    EXPECT_EQ(boxes, QStringList{english("MakeSureImageResolutionIs").arg(600).arg(1024)});
+    Utilities::saveRotationAngleDevice("Tazmer", serial, 0);
+}
+
 TEST_F(BootLogoTest, AJpegPayloadOfFiveHundredTenKibibytesIsSentAndOneByteMoreRefused)
 {
     openDevice("Tazmer", "V3.0.1.1", "Tazmer");
