@@ -23,6 +23,23 @@ def connect(port):
     return client
 
 
+def exchange(port, request, end):
+    """Connects, sends the request and reads until the end marker; the client (None when the
+    connection failed) and what was read (empty when reset)."""
+    try:
+        client = connect(port)
+        client.sendall(request)
+        answer = b""
+        while end not in answer:
+            chunk = client.recv(1024)
+            if not chunk:
+                break
+            answer += chunk
+        return client, answer
+    except OSError:
+        return None, b""
+
+
 def read_exactly(client, count):
     data = b""
     while len(data) < count:
@@ -54,18 +71,9 @@ def send_text(client, text):
 
 
 def plugin(port, registration_id, marker):
-    try:
-        client = connect(port)
-        client.sendall(b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                       b"Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n")
-        answer = b""
-        while b"\r\n\r\n" not in answer:
-            chunk = client.recv(1024)
-            if not chunk:
-                break
-            answer += chunk
-    except OSError:
-        answer = b""
+    client, answer = exchange(port, b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                    b"Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n",
+                              b"\r\n\r\n")
     if not answer.startswith(b"HTTP/1.1 101"):
         print("refused", flush=True)
         return
@@ -92,19 +100,9 @@ def plugin(port, registration_id, marker):
 def http(port):
     body = json.dumps({"jsonrpc": "2.0", "id": 1, "method": "initialize",
                        "params": {"protocolVersion": "2024-11-05"}}).encode()
-    try:
-        client = connect(port)
-        client.sendall(b"POST /mcp HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nContent-Type: application/json\r\n"
-                       b"Accept: application/json, text/event-stream\r\nContent-Length: %d\r\n\r\n" % (port, len(body))
-                       + body)
-        answer = b""
-        while b"\r\n" not in answer:
-            chunk = client.recv(1024)
-            if not chunk:
-                break
-            answer += chunk
-    except OSError:
-        answer = b""
+    _, answer = exchange(port, b"POST /mcp HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nContent-Type: application/json\r\n"
+                               b"Accept: application/json, text/event-stream\r\nContent-Length: %d\r\n\r\n"
+                         % (port, len(body)) + body, b"\r\n")
     fields = answer.split(b" ")
     print(fields[1].decode() if answer.startswith(b"HTTP/1.1 ") and len(fields) > 1 else "refused", flush=True)
 
