@@ -11,7 +11,7 @@ namespace LoopbackPortOwner {
 bool isListeningInThisProcess(quint16 port);
 
 // One end of a TCP connection. An IPv4-mapped IPv6 address (::ffff:127.0.0.1) stands for its
-// IPv4 address: the client's own socket is an IPv4 one.
+// IPv4 address; the client's own socket may be of either family (see LoopbackPeer).
 struct TcpEndpoint
 {
     int family = 0; // AF_INET or AF_INET6
