@@ -38,6 +38,14 @@ bool intMember(const QJsonObject &object, const char *key, int *out)
 }
 
 constexpr int kMaxTicksPerLine = 32;
+// A client's own text in a log line (an event name) is cut here: a line of the protocol may
+// be 64 KiB long.
+constexpr int kLoggedClientText = 64;
+
+QString loggedText(const QString &text)
+{
+    return text.size() <= kLoggedClientText ? text : text.left(kLoggedClientText) + QStringLiteral("...");
+}
 // What one client may have waiting in the socket's buffer; beyond it the kernel holds the
 // rest back, so a flood cannot fill memory.
 constexpr qint64 kReadBufferBytes = 256 * 1024;
@@ -70,7 +78,7 @@ bool KXTcpServer::listen(const QHostAddress &address, quint16 port)
 {
     QString logLine;
     const bool ok = LocalServer::listenAnew(m_server, address, port, QStringLiteral("Network device server"), logLine);
-    emit sigPrintLog(logLine);
+    printLog(logLine);
     return ok;
 }
 
@@ -205,7 +213,7 @@ void KXTcpServer::onNewConnection()
             // A flood is refused at the door again and again: the first refusal and every
             // thousandth are logged.
             if (m_refusedAtDoor++ % 1000 == 0)
-                emit sigPrintLog(QStringLiteral("Network device %1 refused: too many sockets of its address are waiting"
+                printLog(QStringLiteral("Network device %1 refused: too many sockets of its address are waiting"
                                                 " (%2 refused so far)")
                                      .arg(describe(socket))
                                      .arg(m_refusedAtDoor));
@@ -225,7 +233,7 @@ void KXTcpServer::onNewConnection()
         client.helloTimer->start(m_helloTimeoutMs);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { onDisconnected(socket); });
-        emit sigPrintLog(QStringLiteral("Network device %1 connected").arg(describe(socket)));
+        printLog(QStringLiteral("Network device %1 connected").arg(describe(socket)));
     }
 }
 
@@ -235,23 +243,43 @@ void KXTcpServer::setLogRateLimit(int lines, int intervalMs)
     m_logIntervalMs = intervalMs;
 }
 
+void KXTcpServer::setLogClock(LogThrottle::Clock clock)
+{
+    m_logClock = clock;
+    m_serverLog.setClock(std::move(clock));
+}
+
+qint64 KXTcpServer::logClockNow() const
+{
+    return m_logClock ? m_logClock() : m_clock.elapsed();
+}
+
+void KXTcpServer::printLog(const QString &text)
+{
+    const LogThrottle::Verdict verdict = m_serverLog.take();
+    if (verdict.leftOut > 0)
+        emit sigPrintLog(QStringLiteral("Network device server: %1 log lines left out in the last minute").arg(verdict.leftOut));
+    if (verdict.write)
+        emit sigPrintLog(text);
+}
+
 void KXTcpServer::logAbout(QTcpSocket *socket, const QString &text)
 {
     auto it = m_clients.find(socket);
     if (it == m_clients.end()) {
-        emit sigPrintLog(text);
+        printLog(text);
         return;
     }
-    const qint64 now = m_clock.elapsed();
+    const qint64 now = logClockNow();
     if (it->windowStartMs < 0 || now - it->windowStartMs >= m_logIntervalMs) {
         it->windowStartMs = now;
         it->loggedInWindow = 0;
     }
     ++it->loggedInWindow;
     if (it->loggedInWindow <= m_logLinesPerInterval)
-        emit sigPrintLog(text);
+        printLog(text);
     else if (it->loggedInWindow == m_logLinesPerInterval + 1)
-        emit sigPrintLog(QStringLiteral("Network device %1 sends more bad input; not logged for now").arg(describe(socket)));
+        printLog(QStringLiteral("Network device %1 sends more bad input; not logged for now").arg(describe(socket)));
 }
 
 void KXTcpServer::continueLater(QTcpSocket *socket)
@@ -342,7 +370,7 @@ void KXTcpServer::handleLine(QTcpSocket *socket, Client &client, const QByteArra
         return;
     }
     if (!client.introduced) {
-        logAbout(socket, QStringLiteral("Network device %1 sent \"%2\" before saying who it is").arg(describe(socket), event));
+        logAbout(socket, QStringLiteral("Network device %1 sent \"%2\" before saying who it is").arg(describe(socket), loggedText(event)));
         return;
     }
     handleEvent(socket, event, message);
@@ -352,7 +380,7 @@ void KXTcpServer::handleEvent(QTcpSocket *socket, const QString &event, const QJ
 {
     int location = 0;
     if (!intMember(message, "location", &location) || location < 0) {
-        logAbout(socket, QStringLiteral("Network device %1 sent \"%2\" without a valid location").arg(describe(socket), event));
+        logAbout(socket, QStringLiteral("Network device %1 sent \"%2\" without a valid location").arg(describe(socket), loggedText(event)));
         return;
     }
     if (event == QLatin1String("keyDown")) {
@@ -378,7 +406,7 @@ void KXTcpServer::handleEvent(QTcpSocket *socket, const QString &event, const QJ
         for (int i = 0; i < steps && guard && m_clients.contains(socket); ++i)
             emit sigClientDialRotate(socket, location, direction, pressed);
     } else {
-        logAbout(socket, QStringLiteral("Network device %1 sent the unknown event \"%2\"").arg(describe(socket), event));
+        logAbout(socket, QStringLiteral("Network device %1 sent the unknown event \"%2\"").arg(describe(socket), loggedText(event)));
     }
 }
 
@@ -386,7 +414,7 @@ void KXTcpServer::drop(QTcpSocket *socket, const QString &why)
 {
     if (!m_clients.contains(socket))
         return;
-    emit sigPrintLog(QStringLiteral("Network device %1 dropped: %2").arg(describe(socket), why));
+    printLog(QStringLiteral("Network device %1 dropped: %2").arg(describe(socket), why));
     socket->abort();
     onDisconnected(socket);
 }
@@ -402,6 +430,6 @@ void KXTcpServer::onDisconnected(QTcpSocket *socket)
     socket->disconnect(this);
     if (introduced)
         emit sigClientDisconnected(socket);
-    emit sigPrintLog(QStringLiteral("Network device %1 disconnected").arg(describe(socket)));
+    printLog(QStringLiteral("Network device %1 disconnected").arg(describe(socket)));
     retire(socket);
 }

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+#include "os/logthrottle.h"
+
 class QJsonObject;
 class QTimer;
 
@@ -67,6 +69,11 @@ public:
     // Log lines about one client's bad input: at most lines per interval, then one line that
     // says the rest is not logged until the interval has passed.
     void setLogRateLimit(int lines, int intervalMs);
+    // All the server's log lines together, whatever client or address they are about: at most
+    // lines a minute (100), then one line a minute with the count of those left out, so that
+    // sockets from ever new addresses cannot fill the log. Tests set the clock both limits go by.
+    void setServerLogLimit(int linesPerMinute) { m_serverLog.setBurst(linesPerMinute, kServerLogIntervalMs); }
+    void setLogClock(LogThrottle::Clock clock);
     // Lines handled from one client before the others get their turn.
     void setLinesPerSlice(int lines) { m_linesPerSlice = qMax(1, lines); }
 
@@ -111,6 +118,9 @@ private:
     void drop(QTcpSocket *socket, const QString &why);
     // A log line about a client's input, within that client's log budget.
     void logAbout(QTcpSocket *socket, const QString &text);
+    // Every log line of the server, within the server's budget.
+    void printLog(const QString &text);
+    qint64 logClockNow() const;
     void continueLater(QTcpSocket *socket);
     void retire(QTcpSocket *socket);
     void releaseRetired();
@@ -131,6 +141,9 @@ private:
     int m_logIntervalMs = 10000;
     int m_linesPerSlice = 64;
     QElapsedTimer m_clock;
+    static constexpr qint64 kServerLogIntervalMs = 60000;
+    LogThrottle m_serverLog{100, kServerLogIntervalMs};
+    LogThrottle::Clock m_logClock; // none: m_clock
     // Receivers of the reports may run a local event loop (the admission downloads its list),
     // in which the client can go away. Its socket is kept until the outermost report has
     // returned, so the receiver's pointer stays valid until then.

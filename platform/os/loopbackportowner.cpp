@@ -82,9 +82,26 @@ bool normalisedPair(const TcpEndpoint &serverEnd, const TcpEndpoint &clientEnd, 
     return client.family == server.family && (client.family == AF_INET || client.family == AF_INET6);
 }
 
-bool sameAddress(const quint32 *kernel, const TcpEndpoint &end)
+// An IPv4 end as a dual-stack IPv6 socket holds it (::ffff:a.b.c.d); other ends as they are.
+TcpEndpoint mapped(const TcpEndpoint &end)
 {
-    return std::memcmp(kernel, end.address, addressLength(end.family)) == 0;
+    if (end.family != AF_INET)
+        return end;
+    TcpEndpoint v6;
+    v6.family = AF_INET6;
+    v6.address[10] = 0xff;
+    v6.address[11] = 0xff;
+    std::memcpy(v6.address + 12, end.address, 4);
+    v6.port = end.port;
+    return v6;
+}
+
+// The kernel's address of a socket of the family against an end: an IPv6 socket's
+// IPv4-mapped address matches the IPv4 end it stands for.
+bool sameAddress(int kernelFamily, const quint32 *kernel, const TcpEndpoint &end)
+{
+    const TcpEndpoint wanted = kernelFamily == end.family ? end : mapped(end);
+    return wanted.family == kernelFamily && std::memcmp(kernel, wanted.address, addressLength(kernelFamily)) == 0;
 }
 
 enum class Answer { Found, NoSuchConnection, NotAvailable };
@@ -93,7 +110,8 @@ enum class Answer { Found, NoSuchConnection, NotAvailable };
 // exact even while other sockets come and go, which a read of /proc/net/tcp in pages is not.
 // The kernel looks the connection up as a packet from the server's end to the client's would
 // be, so it may answer with a socket that only listens on the client's port, or with a
-// TIME_WAIT entry: only an established socket of exactly this connection counts.
+// TIME_WAIT entry: only an established socket of exactly this connection counts. Asked as
+// IPv4, it answers for a dual-stack client with that client's IPv6 socket.
 Answer peerFromSocketDiag(const TcpEndpoint &server, const TcpEndpoint &client, LoopbackPeer &peer)
 {
     const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
@@ -128,12 +146,17 @@ Answer peerFromSocketDiag(const TcpEndpoint &server, const TcpEndpoint &client, 
                 && reply->nlmsg_len >= NLMSG_LENGTH(sizeof(inet_diag_msg))) {
                 const auto *found = static_cast<const inet_diag_msg *>(NLMSG_DATA(reply));
                 answer = Answer::NoSuchConnection;
-                if (found->idiag_family == client.family && found->idiag_state == TCP_ESTABLISHED
-                    && ntohs(found->id.idiag_sport) == client.port && ntohs(found->id.idiag_dport) == server.port
-                    && sameAddress(found->id.idiag_src, client) && sameAddress(found->id.idiag_dst, server)) {
-                    peer.uid = (long long)found->idiag_uid;
-                    peer.inode = found->idiag_inode;
-                    answer = Answer::Found;
+                const int family = found->idiag_family;
+                if (ntohs(found->id.idiag_sport) == client.port && ntohs(found->id.idiag_dport) == server.port
+                    && sameAddress(family, found->id.idiag_src, client) && sameAddress(family, found->id.idiag_dst, server)) {
+                    if (found->idiag_state == TCP_ESTABLISHED) {
+                        peer.uid = (long long)found->idiag_uid;
+                        peer.inode = found->idiag_inode;
+                        peer.miss = LoopbackPeer::Miss::None;
+                        answer = Answer::Found;
+                    } else {
+                        peer.miss = LoopbackPeer::Miss::NotEstablished;
+                    }
                 }
             } else if (reply->nlmsg_type == NLMSG_ERROR
                        && reply->nlmsg_len >= NLMSG_LENGTH(sizeof(nlmsgerr))) {
@@ -164,14 +187,14 @@ std::string procTableEnd(const TcpEndpoint &end)
     return text + word;
 }
 
-LoopbackPeer peerFromProcTable(const TcpEndpoint &server, const TcpEndpoint &client)
+// One table (tcp or tcp6) for the connection between the ends, as that table writes them.
+void findInProcTable(const char *path, const TcpEndpoint &server, const TcpEndpoint &client, LoopbackPeer &peer)
 {
     const std::string local = procTableEnd(client);
     const std::string remote = procTableEnd(server);
-    const int fd = ::open(client.family == AF_INET ? "/proc/net/tcp" : "/proc/net/tcp6", O_RDONLY | O_CLOEXEC);
-    LoopbackPeer peer;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return peer;
+        return;
     std::string pending;
     char chunk[65536];
     bool header = true;
@@ -194,16 +217,34 @@ LoopbackPeer peerFromProcTable(const TcpEndpoint &server, const TcpEndpoint &cli
             unsigned long long inode = 0;
             if (std::sscanf(line.c_str(), "%15s %63s %63s %7s %39s %39s %15s %lu %lu %llu", sl, loc, rem, st, queues,
                             timer, retransmits, &owner, &timeout, &inode)
-                    == 10
-                && strcasecmp(loc, local.c_str()) == 0 && strcasecmp(rem, remote.c_str()) == 0
-                && std::strcmp(st, "01") == 0) {
+                    != 10
+                || strcasecmp(loc, local.c_str()) != 0 || strcasecmp(rem, remote.c_str()) != 0)
+                continue;
+            if (std::strcmp(st, "01") == 0) {
                 peer.uid = (long long)owner;
                 peer.inode = inode;
+                peer.miss = LoopbackPeer::Miss::None;
+            } else {
+                peer.miss = LoopbackPeer::Miss::NotEstablished;
             }
         }
         pending.erase(0, start);
     }
     ::close(fd);
+}
+
+// An IPv4 connection's client may be a dual-stack IPv6 socket, listed in tcp6 with mapped
+// addresses.
+LoopbackPeer peerFromProcTable(const TcpEndpoint &server, const TcpEndpoint &client)
+{
+    LoopbackPeer peer;
+    if (client.family == AF_INET6) {
+        findInProcTable("/proc/net/tcp6", server, client, peer);
+        return peer;
+    }
+    findInProcTable("/proc/net/tcp", server, client, peer);
+    if (peer.uid < 0)
+        findInProcTable("/proc/net/tcp6", mapped(server), mapped(client), peer);
     return peer;
 }
 
@@ -226,20 +267,41 @@ bool endpointOf(const sockaddr_storage &address, TcpEndpoint &end)
     return false;
 }
 
+LoopbackPeer notAConnection()
+{
+    LoopbackPeer peer;
+    peer.miss = LoopbackPeer::Miss::NotAConnection;
+    return peer;
+}
+
 } // namespace
+
+const char *describe(LoopbackPeer::Miss miss)
+{
+    switch (miss) {
+    case LoopbackPeer::Miss::None:
+        return "its client end was found";
+    case LoopbackPeer::Miss::NotAConnection:
+        return "it is no connected TCP socket";
+    case LoopbackPeer::Miss::NotListed:
+        return "the kernel lists no socket for its client end (gone already, or in another network namespace)";
+    case LoopbackPeer::Miss::NotEstablished:
+        return "its client end is no longer established (closed by its program, or in TIME_WAIT)";
+    }
+    return "";
+}
 
 LoopbackPeer clientOfConnection(const TcpEndpoint &serverEnd, const TcpEndpoint &clientEnd)
 {
     TcpEndpoint server;
     TcpEndpoint client;
     if (!normalisedPair(serverEnd, clientEnd, server, client))
-        return {};
+        return notAConnection();
     LoopbackPeer peer;
     switch (peerFromSocketDiag(server, client, peer)) {
     case Answer::Found:
-        return peer;
     case Answer::NoSuchConnection:
-        return {};
+        return peer;
     case Answer::NotAvailable:
         break;
     }
@@ -251,7 +313,7 @@ LoopbackPeer clientOfConnectionInSocketTable(const TcpEndpoint &serverEnd, const
     TcpEndpoint server;
     TcpEndpoint client;
     if (!normalisedPair(serverEnd, clientEnd, server, client))
-        return {};
+        return notAConnection();
     return peerFromProcTable(server, client);
 }
 
@@ -261,7 +323,7 @@ LoopbackPeer clientOfAcceptedSocket(int descriptor)
     socklen_t protocolLength = sizeof(protocol);
     if (descriptor < 0 || ::getsockopt(descriptor, SOL_SOCKET, SO_PROTOCOL, &protocol, &protocolLength) != 0
         || protocol != IPPROTO_TCP)
-        return {};
+        return notAConnection();
     sockaddr_storage local{};
     sockaddr_storage remote{};
     socklen_t localLength = sizeof(local);
@@ -271,7 +333,7 @@ LoopbackPeer clientOfAcceptedSocket(int descriptor)
     if (::getsockname(descriptor, reinterpret_cast<sockaddr *>(&local), &localLength) != 0
         || ::getpeername(descriptor, reinterpret_cast<sockaddr *>(&remote), &remoteLength) != 0
         || !endpointOf(local, server) || !endpointOf(remote, client))
-        return {};
+        return notAConnection();
     return clientOfConnection(server, client);
 }
 

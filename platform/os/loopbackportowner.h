@@ -11,7 +11,7 @@ namespace LoopbackPortOwner {
 bool isListeningInThisProcess(quint16 port);
 
 // One end of a TCP connection. An IPv4-mapped IPv6 address (::ffff:127.0.0.1) stands for its
-// IPv4 address: the client's own socket is an IPv4 one.
+// IPv4 address; the client's own socket may be of either family (see LoopbackPeer).
 struct TcpEndpoint
 {
     int family = 0; // AF_INET or AF_INET6
@@ -24,12 +24,21 @@ struct TcpEndpoint
 // connection (both addresses, both ports) in the established state: gone, closing or closed
 // by its program (the kernel then reports user 0), in TIME_WAIT (user 0 too), or in another
 // network namespace.
+// A client socket of a dual-stack program (an IPv6 socket connected to ::ffff:127.0.0.1) is
+// an IPv6 socket in the kernel's tables while the server's end is an IPv4 one: such a
+// connection is matched by either family.
 // Plain system calls only: these run on server threads without an event loop.
 struct LoopbackPeer
 {
+    // Why no owner was found (None when uid is set).
+    enum class Miss { None, NotAConnection, NotListed, NotEstablished };
     long long uid = -1;
     unsigned long long inode = 0;
+    Miss miss = Miss::NotListed;
 };
+
+// The reason of a miss as a log line says it ("the kernel lists no socket for ...").
+const char *describe(LoopbackPeer::Miss miss);
 
 // server: our end, as our accepted socket sees it; client: the peer's end. Asked of the
 // kernel by sock_diag for that one connection (exact while other sockets come and go), else

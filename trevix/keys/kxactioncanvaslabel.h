@@ -1001,8 +1001,9 @@ private:
     void stepLedValue(int KeyHost::LedState::*field, int delta, int lowest, int highest,
                       void (KXActionCanvasLabel::*send)(int));
     // The common start of press and release: false when nothing at all may happen; runAction
-    // tells whether the action runs (an action, and key functions enabled).
-    bool startHardwareDispatch(const char *name, bool &runAction);
+    // tells whether the action runs (an action, and key functions enabled); logLine is the
+    // dispatch's log line, written once the event has gone out.
+    bool startHardwareDispatch(const char *name, bool &runAction, QString &logLine);
     // The built-ins that press and one-shot run alike; false when the id is none of them.
     bool runSharedBuiltin(const QString &uuid, Dispatch dispatch);
 

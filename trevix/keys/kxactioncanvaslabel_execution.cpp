@@ -15,6 +15,9 @@
 #include "devicemodels/devicedatasheet.h"
 #include "devicecontrol/devicecontroller.h"
 
+#include <QPointer>
+#include <QScopeGuard>
+
 namespace {
 
 const QString kPrefix = QStringLiteral("com.quenby.trevix.");
@@ -169,13 +172,25 @@ bool KXActionCanvasLabel::runSharedBuiltin(const QString &uuid, Dispatch dispatc
 
 // ---- Press
 
-bool KXActionCanvasLabel::startHardwareDispatch(const char *name, bool &runAction)
+namespace {
+// The key's line goes to the log once its press or release has gone out (whatever way the
+// dispatch returns): a plug-in's event never waits for the log file.
+auto logAfterDispatch(KXActionCanvasLabel *key, const QString &line)
+{
+    return qScopeGuard([key = QPointer<KXActionCanvasLabel>(key), line] {
+        if (key)
+            emit key->sigPrintLog(line);
+    });
+}
+} // namespace
+
+bool KXActionCanvasLabel::startHardwareDispatch(const char *name, bool &runAction, QString &logLine)
 {
     const QString &uuid = d->model.settings().action().UUID;
     // A removed plug-in and a key without a device end the event silently.
     if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), uuid) || !getCurrentDevice())
         return false;
-    emit sigPrintLog(QStringLiteral("KXActionCanvasLabel::%1() ").arg(QLatin1String(name)) + uuid);
+    logLine = QStringLiteral("KXActionCanvasLabel::%1() ").arg(QLatin1String(name)) + uuid;
     KeyHost *host = keyHost();
     runAction = !uuid.isEmpty() && !(host && host->isKeyFunctionDisabled());
     return true;
@@ -185,8 +200,10 @@ void KXActionCanvasLabel::performActionKeyDown()
 {
     const QString uuid = d->model.settings().action().UUID;
     bool runAction = false;
-    if (!startHardwareDispatch("performActionKeyDown", runAction))
+    QString logLine;
+    if (!startHardwareDispatch("performActionKeyDown", runAction, logLine))
         return;
+    const auto logLater = logAfterDispatch(this, logLine);
     if (!runAction) {
         keyDownCord();
         return;
@@ -238,8 +255,10 @@ void KXActionCanvasLabel::performActionKeyUp()
 {
     const QString uuid = d->model.settings().action().UUID;
     bool runAction = false;
-    if (!startHardwareDispatch("performActionKeyUp", runAction))
+    QString logLine;
+    if (!startHardwareDispatch("performActionKeyUp", runAction, logLine))
         return;
+    const auto logLater = logAfterDispatch(this, logLine);
     if (runAction) {
         if (isSuperHotkey(uuid)) {
             runSuperHotkey(Dispatch::Release);

@@ -151,6 +151,9 @@ void KXActionCanvasLabel::performActionKnob(KnobActionType type, bool pressed, c
     const bool turn = type == KnobRotateRight || type == KnobRotateLeft;
     // A press whose lift the device reports keeps the knob down until that lift (dialUp);
     // a turn meanwhile is a turn while pressed, whatever its caller knows of the press.
+    // A turn gathered before the press was made before it: it is told first, as not pressed.
+    if (type == KnobPress)
+        d->model.runner().flushKnobTurn();
     if (type == KnobPress && pressed)
         d->model.runner().setKnobHeld(true);
     const auto flush = [this](bool clockwise, bool turnPressed, const QString &uuid) {

@@ -3,6 +3,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "lazylibrary/lazylibrary.h"
 #include "mcp/guithreadcall.h"
+#include "pluginmanager/pluginlaunchcontract.h"
 #include "scenes/kxprofilemanager.h"
 
 #include <QApplication>
@@ -133,6 +134,9 @@ void FirstUseLibraryCheck::start(const QString &program, int timeoutMs)
             finish(parse(copy->readAllStandardOutput()));
     });
     deadline->start(timeoutMs);
+    // The copy needs none of the program's descriptors (browser files, sockets, pipes): it
+    // starts with standard input, output and error only, as plug-ins do.
+    copy->setChildProcessModifier([] { PluginLaunchContract::closeInheritedDescriptors(); });
     copy->start(program, {QLatin1String(kOption)});
 }
 

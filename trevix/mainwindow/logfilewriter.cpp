@@ -43,6 +43,22 @@ bool openForAppend(QFile &file, const QString &path)
     return file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
 }
 
+// The oldest log files of the folder beyond the kept number go, never the one in use.
+void removeOldestFiles(const QString &folder, const QString &inUse)
+{
+    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("log-*.txt")}, QDir::Files,
+                                                         QDir::Time | QDir::Reversed);
+    qsizetype excess = files.size() - LogFileWriter::kKeptFiles;
+    for (const QFileInfo &file : files) {
+        if (excess <= 0)
+            break;
+        if (file.fileName() == inUse)
+            continue;
+        if (QFile::remove(file.filePath()))
+            --excess;
+    }
+}
+
 QString defaultFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/logs");
@@ -150,8 +166,12 @@ void outputMessage(QtMsgType type, const QMessageLogContext &, const QString &te
 
     const QString name = s.currentFile.isEmpty() ? LogFileWriter::firstFileName(s.startStamp) : s.currentFile;
     QFile &file = s.file;
-    if (!openForAppend(file, QDir::toNativeSeparators(folder + QLatin1Char('/') + name)))
+    const QString path = QDir::toNativeSeparators(folder + QLatin1Char('/') + name);
+    const bool begun = !file.isOpen() || file.fileName() != path;
+    if (!openForAppend(file, path))
         return;
+    if (begun)
+        removeOldestFiles(folder, name);
     if (file.size() >= LogFileWriter::kRotationSize) {
         file.close();
         s.currentFile = LogFileWriter::continuationFileName(s.startStamp, s.index);
@@ -159,13 +179,14 @@ void outputMessage(QtMsgType type, const QMessageLogContext &, const QString &te
         CrashHandler::recordLogFiles(s.startStamp, s.index);
         if (!openForAppend(file, QDir::toNativeSeparators(folder + QLatin1Char('/') + s.currentFile)))
             return;
+        removeOldestFiles(folder, s.currentFile);
     }
     const QByteArray bytes = line.toUtf8();
     if (file.write(bytes) == bytes.size())
         return;
     // A failed write (the file went away, the disk had a hiccup): once more on a fresh open.
-    const QString path = file.fileName();
+    const QString written = file.fileName();
     file.close();
-    if (openForAppend(file, path) && file.write(bytes) != bytes.size())
+    if (openForAppend(file, written) && file.write(bytes) != bytes.size())
         file.close();
 }

@@ -7,12 +7,16 @@
 
 // The run's log file. Every Qt message except debug becomes one line
 // "[yyyy-MM-dd hh:mm:ss.zzz] <Level:> <text>\r\n" in "<data>/logs/log-<start>.txt"; once a
-// file has reached 10 MiB the next line starts "log-<start>-<n>.txt". Each line is written
+// file has reached 10 MiB the next line starts "log-<start>-<n>.txt". The folder keeps the
+// newest kKeptFiles files of this and earlier runs: when a file is begun, the oldest beyond
+// that are removed, so the folder never holds much more than kKeptFiles * 10 MiB, however
+// much is logged. Each line is written
 // straight to the file (kept open between lines) under one recursive lock, so lines of
 // different threads never mix and every line is in the file when a crash follows.
 namespace LogFileWriter {
 
 inline constexpr qint64 kRotationSize = 10485760; // 0xA00000
+inline constexpr int kKeptFiles = 10;
 
 // Start time of the run ("yyyy-MM-dd-hh-mm-ss"); names the files. Set once by main.
 void setLogFileName(const QString &startStamp);

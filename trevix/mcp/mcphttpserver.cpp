@@ -38,8 +38,6 @@ constexpr int kWriteTimeoutMs = 5000;
 // The client socket of the request a worker thread serves (its process is the client an
 // event stream is counted for).
 thread_local unsigned long long t_peerInode = 0;
-// A refused connection is logged at most this often (a flood would fill the log).
-constexpr auto kRefusalLogInterval = std::chrono::seconds(10);
 
 json rpcError(const json &id, int code, const std::string &message)
 {
@@ -454,16 +452,17 @@ void McpHttpServer::admitConnection(int socket)
         m_gate->admit(socket, client.inode);
         return;
     }
+    // A flood would fill the log: the first of each kind, then a count a minute (counted
+    // before the answer, so that the count holds whatever the client does next).
+    const std::string reason = owner >= 0 ? "of another user (uid " + std::to_string(owner) + ")"
+                                          : std::string(": ") + LoopbackPortOwner::describe(client.miss);
+    const LogThrottle::Verdict verdict = m_refusalLog.take(owner >= 0 ? "another user" : reason);
+    if (verdict.leftOut > 0)
+        log("MCP server: " + std::to_string(verdict.leftOut)
+            + " more refused connections like the following in the last minute, not logged");
+    if (verdict.write)
+        log("MCP server: refused a connection " + reason);
     McpConnectionGate::refuse(socket, 403, "Forbidden");
-    std::lock_guard<std::mutex> lock(m_refusalMutex);
-    ++m_refusalsSinceLog;
-    const auto now = std::chrono::steady_clock::now();
-    if (m_refusalsSinceLog == 1 || now - m_lastRefusalLog >= kRefusalLogInterval) {
-        log("MCP server: refused " + std::to_string(m_refusalsSinceLog) + " connection(s) of another user (uid "
-            + std::to_string(owner) + ")");
-        m_lastRefusalLog = now;
-        m_refusalsSinceLog = 0;
-    }
 }
 
 void McpHttpServer::dispatch(McpConnectionGate::Connection &&connection)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mcp/mcpconnectiongate.h"
+#include "os/logthrottle.h"
 
 #include <nlohmann/json.hpp>
 
@@ -79,6 +80,9 @@ public:
     void setLimits(const McpServerLimits &limits) { m_limits = limits; }
     // The user whose programs are served (this process's user unless set; before start()).
     void setAdmittedUser(long long uid) { m_admittedUid = uid; }
+    // Refused connections are logged by kind (another user, no client end found, with the
+    // reason): the first of each kind, then a count a minute. Tests set its clock.
+    LogThrottle &refusalLog() { return m_refusalLog; }
 
     // Binds and serves; with blocking false on a thread of its own and returns at once.
     // False when the address cannot be bound (the reason is logged).
@@ -132,9 +136,7 @@ private:
     std::atomic<bool> m_listenEnded{false};
     Logger m_logger;
 
-    mutable std::mutex m_refusalMutex;
-    std::chrono::steady_clock::time_point m_lastRefusalLog;
-    size_t m_refusalsSinceLog = 0;
+    LogThrottle m_refusalLog;
 
     mutable std::mutex m_mutex; // the fields below
     std::condition_variable m_sessionsChanged;

@@ -116,6 +116,12 @@ void KXPluginManager::startDeferredLaunches(int firstDelayMs, int spacingMs)
 void KXPluginManager::launch(const QString &folderName, const QString &folderPath, const QJsonObject &manifest,
                              LaunchKind kind, const PluginCode &previous, bool now)
 {
+    // A built-in plug-in without code (the OBS Studio one: its keys are served by the OBS pane
+    // inside Trevix) has nothing to start, and nothing has failed; it is loaded as a built-in
+    // or, when the user enables it, like an installed one.
+    const bool builtIn = kind == LaunchKind::Private || manifest.value(QStringLiteral("PrivateAPI")).toBool(false);
+    if (builtIn && !PluginLaunchContract::namesCode(manifest))
+        return;
     QString refusal;
     const QString codePath = PluginLaunchContract::resolveCodePath(folderPath, manifest, &refusal);
     if (codePath.isEmpty()) {

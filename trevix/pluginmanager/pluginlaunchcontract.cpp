@@ -26,11 +26,28 @@ bool isInside(const QString &folderPath, const QString &path)
 
 } // namespace
 
+namespace {
+QString codeFileName(const QJsonObject &manifest)
+{
+    const QString mac = manifest.value(QStringLiteral("CodePathMac")).toString();
+    return mac.isEmpty() ? manifest.value(QStringLiteral("CodePath")).toString() : mac;
+}
+} // namespace
+
+bool namesCode(const QJsonObject &manifest)
+{
+    return !codeFileName(manifest).isEmpty();
+}
+
 QString resolveCodePath(const QString &folderPath, const QJsonObject &manifest, QString *refusal)
 {
-    QString relative = manifest.value(QStringLiteral("CodePathMac")).toString();
-    if (relative.isEmpty())
-        relative = manifest.value(QStringLiteral("CodePath")).toString();
+    const QString relative = codeFileName(manifest);
+    // No name is no code: the folder itself is no program to start.
+    if (relative.isEmpty()) {
+        if (refusal)
+            *refusal = QStringLiteral("The manifest names no code file");
+        return {};
+    }
     QString candidate = QDir::toNativeSeparators(folderPath + QLatin1Char('/') + relative);
     if (!QFileInfo::exists(candidate)) {
         for (const char *suffix : {".html", ".app", ".js", ".mjs", ".cjs"}) {

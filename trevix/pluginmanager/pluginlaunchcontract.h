@@ -12,9 +12,12 @@ enum class Kind { Page, Script, Program };
 
 // The code file named by "CodePathMac" (when not empty) or "CodePath", trying the suffixes
 // ".html", ".app", ".js", ".mjs" and ".cjs" when the name itself does not exist. Empty when
-// nothing exists or when the file lies outside the plug-in folder (a ".." or a link
+// nothing exists, when the manifest names no file, or when the file lies outside the plug-in folder (a ".." or a link
 // leading out); *refusal then says why.
 QString resolveCodePath(const QString &folderPath, const QJsonObject &manifest, QString *refusal = nullptr);
+// Whether the manifest names a code file at all (a built-in plug-in whose actions Trevix
+// serves itself names none).
+bool namesCode(const QJsonObject &manifest);
 Kind kindOf(const QString &codePath);
 
 // The Node.js version a manifest asks for: digits and dots only, else none (empty).

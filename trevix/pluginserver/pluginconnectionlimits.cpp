@@ -1,7 +1,5 @@
 #include "pluginserver/pluginconnectionlimits.h"
 
-#include "os/loopbackportowner.h"
-
 #include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
@@ -39,10 +37,23 @@ void PluginConnectionLimits::setHandshakeTimes(int deadlineMs, int graceMs)
     m_graceMs = qMin(graceMs, deadlineMs);
 }
 
-int PluginConnectionLimits::kernelPeerUid(QTcpSocket *socket)
+LoopbackPortOwner::LoopbackPeer PluginConnectionLimits::kernelPeerUid(QTcpSocket *socket)
 {
-    const long long uid = LoopbackPortOwner::clientOfAcceptedSocket(int(socket->socketDescriptor())).uid;
-    return uid >= 0 && uid <= INT_MAX ? int(uid) : -1;
+    LoopbackPortOwner::LoopbackPeer peer = LoopbackPortOwner::clientOfAcceptedSocket(int(socket->socketDescriptor()));
+    if (peer.uid > INT_MAX)
+        peer.uid = -1;
+    return peer;
+}
+
+void PluginConnectionLimits::logLimited(const std::string &kind, const QString &line)
+{
+    // A flood would flood the log too.
+    const LogThrottle::Verdict verdict = m_logThrottle.take(kind);
+    if (verdict.leftOut > 0)
+        qWarning().noquote() << QStringLiteral("Plug-in server: %1 more like the following in the last minute, not logged")
+                                    .arg(verdict.leftOut);
+    if (verdict.write)
+        qWarning().noquote() << line;
 }
 
 bool PluginConnectionLimits::fits(int uid) const
@@ -55,10 +66,8 @@ void PluginConnectionLimits::close(QTcpSocket *socket, const char *why)
 {
     // Counted out now: the socket object goes later.
     release(socket);
-    if (m_shed++ % 1000 == 0)
-        qWarning().noquote() << QStringLiteral("Plug-in server closed a connection that %1 (%2 so far)")
-                                    .arg(QLatin1String(why))
-                                    .arg(m_shed);
+    logLimited(std::string("closed: ") + why,
+               QStringLiteral("Plug-in server closed a connection that %1").arg(QLatin1String(why)));
     socket->abort();
     socket->deleteLater();
 }
@@ -81,15 +90,15 @@ bool PluginConnectionLimits::admit(QTcpSocket *socket)
 {
     if (!socket)
         return false;
-    const int uid = m_peerUid ? m_peerUid(socket) : -1;
+    const LoopbackPortOwner::LoopbackPeer peer = m_peerUid ? m_peerUid(socket) : LoopbackPortOwner::LoopbackPeer();
+    const int uid = peer.uid >= 0 ? int(peer.uid) : -1;
     if (uid < 0) {
         // Closed again already, or from another network namespace: no user to count it for.
-        if (m_unmatched++ % 1000 == 0)
-            qWarning().noquote() << QStringLiteral("Plug-in server refused the connection from %1:%2: the kernel lists"
-                                                   " no established client socket for it (%3 so far)")
-                                        .arg(socket->peerAddress().toString())
-                                        .arg(socket->peerPort())
-                                        .arg(m_unmatched);
+        logLimited(std::string("unmatched: ") + LoopbackPortOwner::describe(peer.miss),
+                   QStringLiteral("Plug-in server refused the connection from %1:%2: %3")
+                       .arg(socket->peerAddress().toString())
+                       .arg(socket->peerPort())
+                       .arg(QLatin1String(LoopbackPortOwner::describe(peer.miss))));
         return false;
     }
     const bool ownUser = uid == int(::getuid());
@@ -100,13 +109,13 @@ bool PluginConnectionLimits::admit(QTcpSocket *socket)
     if (count() >= m_caps.total && !shedOverdueHandshake(uid))
         shedOverdueHandshake(-1);
     if (!fits(uid)) {
-        // A flood would flood the log too: the first refusal and every thousandth.
-        if (m_refused++ % 1000 == 0)
-            qWarning().noquote() << QStringLiteral("Plug-in server refused a connection of user %1: %2 connections open"
-                                                   " (%3 refused so far)")
-                                        .arg(uid)
-                                        .arg(count())
-                                        .arg(m_refused);
+        const bool userFull = !ownUser && m_perUser.value(uid) >= m_caps.perOtherUser;
+        logLimited(userFull ? "refused: the user's cap" : "refused: the total cap",
+                   QStringLiteral("Plug-in server refused a connection of user %1: %2")
+                       .arg(uid)
+                       .arg(userFull ? QStringLiteral("that user has %1 connections open, its most")
+                                           .arg(m_perUser.value(uid))
+                                     : QStringLiteral("%1 connections open, the most it holds").arg(count())));
         return false;
     }
     m_owners.insert(socket, uid);

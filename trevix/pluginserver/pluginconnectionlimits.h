@@ -7,6 +7,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include "os/logthrottle.h"
+#include "os/loopbackportowner.h"
+
 #include <functional>
 
 class QTcpSocket;
@@ -46,11 +49,13 @@ public:
     Caps caps() const { return m_caps; }
     // Both in milliseconds; the grace at most the deadline.
     void setHandshakeTimes(int deadlineMs, int graceMs);
-    // Who owns the client end of an accepted connection (user id, -1 when none is found);
-    // the kernel's answer unless a test sets another.
-    using PeerUidLookup = std::function<int(QTcpSocket *socket)>;
+    // Who owns the client end of an accepted connection (user id -1 and the reason when none
+    // is found); the kernel's answer unless a test sets another.
+    using PeerUidLookup = std::function<LoopbackPortOwner::LoopbackPeer(QTcpSocket *socket)>;
     void setPeerUidLookup(PeerUidLookup lookup) { m_peerUid = std::move(lookup); }
-    static int kernelPeerUid(QTcpSocket *socket);
+    static LoopbackPortOwner::LoopbackPeer kernelPeerUid(QTcpSocket *socket);
+    // Refusals and closes are logged by kind: the first of each kind, then a count a minute.
+    LogThrottle &logThrottle() { return m_logThrottle; }
 
     // Counts the socket when its client end is found and it fits under the caps, if need be
     // in the place of a connection whose handshake is overdue.
@@ -78,6 +83,8 @@ private:
     bool shedOverdueHandshake(int uid);
     void release(const QObject *socket);
     void close(QTcpSocket *socket, const char *why);
+    // A refusal or close of the kind, within the log's budget for that kind.
+    void logLimited(const std::string &kind, const QString &line);
 
     Caps m_caps;
     PeerUidLookup m_peerUid = &PluginConnectionLimits::kernelPeerUid;
@@ -87,7 +94,5 @@ private:
     QElapsedTimer m_clock;
     int m_deadlineMs = kDefaultHandshakeDeadlineMs;
     int m_graceMs = kDefaultHandshakeGraceMs;
-    quint64 m_refused = 0;
-    quint64 m_unmatched = 0;
-    quint64 m_shed = 0;
+    LogThrottle m_logThrottle;
 };

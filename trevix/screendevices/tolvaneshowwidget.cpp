@@ -200,6 +200,8 @@ KXActionCanvasLabel *TolvaneShowWidget::createBtn(const ActionData &record, int 
     static_cast<DeviceViewSceneKey &>(*item).changeToReleaseStyles();
     if (KXPluginManager *plugins = KXPluginManager::instance())
         item->setPluginFilePath(plugins->findPluginPathByUUID(record.UUID));
+    // Items added in this run take the strip's place (location 100) as loaded ones do: a
+    // plug-in knows its action by the coordinates it appeared with, in this run and the next.
     item->setLocation(location != 0 ? location : 100);
     if (isTheme) {
         copy.coordinates = copy.ActionID;
@@ -502,7 +504,7 @@ int TolvaneShowWidget::getTotalWidth() const
 void TolvaneShowWidget::addOneBtn()
 {
     const int units = 1 + QRandomGenerator::global()->bounded(4);
-    labelList.append(createBtn(ActionData(), int(labelList.size()) + 1, units));
+    labelList.append(createBtn(ActionData(), 0, units));
     updateDisplay();
 }
 

@@ -258,7 +258,7 @@ void TolvaneShowWidget::dragEnterEvent(QDragEnterEvent *event)
                         LanguageUtilities::text("labelMaxNumberTip",
                                                 QStringLiteral("The strip cannot hold more than 36 items.")));
     } else if (canAddAction()) {
-        dropTargetLabel = createBtn(ActionData(), int(labelList.size()), 0);
+        dropTargetLabel = createBtn(ActionData(), 0, 0);
         dropTargetLabel->hide();
         accepted = static_cast<DeviceViewSceneKey &>(*dropTargetLabel).acceptsActionListPayload(mime, true);
         if (!accepted) {
@@ -312,7 +312,7 @@ void TolvaneShowWidget::dropAction(QDropEvent *event, int targetPage)
     const QMimeData *mime = event->mimeData();
     const ActionData record(mime->property("kxActionData").toJsonObject());
     const bool wasCard = record.Controller == QLatin1String("Card");
-    KXActionCanvasLabel *item = createBtn(ActionData(), int(labelList.size()), 0);
+    KXActionCanvasLabel *item = createBtn(ActionData(), 0, 0);
     if (record.Controllers.contains(QStringLiteral("Card")))
         item->setController(QStringLiteral("Card"));
     // The item installs the action itself: its checks, a fresh action id, the scene write.
@@ -563,7 +563,7 @@ void TolvaneShowWidget::pasteAction()
         return;
     QMutexLocker lock(&stripLock);
     record.ActionID = KXProfileManager::instance()->getTheUniqueActionID();
-    KXActionCanvasLabel *item = createBtn(record, int(labelList.size()), 0);
+    KXActionCanvasLabel *item = createBtn(record, 0, 0);
     labelList.append(item);
     if (copyMimeData && copyMimeData->objectName() == QLatin1String(KeyClipboard::kItemName)) {
         // Each state's picture file is copied under a new name of this scene.

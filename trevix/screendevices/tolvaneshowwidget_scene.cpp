@@ -152,8 +152,8 @@ void TolvaneShowWidget::saveAllProfile()
         KXActionCanvasLabel *item = labelList.at(i);
         if (!item)
             continue;
-        static_cast<DeviceViewSceneKey &>(*item).setColumn(i);
-        static_cast<DeviceViewSceneKey &>(*item).setRow(i);
+        // The item keeps the coordinates it appeared with (the strip's place, as after a
+        // restart): a plug-in knows its action by them. Its order is its own.
         item->setTouchbarItemOrder(i);
         strip.Actions.append(Utilities::getActionDataObject(item->getActionData()));
     }
@@ -181,9 +181,6 @@ void TolvaneShowWidget::saveAllProfile()
     for (KXActionCanvasLabel *item : std::as_const(labelList)) {
         if (!item)
             continue;
-        item->setLocation(i);
-        static_cast<DeviceViewSceneKey &>(*item).setColumn(i);
-        static_cast<DeviceViewSceneKey &>(*item).setRow(i);
         item->setTouchbarItemOrder(i);
         const QJsonObject record = Utilities::getActionDataObject(item->getActionData());
         if (i < items.size())

@@ -18,6 +18,10 @@ constexpr int kSnapDistance = 48;
 
 int roundAway(double value) { return int(std::round(value)); }
 
+// A card's taps name the place it appeared with, whatever third of the strip shows it: a
+// plug-in knows its action by its coordinates.
+int cardRow(const KXActionCanvasLabel *card) { return static_cast<const PluginEventKey &>(*card).getRow(); }
+
 } // namespace
 
 int TolvaneShowWidget::gridIndexAtDevicePos(const QPoint &pos) const
@@ -89,7 +93,7 @@ void TolvaneShowWidget::touchTolvaneLongPressed(QPoint pos)
     }
     const QPoint inside = devicePointInLabel(item, pos);
     if (inside.x() >= 0 && inside.y() >= 0) {
-        static_cast<DeviceViewSceneKey &>(*item).TouchTap(inside.x(), inside.y(), pos.x() / kScreenWidth, true);
+        static_cast<DeviceViewSceneKey &>(*item).TouchTap(inside.x(), inside.y(), cardRow(item), true);
         holdTapSent = true;
     }
 }
@@ -131,7 +135,7 @@ void TolvaneShowWidget::touchTolvaneReleased(QPoint pos)
         } else if (!holdTapSent) {
             const QPoint inside = devicePointInLabel(item, pos);
             if (inside.x() >= 0 && inside.y() >= 0)
-                static_cast<DeviceViewSceneKey &>(*item).TouchTap(inside.x(), inside.y(), pos.x() / kScreenWidth, false);
+                static_cast<DeviceViewSceneKey &>(*item).TouchTap(inside.x(), inside.y(), cardRow(item), false);
         }
     }
     pressedLabel = nullptr;
@@ -185,13 +189,13 @@ void TolvaneShowWidget::sendKeyboardAreaEvent(int area)
 {
     if (!KXPluginServer::hasInstance())
         return;
-    for (const auto &[card, screen] : getVisibleCardActionLabelScreens()) {
+    // Each card names the place it appeared with, as every event of its context does.
+    for (const auto &visible : getVisibleCardActionLabelScreens()) {
+        KXActionCanvasLabel *card = visible.first;
         if (!card)
             continue;
         PluginEventContext event = card->pluginEventContext();
         event.context = card->getContext();
-        event.column = 0;
-        event.row = screen;
         KXPluginServer::instance()->KeyboardAreaEvent(event, area);
     }
 }

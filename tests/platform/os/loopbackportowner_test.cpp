@@ -161,7 +161,10 @@ public:
     {
         const int fd = keep(::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0));
         const int yes = 1;
+        const int no = 0;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        if (family == AF_INET6)
+            ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &no, sizeof(no)); // IPv4-mapped ends allowed
         socklen_t length = 0;
         const sockaddr_storage local = socketAddress(family, from, fromPort, length);
         if (::bind(fd, reinterpret_cast<const sockaddr *>(&local), length) != 0)
@@ -201,6 +204,11 @@ TEST(LoopbackPortOwner, AnEstablishedClientEndIsFoundByTheWholeConnection)
         {"another loopback address", AF_INET, "127.0.0.1", true, AF_INET, "127.0.0.2", "127.0.0.1"},
         {"IPv6", AF_INET6, "::1", true, AF_INET6, "::1", "::1"},
         {"IPv4 to a dual-stack listener", AF_INET6, "::", false, AF_INET, "127.0.0.1", "127.0.0.1"},
+        // A dual-stack client (as Java's connects to 127.0.0.1): the kernel lists its IPv6 socket.
+        {"a dual-stack client to an IPv4 listener", AF_INET, "127.0.0.1", true, AF_INET6, "::ffff:127.0.0.1",
+         "::ffff:127.0.0.1"},
+        {"a dual-stack client to a dual-stack listener", AF_INET6, "::", false, AF_INET6, "::ffff:127.0.0.1",
+         "::ffff:127.0.0.1"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -283,13 +291,22 @@ TEST(LoopbackPortOwner, EndsThatAreNoLiveClientHaveNoOwner)
     const int other = sockets.listenOn(AF_INET, "127.0.0.1");
     ASSERT_GE(other, 0);
 
+    // Each miss says why, as the refusal's log line will.
+    using Miss = LoopbackPortOwner::LoopbackPeer::Miss;
     for (const auto &[how, lookup] : kLookups) {
-        EXPECT_EQ(lookup(closingEnds.first, closingEnds.second).uid, -1) << how << ": closed by its program";
-        EXPECT_EQ(lookup(server, endpoint(AF_INET, "127.0.0.1", finishedPort)).uid, -1) << how << ": TIME_WAIT";
-        EXPECT_EQ(lookup(server, endpoint(AF_INET, "127.0.0.1", portOf(other))).uid, -1) << how << ": a listener";
+        const LoopbackPortOwner::LoopbackPeer closed = lookup(closingEnds.first, closingEnds.second);
+        EXPECT_EQ(closed.uid, -1) << how << ": closed by its program";
+        EXPECT_EQ(closed.miss, Miss::NotEstablished) << how << ": closed by its program";
+        const LoopbackPortOwner::LoopbackPeer waiting = lookup(server, endpoint(AF_INET, "127.0.0.1", finishedPort));
+        EXPECT_EQ(waiting.uid, -1) << how << ": TIME_WAIT";
+        EXPECT_EQ(waiting.miss, Miss::NotEstablished) << how << ": TIME_WAIT";
+        const LoopbackPortOwner::LoopbackPeer listening = lookup(server, endpoint(AF_INET, "127.0.0.1", portOf(other)));
+        EXPECT_EQ(listening.uid, -1) << how << ": a listener";
+        EXPECT_EQ(listening.miss, Miss::NotListed) << how << ": a listener";
     }
 
     // No connection at all.
     EXPECT_EQ(LoopbackPortOwner::clientOfAcceptedSocket(listener).uid, -1) << "a listener's own descriptor";
+    EXPECT_EQ(LoopbackPortOwner::clientOfAcceptedSocket(listener).miss, Miss::NotAConnection);
     EXPECT_EQ(LoopbackPortOwner::clientOfAcceptedSocket(-1).uid, -1) << "no descriptor";
 }

@@ -164,7 +164,8 @@ TEST_F(NodeSdkPluginTest, AnEncoderActionTakesAKnobAndHearsItsTurnsPressesAndTap
     for (const QJsonObject &turn : turns) {
         EXPECT_EQ(turn.value("context").toString(), firstContext);
         EXPECT_FALSE(turn.value("payload").toObject().value("pressed").toBool());
-        EXPECT_FALSE(turn.value("payload").toObject().contains("controller"));
+        // The plug-in drops a turn without its controller, as schema-checking libraries do.
+        EXPECT_EQ(turn.value("payload").toObject().value("controller").toString(), "Encoder");
     }
 
     // A press and its release.

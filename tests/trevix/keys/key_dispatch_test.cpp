@@ -159,6 +159,24 @@ TEST_F(KeyDispatch, RemovedPluginsAndDisabledKeysRunNothing)
     EXPECT_EQ(signals_->lines, QStringList{QStringLiteral("nextPage")});
 }
 
+// A press and a release reach the plug-in before their lines go to the log (a line costs a
+// write to the log file).
+TEST_F(KeyDispatch, APressReachesThePluginBeforeItsLogLine)
+{
+    use(QStringLiteral("com.example.plugin.action"));
+    QStringList sentByLine;
+    QObject::connect(key.get(), &KXActionCanvasLabel::sigPrintLog, [&](const QString &line) {
+        if (line.startsWith(QLatin1String("KXActionCanvasLabel::performActionKey")))
+            sentByLine << line.section(QLatin1Char(' '), 0, 0) + QStringLiteral(" after ") + plugins.eventNames().join(',');
+    });
+    key->performActionKeyDown();
+    key->performActionKeyUp();
+    ASSERT_EQ(sentByLine.size(), 2);
+    EXPECT_TRUE(sentByLine.at(0).startsWith(QLatin1String("KXActionCanvasLabel::performActionKeyDown() after keyDown")))
+        << sentByLine.at(0).toStdString();
+    EXPECT_TRUE(sentByLine.at(1).contains(QLatin1String(",keyUp"))) << sentByLine.at(1).toStdString();
+}
+
 TEST_F(KeyDispatch, OneShotKeyUpOnlyAndCustomTypeIds)
 {
     use(QStringLiteral("com.quenby.trevix.device.brightness"), QJsonObject{{"actionIdx", 0}});

@@ -101,7 +101,9 @@ TEST_F(KnobEvents, DetentsBecomeTurnsWithStepCounts)
         {"detents that cancel out give no event", {{0, R}, {20, L}}, {}},
         {"three left", {{0, L}, {5, L}, {9, L}}, {"rotate -3 0"}},
         {"the window is not extended by later detents", {{0, R}, {60, R}, {70, R}}, {"rotate 2 0", "rotate 1 0"}},
-        {"a press runs at once, before the gathered turn", {{0, R}, {10, P}, {20, R}}, {"down", "up", "rotate 2 0"}},
+        // A turn that began before a press was made before it: it is told first, not pressed.
+        {"right two, left one, then a press", {{0, R}, {5, R}, {8, L}, {10, P}}, {"rotate 1 0", "down", "up"}},
+        {"a turn before a press and one after it", {{0, R}, {10, P}, {20, R}}, {"rotate 1 0", "down", "up", "rotate 1 0"}},
         {"a press that reports its own release sends no dial-up", {{0, P, true}}, {"down"}},
         {"the last detent's pressed flag wins", {{0, R, false}, {10, R, true}}, {"rotate 2 1"}},
     };
@@ -130,6 +132,7 @@ TEST_F(KnobEvents, TurnsWhileTheKnobIsHeldArePressedTurns)
     };
     const Case cases[] = {
         {"a turn while held", {{0, "down"}, {100, "R"}, {300, "up"}}, {"down", "rotate 1 1", "up"}},
+        {"a turn begun before the hold", {{0, "R"}, {10, "down"}, {300, "up"}}, {"rotate 1 0", "down", "up"}},
         {"held over several windows", {{0, "down"}, {10, "R"}, {20, "R"}, {200, "R"}, {400, "up"}},
          {"down", "rotate 2 1", "rotate 1 1", "up"}},
         {"a lift inside the window tells the turn first", {{0, "down"}, {10, "R"}, {30, "up"}},

@@ -6,7 +6,10 @@
 #include "scenes/kxprofilemanager.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
 #include <QThread>
 #include <QMessageBox>
 #include <QTimer>
@@ -15,6 +18,10 @@
 
 #include <atomic>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -215,4 +222,47 @@ TEST(FirstUseLibraries, TheEndAfterAFailedFirstCallWritesTheEditsThenMarksAClean
     EXPECT_EQ(workThread, QCoreApplication::instance()->thread());
     EXPECT_FALSE(markedBeforeWork);
     EXPECT_TRUE(markedAtEnd);
+}
+
+// The copy is started with standard input, output and error only: a descriptor the program
+// holds open without close-on-exec (as libraries' files, sockets and pipes may be) does not
+// reach it. The copy here lists its own descriptors in the check's "missing" lines.
+TEST(FirstUseLibraries, TheCopyStartsWithTheStandardDescriptorsOnly)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    const QString lister = TestEnvironment::writeFile(
+        TestEnvironment::currentHome() + QStringLiteral("/descriptorlister"),
+        "#!/usr/bin/env python3\n"
+        "import os\n"
+        "for fd in sorted(os.listdir('/proc/self/fd'), key=int):\n"
+        "    try:\n"
+        "        target = os.readlink('/proc/self/fd/' + fd)\n"
+        "    except OSError:\n"
+        "        continue\n"
+        "    if int(fd) > 2 and not target.startswith('/proc/'):\n"
+        "        print('missing\\tfd ' + fd + '\\tnone\\t' + target)\n");
+    ASSERT_TRUE(QFile::setPermissions(lister, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    // Held open as a library or a socket pair would be: inheritable.
+    const int file = ::open(QFile::encodeName(lister).constData(), O_RDONLY);
+    int pair[2] = {-1, -1};
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+
+    FirstUseLibraryCheck check;
+    QList<FirstUseLibraryCheck::Missing> listed;
+    bool checked = false;
+    QObject::connect(&check, &FirstUseLibraryCheck::sigChecked, [&](const QList<FirstUseLibraryCheck::Missing> &missing) {
+        listed = missing;
+        checked = true;
+    });
+    check.start(lister);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checked; }, 20000));
+    ::close(file);
+    ::close(pair[0]);
+    ::close(pair[1]);
+    QStringList descriptors;
+    for (const FirstUseLibraryCheck::Missing &descriptor : listed)
+        descriptors << descriptor.soname + QStringLiteral(" ") + descriptor.reason;
+    EXPECT_TRUE(descriptors.isEmpty()) << descriptors.join(QStringLiteral(", ")).toStdString();
 }

@@ -1,9 +1,13 @@
+#include "kxlibrary/kxtcpserver.h"
 #include "mainwindow/logfilewriter.h"
 #include "testenvironment.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -89,6 +93,36 @@ TEST_F(LogFileWriterTest, RotatesAtTenMebibytes)
     EXPECT_EQ(LogFileWriter::logFileIndex(), 3);
 }
 
+// Files of earlier runs and continuations of this one: the folder keeps the newest, the file
+// in use always among them, so a flood of lines cannot fill the disk.
+TEST_F(LogFileWriterTest, TheFolderKeepsTheNewestFilesOnly)
+{
+    const QDateTime base = QDateTime::currentDateTime().addDays(-30);
+    QStringList earlier;
+    for (int i = 0; i < LogFileWriter::kKeptFiles + 2; ++i) {
+        const QString name = QStringLiteral("log-2025-12-%1-00-00-00.txt").arg(i + 1, 2, 10, QLatin1Char('0'));
+        presize(name, LogFileWriter::kRotationSize);
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(base.addSecs(i * 60), QFileDevice::FileModificationTime));
+        earlier << name;
+    }
+    const auto names = [&] { return QDir(m_folder).entryList({QStringLiteral("log-*.txt")}, QDir::Files, QDir::Name); };
+
+    const QString first = QStringLiteral("log-2026-01-02-03-04-05.txt");
+    log(QtInfoMsg, QStringLiteral("first line of the run"));
+    QStringList expected = earlier.mid(3);
+    expected << first;
+    EXPECT_EQ(names(), expected);
+
+    presize(first, LogFileWriter::kRotationSize);
+    log(QtInfoMsg, QStringLiteral("into continuation one"));
+    expected = earlier.mid(4);
+    expected << QStringLiteral("log-2026-01-02-03-04-05-1.txt") << first;
+    EXPECT_EQ(names(), expected);
+    EXPECT_EQ(lines(QStringLiteral("log-2026-01-02-03-04-05-1.txt")).size(), 1);
+}
+
 TEST_F(LogFileWriterTest, TwoThreadsWriteWholeLines)
 {
     auto writer = [](const QString &tag) {
@@ -113,3 +147,56 @@ TEST_F(LogFileWriterTest, TwoThreadsWriteWholeLines)
 }
 
 } // namespace
+
+// Another user of the computer floods the network-device server for a minute (simulated):
+// each socket from an address of its own, each sending more bad lines than its own budget,
+// every line as long as the protocol allows. The log folder grows by little, and a line the
+// program writes meanwhile is in the log.
+TEST_F(LogFileWriterTest, ANetworkDeviceFloodFillsLittleAndTheProgramsLinesGetIn)
+{
+    const auto folderBytes = [&] {
+        qint64 total = 0;
+        for (const QFileInfo &info : QDir(m_folder).entryInfoList(QDir::Files))
+            total += info.size();
+        return total;
+    };
+    log(QtInfoMsg, QStringLiteral("before the flood"));
+    const qint64 before = folderBytes();
+    const QtMessageHandler previous = qInstallMessageHandler(outputMessage);
+    qint64 now = 0;
+    {
+        KXTcpServer server;
+        server.setLogClock([&] { return now; });
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        // As the canvas forwards the server's lines.
+        QObject::connect(&server, &KXTcpServer::sigPrintLog, [](const QString &text) { qInfo().noquote() << text; });
+        const QByteArray badLine = "{\"event\":\"" + QByteArray(32 * 1024, 'x') + "\"}\n";
+        // Each socket introduces itself after its bad lines: once it is reported, they have been handled.
+        int introduced = 0;
+        QObject::connect(&server, &KXTcpServer::sigClientConnected, [&] { ++introduced; });
+        constexpr int kSockets = 30;
+        // One more at the end of the minute: the count of what was left out comes with it.
+        for (int i = 0; i <= kSockets; ++i) {
+            QTcpSocket client;
+            ASSERT_TRUE(client.bind(QHostAddress(QStringLiteral("127.0.%1.%2").arg(1 + i / 250).arg(1 + i % 250))));
+            client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+            ASSERT_TRUE(client.waitForConnected(5000));
+            for (int line = 0; line < 21; ++line)
+                client.write(badLine);
+            client.write("{\"event\":\"connect\",\"VID\":\"1\",\"PID\":\"2\",\"DeviceID\":\"flood\"}\n");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return introduced == i + 1; }, 10000));
+            client.abort();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return server.connectedClients().isEmpty(); }, 10000));
+            if (i == kSockets / 2)
+                qWarning().noquote() << "the program's own line during the flood";
+            now += 60000 / kSockets;
+        }
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_LE(folderBytes() - before, 10 * 1024 * 1024);
+    QByteArray written;
+    for (const QFileInfo &info : QDir(m_folder).entryInfoList(QDir::Files))
+        written += TestEnvironment::readFile(info.filePath());
+    EXPECT_TRUE(written.contains("Warning: the program's own line during the flood"));
+    EXPECT_TRUE(written.contains("Network device server: ")) << "the count of lines left out";
+}

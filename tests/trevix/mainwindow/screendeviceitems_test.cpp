@@ -179,14 +179,14 @@ TEST_P(ScreenDeviceItems, ADroppedActionIsThereAtTheNextStartAndItsTouchesReachT
     EXPECT_TRUE(held.value(QStringLiteral("hold")).toBool());
     EXPECT_FALSE(tapped.value(QStringLiteral("hold")).toBool());
     EXPECT_EQ(held.value(QStringLiteral("tapPos")), tapped.value(QStringLiteral("tapPos")));
+    // Every event of the card names the coordinates its willAppear gave: the plug-in (which
+    // keys its state by them) never sees it move.
     for (const QJsonObject &tap : {held, tapped}) {
-        const QJsonObject at = tap.value(QStringLiteral("coordinates")).toObject();
-        EXPECT_EQ(at.value(QStringLiteral("column")), card.value(QStringLiteral("column")));
-        // The strip names the third of it that was touched; the screen's card its own row.
-        EXPECT_EQ(at.value(QStringLiteral("row")).toInt(),
-                  GetParam().target == Target::StripCard ? 0 : card.value(QStringLiteral("row")).toInt());
-        EXPECT_GE(at.value(QStringLiteral("column")).toInt(), 0);
+        EXPECT_EQ(tap.value(QStringLiteral("coordinates")).toObject(), card);
+        EXPECT_GE(card.value(QStringLiteral("column")).toInt(), 0);
     }
+    EXPECT_TRUE(pluginMessages(lastRunLog(), kPlugin).filter(QStringLiteral("moved ")).isEmpty())
+        << pluginMessages(lastRunLog(), kPlugin).join('\n').toStdString();
     EXPECT_TRUE(trevix.isRunning());
 }
 

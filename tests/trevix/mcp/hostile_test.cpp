@@ -3,6 +3,7 @@
 // A real client is served throughout.
 #include "mcpserverfixture.h"
 #include "mcptestclient.h"
+#include "testenvironment.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -11,7 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 using nlohmann::json;
@@ -103,6 +106,27 @@ bool realClientIsServed(int port)
            && echo->rfind("real@", 0) == 0;
 }
 
+// The status a Python client on an IPv6 socket connected to ::ffff:127.0.0.1 (as dual-stack
+// runtimes connect to 127.0.0.1) gets for an "initialize", run as this user or as nobody (the
+// system's Python: one in the user's home may be closed to nobody).
+std::string dualStackStatus(int port, bool otherUser)
+{
+    const std::string command = std::string(otherUser ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "")
+                                + "/usr/bin/python3 '" + TestEnvironment::fixturePath("helpers/dualstackclient.py").toStdString()
+                                + "' http " + std::to_string(port) + " 2>&1";
+    FILE *client = ::popen(command.c_str(), "r");
+    if (!client)
+        return "no client";
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof(buffer), client))
+        output += buffer;
+    ::pclose(client);
+    while (!output.empty() && output.back() == '\n')
+        output.pop_back();
+    return output;
+}
+
 using McpHostileTest = McpServerFixture;
 
 } // namespace
@@ -167,6 +191,43 @@ TEST_F(McpHostileTest, AProcessOfAnotherRealUserIsRefused)
     EXPECT_EQ(answer.rfind("HTTP/1.1 403", 0), 0u) << answer;
     EXPECT_EQ(server->sessionCount(), 0u);
     EXPECT_TRUE(realClientIsServed(server->port()));
+}
+
+TEST_F(McpHostileTest, ADualStackClientOfTheUserIsServedAndAnotherUsersIsRefused)
+{
+    if (::access("/usr/bin/python3", X_OK) != 0)
+        GTEST_SKIP() << "python3 is not installed";
+    EXPECT_EQ(dualStackStatus(server->port(), false), "200");
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to start a process of another user";
+    EXPECT_EQ(dualStackStatus(server->port(), true), "403");
+    const auto lines = logLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "MCP server: refused a connection of another user (uid 65534)"), 1);
+}
+
+// A flood of refusals: the first of each kind with its reason, then a count a minute.
+TEST_F(McpHostileTest, RefusalsAreLoggedOncePerKindThenCountedEachMinute)
+{
+    std::atomic<long long> now{0};
+    startServer(McpServerLimits(), (long long)::getuid() + 1);
+    server->refusalLog().setClock([&] { return now.load(); });
+    const auto refuseOnce = [&] {
+        RawConnection raw(server->port());
+        raw.send(head("POST", "/mcp", server->port(), "Content-Length: 2\r\n") + "{}");
+        EXPECT_EQ(statusLine(raw.readUntilClosed()), "HTTP/1.1 403 Forbidden");
+    };
+    for (int i = 0; i < 3; ++i)
+        refuseOnce();
+    now = 60000;
+    refuseOnce();
+    const std::string refusal = "MCP server: refused a connection of another user (uid " + std::to_string(::getuid()) + ")";
+    std::vector<std::string> refusals;
+    for (const std::string &line : logLines())
+        if (line.find("refused") != std::string::npos)
+            refusals.push_back(line);
+    EXPECT_EQ(refusals, (std::vector<std::string>{
+                              refusal, "MCP server: 2 more refused connections like the following in the last minute, not logged",
+                              refusal}));
 }
 
 TEST_F(McpHostileTest, HugeBodiesAreAnsweredWithoutBeingRead)

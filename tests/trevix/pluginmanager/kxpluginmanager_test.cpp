@@ -1,6 +1,7 @@
 // The running-plug-in table, the manifest lookups and the choice of code file at launch.
 #include "pluginservertestsupport.h"
 #include "actions/pluginactionlookup.h"
+#include "logcapture.h"
 #include "pluginmanager/pluginlaunchcontract.h"
 
 // The manager of the plug-in server fixture, with plug-in folders written as the launch finds them.
@@ -74,6 +75,28 @@ TEST_F(PluginManagerTest, LaunchPicksTheCodeFileByItsSuffix)
     EXPECT_EQ(manager->loadPlugin(missing).first, "com.missing.doVideva");
     EXPECT_TRUE(manager->getPluginCode(QString(), missing).pluginUUID.isEmpty());
     EXPECT_TRUE(manager->loadPlugin(Utilities::getTrevixPluginsPath() + "/com.none.doVideva").first.isEmpty());
+}
+
+// A built-in plug-in whose manifest names no code (the OBS Studio one, served inside Trevix):
+// nothing is started and nothing is logged; an installed one without code is refused aloud.
+TEST_F(PluginManagerTest, ABuiltInPluginWithoutCodeIsNotStartedAndLogsNothing)
+{
+    const QJsonArray actions{QJsonObject{{"UUID", "com.codeless.action"}}};
+    const QString builtIn = writePlugin("com.codeless.doVideva", {{"Actions", actions}, {"PrivateAPI", true}}, {});
+    LogCapture log;
+    manager->LoadPrivatePlugin(builtIn);
+    // Enabled by the user: loaded as installed plug-ins are.
+    EXPECT_EQ(manager->loadPlugin(builtIn).first, "com.codeless.doVideva");
+    EXPECT_TRUE(manager->getPluginCode(QString(), builtIn).pluginUUID.isEmpty());
+    EXPECT_TRUE(manager->getAllRegisterUUID().isEmpty());
+    EXPECT_EQ(manager->findPluginPathByUUID("com.codeless.action"), builtIn) << "its actions are still known";
+    EXPECT_TRUE(LogCapture::linesWith(QStringLiteral("doVideva")).isEmpty())
+        << LogCapture::linesWith(QStringLiteral("doVideva")).join('\n').toStdString();
+
+    const QString installed = writePlugin("com.codeless.installed.doVideva", {{"Actions", QJsonArray()}}, {});
+    manager->loadPlugin(installed);
+    EXPECT_TRUE(manager->getPluginCode(QString(), installed).pluginUUID.isEmpty());
+    EXPECT_FALSE(LogCapture::linesWith(QStringLiteral("The manifest names no code file")).isEmpty());
 }
 
 TEST_F(PluginManagerTest, RegistrationInformationEscapesApostrophes)

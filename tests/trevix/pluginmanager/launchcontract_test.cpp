@@ -80,7 +80,7 @@ TEST(LaunchContractTest, CodeFileResolutionStaysInsideThePluginFolder)
         {{{"CodePath", "index"}}, folder + "/index.js", Kind::Script},
         {{{"CodePath", "bin/tool"}}, folder + "/bin/tool", Kind::Program},
         {{{"CodePath", "Main.HTML"}}, folder + "/Main.HTML", Kind::Program},
-        {{}, folder + "/", Kind::Program},
+        {{}, QString(), Kind::Program}, // no code named: not the folder
         {{{"CodePath", "index"}, {"CodePathMac", "gone"}}, QString(), Kind::Program},
         {{{"CodePath", "../evil"}}, QString(), Kind::Program},
         {{{"CodePath", "link.js"}}, QString(), Kind::Program},

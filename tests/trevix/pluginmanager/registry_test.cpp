@@ -119,7 +119,7 @@ TEST_F(RegistryTest, InstalledScanStartsFoldersOldestFirstWithAStableTieBreak)
         order << entry.first;
     EXPECT_EQ(order, (QStringList{"d.polvekPlugin", "h.doVideva", "b.doVideva", "c.doVideva", "a.doVideva",
                                   "i.doVideva", "g.doVideva", "j.doVideva"}));
-    EXPECT_EQ(manager->getAllPluginCode().size(), 8); // each one was started (as a program: its folder)
+    EXPECT_EQ(manager->getAllPluginCode().size(), 0); // none names code: none is started (its folder is no program)
     EXPECT_TRUE(Utilities::getLoadingErrorInfo().isEmpty());
     // A type declared by two installed plug-ins belongs to the one loaded first.
     EXPECT_EQ(manager->getThirdPartyPluginData("e.dovideva"), QJsonObject());

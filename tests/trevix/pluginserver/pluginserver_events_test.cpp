@@ -96,8 +96,8 @@ TEST_F(PluginEventsTest, KnobTouchAndAreaPayloads)
     QJsonObject rotate = nextFrame([&] { server->dialRotate(knob, -3, true); });
     EXPECT_EQ(rotate.value("event"), "dialRotate");
     EXPECT_EQ(rotate.value("payload").toObject(),
-              (QJsonObject{{"settings", QJsonObject()}, {"coordinates", QJsonObject{{"column", 1}, {"row", 0}}},
-                           {"ticks", -3}, {"pressed", true}}));
+              (QJsonObject{{"controller", "Knob"}, {"settings", QJsonObject()},
+                           {"coordinates", QJsonObject{{"column", 1}, {"row", 0}}}, {"ticks", -3}, {"pressed", true}}));
 
     QJsonObject tap = nextFrame(
         [&] { server->TouchTap(keyOf(kAction, "t").withController("Touch").at(3, 0), QPoint(11, 12), true, {}); });

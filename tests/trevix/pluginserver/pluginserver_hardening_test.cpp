@@ -2,6 +2,8 @@
 // a real client of another user on a borrowed port), what a socket may do and send before it
 // registers, peers that stop reading, connections that end and give their places back, and
 // floods of connections (also in a process of its own under a low descriptor limit).
+#include "fakecanvas.h"
+#include "pluginserver/kxpluginregistrationhandler.h"
 #include "pluginservertestsupport.h"
 
 #include "os/descriptorlimit.h"
@@ -77,6 +79,38 @@ LoopbackPortOwner::TcpEndpoint loopbackEnd(quint16 port)
     std::memcpy(end.address, &address, sizeof(address));
     end.port = port;
     return end;
+}
+
+LoopbackPortOwner::LoopbackPeer peerOfUser(long long uid)
+{
+    LoopbackPortOwner::LoopbackPeer peer;
+    peer.uid = uid;
+    peer.miss = LoopbackPortOwner::LoopbackPeer::Miss::None;
+    return peer;
+}
+
+// A client in Python on an IPv6 socket connected to ::ffff:127.0.0.1 (as dual-stack runtimes
+// connect to 127.0.0.1), as this user or as another one; its output lines. The system's
+// Python: one in the user's home may be closed to another user.
+constexpr const char *kSystemPython = "/usr/bin/python3";
+QStringList dualStackClient(const QStringList &arguments, bool otherUser)
+{
+    QProcess process;
+    const QStringList client = QStringList{kSystemPython, TestEnvironment::fixturePath("helpers/dualstackclient.py")} + arguments;
+    if (otherUser)
+        process.start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + client);
+    else
+        process.start(client.first(), client.mid(1));
+    waitUntil([&] { return process.state() == QProcess::NotRunning; }, 20000);
+    return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+}
+
+// The plug-in server's warnings while it is alive.
+QStringList g_serverWarnings;
+void keepServerWarnings(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("Plug-in server")))
+        g_serverWarnings << text;
 }
 
 bool inTimeWait(quint16 localPort)
@@ -204,7 +238,7 @@ TEST_F(HardeningTest, ARegistrationNeedsTheUsersOwnClientAndALaunchThatStillRuns
         SCOPED_TRACE(c.what);
         const QString id = c.prepare();
         if (c.otherUser)
-            server->connectionLimits()->setPeerUidLookup([](QTcpSocket *) { return int(::getuid()) + 1; });
+            server->connectionLimits()->setPeerUidLookup([](QTcpSocket *) { return peerOfUser(::getuid() + 1); });
         TestClient client;
         ASSERT_TRUE(client.connectTo(server->getServerPort()));
         server->connectionLimits()->setPeerUidLookup(&PluginConnectionLimits::kernelPeerUid);
@@ -223,6 +257,81 @@ TEST_F(HardeningTest, TheOwnerLookupFindsTheUserOfARealClientEnd)
               (long long)::getuid());
     EXPECT_EQ(LoopbackPortOwner::clientOfConnection(serverEnd, loopbackEnd(quint16(client.socket.localPort() + 1))).uid,
               -1);
+}
+
+// A plug-in in a runtime whose sockets are dual-stack reaches 127.0.0.1 from an IPv6 socket:
+// the user's own registers and hears of its key; another user's registration is refused.
+TEST_F(HardeningTest, ADualStackClientOfTheUserRegistersAndAnotherUsersIsRefused)
+{
+    if (!QFileInfo(kSystemPython).isExecutable())
+        GTEST_SKIP() << "python3 is not installed";
+    FakeCanvas canvas;
+    FakeView view("Grelp", "S1");
+    FakeKey key("com.example.guard.key", "ctx-dual", "Grelp", "S1", 2, 1);
+    view.keys = {&key};
+    canvas.views = {&view};
+    KXPluginRegistrationHandler handler(server, &canvas);
+    handler.connectToServer();
+    for (const bool otherUser : {false, true}) {
+        SCOPED_TRACE(otherUser ? "another user" : "the user");
+        if (otherUser && !OtherUsersClient::possible()) {
+            std::printf("[ SKIPPED  ] %s\n", OtherUsersClient::kWhyNot);
+            continue;
+        }
+        const QString id = recordRunningPlugin(folder);
+        const QStringList lines =
+            dualStackClient({"plugin", QString::number(server->getServerPort()), id, "dual-stack"}, otherUser);
+        if (otherUser) {
+            // Its registration is refused and the connection closed: it never hears of a key.
+            EXPECT_EQ(lines.filter("willAppear"), QStringList()) << lines.join('|').toStdString();
+            EXPECT_EQ(lines.last(), "closed");
+            EXPECT_EQ(manager->getPluginCode(id).webSocket, nullptr);
+        } else {
+            EXPECT_TRUE(lines.contains("event willAppear ctx-dual 2 1")) << lines.join('|').toStdString();
+            EXPECT_TRUE(waitUntil([&] { return logs.contains("dual-stack"); }));
+        }
+        manager->removePluginCode(QDir(folder).dirName());
+    }
+}
+
+// Refusals in a flood: the first of each kind is logged with its reason, the rest of the
+// minute only as a count before the next line of that kind.
+TEST_F(HardeningTest, RefusalsAreLoggedOncePerKindWithTheirReasonThenCountedEachMinute)
+{
+    qint64 now = 0;
+    server->connectionLimits()->logThrottle().setClock([&] { return now; });
+    using Miss = LoopbackPortOwner::LoopbackPeer::Miss;
+    Miss miss = Miss::NotEstablished;
+    server->connectionLimits()->setPeerUidLookup([&](QTcpSocket *) {
+        LoopbackPortOwner::LoopbackPeer peer;
+        peer.miss = miss;
+        return peer;
+    });
+    g_serverWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepServerWarnings);
+    const auto refuse = [&](Miss why, int times) {
+        miss = why;
+        for (int i = 0; i < times; ++i) {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, server->getServerPort());
+            EXPECT_TRUE(socket.waitForConnected(5000));
+            EXPECT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
+        }
+    };
+    refuse(Miss::NotEstablished, 3);
+    refuse(Miss::NotListed, 2);
+    const QStringList firstMinute = g_serverWarnings;
+    now += 60000;
+    refuse(Miss::NotEstablished, 1);
+    qInstallMessageHandler(previous);
+    server->connectionLimits()->setPeerUidLookup(&PluginConnectionLimits::kernelPeerUid);
+
+    ASSERT_EQ(firstMinute.size(), 2) << firstMinute.join('\n').toStdString();
+    EXPECT_TRUE(firstMinute.at(0).endsWith(LoopbackPortOwner::describe(Miss::NotEstablished))) << firstMinute.at(0).toStdString();
+    EXPECT_TRUE(firstMinute.at(1).endsWith(LoopbackPortOwner::describe(Miss::NotListed))) << firstMinute.at(1).toStdString();
+    ASSERT_EQ(g_serverWarnings.size(), 4) << g_serverWarnings.join('\n').toStdString();
+    EXPECT_EQ(g_serverWarnings.at(2), "Plug-in server: 2 more like the following in the last minute, not logged");
+    EXPECT_TRUE(g_serverWarnings.at(3).endsWith(LoopbackPortOwner::describe(Miss::NotEstablished)));
 }
 
 TEST_F(HardeningTest, LocalPagesAndSandboxedFramesDoNothingBeforeTheyRegister)
@@ -463,7 +572,7 @@ TEST_F(HardeningTest, ConnectionsPastTheCapsAreRefusedAndTheServerServesOnAfterw
     ASSERT_TRUE(waitUntil([&] { return server->connectionLimits()->count() == 0; }));
 
     // Another user gets three of them.
-    server->connectionLimits()->setPeerUidLookup([](QTcpSocket *) { return int(::getuid()) + 1; });
+    server->connectionLimits()->setPeerUidLookup([](QTcpSocket *) { return peerOfUser(::getuid() + 1); });
     for (int i = 0; i < 6; ++i) {
         flood.push_back(std::make_unique<QTcpSocket>());
         flood.back()->connectToHost(QHostAddress::LocalHost, server->getServerPort());

@@ -3,6 +3,7 @@
 #include "pluginservertestsupport.h"
 #include "scenetestsupport.h"
 
+#include "keys/kxactioncanvaslabel.h"
 #include "scenes/kxprofilemanager.h"
 #include "screendevices/tolvaneshowwidget.h"
 
@@ -47,7 +48,7 @@ protected:
 
 } // namespace
 
-TEST_F(TolvaneKeyboardArea, EveryVisibleCardHearsTheAreaWithItsScreenAsRow)
+TEST_F(TolvaneKeyboardArea, EveryVisibleCardHearsTheAreaWithTheCoordinatesItAppearedWith)
 {
     QJsonObject manifest = SceneTest::basicManifest();
     manifest.insert("Actions", QJsonObject{{"touchbar", QJsonObject{{"UUID", "touchbar"},
@@ -83,6 +84,14 @@ TEST_F(TolvaneKeyboardArea, EveryVisibleCardHearsTheAreaWithItsScreenAsRow)
     const QJsonObject second = frames.at(1).value("payload").toObject();
     EXPECT_EQ(first.value("area").toInt(), 2);
     EXPECT_EQ(first.value("controller").toString(), QStringLiteral("Card"));
-    EXPECT_EQ(first.value("coordinates").toObject(), (QJsonObject{{"column", 0}, {"row", 0}}));
-    EXPECT_EQ(second.value("coordinates").toObject(), (QJsonObject{{"column", 0}, {"row", 2}}));
+    // Each card names the place it appeared with (as its willAppear did), not its third of the strip.
+    const auto placeOf = [](const KXActionCanvasLabel *label) {
+        const auto &key = static_cast<const PluginEventKey &>(*label);
+        return QJsonObject{{"column", key.getColumn()}, {"row", key.getRow()}};
+    };
+    const QList<QPair<KXActionCanvasLabel *, int>> shown = strip->getVisibleCardActionLabelScreens();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.at(1).second, 2) << "the second card is on the third of the strip";
+    EXPECT_EQ(first.value("coordinates").toObject(), placeOf(shown.at(0).first));
+    EXPECT_EQ(second.value("coordinates").toObject(), placeOf(shown.at(1).first));
 }

@@ -302,6 +302,9 @@ TEST_F(TolvaneStripTest, TheStripGoesIntoTheSceneAndComesBack)
 {
     TolvaneShowWidget *widget = makeStrip({keyRecord(108), cardRecord(2), keyRecord(354)});
     widget->showNext();
+    QList<QPoint> appeared;
+    for (KXActionCanvasLabel *item : widget->getListLable())
+        appeared << QPoint(static_cast<const PluginEventKey &>(*item).getColumn(), static_cast<const PluginEventKey &>(*item).getRow());
     widget->saveAllProfile();
     const QJsonObject actions = storedActions();
     const QJsonObject touchbar = actions.value("touchbar").toObject();
@@ -312,8 +315,13 @@ TEST_F(TolvaneStripTest, TheStripGoesIntoTheSceneAndComesBack)
     EXPECT_EQ(touchbar.value("UUID").toString(), QStringLiteral("touchbar"));
     EXPECT_EQ(touchbar.value("Settings").toObject().value("widgetCurrX").toInt(), -191);
     EXPECT_EQ(actions.value("widgetCurrX").toInt(), -191);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(widget->getListLable().at(i)->getLocation(), i);
+    // Saving keeps each item where it appeared (a plug-in knows its action by its coordinates);
+    // the order is the item's own.
+    for (int i = 0; i < 3; ++i) {
+        const auto &item = static_cast<const PluginEventKey &>(*widget->getListLable().at(i));
+        EXPECT_EQ(QPoint(item.getColumn(), item.getRow()), appeared.at(i)) << i;
+        EXPECT_EQ(widget->getListLable().at(i)->touchbarItemOrder(), i);
+    }
 
     // A new strip on the same scene shows the same items at the same place.
     TolvaneShowWidget again(view->currentController());

@@ -164,7 +164,8 @@ TEST_F(TolvaneTouch, OneTouchOfACardIsOneTapThatSaysWhetherItWasHeld)
         ASSERT_EQ(taps.size(), 1);
         EXPECT_EQ(taps.at(0).fields.value("hold").toBool(), c.hold);
         EXPECT_EQ(taps.at(0).fields.value("tapPos").toArray(), (QJsonArray{140, 20})) << "the card of page 1 is at (0, 0)";
-        EXPECT_EQ(taps.at(0).fields.value("row").toInt(), 1) << "the middle third of the strip";
+        // The card's own place, as its willAppear named it, whatever third of the strip shows it.
+        EXPECT_EQ(taps.at(0).fields.value("row").toInt(), static_cast<const PluginEventKey &>(*widget->getVisibleCardActionLabels().value(0)).getRow());
         EXPECT_TRUE(keyEvents().isEmpty());
     }
 }

@@ -123,6 +123,9 @@ void KXPluginServer::dialRotate(const PluginEventContext &key, int ticks, bool p
 {
     sendToActionPlugin(key.actionUUID, [&] {
         QJsonObject payload = settingsPayload(key);
+        // Plug-in libraries that check each event against the protocol's schema drop a turn
+        // without its controller; the other knob events carry it too.
+        payload.insert(QStringLiteral("controller"), controllerName(key));
         payload.insert(QStringLiteral("ticks"), ticks);
         payload.insert(QStringLiteral("pressed"), pressed);
         return actionFrame(QStringLiteral("dialRotate"), key, payload);
