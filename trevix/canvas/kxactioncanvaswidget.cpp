@@ -110,11 +110,12 @@ KXActionCanvasWidget::KXActionCanvasWidget(QWidget *parent)
     // Until a device view comes, the canvas says why it is empty.
     d->m_noDeviceNotice = new QLabel(
         LanguageUtilities::text("NoDeviceConnectedTips",
-                                QStringLiteral("没有连接设备。\n请连接设备，或以 --simulate-device <型号> 启动 Trevix，不用硬件即可试用。")),
+                                QStringLiteral("没有连接设备。\n请连接设备，或不用硬件试用：\n以 --simulate-device <型号> 启动 Trevix\n（例如 --simulate-device Tazmer）。")),
         this);
     d->m_noDeviceNotice->setObjectName(QStringLiteral("noDeviceNotice"));
     d->m_noDeviceNotice->setAlignment(Qt::AlignCenter);
-    d->m_noDeviceNotice->setWordWrap(true);
+    // Its lines are broken where they read well; an option is never broken.
+    d->m_noDeviceNotice->setWordWrap(false);
     d->m_noDeviceNotice->setTextInteractionFlags(Qt::TextSelectableByMouse);
     d->m_noDeviceNotice->setStyleSheet(QStringLiteral("QLabel#noDeviceNotice { color: rgb(170, 170, 170); font-size: 15px; }"));
     d->m_viewLayout->addWidget(d->m_noDeviceNotice);
