@@ -30,6 +30,8 @@ TYPOS = {
     r'\bNoticeA\b': 'NoticeA',
     r'\bre upload\b': 're upload',
     r'\bAll File\b': 'All File (All Files)',
+    # Every box's button reads "OK".
+    r'^Ok$': 'Ok (OK)',
 }
 # A text that is one identifier: words joined by "_" or written together in camel case.
 RAW_KEY = re.compile(r'^(?:[A-Za-z0-9]+(?:_[A-Za-z0-9]+)+|[A-Z]?[a-z]+(?:[A-Z][a-z]+)+)$')

@@ -137,6 +137,12 @@ QPoint insidePosition(const QRect &frame, const QRect &available)
             qMax(available.top(), qMin(frame.top(), available.bottom() + 1 - frame.height()))};
 }
 
+QPoint centredPosition(const QRect &anchor, const QSize &frameSize, const QRect &available)
+{
+    const QPoint centred = anchor.center() - QPoint(frameSize.width() / 2, frameSize.height() / 2);
+    return insidePosition(QRect(centred, frameSize), available);
+}
+
 bool keepsInside(const QWidget *window)
 {
     if (!window || !window->isWindow() || window->testAttribute(Qt::WA_DontShowOnScreen))
@@ -159,6 +165,10 @@ bool keepsInside(const QWidget *window)
 
 QMargins frameMargins(const QWidget *window)
 {
+    // The native window knows its frame as soon as the window manager reparented it; the
+    // widget's own copy is only refreshed when the window moves or is resized.
+    if (const QWindow *handle = window->windowHandle(); handle && window->isVisible())
+        return handle->frameMargins();
     const QRect frame = window->frameGeometry();
     const QRect inner = window->geometry();
     return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),

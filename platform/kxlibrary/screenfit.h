@@ -5,6 +5,7 @@
 class QMargins;
 class QPoint;
 class QRect;
+class QSize;
 class QWidget;
 
 // Windows keep to the screen. Windows that show a server's text (versions, errors,
@@ -26,6 +27,10 @@ void limitToScreen(QWidget *window);
 // The top-left corner that puts a window frame inside available, moved as little as
 // possible; a frame wider or taller than the area starts at its left or top edge.
 QPoint insidePosition(const QRect &frame, const QRect &available);
+
+// The top-left corner of a window frame of frameSize centred on anchor and kept inside
+// available (a frame larger than the area starts at its top-left corner).
+QPoint centredPosition(const QRect &anchor, const QSize &frameSize, const QRect &available);
 
 // The frame the window system drew around the window; none until it framed the window.
 QMargins frameMargins(const QWidget *window);

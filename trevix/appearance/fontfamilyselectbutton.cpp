@@ -219,7 +219,10 @@ FontFamilySelectButton::FontFamilySelectButton(QWidget *parent) : QPushButton(pa
     m_menu->setStyleSheet(QStringLiteral("QMenu { background-color: rgb(71, 71, 71); padding: 4px; }"
                                          " QMenu::item { color: white; background-color: rgb(71, 71, 71); padding: 3px; }"
                                          " QMenu::item:selected { background-color: rgb(0, 120, 255); }"));
+    // Two rows may give one family (the file beside the program is missing and the installed
+    // collection stands in for it): the menu lists each family once.
     m_families = externalFamilies();
+    m_families.removeDuplicates();
     if (m_families.isEmpty())
         m_families = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
     m_currentFamily = getDefaultFontFamilyName();

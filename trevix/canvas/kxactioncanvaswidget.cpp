@@ -5,6 +5,7 @@
 
 #include "canvas/screenlockstate.h"
 #include "canvas/soundboardplayers.h"
+#include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
@@ -106,6 +107,18 @@ KXActionCanvasWidget::KXActionCanvasWidget(QWidget *parent)
     d->m_viewLayout->setAlignment(Qt::AlignCenter);
     outer->addLayout(d->m_viewLayout, 1);
     setLayout(outer);
+    // Until a device view comes, the canvas says why it is empty.
+    d->m_noDeviceNotice = new QLabel(
+        LanguageUtilities::text("NoDeviceConnectedTips",
+                                QStringLiteral("没有连接设备。\n请连接设备，或不用硬件试用：\n以 --simulate-device <型号> 启动 Trevix\n（例如 --simulate-device Tazmer）。")),
+        this);
+    d->m_noDeviceNotice->setObjectName(QStringLiteral("noDeviceNotice"));
+    d->m_noDeviceNotice->setAlignment(Qt::AlignCenter);
+    // Its lines are broken where they read well; an option is never broken.
+    d->m_noDeviceNotice->setWordWrap(false);
+    d->m_noDeviceNotice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    d->m_noDeviceNotice->setStyleSheet(QStringLiteral("QLabel#noDeviceNotice { color: rgb(170, 170, 170); font-size: 15px; }"));
+    d->m_viewLayout->addWidget(d->m_noDeviceNotice);
     // A plain QWidget paints a style sheet background only when asked to.
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(styleSheetFor(edition));

@@ -31,6 +31,7 @@ class KXDeviceDisplayWidget;
 class DeviceInterfacesManage;
 class QAbstractButton;
 class QComboBox;
+class QLabel;
 class QVBoxLayout;
 class QWebSocket;
 class QTcpSocket;
@@ -157,6 +158,9 @@ public:
     // the dual-interface registry.
     bool onDeviceDisconnected(int vid, int pid, const QString &serialNumber);
     QList<QPointer<KXDeviceDisplayWidget>> getDeviceWidgetList() const;
+    // The words the canvas shows while it has no device view: no device is connected, and how
+    // to try one simulated.
+    QLabel *noDeviceNotice() const;
     QPointer<KXDeviceDisplayWidget> getCurrentDisplayWidget() const;
     // The controller of that device's view (null for none).
     QPointer<DeviceController> getDevice(const QString &modelKey, const QString &serialNumber) const;
@@ -498,6 +502,7 @@ private:
                       quint8 reportId);
     void announceReturnedDevice(KXDeviceDisplayWidget *view, DeviceController *controller, const QString &model);
     void removeView(KXDeviceDisplayWidget *view);
+    void updateNoDeviceNotice();
     void setSendImageStateOfAllKeys(int state);
     void showTip(const QString &key, const QString &builtIn);
     // _network

@@ -199,10 +199,26 @@ void KXActionCanvasWidget::announceReturnedDevice(KXDeviceDisplayWidget *view, D
 
 void KXActionCanvasWidget::removeView(KXDeviceDisplayWidget *view)
 {
-    QMutexLocker lock(&d->m_viewsLock);
-    d->m_views.removeAll(QPointer<KXDeviceDisplayWidget>(view));
-    d->m_views.removeAll(QPointer<KXDeviceDisplayWidget>());
-    d->m_keyContexts.invalidate();
+    {
+        QMutexLocker lock(&d->m_viewsLock);
+        d->m_views.removeAll(QPointer<KXDeviceDisplayWidget>(view));
+        d->m_views.removeAll(QPointer<KXDeviceDisplayWidget>());
+        d->m_keyContexts.invalidate();
+    }
+    updateNoDeviceNotice();
+}
+
+QLabel *KXActionCanvasWidget::noDeviceNotice() const { return d->m_noDeviceNotice; }
+
+void KXActionCanvasWidget::updateNoDeviceNotice()
+{
+    bool anyView = false;
+    {
+        QMutexLocker lock(&d->m_viewsLock);
+        for (const QPointer<KXDeviceDisplayWidget> &view : std::as_const(d->m_views))
+            anyView = anyView || view;
+    }
+    d->m_noDeviceNotice->setVisible(!anyView);
 }
 
 bool KXActionCanvasWidget::onDeviceDisconnected(int vid, int pid, const QString &serialNumber)

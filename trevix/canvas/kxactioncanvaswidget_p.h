@@ -47,6 +47,7 @@ public:
     CanvasSceneBar *m_sceneBar = nullptr;
     QPointer<QComboBox> m_settingsChoiceBox;
     QVBoxLayout *m_viewLayout = nullptr;
+    QLabel *m_noDeviceNotice = nullptr;
     QPointer<KXDeviceDisplayWidget> m_currentView;
     QList<QPointer<KXDeviceDisplayWidget>> m_views;
     QHash<KXDeviceDisplayWidget *, QPointer<QWebSocket>> m_viewWebSockets;

@@ -74,6 +74,9 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &m
     }
     d->m_keyContexts.invalidate();
     d->m_viewBeingMade = nullptr;
+    updateNoDeviceNotice();
+    // A view deleted without leaving the list through removeView still brings the notice back.
+    connect(view, &QObject::destroyed, this, &KXActionCanvasWidget::updateNoDeviceNotice, Qt::QueuedConnection);
     if (!d->m_currentView)
         d->m_currentView = view;
     wireView(view);

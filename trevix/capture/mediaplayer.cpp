@@ -347,33 +347,51 @@ void MediaPlayer::onPlaybackStateChanged(SoundPlayback::State state)
 
 void MediaPlayer::onErrorOccurred(SoundPlayback::Error error)
 {
+    // The player's failures are errors of the sound the user chose; "no error" is no news.
     static const char *const texts[] = {
-        "没有发生错误！",
-        "无法解析媒体资源！",
-        "不（完全）支持媒体资源的格式，可能可以播放，但是会有音频或视频缺失！",
-        "发生网络错误！",
-        "没有适当的权限来播放媒体资源！",
+        "Sound player: no error",
+        "Sound player: the media resource cannot be resolved",
+        "Sound player: the media format is not (fully) supported; sound or picture may be missing",
+        "Sound player: network error",
+        "Sound player: no permission to play the media resource",
     };
     if (error != SoundPlayback::NoError)
         m_failed = true;
-    if (int(error) >= 0 && int(error) < int(std::size(texts)))
-        qCritical().noquote() << QString::fromUtf8(texts[int(error)]);
+    if (int(error) >= 0 && int(error) < int(std::size(texts))) {
+        if (error == SoundPlayback::NoError)
+            qDebug().noquote() << texts[int(error)];
+        else
+            qCritical().noquote() << texts[int(error)] << m_path;
+    }
     if (error != SoundPlayback::NoError)
         emit sigPlaybackError(m_player->errorString());
 }
 
 void MediaPlayer::onMediaStatusChanged(SoundPlayback::Status status)
 {
+    // Loading, buffering and reaching the end are a sound's ordinary course: debug lines. A
+    // stall is worth an information line, media that cannot be played a warning.
     static const char *const texts[] = {
-        "不是当前的媒体。播放器处停止状态。",
-        "正在加载当前媒体。播放器可以处于任意状态。",
-        "当前媒体已加载。播放器处于停止状态。",
-        "由于缓冲区不足或其他一些中断，当前媒体的播放已停止。播放器处于播放状态或暂停状态。",
-        "播放器正在缓冲数据，但有足够的数据缓冲供之后播放。播放器处于播放状态或暂停状态。",
-        "播放器已完全缓冲当前媒体。播放器处于播放状态或暂停状态。",
-        "播放已达当前媒体的结尾。播放器处于停止状态。",
-        "无法播放当前媒体。播放器处于停止状态。",
+        "Sound player: no media; the player is stopped",
+        "Sound player: loading the media",
+        "Sound player: media loaded; the player is stopped",
+        "Sound player: playback stalled (buffer ran short or was interrupted)",
+        "Sound player: buffering, with enough data to go on playing",
+        "Sound player: media fully buffered",
+        "Sound player: end of the media; the player is stopped",
+        "Sound player: the media cannot be played; the player is stopped",
     };
-    if (int(status) >= 0 && int(status) < int(std::size(texts)))
-        qCritical().noquote() << QString::fromUtf8(texts[int(status)]);
+    if (int(status) < 0 || int(status) >= int(std::size(texts)))
+        return;
+    switch (status) {
+    case SoundPlayback::StalledMedia:
+        qInfo().noquote() << texts[int(status)];
+        break;
+    case SoundPlayback::InvalidMedia:
+        qWarning().noquote() << texts[int(status)] << m_path;
+        break;
+    default:
+        qDebug().noquote() << texts[int(status)];
+        break;
+    }
 }

@@ -31,6 +31,9 @@ const char kStyle[] =
     " min-height: 48px; font-size: 16px; }"
     "QPushButton#primary:hover { background: #4d58df; }"
     "QPushButton#primary:pressed { background: #414ccc; }"
+    "QPushButton#cancel { color: #2d3036; background: #ffffff; border: 1px solid #9ca1a9; border-radius: 6px;"
+    " min-width: 120px; min-height: 46px; font-size: 16px; }"
+    "QPushButton#cancel:hover { background: #f1f3f6; }"
     "QProgressBar { background: #e7eaf0; border: none; height: 3px; }"
     "QProgressBar::chunk { background: #5965f2; border: none; }";
 
@@ -66,6 +69,22 @@ QHBoxLayout *aloneInRow(QWidget *widget)
     auto *row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(widget);
+    row->addStretch();
+    return row;
+}
+
+// The page's button with Cancel beside it: until the calibration is sent nothing has
+// changed, and Cancel closes the dialog leaving it so (the next connection asks again).
+QHBoxLayout *withCancel(QDialog *dialog, QWidget *primary)
+{
+    auto *cancel = new QPushButton(LanguageUtilities::text("Cancel", "取消"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(16);
+    row->addStretch();
+    row->addWidget(cancel);
+    row->addWidget(primary);
     row->addStretch();
     return row;
 }
@@ -169,7 +188,7 @@ QWidget *ElbrinCalibrationDialog::introPage()
     layout->addSpacing(16);
     QPushButton *acknowledge = primaryButton(LanguageUtilities::text("ElbrinCalibration_Acknowledge", "我已知晓"));
     connect(acknowledge, &QPushButton::clicked, this, &ElbrinCalibrationDialog::showReady);
-    layout->addLayout(aloneInRow(acknowledge));
+    layout->addLayout(withCancel(this, acknowledge));
     return page;
 }
 
@@ -201,7 +220,7 @@ QWidget *ElbrinCalibrationDialog::readyPage()
     QPushButton *start = primaryButton(LanguageUtilities::text("ElbrinCalibration_Start", "开始校准"));
     start->setProperty("calibrationStart", true);
     connect(start, &QPushButton::clicked, this, &ElbrinCalibrationDialog::startCalibrationRequested);
-    layout->addLayout(aloneInRow(start));
+    layout->addLayout(withCancel(this, start));
     return page;
 }
 

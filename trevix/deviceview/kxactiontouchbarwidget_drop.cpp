@@ -54,6 +54,16 @@ bool KXActionTouchBarWidget::acceptsDraggedAction(const QMimeData *mime, QObject
         return false;
     if (!action.Controllers.isEmpty() && !action.Controllers.contains(QStringLiteral("Keypad")))
         return false;
+    // The strip's items are keys, with the keys' rules: the page actions need two pages,
+    // scene rotation two scenes. Refused, the drop says why: one warning per drag, and the
+    // drag ends.
+    if (!ActionPlacementRules::pageAndSceneRuleHolds(action, currentMainProfileName, currentMainProfilePath,
+                                                     ActionPlacementRules::PageActions::PreviousNextChange)) {
+        if (qobject_cast<QDrag *>(dragSource))
+            QDrag::cancel();
+        ActionPlacementRules::showRuleNotMetMessage(action);
+        return false;
+    }
     const QJsonObject manifest = builtInManifest(mime->property("kxPluginName").toString());
     if (!manifest.value(QStringLiteral("PrivateAPI")).toBool())
         return true;
@@ -61,15 +71,6 @@ bool KXActionTouchBarWidget::acceptsDraggedAction(const QMimeData *mime, QObject
     for (const QJsonValue &entry : actions) {
         if (isStripIncompatible(entry.toObject().value(QStringLiteral("UUID")).toString()))
             return false;
-    }
-    if (action.UUID == QLatin1String("com.quenby.trevix.profile.rotate")
-        && !ActionPlacementRules::pageAndSceneRuleHolds(action, currentMainProfileName, currentMainProfilePath,
-                                                        ActionPlacementRules::PageActions::PreviousNext)) {
-        // One warning per drag, and the drag ends: scene rotation needs two scenes.
-        if (qobject_cast<QDrag *>(dragSource))
-            QDrag::cancel();
-        ActionPlacementRules::showRuleNotMetMessage(action);
-        return false;
     }
     return true;
 }

@@ -14,6 +14,7 @@
 #include "deviceview/lorvadialogs.h"
 #include "deviceview/lorvakeystylepanel.h"
 #include "kxlibrary/digitruns.h"
+#include "kxlibrary/screenfit.h"
 #include "sceneeditor/kxpages.h"
 
 #include <QAbstractButton>
@@ -204,11 +205,11 @@ void KXDeviceDisplayWidget::onAddKeyPadPack(const QString &keypad, const QString
 
     auto *question = new LorvaCustomMessageBox(d->m_keyStylePanel->settingsFilePath(), this);
     question->setAttribute(Qt::WA_DeleteOnClose, false);
+    // Both boxes open centred on the screen's free area, inside it.
     QPoint position;
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        position = area.topLeft() + QPoint(area.width() / 2, area.height() / 2)
-                   - QPoint(question->frameGeometry().width(), question->frameGeometry().height());
+        const QRect area = screen->availableGeometry();
+        position = ScreenFit::centredPosition(area, question->frameGeometry().size(), area);
     }
     if (!dontAsk) {
         question->move(position);

@@ -485,7 +485,7 @@ void KXPropertyInspectorWidget::layoutBody()
     body->addWidget(d->m_content);
     body->addStretch();
 
-    // After the tips, before the carousel fields, as when the panel made it at once.
+    // After the tips, as when the panel made it at once.
     auto *panel = static_cast<QBoxLayout *>(layout());
     panel->insertWidget(panel->indexOf(d->m_addTips) + 1, d->m_body);
 }

@@ -90,8 +90,8 @@ bool KXPropertyInspectorWidget::isMultiActionDelaysConfigShown() const { return 
 KXMultiActionDelaysConfigWidget *KXPropertyInspectorWidget::multiActionDelaysPanel() const { ensureBody(); ensureBuilt(PaneGroup::MultiAction); return d->m_delaysPanel; }
 int KXPropertyInspectorWidget::multiActionCurrentItem() const { return d->m_selectedSubAction; }
 QString KXPropertyInspectorWidget::multiActionCurrentAction() const { return d->m_multiActionAction; }
-QLabel *KXPropertyInspectorWidget::intervalLabel() const { ensureBody(); return d->m_intervalLabel; }
-QLineEdit *KXPropertyInspectorWidget::intervalLineEdit() const { ensureBody(); return d->m_intervalLineEdit; }
+QLabel *KXPropertyInspectorWidget::intervalLabel() const { ensureBody(); ensureBuilt(PaneGroup::MultiAction); return d->m_intervalLabel; }
+QLineEdit *KXPropertyInspectorWidget::intervalLineEdit() const { ensureBody(); ensureBuilt(PaneGroup::MultiAction); return d->m_intervalLineEdit; }
 QTimer *KXPropertyInspectorWidget::stepTimeDebounceTimer() const { ensureBody(); return d->m_stepTimeDebounce; }
 QTimer *KXPropertyInspectorWidget::webIconDebounceTimer() const { ensureBody(); ensureBuilt(PaneGroup::Website); return d->m_webIconDebounce; }
 QString KXPropertyInspectorWidget::shownInspectorRegistrationId() const { return d->m_registrationId; }

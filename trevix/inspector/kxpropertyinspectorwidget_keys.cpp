@@ -23,8 +23,9 @@ void KXPropertyInspectorWidget::createCarouselFields()
     d->m_intervalLineEdit = new QLineEdit(this);
     d->m_intervalLineEdit->setObjectName(QStringLiteral("stepTimeLineEdit"));
     d->m_intervalLineEdit->setValidator(new QIntValidator(1, INT_MAX, d->m_intervalLineEdit));
-    layout()->addWidget(d->m_intervalLabel);
-    layout()->addWidget(d->m_intervalLineEdit);
+    d->m_intervalLineEdit->setFixedHeight(24);
+    d->m_intervalLineEdit->setMinimumWidth(120);
+    // Their row is in the multi-action pane, which places them when it is built.
     d->m_intervalLabel->hide();
     d->m_intervalLineEdit->hide();
 }

@@ -175,6 +175,13 @@ void KXPropertyInspectorWidget::createMultiActionPanes()
     summary->addWidget(d->m_dirButton);
     summary->addStretch();
     column->addWidget(d->m_summaryBlock);
+    // The carousel's switch interval, a row of the column below the summary: its field takes
+    // the width the caption leaves (beside the pane it was squeezed against the window edge).
+    auto *intervalRow = new QHBoxLayout;
+    intervalRow->setContentsMargins(0, 0, 0, 0);
+    intervalRow->addWidget(d->m_intervalLabel);
+    intervalRow->addWidget(d->m_intervalLineEdit, 1);
+    column->addLayout(intervalRow);
     connect(d->m_dirButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::showDirWidget);
 
     d->m_triggerTip = new QLabel(pane);

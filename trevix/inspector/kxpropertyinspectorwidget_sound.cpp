@@ -30,7 +30,13 @@ void KXPropertyInspectorWidget::createSoundPane()
 
     w.soundPath = new KXDropTextEdit(pane);
     w.soundPath->setAcceptRichText(false);
-    w.soundPath->setFixedHeight(24);
+    // One line that scrolls sideways with the caret, as tall as the row's other controls yet
+    // never cutting the text: a path wrapped into a second line hid its end, and the
+    // document's margins cut the letters' feet.
+    w.soundPath->setLineWrapMode(QTextEdit::NoWrap);
+    w.soundPath->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    w.soundPath->document()->setDocumentMargin(2);
+    w.soundPath->setFixedHeight(qMax(24, w.soundPath->fontMetrics().height() + 4 + 2 * w.soundPath->frameWidth()));
     w.soundPath->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     w.soundPath->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     w.soundPath->setToolTip(LanguageUtilities::text("SupportedFileFormats_", "支持的文件格式：")

@@ -25,6 +25,14 @@ bool controllerAccepts(const QString &keyController, const ActionData &action)
     return ActionControllers::accept(action.Controllers, keyController);
 }
 
+QString controllerRefusedText(const QString &keyController)
+{
+    if (keyController != QLatin1String("Card"))
+        return QString();
+    return LanguageUtilities::instance()->getTranslation(QStringLiteral("CardTakesCardActionsTips"),
+                                                         QStringLiteral("卡片只能放置卡片动作，请把此动作放到按键上。"));
+}
+
 bool pageAndSceneRuleHolds(const ActionData &action, const QString &mainSceneName, const QString &mainScenePath,
                            PageActions pageActions)
 {

@@ -13,6 +13,10 @@ namespace ActionPlacementRules {
 // A "Keypad" key takes an action without controllers; any key takes an action whose
 // controllers name the key's controller kind.
 bool controllerAccepts(const QString &keyController, const ActionData &action);
+// Why a key of that controller kind refuses an action its controller does not take, where the
+// user needs telling: a card slot of a screen takes card actions only. Empty for other kinds
+// (a knob refusing a key's action is plain from the action list's tabs).
+QString controllerRefusedText(const QString &keyController);
 
 // Which page actions need two pages: a drop onto a key also counts the page-change action
 // (a knob's), a double-click in the list only previous and next.

@@ -12,6 +12,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QToolTip>
 
 #include "common/languageutilities.h"
 #include "devicemodels/devicedatasheet.h"
@@ -84,6 +85,10 @@ void KXActionCanvasLabel::evaluateActionListDrag(QDragEnterEvent *event, const Q
     }
     if (!ActionPlacementRules::controllerAccepts(d->controller, action) || modelRefuses(getCurrentDeviceUUID(), action.UUID)) {
         event->ignore();
+        // The drag goes on (another slot may take it); the tip says why this one does not.
+        const QString why = ActionPlacementRules::controllerRefusedText(d->controller);
+        if (!why.isEmpty())
+            QToolTip::showText(mapToGlobal(event->position().toPoint()), why, this, rect());
         return;
     }
     d->dropMimeData = const_cast<QMimeData *>(mime);

@@ -369,9 +369,7 @@ void Trevix::showEvent(QShowEvent *event)
         if (QScreen *screen = QGuiApplication::primaryScreen()) {
             const QRect available = screen->availableGeometry();
             const QRect frame = frameGeometry();
-            const int x = qMax(0, (available.left() + available.right()) / 2 - (frame.right() - frame.left()) / 2);
-            const int y = qMax(0, (available.top() + available.bottom()) / 2 - (frame.bottom() - frame.top()) / 2);
-            move(x, y);
+            move(ScreenFit::centredPosition(available, frame.size(), available));
             ScreenFit::keepInside(this);
             qInfo() << "Main window centered on primary screen" << "screen:" << screen->name() << "available:"
                     << available << "frame:" << frame;

@@ -8,8 +8,12 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
+
+// The frame position a window got at its show, kept until the window system placed it.
+constexpr char kPlacedAt[] = "windowPlacementFramePosition";
 
 QPointer<QWidget> &mainWindowOfProgram()
 {
@@ -43,8 +47,7 @@ WindowPlacement::~WindowPlacement()
 
 QPoint WindowPlacement::centredPosition(const QRect &anchor, const QSize &frameSize, const QRect &available)
 {
-    const QPoint centred = anchor.center() - QPoint(frameSize.width() / 2, frameSize.height() / 2);
-    return ScreenFit::insidePosition(QRect(centred, frameSize), available);
+    return ScreenFit::centredPosition(anchor, frameSize, available);
 }
 
 bool WindowPlacement::placesWindow(const QWidget *window)
@@ -72,7 +75,25 @@ void WindowPlacement::place(QWidget *window, QWidget *anchor)
     ScreenFit::shrinkInto(window, available, frame);
     const QSize frameSize = window->size().grownBy(frame);
     const QRect anchorFrame = anchor && anchor->isVisible() ? anchor->frameGeometry() : available;
-    window->move(centredPosition(anchorFrame, frameSize, available));
+    const QPoint corner = centredPosition(anchorFrame, frameSize, available);
+    window->setProperty(kPlacedAt, corner);
+    window->move(corner);
+}
+
+void WindowPlacement::keepPlacedPosition(QWidget *window, bool placementOver)
+{
+    const QVariant placed = window->property(kPlacedAt);
+    if (!placed.isValid())
+        return;
+    if (placementOver)
+        window->setProperty(kPlacedAt, QVariant());
+    // A window shown again keeps its native window, which the window manager moved when it
+    // withdrew it (to where its frame was, or to the screen's corner) while the program may
+    // still count it where it was. It is put back as at its first show, when it had no frame
+    // yet: the window itself (inside its frame) stands where the show placed it.
+    QWindow *handle = window->windowHandle();
+    if (window->isVisible() && handle && handle->position() != placed.toPoint())
+        handle->setPosition(placed.toPoint());
 }
 
 void WindowPlacement::raiseChildWindows(QWidget *mainWindow)
@@ -93,6 +114,20 @@ void WindowPlacement::raiseChildWindows(QWidget *mainWindow)
 bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Expose && watched->isWindowType()) {
+        // On the screen, framed: the last look at where the window manager put it.
+        auto *handle = static_cast<QWindow *>(watched);
+        if (handle->isExposed())
+            if (QWidget *window = QWidget::find(handle->winId()); window && placesWindow(window))
+                keepPlacedPosition(window, true);
+        return QObject::eventFilter(watched, event);
+    }
+    if (type == QEvent::Move && event->spontaneous() && watched->isWidgetType()) {
+        auto *window = static_cast<QWidget *>(watched);
+        if (window->isWindow() && placesWindow(window))
+            keepPlacedPosition(window, false);
+        return QObject::eventFilter(watched, event);
+    }
     if ((type != QEvent::Show && type != QEvent::Resize) || !watched->isWidgetType())
         return QObject::eventFilter(watched, event);
     auto *window = static_cast<QWidget *>(watched);

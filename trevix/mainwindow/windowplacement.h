@@ -11,7 +11,8 @@ class QWidget;
 // manager nothing else stacks a dialog above the main window, so the main window, after
 // raising itself, raises its open dialogs again (raiseChildWindows).
 // A window that sizes itself in its own show handling (a message box fitting its text) is
-// centred again at the size it took. Frameless windows (overlays, the splash, notifications),
+// centred again at the size it took. A window shown again opens where it would at its first
+// show: until it is on the screen, its frame is put back where its show placed it. Frameless windows (overlays, the splash, notifications),
 // tool windows, tool tips and pop-ups place themselves; like every window they are kept
 // inside the screen (ScreenFit::keepWindowsInside, which this placement installs).
 class WindowPlacement : public QObject
@@ -38,6 +39,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Until the window system placed a window shown here, its frame goes back where the show
+    // put it; placementOver ends that watch.
+    static void keepPlacedPosition(QWidget *window, bool placementOver);
     QWidget *anchorOf(const QWidget *window) const;
 
     QPointer<QWidget> m_mainWindow;

@@ -4,6 +4,7 @@
 #include "multiaction/kxmultiactiontriggerwidget.h"
 
 #include "common/languageutilities.h"
+#include "keys/kxactioncanvaslabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -187,6 +188,12 @@ void KXMultiActionConfigWidget::setMultiActionPointer(QObject *key)
     if (!key && !m_built)
         return;
     build();
+    // A random action shares the sequence editor; its header names it.
+    auto *edited = qobject_cast<KXActionCanvasLabel *>(key);
+    if (m_kind == Multiaction && edited)
+        m_titleButton->setText(edited->getActionUUID() == QLatin1String("com.quenby.trevix.multiactions.random")
+                                   ? LanguageUtilities::text("MultiactionActionRandom", "随机操作")
+                                   : kindTitle(Multiaction));
     if (m_triggerMode) {
         m_list->hide();
         triggerWidget()->show();

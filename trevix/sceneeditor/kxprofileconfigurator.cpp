@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -162,6 +163,8 @@ QString AppIdentifierSelectButton::fillList(const QString &keyword)
 {
     m_popupList->clear();
     QString longest;
+    // The chosen value is listed second as well as in its group: shown once, in its first place.
+    QSet<QString> listed;
     const auto add = [&](const QString &shown, const QString &entry, bool other, const QPixmap &icon) {
         auto *item = new QListWidgetItem(QIcon(icon), shown, m_popupList);
         item->setData(Qt::UserRole, entry);
@@ -170,8 +173,9 @@ QString AppIdentifierSelectButton::fillList(const QString &keyword)
             longest = shown;
     };
     for (const QString &entry : std::as_const(m_menuItems)) {
-        if (isOtherOptionText(entry) || !itemMatchesKeyword(entry, keyword))
+        if (isOtherOptionText(entry) || !itemMatchesKeyword(entry, keyword) || listed.contains(entry))
             continue;
+        listed.insert(entry);
         const QPixmap icon = entry == QLatin1String("*") ? QPixmap(QStringLiteral(":/images/app.png"))
                                                          : Utilities::getApplicationIcon(entry);
         add(displayTextForItem(entry), entry, false, icon);
@@ -334,17 +338,22 @@ void KXProfileConfigurator::initAppIdentifier(const QStringList &first, const QS
     const auto admissible = [&own](const QString &path) {
         return isExistingApplicationPath(path) && !own.contains(QDir::toNativeSeparators(path));
     };
+    // Both lists are read from the running programs, so they mostly name the same ones; a
+    // program several of whose windows run is in a list more than once. Each is offered once.
+    QSet<QString> offered;
     for (AppIdentifierSelectButton *picker : m_pickers)
         picker->addItem(uiText("None", "无"));
     for (const QString &path : first) {
-        if (!admissible(path))
+        if (!admissible(path) || offered.contains(path))
             continue;
+        offered.insert(path);
         for (AppIdentifierSelectButton *picker : m_pickers)
             picker->addItem(path);
     }
     for (const QString &path : second) {
-        if (!admissible(path))
+        if (!admissible(path) || offered.contains(path))
             continue;
+        offered.insert(path);
         for (AppIdentifierSelectButton *picker : m_pickers)
             picker->addItem(path);
         AppIdentifierSelectButton::appsitems.append(path);

@@ -248,24 +248,26 @@ void KXProfileEditor::onSelectedProfileItemChanged(QListWidgetItem *current, QLi
     emit sigSelectItemList(itemProfileTable.value(current).AppIdentifiers);
 }
 
-bool KXProfileEditor::confirmRemoval(const QString &names)
+bool KXProfileEditor::confirmRemoval(const QStringList &names)
 {
-    QMessageBox box(QMessageBox::Question, LanguageUtilities::text("Scene", "场景"),
-                    LanguageUtilities::text("RemoveSceneToolTips", "确定要删除场景“%1”吗？").arg(names), QMessageBox::Yes | QMessageBox::No);
+    const QString question = names.size() == 1
+        ? LanguageUtilities::text("RemoveSceneToolTips", "确定要删除场景“%1”吗？").arg(names.first())
+        : LanguageUtilities::text("RemoveScenesToolTips", "确定要删除以下场景吗？\n%1").arg(names.join(QLatin1Char('\n')));
+    QMessageBox box(QMessageBox::Question, LanguageUtilities::text("Scene", "场景"), question, QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::NoButton);
     return runMessage(box) == QMessageBox::Yes;
 }
 
 void KXProfileEditor::onRemoveProfile()
 {
-    QString names;
+    QStringList names;
     QList<QListWidgetItem *> chosen;
     for (QListWidgetItem *item : m_list->selectedItems()) {
         if (KXProfileListWidget::fixedSceneNameTags().contains(item->data(KXProfileListWidget::NameTagRole).toString()))
             continue;
         if (item->data(KXProfileListWidget::NameRole).toString() == QLatin1String("Keyboard") && m_list->row(item) == 0)
             continue;
-        names += QLatin1Char('\n') + item->data(KXProfileListWidget::NameRole).toString();
+        names.append(item->data(KXProfileListWidget::NameRole).toString());
         chosen.append(item);
     }
     if (chosen.isEmpty() || !confirmRemoval(names))
@@ -284,7 +286,7 @@ void KXProfileEditor::removeProfile(const ProfileInformation &profile)
         if (!sameFolder(it.value(), profile))
             continue;
         QListWidgetItem *item = it.key();
-        if (confirmRemoval(item->data(KXProfileListWidget::NameRole).toString())) {
+        if (confirmRemoval({item->data(KXProfileListWidget::NameRole).toString()})) {
             const ProfileInformation stored = itemProfileTable.take(item);
             emit sigRemoveProfile(stored, itemProfileTable.isEmpty());
             delete item;

@@ -106,7 +106,9 @@ public:
 
 private:
     void connectListSignals(bool on);
-    bool confirmRemoval(const QString &names);
+    // One scene is named in the question's sentence, several are listed below it, one a line,
+    // so no line break falls inside a quoted name.
+    bool confirmRemoval(const QStringList &names);
     // Each export hands its target to the store, announced to the command's notice.
     void exportOne(const ProfileInformation &profile);
     void exportBatch(const ProfileInformation &profile, const QString &folder);

@@ -312,9 +312,10 @@ void KXProfileEditor::onImportProfileComboBox(const QString &)
 
 void KXProfileEditor::showBackupFailure(const QString &reason)
 {
-    QString text = LanguageUtilities::text("SceneBackupOperationFailed", "备份操作失败，请检查备份文件、磁盘空间及目录权限。");
-    if (!reason.isEmpty())
-        text += QStringLiteral("\n\n") + reason;
+    // The reason comes first (a damaged file, a file of another kind); the general advice
+    // follows it, and stands alone only when there is no reason to give.
+    const QString advice = LanguageUtilities::text("SceneBackupOperationFailed", "备份操作失败，请检查备份文件、磁盘空间及目录权限。");
+    const QString text = reason.isEmpty() ? advice : reason + QStringLiteral("\n\n") + advice;
     QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, this);
     KXProfileManager::styleSceneBackupDialog(box);
     runMessage(box);

@@ -430,9 +430,12 @@ QString KXProfileManager::getNewManifestProfileCopyName(const QString &deviceUUI
         return name;
     const QString copyText =
         LanguageUtilities::instance()->getTranslation(QStringLiteral("ACopyOf"), QStringLiteral(" 的副本"), QString());
+    // "Office Copy", then "Office Copy 2": the first copy is the one without a number. The
+    // parts are joined as plain text, so markers such as "%1" in a name stay as they are.
+    // Names given by earlier versions ("Office A Copy Of 1") are read as any other name.
     QString candidate = name + copyText;
-    for (int counter = 1; taken.contains(candidate); ++counter)
-        candidate = QStringLiteral("%1%2 %3").arg(name, copyText).arg(counter);
+    for (int counter = 2; taken.contains(candidate); ++counter)
+        candidate = name + copyText + QLatin1Char(' ') + QString::number(counter);
     return candidate;
 }
 

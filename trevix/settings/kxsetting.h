@@ -240,6 +240,9 @@ public slots:
     void checkForUpdates();
     void updateFirmware();
     void onRotateAngleChanged(int angleIndex);
+    // The user's choice in the language list: a language whose texts are not translated yet
+    // is refused with a notice (the program would go on showing the English texts), any other
+    // is stored and the program restarts in it.
     void switchLanguage(int index);
     void bootUpItemClicked(QTreeWidgetItem *item, int column);
     void clickLargeIconCheckBox(bool checked);
@@ -328,6 +331,9 @@ private:
     void buildDeviceAddressPage();
     void buildStylePage();
     void fillLanguageComboBox();
+    void storeLanguageAndRestart(int index);
+    // Puts the language list back on the language in use, telling nobody.
+    void showLanguageInUse();
     void connectDeviceHandlers();
     void refreshDeviceNameRow();
     bool refreshIsForSelectedDevice(const QString &modelKey, const QString &serialNumber) const;

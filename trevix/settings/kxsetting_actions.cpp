@@ -2,6 +2,7 @@
 // forgetting it, start at login, the resets and the application folder.
 #include "settings/kxsetting_p.h"
 
+#include "common/editionlanguageorder.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QTreeWidgetItem>
 #include <QtDebug>
@@ -60,6 +62,33 @@ void KXSetting::updateFirmware()
 
 void KXSetting::switchLanguage(int index)
 {
+    // The list shows native names; the edition's entry of that name gives the table.
+    const QString chosenName = d->m_languageComboBox->itemText(index);
+    QString code;
+    for (const EditionLanguageOrder::Entry &entry : EditionLanguageOrder::entries(d->m_edition)) {
+        if (entry.nativeName == chosenName)
+            code = entry.code;
+    }
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    if (!code.isEmpty() && !texts->isTranslated(code)) {
+        CustomMessageBox::showInformation(
+            texts, nullptr, LanguageUtilities::text("Tips", QStringLiteral("提示")),
+            LanguageUtilities::text("LanguageNotTranslatedYet", QStringLiteral("%1 的界面文字尚未翻译，语言保持不变。")).arg(chosenName),
+            QMessageBox::Ok);
+        showLanguageInUse();
+        return;
+    }
+    storeLanguageAndRestart(index);
+}
+
+void KXSetting::showLanguageInUse()
+{
+    const QSignalBlocker blocker(d->m_languageComboBox);
+    d->m_languageComboBox->setCurrentIndex(d->m_languageIndex);
+}
+
+void KXSetting::storeLanguageAndRestart(int index)
+{
     const QString title = LanguageUtilities::text("Tips", QStringLiteral("提示"));
     const QString text = LanguageUtilities::text("SwitchLanguageToolTips",
                                                  QStringLiteral("应用语言已经切换到%1，程序会在当前窗口关闭后自动重启！"))
@@ -74,9 +103,7 @@ void KXSetting::switchLanguage(int index)
             emit sigRestartApplication();
             return;
         }
-        disconnect(d->m_languageComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::switchLanguage);
-        d->m_languageComboBox->setCurrentIndex(d->m_languageIndex);
-        connect(d->m_languageComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::switchLanguage);
+        showLanguageInUse();
         return;
     }
     Utilities::saveLanguage(index);

@@ -82,7 +82,7 @@ void KXSetting::onUpdateLanguageCombox()
     // Storing index 0 restarts the program: only when the language in use is another one,
     // or every scene-bar refresh after the restart would restart again.
     if (d->m_languageIndex != 0)
-        switchLanguage(0);
+        storeLanguageAndRestart(0);
 }
 
 void KXSetting::checkForUpdatesInBackground()

@@ -1,6 +1,7 @@
 #include "store/loadingbox.h"
 
 #include "common/languageutilities.h"
+#include "kxlibrary/screenfit.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -37,14 +38,15 @@ void LoadingBox::stop()
 void LoadingBox::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (QWidget *parent = parentWidget()) {
+    // Centred on the window it belongs to (else on the screen), inside the screen's free area.
+    QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (owner)
         adjustSize();
-        const QRect area = parent->geometry();
-        move((area.left() + area.right()) / 2 - width() / 2, (area.top() + area.bottom()) / 2 - height() / 2);
-    } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QPoint centre = screen->geometry().center();
-        move(centre.x() - (width() - 1) / 2, centre.y() - (height() - 1) / 2);
-    }
+    QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    move(ScreenFit::centredPosition(owner ? owner->frameGeometry() : available, size(), available));
 }
 
 void LoadingBox::paintEvent(QPaintEvent *)

@@ -49,9 +49,18 @@ TEST_F(FontFamilyTest, TheShippedFontsRegisterNewestFirstWithTheCjkDefault)
     EXPECT_EQ(families, (QStringList{"Noto Sans CJK SC", "Comfortaa", "Noto Sans CJK SC", "Quicksand"}));
     EXPECT_EQ(FontFamilySelectButton::getDefaultFontFamilyName(), "Noto Sans CJK SC");
     EXPECT_GT(FontFamilySelectButton::getDefaultFontID(), 0);
+    // The picker lists each family once: the two rows of the collection are one entry.
     FontFamilySelectButton button;
-    EXPECT_EQ(button.familyList(), families);
+    EXPECT_EQ(button.familyList(), (QStringList{"Noto Sans CJK SC", "Comfortaa", "Quicksand"}));
     EXPECT_EQ(button.text(), "Noto Sans CJK SC");
+    QStringList listed;
+    FontFamilySelectButton::setMenuRunner([&](QMenu *menu, const QPoint &) {
+        for (QAction *entry : menu->actions())
+            listed.append(entry->text());
+        return static_cast<QAction *>(nullptr);
+    });
+    button.refreshMenuBar();
+    EXPECT_EQ(listed, (QStringList{"Noto Sans CJK SC", "Comfortaa", "Quicksand"}));
 }
 
 // The system's fonts already offer the collection's family: the start lists it without
@@ -69,7 +78,7 @@ TEST_F(FontFamilyTest, AnInstalledCollectionIsRegisteredOnlyWhenItsIdIsAskedFor)
     EXPECT_EQ(FontFamilySelectButton::externalFamilies(),
               (QStringList{"Noto Sans CJK SC", "Comfortaa", "Noto Sans CJK SC", "Quicksand"}));
     FontFamilySelectButton button;
-    EXPECT_EQ(button.familyList(), FontFamilySelectButton::externalFamilies());
+    EXPECT_EQ(button.familyList(), (QStringList{"Noto Sans CJK SC", "Comfortaa", "Quicksand"})) << "each family once";
 
     // Font ids are handed out in order: one registered now comes before the collection's,
     // which is registered only by the question for it.

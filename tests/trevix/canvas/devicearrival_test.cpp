@@ -13,7 +13,9 @@
 #include "deviceview/deviceinterfacesmanage.h"
 #include "edition/kxcoreconfiguration.h"
 #include "devicecontrollertestsupport.h"
+#include "testenvironment.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 
 class DeviceArrivalTest : public CanvasFixture
@@ -406,4 +408,23 @@ TEST_F(DeviceArrivalTest, TheRoutingSendsLampsAsideAndShowsAndClosesTheRest)
     simulated = KXSimulatedDeviceHub::instance().attach(model);
     ASSERT_TRUE(processUntil([&] { return canvas->isDeviceConnected("Tazmer", model.serialNumber); }));
     EXPECT_EQ(canvas->getDeviceWidgetList().size(), 1);
+}
+
+// Without a device the canvas is not empty: it says that no device is connected and how to
+// try one simulated; the words go while a device view is shown and come back when it goes.
+TEST_F(DeviceArrivalTest, WithoutADeviceTheCanvasSaysSoAndHowToSimulateOne)
+{
+    QLabel *notice = canvas->noDeviceNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisibleTo(canvas.get()));
+    EXPECT_TRUE(notice->text().contains(QStringLiteral("--simulate-device"))) << notice->text().toStdString();
+
+    const KXSimulatedDeviceModel model = modelFor("Tazmer");
+    ASSERT_TRUE(arrive(model));
+    EXPECT_FALSE(notice->isVisibleTo(canvas.get()));
+    leave(model);
+    EXPECT_FALSE(notice->isVisibleTo(canvas.get())) << "a detached device's view stays";
+
+    delete canvas->getDeviceWidgetList().first().data();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return notice->isVisibleTo(canvas.get()); }, 5000));
 }

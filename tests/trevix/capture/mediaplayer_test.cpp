@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QAudioDevice>
 #include <QMediaDevices>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -275,4 +276,56 @@ TEST_F(SoundPlayer, TheVideoProbeAnswersWithinAboutASecond)
         // The probe's own bound is one second; the slack is for a busy machine.
         EXPECT_LT(clock.elapsed(), 10000) << c.file.toStdString();
     }
+}
+
+namespace {
+
+struct LoggedLine
+{
+    QtMsgType type;
+    QString text;
+};
+
+QList<LoggedLine> &loggedLines()
+{
+    static QList<LoggedLine> lines;
+    return lines;
+}
+
+void keepLine(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    loggedLines().append({type, text});
+}
+
+} // namespace
+
+// A sound that loads, plays and ends is the player's ordinary course: its lines are English
+// debug lines, none critical; a file that cannot be played is a warning.
+TEST_F(SoundPlayer, OrdinaryStatesAreEnglishDebugLines)
+{
+    const QString tone = makeTone("short.wav", 1);
+    loggedLines().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepLine);
+    {
+        MediaPlayer player;
+        player.setActionID("A-2");
+        QSignalSpy ended(&player, &MediaPlayer::sigPlaybackEnded);
+        player.play(tone);
+        EXPECT_TRUE(waitFor([&] { return ended.count() == 1; }));
+    }
+    qInstallMessageHandler(previous);
+    const QRegularExpression chinese(QStringLiteral("[\\x{3400}-\\x{9fff}\\x{3000}-\\x{303f}\\x{ff00}-\\x{ffef}]"));
+    QStringList debugLines;
+    for (const LoggedLine &line : std::as_const(loggedLines())) {
+        EXPECT_FALSE(chinese.match(line.text).hasMatch()) << line.text.toStdString();
+        if (!line.text.startsWith(QLatin1String("Sound player:")))
+            continue;
+        EXPECT_NE(line.type, QtCriticalMsg) << line.text.toStdString();
+        EXPECT_NE(line.type, QtWarningMsg) << line.text.toStdString();
+        if (line.type == QtDebugMsg)
+            debugLines << line.text;
+    }
+    EXPECT_TRUE(debugLines.contains(QStringLiteral("Sound player: media loaded; the player is stopped")))
+        << debugLines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(debugLines.contains(QStringLiteral("Sound player: end of the media; the player is stopped")));
 }

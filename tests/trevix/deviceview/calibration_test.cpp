@@ -301,3 +301,30 @@ TEST(CalibrationDialog, EveryWrappedTextIsShownWholeInEveryLanguage)
     texts->setLanguageString(language);
     QApplication::setFont(previousFont);
 }
+
+// A first connection's dialog can be put off: Cancel on the intro and on the ready page
+// closes it, sends nothing and stores nothing, so the next connection asks again.
+TEST_F(GrelpCalibration, CancelBeforeTheStartChangesNothing)
+{
+    for (const int page : {int(ElbrinCalibrationDialog::IntroPage), int(ElbrinCalibrationDialog::ReadyPage)}) {
+        SCOPED_TRACE(page);
+        view->checkGrelpCalibrationDialog(page == ElbrinCalibrationDialog::ReadyPage);
+        QPointer<ElbrinCalibrationDialog> dialog = view->calibrationDialog();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->currentPage(), page);
+        auto *cancel = dialog->findChild<QStackedWidget *>()->widget(page)->findChild<QPushButton *>(QStringLiteral("cancel"));
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->text(), LanguageUtilities::text("Cancel", "取消"));
+        cancel->click();
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&dialog] { return dialog.isNull(); }, 5000));
+        EXPECT_EQ(checkPackets(), 0);
+        EXPECT_TRUE(Utilities::isFirstConnection(QStringLiteral("Grelp"), serial));
+        EXPECT_TRUE(Utilities::settingsValue(KXDeviceDisplayWidget::calibratedFirmwareKey(QStringLiteral("Grelp"), serial))
+                        .toString()
+                        .isEmpty());
+    }
+    // Asked again at the next connection.
+    view->checkGrelpCalibrationDialog(false);
+    ASSERT_NE(view->calibrationDialog(), nullptr);
+    EXPECT_EQ(view->calibrationDialog()->currentPage(), ElbrinCalibrationDialog::IntroPage);
+}

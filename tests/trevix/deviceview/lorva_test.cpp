@@ -19,11 +19,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -314,4 +316,31 @@ TEST_F(LorvaPad, APackForAnotherDeviceIsRefusedWithAnErrorBox)
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !shownText.isEmpty(); }, 10000));
     EXPECT_EQ(view->lorvaDisplayMode(), modeBefore);
     EXPECT_TRUE(panel->transferred.isEmpty());
+}
+
+// The question before a pack is installed, and the slot choice after it, open centred on the
+// screen's free area and inside it.
+TEST_F(LorvaPad, ThePackQuestionsOpenCentredOnTheScreen)
+{
+    openPad(QStringLiteral("Orvo-Lorva"));
+    QSettings(panel->settingsFilePath(), QSettings::IniFormat).setValue(QStringLiteral("Lorva/checkbox"), false);
+    QRect question;
+    auto questionAccepter = acceptDialogs<LorvaCustomMessageBox>([&question](LorvaCustomMessageBox *box) {
+        question = box->frameGeometry();
+    });
+    QRect choiceFrame;
+    auto choiceAccepter = acceptDialogs<QInputDialog>([&choiceFrame](QInputDialog *choice) {
+        choiceFrame = choice->frameGeometry();
+        choice->setTextValue(choice->comboBoxItems().value(2));
+    });
+    auto okAccepter = acceptDialogs<OkDialog>();
+    view->onAddKeyPadPack(QStringLiteral("packZ"), QStringLiteral("Zebra"));
+    ASSERT_TRUE(question.isValid()) << "the question was asked";
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(available.contains(question));
+    // The box settles its size as it is shown: a few pixels off the centre at most.
+    EXPECT_NEAR(question.center().x(), available.center().x(), 4);
+    EXPECT_NEAR(question.center().y(), available.center().y(), 4);
+    ASSERT_TRUE(choiceFrame.isValid());
+    EXPECT_TRUE(available.contains(choiceFrame.topLeft()));
 }

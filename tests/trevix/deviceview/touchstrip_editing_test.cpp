@@ -137,6 +137,10 @@ TEST_F(TouchStripEditing, DropAcceptanceFollowsControllersAndBuiltInPlugins)
         {"scene rotation, one scene", listAction("com.quenby.trevix.profile.rotate"),
          "com.quenby.trevix.profile.rotate.doVideva", 1, false, 1},
         {"unknown plug-in folder", listAction(hotkey), "no.such.plugin", 2, true, 0},
+        // The strip's scene has one page: the page actions are refused, and say why.
+        {"next page, one page", listAction("com.quenby.trevix.page.next"), "", 2, false, 1},
+        {"previous page, one page", listAction("com.quenby.trevix.page.previous"), "no.such.plugin", 2, false, 1},
+        {"page change, one page", listAction("com.quenby.trevix.page.change"), "", 2, false, 1},
     };
     for (const Case &c : cases) {
         warnings = 0;
@@ -145,6 +149,13 @@ TEST_F(TouchStripEditing, DropAcceptanceFollowsControllersAndBuiltInPlugins)
         EXPECT_EQ(strip->acceptsDraggedAction(mime.get(), nullptr), c.accepted) << c.name;
         EXPECT_EQ(warnings, c.warnings) << c.name;
     }
+
+    // Dropped as the window system sends it: refused at the enter, with one warning.
+    warnings = 0;
+    const auto nextPage = actionListPayload(listAction("com.quenby.trevix.page.next"));
+    EXPECT_FALSE(dropOnStrip(nextPage.get()));
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(strip->getListLable().isEmpty());
 
     const auto mime = actionListPayload(listAction(hotkey));
     EXPECT_FALSE(strip->acceptsDraggedAction(mime.get(), strip.get())) << "a drag out of this strip";

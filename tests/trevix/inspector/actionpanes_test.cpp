@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QProcess>
+#include <QTextDocument>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QImage>
@@ -845,4 +846,20 @@ TEST_F(CardPane, AScreenshotIsTakenOnlyFromTheToolsOwnFile)
     panel->showActionPropertyInspectorWidget(sceneKey(id("system.text")));
     EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return !panel->findChild<QProcess *>(); }, 20000));
     EXPECT_TRUE(placed.isEmpty());
+}
+
+// The sound file field shows a long path on one line, whole in height: nothing wraps out of
+// sight below it, and its letters are not cut.
+TEST_F(ActionPanes, TheSoundFileFieldShowsItsPathOnOneWholeLine)
+{
+    const QString path = QStringLiteral("/home/user/Music/a folder with a rather long name/another one/tone.mp3");
+    KXActionCanvasLabel *key = sceneKey(id("soundboard.playaudio"), {{"path", path}, {"volume", 50}});
+    panel->resize(730, 400);
+    panel->show();
+    panel->showActionPropertyInspectorWidget(key);
+    QTextEdit *field = w().soundPath;
+    ASSERT_TRUE(field->isVisibleTo(panel.get()));
+    EXPECT_EQ(field->toPlainText(), path);
+    EXPECT_EQ(field->document()->lineCount(), 1);
+    EXPECT_LE(field->document()->size().height(), field->viewport()->height()) << "the line fits the field's height";
 }

@@ -88,3 +88,23 @@ TEST_F(StepTime, DebounceLeavesAStoppedCarouselAlone)
     panel->onStepTimeDebounceElapsed();
     EXPECT_EQ(static_cast<DeviceViewSceneKey &>(*key).carouselTimer(), nullptr);
 }
+
+// In the window's inspector width the interval field is whole: inside the panel, below the
+// summary, as wide as a number needs, not squeezed against the panel's right edge.
+TEST_F(StepTime, TheIntervalRowFitsThePanel)
+{
+    panel->resize(730, 420);
+    panel->show();
+    showCarousel({{"StepTime", 1500}});
+    // What the main window's carousel opener does.
+    panel->intervalLabel()->show();
+    panel->intervalLineEdit()->show();
+    QCoreApplication::processEvents();
+    QLineEdit *field = panel->intervalLineEdit();
+    ASSERT_TRUE(field->isVisibleTo(panel.get()));
+    const QRect inPanel(field->mapTo(panel.get(), QPoint(0, 0)), field->size());
+    EXPECT_TRUE(panel->rect().contains(inPanel)) << inPanel.x() << "," << inPanel.y() << " " << inPanel.width();
+    EXPECT_GE(field->width(), 120);
+    const QRect summary(panel->summaryBlock()->mapTo(panel.get(), QPoint(0, 0)), panel->summaryBlock()->size());
+    EXPECT_GE(inPanel.top(), summary.bottom()) << "below the summary row";
+}

@@ -83,8 +83,11 @@ TEST_F(KeyWiringTest, DoubleClickedMultiActionKeysOpenTheirEditorAndTheEditorRet
         EXPECT_EQ(editor->textIndex(), row.kind);
         EXPECT_EQ(editor->multiActionPointer(), key);
         EXPECT_TRUE(inspector->isMultiActionEditorOpen());
-        EXPECT_EQ(inspector->intervalLabel()->isVisible(), row.carouselFields) << row.kind;
-        EXPECT_EQ(inspector->intervalLineEdit()->isVisible(), row.carouselFields) << row.kind;
+        // The carousel's row of the multi-action pane (which shows with a carousel key).
+        EXPECT_EQ(inspector->intervalLabel()->isVisibleTo(inspector->summaryBlock()->parentWidget()), row.carouselFields)
+            << row.kind;
+        EXPECT_EQ(inspector->intervalLineEdit()->isVisibleTo(inspector->summaryBlock()->parentWidget()), row.carouselFields)
+            << row.kind;
 
         QTest::mouseClick(editor->doneButton(), Qt::LeftButton);
         EXPECT_TRUE(window->canvas()->isVisible());

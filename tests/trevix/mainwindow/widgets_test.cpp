@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QIntValidator>
 #include <QLineEdit>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QPropertyAnimation>
 #include <QSignalSpy>
 #include <QTest>
@@ -122,6 +124,26 @@ TEST(SmallWidgets, TheLoadingBoxTurnsInStepsOfSixDegreesAndGoesWhenStopped)
     EXPECT_EQ(box->timer()->interval(), 16);
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return box->angle() >= 12; }, 10000));
     EXPECT_EQ(box->angle() % 6, 0);
+    box->stop();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return box.isNull(); }, 10000));
+}
+
+// The box opens centred on the window it belongs to, inside the screen, whichever widget of
+// that window made it.
+TEST(SmallWidgets, TheLoadingBoxOpensCentredOnItsWindow)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    window.setGeometry(available.left() + 100, available.top() + 80, 500, 300);
+    auto *inner = new QWidget(&window);
+    inner->setGeometry(20, 20, 100, 50);
+    window.show();
+    QPointer<LoadingBox> box = new LoadingBox(inner);
+    box->start();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return box->isVisible(); }, 10000));
+    EXPECT_NEAR(box->frameGeometry().center().x(), window.frameGeometry().center().x(), 1);
+    EXPECT_NEAR(box->frameGeometry().center().y(), window.frameGeometry().center().y(), 1);
+    EXPECT_TRUE(available.contains(box->frameGeometry()));
     box->stop();
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return box.isNull(); }, 10000));
 }

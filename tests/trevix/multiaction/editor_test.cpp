@@ -53,6 +53,19 @@ TEST_F(MultiActionEditor, TheKindChoosesTitleListOrSlotsAndTheMoveButtons)
     EXPECT_EQ(editor.listWidget()->count(), 1);
     EXPECT_EQ(editor.doneButton()->text(), QStringLiteral("Multi Action"));
 
+    // A random action shares the sequence's editor; its header names it, and the next
+    // sequence's header is the sequence's again.
+    KXActionCanvasLabel *random =
+        multiActionKey(QStringLiteral("com.quenby.trevix.multiactions.random"), QJsonArray{item(kCounter, "R")},
+                       QStringLiteral("Trevix-Pexley"), {}, 4);
+    editor.setTextIndex(KXMultiActionConfigWidget::Multiaction);
+    editor.setMultiActionPointer(random);
+    EXPECT_EQ(editor.doneButton()->text(), QStringLiteral("Random Action"));
+    EXPECT_TRUE(editor.listWidget()->isVisible());
+    editor.setTextIndex(KXMultiActionConfigWidget::Multiaction);
+    editor.setMultiActionPointer(routine);
+    EXPECT_EQ(editor.doneButton()->text(), QStringLiteral("Multi Action"));
+
     editor.setTextIndex(KXMultiActionConfigWidget::MultiactionActionTrigger);
     editor.setMultiActionPointer(trigger);
     EXPECT_FALSE(editor.listWidget()->isVisible());

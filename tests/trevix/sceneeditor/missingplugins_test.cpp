@@ -194,7 +194,7 @@ TEST_F(MissingPluginCheck, TheStoreIsAskedOnceAndInstallAllHandsOverTheFreeProdu
     EXPECT_EQ(requests.load(), 1);
     now += 60001;
     answer = reply(200, QJsonArray{});
-    answerNextDialog(QStringLiteral("Ok"));
+    answerNextDialog(QStringLiteral("OK"));
     SceneMissingPluginsDialog::checkImportedScene(scene, nullptr);
     EXPECT_EQ(requests.load(), 2);
 }
@@ -212,7 +212,7 @@ TEST_F(MissingPluginCheck, ANoAnswerWithinTheWaitOffersARetry)
     // Declining released the ids: the next import asks again at once.
     const int before = requests.load();
     answer = reply(200, QJsonArray{});
-    answerNextDialog(QStringLiteral("Ok"));
+    answerNextDialog(QStringLiteral("OK"));
     SceneMissingPluginsDialog::checkImportedScene(scene, nullptr);
     EXPECT_EQ(requests.load(), before + 1);
 }

@@ -182,7 +182,7 @@ TEST_F(SceneEditor, RemovingAsksOnceSkipsFixedScenesAndReportsTheLastOne)
     editor->onRemoveProfile();
     EXPECT_TRUE(removed.isEmpty());
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked.first(), tr("RemoveSceneToolTips", "确定要删除场景“%1”吗？").arg(QStringLiteral("\nFirst\nThird")));
+    EXPECT_EQ(asked.first(), tr("RemoveScenesToolTips", "确定要删除以下场景吗？\n%1").arg(QStringLiteral("First\nThird")));
     answer = QMessageBox::Yes;
     editor->onRemoveProfile();
     ASSERT_EQ(removed.size(), 2);
@@ -191,6 +191,23 @@ TEST_F(SceneEditor, RemovingAsksOnceSkipsFixedScenesAndReportsTheLastOne)
     EXPECT_EQ(list->count(), 1);
     EXPECT_EQ(list->currentItem(), nullptr);
     EXPECT_FALSE(editor->removeButton()->isEnabled());
+}
+
+// One scene is named inside the question's sentence: the line never breaks within its quotes.
+TEST_F(SceneEditor, RemovingOneSceneNamesItInTheSentence)
+{
+    scene("A");
+    fill();
+    KXProfileListWidget *list = editor->profileListWidget();
+    ASSERT_EQ(list->count(), 1);
+    list->item(0)->setData(KXProfileListWidget::NameRole, QStringLiteral("Scenes 1"));
+    list->item(0)->setSelected(true);
+    answer = QMessageBox::No;
+    editor->onRemoveProfile();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first(), tr("RemoveSceneToolTips", "确定要删除场景“%1”吗？").arg(QStringLiteral("Scenes 1")));
+    EXPECT_FALSE(asked.first().contains(QLatin1Char('\n')));
+    EXPECT_EQ(list->count(), 1);
 }
 
 // A scene the window adds (made or imported) becomes the current entry and the only selected one.
@@ -374,8 +391,9 @@ TEST_F(SceneEditor, ARestoreChecksTheFileBeforeItAsksAndSaysWhyItRefusesOne)
     onQuestion = &SceneEditor::accept;
     editor->onBackupProfile();
     ASSERT_EQ(asked.size(), 1) << "no question before the refusal";
-    EXPECT_TRUE(asked.first().startsWith(tr("SceneBackupOperationFailed", "备份操作失败，请检查备份文件、磁盘空间及目录权限。")));
-    EXPECT_TRUE(asked.first().contains(QStringLiteral("cut off"))) << asked.first().toStdString();
+    // The box leads with the reason; the general advice follows it.
+    EXPECT_TRUE(asked.first().section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("cut off"))) << asked.first().toStdString();
+    EXPECT_TRUE(asked.first().endsWith(QStringLiteral("\n\n") + tr("SceneBackupOperationFailed", "备份操作失败，请检查备份文件、磁盘空间及目录权限。")));
     EXPECT_TRUE(restart.isEmpty());
 
     // The good file is asked about, then scheduled.
@@ -442,8 +460,8 @@ TEST_F(SceneEditor, AnImportSaysWhichScenesItAdded)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.isEmpty(); }, 20000));
     EXPECT_EQ(notices, QStringList{tr("ScenesImportedAs", "已添加 %1 个场景：\n%2")
                                        .arg(2)
-                                       .arg(original.Name + copyText + QStringLiteral(" 1\n") + original.Name + copyText
-                                            + QStringLiteral(" 2"))})
+                                       .arg(original.Name + copyText + QStringLiteral(" 2\n") + original.Name + copyText
+                                            + QStringLiteral(" 3"))})
         << "the refused file is told by the window, the added ones here";
 }
 
@@ -524,4 +542,31 @@ TEST_F(SceneEditor, ThePanelReportsSlotZeroAndKeepsTheDefaultSceneBox)
     changes.clear();
     panel.defaultSceneCheckBox()->setChecked(false);
     EXPECT_TRUE(changes.isEmpty());
+}
+
+// The pickers are filled from two readings of the running programs, which name the same
+// ones, and a program runs with several windows: each is listed once, the chosen one too.
+TEST_F(SceneEditor, ThePickersListEachRunningProgramOnce)
+{
+    AppIdentifierSelectButton::appsitems.clear();
+    const QString env = QStringLiteral("/usr/bin/env");
+    const QString truth = QStringLiteral("/usr/bin/true");
+    KXProfileConfigurator panel;
+    panel.initAppIdentifier({truth, env, truth}, {env, truth});
+    panel.showProfileConfiguratorList({QString(), QString(), QString()});
+    const auto listed = [&panel] {
+        AppIdentifierSelectButton *picker = panel.picker(1);
+        picker->showMenu();
+        QStringList entries;
+        for (int row = 0; row < picker->popupList()->count(); ++row)
+            entries.append(picker->popupList()->item(row)->data(Qt::UserRole).toString());
+        picker->popup()->close();
+        return entries;
+    };
+    const QString none = tr("None", "无");
+    const QString other = panel.picker(1)->otherOptionText();
+    EXPECT_EQ(listed(), (QStringList{none, env, truth, other}));
+    panel.picker(1)->handleItemSelection(truth, false);
+    EXPECT_EQ(listed(), (QStringList{none, truth, env, other}));
+    EXPECT_TRUE(AppIdentifierSelectButton::appsitems.isEmpty()) << "the second reading added no program of its own";
 }

@@ -153,12 +153,12 @@ TEST_F(DefaultScenes, FortyArchivesInParallelAreAllListedUnderFreeNames)
     const QStringList listed = namesOf(QStringLiteral("Trevix[VelkorV2]"));
     ASSERT_EQ(listed.size(), 40);
     EXPECT_EQ(listed.at(0), QStringLiteral("Office"));
-    EXPECT_EQ(listed.at(1), QStringLiteral("Office A Copy Of"));
-    EXPECT_EQ(listed.at(2), QStringLiteral("Office A Copy Of 1"));
+    EXPECT_EQ(listed.at(1), QStringLiteral("Office Copy"));
+    EXPECT_EQ(listed.at(2), QStringLiteral("Office Copy 2"));
     EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()).size(), 40);
     EXPECT_TRUE(leftovers().isEmpty());
     const QJsonObject renamed = readJson(scenesOf(QStringLiteral("Trevix[VelkorV2]")).at(1).folderPath + QStringLiteral("/manifest.json"));
-    EXPECT_EQ(renamed.value(QStringLiteral("Name")).toString(), QStringLiteral("Office A Copy Of"));
+    EXPECT_EQ(renamed.value(QStringLiteral("Name")).toString(), QStringLiteral("Office Copy"));
     EXPECT_EQ(renamed.value(QStringLiteral("AppIdentifier0")).toString(), QString()) << "written back with the name";
 }
 

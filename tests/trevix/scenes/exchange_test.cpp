@@ -97,7 +97,7 @@ TEST_F(SceneExchange, AnImportForTheShownDeviceIsNamedAsACopyAmongItsScenes)
     EXPECT_EQ(finished.at(0).at(0).toString(), archive);
     EXPECT_EQ(first.DeviceSerialNumber, QStringLiteral("S1"));
     EXPECT_EQ(first.Name, original.Name + copyText);
-    EXPECT_EQ(second.Name, original.Name + copyText + QStringLiteral(" 1"));
+    EXPECT_EQ(second.Name, original.Name + copyText + QStringLiteral(" 2"));
     EXPECT_EQ(readJson(first.folderPath + QStringLiteral("/manifest.json")).value(QStringLiteral("Name")).toString(), first.Name);
 }
 

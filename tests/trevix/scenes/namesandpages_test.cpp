@@ -82,7 +82,24 @@ TEST_F(NamesAndPages, CopiesOfAnImportedNameGetASuffixAndANumber)
               QStringLiteral("Games") + copyText);
     list(QStringLiteral("Games") + copyText, QString());
     EXPECT_EQ(store->getNewManifestProfileCopyName(kDevice, QStringLiteral("Games"), QString()),
-              QStringLiteral("Games") + copyText + QStringLiteral(" 1"));
+              QStringLiteral("Games") + copyText + QStringLiteral(" 2"))
+        << "the unnumbered copy is the first";
+    // In English: "Scenes 1 Copy", then "Scenes 1 Copy 2". The names earlier versions gave
+    // ("Scenes 1 A Copy Of") stay what they are and take no name from a new copy.
+    LanguageUtilities::instance()->initLanguage(QStringLiteral(TREVIX_EDITION));
+    ASSERT_TRUE(LanguageUtilities::instance()->setLanguageString(QStringLiteral("en")));
+    list(QStringLiteral("Scenes 1"), QString());
+    list(QStringLiteral("Scenes 1 A Copy Of"), QString());
+    EXPECT_EQ(store->getNewManifestProfileCopyName(kDevice, QStringLiteral("Scenes 1"), QString()), QStringLiteral("Scenes 1 Copy"));
+    list(QStringLiteral("Scenes 1 Copy"), QString());
+    EXPECT_EQ(store->getNewManifestProfileCopyName(kDevice, QStringLiteral("Scenes 1"), QString()), QStringLiteral("Scenes 1 Copy 2"));
+    const QString stored = sceneName(7);
+    makeMainScene(stored, basicManifest(QStringLiteral("Scenes 1 A Copy Of")));
+    EXPECT_EQ(store->loadProfile(stored).Name, QStringLiteral("Scenes 1 A Copy Of")) << "an old copy's name is read as stored";
+    // A marker in a name is text, not a place for the number.
+    list(QStringLiteral("Take %1"), QString());
+    list(QStringLiteral("Take %1 Copy"), QString());
+    EXPECT_EQ(store->getNewManifestProfileCopyName(kDevice, QStringLiteral("Take %1"), QString()), QStringLiteral("Take %1 Copy 2"));
 
     EXPECT_FALSE(store->existedProfileName(ProfileInformation(QString(), QString(), kDevice, QString(), QString(), QString())));
     EXPECT_TRUE(store->existedProfileName(ProfileInformation(QString(), QString(), kDevice, QStringLiteral("Games"), QString(), QString())));

@@ -3,11 +3,17 @@
 // list records of the scene that keep the slots' actions and the layout.
 #include "jorskscreen_fixture.h"
 
+#include "common/languageutilities.h"
+#include "droptestsupport.h"
+#include "keys/actionplacementrules.h"
+#include "screendevices/jorsk/jorskdeviceimagedisplaywidget.h"
 #include "screendevices/jorsk/jorskpulldownpanel.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QToolTip>
 
 namespace {
 
@@ -288,4 +294,64 @@ TEST_F(JorskScreenTest, TheViewMakesTheScreenAndFollowsItsScene)
     view->updateProfileInfo(sceneName, sceneFolder, sceneName, sceneFolder);
     EXPECT_EQ(screen->getCurrentMainProfilePath(), sceneFolder);
     EXPECT_TRUE(storedActions().contains(QStringLiteral("jorskV2KeyList")));
+}
+
+// In the English interface the editor's screen shows English: the greeting, the three view
+// buttons, the tool tips and the window of the device's picture.
+TEST_F(JorskScreenTest, TheEditorSpeaksTheUsersLanguage)
+{
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    texts->initLanguage(QStringLiteral(TREVIX_EDITION));
+    ASSERT_TRUE(texts->setLanguageString(QStringLiteral("en")));
+    const QRegularExpression chinese(QStringLiteral("[\\x{3000}-\\x{303f}\\x{3400}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+    for (const char *model : {"Jorsk", "Zebrun"}) {
+        SCOPED_TRACE(model);
+        JorskShowWidget *screen = looseScreen(QString::fromLatin1(model));
+        QStringList shown;
+        for (QLabel *label : screen->findChildren<QLabel *>())
+            shown << label->text() << label->toolTip();
+        QStringList buttons;
+        for (QPushButton *button : screen->findChildren<QPushButton *>()) {
+            shown << button->text() << button->toolTip();
+            buttons << button->text();
+        }
+        shown << screen->deviceImageWindow()->windowTitle();
+        for (QLabel *label : screen->deviceImageWindow()->findChildren<QLabel *>())
+            shown << label->text();
+        for (const QString &text : std::as_const(shown))
+            EXPECT_FALSE(chinese.match(text).hasMatch()) << text.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("☀  Take today at your own pace.")));
+        for (const char *view : {"Daily", "Quick", "Focus"})
+            EXPECT_TRUE(buttons.contains(QString::fromLatin1(view))) << view;
+        EXPECT_EQ(JorskShowWidget::middleViewNames(), (QStringList{"Daily", "Quick", "Focus"}));
+    }
+    // The Chinese interface keeps its own words.
+    ASSERT_TRUE(texts->setLanguageString(QStringLiteral("zh_CN")));
+    EXPECT_EQ(JorskShowWidget::middleViewNames(), (QStringList{"日常", "快捷", "专注"}));
+    EXPECT_EQ(JorskShowWidget::greetingText(), QStringLiteral("☀  今天也按自己的节奏来。"));
+    texts->setLanguageString(QStringLiteral("en"));
+}
+
+// A key's action dragged over a card is refused there, and the card says why; a card action
+// is taken, and a key takes the key's action without a word.
+TEST_F(JorskScreenTest, ACardRefusingAKeysActionSaysWhy)
+{
+    writeScene({});
+    JorskShowWidget *screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    show(screen);
+    screen->show();
+    KXActionCanvasLabel *card = screen->cards().first();
+    const auto hotkey = KeyTest::actionListPayload(
+        QJsonObject{{"UUID", "com.quenby.trevix.system.hotkey"}, {"Controllers", QJsonArray{"Keypad"}}});
+    QToolTip::hideText();
+    EXPECT_FALSE(KeyTest::dragAndDrop(card, hotkey.get()));
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), ActionPlacementRules::controllerRefusedText(QStringLiteral("Card")));
+    EXPECT_FALSE(QToolTip::text().isEmpty());
+    EXPECT_TRUE(card->getActionUUID().isEmpty());
+
+    EXPECT_TRUE(KeyTest::dragAndDrop(screen->keys().first(), hotkey.get()));
+    EXPECT_EQ(screen->keys().first()->getActionUUID(), QStringLiteral("com.quenby.trevix.system.hotkey"));
+    EXPECT_TRUE(ActionPlacementRules::controllerRefusedText(QStringLiteral("Keypad")).isEmpty());
 }

@@ -32,18 +32,18 @@ TEST_F(SettingsWindowTest, VentikOneAsksBeforeItStoresTheLanguage)
     makeWindow();
     QSignalSpy restart(window.get(), &KXSetting::sigRestartApplication);
     answer = QMessageBox::Cancel;
-    window->languageComboBox()->setCurrentIndex(4);
+    window->languageComboBox()->setCurrentIndex(0); // English
     EXPECT_EQ(boxes.size(), 1); // asked once, not again when the box goes back
     EXPECT_EQ(window->languageComboBox()->currentIndex(), 2);
     EXPECT_EQ(Utilities::settingsValue(QStringLiteral("TrevixLanguage/language")).toInt(), 2);
     EXPECT_EQ(restart.count(), 0);
 
     answer = QMessageBox::Ok;
-    window->languageComboBox()->setCurrentIndex(4);
-    EXPECT_EQ(Utilities::settingsValue(QStringLiteral("TrevixLanguage/language")).toInt(), 4);
-    EXPECT_EQ(window->languageIndex(), 4);
+    window->languageComboBox()->setCurrentIndex(0);
+    EXPECT_EQ(Utilities::settingsValue(QStringLiteral("TrevixLanguage/language")).toInt(), 0);
+    EXPECT_EQ(window->languageIndex(), 0);
     EXPECT_EQ(restart.count(), 1);
-    EXPECT_TRUE(boxes.last().contains(window->languageComboBox()->itemText(4)));
+    EXPECT_TRUE(boxes.last().contains(window->languageComboBox()->itemText(0)));
 }
 
 TEST_F(SettingsWindowTest, OtherEditionsStoreTheLanguageAndRestartWhateverTheAnswer)
@@ -52,8 +52,8 @@ TEST_F(SettingsWindowTest, OtherEditionsStoreTheLanguageAndRestartWhateverTheAns
     makeWindow();
     QSignalSpy restart(window.get(), &KXSetting::sigRestartApplication);
     answer = QMessageBox::Cancel;
-    window->languageComboBox()->setCurrentIndex(3);
-    EXPECT_EQ(Utilities::settingsValue(QStringLiteral("TrevixLanguage/language")).toInt(), 3);
+    window->languageComboBox()->setCurrentIndex(0);
+    EXPECT_EQ(Utilities::settingsValue(QStringLiteral("TrevixLanguage/language")).toInt(), 0);
     EXPECT_EQ(restart.count(), 1);
 }
 
@@ -64,12 +64,36 @@ TEST_F(SettingsWindowTest, TheLanguageNoticeSaysTheRestartFollowsItsOk)
     Utilities::saveLanguage(1);
     makeWindow();
     QSignalSpy restart(window.get(), &KXSetting::sigRestartApplication);
-    window->languageComboBox()->setCurrentIndex(3);
+    window->languageComboBox()->setCurrentIndex(0);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes.last(), QStringLiteral("The application language has been switched to %1. The program restarts as soon "
                                            "as you press OK.")
-                                .arg(window->languageComboBox()->itemText(3)));
+                                .arg(window->languageComboBox()->itemText(0)));
     EXPECT_EQ(restart.count(), 1);
+}
+
+// A language whose table still holds the English texts is not switched to: the notice says
+// it is not translated yet, and nothing is stored or restarted.
+TEST_F(SettingsWindowTest, ALanguageNotTranslatedYetIsRefusedWithANotice)
+{
+    ASSERT_TRUE(LanguageUtilities::instance()->isTranslated(QStringLiteral("zh_CN")));
+    ASSERT_TRUE(LanguageUtilities::instance()->isTranslated(QStringLiteral("en")));
+    ASSERT_FALSE(LanguageUtilities::instance()->isTranslated(QStringLiteral("de")));
+    Utilities::saveLanguage(1);
+    makeWindow();
+    QSignalSpy restart(window.get(), &KXSetting::sigRestartApplication);
+    QComboBox *list = window->languageComboBox();
+    const int german = list->findText(QStringLiteral("Deutsch"));
+    ASSERT_GE(german, 0);
+    list->setCurrentIndex(german);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.last(), QStringLiteral("Deutsch is not translated yet: its texts would be the English ones. The "
+                                           "language stays as it is."));
+    EXPECT_FALSE(boxes.last().contains(QStringLiteral("switched")));
+    EXPECT_EQ(list->currentIndex(), 1);
+    EXPECT_EQ(window->languageIndex(), 1);
+    EXPECT_EQ(Utilities::settingsValue(QStringLiteral("TrevixLanguage/language")).toInt(), 1);
+    EXPECT_EQ(restart.count(), 0);
 }
 
 TEST_F(SettingsWindowTest, BexlinRebuildsItsListPerDeviceWithoutRestartingForEver)

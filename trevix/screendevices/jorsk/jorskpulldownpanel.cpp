@@ -1,5 +1,7 @@
 #include "screendevices/jorsk/jorskpulldownpanel.h"
 
+#include "common/languageutilities.h"
+
 #include <QPainter>
 
 namespace {
@@ -62,22 +64,22 @@ void JorskPullDownPanel::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(906, 9, 72, 7), 3.5, 3.5);
     usePointFont(painter, 20, 700);
     painter.setPen(QColor(242, 244, 238));
-    painter.drawText(QRectF(120, 28, 210, 34), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8("控制中心"));
+    painter.drawText(QRectF(120, 28, 210, 34), Qt::AlignLeft | Qt::AlignVCenter, LanguageUtilities::text("JorskControlCenter", "控制中心"));
     usePointFont(painter, 12);
     painter.setPen(QColor(218, 226, 220));
-    painter.drawText(QRectF(300, 30, 280, 30), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8("调节到刚刚好。"));
+    painter.drawText(QRectF(300, 30, 280, 30), Qt::AlignLeft | Qt::AlignVCenter, LanguageUtilities::text("JorskControlCenterTagline", "调节到刚刚好。"));
     painter.setPen(QColor(151, 220, 184));
-    painter.drawText(QRectF(1510, 30, 250, 30), Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8("• 已连接电脑"));
-    drawTile(painter, QRectF(540, 101, 390, 200), QString::fromUtf8("◖"), QString::fromUtf8("系统音量"),
-             QString::fromUtf8("连接的电脑"), muted ? 0 : volume,
-             muted ? QString::fromUtf8("取消静音") : QString::fromUtf8("静音"));
-    drawTile(painter, QRectF(950, 101, 390, 200), QString::fromUtf8("☼"), QString::fromUtf8("屏幕亮度"),
-             QString::fromUtf8("设备屏幕"), brightness, QString::fromUtf8("10–100%"));
-    drawTile(painter, QRectF(1360, 101, 404, 200), QString::fromUtf8("⌁"), QString::fromUtf8("震动强度"),
-             QString::fromUtf8("设备触感"), vibration, QString::fromUtf8("换一下"));
+    painter.drawText(QRectF(1510, 30, 250, 30), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("• ") + LanguageUtilities::text("JorskComputerConnected", "已连接电脑"));
+    drawTile(painter, QRectF(540, 101, 390, 200), QString::fromUtf8("◖"), LanguageUtilities::text("JorskSystemVolume", "系统音量"),
+             LanguageUtilities::text("JorskConnectedComputer", "连接的电脑"), muted ? 0 : volume,
+             muted ? LanguageUtilities::text("JorskUnmute", "取消静音") : LanguageUtilities::text("JorskMute", "静音"));
+    drawTile(painter, QRectF(950, 101, 390, 200), QString::fromUtf8("☼"), LanguageUtilities::text("JorskScreenBrightness", "屏幕亮度"),
+             LanguageUtilities::text("JorskDeviceScreen", "设备屏幕"), brightness, QString::fromUtf8("10–100%"));
+    drawTile(painter, QRectF(1360, 101, 404, 200), QString::fromUtf8("⌁"), LanguageUtilities::text("JorskVibration", "震动强度"),
+             LanguageUtilities::text("JorskDeviceHaptics", "设备触感"), vibration, LanguageUtilities::text("JorskVibrationChange", "换一下"));
     usePointFont(painter, 12);
     painter.setPen(QColor(206, 216, 210));
-    painter.drawText(QRectF(120, 350, 390, 30), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8("轻触细节，不打断此刻。"));
+    painter.drawText(QRectF(120, 350, 390, 30), Qt::AlignLeft | Qt::AlignVCenter, LanguageUtilities::text("JorskControlCenterFooter", "轻触细节，不打断此刻。"));
     painter.setPen(QColor(232, 237, 232));
-    painter.drawText(QRectF(1600, 348, 164, 34), Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8("⌃  收起"));
+    painter.drawText(QRectF(1600, 348, 164, 34), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("⌃  ") + LanguageUtilities::text("JorskCollapse", "收起"));
 }

@@ -1,5 +1,7 @@
 #include "screendevices/jorsk/jorsksceneoverviewpanel.h"
 
+#include "common/languageutilities.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -173,7 +175,7 @@ void JorskSceneOverviewPanel::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), 7, 7);
     painter.setFont(pixelFont(font(), 11, 700));
     painter.setPen(QColor(241, 244, 241));
-    painter.drawText(QRect(14, 4, 160, 23), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8("选择场景"));
+    painter.drawText(QRect(14, 4, 160, 23), Qt::AlignLeft | Qt::AlignVCenter, LanguageUtilities::text("JorskChooseScene", "选择场景"));
     const QFont small = pixelFont(font(), 8, 400);
     painter.setFont(small);
     painter.setPen(QColor(151, 174, 181));
@@ -184,10 +186,10 @@ void JorskSceneOverviewPanel::paintEvent(QPaintEvent *)
     painter.setBrush(QColor(255, 255, 255, 18));
     painter.drawRoundedRect(backButtonRect(), 8, 8);
     painter.setPen(QColor(225, 234, 231));
-    painter.drawText(backButtonRect(), Qt::AlignCenter, QString::fromUtf8("返回"));
+    painter.drawText(backButtonRect(), Qt::AlignCenter, LanguageUtilities::text("JorskBack", "返回"));
     if (count == 0) {
         painter.setPen(QColor(151, 174, 181));
-        painter.drawText(QRect(40, 45, w - 80, 70), Qt::AlignCenter, QString::fromUtf8("当前设备还没有可切换的场景"));
+        painter.drawText(QRect(40, 45, w - 80, 70), Qt::AlignCenter, LanguageUtilities::text("JorskNoSceneToSwitch", "当前设备还没有可切换的场景"));
         return;
     }
     const QRectF visible(-20, 0, w + 40, h);

@@ -52,6 +52,17 @@ int JorskShowWidget::roundHalfAway(double value)
     return int(std::round(value));
 }
 
+QString JorskShowWidget::greetingText()
+{
+    return QStringLiteral("☀  ") + LanguageUtilities::text("JorskGreeting", "今天也按自己的节奏来。");
+}
+
+QStringList JorskShowWidget::middleViewNames()
+{
+    return {LanguageUtilities::text("JorskDailyView", "日常"), LanguageUtilities::text("JorskQuickView", "快捷"),
+            LanguageUtilities::text("JorskFocusView", "专注")};
+}
+
 QList<int> JorskShowWidget::defaultCardWeights(int layout)
 {
     switch (layout) {
@@ -190,7 +201,7 @@ void JorskShowWidget::createUi()
             painter.drawImage(picture.rect(), background);
         painter.fillRect(picture.rect(), QColor(0, 0, 0, 150));
         painter.setPen(Qt::white);
-        painter.drawText(picture.rect(), Qt::AlignCenter, QString::fromUtf8("板载界面"));
+        painter.drawText(picture.rect(), Qt::AlignCenter, LanguageUtilities::text("JorskOnboardScreen", "板载界面"));
         painter.end();
         onboardScreenLabel->setPixmap(picture);
         onboardScreenLabel->hide();
@@ -217,7 +228,7 @@ void JorskShowWidget::createUi()
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 0);
     grid->setColumnStretch(2, 1);
-    grid->addWidget(new QLabel(QString::fromUtf8("☀  今天也按自己的节奏来。"), topBar), 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(new QLabel(greetingText(), topBar), 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
 
     auto *navigation = new JorskNavigationWidget(topBar);
     navigation->setAttribute(Qt::WA_TranslucentBackground);
@@ -226,9 +237,9 @@ void JorskShowWidget::createUi()
     auto *navigationLayout = new QHBoxLayout(navigation);
     navigationLayout->setContentsMargins(2, 2, 2, 2);
     navigationLayout->setSpacing(0);
-    const char *const names[] = {"日常", "快捷", "专注"};
+    const QStringList names = middleViewNames();
     for (int i = 0; i < 3; ++i) {
-        auto *button = new QPushButton(QString::fromUtf8(names[i]), navigation);
+        auto *button = new QPushButton(names.at(i), navigation);
         button->setCheckable(true);
         button->setAutoExclusive(true);
         button->setFixedHeight(20);
@@ -246,7 +257,7 @@ void JorskShowWidget::createUi()
     rightLayout->setSpacing(3);
     auto *imageButton = new QPushButton(QStringLiteral("□"), right);
     imageButton->setObjectName(QStringLiteral("jorskV2RightButton"));
-    imageButton->setToolTip(QString::fromUtf8("查看设备下发画面"));
+    imageButton->setToolTip(LanguageUtilities::text("JorskDeviceImageTips", "查看设备下发画面"));
     imageButton->setFixedSize(20, 20);
     connect(imageButton, &QPushButton::clicked, this, [this] {
         deviceImageView->show();
@@ -256,7 +267,7 @@ void JorskShowWidget::createUi()
     auto *sceneButton = new JorskSceneButton(right);
     sceneButton->setFlat(true);
     sceneButton->setObjectName(QStringLiteral("jorskV2SceneButton"));
-    sceneButton->setToolTip(QString::fromUtf8("场景总览"));
+    sceneButton->setToolTip(LanguageUtilities::text("JorskSceneOverview", "场景总览"));
     sceneButton->setFixedSize(20, 20);
     connect(sceneButton, &QPushButton::clicked, this, &JorskShowWidget::showSceneOverview);
     rightLayout->addWidget(imageButton);
@@ -398,13 +409,14 @@ void JorskShowWidget::contextMenuEvent(QContextMenuEvent *event)
     connect(menu.addAction(text("ResetBackground", "重置背景")), &QAction::triggered, target,
             &KXActionCanvasLabel::ClearCapImage);
     menu.addSeparator();
-    connect(menu.addAction(QString::fromUtf8("卡片透明度…")), &QAction::triggered, this, [this] {
+    connect(menu.addAction(text("JorskCardOpacityMenu", "卡片透明度…")), &QAction::triggered, this, [this] {
         int value = panelOpacity;
         bool confirmed = false;
         if (m_opacityAsker) {
             confirmed = m_opacityAsker(panelOpacity, &value);
         } else {
-            value = QInputDialog::getInt(this, QString::fromUtf8("卡片透明度"), QString::fromUtf8("卡片不透明度（0-100）"),
+            value = QInputDialog::getInt(this, LanguageUtilities::text("JorskCardOpacity", "卡片透明度"),
+                                         LanguageUtilities::text("JorskCardOpacityPrompt", "卡片不透明度（0-100）"),
                                          panelOpacity, 0, 100, 1, &confirmed);
         }
         if (confirmed)

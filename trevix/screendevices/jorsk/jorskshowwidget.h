@@ -151,6 +151,10 @@ public:
     QImage currentBackgroundFrame() const { return backgroundFrame; }
     static QImage coverScaled(const QImage &image, const QSize &size);
     static QImage defaultBackground();
+    // The top bar's greeting and the names of the three middle views (daily, quick, focus),
+    // in the user's language.
+    static QString greetingText();
+    static QStringList middleViewNames();
     QRect deviceRectOf(const QWidget *widget) const;
 
     // ---- Touch (device frame points)

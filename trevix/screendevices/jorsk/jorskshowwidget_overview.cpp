@@ -69,13 +69,13 @@ QImage JorskShowWidget::sceneThumbnail(const ProfileData &scene, bool current) c
     font.setPixelSize(9);
     painter.setFont(font);
     painter.setPen(QColor(241, 244, 241));
-    painter.drawText(QRect(9, 4, 210, 25), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8("☀  今天也按自己的节奏来。"));
+    painter.drawText(QRect(9, 4, 210, 25), Qt::AlignLeft | Qt::AlignVCenter, greetingText());
     const QRect pill((W - 112) / 2, 4, 112, 24);
     painter.setPen(QPen(QColor(255, 255, 255, 46), 1));
     painter.setBrush(QColor(18, 47, 60, 70));
     painter.drawRoundedRect(pill, 12, 12);
     painter.setPen(QColor(238, 242, 238));
-    painter.drawText(pill, Qt::AlignCenter, QString::fromUtf8("日常   快捷   专注"));
+    painter.drawText(pill, Qt::AlignCenter, middleViewNames().join(QStringLiteral("   ")));
     painter.setBrush(QColor(244, 239, 229, 22));
     painter.setPen(QPen(QColor(255, 255, 255, 48), 1));
     painter.drawEllipse(QRect(W - 32, 6, 18, 18));
