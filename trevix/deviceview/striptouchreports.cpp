@@ -1,11 +1,10 @@
 #include "deviceview/striptouchreports.h"
 
-#include "devicemodels/drivers/devicereports.h"
 
-std::optional<StripTouchInput> StripTouchReports::read(const QByteArray &report)
+std::optional<StripTouchInput> StripTouchReports::read(const DeviceReports::StripTouch &report)
 {
-    const std::optional<DeviceReports::StripTouch> touch = DeviceReports::stripTouch(report);
-    if (!touch || touch->x > m_last.width() || touch->y > m_last.height())
+    const DeviceReports::StripTouch *touch = &report;
+    if (touch->x > m_last.width() || touch->y > m_last.height())
         return std::nullopt;
     const int x = touch->x;
     const int y = touch->y;

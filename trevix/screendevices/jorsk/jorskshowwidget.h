@@ -1,5 +1,7 @@
 #pragma once
 
+#include "deviceview/jorskscreentarget.h"
+
 #include <QHash>
 #include <QImage>
 #include <QJsonObject>
@@ -43,7 +45,7 @@ const QLoggingCategory &jorskComposeTimingLog();
 // bar, middle views, styles, menu), _layout.cpp (the scene's list records), _cards.cpp (the
 // card and key rows, card drag), _compose.cpp (frames), _touch.cpp, _pulldown.cpp,
 // _overview.cpp.
-class JorskShowWidget : public QWidget
+class JorskShowWidget : public QWidget, public JorskScreenTarget
 {
     Q_OBJECT
 
@@ -185,9 +187,9 @@ public:
     QImage sceneThumbnail(const ProfileData &scene, bool current) const;
 
 public slots:
-    void touchJorskPressed(const QPoint &point);
-    void touchJorskMoved(const QPoint &point);
-    void touchJorskReleased(const QPoint &point);
+    void touchJorskPressed(const QPoint &point) override;
+    void touchJorskMoved(const QPoint &point) override;
+    void touchJorskReleased(const QPoint &point) override;
     void touchJorskCanceled(const QPoint &point = QPoint());
     void updateSystemVolumeFromMonitor(int volume);
     void refreshDeviceFrame();
