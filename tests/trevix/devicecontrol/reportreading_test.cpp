@@ -117,9 +117,11 @@ TEST_F(ReportReading, AReplacedReaderLeavesItsScheduledStepsEmpty)
     Utilities::setTouchBarMode(other, serial, true);
     DeviceController *controller = add(model, serial);
     report(controller, touch(1, 5)); // the press; its hold step waits
-    ASSERT_EQ(delayed.size(), 1u);
+    report(controller, touch(0, 5)); // a quick release: the hold now, the lift after a gap
+    ASSERT_EQ(delayed.size(), 2u);
     controller->device()->setCurrentDeviceUUID(other);
     report(controller, touch(1, 0)); // read by a reader of the new model, which has no touch
     runDelayed();
-    EXPECT_EQ(events.join(", ").toStdString(), "SER0003 151:5");
+    // The lift was the old reader's: it went with it.
+    EXPECT_EQ(events.join(", ").toStdString(), "SER0003 151:5, SER0003 152:5");
 }

@@ -4,10 +4,9 @@
 // knobs, and a Grelp pad's knobs are numbered as its view stands them, from the top.
 #include "mainwindowfixture.h"
 #include "droptestsupport.h"
+#include "keytestsupport.h"
 #include "runningtrevix.h"
 
-#include "actionlist/actionlistroles.h"
-#include "actionlist/kxactiontreewidget.h"
 #include "actions/pluginactionlookup.h"
 #include "canvas/deviceadmission.h"
 #include "canvas/kxactioncanvaswidget.h"
@@ -19,19 +18,9 @@
 #include "kxlibrary/kxsimulateddevice.h"
 
 #include <QJsonObject>
-#include <QTreeWidgetItem>
 #include <QScopeGuard>
 
 namespace {
-
-// The built-in actions' plug-in folder does not ship with the tests: this lookup knows them.
-class BuiltinActionsPresent : public PluginActionLookup
-{
-public:
-    bool isPluginRemoved(const QString &, const QString &) const override { return false; }
-    QString findPluginPathByUUID(const QString &) const override { return QString(); }
-    QJsonObject findActionDataFromPluginByUUID(const QString &) const override { return QJsonObject(); }
-};
 
 const QString kText = QStringLiteral("com.quenby.trevix.system.text");
 const QString kBrightness = QStringLiteral("com.quenby.trevix.device.brightness");
@@ -39,17 +28,12 @@ const QString kBrightness = QStringLiteral("com.quenby.trevix.device.brightness"
 class SimulatedInput : public MainWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        m_managerLookup = PluginActionLookup::instance();
-        PluginActionLookup::setInstance(&m_builtins);
-    }
-
     void TearDown() override
     {
         MainWindowTest::TearDown();
-        PluginActionLookup::setInstance(m_managerLookup);
+        m_builtins.reset();
+        if (m_managerLookup)
+            PluginActionLookup::setInstance(m_managerLookup);
     }
 
     // The model's simulated device, current and shown by a new window; the canvas's log lines
@@ -63,6 +47,10 @@ protected:
         makeWindow();
         window->connectToDevices();
         EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return view() && simulated->isOpen(); }, kWaitMs));
+        // After the window: the plug-in manager it starts installs its own lookup. The built-in
+        // actions' plug-in folder does not ship with the tests; this one knows them.
+        m_managerLookup = PluginActionLookup::instance();
+        m_builtins = std::make_unique<KeyTest::FakePluginLookup>();
         QObject::connect(window->canvas(), &KXActionCanvasWidget::sigPrintLog, [this](const QString &line) { logs << line; });
         return window->deviceAdmission();
     }
@@ -78,26 +66,12 @@ protected:
             kWaitMs);
     }
 
-    // The action list's row of the action.
-    QTreeWidgetItem *actionRow(const QString &uuid) const
-    {
-        KXActionTreeWidget *list = window->actionList();
-        for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *group = list->topLevelItem(i);
-            for (int j = 0; j < group->childCount(); ++j) {
-                if (group->child(j)->data(0, ActionListRoles::ActionEntryRole).toJsonObject().value(QStringLiteral("UUID")).toString() == uuid)
-                    return group->child(j);
-            }
-        }
-        return nullptr;
-    }
-
     std::shared_ptr<KXSimulatedDevice> simulated;
     QStringList logs;
 
 private:
     QString m_model;
-    BuiltinActionsPresent m_builtins;
+    std::unique_ptr<KeyTest::FakePluginLookup> m_builtins;
     PluginActionLookup *m_managerLookup = nullptr;
 };
 
@@ -142,7 +116,7 @@ TEST_F(SimulatedInput, TheDialPodIsConnectedTakesADropOnEachSlotAndTurnsItsKnobs
     QTreeWidgetItem *textRow = nullptr;
     QTreeWidgetItem *brightnessRow = nullptr;
     ASSERT_TRUE(TestEnvironment::processEventsUntil(
-        [&] { return (textRow = actionRow(kText)) && (brightnessRow = actionRow(kBrightness)); }, kWaitMs));
+        [&] { return (textRow = actionListRow(kText)) && (brightnessRow = actionListRow(kBrightness)); }, kWaitMs));
     auto *pod = view()->findChild<OrvoHadrixDialpodWidget *>();
     ASSERT_NE(pod, nullptr);
     ASSERT_EQ(pod->keys().size(), OrvoHadrixDialpodWidget::kKeyCount);
