@@ -37,11 +37,6 @@ INVOKE = re.compile(r'\binvokeMethod\s*\(')
 # What stands for a method's name: a literal (maybe wrapped), or a variable.
 NAMED_BY_LITERAL = re.compile(r'\s*(?:QByteArray(?:Literal)?\s*\(\s*)?(?:u8|u|U|L)?"')
 NAMED_BY_VARIABLE = re.compile(r'\s*([A-Za-z_]\w*(?:\.\w+\(\))?)\s*[,)]')
-# Calls whose method stays named by a variable for now: the view's screen touches, which the
-# device layer's input road replaces.
-STRING_CALLS_ALLOWED = {
-    'trevix/deviceview/kxdevicedisplaywidget_replies.cpp': 1,
-}
 
 
 def name_variables(code):
@@ -123,15 +118,10 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..')
     problems = {}
     allowed_used = {}
-    calls_used = {}
     for rel, number, token, line in findings(root):
         if token == 'SLOT' and rel in DBUS_SUBSCRIPTIONS:
             allowed_used[rel] = allowed_used.get(rel, 0) + 1
             if allowed_used[rel] <= DBUS_SUBSCRIPTIONS[rel]:
-                continue
-        if token == 'invokeMethod' and rel in STRING_CALLS_ALLOWED:
-            calls_used[rel] = calls_used.get(rel, 0) + 1
-            if calls_used[rel] <= STRING_CALLS_ALLOWED[rel]:
                 continue
         problems.setdefault((rel, number), line)
     if problems:
@@ -140,8 +130,7 @@ def main():
               'function object')
         return 1
     print(f'no connection made or method called with strings ({sum(allowed_used.values())} D-Bus subscriptions '
-          f'by slot signature, {sum(calls_used.values())} call by a name variable that goes with the view\'s '
-          'report handling)')
+          'by slot signature)')
     return 0
 
 

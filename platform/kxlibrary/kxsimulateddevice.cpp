@@ -111,6 +111,8 @@ KXSimulatedDevice::KXSimulatedDevice(const KXSimulatedDeviceModel &model)
         {QStringLiteral("os"), QStringLiteral("Windows")}}).toJson(QJsonDocument::Compact);
     m_replies.insert("INFO", {padded(QByteArray("DEVCFG\0", 7) + config, size)});
     m_replies.insert("LINK", {KXReportCodec::linkStatusReport(1, size)});
+    if (m_model.answersDialStatus)
+        m_replies.insert("KEY", {KXReportCodec::keyEventReport(0, 'C', size)});
     if (m_model.modelKey == QLatin1String("Tolvane"))
         m_replies.insert("DIS", {padded(QByteArray("ACK\0\0CONSUC", 11), size)});
 }

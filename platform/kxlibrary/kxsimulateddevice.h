@@ -40,6 +40,9 @@ struct KXSimulatedDeviceModel
     // "ACK\0\0touch" reports.
     enum class TouchReports { Strip, Screen };
     TouchReports touchReports = TouchReports::Strip;
+    // A dial pad's receiver answers its status request ("KEY" with "ST") with the link state of
+    // its dial on code 0: 'C', connected, as a dial beside its receiver is.
+    bool answersDialStatus = false;
 };
 
 // One request as the simulated device received it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actionlist/actionlistroles.h"
+#include "actionlist/kxactiontreewidget.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -23,6 +25,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +122,20 @@ protected:
         window->connectToDevices();
         EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget() != nullptr; }, kWaitMs));
         return window->canvas()->getAllActionCanvasLabel();
+    }
+
+    // The action list's row of the action, once the list holds it (a plug-in's, when it has started).
+    QTreeWidgetItem *actionListRow(const QString &uuid) const
+    {
+        KXActionTreeWidget *list = window->actionList();
+        for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *group = list->topLevelItem(i);
+            for (int j = 0; j < group->childCount(); ++j) {
+                if (group->child(j)->data(0, ActionListRoles::ActionEntryRole).toJsonObject().value(QStringLiteral("UUID")).toString() == uuid)
+                    return group->child(j);
+            }
+        }
+        return nullptr;
     }
 
     std::shared_ptr<KXSimulatedDevice> pad;

@@ -360,7 +360,8 @@ QString DeviceAdmission::simulateInput(const QString &request)
 
     if (verb == QLatin1String("knob")) {
         const DeviceDriver *driver = DeviceDrivers::forModel(model);
-        const QList<KnobCodes> knobs = driver ? driver->knobs() : QList<KnobCodes>();
+        // Numbered as the view shows them, from the top.
+        const QList<KnobCodes> knobs = driver ? driver->knobsAsShown() : QList<KnobCodes>();
         bool ok = false;
         const int knob = number(1, 0, &ok);
         if (knobs.isEmpty())
@@ -379,6 +380,9 @@ QString DeviceAdmission::simulateInput(const QString &request)
                 simulated->injectKnobEvent(what == QLatin1String("left") ? codes.left : codes.right, 1);
             return QString();
         }
+        const bool pressing = what == QLatin1String("press") || what == QLatin1String("down") || what == QLatin1String("up");
+        if (pressing && codes.press < 0)
+            return QStringLiteral("error: knob %1 of %2 turns only").arg(knob).arg(model);
         if (what == QLatin1String("press") || what == QLatin1String("down"))
             simulated->injectKnobEvent(codes.press, 1);
         if (what == QLatin1String("press") || what == QLatin1String("up"))

@@ -139,17 +139,14 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
             &KXActionCanvasWidget::onUsbDeviceConnected);
     connect(view, &KXDeviceDisplayWidget::sigClosedHidDeviceConnection, this,
             [this](const Controller &c) { onUsbDeviceDisconnected(c); });
-    // The view relays its device's reports and the ones it makes of touches and replies; the
-    // device's controller decodes them and hands each event back as keyEvent.
-    connect(view, &KXDeviceDisplayWidget::sigHandleKeyEvents, this, [this](const Controller &c, int code, int value) {
-        if (!c)
-            return;
-        listenToController(c.data());
-        c->handleReport(code, value);
-    });
-    // Input handed to the view's controller directly (not through the relay) reaches the canvas
-    // too, also before the device's connection is announced.
+    // Each controller of the view delivers its device's input, decoded, straight to the canvas,
+    // also before the device's connection is announced.
+    connect(view, &KXDeviceDisplayWidget::sigControllerAdded, this,
+            [this](const Controller &c) { listenToController(c.data()); });
     listenToController(view->currentController());
+    // A swipe the view recognised on a Pirrel Pro strip, as the device's driver decoded it.
+    connect(view, &KXDeviceDisplayWidget::sigStripGestureEvent, this,
+            [this](const Controller &c, const DeviceKeyEvent &event) { onDeviceKeyEvent(c.data(), event); });
     connect(view, &KXDeviceDisplayWidget::sigUpdateKeycapSkinWidget, this,
             &KXActionCanvasWidget::sigUpdateKeycapSkinWidget);
     connect(view, &KXDeviceDisplayWidget::sigVarnokProChangeControl, this,

@@ -18,13 +18,25 @@ DeviceController::DeviceController(const QSharedPointer<KXDevice> &device, QObje
     : QObject(parent), m_device(device)
 {
     qRegisterMetaType<DeviceKeyEvent>();
+    qRegisterMetaType<DeviceReports::ScreenTouch>();
+    qRegisterMetaType<DeviceReports::StripTouch>();
     if (m_device)
         controllers().insert(m_device.data(), this);
     forwardPanelSignals();
     forwardDisplaySignals();
     connectKeyImageSignals();
-    if (m_device)
+    // The device's input: read on the controller's (GUI) thread.
+    if (m_device) {
+        // Direct: a report is dropped or taken when it comes, on the device's thread.
+        connect(
+            m_device.data(), &KXDevice::sigHandleKeyEvents, this,
+            [this](int code, int value) {
+                if (!m_droppingKeyReports)
+                    handleReport(code, value);
+            },
+            Qt::DirectConnection);
         connect(m_device.data(), &KXDevice::sigReadData, this, &DeviceController::readReport);
+    }
 }
 
 DeviceController::~DeviceController()

@@ -2,6 +2,7 @@
 
 #include "devicecontrol/devicekeyevent.h"
 #include "devicemodels/drivers/devicedriver.h"
+#include "devicemodels/drivers/devicereports.h"
 #include "kxlibrary/imagestruct.h"
 
 #include <QByteArray>
@@ -16,6 +17,7 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -82,6 +84,8 @@ public:
     // Stops the screen-off timer, turns the screen off and closes; true when closed afterwards.
     bool close();
     void setKeyEventsEnabled(bool enabled);
+    // While on, key reports are dropped as they come (not queued); any thread may call it.
+    void setDroppingKeyReports(bool dropping);
     // The serial number the device itself reports.
     QString reportedSerialNumber() const;
     // Every HID interface present (see KXDevice::getAllConnectedDevices); blocks while the
@@ -92,17 +96,15 @@ public:
     void releaseDeviceParent();
 
     // ---- Input
-    // A report of the device, or one its view made of touches and replies: the family's
-    // driver decodes it and each event goes out as keyEvent, on the GUI thread.
-    void handleReport(int code, int value);
-    // What the family's driver makes of a report (nothing for a model no driver decodes).
+    // The device's reports are decoded here once, by the family's driver: key reports and the
+    // key reports the driver's reader makes of the family's other input reports go out as
+    // keyEvent, the replies and touches of the device as the typed reply signals below; all on
+    // the GUI thread. No window hands a report back.
+    // What the family's driver makes of a key report (nothing for a model no driver decodes).
     DeviceKeyEvents decodeReport(int code, int value) const;
     // The key location a reported key code stands for.
     int keyLocation(int code) const;
-    // The device's other reports go to its family driver's reader (a Pirrel strip's codes in
-    // its control-bar mode), and the key reports it makes of them come out as
-    // sigHandleKeyEvents, as the device's own do. Its delays run on timers of the
-    // controller, or on this schedule (tests).
+    // The reader's delays run on timers of the controller, or on this schedule (tests).
     void setReportSchedule(DeviceReportReader::Schedule schedule);
 
     // ---- Key images
@@ -365,6 +367,22 @@ public:
 
 signals:
     void keyEvent(const DeviceKeyEvent &event);
+    // ---- Replies and touches, decoded (see readReport).
+    // A keyboard's configuration report (its JSON object).
+    void sigKeyboardConfiguration(const QJsonObject &configuration);
+    // A report a keyboard sends that its web page may ask for: passed on as it came, for the
+    // page's own protocol (the device layer gives it no meaning).
+    void sigWebPageReport(const QByteArray &report);
+    // A click on a Dunvel screen's full-screen picture; leftHanded: the orientation set.
+    void sigScreenClick(const QPoint &point, bool leftHanded);
+    // A touch of a card screen (the Jorsk family).
+    void sigScreenTouch(const DeviceReports::ScreenTouch &touch);
+    // A touch of a screen strip (the Tolvane keyboard, a Pirrel Pro with its touch firmware).
+    void sigStripTouch(const DeviceReports::StripTouch &touch);
+    // The Tolvane keyboard answered its connect packet.
+    void sigConnectAcknowledged();
+    // A Grelp pad's calibration: 1..15 the keys done so far, 0 finished.
+    void sigCalibrationProgress(int progress);
     // ---- Background, touch strip, display and brightness (the device's signals the view needs)
     void sigTurnOffTheScreen();
     void sigPrintLog(const QString &text);
@@ -373,8 +391,6 @@ signals:
     void sigClosedHidDeviceConnection(const QString &serialNumber);
     void sigClosedHidDeviceConnectionOnError(const QString &serialNumber, const QString &error);
     void sigRefreshDisplay();
-    void sigHandleKeyEvents(int location, int event);
-    void sigReadData(const QByteArray &report);
     void sigNearLinkConnectStatus(int status);
     void sigTooMuchDataWaitingToBeSent();
     void sigErrorIOPending(const QString &text);
@@ -400,8 +416,14 @@ private:
     // Input: the device as its driver sees it, and the reader of its other reports (made for
     // the model it was made for).
     DeviceReport deviceReport() const;
+    // A key report of the device (or of its reader): decoded and emitted as keyEvent, on the
+    // GUI thread.
+    void handleReport(int code, int value);
+    // Any other report: the family's reader first, then the typed replies.
     void readReport(const QByteArray &report);
+    void emitReplies(const QByteArray &report);
     std::unique_ptr<DeviceReportReader> m_reportReader;
+    std::atomic<bool> m_droppingKeyReports{false};
     std::optional<QString> m_reportReaderModel;
     DeviceReportReader::Schedule m_reportSchedule;
     // Background, touch strip, display and brightness: the device's signals re-emitted here;

@@ -44,8 +44,6 @@ void DeviceController::forwardDisplaySignals()
     connect(device, &KXDevice::sigClosedHidDeviceConnectionOnError, this,
             &DeviceController::sigClosedHidDeviceConnectionOnError, Qt::DirectConnection);
     connect(device, &KXDevice::sigRefreshDisplay, this, &DeviceController::sigRefreshDisplay, Qt::DirectConnection);
-    connect(device, &KXDevice::sigHandleKeyEvents, this, &DeviceController::sigHandleKeyEvents, Qt::DirectConnection);
-    connect(device, &KXDevice::sigReadData, this, &DeviceController::sigReadData, Qt::DirectConnection);
     connect(device, &KXDevice::sigNearLinkConnectStatus, this, &DeviceController::sigNearLinkConnectStatus,
             Qt::DirectConnection);
     connect(device, &KXDevice::sigTooMuchDataWaitingToBeSent, this, &DeviceController::sigTooMuchDataWaitingToBeSent,

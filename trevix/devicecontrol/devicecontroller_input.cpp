@@ -1,8 +1,13 @@
-// The input road: the device's reports (and the ones its view makes) through the family's
-// driver to keyEvent.
+// The input road: every report of the device is decoded here once, through the family's
+// driver: key reports to keyEvent, the other reports through the family's reader (its key
+// reports decode as the device's own) and to the typed replies.
 #include "devicecontrol/devicecontroller.h"
 
+#include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/drivers/devicedrivers.h"
+#include "devicemodels/drivers/dunveldriver.h"
+#include "devicemodels/drivers/pirrelstripdriver.h"
 #include "kxlibrary/kxdevice.h"
 
 #include <QHash>
@@ -38,6 +43,11 @@ void DeviceController::handleReport(int code, int value)
     const DeviceKeyEvents events = decodeReport(code, value);
     for (const DeviceKeyEvent &event : events)
         emit keyEvent(event);
+}
+
+void DeviceController::setDroppingKeyReports(bool dropping)
+{
+    m_droppingKeyReports = dropping;
 }
 
 DeviceReport DeviceController::deviceReport() const
@@ -81,15 +91,54 @@ void DeviceController::readReport(const QByteArray &bytes)
             else
                 QTimer::singleShot(ms, this, std::move(run));
         };
-        m_reportReader = driver ? driver->makeReportReader(
-                                      [this](int code, int value) { emit sigHandleKeyEvents(code, value); }, schedule)
+        m_reportReader = driver ? driver->makeReportReader([this](int code, int value) { handleReport(code, value); },
+                                                           schedule)
                                 : nullptr;
     }
-    if (!m_reportReader)
+    if (m_reportReader) {
+        DeviceReport report = deviceReport();
+        report.bytes = bytes;
+        m_reportReader->read(report);
+    }
+    emitReplies(bytes);
+}
+
+void DeviceController::emitReplies(const QByteArray &report)
+{
+    const QString model = m_device->getCurrentDeviceUUID();
+    const DeviceModelRecord &record = DeviceModelRecords::of(model);
+    // A Pirrel Pro with its touch firmware reports its strip as touches.
+    const bool stripTouches = PirrelStripDriver::reportsTouches(model, firmwareVersion(), firmwareVersionDotted());
+    // The keyboards' configuration reports and what their web page may ask for.
+    if (record.isKeyboard() && !stripTouches) {
+        if (DeviceReports::isConfigurationReport(report, 7))
+            emit sigKeyboardConfiguration(DeviceReports::configuration(report));
+        emit sigWebPageReport(report);
+    }
+    if (record.isListed(ModelList::FullScreenClickScreens)) {
+        if (const std::optional<QPoint> point = DeviceReports::screenClick(report))
+            emit sigScreenClick(*point, DunvelDriver::isLeftHanded());
+    }
+    if (DeviceDatasheet::getOriginType(model) == OriginJorsk) {
+        if (const std::optional<DeviceReports::ScreenTouch> touch = DeviceReports::screenTouch(report))
+            emit sigScreenTouch(*touch);
         return;
-    DeviceReport report = deviceReport();
-    report.bytes = bytes;
-    m_reportReader->read(report);
+    }
+    if (stripTouches || record.hasCardStrip()) {
+        // The Tolvane keyboard answers every connect packet with an acknowledgement.
+        if (!stripTouches && DeviceReports::isConnectAcknowledgement(report))
+            emit sigConnectAcknowledged();
+        else if (const std::optional<DeviceReports::StripTouch> touch = DeviceReports::stripTouch(report))
+            emit sigStripTouch(*touch);
+        return;
+    }
+    if (record.isKeyboard())
+        return;
+    if (record.isGrelpScreen()) {
+        const int progress = calibrationProgress(report);
+        if (progress >= 0 && progress <= 15)
+            emit sigCalibrationProgress(progress);
+    }
 }
 
 int DeviceController::keyLocation(int code) const

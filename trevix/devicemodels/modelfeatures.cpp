@@ -12,6 +12,12 @@ bool ModelFeatures::isSupportDisplayLogoAfterUpload(const QString &modelKey)
 QStringList ModelFeatures::supportAdjustLED() { return ModelTables::featureLed().toList(); }
 QStringList ModelFeatures::supportAdjustBrightnessDevices() { return ModelTables::featureBrightness().toList(); }
 QStringList ModelFeatures::supportGetDeviceVersionDevices() { return ModelTables::featureVersion().toList(); }
+bool ModelFeatures::asksVersionAtOpen(const QString &modelKey)
+{
+    const DeviceModelRecord &record = DeviceModelRecords::of(modelKey);
+    return record.features.reportsVersion || record.isListed(ModelList::FirmwareGenerationScreens);
+}
+
 QStringList ModelFeatures::supportPagesDevices() { return ModelTables::featurePages().toList(); }
 QStringList ModelFeatures::unsupportedPagesDevices() { return ModelTables::featureNopages().toList(); }
 

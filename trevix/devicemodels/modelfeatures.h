@@ -14,6 +14,10 @@ public:
     static QStringList supportAdjustLED();
     static QStringList supportAdjustBrightnessDevices();
     static QStringList supportGetDeviceVersionDevices();
+    // Whether the device is asked its versions when it opens: the models of the version-query
+    // list, and the screens whose firmware generation decides how their keys read (their
+    // second version text names it; unasked, it stays empty and every key is dropped).
+    static bool asksVersionAtOpen(const QString &modelKey);
     static QStringList supportPagesDevices();
     static QStringList unsupportedPagesDevices();
 

@@ -66,9 +66,9 @@ HadrixWidget *attachDialPad(KXDeviceDisplayWidget *view, QWidget *mainWindow)
         new MainWindowShowWatcher(mainWindow, dialPad);
     }
     if (OrvoHadrixActionRingWidget *ring = dialPad->RACtionWidget()) {
-        QObject::connect(view, &KXDeviceDisplayWidget::sigHandleKeyEvents, ring,
-                         [ring](const auto &device, int location, int event) {
-                             ring->RotationOfKnob(!device.isNull(), location, event);
+        QObject::connect(view, &KXDeviceDisplayWidget::sigDeviceKeyEvent, ring,
+                         [ring](const auto &device, const DeviceKeyEvent &event) {
+                             ring->RotationOfKnob(!device.isNull(), event.code, event.reportedValue);
                          });
     }
     return dialPad;

@@ -218,8 +218,8 @@ public:
     void onTouchStripReport(const DeviceKeyEvent &event);
     // A recognised gesture on the Pirrel Pro strip: strip touches or knob taps and swipes.
     void routePirrelProStripGesture(const TouchGestureEvent &event);
-    // A strip touch report ("TP") of a Pirrel Pro with the new firmware, for the recogniser.
-    void onPirrelProTouchReport(const QByteArray &report);
+    // A strip touch of a Pirrel Pro with the new firmware, for the recogniser.
+    void onPirrelProStripTouch(const DeviceReports::StripTouch &touch);
     TouchGestureRecognizer *touchGestureRecognizer() const;
     // The Tolvane keyboard's card strip widget; one that implements TolvaneStripTarget gets
     // the strip's gestures (the view makes the recogniser and the gesture table for it).
@@ -486,24 +486,6 @@ public:
     QRecursiveMutex &pageLock();
     QRecursiveMutex &folderLock();
 
-    // ---- Device report recognition (_reports) ----
-    // A configuration report: "DEVCFG" at the start or, within maxBytes, followed three bytes
-    // on by 'M' or 'W'.
-    Q_INVOKABLE static bool hasHeader(QByteArray data, int maxBytes);
-    // Whether a report goes to the keyboard's web page: a size header and the reports it
-    // announces, "rc:" replies and configuration reports. The count of announced reports
-    // still to come is this view's own.
-    Q_INVOKABLE bool isSendWeb(const QByteArray &data);
-    int webContinuationCount() const;
-    // The one-line form ".DEVCFG key:value ...": one entry for each of the eight keys.
-    static QMap<QString, QString> parseSingleLineDevCfg(const QString &line);
-    // The DunvelV3 touch signature within the first maxBytes bytes.
-    Q_INVOKABLE static bool hasHeader_DunvelV3(QByteArray data, int maxBytes);
-    // Whether the report's point lies in the corner square of the current orientation;
-    // false for a report too short to hold the point.
-    Q_INVOKABLE static bool isInside_DunvelV3(QByteArray data);
-    Q_INVOKABLE static bool isDunvelV3_left();
-
     // ---- Device modes and transfer mode (_modes) ----
     // A mode the device reports (49 screensaver, 50 key images, 51 GIF): the view follows
     // without sending the mode back. Other codes change nothing.
@@ -526,16 +508,13 @@ public:
     void StopActionCanvasLabelDT();
 
     // ---- Device replies (_replies) ----
-    // Every report of the view's device besides key events: keyboard status and web replies,
-    // clicks and touches of screens and strips, calibration acknowledgements (a strip's codes
-    // in touch-bar mode are its driver's, read by the device's controller).
-    void onDeviceReport(DeviceController *controller, const QByteArray &report);
+    // What the view does with its device's replies, as the controller decoded them: keyboard
+    // status and web-page reports, clicks and touches of screens and strips, calibration
+    // progress.
+    void connectDeviceReplies(DeviceController *controller);
     // Replaces the view's delays (the calibration's end, a keyboard scene's web mode) (tests).
     using Schedule = std::function<void(int ms, std::function<void()> run)>;
     void setSchedule(Schedule schedule);
-    // A Grelp calibration acknowledgement ("ACK\0ARXCHECK" and two status bytes): 0 finished
-    // ("OK"), 1..15 the keys done so far (step, 3), -1 anything else.
-    static int calibrationAck(const QByteArray &report);
     static constexpr int kCalibrationEndDelayMs = 100;
     // The calibration dialog's progress (unset until a dialog is opened; it checks the dialog).
     void setCalibrationProgressSink(std::function<void(int)> sink);
@@ -666,7 +645,13 @@ signals:
     void sigSoftwareNotification(const QPointer<DeviceController> &controller, const QString &text);
     void sigWriteThreadHasStarted(const QPointer<DeviceController> &controller);
     void sigClosedHidDeviceConnection(const QPointer<DeviceController> &controller);
-    void sigHandleKeyEvents(const QPointer<DeviceController> &controller, int location, int event);
+    // Each of its devices' key events as their controllers decode them (the dial pad's ring
+    // follows its knob), and every controller the view opens (the canvas listens to it).
+    void sigDeviceKeyEvent(const QPointer<DeviceController> &controller, const DeviceKeyEvent &event);
+    void sigControllerAdded(const QPointer<DeviceController> &controller);
+    // What a gesture on the Pirrel Pro strip stands for (a swipe), decoded by the device's
+    // driver as one of its key reports, for the canvas to run.
+    void sigStripGestureEvent(const QPointer<DeviceController> &controller, const DeviceKeyEvent &event);
     // Frames from the video decoders (direct connection: runs on the decoder's thread).
     void sigSendData2Dev_Vedio(const QImage &image, float x, float y, DeviceController *controller,
                                quint64 generation);
@@ -710,11 +695,10 @@ private:
     void onTooMuchDataWaitingToBeSent();
     // _status
     void onNearLinkConnectStatus(DeviceController *controller, int status);
-    // Keyboards (Varnok, Tolvane) report their configuration; a Pirrel Pro from firmware 16
-    // does not.
-    static bool isConfigurationReporter(const DeviceController *controller);
-    void onKeyboardStatusReport(DeviceController *controller, const QByteArray &report);
-    void applyKeyboardConfiguration(const QByteArray &report);
+    // A keyboard's configuration report (Varnok, Tolvane; a Pirrel Pro from firmware 16 sends
+    // none), and a report its web page may ask for.
+    void applyKeyboardConfiguration(const QJsonObject &status);
+    void onWebPageReport(const QByteArray &report);
     // _frames
     void onGrelpBackgroundFrame(const QImage &image, float x, float y, DeviceController *controller,
                                 quint64 generation);
@@ -747,10 +731,10 @@ private:
     // Dragged keys get their source controller back; action triggers lose their selection.
     void restoreSourceControllers(const QList<KXActionCanvasLabel *> &keys);
     void applyModeAnimationGate(QAbstractButton *button);
-    void onCalibrationReport(const QByteArray &report);
+    void onCalibrationProgress(int progress);
     // Touches of the Jorsk card screen go to its show widget (slots touchJorskReleased,
     // touchJorskPressed, touchJorskMoved with the point).
-    void onJorskTouchReport(const QByteArray &report);
+    void onJorskTouch(const DeviceReports::ScreenTouch &touch);
     static constexpr int kJorskScreenBottom = 461;
     static constexpr int kJorskScreenRight = 1919;
     void schedule(int ms, std::function<void()> run);
@@ -767,12 +751,13 @@ private:
     void onCalibrationStartRequested();
 
 
-    void connectKeyEventRelay(DeviceController *controller);
     void showLorvaBoardPicture(int mode);
 
-    void onKeyboardStripReport(DeviceController *controller, const QByteArray &report, bool newFirmwarePirrelPro);
+    // The Tolvane keyboard's connect acknowledgement and strip touches.
+    void onConnectAcknowledged(DeviceController *controller);
+    void onTolvaneStripTouch(const DeviceReports::StripTouch &touch);
     void connectTolvaneStripGestures(class TolvaneStripTarget *target);
-    void onFullScreenClickReport(const QString &model, const QByteArray &report);
+    void onScreenClick(const QPoint &point, bool leftHanded);
 
     void stopKeyAnimations();
 

@@ -350,11 +350,6 @@ QRecursiveMutex &KXDeviceDisplayWidget::folderLock()
     return d->m_folderLock;
 }
 
-int KXDeviceDisplayWidget::webContinuationCount() const
-{
-    return d->m_webContinuation;
-}
-
 bool KXDeviceDisplayWidget::canSendData() const
 {
     return d->m_deviceMode == kDeviceModeKeyImages && d->m_imagesMaySend;

@@ -9,6 +9,7 @@
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/linklosslogger.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/modelfeatures.h"
 #include "edition/kxcoreconfiguration.h"
 #include "devicecontrol/devicecontroller.h"
 #include "deviceview/deviceviewkeys.h"
@@ -51,7 +52,7 @@ QSharedPointer<DeviceController> KXDeviceDisplayWidget::makeController()
     setup.softwareUuid = KXCoreConfiguration::getSoftwareUUID();
     setup.adjustableBrightness = Utilities::getSupportAdjustBrightnessDevices().contains(d->m_modelKey);
     setup.logoAfterUpload = Utilities::isSupportDisplayLogoAfterUpload(d->m_modelKey);
-    setup.askVersion = Utilities::getSupportGetDeviceVersionDevices().contains(d->m_modelKey);
+    setup.askVersion = ModelFeatures::asksVersionAtOpen(d->m_modelKey);
     return DeviceController::create(setup, this);
 }
 
@@ -155,10 +156,11 @@ void KXDeviceDisplayWidget::connectDeviceSignals(DeviceController *controller, b
                 emit sigClosedHidDeviceConnection(guarded);
             });
     connect(controller, &C::sigRefreshDisplay, this, &KXDeviceDisplayWidget::refreshDisplay);
-    connectKeyEventRelay(controller);
+    connect(controller, &C::keyEvent, this,
+            [this, guarded](const DeviceKeyEvent &event) { emit sigDeviceKeyEvent(guarded, event); });
     controller->setKeyEventsEnabled(true);
-    connect(controller, &C::sigReadData, this,
-            [this, guarded](const QByteArray &report) { onDeviceReport(guarded.data(), report); });
+    connectDeviceReplies(controller);
+    emit sigControllerAdded(guarded);
     if (secondInterface) {
         connect(controller, &C::sigNearLinkConnectStatus, this,
                 [this, guarded](int status) { onNearLinkConnectStatus(guarded.data(), status); },
@@ -178,11 +180,4 @@ void KXDeviceDisplayWidget::onTooMuchDataWaitingToBeSent()
         if (d->m_controller)
             d->m_controller->dropPendingWrites();
     });
-}
-
-void KXDeviceDisplayWidget::connectKeyEventRelay(DeviceController *controller)
-{
-    const QPointer<DeviceController> guarded = controller;
-    connect(controller, &DeviceController::sigHandleKeyEvents, this,
-            [this, guarded](int location, int event) { emit sigHandleKeyEvents(guarded, location, event); });
 }

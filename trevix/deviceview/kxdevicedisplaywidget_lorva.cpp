@@ -264,7 +264,7 @@ void KXDeviceDisplayWidget::startLorvaSkinTransfer(const QString &styleFolder, i
     QThreadPool::globalInstance()->start([=] {
         // Key presses on the device are dropped, not queued, while its skin is written.
         if (device)
-            QObject::disconnect(device.data(), &DeviceController::sigHandleKeyEvents, nullptr, nullptr);
+            device->setDroppingKeyReports(true);
         if (!view)
             return;
         onGuiThread(view.data(), [panel] {
@@ -296,7 +296,7 @@ void KXDeviceDisplayWidget::startLorvaSkinTransfer(const QString &styleFolder, i
                 emit slotBox->activated(slot);
             }
             if (device)
-                view->connectKeyEventRelay(device.data());
+                device->setDroppingKeyReports(false);
             if (slotBox)
                 slotBox->setEnabled(true);
             if (QAbstractButton *transfer = panel->transferButton())

@@ -181,7 +181,6 @@ public:
     std::shared_ptr<StripTouchReports> m_stripTouches;
     std::function<void(const StripTouchInput &)> m_stripTouchSink;
     // Reports still to pass to the web page after a size header.
-    int m_webContinuation = 0;
     // _keyhosts: the shared frame timer (made with the first animated key).
     DeviceViewFrameTimer *m_sharedFrames = nullptr;
     int m_sharedFrameIntervalMs = 10;

@@ -1,39 +1,45 @@
-// KXDeviceDisplayWidget: what the view does with the reports of its device besides key events.
+// KXDeviceDisplayWidget: what the view does with its device's replies and touches, as the
+// device's controller decoded them.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
 
 #include "common/utilities.h"
-#include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "devicemodels/drivers/devicereports.h"
 #include "edition/kxcoreconfiguration.h"
-#include "deviceview/deviceviewmodelgroups.h"
 #include "deviceview/deviceviewservices.h"
-#include "deviceview/pirrelprotouchreports.h"
 #include "deviceview/striptouchreports.h"
 #include "deviceview/tolvanestripgestures.h"
+#include "keys/screendevicewidget.h"
 #include "model/profiledata.h"
 
 #include <QDebug>
 #include <QTimer>
 
-bool KXDeviceDisplayWidget::isConfigurationReporter(const DeviceController *device)
+void KXDeviceDisplayWidget::connectDeviceReplies(DeviceController *controller)
 {
-    if (!device)
-        return false;
-    const QString model = device->modelKey();
-    return DeviceModelRecords::of(model).isKeyboard()
-           && !PirrelProTouchReports::isNewFirmware(device);
+    using C = DeviceController;
+    const QPointer<DeviceController> guarded(controller);
+    connect(controller, &C::sigKeyboardConfiguration, this, &KXDeviceDisplayWidget::applyKeyboardConfiguration);
+    connect(controller, &C::sigWebPageReport, this, &KXDeviceDisplayWidget::onWebPageReport);
+    connect(controller, &C::sigScreenClick, this, &KXDeviceDisplayWidget::onScreenClick);
+    connect(controller, &C::sigScreenTouch, this, &KXDeviceDisplayWidget::onJorskTouch);
+    connect(controller, &C::sigConnectAcknowledged, this, [this, guarded] { onConnectAcknowledged(guarded.data()); });
+    connect(controller, &C::sigCalibrationProgress, this, &KXDeviceDisplayWidget::onCalibrationProgress);
+    // The Pirrel Pro's strip touches go to its gesture recogniser, the Tolvane's to its card
+    // strip.
+    connect(controller, &C::sigStripTouch, this, [this, guarded](const DeviceReports::StripTouch &touch) {
+        if (guarded && DeviceModelRecords::of(guarded->modelKey()).hasCardStrip())
+            onTolvaneStripTouch(touch);
+        else
+            onPirrelProStripTouch(touch);
+    });
 }
 
-void KXDeviceDisplayWidget::onFullScreenClickReport(const QString &model, const QByteArray &report)
+void KXDeviceDisplayWidget::onScreenClick(const QPoint &point, bool leftHanded)
 {
-    static const QStringList fullScreenModels = DeviceModelRecords::keysListed(ModelList::FullScreenClickScreens);
     DeviceViewServices &services = DeviceViewServices::instance();
-    if (!fullScreenModels.contains(model) || !services.fullScreenClick)
-        return;
-    if (const std::optional<QPoint> point = DeviceReports::screenClick(report))
-        services.fullScreenClick(*point, isDunvelV3_left());
+    if (services.fullScreenClick)
+        services.fullScreenClick(point, leftHanded);
 }
 
 quint16 KXDeviceDisplayWidget::lastStripTouchIdentifier() const
@@ -41,28 +47,24 @@ quint16 KXDeviceDisplayWidget::lastStripTouchIdentifier() const
     return d->m_stripTouches ? d->m_stripTouches->lastTouchIdentifier() : 0;
 }
 
-void KXDeviceDisplayWidget::onKeyboardStripReport(DeviceController *device, const QByteArray &report,
-                                                  bool newFirmwarePirrelPro)
+void KXDeviceDisplayWidget::onConnectAcknowledged(DeviceController *device)
 {
-    const bool tolvane = DeviceModelRecords::of(device->modelKey()).hasCardStrip();
-    if (!tolvane && !newFirmwarePirrelPro)
-        return;
-    if (tolvane && DeviceReports::isConnectAcknowledgement(report)) {
-        // The keyboard answers every connect packet with this acknowledgement: the scene's
-        // page is applied again, but the connect packet is not sent back, or the two would
-        // answer each other for ever.
-        d->m_answeringConnectAck = true;
-        updateVarnokproWebMode(ProfileInformation());
-        d->m_answeringConnectAck = false;
-        DeviceViewServices &services = DeviceViewServices::instance();
-        if (services.sendTolvaneTimeUpdate)
-            services.sendTolvaneTimeUpdate(device);
-        return;
-    }
+    // The keyboard answers every connect packet with this acknowledgement: the scene's page
+    // is applied again, but the connect packet is not sent back, or the two would answer each
+    // other for ever.
+    d->m_answeringConnectAck = true;
+    updateVarnokproWebMode(ProfileInformation());
+    d->m_answeringConnectAck = false;
+    DeviceViewServices &services = DeviceViewServices::instance();
+    if (device && services.sendTolvaneTimeUpdate)
+        services.sendTolvaneTimeUpdate(device);
+}
+
+void KXDeviceDisplayWidget::onTolvaneStripTouch(const DeviceReports::StripTouch &touch)
+{
     if (!d->m_stripTouches)
-        d->m_stripTouches = std::make_shared<StripTouchReports>(tolvane ? StripTouchReports::kTolvaneLast
-                                                                     : StripTouchReports::kPirrelProLast);
-    const std::optional<StripTouchInput> input = d->m_stripTouches->read(report);
+        d->m_stripTouches = std::make_shared<StripTouchReports>(StripTouchReports::kTolvaneLast);
+    const std::optional<StripTouchInput> input = d->m_stripTouches->read(touch);
     if (!input)
         return;
     emit sigPrintLog(QStringLiteral("x %1, y %2").arg(int(input->point.x())).arg(int(input->point.y())));
@@ -70,7 +72,7 @@ void KXDeviceDisplayWidget::onKeyboardStripReport(DeviceController *device, cons
         qInfo().noquote() << "[Tolvane Input] Canceled:" << input->point;
     if (d->m_stripTouchSink)
         d->m_stripTouchSink(*input);
-    if (tolvane && d->m_tolvaneGestures && d->m_gestureRecognizer) {
+    if (d->m_tolvaneGestures && d->m_gestureRecognizer) {
         TouchGestureRecognizer::InputEvent event;
         event.type = TouchGestureRecognizer::InputEventType(input->kind);
         event.position = input->point;
@@ -85,33 +87,6 @@ void KXDeviceDisplayWidget::setSchedule(Schedule schedule)
     d->m_schedule = std::move(schedule);
 }
 
-void KXDeviceDisplayWidget::onDeviceReport(DeviceController *device, const QByteArray &report)
-{
-    onKeyboardStatusReport(device, report);
-    if (!device)
-        return;
-    const QString model = device->modelKey();
-    const DeviceOriginType family = DeviceDatasheet::getOriginType(model);
-    onFullScreenClickReport(model, report);
-    if (family == OriginJorsk) {
-        onJorskTouchReport(report);
-        return;
-    }
-    // A Pirrel Pro with the new firmware reports its strip as touches (the gesture
-    // recogniser); the Tolvane keyboard its strip and its connect; the other keyboards read
-    // their configuration in the status handler.
-    if (PirrelProTouchReports::isNewFirmware(device)) {
-        onPirrelProTouchReport(report);
-        return;
-    }
-    if (DeviceModelRecords::of(model).isKeyboard()) {
-        onKeyboardStripReport(device, report, false);
-        return;
-    }
-    if (DeviceViewModelGroups::isGrelpFamilyView(model))
-        onCalibrationReport(report);
-}
-
 void KXDeviceDisplayWidget::schedule(int ms, std::function<void()> run)
 {
     if (d->m_schedule)
@@ -120,14 +95,8 @@ void KXDeviceDisplayWidget::schedule(int ms, std::function<void()> run)
         QTimer::singleShot(ms, this, std::move(run));
 }
 
-int KXDeviceDisplayWidget::calibrationAck(const QByteArray &report)
+void KXDeviceDisplayWidget::onCalibrationProgress(int ack)
 {
-    return DeviceController::calibrationProgress(report);
-}
-
-void KXDeviceDisplayWidget::onCalibrationReport(const QByteArray &report)
-{
-    const int ack = calibrationAck(report);
     if (ack >= 1 && ack <= 15) {
         if (d->m_calibrationProgress)
             d->m_calibrationProgress(ack);
@@ -152,18 +121,16 @@ void KXDeviceDisplayWidget::onCalibrationReport(const QByteArray &report)
     });
 }
 
-void KXDeviceDisplayWidget::onJorskTouchReport(const QByteArray &report)
+void KXDeviceDisplayWidget::onJorskTouch(const DeviceReports::ScreenTouch &touch)
 {
-    const std::optional<DeviceReports::ScreenTouch> touch = DeviceReports::screenTouch(report);
-    if (!touch || touch->vertical > kJorskScreenBottom || touch->x > kJorskScreenRight || !d->m_jorskShowWidget)
+    ScreenDeviceWidget *screen = ScreenDeviceWidget::of(d->m_jorskShowWidget.data());
+    if (touch.vertical > kJorskScreenBottom || touch.x > kJorskScreenRight || !screen)
         return;
-    const QPoint point(touch->x, kJorskScreenBottom - touch->vertical);
-    const char *slot = nullptr;
-    switch (touch->kind) {
-    case 1: slot = "touchJorskReleased"; break;
-    case 2: slot = "touchJorskPressed"; break;
-    case 3: slot = "touchJorskMoved"; break;
-    default: return;
+    const QPoint point(touch.x, kJorskScreenBottom - touch.vertical);
+    switch (touch.kind) {
+    case 1: screen->touchJorskReleased(point); break;
+    case 2: screen->touchJorskPressed(point); break;
+    case 3: screen->touchJorskMoved(point); break;
+    default: break;
     }
-    QMetaObject::invokeMethod(d->m_jorskShowWidget, slot, Q_ARG(QPoint, point));
 }

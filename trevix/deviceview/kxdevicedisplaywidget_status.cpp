@@ -5,7 +5,6 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicemodelrecord.h"
-#include "devicemodels/drivers/devicereports.h"
 #include "deviceview/tolvanestripframe.h"
 #include "edition/kxcoreconfiguration.h"
 
@@ -51,19 +50,14 @@ void KXDeviceDisplayWidget::onNearLinkConnectStatus(DeviceController *device, in
         refreshDisplay();
 }
 
-void KXDeviceDisplayWidget::onKeyboardStatusReport(DeviceController *device, const QByteArray &report)
+void KXDeviceDisplayWidget::onWebPageReport(const QByteArray &report)
 {
-    if (!isConfigurationReporter(device))
-        return;
-    if (hasHeader(report, 7))
-        applyKeyboardConfiguration(report);
     if (d->m_webReportFilter && d->m_webReportFilter(report))
         emit sigDeviceToWebsocket(report, QPointer<KXDeviceDisplayWidget>(this));
 }
 
-void KXDeviceDisplayWidget::applyKeyboardConfiguration(const QByteArray &report)
+void KXDeviceDisplayWidget::applyKeyboardConfiguration(const QJsonObject &status)
 {
-    const QJsonObject status = DeviceReports::configuration(report);
     const QJsonObject led = status.value(QLatin1String("led_info")).toObject();
     d->m_ledBrightness = led.value(QLatin1String("brightness")).toInt();
     d->m_ledMode = led.value(QLatin1String("mode")).toInt();

@@ -92,7 +92,14 @@ KXActionTouchBarWidget *KXDeviceDisplayWidget::createPirrelProTouchStrip()
     PirrelProStripGestures::Hooks hooks;
     hooks.controlBarMode = [this] { return Utilities::isTouchBarMode(d->m_modelKey, d->m_serialNumber); };
     hooks.knobTap = [this](QPoint point, bool hold) { sendPirrelProTouchTapEvent(point, hold); };
-    hooks.keyEvent = [this](int code, int value) { emit sigHandleKeyEvents(d->m_controller, code, value); };
+    // A swipe stands for one of the family's key reports: the device's driver says what it
+    // means, and the canvas runs it as the device's own events.
+    hooks.keyEvent = [this](int code, int value) {
+        if (!d->m_controller)
+            return;
+        for (const DeviceKeyEvent &event : d->m_controller->decodeReport(code, value))
+            emit sigStripGestureEvent(d->m_controller, event);
+    };
     d->m_touchReports = std::make_shared<PirrelProTouchReports>();
     hooks.touchBaseLost = [reports = d->m_touchReports] { reports->invalidateTouchBase(); };
     d->m_stripGestures = std::make_shared<PirrelProStripGestures>(hooks);
@@ -213,11 +220,11 @@ void KXDeviceDisplayWidget::routePirrelProStripGesture(const TouchGestureEvent &
         d->m_stripGestures->route(event);
 }
 
-void KXDeviceDisplayWidget::onPirrelProTouchReport(const QByteArray &report)
+void KXDeviceDisplayWidget::onPirrelProStripTouch(const DeviceReports::StripTouch &touch)
 {
     if (!d->m_touchReports || !d->m_gestureRecognizer)
         return;
-    const std::optional<TouchGestureRecognizer::InputEvent> input = d->m_touchReports->toInput(report);
+    const std::optional<TouchGestureRecognizer::InputEvent> input = d->m_touchReports->toInput(touch);
     if (!input)
         return;
     emit sigPrintLog(QStringLiteral("x %1, y %2").arg(int(input->position.x())).arg(int(input->position.y())));

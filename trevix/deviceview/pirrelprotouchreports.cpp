@@ -1,18 +1,8 @@
-#include "pirrelprotouchreports.h"
-
-#include "devicecontrol/devicecontroller.h"
-#include "devicemodels/drivers/pirrelstripdriver.h"
+#include "deviceview/pirrelprotouchreports.h"
 
 #include <QtDebug>
 
-bool PirrelProTouchReports::isNewFirmware(const DeviceController *device)
-{
-    return device
-           && PirrelStripDriver::reportsTouches(device->modelKey(), device->firmwareVersion(),
-                                                device->firmwareVersionDotted());
-}
-
-std::optional<TouchGestureRecognizer::InputEvent> PirrelProTouchReports::toInput(const QByteArray &report)
+std::optional<TouchGestureRecognizer::InputEvent> PirrelProTouchReports::toInput(const DeviceReports::StripTouch &report)
 {
     const std::optional<StripTouchInput> touch = m_reports.read(report);
     if (!touch)

@@ -5,6 +5,7 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "edition/kxcoreconfiguration.h"
 
 #include <QMap>
@@ -59,6 +60,7 @@ std::optional<KXSimulatedDeviceModel> SimulatedDeviceStartup::descriptionForMode
         description.touchReports = KXSimulatedDeviceModel::TouchReports::Screen;
     if (family == OriginPirrelPro)
         description.firmwareVersion = QStringLiteral("V3.0.1.16");
+    description.answersDialStatus = DeviceModelRecords::of(modelKey).isDialPad();
     return description;
 }
 

@@ -1,19 +1,16 @@
 #include "deviceview/striptouchreports.h"
 
-#include "devicemodels/drivers/devicereports.h"
-
-std::optional<StripTouchInput> StripTouchReports::read(const QByteArray &report)
+std::optional<StripTouchInput> StripTouchReports::read(const DeviceReports::StripTouch &touch)
 {
-    const std::optional<DeviceReports::StripTouch> touch = DeviceReports::stripTouch(report);
-    if (!touch || touch->x > m_last.width() || touch->y > m_last.height())
+    if (touch.x > m_last.width() || touch.y > m_last.height())
         return std::nullopt;
-    const int x = touch->x;
-    const int y = touch->y;
-    const quint32 deviceTime = touch->deviceTime;
-    m_lastIdentifier = touch->touchId;
+    const int x = touch.x;
+    const int y = touch.y;
+    const quint32 deviceTime = touch.deviceTime;
+    m_lastIdentifier = touch.touchId;
 
     StripTouchInput input;
-    input.kind = StripTouchInput::Kind(touch->kind);
+    input.kind = StripTouchInput::Kind(touch.kind);
     input.point = QPointF(x, y);
     // The device clock wraps; the unsigned difference stays right across the wrap.
     switch (input.kind) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "devicemodels/drivers/devicereports.h"
+
 #include <QPointF>
 #include <QSize>
 
@@ -18,8 +19,8 @@ struct StripTouchInput
     qint64 timeMs = 0;
 };
 
-// The touch reports of the Tolvane strip and of the Pirrel Pro strip (from firmware 16), as
-// DeviceReports::stripTouch reads them. Reports beyond the strip's last point are dropped.
+// The touches of the Tolvane strip and of the Pirrel Pro strip (from firmware 16), as
+// DeviceReports::stripTouch reads them from the reports. Touches beyond the strip's last point are dropped.
 // The time of a touch counts from its press; one reader per view.
 class StripTouchReports
 {
@@ -29,7 +30,7 @@ public:
 
     explicit StripTouchReports(QSize lastPoint) : m_last(lastPoint) {}
 
-    std::optional<StripTouchInput> read(const QByteArray &report);
+    std::optional<StripTouchInput> read(const DeviceReports::StripTouch &touch);
     quint16 lastTouchIdentifier() const { return m_lastIdentifier; }
     bool hasBase() const { return m_baseValid; }
     void invalidateTouchBase() { m_baseValid = false; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 class QImage;
@@ -34,6 +35,11 @@ public:
     virtual void setCurrentMainProfileName(const QString &) {}
     virtual void setCurrentMainProfilePath(const QString &) {}
     virtual void updateData() {}
+
+    // The Jorsk screen's touches, at points of the 1920 x 462 screen counted from its top.
+    virtual void touchJorskPressed(const QPoint &) {}
+    virtual void touchJorskMoved(const QPoint &) {}
+    virtual void touchJorskReleased(const QPoint &) {}
 
     // The system volume the widget's volume display shows.
     virtual void updateSystemVolumeFromMonitor(int) {}

@@ -160,12 +160,9 @@ public:
 
     DeviceController *controller() const { return view ? view->currentController() : nullptr; }
 
-    // A report as the view relays it from its device: through the device's controller and
-    // its driver to the canvas.
-    void press(int code, int value)
-    {
-        emit view->sigHandleKeyEvents(QPointer<DeviceController>(view->currentController()), code, value);
-    }
+    // A key report as the device sends it: through the device's controller and its driver to
+    // the canvas.
+    void press(int code, int value) { emit device()->sigHandleKeyEvents(code, value); }
 
     static bool processUntil(const std::function<bool()> &condition, int timeoutMs = kWaitMs)
     {

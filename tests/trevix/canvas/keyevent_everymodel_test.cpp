@@ -72,7 +72,7 @@ TEST_F(EveryModelTest, APressOnTheFirstKeyReachesItsActionThroughTheController)
     EXPECT_GT(reached.size(), 20);
 }
 
-// A report handed in on another thread is decoded and delivered on the controller's (GUI)
+// A report the device sends on another thread is decoded and delivered on the controller's (GUI)
 // thread, where the key runs.
 TEST_F(EveryModelTest, AReportFromAnotherThreadArrivesOnTheGuiThread)
 {
@@ -83,9 +83,10 @@ TEST_F(EveryModelTest, AReportFromAnotherThreadArrivesOnTheGuiThread)
     QList<QThread *> threads;
     QObject::connect(deviceController, &DeviceController::keyEvent, deviceController,
                      [&](const DeviceKeyEvent &) { threads << QThread::currentThread(); });
-    std::thread reporter([deviceController] {
-        deviceController->handleReport(5, 1);
-        deviceController->handleReport(5, 0);
+    KXDevice *reporting = device();
+    std::thread reporter([reporting] {
+        emit reporting->sigHandleKeyEvents(5, 1);
+        emit reporting->sigHandleKeyEvents(5, 0);
     });
     reporter.join();
     EXPECT_TRUE(log.isEmpty()); // nothing ran on the reporting thread

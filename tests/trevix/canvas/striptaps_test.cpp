@@ -100,7 +100,7 @@ protected:
         pages = view->pageBar();
         ASSERT_TRUE(pages);
         ASSERT_EQ(pages->currentPage(), 1);
-        reports = std::make_unique<QSignalSpy>(controller(), &DeviceController::sigReadData);
+        reports = std::make_unique<QSignalSpy>(device(), &KXDevice::sigReadData);
     }
 
     void TearDown() override

@@ -1,6 +1,6 @@
 // The reports besides key events that a device's family reads as input: the controller hands
-// them to its driver's reader, and the key reports made of them come out as the device's own
-// do (sigHandleKeyEvents), each device with its own touch.
+// them to its driver's reader, and the key reports made of them are decoded and come out as
+// the device's own do (keyEvent), each device with its own touch.
 #include "common/utilities.h"
 #include "devicecontrol/devicecontroller.h"
 #include "kxlibrary/kxdevice.h"
@@ -40,8 +40,8 @@ protected:
         controllers.push_back(std::make_unique<DeviceController>(device));
         DeviceController *controller = controllers.back().get();
         controller->setReportSchedule([this](int, std::function<void()> run) { delayed.push_back(std::move(run)); });
-        QObject::connect(controller, &DeviceController::sigHandleKeyEvents, controller, [this, serial](int code, int value) {
-            events << QStringLiteral("%1 %2:%3").arg(serial).arg(code).arg(value);
+        QObject::connect(controller, &DeviceController::keyEvent, controller, [this, serial](const DeviceKeyEvent &event) {
+            events << QStringLiteral("%1 %2:%3").arg(serial).arg(event.code).arg(event.reportedValue);
         });
         return controller;
     }
@@ -104,4 +104,24 @@ TEST_F(ReportReading, OtherDevicesAndOtherModesMakeNoKeyReports)
         runDelayed();
         EXPECT_TRUE(events.isEmpty()) << c.model << " " << c.firmware << " " << events.join(", ").toStdString();
     }
+}
+
+// The device's model changes (the dial pad's view switches it): the reader made for the old
+// one goes, and a step it had scheduled runs into nothing.
+TEST_F(ReportReading, AReplacedReaderLeavesItsScheduledStepsEmpty)
+{
+    const QString model = QStringLiteral("PirrelPro");
+    const QString serial = QStringLiteral("SER0003");
+    const QString other = QStringLiteral("PirrelProE");
+    Utilities::setTouchBarMode(model, serial, true);
+    Utilities::setTouchBarMode(other, serial, true);
+    DeviceController *controller = add(model, serial);
+    report(controller, touch(1, 5)); // the press; its hold step waits
+    report(controller, touch(0, 5)); // a quick release: the hold now, the lift after a gap
+    ASSERT_EQ(delayed.size(), 2u);
+    controller->device()->setCurrentDeviceUUID(other);
+    report(controller, touch(1, 0)); // read by a reader of the new model, which has no touch
+    runDelayed();
+    // The lift was the old reader's: it went with it.
+    EXPECT_EQ(events.join(", ").toStdString(), "SER0003 151:5, SER0003 152:5");
 }

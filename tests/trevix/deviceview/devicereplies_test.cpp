@@ -2,6 +2,7 @@
 // (progress 1 to 15 goes to the open dialog, only the finishing "OK" sets the pad up again,
 // 100 ms later) and the touches of the Jorsk card screen.
 #include "devicecontrollertestsupport.h"
+#include "keys/screendevicewidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/simulateddevicestartup.h"
 #include "kxlibrary/kxdevice.h"
@@ -42,7 +43,7 @@ TEST(CalibrationAcks, TheStatusBytesDecide)
         {QByteArray(), -1},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(KXDeviceDisplayWidget::calibrationAck(c.report), c.result) << c.report.toHex().toStdString();
+        EXPECT_EQ(DeviceController::calibrationProgress(c.report), c.result) << c.report.toHex().toStdString();
 }
 
 TEST(CalibrationAcks, ASimulatedGrelpCompletesItsCalibration)
@@ -100,15 +101,15 @@ TEST(CalibrationAcks, ASimulatedGrelpCompletesItsCalibration)
 
 namespace {
 
-class JorskScreenStandIn : public QWidget
+class JorskScreenStandIn : public QWidget, public ScreenDeviceWidget
 {
     Q_OBJECT
 public:
     QStringList touches;
-public slots:
-    void touchJorskReleased(const QPoint &point) { touches << QStringLiteral("up %1,%2").arg(point.x()).arg(point.y()); }
-    void touchJorskPressed(const QPoint &point) { touches << QStringLiteral("down %1,%2").arg(point.x()).arg(point.y()); }
-    void touchJorskMoved(const QPoint &point) { touches << QStringLiteral("move %1,%2").arg(point.x()).arg(point.y()); }
+    void touchJorskReleased(const QPoint &point) override { touches << QStringLiteral("up %1,%2").arg(point.x()).arg(point.y()); }
+    void touchJorskPressed(const QPoint &point) override { touches << QStringLiteral("down %1,%2").arg(point.x()).arg(point.y()); }
+    void touchJorskMoved(const QPoint &point) override { touches << QStringLiteral("move %1,%2").arg(point.x()).arg(point.y()); }
+    void hideWidget() override { hide(); }
 };
 
 QByteArray jorskTouch(const QByteArray &prefix, int kind, int v, int x)
@@ -137,13 +138,13 @@ TEST(JorskTouches, TouchesReachTheCardScreenTurnedUpright)
         GTEST_SKIP() << "no Jorsk model of that name";
     const QByteArray touch("ACK\0\0touch", 10);
     const QByteArray ok("ACK\0\0OK", 7);
-    view.onDeviceReport(view.currentController(), jorskTouch(touch, 2, 0, 100));
-    view.onDeviceReport(view.currentController(), jorskTouch(ok, 3, 61, 1919));
-    view.onDeviceReport(view.currentController(), jorskTouch(touch, 1, 461, 0));
-    view.onDeviceReport(view.currentController(), jorskTouch(touch, 2, 462, 10));   // below the screen
-    view.onDeviceReport(view.currentController(), jorskTouch(touch, 2, 10, 1920));  // right of it
-    view.onDeviceReport(view.currentController(), jorskTouch(touch, 4, 10, 10));    // no such kind
-    view.onDeviceReport(view.currentController(), jorskTouch(touch, 2, 10, 10).left(15));
+    emit device->sigReadData(jorskTouch(touch, 2, 0, 100));
+    emit device->sigReadData(jorskTouch(ok, 3, 61, 1919));
+    emit device->sigReadData(jorskTouch(touch, 1, 461, 0));
+    emit device->sigReadData(jorskTouch(touch, 2, 462, 10));   // below the screen
+    emit device->sigReadData(jorskTouch(touch, 2, 10, 1920));  // right of it
+    emit device->sigReadData(jorskTouch(touch, 4, 10, 10));    // no such kind
+    emit device->sigReadData(jorskTouch(touch, 2, 10, 10).left(15));
     EXPECT_EQ(screen.touches.join(", ").toStdString(), "down 100,461, move 1919,400, up 0,0");
 }
 

@@ -198,14 +198,14 @@ TEST_F(DeviceViewTest, TeardownJoinsTheDecodersBeforeTheDeviceGoes)
 TEST_F(DeviceViewTest, DeviceSignalsReachTheViewWithTheirDevice)
 {
     openView(QStringLiteral("Tazmer"));
-    QSignalSpy keysSpy(view.get(), &KXDeviceDisplayWidget::sigHandleKeyEvents);
+    QSignalSpy keysSpy(view.get(), &KXDeviceDisplayWidget::sigDeviceKeyEvent);
     QSignalSpy logSpy(view.get(), &KXDeviceDisplayWidget::sigPrintLog);
     QSignalSpy started(view.get(), &KXDeviceDisplayWidget::sigWriteThreadHasStarted);
     simulated->injectKeyEvent(7, 1);
     ASSERT_TRUE(processUntil([&] { return keysSpy.count() == 1; }));
     EXPECT_EQ(keysSpy.at(0).at(0).value<QPointer<DeviceController>>().data(), controller());
-    EXPECT_EQ(keysSpy.at(0).at(1).toInt(), 7);
-    EXPECT_EQ(keysSpy.at(0).at(2).toInt(), 1);
+    EXPECT_EQ(keysSpy.at(0).at(1).value<DeviceKeyEvent>().code, 7);
+    EXPECT_EQ(keysSpy.at(0).at(1).value<DeviceKeyEvent>().reportedValue, 1);
 
     emit device()->sigPrintLog(QStringLiteral("hello"));
     EXPECT_TRUE(logSpy.contains(QVariantList{QStringLiteral("hello")}));

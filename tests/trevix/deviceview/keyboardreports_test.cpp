@@ -33,27 +33,34 @@ class KeyboardReports : public SimulatedViewTest<>
 {
 };
 
+// A report as the device layer reads it, then as the strip's reader takes the touch.
+std::optional<StripTouchInput> readReport(StripTouchReports &reader, const QByteArray &report)
+{
+    const std::optional<DeviceReports::StripTouch> touch = DeviceReports::stripTouch(report);
+    return touch ? reader.read(*touch) : std::nullopt;
+}
+
 } // namespace
 
 TEST(StripTouchReportsTest, LimitsKindsAndTimesFromThePress)
 {
     StripTouchReports tolvane(StripTouchReports::kTolvaneLast);
-    EXPECT_FALSE(tolvane.read(touchReport(0, 1680, 10, 0)));
-    EXPECT_FALSE(tolvane.read(touchReport(0, 10, 172, 0)));
-    EXPECT_FALSE(tolvane.read(touchReport(4, 10, 10, 0)));
-    EXPECT_FALSE(tolvane.read(touchReport(0, 10, 10, 0).left(13)));
-    EXPECT_FALSE(tolvane.read(QByteArray("XP") + touchReport(0, 10, 10, 0).mid(2)));
+    EXPECT_FALSE(readReport(tolvane, touchReport(0, 1680, 10, 0)));
+    EXPECT_FALSE(readReport(tolvane, touchReport(0, 10, 172, 0)));
+    EXPECT_FALSE(readReport(tolvane, touchReport(4, 10, 10, 0)));
+    EXPECT_FALSE(readReport(tolvane, touchReport(0, 10, 10, 0).left(13)));
+    EXPECT_FALSE(readReport(tolvane, QByteArray("XP") + touchReport(0, 10, 10, 0).mid(2)));
     EXPECT_FALSE(tolvane.hasBase());
 
     // A cancel with no press before it has time 0.
-    std::optional<StripTouchInput> input = tolvane.read(touchReport(3, 5, 5, 9000));
+    std::optional<StripTouchInput> input = readReport(tolvane, touchReport(3, 5, 5, 9000));
     ASSERT_TRUE(input);
     EXPECT_EQ(input->timeMs, 0);
 
     const QList<std::tuple<int, quint32, qint64, bool>> touch = {
         {0, 1000, 0, true}, {1, 1250, 250, true}, {2, 1300, 300, false}};
     for (const auto &[kind, time, expected, base] : touch) {
-        input = tolvane.read(touchReport(kind, 1679, 171, time, 42));
+        input = readReport(tolvane, touchReport(kind, 1679, 171, time, 42));
         ASSERT_TRUE(input) << kind;
         EXPECT_EQ(input->kind, StripTouchInput::Kind(kind));
         EXPECT_EQ(input->timeMs, expected) << kind;
@@ -64,13 +71,13 @@ TEST(StripTouchReportsTest, LimitsKindsAndTimesFromThePress)
     EXPECT_EQ(tolvane.lastTouchIdentifier(), 42);
 
     // Pressed on the device clock just before it wraps.
-    ASSERT_TRUE(tolvane.read(touchReport(0, 1, 1, 0xFFFFFFF0u)));
-    EXPECT_EQ(tolvane.read(touchReport(3, 1, 1, 0x10))->timeMs, 0x20);
+    ASSERT_TRUE(readReport(tolvane, touchReport(0, 1, 1, 0xFFFFFFF0u)));
+    EXPECT_EQ(readReport(tolvane, touchReport(3, 1, 1, 0x10))->timeMs, 0x20);
 
     StripTouchReports pirrel(StripTouchReports::kPirrelProLast);
-    EXPECT_FALSE(pirrel.read(touchReport(0, 800, 10, 0)));
-    EXPECT_FALSE(pirrel.read(touchReport(0, 10, 130, 0)));
-    EXPECT_TRUE(pirrel.read(touchReport(0, 799, 129, 0)));
+    EXPECT_FALSE(readReport(pirrel, touchReport(0, 800, 10, 0)));
+    EXPECT_FALSE(readReport(pirrel, touchReport(0, 10, 130, 0)));
+    EXPECT_TRUE(readReport(pirrel, touchReport(0, 799, 129, 0)));
 }
 
 TEST_F(KeyboardReports, TheTolvaneStripGoesToTheRecogniserAndItsConnectIsAnswered)

@@ -229,7 +229,7 @@ TEST_F(LorvaPad, ABoardShowsItsPictureAndHidesTheKeysUntilNormalKeysReturn)
 TEST_F(LorvaPad, ASkinTransferDropsKeyPressesRecordsTheSlotAndSwitchesToIt)
 {
     openPad(QStringLiteral("Orvo-Lorva"));
-    QSignalSpy keys(view.get(), &KXDeviceDisplayWidget::sigHandleKeyEvents);
+    QSignalSpy keys(view.get(), &KXDeviceDisplayWidget::sigDeviceKeyEvent);
     QSignalSpy activated(&panel->slotBox, &QComboBox::activated);
     KXDevice *device = ControllerTest::deviceOf(view->currentController());
     panel->transferHook = [&] {

@@ -14,27 +14,38 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+namespace {
+
+// A report as the device layer reads it, then as the view's reader takes the touch.
+std::optional<TouchGestureRecognizer::InputEvent> toInput(PirrelProTouchReports &reader, const QByteArray &report)
+{
+    const std::optional<DeviceReports::StripTouch> touch = DeviceReports::stripTouch(report);
+    return touch ? reader.toInput(*touch) : std::nullopt;
+}
+
+} // namespace
+
 TEST(PirrelProTouchReportsTest, ReportsBecomeInputsTimedFromThePress)
 {
     PirrelProTouchReports reports;
-    EXPECT_FALSE(reports.toInput(QByteArray("TP")).has_value());
-    EXPECT_FALSE(reports.toInput(KXReportCodec::touchReport(4, 10, 10, 0, 1, 64)).has_value()) << "unknown kind";
-    EXPECT_FALSE(reports.toInput(KXReportCodec::touchReport(0, 800, 10, 0, 1, 64)).has_value()) << "beyond x 799";
-    EXPECT_FALSE(reports.toInput(KXReportCodec::touchReport(0, 10, 130, 0, 1, 64)).has_value()) << "beyond y 129";
-    auto press = reports.toInput(KXReportCodec::touchReport(0, 799, 129, 5000, 7, 64));
+    EXPECT_FALSE(toInput(reports, QByteArray("TP")).has_value());
+    EXPECT_FALSE(toInput(reports, KXReportCodec::touchReport(4, 10, 10, 0, 1, 64)).has_value()) << "unknown kind";
+    EXPECT_FALSE(toInput(reports, KXReportCodec::touchReport(0, 800, 10, 0, 1, 64)).has_value()) << "beyond x 799";
+    EXPECT_FALSE(toInput(reports, KXReportCodec::touchReport(0, 10, 130, 0, 1, 64)).has_value()) << "beyond y 129";
+    auto press = toInput(reports, KXReportCodec::touchReport(0, 799, 129, 5000, 7, 64));
     ASSERT_TRUE(press);
     EXPECT_EQ(press->time, 0);
     EXPECT_TRUE(reports.isTouchBaseValid());
     EXPECT_EQ(reports.lastTouchId(), 7);
-    auto move = reports.toInput(KXReportCodec::touchReport(1, 700, 100, 5040, 7, 64));
+    auto move = toInput(reports, KXReportCodec::touchReport(1, 700, 100, 5040, 7, 64));
     ASSERT_TRUE(move);
     EXPECT_EQ(move->type, TouchGestureRecognizer::InputEventType::Moved);
     EXPECT_EQ(move->time, 40);
     EXPECT_EQ(move->position.x(), 700);
-    auto release = reports.toInput(KXReportCodec::touchReport(2, 700, 100, 5100, 7, 64));
+    auto release = toInput(reports, KXReportCodec::touchReport(2, 700, 100, 5100, 7, 64));
     EXPECT_EQ(release->time, 100);
     EXPECT_FALSE(reports.isTouchBaseValid());
-    auto cancel = reports.toInput(KXReportCodec::touchReport(3, 700, 100, 9000, 7, 64));
+    auto cancel = toInput(reports, KXReportCodec::touchReport(3, 700, 100, 9000, 7, 64));
     EXPECT_EQ(cancel->time, 0) << "no base: no duration";
 
     struct Firmware

@@ -115,9 +115,14 @@ TEST_F(TouchStripSending, ControlBarModeSendsThrottledPicturesAndKnobModeClearsT
 
 TEST_F(TouchStripSending, GesturesInControlBarModeRunAndScrollTheStripAndSwipesInKnobModeAreKeys)
 {
+    // The key reports the gestures stand for, as decoded (a report may give more than one
+    // event: one per touch-slide setting).
     QList<int> keyCodes;
-    QObject::connect(view.get(), &KXDeviceDisplayWidget::sigHandleKeyEvents,
-                     [&](const QPointer<DeviceController> &, int code, int) { keyCodes << code; });
+    QObject::connect(view.get(), &KXDeviceDisplayWidget::sigStripGestureEvent,
+                     [&](const QPointer<DeviceController> &, const DeviceKeyEvent &event) {
+                         if (keyCodes.isEmpty() || keyCodes.last() != event.code)
+                             keyCodes << event.code;
+                     });
     TouchGestureEvent swipe;
     swipe.type = TouchGestureEvent::GestureType::Swipe;
     swipe.direction = TouchGestureEvent::SwipeDirection::Left;

@@ -96,20 +96,6 @@ protected:
         return nullptr;
     }
 
-    // The action list's row of the action, once the list holds the plug-in.
-    QTreeWidgetItem *actionRow(const QString &uuid) const
-    {
-        KXActionTreeWidget *list = window->actionList();
-        for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *group = list->topLevelItem(i);
-            for (int j = 0; j < group->childCount(); ++j) {
-                if (group->child(j)->data(0, ActionListRoles::ActionEntryRole).toJsonObject().value(QStringLiteral("UUID")).toString() == uuid)
-                    return group->child(j);
-            }
-        }
-        return nullptr;
-    }
-
     static bool storedInAScene(const QString &model, const QString &action)
     {
         for (const QString &manifest : sceneManifests(model)) {
@@ -130,11 +116,11 @@ TEST_P(ScreenDeviceItems, ADroppedActionIsThereAtTheNextStartAndItsTouchesReachT
     Utilities::saveCurrentSerialNumber(serial());
     makeWindow();
     window->connectToDevices();
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return shownView() && actionRow(action()); }, kWaitMs * 3));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return shownView() && actionListRow(action()); }, kWaitMs * 3));
     QPoint touchPoint;
     QWidget *target = dropTarget(shownView(), &touchPoint);
     ASSERT_NE(target, nullptr);
-    const std::unique_ptr<QMimeData> payload(KXActionTreeWidget::createActionDragPayload(actionRow(action())));
+    const std::unique_ptr<QMimeData> payload(KXActionTreeWidget::createActionDragPayload(actionListRow(action())));
     ASSERT_TRUE(KeyTest::dragAndDrop(target, payload.get(), QPoint(1, 1)));
     QCoreApplication::processEvents();
     if (GetParam().target == Target::Key) {

@@ -43,6 +43,9 @@ public:
     // The codes of the family's knobs, numbered from 1 in this order as the log names them
     // ("Knob 1"); none for families without knobs.
     virtual QList<KnobCodes> knobs() const { return {}; }
+    // The same knobs in the order the device's view shows them (top to bottom, then left to
+    // right), as a user numbers them from 1; the log's order for most families.
+    virtual QList<KnobCodes> knobsAsShown() const { return knobs(); }
     // What a report of the family's device stands for, by the family's rules; nothing for a
     // report the family drops.
     virtual DeviceKeyEvents decodeReport(const DeviceReport &report) const;

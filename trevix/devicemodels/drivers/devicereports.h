@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QMap>
+#include <QMetaType>
 #include <QPoint>
 #include <QString>
 
@@ -77,3 +78,6 @@ QMap<QString, QString> configurationLine(const QString &line);
 std::optional<int> webReply(const QByteArray &report);
 
 } // namespace DeviceReports
+
+Q_DECLARE_METATYPE(DeviceReports::ScreenTouch)
+Q_DECLARE_METATYPE(DeviceReports::StripTouch)

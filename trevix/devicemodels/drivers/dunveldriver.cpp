@@ -71,6 +71,20 @@ void DunvelDriver::sendArrival(KXDevice *device, const QString &modelKey, const 
     }
 }
 
+bool DunvelDriver::isLeftHanded()
+{
+    return !(Utilities::containsSettingsValue(kDirectionKey) && Utilities::settingsValue(kDirectionKey).toInt() == 1);
+}
+
+bool DunvelDriver::isInCorner(QPoint point, std::optional<int> direction)
+{
+    if (direction == 1)
+        return point.x() >= 173 && point.y() <= 67;
+    if (direction.value_or(0) != 0)
+        return false;
+    return point.x() <= 67 && point.y() >= 253;
+}
+
 DeviceKeyEvents DunvelDriver::decodeReport(const DeviceReport &report) const
 {
     // The screens of the Mundrik group decode as the Obrech pads once their firmware is current.

@@ -2,7 +2,10 @@
 
 #include "devicemodels/drivers/devicedriver.h"
 
+#include <QPoint>
 #include <QtGlobal>
+
+#include <optional>
 
 // The Dunvel screens and the Mundrik pads: at arrival the firmware generation is recorded
 // (the newer generation changes key images and orientation), the mode command follows after a
@@ -20,6 +23,11 @@ public:
     // The stored screen direction ("Direction" of the settings store), sent as soon as a
     // Dunvel screen connects; other models get nothing.
     static void sendStoredDirection(KXDevice *device, const QString &modelKey);
+    // The left-hand orientation is set: anything but the stored direction 1 (the right hand).
+    static bool isLeftHanded();
+    // A full-screen click lies in the corner square of the orientation (direction: the stored
+    // one, none when nothing is stored; a direction other than 0 and 1 has no corner).
+    static bool isInCorner(QPoint point, std::optional<int> direction);
     // True when the device's second version text names the newer generation ("V25" or "V3").
     static bool runsCurrentGeneration(const QString &hardwareVersion);
 };

@@ -19,6 +19,8 @@ public:
     bool drives(const QString &modelKey) const override;
     DeviceKeyEvents decodeReport(const DeviceReport &report) const override;
     QList<KnobCodes> knobs() const override { return {kKnob1, kKnob2, kKnob3}; }
+    // The view stands the knobs at 16, 17 and 18 from the top: the log's knob 2 first.
+    QList<KnobCodes> knobsAsShown() const override { return {kKnob2, kKnob3, kKnob1}; }
     // A knob's key for its codes, else the code itself.
     int keyLocation(int code) const override;
 };

@@ -25,6 +25,13 @@ public:
     DeviceKeyEvents decodeReport(const DeviceReport &report) const override;
     void sendArrival(KXDevice *device, const QString &modelKey, const DeviceArrival &arrival) const override;
     int keyLocation(int code) const override { return knobOrKeyLocation(code); }
+    // The dial (pressed and turned) and the ring around it (turned only: no press code).
+    static constexpr int kNoPress = -1;
+    QList<KnobCodes> knobs() const override
+    {
+        return {KnobCodes{kFirstKnobPress, kFirstKnobLeft, kFirstKnobRight},
+                KnobCodes{kNoPress, kSecondKnobLeft, kSecondKnobRight}};
+    }
 
     static bool isKnobCode(int code)
     {

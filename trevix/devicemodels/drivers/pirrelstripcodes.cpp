@@ -34,6 +34,14 @@ bool PirrelStripCodes::read(const DeviceReport &report)
     return true;
 }
 
+void PirrelStripCodes::later(int ms, std::function<void()> step)
+{
+    m_schedule(ms, [alive = std::weak_ptr<void>(m_alive), step = std::move(step)] {
+        if (alive.lock())
+            step();
+    });
+}
+
 void PirrelStripCodes::readTouch(int state, int code)
 {
     using P = PirrelStripDriver;
@@ -42,7 +50,7 @@ void PirrelStripCodes::readTouch(int state, int code)
         m_pressPending = true;
         const quint64 press = ++m_pressGeneration;
         m_keyReport(P::kStripPress, code);
-        m_schedule(kHoldMs, [this, press, code] {
+        later(kHoldMs, [this, press, code] {
             if (m_pressPending && press == m_pressGeneration) {
                 m_pressPending = false;
                 m_keyReport(P::kStripHold, code);
@@ -54,7 +62,7 @@ void PirrelStripCodes::readTouch(int state, int code)
             m_pressPending = false;
             m_keyReport(P::kStripHold, code);
             const quint64 press = m_pressGeneration;
-            m_schedule(kReleaseGapMs, [this, press, released] {
+            later(kReleaseGapMs, [this, press, released] {
                 m_keyReport(P::kStripLift, released);
                 // A press that came in the meantime keeps its own state.
                 if (press == m_pressGeneration) {

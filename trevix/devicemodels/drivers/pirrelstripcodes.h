@@ -4,6 +4,9 @@
 
 #include <QtGlobal>
 
+#include <functional>
+#include <memory>
+
 // A Pirrel strip in its control-bar mode, before its touch firmware, reports itself in reports
 // of its own; they become the family's key reports: 121 for a strip code (the same code twice
 // in a row once), and for a touch 151 on the press, 152 when it is held 500 ms or released
@@ -21,6 +24,9 @@ public:
 
 private:
     void readTouch(int state, int code);
+    // Schedules a step that runs only while this reader lives: the controller replaces its
+    // reader when the device's model changes, and the step's timer outlives it.
+    void later(int ms, std::function<void()> step);
 
     KeyReport m_keyReport;
     Schedule m_schedule;
@@ -30,4 +36,5 @@ private:
     quint16 m_previousCode = 0;
     // Raised by every press: a delayed step of an earlier touch leaves a newer one alone.
     quint64 m_pressGeneration = 0;
+    std::shared_ptr<void> m_alive = std::make_shared<int>(0);
 };

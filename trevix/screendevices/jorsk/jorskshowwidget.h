@@ -193,9 +193,9 @@ public:
     QImage sceneThumbnail(const ProfileData &scene, bool current) const;
 
 public slots:
-    void touchJorskPressed(const QPoint &point);
-    void touchJorskMoved(const QPoint &point);
-    void touchJorskReleased(const QPoint &point);
+    void touchJorskPressed(const QPoint &point) override;
+    void touchJorskMoved(const QPoint &point) override;
+    void touchJorskReleased(const QPoint &point) override;
     void touchJorskCanceled(const QPoint &point = QPoint());
     void updateSystemVolumeFromMonitor(int volume) override;
     void refreshDeviceFrame();

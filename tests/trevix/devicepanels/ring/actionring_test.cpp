@@ -60,9 +60,9 @@ protected:
     void SetUp() override
     {
         DialPadTest::SetUp();
-        connect = QObject::connect(view.get(), &KXDeviceDisplayWidget::sigHandleKeyEvents, view.get(),
-                                   [this](const QPointer<DeviceController> &, int location, int) {
-                                       if (location == 96 || location == 97)
+        connect = QObject::connect(view.get(), &KXDeviceDisplayWidget::sigDeviceKeyEvent, view.get(),
+                                   [this](const QPointer<DeviceController> &, const DeviceKeyEvent &event) {
+                                       if (event.code == 96 || event.code == 97)
                                            ++handled;
                                    });
     }
