@@ -90,6 +90,7 @@ protected:
         store = KXProfileManager::instance();
         store->setManifestBackupInterval(0);
         store->setProfileSaveRetryDelays({{1, 1, 1}});
+        store->setBlockedProfileSaveRetryInterval(0);
     }
     void TearDown() override
     {

@@ -3,6 +3,8 @@
 #include "keys/kxactioncanvaslabel.h"
 
 #include "keys/keyactionsettings.h"
+#include "keys/keydeletequestion.h"
+#include "keys/keyinteractionhooks.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
 #include <QTimer>
@@ -24,15 +26,20 @@ bool ownsSubScene(const QString &uuid)
 
 } // namespace
 
-bool KXActionCanvasLabel::showQueryDeleteActionDialog()
+bool askKeyDeleteQuestion(const QString &question)
 {
-    const ReplaceAnswer answer = interactionHooks().deleteQuestionAnswerer()
-        ? interactionHooks().deleteQuestionAnswerer()()
-        : askActionQuestion(LanguageUtilities::text("SureDeleteOperation", QStringLiteral("确定要删除此操作？")),
-                            LanguageUtilities::text("Delete", QStringLiteral("删除")));
+    const KeyInteractionHooks &hooks = KXActionCanvasLabel::interactionHooks();
+    const KeyInteractionHooks::ReplaceAnswer answer = hooks.deleteQuestionAnswerer()
+        ? hooks.deleteQuestionAnswerer()()
+        : askActionQuestion(question, LanguageUtilities::text("Delete", QStringLiteral("删除")));
     if (answer.replace && answer.askNoMore)
         Utilities::setShowQueryDeleteActionDialogFlag(false);
     return answer.replace;
+}
+
+bool KXActionCanvasLabel::showQueryDeleteActionDialog()
+{
+    return askKeyDeleteQuestion(LanguageUtilities::text("SureDeleteOperation", QStringLiteral("确定要删除此操作？")));
 }
 
 void KXActionCanvasLabel::requestDeleteAction()

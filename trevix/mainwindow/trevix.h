@@ -442,6 +442,10 @@ public slots:
     // device that showed it shows another scene (the top one left, or a new one), recorded
     // at once.
     void onProfileDeleted(const ProfileInformation &scene);
+    // A scene whose folder could not be deleted stays everywhere; the user is told why.
+    void onProfileDeleteFailed(const ProfileInformation &scene, const QString &reason);
+    // At quit: writes the waiting scene changes and names those that still cannot be written.
+    void tellUnsavedScenes();
     // Uninstalls, in the background, the card-only plug-ins the removed scene used that no
     // card-device scene uses, unless those scenes change meanwhile.
     void scheduleUnusedCardPluginCleanup(const QJsonDocument &removedManifest);

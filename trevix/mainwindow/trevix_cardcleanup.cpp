@@ -4,12 +4,14 @@
 #include "mainwindow/trevix.h"
 
 #include "actionlist/kxactiontreewidget.h"
+#include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "mainwindow/cardplugincleanup.h"
 #include "scenes/kxprofilemanager.h"
+#include "kxlibrary/custommessagebox.h"
 
 #include <QDir>
 #include <QFutureWatcher>
@@ -17,6 +19,14 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtDebug>
+
+void Trevix::onProfileDeleteFailed(const ProfileInformation &scene, const QString &reason)
+{
+    CustomMessageBox::showWarning(
+        LanguageUtilities::instance(), this, LanguageUtilities::text("Scene", "场景"),
+        LanguageUtilities::text("SceneDeleteFailed", "The scene \"%1\" could not be deleted: %2.\nIt is kept as it was.")
+            .arg(scene.Name, reason));
+}
 
 void Trevix::onRemoveProfile(const ProfileInformation &scene)
 {

@@ -47,6 +47,8 @@ void Trevix::initContentAndToolConnections()
     connect(KXProfileManager::instance(), &KXProfileManager::sigImportProfile, this, &Trevix::onImportProfile);
     // Every road of a scene's deletion ends in the store: the panes follow it from there.
     connect(KXProfileManager::instance(), &KXProfileManager::sigProfileDeleted, this, &Trevix::onProfileDeleted);
+    connect(KXProfileManager::instance(), &KXProfileManager::sigProfileDeleteFailed, this,
+            &Trevix::onProfileDeleteFailed);
     // A plug-in's "downUrlFile" (checked target): four ranged parts when the server offers
     // them; the downloader goes when it ends.
     connect(KXPluginServer::instance(), &KXPluginServer::sigDownloadUrlFile, this, [](const QString &url, const QString &target) {

@@ -15,6 +15,7 @@
 #include "edition/kxapplication.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/kxpropertyinspectorwidget.h"
+#include "kxlibrary/custommessagebox.h"
 #include "kxlibrary/kxwebsocketserver.h"
 #include "kxlibrary/monitorapplicationstool.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
@@ -211,6 +212,7 @@ void Trevix::quitApp()
         d->preloadView = nullptr;
     }
     closeSubWindows();
+    tellUnsavedScenes();
     // The teardown after the event loop takes a while: no window stays on the screen for it
     // (a restart's notice promises the program closes at once).
     hide();
@@ -221,6 +223,24 @@ void Trevix::quitApp()
     else
         QCoreApplication::exit(0);
     qInfo() << "quitApp - end";
+}
+
+void Trevix::tellUnsavedScenes()
+{
+    KXProfileManager *scenes = KXProfileManager::instance();
+    scenes->flushPendingProfileSaves();
+    const QStringList unsaved = scenes->unsavedSceneNames();
+    if (unsaved.isEmpty())
+        return;
+    // A change the window showed and the disk never took is named before it is lost.
+    qCritical().noquote() << "Quitting with scene changes that could not be saved:" << unsaved.join(QStringLiteral(", "));
+    const QString software = KXCoreConfiguration::getSoftwareName();
+    CustomMessageBox::showWarning(
+        LanguageUtilities::instance(), nullptr, software,
+        LanguageUtilities::text("UnsavedScenesAtQuit",
+                                "%1 could not save the latest changes of these scenes, and they are lost when %1 "
+                                "ends:\n\"%2\"")
+            .arg(software, unsaved.join(QStringLiteral("\"\n\""))));
 }
 
 void Trevix::restartApp()

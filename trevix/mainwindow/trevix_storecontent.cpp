@@ -157,5 +157,15 @@ void Trevix::uninstallScenes(const QString &folder, const QString &name)
             }
         }
     }
+    // An unlisted main scene goes through the same deletion: whole or not at all, and told.
+    if (!target.isEmpty() && name.endsWith(QLatin1String(".riDuzoziv"))
+        && QDir::cleanPath(QFileInfo(target).absolutePath()) == QDir::cleanPath(QFileInfo(root).absoluteFilePath())) {
+        ProfileInformation scene;
+        scene.folderName = name;
+        scene.folderPath = target;
+        scene.Name = Utilities::getManifestJsonData(target).value(QStringLiteral("Name")).toString();
+        store->removeProfile(scene);
+        return;
+    }
     deleteInside(root, folder, name);
 }

@@ -5,6 +5,7 @@
 #include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
+#include "keys/keydeletequestion.h"
 #include "scenes/kxprofilemanager.h"
 #include "scenes/scenefolders.h"
 
@@ -551,6 +552,21 @@ void KXPages::pastePage(DraggableButton *target)
     button->click();
 }
 
+int KXPages::keysOnPage(const QString &pageId) const
+{
+    const QString path = pagePathOf(pageId);
+    if (path.isEmpty())
+        return 0;
+    // What the store holds: a waiting edit before the file.
+    const QJsonObject manifest =
+        KXProfileManager::instance()->readProfile(QDir(path).filePath(QStringLiteral("manifest.json"))).object();
+    int count = 0;
+    const QJsonObject actions = manifest.value(QLatin1String("Actions")).toObject();
+    for (auto it = actions.constBegin(); it != actions.constEnd(); ++it)
+        count += it.value().toObject().value(QLatin1String("UUID")).toString().isEmpty() ? 0 : 1;
+    return count;
+}
+
 void KXPages::deletePage(DraggableButton *target)
 {
     QJsonObject pages = getPages();
@@ -575,6 +591,12 @@ void KXPages::deletePage(DraggableButton *target)
         showRefusal(QStringLiteral("DeleteFailed"), "删除失败", QStringLiteral("DeleteFailedTip"), "至少留存一个");
         return;
     }
+    // A page with keys goes only as a key goes: after the same question, unless the user
+    // asked not to be asked again.
+    const int keys = keysOnPage(name);
+    if (keys > 0 && Utilities::getShowQueryDeleteActionDialogFlag()
+        && !askKeyDeleteQuestion(text(QStringLiteral("SureDeletePage"), "确定要删除第 %1 页及其 %2 个按键吗？").arg(c).arg(keys)))
+        return;
     // Only a page folder of this main scene goes, with the folder sub-scenes it names.
     if (!SceneFolders::subSceneFolder(currentMainProfilePath, name).isEmpty())
         KXProfileManager::instance()->deletePageProfile(name, currentMainProfileName);

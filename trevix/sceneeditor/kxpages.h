@@ -136,6 +136,8 @@ private:
     void renumberButtons();
     void showRefusal(const QString &titleKey, const char *titleDefault, const QString &textKey, const char *textDefault);
     QString pagePathOf(const QString &pageId) const;
+    // The keys holding an action on a page.
+    int keysOnPage(const QString &pageId) const;
     void resolveMainScene(bool forUpdate);
     void exchangeDuringDrag(DraggableButton *dragged);
     void refreshAddButton();

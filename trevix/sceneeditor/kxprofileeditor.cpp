@@ -272,12 +272,14 @@ void KXProfileEditor::onRemoveProfile()
     }
     if (chosen.isEmpty() || !confirmRemoval(names))
         return;
-    for (QListWidgetItem *item : std::as_const(chosen)) {
-        const ProfileInformation summary = itemProfileTable.take(item);
-        emit sigRemoveProfile(summary, itemProfileTable.isEmpty());
-        delete item;
-    }
-    m_list->setCurrentItem(nullptr);
+    // The rows go when the store reports each scene deleted (onProfileDeleted); a scene whose
+    // folder could not be deleted keeps its row.
+    QList<ProfileInformation> summaries;
+    for (QListWidgetItem *item : std::as_const(chosen))
+        summaries.append(itemProfileTable.value(item));
+    qsizetype left = itemProfileTable.size();
+    for (const ProfileInformation &summary : std::as_const(summaries))
+        emit sigRemoveProfile(summary, --left == 0);
 }
 
 void KXProfileEditor::removeProfile(const ProfileInformation &profile)
@@ -287,10 +289,8 @@ void KXProfileEditor::removeProfile(const ProfileInformation &profile)
             continue;
         QListWidgetItem *item = it.key();
         if (confirmRemoval({item->data(KXProfileListWidget::NameRole).toString()})) {
-            const ProfileInformation stored = itemProfileTable.take(item);
-            emit sigRemoveProfile(stored, itemProfileTable.isEmpty());
-            delete item;
-            m_list->setCurrentItem(nullptr);
+            const ProfileInformation stored = it.value();
+            emit sigRemoveProfile(stored, itemProfileTable.size() == 1); // the row follows the store
         }
         break;
     }

@@ -139,8 +139,12 @@ void KXProfileManager::removeLoadedUnder(const QString &folderPath)
     for (int i = d->scenes.profiles.size() - 1; i >= 0; --i) {
         const ProfileData &loaded = d->scenes.profiles.at(i);
         const QString path = QDir::cleanPath(QDir::fromNativeSeparators(loaded.folderPath));
-        if (path == prefix || path.startsWith(prefix + QLatin1Char('/')))
-            removeTemporaryProfileData(loaded.folderName, loaded.folderPath);
+        if (path == prefix || path.startsWith(prefix + QLatin1Char('/'))) {
+            // Copies: the entry goes while they are used.
+            const QString folderName = loaded.folderName;
+            const QString folderPath = loaded.folderPath;
+            removeTemporaryProfileData(folderName, folderPath);
+        }
     }
 }
 

@@ -27,6 +27,7 @@ class QWidget;
 template <class T> class QSharedPointer;
 
 class KXProfileManagerPrivate;
+struct PendingProfileSave;
 struct SceneBackupPlan;
 
 // The folder of the full scene backups and their state file.
@@ -63,13 +64,16 @@ struct SceneImportLimits
 
 enum class ProfileWriteResult { Written = 0, Retry = 1, Failed = 2, DiskFull = 3 };
 
-// What the user is told about a save that finally failed.
+// What the user is told about a scene change that could not be written (once until the
+// waiting changes reach the disk), and again when they have been written after all.
 struct ProfileSaveFailureReport
 {
-    QString sceneName;
+    QString sceneName; // the scene's own name, never its folder id
     QString filePath;
-    QString errorText;
-    bool diskFull = false; // told once until a save reaches the disk again
+    QString errorText; // the technical detail for the log and "Copy Details"
+    bool diskFull = false;
+    QString reason; // why, in the system's words ("Permission denied")
+    bool savedAfterAll = false; // the changes told about earlier are on disk now
 };
 Q_DECLARE_METATYPE(ProfileSaveFailureReport)
 
@@ -150,13 +154,20 @@ public:
     void setProfileSaveSoonDelay(int delayMs);
     static bool saveJsonSafely(QString path, QJsonObject object);
     QJsonDocument pendingProfileDocument(QString path);
+    // Writes every waiting save (the exit, a device change, a session checkpoint). Saves that
+    // still cannot be written stay waiting; unsavedSceneNames() names their scenes.
     void flushPendingProfileSaves();
+    QStringList unsavedSceneNames();
     // Writes the waiting saves of the manifests in and below a folder (before its files are
     // read by someone else, as an export does).
     void flushPendingProfileSavesUnder(const QString &folderPath);
     void cancelProfileSavesUnder(QString folderPath);
-    // Edits that found the disk full and wait for the next change.
+    // Edits whose write failed (a full disk, a folder gone or not writable) and wait: they
+    // are written by the next save that reaches the disk, by the retry timer and at the exit.
     int savesWaitingForSpace();
+    void retryBlockedProfileSaves();
+    // How often waiting edits are tried again (5 s by default; 0 stops the timer).
+    void setBlockedProfileSaveRetryInterval(int intervalMs);
     void scheduleProfileSaveRetry(QString saveKey, quint64 generation, int attempt);
     static QString sceneBackupDialogStyle();
     static void styleSceneBackupDialog(QMessageBox &box);
@@ -254,9 +265,13 @@ public:
     QString getNewKXProfileName(const QString &parentFolderName);
     ProfileData createProfile(const QString &deviceUUID, const QString &serialNumber);
     ProfileData createBtnProfile(const QString &deviceUUID, const QString &serialNumber);
-    bool deleteProfile(const QString &folderName);
-    // Takes a main scene out of its device's list and deletes its folder; once it is gone,
-    // sigProfileDeleted tells every view that shows it. The result is deleteProfile's.
+    // Deletes a main scene's folder: it is first moved out of the scenes' way in one rename,
+    // so a folder that cannot go stays whole, and only then is the scene dropped from memory
+    // with its waiting saves. False with the reason when the folder is still there.
+    bool deleteProfile(const QString &folderName, QString *reason = nullptr);
+    // Deletes a main scene's folder and, once it is gone, takes the scene out of its device's
+    // list and tells every view through sigProfileDeleted. A folder that cannot be deleted
+    // keeps the scene everywhere and sigProfileDeleteFailed says why.
     bool removeProfile(const ProfileInformation &profileInformation);
 
     // ---- Per-device scene lists.
@@ -480,6 +495,8 @@ signals:
     void sigImportFinished(const QString &archivePath, const ProfileInformation &profileInformation);
     // A main scene is gone from its device's list and from the disk (removeProfile).
     void sigProfileDeleted(const ProfileInformation &profileInformation);
+    // A main scene's folder could not be deleted: the scene is kept as it was.
+    void sigProfileDeleteFailed(const ProfileInformation &profileInformation, const QString &reason);
     // Progress of an import in whole percent (0..100), and the reason an import was refused;
     // a refused import leaves no scene behind.
     void sigImportProgress(const QString &archivePath, int percent);
@@ -522,6 +539,8 @@ private:
     int indexOfLoaded(const QString &folderName, const QString &nativePath);
     void loadDeferredSceneAt(const QString &nativePath);
     void dropDeferredScene(const QString &folderName);
+    // Drops a deleted main scene from memory with its waiting saves.
+    void forgetDeletedScene(const QString &folderName, const QString &scenePath);
     ProfileData withTemporaryActions(const ProfileData &stored) const;
     ProfileData withoutTemporaryActions(const ProfileData &profile);
     QJsonDocument stripTemporaryActions(const QString &absoluteManifestPath, const QJsonDocument &document);
@@ -529,11 +548,23 @@ private:
     void storeLoaded(const ProfileData &profile);
 
     static QString profileSaveKey(const QFileInfo &file);
-    static ProfileWriteResult writeProfileBytes(const QString &filePath, const QByteArray &data, QString &errorText);
+    static ProfileWriteResult writeProfileBytes(const QString &filePath, const QByteArray &data, QString &errorText,
+                                                int *errorCode = nullptr);
+    // writeProfileBytes for a manifest of a loaded scene: a scene folder that vanished is
+    // made again first (with the loaded scenes below the same main scene). Takes the store
+    // lock, so callers hold it before the save-queue lock.
+    ProfileWriteResult writeSceneManifest(const QString &filePath, const QByteArray &data, QString &errorText,
+                                          int *errorCode = nullptr);
+    bool isLoadedManifest(const QString &absoluteManifestPath);
+    QString sceneNameOf(const QString &absoluteManifestPath, const QJsonDocument &document);
     void onProfileSaveRetryTimeout(const QString &saveKey, quint64 generation, int attempt);
     static void reportProfileSaveFailure(const QString &filePath, const QString &errorText, bool diskFull = false);
-    void retrySavesWaitingForSpaceLocked();
-    bool takeDiskFullReportLocked();
+    static void deliverProfileSaveReport(const ProfileSaveFailureReport &report);
+    // A save that could not be written waits (blocked); the user is told once.
+    void keepBlockedSaveLocked(const QString &saveKey, PendingProfileSave entry, const QString &errorText,
+                               int errorCode, bool diskFull, QList<ProfileSaveFailureReport> &tell);
+    void retrySavesWaitingForSpaceLocked(QList<ProfileSaveFailureReport> &tell);
+    void startBlockedRetryTimer();
 
     static bool isValidManifestFile(const QString &filePath);
     static QString latestValidBackup(const QString &backupA, const QString &backupB);

@@ -8,9 +8,16 @@
 #include "scenes/scenefolders.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QtDebug>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -153,41 +160,88 @@ ProfileData KXProfileManager::createBtnProfile(const QString &deviceUUID, const 
     return profile;
 }
 
-bool KXProfileManager::deleteProfile(const QString &folderName)
+namespace {
+
+// Why a scene folder cannot be deleted as a whole, before anything of it goes: a folder in it
+// whose entries this user may not change. Empty when nothing stands in the way.
+QString undeletableReason(const QString &folder)
 {
-    if (folderName.isEmpty())
+    QStringList folders{folder};
+    QDirIterator walk(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        folders.append(walk.next());
+    for (const QString &each : std::as_const(folders)) {
+        if (::access(QFile::encodeName(each).constData(), W_OK) != 0)
+            return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    return QString();
+}
+
+} // namespace
+
+void KXProfileManager::forgetDeletedScene(const QString &folderName, const QString &scenePath)
+{
+    cancelProfileSavesUnder(scenePath);
+    // A scene whose loading still waits goes without being loaded first.
+    dropDeferredScene(folderName);
+    removeLoadedUnder(SceneFolders::native(scenePath));
+}
+
+bool KXProfileManager::deleteProfile(const QString &folderName, QString *reason)
+{
+    const auto fail = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
         return false;
+    };
+    if (folderName.isEmpty())
+        return fail(QStringLiteral("no scene named"));
     const QString root = Utilities::getTrevixProfilePath();
     const QString scenePath = root + QLatin1Char('/') + folderName;
-    cancelProfileSavesUnder(scenePath);
     if (!isSinglePathComponent(folderName) || !SceneFolders::isStrictlyInside(scenePath, root)) {
         qCritical() << "deleteProfile" << "refusing a folder outside the profiles root:" << folderName;
-        return false;
+        return fail(QStringLiteral("not a scene folder"));
     }
-    if (!QFileInfo::exists(scenePath))
-        return false;
-    // A scene whose loading still waits is deleted without being loaded first.
-    dropDeferredScene(folderName);
-
-    const QString subScenes = SceneFolders::native(scenePath + QStringLiteral("/profiles"));
-    const QFileInfoList entries = QDir(subScenes).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const QFileInfo &entry : entries) {
-        const QString path = SceneFolders::native(subScenes + QLatin1Char('/') + entry.fileName());
-        removeTemporaryProfileData(entry.fileName(), path);
+    if (!QFileInfo::exists(scenePath) && !QFileInfo(scenePath).isSymLink()) {
+        // Gone already: nothing of it may come back from memory.
+        forgetDeletedScene(folderName, scenePath);
+        return fail(QString::fromLocal8Bit(std::strerror(ENOENT)));
     }
-    removeTemporaryProfileData(folderName, SceneFolders::native(scenePath));
-    Utilities::deleteFileOrFolder(SceneFolders::native(scenePath));
-    return !QFileInfo::exists(scenePath) && !QFileInfo(scenePath).isSymLink();
+    if (const QString blocked = undeletableReason(scenePath); !blocked.isEmpty())
+        return fail(blocked);
+    // One rename takes the whole folder out of the scenes' way (a name without the scene
+    // suffix is no scene); when it fails, nothing of the scene has changed.
+    const QString doomed = root + QStringLiteral("/.") + folderName + QStringLiteral(".deleting");
+    if (QFileInfo::exists(doomed) || QFileInfo(doomed).isSymLink())
+        Utilities::deleteFileOrFolder(SceneFolders::native(doomed)); // left by an earlier try
+    if (std::rename(QFile::encodeName(scenePath).constData(), QFile::encodeName(doomed).constData()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    forgetDeletedScene(folderName, scenePath);
+    if (!Utilities::deleteFileOrFolder(SceneFolders::native(doomed)) || QFileInfo::exists(doomed))
+        qWarning() << "deleteProfile" << "the deleted scene left files that could not be removed:" << doomed;
+    return true;
 }
 
 bool KXProfileManager::removeProfile(const ProfileInformation &profileInformation)
 {
-    removeManifestProfileName(profileInformation);
-    const bool deleted = deleteProfile(profileInformation.folderName);
+    if (profileInformation.folderName.isEmpty())
+        return false;
+    QString reason;
+    const bool deleted = deleteProfile(profileInformation.folderName, &reason);
     // A folder that was not there is gone as well: the views let go of it either way.
     const QString scenePath = Utilities::getTrevixProfilePath() + QLatin1Char('/') + profileInformation.folderName;
-    if (deleted || (isSinglePathComponent(profileInformation.folderName) && !QFileInfo::exists(scenePath)))
-        emit sigProfileDeleted(profileInformation);
+    const bool gone = deleted
+        || (isSinglePathComponent(profileInformation.folderName) && !QFileInfo::exists(scenePath)
+            && !QFileInfo(scenePath).isSymLink());
+    if (!gone) {
+        qCritical().noquote() << "The scene" << profileInformation.Name << "could not be deleted:" << reason
+                              << "- it is kept:" << scenePath;
+        emit sigProfileDeleteFailed(profileInformation, reason);
+        return false;
+    }
+    removeManifestProfileName(profileInformation);
+    emit sigProfileDeleted(profileInformation);
     return deleted;
 }
 

@@ -26,7 +26,8 @@
 
 class QTimer;
 
-// One manifest save whose final rename failed and waits for its retry.
+// One manifest save that waits: for its rename retry, for its turn (saveProfileSoon), or,
+// blocked, because it could not be written at all.
 struct PendingProfileSave
 {
     QString filePath;
@@ -34,8 +35,10 @@ struct PendingProfileSave
     QByteArray data;
     quint64 generation = 0;
     bool fileExisted = false;
-    // The disk was full: no timer retries it; the next save that reaches the disk does.
+    // The write failed (a full disk, a folder gone or not writable): the next save that
+    // reaches the disk, the blocked-save timer and the exit try it again; it is never dropped.
     bool waitingForSpace = false;
+    QString sceneName; // for the user, when it is blocked
 };
 
 struct KXProfileManager::ImportJob
@@ -130,7 +133,10 @@ public:
     // How long a save that need not hold anything up waits (saveProfileSoon): past the
     // work it made way for (a page's keys composed and sent); saves within it coalesce.
     int soonDelayMs = 100;
-    bool diskFullReported = false;
+    // The scenes the user was told could not be saved; told again once all are written.
+    QStringList toldBlocked;
+    int blockedRetryIntervalMs = 5000;
+    QTimer *blockedRetryTimer = nullptr; // GUI thread
 };
 
 // The manifest backup copies (".A.bak"/".B.bak") and their schedule.

@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstring>
+
 namespace {
 
 KXProfileManager::ProfileSaveFailureReporter &failureReporter()
@@ -95,15 +97,140 @@ QString KXProfileManager::profileSaveKey(const QFileInfo &file)
 }
 
 ProfileWriteResult KXProfileManager::writeProfileBytes(const QString &filePath, const QByteArray &data,
-                                                       QString &errorText)
+                                                       QString &errorText, int *errorCode)
 {
     CheckedSaveFile file(filePath);
     if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
         return ProfileWriteResult::Written;
     errorText = file.errorString();
+    if (errorCode)
+        *errorCode = file.errorCode();
     if (file.isDiskFull())
         return ProfileWriteResult::DiskFull;
     return file.failedStep() == CheckedSaveFile::Step::Rename ? ProfileWriteResult::Retry : ProfileWriteResult::Failed;
+}
+
+namespace {
+
+QString cleanFolderOf(const QString &manifestPath)
+{
+    return QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(manifestPath)).absolutePath());
+}
+
+// The folder of the main scene that holds a scene folder (itself for a main scene), or
+// empty outside the profiles root.
+QString mainSceneFolderOf(const QString &cleanFolder)
+{
+    const QString root = QDir::cleanPath(QDir::fromNativeSeparators(Utilities::getTrevixProfilePath()));
+    if (root.isEmpty() || !cleanFolder.startsWith(root + QLatin1Char('/')))
+        return QString();
+    return root + QLatin1Char('/') + cleanFolder.mid(root.size() + 1).section(QLatin1Char('/'), 0, 0);
+}
+
+QString storedSceneName(const QString &manifestPath)
+{
+    QFile stored(manifestPath);
+    if (!QFileInfo(manifestPath).isFile() || !stored.open(QIODevice::ReadOnly))
+        return QString();
+    return QJsonDocument::fromJson(stored.readAll()).object().value(QLatin1String("Name")).toString();
+}
+
+// The reason of a failed write as the user reads it.
+QString writeFailureReason(int errorCode, bool diskFull, const QString &errorText)
+{
+    if (diskFull)
+        return LanguageUtilities::instance()->getTranslation(QStringLiteral("DiskFullReason"),
+                                                             QStringLiteral("the disk is full"), QString());
+    if (errorCode != 0)
+        return QString::fromLocal8Bit(std::strerror(errorCode));
+    return errorText;
+}
+
+} // namespace
+
+bool KXProfileManager::isLoadedManifest(const QString &absoluteManifestPath)
+{
+    const QString folder = cleanFolderOf(absoluteManifestPath);
+    QMutexLocker locker(&d->scenes.mutex);
+    for (const ProfileData &loaded : std::as_const(d->scenes.profiles)) {
+        if (QDir::cleanPath(QDir::fromNativeSeparators(loaded.folderPath)) == folder)
+            return true;
+    }
+    return false;
+}
+
+QString KXProfileManager::sceneNameOf(const QString &absoluteManifestPath, const QJsonDocument &document)
+{
+    // A page or a folder sub-scene is named by the main scene it belongs to.
+    const QString folder = cleanFolderOf(absoluteManifestPath);
+    const QString main = mainSceneFolderOf(folder);
+    QString name;
+    if (!main.isEmpty() && main != folder) {
+        QMutexLocker locker(&d->scenes.mutex);
+        for (const ProfileData &loaded : std::as_const(d->scenes.profiles)) {
+            if (QDir::cleanPath(QDir::fromNativeSeparators(loaded.folderPath)) == main) {
+                name = loaded.manifest.object().value(QLatin1String("Name")).toString();
+                break;
+            }
+        }
+        if (name.isEmpty())
+            name = storedSceneName(main + QStringLiteral("/manifest.json"));
+    }
+    if (name.isEmpty())
+        name = document.object().value(QLatin1String("Name")).toString();
+    if (name.isEmpty())
+        name = storedSceneName(folder + QStringLiteral("/manifest.json"));
+    if (name.isEmpty() && !folder.endsWith(QLatin1String(".riDuzoziv")))
+        name = QFileInfo(folder).fileName();
+    if (name.isEmpty())
+        name = LanguageUtilities::instance()->getTranslation(QStringLiteral("UnnamedScene"),
+                                                             QStringLiteral("without a name"), QString());
+    return name;
+}
+
+ProfileWriteResult KXProfileManager::writeSceneManifest(const QString &filePath, const QByteArray &data,
+                                                        QString &errorText, int *errorCode)
+{
+    const QString folder = cleanFolderOf(filePath);
+    // A sync tool or a cleaner may take a scene's folder away while the scene is shown: the
+    // loaded scene is what the user sees, so its folder is made again from it. A folder the
+    // store deleted itself has no loaded scene left and stays gone.
+    if (!QFileInfo::exists(folder) && isLoadedManifest(filePath) && QDir().mkpath(folder)) {
+        qWarning() << "The scene folder was gone; it is made again from the loaded scene:" << folder;
+        const QString main = mainSceneFolderOf(folder);
+        QMutexLocker locker(&d->scenes.mutex);
+        for (const ProfileData &loaded : std::as_const(d->scenes.profiles)) {
+            const QString below = QDir::cleanPath(QDir::fromNativeSeparators(loaded.folderPath));
+            const QString manifest = below + QStringLiteral("/manifest.json");
+            if (main.isEmpty() || below == folder || (below != main && !below.startsWith(main + QLatin1Char('/')))
+                || QFileInfo::exists(manifest) || loaded.manifest.object().isEmpty())
+                continue;
+            // The pages and sub-scenes of the same main scene come back with it; a waiting save
+            // of one of them writes its newer form itself.
+            if (d->saves.pending.contains(profileSaveKey(QFileInfo(manifest))))
+                continue;
+            QString ignored;
+            if (QDir().mkpath(below))
+                writeProfileBytes(manifest, stripTemporaryActions(manifest, loaded.manifest).toJson(QJsonDocument::Indented),
+                                  ignored);
+        }
+    }
+    return writeProfileBytes(filePath, data, errorText, errorCode);
+}
+
+void KXProfileManager::keepBlockedSaveLocked(const QString &saveKey, PendingProfileSave entry, const QString &errorText,
+                                             int errorCode, bool diskFull, QList<ProfileSaveFailureReport> &tell)
+{
+    entry.generation = ++d->saves.generation;
+    entry.waitingForSpace = true;
+    if (entry.sceneName.isEmpty())
+        entry.sceneName = sceneNameOf(entry.filePath, entry.document);
+    d->saves.pending.insert(saveKey, entry);
+    if (!d->saves.toldBlocked.isEmpty())
+        return; // told once, until the waiting changes are written
+    d->saves.toldBlocked.append(entry.sceneName);
+    tell.append(ProfileSaveFailureReport{entry.sceneName, entry.filePath, errorText, diskFull,
+                                         writeFailureReason(errorCode, diskFull, errorText), false});
 }
 
 bool KXProfileManager::saveProfile(QString path, QJsonObject object)
@@ -137,10 +264,14 @@ bool KXProfileManager::saveProfile(QString path, QJsonDocument document)
     const QByteArray data = document.toJson(QJsonDocument::Indented);
 
     QString errorText;
+    int errorCode = 0;
     ProfileWriteResult result;
     quint64 generation = 0;
-    bool tellDiskFull = false;
+    bool kept = false;
+    QList<ProfileSaveFailureReport> tell;
     {
+        // The store lock first: a vanished folder is made again from the loaded scene.
+        QMutexLocker scenesLocker(&d->scenes.mutex);
         QMutexLocker locker(&d->saves.mutex);
         if (d->saves.refused.contains(saveKey)) {
             qCritical() << "saveProfile" << "refusing to replace a manifest that could not be read:" << absolutePath;
@@ -148,17 +279,23 @@ bool KXProfileManager::saveProfile(QString path, QJsonDocument document)
         }
         d->saves.pending.remove(saveKey);
         const bool fileExisted = QFileInfo::exists(absolutePath);
-        result = writeProfileBytes(absolutePath, data, errorText);
-        if (result == ProfileWriteResult::Retry || result == ProfileWriteResult::DiskFull) {
+        result = writeSceneManifest(absolutePath, data, errorText, &errorCode);
+        PendingProfileSave entry{absolutePath, document, data, 0, fileExisted, false, QString()};
+        if (result == ProfileWriteResult::Retry) {
             generation = ++d->saves.generation;
-            d->saves.pending.insert(saveKey, PendingProfileSave{absolutePath, document, data, generation, fileExisted,
-                                                                   result == ProfileWriteResult::DiskFull});
+            entry.generation = generation;
+            d->saves.pending.insert(saveKey, entry);
+        } else if (result != ProfileWriteResult::Written
+                   && (QFileInfo(file.absolutePath()).isDir() || isLoadedManifest(absolutePath))) {
+            // Kept until it can be written: the window shows the change already.
+            keepBlockedSaveLocked(saveKey, entry, errorText, errorCode, result == ProfileWriteResult::DiskFull, tell);
+            kept = true;
         }
         if (result == ProfileWriteResult::Written)
-            retrySavesWaitingForSpaceLocked();
-        else if (result == ProfileWriteResult::DiskFull)
-            tellDiskFull = takeDiskFullReportLocked();
+            retrySavesWaitingForSpaceLocked(tell);
     }
+    for (const ProfileSaveFailureReport &report : std::as_const(tell))
+        deliverProfileSaveReport(report);
 
     switch (result) {
     case ProfileWriteResult::Written:
@@ -174,15 +311,16 @@ bool KXProfileManager::saveProfile(QString path, QJsonDocument document)
         }
         return true;
     case ProfileWriteResult::DiskFull:
-        // The old manifest stands and the edit waits in memory (readers see it); the next
-        // change tries again. Like a save waiting for its retry, callers keep the edit.
-        qCritical() << "saveProfile" << "the disk is full; the scene edit waits for the next change:" << absolutePath
-                    << errorText;
-        if (tellDiskFull)
-            reportProfileSaveFailure(absolutePath, errorText, true);
-        return true;
     case ProfileWriteResult::Failed:
         break;
+    }
+    if (kept) {
+        // The old manifest stands and the edit waits in memory (readers see it); the next
+        // change, the retry timer and the exit try again. Like a save waiting for its retry,
+        // callers keep the edit.
+        qCritical() << "saveProfile" << "the scene could not be written; the edit waits:" << absolutePath << errorText;
+        startBlockedRetryTimer();
+        return true;
     }
     qCritical() << "saveProfile" << "failed to save profile file:" << absolutePath << errorText;
     reportProfileSaveFailure(absolutePath, errorText);
@@ -209,52 +347,85 @@ void KXProfileManager::saveProfileSoon(QString path, QJsonDocument document)
         }
         generation = ++d->saves.generation;
         d->saves.pending.insert(saveKey, PendingProfileSave{absolutePath, document, data, generation,
-                                                            QFileInfo::exists(absolutePath), false});
+                                                            QFileInfo::exists(absolutePath), false, QString()});
     }
     // The first attempt runs as a retry would: a newer save of the manifest supersedes it.
     QTimer::singleShot(d->saves.soonDelayMs, this,
                        [this, saveKey, generation] { onProfileSaveRetryTimeout(saveKey, generation, 0); });
 }
 
-// Called with the save-queue lock held, after a save reached the disk: the edits that
-// found the disk full are written now.
-void KXProfileManager::retrySavesWaitingForSpaceLocked()
+// Called with the store lock and then the save-queue lock held, after a save reached the
+// disk: the edits that could not be written are tried now.
+void KXProfileManager::retrySavesWaitingForSpaceLocked(QList<ProfileSaveFailureReport> &tell)
 {
-    bool stillFull = false;
+    bool stillBlocked = false;
     for (auto it = d->saves.pending.begin(); it != d->saves.pending.end();) {
         if (!it->waitingForSpace) {
             ++it;
             continue;
         }
-        if (it->fileExisted && !QFileInfo::exists(it->filePath)) {
+        if (it->fileExisted && !QFileInfo::exists(it->filePath) && !isLoadedManifest(it->filePath)) {
             it = d->saves.pending.erase(it); // its scene was deleted meanwhile
             continue;
         }
         QString errorText;
-        const ProfileWriteResult result = writeProfileBytes(it->filePath, it->data, errorText);
-        if (result == ProfileWriteResult::Written) {
-            qInfo() << "Scene edit saved once the disk had room again:" << it->filePath;
+        if (writeSceneManifest(it->filePath, it->data, errorText) == ProfileWriteResult::Written) {
+            qInfo() << "Scene edit saved after all:" << it->filePath;
             it = d->saves.pending.erase(it);
             continue;
         }
-        if (result == ProfileWriteResult::DiskFull) {
-            stillFull = true;
-            ++it;
-            continue;
-        }
-        qCritical() << "Scene save failed on its retry:" << it->filePath << errorText;
-        it = d->saves.pending.erase(it);
+        stillBlocked = true;
+        ++it;
     }
-    if (!stillFull)
-        d->saves.diskFullReported = false; // a later full disk is told again
+    if (stillBlocked || d->saves.toldBlocked.isEmpty())
+        return;
+    // Told that they could not be saved: told too that they are now.
+    tell.append(ProfileSaveFailureReport{d->saves.toldBlocked.join(QStringLiteral("\", \"")), QString(), QString(),
+                                         false, QString(), true});
+    d->saves.toldBlocked.clear();
 }
 
-bool KXProfileManager::takeDiskFullReportLocked()
+void KXProfileManager::retryBlockedProfileSaves()
 {
-    if (d->saves.diskFullReported)
-        return false;
-    d->saves.diskFullReported = true;
-    return true;
+    QList<ProfileSaveFailureReport> tell;
+    bool stillBlocked = false;
+    {
+        QMutexLocker scenesLocker(&d->scenes.mutex);
+        QMutexLocker locker(&d->saves.mutex);
+        retrySavesWaitingForSpaceLocked(tell);
+        for (const PendingProfileSave &entry : std::as_const(d->saves.pending))
+            stillBlocked = stillBlocked || entry.waitingForSpace;
+    }
+    if (!stillBlocked && d->saves.blockedRetryTimer)
+        d->saves.blockedRetryTimer->stop();
+    for (const ProfileSaveFailureReport &report : std::as_const(tell))
+        deliverProfileSaveReport(report);
+}
+
+void KXProfileManager::startBlockedRetryTimer()
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this] { startBlockedRetryTimer(); }, Qt::QueuedConnection);
+        return;
+    }
+    if (!d->saves.blockedRetryTimer) {
+        d->saves.blockedRetryTimer = new QTimer(this);
+        connect(d->saves.blockedRetryTimer, &QTimer::timeout, this, &KXProfileManager::retryBlockedProfileSaves);
+    }
+    if (d->saves.blockedRetryIntervalMs <= 0) {
+        d->saves.blockedRetryTimer->stop();
+        return;
+    }
+    d->saves.blockedRetryTimer->setInterval(d->saves.blockedRetryIntervalMs);
+    if (!d->saves.blockedRetryTimer->isActive())
+        d->saves.blockedRetryTimer->start();
+}
+
+void KXProfileManager::setBlockedProfileSaveRetryInterval(int intervalMs)
+{
+    d->saves.blockedRetryIntervalMs = qMax(0, intervalMs);
+    if (savesWaitingForSpace() > 0 || (d->saves.blockedRetryTimer && d->saves.blockedRetryTimer->isActive()))
+        startBlockedRetryTimer();
 }
 
 int KXProfileManager::savesWaitingForSpace()
@@ -264,6 +435,20 @@ int KXProfileManager::savesWaitingForSpace()
     for (const PendingProfileSave &entry : std::as_const(d->saves.pending))
         count += entry.waitingForSpace ? 1 : 0;
     return count;
+}
+
+QStringList KXProfileManager::unsavedSceneNames()
+{
+    QMutexLocker scenesLocker(&d->scenes.mutex);
+    QMutexLocker locker(&d->saves.mutex);
+    QStringList names;
+    for (const PendingProfileSave &entry : std::as_const(d->saves.pending)) {
+        const QString name = entry.sceneName.isEmpty() ? sceneNameOf(entry.filePath, entry.document) : entry.sceneName;
+        if (!names.contains(name))
+            names.append(name);
+    }
+    names.sort(Qt::CaseInsensitive);
+    return names;
 }
 
 void KXProfileManager::setProfileSaveRetryDelays(const std::array<int, 3> &delaysMs)
@@ -286,58 +471,64 @@ void KXProfileManager::scheduleProfileSaveRetry(QString saveKey, quint64 generat
 
 void KXProfileManager::onProfileSaveRetryTimeout(const QString &saveKey, quint64 generation, int attempt)
 {
-    QString filePath;
-    QString errorText;
-    bool diskFull = false;
-    bool tellDiskFull = false;
+    QList<ProfileSaveFailureReport> tell;
+    bool blocked = false;
     {
+        QMutexLocker scenesLocker(&d->scenes.mutex);
         QMutexLocker locker(&d->saves.mutex);
         const auto found = d->saves.pending.constFind(saveKey);
         if (found == d->saves.pending.constEnd() || found->generation != generation)
             return;
         const PendingProfileSave entry = *found;
-        filePath = entry.filePath;
-        if (entry.fileExisted && !QFileInfo::exists(entry.filePath)) {
+        if (entry.fileExisted && !QFileInfo::exists(entry.filePath) && !isLoadedManifest(entry.filePath)) {
             // Its scene was deleted meanwhile: do not bring the file back.
             d->saves.pending.remove(saveKey);
             return;
         }
-        const ProfileWriteResult result = writeProfileBytes(entry.filePath, entry.data, errorText);
+        QString errorText;
+        int errorCode = 0;
+        const ProfileWriteResult result = writeSceneManifest(entry.filePath, entry.data, errorText, &errorCode);
         if (result == ProfileWriteResult::Retry && attempt < 2) {
             scheduleProfileSaveRetry(saveKey, generation, attempt + 1);
             return;
         }
-        if (result == ProfileWriteResult::DiskFull) {
-            d->saves.pending[saveKey].waitingForSpace = true;
-            diskFull = true;
-            tellDiskFull = takeDiskFullReportLocked();
+        d->saves.pending.remove(saveKey);
+        if (result == ProfileWriteResult::Written) {
+            retrySavesWaitingForSpaceLocked(tell);
         } else {
-            d->saves.pending.remove(saveKey);
+            qCritical() << "Scene save failed after retry; the edit waits:" << entry.filePath << errorText;
+            keepBlockedSaveLocked(saveKey, entry, errorText, errorCode, result == ProfileWriteResult::DiskFull, tell);
+            blocked = true;
         }
-        if (result == ProfileWriteResult::Written)
-            return;
     }
-    if (diskFull) {
-        qCritical() << "Scene save found the disk full; the edit waits for the next change:" << filePath << errorText;
-        if (tellDiskFull)
-            reportProfileSaveFailure(filePath, errorText, true);
-        return;
-    }
-    qCritical() << "Scene save failed after retry:" << filePath << errorText;
-    reportProfileSaveFailure(filePath, errorText);
+    if (blocked)
+        startBlockedRetryTimer();
+    for (const ProfileSaveFailureReport &report : std::as_const(tell))
+        deliverProfileSaveReport(report);
 }
 
 void KXProfileManager::flushPendingProfileSaves()
 {
+    QMutexLocker scenesLocker(&d->scenes.mutex);
     QMutexLocker locker(&d->saves.mutex);
-    for (auto it = d->saves.pending.constBegin(); it != d->saves.pending.constEnd(); ++it) {
-        if (it->fileExisted && !QFileInfo::exists(it->filePath))
+    for (auto it = d->saves.pending.begin(); it != d->saves.pending.end();) {
+        if (it->fileExisted && !QFileInfo::exists(it->filePath) && !isLoadedManifest(it->filePath)) {
+            it = d->saves.pending.erase(it);
             continue;
+        }
         QString errorText;
-        if (writeProfileBytes(it->filePath, it->data, errorText) != ProfileWriteResult::Written)
-            qCritical() << "Could not save pending scene edit during shutdown:" << it->filePath << errorText;
+        if (writeSceneManifest(it->filePath, it->data, errorText) == ProfileWriteResult::Written) {
+            it = d->saves.pending.erase(it);
+            continue;
+        }
+        // Still not writable: it stays waiting, so a later try (or the exit's message) has it.
+        qCritical() << "Could not save pending scene edit:" << it->filePath << errorText;
+        it->waitingForSpace = true;
+        it->generation = ++d->saves.generation; // no earlier retry timer takes it any more
+        if (it->sceneName.isEmpty())
+            it->sceneName = sceneNameOf(it->filePath, it->document);
+        ++it;
     }
-    d->saves.pending.clear();
 }
 
 namespace {
@@ -431,19 +622,17 @@ void KXProfileManager::setProfileSaveFailureReporter(ProfileSaveFailureReporter 
 void KXProfileManager::reportProfileSaveFailure(const QString &filePath, const QString &errorText, bool diskFull)
 {
     const QFileInfo file(filePath);
-    QString sceneName;
-    const QString storedManifest = QDir(file.absolutePath()).filePath(QStringLiteral("manifest.json"));
-    if (QFileInfo(storedManifest).isFile()) {
-        QFile stored(storedManifest);
-        if (stored.open(QIODevice::ReadOnly))
-            sceneName = QJsonDocument::fromJson(stored.readAll()).object().value(QLatin1String("Name")).toString();
-    }
+    QString sceneName = storedSceneName(QDir(file.absolutePath()).filePath(QStringLiteral("manifest.json")));
     if (sceneName.isEmpty()) {
         sceneName = file.fileName().compare(QLatin1String("manifest.json"), Qt::CaseInsensitive) == 0
             ? QFileInfo(file.absolutePath()).fileName()
             : file.fileName();
     }
-    const ProfileSaveFailureReport report{sceneName, filePath, errorText, diskFull};
+    deliverProfileSaveReport(ProfileSaveFailureReport{sceneName, filePath, errorText, diskFull, errorText, false});
+}
+
+void KXProfileManager::deliverProfileSaveReport(const ProfileSaveFailureReport &report)
+{
     const auto deliver = [report] {
         if (failureReporter())
             failureReporter()(report);
@@ -459,23 +648,42 @@ void KXProfileManager::reportProfileSaveFailure(const QString &filePath, const Q
 void KXProfileManager::showProfileSaveFailedDialog(const ProfileSaveFailureReport &report)
 {
     if (QDialog *open = failureDialog().data()) {
-        open->raise();
-        open->activateWindow();
-        return;
+        if (!report.savedAfterAll) {
+            open->raise();
+            open->activateWindow();
+            return;
+        }
+        open->close(); // its news is out of date
     }
-    const QString message = report.diskFull
-        ? LanguageUtilities::instance()
-              ->getTranslation(QStringLiteral("ProfileSaveDiskFull"),
-                               QStringLiteral("%1 could not save the scene \"%2\": the disk is full.\n"
-                                              "The scene file was left as it was and your change is kept; it is "
-                                              "saved at your next change once there is room on the disk.\nFile: %3"),
-                               QString())
-              .arg(KXCoreConfiguration::getSoftwareName(), report.sceneName, report.filePath)
-        : LanguageUtilities::instance()
-              ->getTranslation(QStringLiteral("ProfileSaveFailed"),
-                               QStringLiteral("Failed to save profile\nScene: %1\nFile: %2\nError: %3"), QString())
-              .arg(report.sceneName, report.filePath,
-                   report.errorText.isEmpty() ? QStringLiteral("(no error message)") : report.errorText);
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    const QString program = KXCoreConfiguration::getSoftwareName();
+    QString message;
+    if (report.savedAfterAll) {
+        message = texts->getTranslation(QStringLiteral("ProfileSavedAfterAll"),
+                                        QStringLiteral("The scene \"%1\" has been saved after all: every change is "
+                                                       "on the disk now."),
+                                        QString())
+                      .arg(report.sceneName);
+    } else if (report.diskFull) {
+        message = texts->getTranslation(QStringLiteral("ProfileSaveDiskFull"),
+                                        QStringLiteral("%1 could not save the scene \"%2\": the disk is full.\n"
+                                                       "The scene file was left as it was and your change is kept; it "
+                                                       "is saved at your next change once there is room on the disk."),
+                                        QString())
+                      .arg(program, report.sceneName);
+    } else {
+        message = texts->getTranslation(QStringLiteral("ProfileSaveBlocked"),
+                                        QStringLiteral("%1 could not save the scene \"%2\": %3.\nYour change is "
+                                                       "kept; %1 saves it as soon as the scene can be written again, "
+                                                       "and names it when you quit if it still cannot."),
+                                        QString())
+                      .arg(program, report.sceneName,
+                           report.reason.isEmpty() ? QStringLiteral("(no error message)") : report.reason);
+    }
+    // The details the user may hand on: the file and the system's own words.
+    const QString details = report.filePath.isEmpty()
+        ? message
+        : message + QStringLiteral("\n\nFile: %1\nError: %2").arg(report.filePath, report.errorText);
 
     auto *dialog = new QDialog(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                             | Qt::WindowCloseButtonHint);
@@ -483,7 +691,9 @@ void KXProfileManager::showProfileSaveFailedDialog(const ProfileSaveFailureRepor
     auto *layout = new QVBoxLayout(dialog);
     auto *messageRow = new QHBoxLayout;
     auto *icon = new QLabel(dialog);
-    icon->setPixmap(dialog->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    icon->setPixmap(dialog->style()
+                        ->standardIcon(report.savedAfterAll ? QStyle::SP_MessageBoxInformation : QStyle::SP_MessageBoxWarning)
+                        .pixmap(32, 32));
     icon->setAlignment(Qt::AlignTop);
     auto *text = new QLabel(message, dialog);
     text->setWordWrap(true);
@@ -497,7 +707,7 @@ void KXProfileManager::showProfileSaveFailedDialog(const ProfileSaveFailureRepor
         LanguageUtilities::instance()->getTranslation(QStringLiteral("CopyDetails"), QStringLiteral("Copy Details"),
                                                       QString()),
         dialog);
-    QObject::connect(copy, &QPushButton::clicked, dialog, [message] { QApplication::clipboard()->setText(message); });
+    QObject::connect(copy, &QPushButton::clicked, dialog, [details] { QApplication::clipboard()->setText(details); });
     buttonRow->addWidget(copy);
     auto *ok = new QPushButton(
         LanguageUtilities::instance()->getTranslation(QStringLiteral("Ok"), QStringLiteral("确定"), QString()), dialog);

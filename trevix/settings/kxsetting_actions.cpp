@@ -173,14 +173,24 @@ void KXSetting::bootUpItemClicked(QTreeWidgetItem *item, int column)
     }
 }
 
+namespace {
+
+// A reset deletes what the user made: only OK goes on; Cancel, Escape and the close button
+// (the escape button's answer) change nothing, and Cancel is the default.
+bool confirmReset(const QString &text)
+{
+    return CustomMessageBox::showWarning(LanguageUtilities::instance(), nullptr,
+                                         LanguageUtilities::text("Warning", QStringLiteral("警告")), text,
+                                         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+        == QMessageBox::Ok;
+}
+
+} // namespace
+
 void KXSetting::ResetCurrentDev()
 {
-    LanguageUtilities *texts = LanguageUtilities::instance();
-    if (CustomMessageBox::showWarning(
-            texts, nullptr, LanguageUtilities::text("Warning", QStringLiteral("警告")),
-            LanguageUtilities::text("ResetCurrentDataToolTips", QStringLiteral("当前操作会清空当前设备数据，并重新启动程序！")),
-            QMessageBox::Ok)
-        != QMessageBox::Ok)
+    if (!confirmReset(LanguageUtilities::text("ResetCurrentDataToolTips",
+                                              QStringLiteral("当前操作会删除当前设备的全部场景（含按键、页面和图片）并重新启动程序，之后设备使用默认场景。此操作无法撤销！"))))
         return;
     qInfo().noquote() << "ResetCurrentDev: resetting the current device's data";
     const QString folder = QDir::toNativeSeparators(
@@ -202,14 +212,7 @@ void KXSetting::openCacheFolder()
 
 void KXSetting::resetApplicationData()
 {
-    const QMessageBox::StandardButtons buttons = KXCoreConfiguration::getSoftwareUUID() == QLatin1String("VENTIK-ONE")
-                                                     ? (QMessageBox::Ok | QMessageBox::Cancel)
-                                                     : QMessageBox::StandardButtons(QMessageBox::Ok);
-    if (CustomMessageBox::showWarning(
-            LanguageUtilities::instance(), nullptr, LanguageUtilities::text("Warning", QStringLiteral("警告")),
-            LanguageUtilities::text("ResetDataToolTips", QStringLiteral("当前操作会清空所有数据，并重新启动程序！")),
-            buttons)
-        != QMessageBox::Ok)
+    if (!confirmReset(LanguageUtilities::text("ResetDataToolTips", QStringLiteral("当前操作会删除所有数据并重新启动程序：所有设备的全部场景（含按键、页面和图片）、场景备份、已安装的插件和全部设置。此操作无法撤销！"))))
         return;
     qInfo().noquote() << "resetApplicationData: resetting all data";
     emit sigResetApplicationData();

@@ -201,6 +201,7 @@ void KXSetting::buildGeneralPage()
     d->m_openFolderButton = button("OpenApplicationFolder", QStringLiteral("打开应用文件夹"));
     connect(d->m_openFolderButton, &QPushButton::clicked, this, &KXSetting::openCacheFolder);
     d->m_resetDataButton = button("ResetData", QStringLiteral("重置数据"));
+    d->m_resetDataButton->setObjectName(QStringLiteral("resetDataButton"));
     connect(d->m_resetDataButton, &QPushButton::clicked, this, &KXSetting::resetApplicationData);
 
     d->m_autoDetectCheckBox =

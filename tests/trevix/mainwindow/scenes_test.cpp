@@ -1,6 +1,8 @@
 // Scene changes: the switch on the shown device and on another one, a new scene with the
 // card-layout dialog of the card-screen pad, and a deleted scene by each road, driven by QTest.
+#include "droptestsupport.h"
 #include "mainwindowfixture.h"
+#include "unwritablefolder.h"
 
 #include "canvas/kxactioncanvaswidget.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
@@ -9,10 +11,14 @@
 #include "mainwindow/jorskscenelayoutdialog.h"
 #include "common/languageutilities.h"
 #include "controls/kxradiobutton.h"
+#include "keys/keyinteractionhooks.h"
+#include "sceneeditor/kxpages.h"
 #include "sceneeditor/kxprofileeditor.h"
 #include "sceneeditor/kxprofilelistwidget.h"
 #include "settings/kxsetting.h"
 #include "devicemodels/utilities_devicemodels.h"
+#include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/custommessagebox.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -21,6 +27,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -470,4 +477,296 @@ TEST_F(PadScenes, ADeletedSceneOfAnotherDeviceMovesThatDeviceToItsSceneLeft)
     EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return titleOn("SER-T") == "Other two"; }, kWaitMs));
     EXPECT_EQ(titleOn("SER-S"), "Shown");
     EXPECT_FALSE(sceneNamesOf("Tazmer").contains(otherFirst.folderName));
+}
+
+namespace {
+
+QJsonObject manifestOnDisk(const ProfileInformation &scene)
+{
+    return QJsonDocument::fromJson(TestEnvironment::readFile(scene.folderPath + QStringLiteral("/manifest.json"))).object();
+}
+
+QJsonObject hotkeyEntry()
+{
+    return QJsonObject{{"UUID", "com.quenby.trevix.system.hotkey"},
+                       {"Name", "Hotkey"},
+                       {"Settings", QJsonObject{{"Coalesce", false}}},
+                       {"States", QJsonArray{QJsonObject{{"FSize", "14"}}}}};
+}
+
+} // namespace
+
+// A change the window shows is kept when its scene cannot be written: a folder a cleaner
+// removed is made again from the loaded scene at once; a folder that takes no files keeps the
+// changes waiting, the user is told once by the scene's name and again when they are saved
+// after all. A drop, a title edit and a plug-in's setSettings are all on disk at the next start.
+TEST_F(PadScenes, ChangesOfASceneThatCannotBeWrittenReachTheDiskOnceItCanBe)
+{
+    enum class Road { FolderRemoved, FolderReadOnly };
+    int index = 10;
+    for (const auto &[what, road] : {std::pair{"the folder removed", Road::FolderRemoved},
+                                     std::pair{"the folder read-only", Road::FolderReadOnly}}) {
+        SCOPED_TRACE(what);
+        const ProfileInformation scene = writeScene(++index, "SER-S", "Alpha");
+        showPad(scene);
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return shownTitle() == "Alpha"; }, kWaitMs));
+        QList<ProfileSaveFailureReport> reports;
+        KXProfileManager::setProfileSaveFailureReporter([&reports](const ProfileSaveFailureReport &report) { reports.append(report); });
+        KXProfileManager *store = KXProfileManager::instance();
+        store->setBlockedProfileSaveRetryInterval(0); // the test says when to try again
+        KXActionCanvasLabel *titled = nullptr;
+        KXActionCanvasLabel *empty = nullptr;
+        for (KXActionCanvasLabel *key : window->canvas()->getCurrentDisplayActionCanvasLabel()) {
+            if (key->haveAction() && !titled)
+                titled = key;
+            else if (!key->haveAction() && !empty)
+                empty = key;
+        }
+        ASSERT_TRUE(titled && empty);
+
+        std::unique_ptr<UnwritableFolder> locked;
+        if (road == Road::FolderRemoved) {
+            ASSERT_TRUE(QDir(scene.folderPath).removeRecursively());
+        } else {
+            locked = std::make_unique<UnwritableFolder>(scene.folderPath);
+            if (!locked->made())
+                GTEST_SKIP() << locked->reason().toStdString();
+        }
+        const QByteArray before = TestEnvironment::readFile(scene.folderPath + QStringLiteral("/manifest.json"));
+
+        const auto payload = KeyTest::actionListPayload(hotkeyEntry());
+        ASSERT_TRUE(KeyTest::dragAndDrop(empty, payload.get()));
+        titled->setTitle(QStringLiteral("Edited"));
+        emit KXPluginServer::instance()->sigSetSettings(titled->getContext(), QJsonObject{{"fromPlugin", 7}});
+        QCoreApplication::processEvents();
+        const QString dropped = empty->getActionData().coordinates;
+        const QString edited = titled->getActionData().coordinates;
+        ASSERT_TRUE(empty->haveAction()) << "the window shows the drop";
+        ASSERT_EQ(titled->getActionData().Settings.value("fromPlugin").toInt(), 7);
+
+        if (road == Road::FolderRemoved) {
+            EXPECT_TRUE(QFileInfo::exists(scene.folderPath + QStringLiteral("/manifest.json")))
+                << "the folder is made again from the loaded scene at the next save";
+            EXPECT_TRUE(reports.isEmpty());
+        } else {
+            EXPECT_EQ(TestEnvironment::readFile(scene.folderPath + QStringLiteral("/manifest.json")), before);
+            ASSERT_EQ(reports.size(), 1) << "told once for all three changes";
+            EXPECT_EQ(reports.first().sceneName, QStringLiteral("Alpha")) << "the scene's name, not its folder";
+            EXPECT_FALSE(reports.first().reason.isEmpty());
+            EXPECT_FALSE(reports.first().reason.contains(scene.folderName));
+            EXPECT_EQ(store->unsavedSceneNames(), QStringList{QStringLiteral("Alpha")});
+            // Writable again: the retry timer writes the changes and says so.
+            locked->release();
+            store->setBlockedProfileSaveRetryInterval(20);
+            ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return reports.size() == 2; }, kWaitMs));
+            EXPECT_TRUE(reports.last().savedAfterAll);
+            EXPECT_EQ(reports.last().sceneName, QStringLiteral("Alpha"));
+            EXPECT_TRUE(store->unsavedSceneNames().isEmpty());
+        }
+
+        // A quit and a start: every change is there.
+        quitWindow();
+        KXProfileManager::setProfileSaveFailureReporter({});
+        const QJsonObject actions = manifestOnDisk(scene).value("Actions").toObject();
+        EXPECT_EQ(actions.value(dropped).toObject().value("UUID").toString(), QStringLiteral("com.quenby.trevix.system.hotkey"));
+        const QJsonObject key = actions.value(edited).toObject();
+        EXPECT_EQ(key.value("States").toArray().at(0).toObject().value("Title").toString(), QStringLiteral("Edited"));
+        EXPECT_EQ(key.value("Settings").toObject().value("fromPlugin").toInt(), 7);
+        showPad(scene);
+        EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return shownTitle() == "Edited"; }, kWaitMs));
+        quitWindow();
+    }
+}
+
+// At quit, a change that still cannot be written is named before the program ends; once the
+// folder takes files again the exit writes it.
+TEST_F(PadScenes, AChangeThatStillCannotBeWrittenIsNamedAtQuit)
+{
+    const ProfileInformation scene = writeScene(20, "SER-S", "Alpha");
+    showPad(scene);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return shownTitle() == "Alpha"; }, kWaitMs));
+    KXProfileManager::setProfileSaveFailureReporter([](const ProfileSaveFailureReport &) {});
+    KXProfileManager::instance()->setBlockedProfileSaveRetryInterval(0);
+    UnwritableFolder locked(scene.folderPath);
+    if (!locked.made())
+        GTEST_SKIP() << locked.reason().toStdString();
+    for (KXActionCanvasLabel *key : window->canvas()->getCurrentDisplayActionCanvasLabel())
+        if (key->haveAction())
+            key->setTitle(QStringLiteral("Kept"));
+    QStringList told;
+    CustomMessageBox::setAnswerer([&told](const CustomMessageBox::Request &request) {
+        told << request.text;
+        return QMessageBox::Ok;
+    });
+    window->quitApp();
+    CustomMessageBox::setAnswerer({});
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains(QStringLiteral("\"Alpha\""))) << told.first().toStdString();
+    EXPECT_FALSE(told.first().contains(scene.folderName));
+
+    locked.release();
+    quitWindow();
+    KXProfileManager::setProfileSaveFailureReporter({});
+    EXPECT_TRUE(TestEnvironment::readFile(scene.folderPath + QStringLiteral("/manifest.json")).contains("\"Kept\""));
+}
+
+// A scene whose folder cannot be deleted stays everywhere by every road: its folder and its
+// waiting changes, the bar, the settings list, the device's record and the store's list; the
+// user is told why, by the scene's name.
+TEST_F(PadScenes, ASceneWhoseFolderCannotBeDeletedStaysEverywhereAndTheUserIsToldWhy)
+{
+    const ProfileInformation alpha = writeScene(1, "SER-S", "Alpha");
+    const ProfileInformation beta = writeScene(2, "SER-S", "Beta");
+    showPad(alpha);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return shownTitle() == "Alpha"; }, kWaitMs));
+    KXProfileEditor::Dialogs dialogs;
+    dialogs.message = [](QMessageBox &) { return int(QMessageBox::Yes); };
+    KXProfileEditor::setDialogs(dialogs);
+    KXProfileManager::setProfileSaveFailureReporter([](const ProfileSaveFailureReport &) {});
+    KXProfileManager *store = KXProfileManager::instance();
+    store->setBlockedProfileSaveRetryInterval(0);
+    QStringList told;
+    CustomMessageBox::setAnswerer([&told](const CustomMessageBox::Request &request) {
+        told << request.text;
+        return QMessageBox::Ok;
+    });
+    KXDeviceProfileManageWidget *bar = window->sceneBar();
+    auto *list = window->settingWindow()->profileEditor()->findChild<QListWidget *>();
+    ASSERT_NE(list, nullptr);
+    const QStringList bothNames{QStringLiteral("Alpha"), QStringLiteral("Beta")};
+    ASSERT_EQ(barNames(bar), bothNames);
+
+    enum class Road { RemoveButton, SettingsList, StoreUninstall };
+    for (const auto &[what, road] : {std::pair{"the bar's remove button", Road::RemoveButton},
+                                     std::pair{"the settings window's list", Road::SettingsList},
+                                     std::pair{"the store page's uninstall", Road::StoreUninstall}}) {
+        SCOPED_TRACE(what);
+        const ProfileInformation &doomed = road == Road::RemoveButton ? alpha : beta;
+        UnwritableFolder locked(doomed.folderPath);
+        if (!locked.made())
+            GTEST_SKIP() << locked.reason().toStdString();
+        const int toldBefore = int(told.size());
+        // A change of the shown scene waits for its folder.
+        if (road == Road::RemoveButton) {
+            for (KXActionCanvasLabel *key : window->canvas()->getCurrentDisplayActionCanvasLabel())
+                if (key->haveAction())
+                    key->setTitle(QStringLiteral("Waiting"));
+            ASSERT_FALSE(store->pendingProfileDocument(alpha.folderPath + QStringLiteral("/manifest.json")).isNull());
+        }
+        switch (road) {
+        case Road::RemoveButton:
+            bar->findChild<QPushButton *>(QStringLiteral("removeProfileButton"))->click();
+            break;
+        case Road::SettingsList:
+            for (int row = 0; row < list->count(); ++row)
+                list->item(row)->setSelected(list->item(row)->data(KXProfileListWidget::NameRole).toString() == "Beta");
+            qobject_cast<KXProfileListWidget *>(list)->onTriggeredDeleteProfile();
+            break;
+        case Road::StoreUninstall:
+            window->uninstallScenes(Utilities::getTrevixProfilePath(), beta.folderName);
+            break;
+        }
+        QCoreApplication::processEvents();
+
+        EXPECT_TRUE(QFileInfo::exists(doomed.folderPath + QStringLiteral("/manifest.json")));
+        EXPECT_EQ(barNames(bar), bothNames);
+        EXPECT_EQ(list->count(), 2) << "the settings list keeps its row";
+        EXPECT_EQ(sceneNamesOf("Tazmer").size(), 2);
+        EXPECT_EQ(recordedScene("SER-S"), alpha.folderName);
+        EXPECT_EQ(shownTitle(), QStringLiteral("Waiting")) << "the shown scene keeps its change";
+        ASSERT_EQ(told.size(), toldBefore + 1);
+        EXPECT_TRUE(told.last().contains(QLatin1Char('"') + doomed.Name + QLatin1Char('"'))) << told.last().toStdString();
+        EXPECT_FALSE(told.last().contains(doomed.folderName));
+        if (road == Road::RemoveButton) {
+            EXPECT_FALSE(store->pendingProfileDocument(alpha.folderPath + QStringLiteral("/manifest.json")).isNull())
+                << "the waiting change stays";
+        }
+    }
+    CustomMessageBox::setAnswerer({});
+    KXProfileEditor::setDialogs({});
+    quitWindow();
+    KXProfileManager::setProfileSaveFailureReporter({});
+    EXPECT_TRUE(TestEnvironment::readFile(alpha.folderPath + QStringLiteral("/manifest.json")).contains("\"Waiting\""))
+        << "the change made before the failed delete is saved";
+}
+
+// Deleting a page that holds keys asks as deleting a key does: No keeps the page and its keys;
+// Delete with "Don't Ask Again" deletes it, and neither a page nor a key asks again. The
+// page menu reads "Copy page", "Paste page", "Delete page".
+TEST_F(PadScenes, DeletingAPageWithKeysAsksAsDeletingAKeyDoes)
+{
+    LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+    LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+    const ProfileInformation scene = writeScene(1, "SER-S", "Alpha");
+    const QString page = QStringLiteral("PAGE0002-0000-0000-0000-000000000000.riDuzoziv");
+    const QString pageFolder = scene.folderPath + QStringLiteral("/profiles/") + page;
+    KXProfileManager::saveJsonSafely(
+        pageFolder + QStringLiteral("/manifest.json"),
+        QJsonObject{{"Name", "Alpha"},
+                    {"DeviceUUID", "Tazmer"},
+                    {"DeviceSerialNumber", "SER-S"},
+                    {"Version", "1.0"},
+                    {"Actions", QJsonObject{{"1,1", QJsonObject{{"ActionID", "PAGE-1-1-1-1"},
+                                                                {"UUID", "com.quenby.trevix.device.brightness"},
+                                                                {"Name", "Brightness"},
+                                                                {"States", QJsonArray{QJsonObject{{"Title", "On page 2"}}}}}}}}});
+    QJsonObject main = manifestOnDisk(scene);
+    main.insert("Pages", QJsonObject{{"Current", scene.folderName}, {"Pages", QJsonArray{scene.folderName, page}}});
+    KXProfileManager::saveJsonSafely(scene.folderPath + QStringLiteral("/manifest.json"), main);
+    showPad(scene);
+    KXPages *bar = window->canvas()->currentDeviceWidget()->pageBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return bar->pageButtons().size() == 2; }, kWaitMs));
+
+    QStringList entries;
+    QAction *deleteEntry = nullptr;
+    for (QAction *entry : bar->pageMenu()->actions()) {
+        if (entry->isSeparator())
+            continue;
+        entries << entry->text();
+        deleteEntry = entry;
+    }
+    EXPECT_EQ(entries, (QStringList{"Copy page", "Paste page", "Delete page"}));
+    ASSERT_NE(deleteEntry, nullptr);
+
+    int asked = 0;
+    KeyInteractionHooks::ReplaceAnswer answer;
+    KXActionCanvasLabel::interactionHooks().setDeleteQuestionAnswerer([&] {
+        ++asked;
+        return answer;
+    });
+    Utilities::setShowQueryDeleteActionDialogFlag(true);
+    const auto deletePageTwo = [&] {
+        emit bar->pageButtons().at(1)->customContextMenuRequested(QPoint(1, 1));
+        bar->pageMenu()->hide();
+        deleteEntry->trigger();
+        QCoreApplication::processEvents();
+    };
+    const auto storedPages = [&] {
+        return KXProfileManager::instance()->readProfile(scene.folderPath + QStringLiteral("/manifest.json")).object()
+            .value("Pages").toObject().value("Pages").toArray().size();
+    };
+
+    answer = {false, false}; // No
+    deletePageTwo();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(QFileInfo::exists(pageFolder + QStringLiteral("/manifest.json"))) << "No keeps the page and its keys";
+    EXPECT_EQ(bar->pageButtons().size(), 2);
+    EXPECT_EQ(storedPages(), 2);
+
+    answer = {true, true}; // Delete, and do not ask again
+    deletePageTwo();
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(QFileInfo::exists(pageFolder));
+    EXPECT_EQ(bar->pageButtons().size(), 1);
+    EXPECT_EQ(storedPages(), 1);
+    EXPECT_FALSE(Utilities::getShowQueryDeleteActionDialogFlag());
+
+    // The same answer holds for a key.
+    for (KXActionCanvasLabel *key : window->canvas()->getCurrentDisplayActionCanvasLabel())
+        if (key->haveAction())
+            key->requestDeleteAction();
+    EXPECT_EQ(asked, 2);
+    KXActionCanvasLabel::interactionHooks().setDeleteQuestionAnswerer({});
+    Utilities::setShowQueryDeleteActionDialogFlag(true);
 }

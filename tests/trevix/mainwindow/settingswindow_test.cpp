@@ -9,6 +9,8 @@
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "devicemodels/utilities_devicemodels.h"
+#include "common/languageutilities.h"
+#include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxdevice.h"
 #include "mainwindow/kxtoolbarwidget.h"
 #include "settings/kxsetting.h"
@@ -16,8 +18,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -175,4 +182,90 @@ TEST_F(MainWindowTest, TheSettingsWindowIsBuiltInTurnsAfterTheFirstShowAndFinish
     window.reset();
     EXPECT_EQ(settingsWindows(), 0);
     EXPECT_EQ(KXSetting::GetInstance(), nullptr);
+}
+
+namespace {
+
+// What a reset box showed, and how it was answered.
+struct ResetBoxSeen
+{
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QString text;
+};
+
+// Clicks the button; the box that opens is looked at and answered by the answer.
+ResetBoxSeen answerResetBox(QPushButton *button, const std::function<void(QMessageBox *box)> &answer)
+{
+    ResetBoxSeen seen;
+    QTimer::singleShot(0, [&seen, answer] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen.buttons = box->standardButtons();
+        seen.defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
+        seen.text = box->text();
+        answer(box);
+    });
+    button->click();
+    return seen;
+}
+
+} // namespace
+
+// Settings › General: "Reset Data" and "Reset Current Device" ask with OK and Cancel in every
+// edition, Cancel first; Cancel, Escape and the box's close button delete nothing and do not
+// restart, and the text names what goes. Only OK resets.
+TEST_F(MainWindowTest, TheResetBoxesOfTheSettingsDeleteNothingButOnOk)
+{
+    LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+    LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+    for (const QString edition : {QString(), QStringLiteral("VENTIK-ONE")}) {
+        SCOPED_TRACE(edition.isEmpty() ? std::string("default edition") : edition.toStdString());
+        const QString editionFile = TestEnvironment::currentHome() + QStringLiteral("/edition.json");
+        TestEnvironment::writeFile(editionFile, QJsonDocument(QJsonObject{{"SoftwareUUID", edition}}).toJson());
+        KXCoreConfiguration::setCoreConfigurationFilePath(edition.isEmpty() ? QString() : editionFile);
+        Utilities::updateResetDataState(false);
+        Utilities::updateResetCurrentDataState(false);
+        makeWindow();
+        int exits = 0;
+        window->setApplicationExit([&exits](int) { ++exits; });
+        KXSetting *setting = window->settingWindow();
+        ASSERT_NE(setting, nullptr);
+        auto *resetData = setting->findChild<QPushButton *>(QStringLiteral("resetDataButton"));
+        auto *resetDevice = setting->findChild<QPushButton *>(QStringLiteral("resetDeviceButton"));
+        ASSERT_NE(resetData, nullptr);
+        ASSERT_NE(resetDevice, nullptr);
+
+        const QList<std::pair<const char *, std::function<void(QMessageBox *)>>> refusals{
+            {"Escape", [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); }},
+            {"the close button", [](QMessageBox *box) { box->close(); }},
+            {"Cancel", [](QMessageBox *box) { box->button(QMessageBox::Cancel)->click(); }},
+            {"Return on the default button", [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); }},
+        };
+        for (QPushButton *button : {resetData, resetDevice}) {
+            for (const auto &[how, answer] : refusals) {
+                SCOPED_TRACE(std::string(how) + " on " + button->objectName().toStdString());
+                const ResetBoxSeen seen = answerResetBox(button, answer);
+                EXPECT_EQ(seen.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+                EXPECT_EQ(seen.defaultButton, QMessageBox::Cancel);
+                EXPECT_TRUE(seen.text.contains(QStringLiteral("scene"))) << seen.text.toStdString();
+                EXPECT_TRUE(seen.text.contains(button == resetData ? QStringLiteral("every device")
+                                                                   : QStringLiteral("current device")))
+                    << seen.text.toStdString();
+                QCoreApplication::processEvents();
+                EXPECT_FALSE(Utilities::isResetData());
+                EXPECT_FALSE(Utilities::isResetCurrentData());
+                EXPECT_EQ(exits, 0);
+            }
+        }
+        answerResetBox(resetData, [](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); });
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Utilities::isResetData());
+        EXPECT_EQ(exits, 1);
+        window.reset();
+        quitWindow();
+    }
+    KXCoreConfiguration::setCoreConfigurationFilePath(QString());
+    Utilities::updateResetDataState(false);
 }

@@ -178,6 +178,9 @@ TEST_F(SceneEditor, RemovingAsksOnceSkipsFixedScenesAndReportsTheLastOne)
     for (int row = 0; row < 3; ++row)
         list->item(row)->setSelected(true);
     QSignalSpy removed(editor.get(), &KXProfileEditor::sigRemoveProfile);
+    // The window carries the removal out in the store; the rows follow the store's report.
+    QObject::connect(editor.get(), &KXProfileEditor::sigRemoveProfile, editor.get(),
+                     [this](const ProfileInformation &summary, bool) { store->removeProfile(summary); });
     answer = QMessageBox::No;
     editor->onRemoveProfile();
     EXPECT_TRUE(removed.isEmpty());

@@ -97,12 +97,14 @@ TEST_F(FullDisk, AKeyDroppedOnAFullDiskKeepsTheManifestAndTheEditAndIsSavedAtThe
     const QJsonObject onDisk = readJson(manifestPath).value(QStringLiteral("Actions")).toObject();
     EXPECT_EQ(onDisk.keys(), (QStringList{"0,0", "1,0", "2,0", "3,0"}));
     EXPECT_EQ(store->savesWaitingForSpace(), 0);
-    EXPECT_EQ(reports.size(), 1);
+    ASSERT_EQ(reports.size(), 2) << "told again: saved after all";
+    EXPECT_TRUE(reports.last().savedAfterAll);
+    EXPECT_EQ(reports.last().sceneName, QStringLiteral("Tazmer scene"));
 
     // A later full disk is told again.
     ASSERT_TRUE(disk->fill());
     store->onInsertAction(name, folder, actionAt(QStringLiteral("4,0"), QStringLiteral("fourth")));
-    EXPECT_EQ(reports.size(), 2);
+    EXPECT_EQ(reports.size(), 3);
 }
 
 TEST_F(FullDisk, AWaitingEditOfAnotherSceneIsWrittenWithTheNextChangeAnywhere)

@@ -90,12 +90,14 @@ TEST_F(SafeSave, FailedRenameWaitsForItsRetryAndReadersSeeTheWaitingEdit)
     EXPECT_TRUE(reports.isEmpty());
 }
 
-TEST_F(SafeSave, RenameThatKeepsFailingEndsWithOneReport)
+TEST_F(SafeSave, RenameThatKeepsFailingEndsWithOneReportAndKeepsTheEdit)
 {
     const BlockedTarget target(folderUnderHome(QStringLiteral("blocked")));
     ASSERT_TRUE(store->saveProfile(target.manifestPath(), documentWith(1)));
     ASSERT_TRUE(processEventsUntil([&] { return !reports.isEmpty(); }));
-    EXPECT_TRUE(store->pendingProfileDocument(target.manifestPath()).isNull());
+    EXPECT_EQ(store->pendingProfileDocument(target.manifestPath()).object().value(QStringLiteral("marker")).toInt(), 1)
+        << "the edit waits until it can be written";
+    EXPECT_EQ(store->savesWaitingForSpace(), 1);
     // Give any stray timer a chance to report twice.
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
@@ -195,18 +197,46 @@ TEST_F(SafeSave, OneSaveKeyForEverySpellingOfAManifest)
     EXPECT_EQ(store->pendingProfileDocument(target.manifestPath()).object().value(QStringLiteral("marker")).toInt(), 10);
 }
 
-TEST_F(SafeSave, FailureReportNamesTheStoredScene)
+// The user reads the scene's name, never its folder id: a page is named by its main scene, a
+// scene without a name says so.
+TEST_F(SafeSave, FailureReportNamesTheSceneNeverItsFolder)
 {
-    const QString folder = folderUnderHome(QStringLiteral("named.riDuzoziv"));
-    writeJson(folder + QStringLiteral("/manifest.json"), basicManifest(QStringLiteral("My keys")));
-    // A folder in place of a file makes the open fail.
-    QDir().mkpath(folder + QStringLiteral("/other.json/x"));
-    EXPECT_FALSE(store->saveProfile(folder + QStringLiteral("/other.json"), documentWith(1)));
-    QDir().mkpath(folder + QStringLiteral("/nameless.riDuzoziv/manifest.json/x"));
-    EXPECT_FALSE(store->saveProfile(folder + QStringLiteral("/nameless.riDuzoziv/manifest.json"), documentWith(1)));
-    ASSERT_EQ(reports.size(), 2);
-    EXPECT_EQ(reports.at(0).sceneName, QStringLiteral("My keys"));
-    EXPECT_EQ(reports.at(1).sceneName, QStringLiteral("nameless.riDuzoziv"));
+    struct Case
+    {
+        const char *what;
+        QString manifest;
+        QJsonObject document;
+        QString named;
+    };
+    const QString root = Utilities::getTrevixProfilePath();
+    const QString main = root + QStringLiteral("/MAIN0001-0000-0000-0000-000000000000.riDuzoziv");
+    writeJson(main + QStringLiteral("/manifest.json"), basicManifest(QStringLiteral("My keys")));
+    QJsonObject nameless = basicManifest();
+    nameless.remove(QStringLiteral("Name"));
+    const QList<Case> cases{
+        {"a page", main + QStringLiteral("/profiles/PAGE0001-0000-0000-0000-000000000000.riDuzoziv/manifest.json"),
+         basicManifest(QStringLiteral("Page")), QStringLiteral("My keys")},
+        {"a main scene", main + QStringLiteral("/manifest.json"), basicManifest(QStringLiteral("Renamed")),
+         QStringLiteral("Renamed")},
+        {"a scene without a name", root + QStringLiteral("/NONE0001-0000-0000-0000-000000000000.riDuzoziv/manifest.json"),
+         nameless, QStringLiteral("without a name")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        reports.clear();
+        // A folder in place of the manifest: its replacement fails.
+        QFile::remove(c.manifest);
+        QDir().mkpath(c.manifest + QStringLiteral("/x"));
+        EXPECT_TRUE(store->saveProfile(c.manifest, c.document)) << "the edit is kept";
+        ASSERT_TRUE(processEventsUntil([&] { return !reports.isEmpty(); }));
+        EXPECT_EQ(reports.first().sceneName, c.named);
+        EXPECT_FALSE(reports.first().reason.isEmpty());
+        EXPECT_FALSE(store->pendingProfileDocument(c.manifest).isNull());
+        QDir(c.manifest).removeRecursively();
+        KXProfileManager::release(); // a new run tells again
+        store = KXProfileManager::instance();
+        store->setBlockedProfileSaveRetryInterval(0);
+    }
 }
 
 TEST_F(SafeSave, FailureDialogIsShownOnceAndRaisedAfterwards)
