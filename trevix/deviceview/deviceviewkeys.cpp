@@ -35,6 +35,21 @@ QList<DeviceViewSceneKey *> of(const QList<KXActionCanvasLabel *> &labels)
     return keys;
 }
 
+QList<DeviceViewSceneKey *> presentOf(const QList<KXActionCanvasLabel *> &labels)
+{
+    QList<DeviceViewSceneKey *> keys;
+    for (KXActionCanvasLabel *label : labels) {
+        if (label)
+            keys.append(label);
+    }
+    return keys;
+}
+
+DeviceViewSceneKey *of(DeviceViewKey *key)
+{
+    return labelOf(key);
+}
+
 KXActionCanvasLabel *labelOf(DeviceViewSceneKey *key)
 {
     return dynamic_cast<KXActionCanvasLabel *>(key);
@@ -55,9 +70,13 @@ QWidget *widgetOf(KXActionCanvasLabel *label)
     return label;
 }
 
-PluginEventKey *pluginKeyOf(KXActionCanvasLabel *label)
+QList<PluginEventKey *> pluginKeysOf(const QList<KXActionCanvasLabel *> &labels)
 {
-    return label;
+    QList<PluginEventKey *> keys;
+    keys.reserve(labels.size());
+    for (KXActionCanvasLabel *label : labels)
+        keys.append(label);
+    return keys;
 }
 
 KXActionCanvasLabel *create(DeviceController *controller, QWidget *parent)
@@ -113,18 +132,30 @@ void announcePrivatePluginLeaving(DeviceViewSceneKey *key, const QString &uuid, 
         emit label->sigWillDisappearForPrivatePluginAction(uuid, context);
 }
 
-void setBackgroundPreviews(KXActionCanvasLabel *label, const QPixmap &top, const QPixmap &bottom)
+namespace {
+
+void showBackgroundPreviews(KXActionCanvasLabel *label, const QPixmap &top, const QPixmap &bottom)
 {
-    if (!label)
-        return;
     label->setBackgroundPreviews(top, bottom);
     label->update();
 }
 
-void setTopBackgroundPreview(KXActionCanvasLabel *label, const QPixmap &top)
+} // namespace
+
+void setBackgroundPreviews(const QList<KXActionCanvasLabel *> &labels, const QPixmap &top, const QPixmap &bottom)
 {
-    if (label)
-        setBackgroundPreviews(label, top, label->model().image().bottomBackgroundPreview());
+    for (KXActionCanvasLabel *label : labels) {
+        if (label)
+            showBackgroundPreviews(label, top, bottom);
+    }
+}
+
+void setTopBackgroundPreview(const QList<KXActionCanvasLabel *> &labels, const QPixmap &top)
+{
+    for (KXActionCanvasLabel *label : labels) {
+        if (label)
+            showBackgroundPreviews(label, top, label->model().image().bottomBackgroundPreview());
+    }
 }
 
 void repaintBackgroundShare(QObject *key, int gap)
