@@ -11,6 +11,21 @@ DeviceViewKeyRef::DeviceViewKeyRef(KXActionCanvasLabel *label) : m_label(label),
 
 namespace DeviceViewKeys {
 
+namespace {
+
+// Each key object as the interface Key it implements, in the same order; nulls stay null.
+template <typename Key>
+QList<Key *> asEach(const QList<KXActionCanvasLabel *> &labels)
+{
+    QList<Key *> keys;
+    keys.reserve(labels.size());
+    for (KXActionCanvasLabel *label : labels)
+        keys.append(label);
+    return keys;
+}
+
+} // namespace
+
 DeviceViewSceneKey *of(QWidget *widget)
 {
     return dynamic_cast<DeviceViewSceneKey *>(widget);
@@ -28,11 +43,7 @@ const DeviceViewSceneKey *of(const KXActionCanvasLabel *label)
 
 QList<DeviceViewSceneKey *> of(const QList<KXActionCanvasLabel *> &labels)
 {
-    QList<DeviceViewSceneKey *> keys;
-    keys.reserve(labels.size());
-    for (KXActionCanvasLabel *label : labels)
-        keys.append(label);
-    return keys;
+    return asEach<DeviceViewSceneKey>(labels);
 }
 
 QList<DeviceViewSceneKey *> presentOf(const QList<KXActionCanvasLabel *> &labels)
@@ -72,11 +83,7 @@ QWidget *widgetOf(KXActionCanvasLabel *label)
 
 QList<PluginEventKey *> pluginKeysOf(const QList<KXActionCanvasLabel *> &labels)
 {
-    QList<PluginEventKey *> keys;
-    keys.reserve(labels.size());
-    for (KXActionCanvasLabel *label : labels)
-        keys.append(label);
-    return keys;
+    return asEach<PluginEventKey>(labels);
 }
 
 KXActionCanvasLabel *create(DeviceController *controller, QWidget *parent)
