@@ -97,18 +97,20 @@ KEY_VIEW_AREA = 'deviceview'
 KEY_HEADERS = tuple(os.path.join('keys', name) for name in (
     'kxactioncanvaslabel.h', 'kxactioncanvaslabel_p.h', 'keymodel.h', 'keyimagecomposer.h',
     'keyactionsettings.h', 'keyactionrunner.h', 'keydeviceoutput.h'))
-# The files of the view that may include them, each by its path: the seam, and the key hosts,
-# classes that are keys or hold keys of their own (the touch strip's items are keys; the
-# virtual device's key derives from the key, and its grid makes and holds those keys). A new
-# file of a host is added here by name, so that no file passes for its name alone.
+# The files of the view that may include them, each by its path: the seam, and the files of
+# the key hosts that need the key object, classes that are keys or hold keys of their own (the
+# touch strip's items are keys; the virtual device's key derives from the key, and its grid
+# makes those keys). The hosts' own headers name the key only by declaration, so that the
+# files including them stay apart from the key. A new file of a host is added here by name,
+# so that no file passes for its name alone.
 KEY_SEAM = ('deviceviewkeys.h', 'deviceviewkeys.cpp')
 KEY_HOSTS = (
-    'kxactiontouchbarwidget.h', 'kxactiontouchbarwidget.cpp', 'kxactiontouchbarwidget_clipboard.cpp',
+    'kxactiontouchbarwidget.cpp', 'kxactiontouchbarwidget_clipboard.cpp',
     'kxactiontouchbarwidget_contextmenu.cpp', 'kxactiontouchbarwidget_drop.cpp',
     'kxactiontouchbarwidget_editing.cpp', 'kxactiontouchbarwidget_menus.cpp',
     'kxactiontouchbarwidget_picture.cpp', 'kxactiontouchbarwidget_touch.cpp',
     'kxactioncanvasvirtualdevicelabel.h', 'kxactioncanvasvirtualdevicelabel.cpp',
-    'virtualtrevix.h', 'virtualtrevix.cpp')
+    'virtualtrevix.cpp')
 KEY_SEAM_AND_HOSTS = tuple(os.path.join(KEY_VIEW_AREA, name) for name in KEY_SEAM + KEY_HOSTS)
 
 

@@ -11,6 +11,21 @@ DeviceViewKeyRef::DeviceViewKeyRef(KXActionCanvasLabel *label) : m_label(label),
 
 namespace DeviceViewKeys {
 
+namespace {
+
+// Each key object as the interface Key it implements, in the same order; nulls stay null.
+template <typename Key>
+QList<Key *> asEach(const QList<KXActionCanvasLabel *> &labels)
+{
+    QList<Key *> keys;
+    keys.reserve(labels.size());
+    for (KXActionCanvasLabel *label : labels)
+        keys.append(label);
+    return keys;
+}
+
+} // namespace
+
 DeviceViewSceneKey *of(QWidget *widget)
 {
     return dynamic_cast<DeviceViewSceneKey *>(widget);
@@ -28,11 +43,22 @@ const DeviceViewSceneKey *of(const KXActionCanvasLabel *label)
 
 QList<DeviceViewSceneKey *> of(const QList<KXActionCanvasLabel *> &labels)
 {
+    return asEach<DeviceViewSceneKey>(labels);
+}
+
+QList<DeviceViewSceneKey *> presentOf(const QList<KXActionCanvasLabel *> &labels)
+{
     QList<DeviceViewSceneKey *> keys;
-    keys.reserve(labels.size());
-    for (KXActionCanvasLabel *label : labels)
-        keys.append(label);
+    for (KXActionCanvasLabel *label : labels) {
+        if (label)
+            keys.append(label);
+    }
     return keys;
+}
+
+DeviceViewSceneKey *of(DeviceViewKey *key)
+{
+    return labelOf(key);
 }
 
 KXActionCanvasLabel *labelOf(DeviceViewSceneKey *key)
@@ -55,9 +81,9 @@ QWidget *widgetOf(KXActionCanvasLabel *label)
     return label;
 }
 
-PluginEventKey *pluginKeyOf(KXActionCanvasLabel *label)
+QList<PluginEventKey *> pluginKeysOf(const QList<KXActionCanvasLabel *> &labels)
 {
-    return label;
+    return asEach<PluginEventKey>(labels);
 }
 
 KXActionCanvasLabel *create(DeviceController *controller, QWidget *parent)
@@ -113,18 +139,30 @@ void announcePrivatePluginLeaving(DeviceViewSceneKey *key, const QString &uuid, 
         emit label->sigWillDisappearForPrivatePluginAction(uuid, context);
 }
 
-void setBackgroundPreviews(KXActionCanvasLabel *label, const QPixmap &top, const QPixmap &bottom)
+namespace {
+
+void showBackgroundPreviews(KXActionCanvasLabel *label, const QPixmap &top, const QPixmap &bottom)
 {
-    if (!label)
-        return;
     label->setBackgroundPreviews(top, bottom);
     label->update();
 }
 
-void setTopBackgroundPreview(KXActionCanvasLabel *label, const QPixmap &top)
+} // namespace
+
+void setBackgroundPreviews(const QList<KXActionCanvasLabel *> &labels, const QPixmap &top, const QPixmap &bottom)
 {
-    if (label)
-        setBackgroundPreviews(label, top, label->model().image().bottomBackgroundPreview());
+    for (KXActionCanvasLabel *label : labels) {
+        if (label)
+            showBackgroundPreviews(label, top, bottom);
+    }
+}
+
+void setTopBackgroundPreview(const QList<KXActionCanvasLabel *> &labels, const QPixmap &top)
+{
+    for (KXActionCanvasLabel *label : labels) {
+        if (label)
+            showBackgroundPreviews(label, top, label->model().image().bottomBackgroundPreview());
+    }
 }
 
 void repaintBackgroundShare(QObject *key, int gap)

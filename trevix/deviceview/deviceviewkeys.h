@@ -47,14 +47,18 @@ DeviceViewSceneKey *of(QWidget *widget);
 DeviceViewSceneKey *of(KXActionCanvasLabel *label);
 const DeviceViewSceneKey *of(const KXActionCanvasLabel *label);
 QList<DeviceViewSceneKey *> of(const QList<KXActionCanvasLabel *> &labels);
+// The keys of the key objects that exist (null entries left out), in the same order.
+QList<DeviceViewSceneKey *> presentOf(const QList<KXActionCanvasLabel *> &labels);
+// The scene key behind a view key (null when it is no key object).
+DeviceViewSceneKey *of(DeviceViewKey *key);
 // The key object behind a key (null when it is not one).
 KXActionCanvasLabel *labelOf(DeviceViewSceneKey *key);
 KXActionCanvasLabel *labelOf(DeviceViewKey *key);
 // The key's widget (null for null).
 QWidget *widgetOf(DeviceViewSceneKey *key);
 QWidget *widgetOf(KXActionCanvasLabel *label);
-// The key as plug-ins are told of it (null for null).
-PluginEventKey *pluginKeyOf(KXActionCanvasLabel *label);
+// The keys as plug-ins are told of them, in the same order; a null entry stays null.
+QList<PluginEventKey *> pluginKeysOf(const QList<KXActionCanvasLabel *> &labels);
 
 // A new key object bound to the controller's device (null: unbound until bind), child of parent.
 KXActionCanvasLabel *create(DeviceController *controller, QWidget *parent);
@@ -73,11 +77,11 @@ void showSelectActionTips(DeviceViewSceneKey *key);
 // The key tells its private plug-in that its action goes away.
 void announcePrivatePluginLeaving(DeviceViewSceneKey *key, const QString &uuid, const QString &context);
 
-// The previews of the background behind a key: top, the key area's; bottom, the knob area's.
-// Each call sets both and repaints the key; the Top form keeps the bottom preview.
-// Null keys are passed over.
-void setBackgroundPreviews(KXActionCanvasLabel *label, const QPixmap &top, const QPixmap &bottom);
-void setTopBackgroundPreview(KXActionCanvasLabel *label, const QPixmap &top);
+// The previews of the background behind each key: top, the key area's; bottom, the knob
+// area's. Each call sets both and repaints the keys; the Top form keeps each key's bottom
+// preview. Null keys are passed over.
+void setBackgroundPreviews(const QList<KXActionCanvasLabel *> &labels, const QPixmap &top, const QPixmap &bottom);
+void setTopBackgroundPreview(const QList<KXActionCanvasLabel *> &labels, const QPixmap &top);
 // A key object cuts its share out of its top (bottom) preview again with this gap between
 // neighbouring keys; any other widget is passed over (keyslicegaps.h keeps the gap).
 void repaintBackgroundShare(QObject *key, int gap);

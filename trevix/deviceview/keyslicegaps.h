@@ -13,7 +13,7 @@ namespace KeySliceGaps {
 inline constexpr const char *kBackgroundGap = "backgroundSliceGap";
 inline constexpr const char *kKnobBackgroundGap = "knobBackgroundSliceGap";
 
-// A key also paints its shares with the gap (KXActionCanvasLabel::setBackgroundPicture).
+// A key also paints its shares with the gap (DeviceViewKeys::repaintBackgroundShare).
 inline void setBackgroundGap(QObject *key, int gap)
 {
     key->setProperty(kBackgroundGap, gap);

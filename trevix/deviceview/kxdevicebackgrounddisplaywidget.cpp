@@ -171,8 +171,7 @@ void KXDeviceBackGroundDisplayWidget::ClearLoactionImage()
     m_view->StopVideoDecoderThreadAndDelete(false);
     m_view->StopVideoDecoderThreadAndDeleteFull();
     m_view->clearFrameQueue();
-    for (KXActionCanvasLabel *key : m_view->backgroundKeys())
-        DeviceViewKeys::setBackgroundPreviews(key, QPixmap(), QPixmap());
+    DeviceViewKeys::setBackgroundPreviews(m_view->backgroundKeys(), QPixmap(), QPixmap());
     if (KXActionTouchBarWidget *strip = m_view->touchStrip())
         strip->setTouchbarBackgroundImage(QImage());
     if (isGrelpFamily()) {

@@ -449,7 +449,6 @@ public:
     // The main window's change counter: called with "onPageChanged" on every page change.
     void setChangeCounter(std::function<void(const QString &)> count);
     // The hidden key of the Grelp family that holds the main scene's key "10,10".
-    void setHiddenExtraKey(KXActionCanvasLabel *key);
     KXActionCanvasLabel *hiddenExtraKey() const;
     // ---- What plug-ins drive on the view (_pluginfacing)
     // The hidden key of the Grelp family above is also the interactive background key: the
@@ -729,7 +728,9 @@ private:
     void refreshAfterSceneChange(bool withStrip);
     QString folderOfFolderAction(const ActionData &action, bool plugin) const;
     // Dragged keys get their source controller back; action triggers lose their selection.
-    void restoreSourceControllers(const QList<KXActionCanvasLabel *> &keys);
+    void restoreSourceControllers(const QList<DeviceViewSceneKey *> &keys);
+    // updateActionData on a set of keys given.
+    void loadSceneIntoKeys(const ProfileData &profile, bool refresh, const QList<DeviceViewSceneKey *> &keys);
     void applyModeAnimationGate(QAbstractButton *button);
     void onCalibrationProgress(int progress);
     // Touches of the Jorsk card screen go to its show widget (slots touchJorskReleased,

@@ -245,7 +245,7 @@ void KXDeviceDisplayWidget::assembleRoot()
 
 QList<KXActionCanvasLabel *> KXDeviceDisplayWidget::allKeyLabels() const
 {
-    QList<KXActionCanvasLabel *> labels = d->m_labels;
+    auto labels = d->m_labels;
     for (const auto &source : d->m_keyLabelSources)
         labels += source();
     return labels;
@@ -258,12 +258,10 @@ void KXDeviceDisplayWidget::addKeyLabelSource(std::function<QList<KXActionCanvas
 
 QList<KXActionCanvasLabel *> KXDeviceDisplayWidget::screenWidgetKeyLabels() const
 {
+    // The keys of the screen-device widgets that exist, in the order they were added.
     QList<KXActionCanvasLabel *> labels;
-    for (const auto &source : d->m_keyLabelSources) {
-        for (KXActionCanvasLabel *label : source()) {
-            if (label)
-                labels.append(label);
-        }
-    }
+    for (const auto &source : d->m_keyLabelSources)
+        labels += source();
+    labels.removeAll(nullptr);
     return labels;
 }

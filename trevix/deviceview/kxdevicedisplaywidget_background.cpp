@@ -26,13 +26,6 @@ const QString kTop = QStringLiteral("Top");
 const QString kBottom = QStringLiteral("Bottom");
 const QString kFull = QStringLiteral("Full");
 
-// Each key shows the previews behind it, the top one first.
-void showBackgroundPreviews(const QList<KXActionCanvasLabel *> &keys, const QPixmap &top, const QPixmap &bottom)
-{
-    for (KXActionCanvasLabel *key : keys)
-        DeviceViewKeys::setBackgroundPreviews(key, top, bottom);
-}
-
 QImage blackFrame(const QSize &size)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -123,8 +116,8 @@ void KXDeviceDisplayWidget::UpDateBackGroundUI_Send2Dev()
     };
     const auto [upperPart, lowerPart] = cutFullPreview(fullPreview, false);
 
-    showBackgroundPreviews(backgroundKeys(), topPreview.isNull() ? upperPart : topPreview,
-                           bottomPreview.isNull() ? lowerPart : bottomPreview);
+    DeviceViewKeys::setBackgroundPreviews(backgroundKeys(), topPreview.isNull() ? upperPart : topPreview,
+                                          bottomPreview.isNull() ? lowerPart : bottomPreview);
     if (KXActionTouchBarWidget *strip = touchStrip())
         strip->setTouchbarBackgroundImage((bottomPreview.isNull() ? lowerPart : bottomPreview).toImage());
     if (d->m_tolvaneShowWidget) {
@@ -213,8 +206,8 @@ void KXDeviceDisplayWidget::updateBackgroundPreview(const BackgroundRecordSet &r
     const QPixmap topPreview = records.pixmap(QStringLiteral("TopPixMap_UI"));
     const QPixmap bottomPreview = records.pixmap(QStringLiteral("BottomPixMap_UI"));
     const auto [upperPart, lowerPart] = cutFullPreview(records.pixmap(QStringLiteral("FullPixMap_UI")), true);
-    showBackgroundPreviews(backgroundKeys(), topPreview.isNull() ? upperPart : topPreview,
-                           bottomPreview.isNull() ? lowerPart : bottomPreview);
+    DeviceViewKeys::setBackgroundPreviews(backgroundKeys(), topPreview.isNull() ? upperPart : topPreview,
+                                          bottomPreview.isNull() ? lowerPart : bottomPreview);
     if (KXActionTouchBarWidget *strip = touchStrip())
         strip->setTouchbarBackgroundImage((bottomPreview.isNull() ? lowerPart : bottomPreview).toImage());
     const QImage topDevice = records.image(QStringLiteral("TopPixMap_DEV"));
@@ -341,8 +334,7 @@ void KXDeviceDisplayWidget::ClearVedioAndStaticBackGroundJsonAndUI(bool top)
         clearBackgroundRecords({QStringLiteral("TopPixMap_UI"), QStringLiteral("TopPixMap_DEV"),
                                 QStringLiteral("TopPixMap_VEDIO_DEV")});
         SendClear_BackGround(1, device);
-        for (KXActionCanvasLabel *key : backgroundKeys())
-            DeviceViewKeys::setTopBackgroundPreview(key, QPixmap());
+        DeviceViewKeys::setTopBackgroundPreview(backgroundKeys(), QPixmap());
         return;
     }
     clearBackgroundRecords({QStringLiteral("BottomPixMap_UI"), QStringLiteral("BottomPixMap_DEV"),
@@ -359,8 +351,7 @@ void KXDeviceDisplayWidget::ClearVedioAndStaticBackGroundFullData()
     DeviceController *device = d->m_controller.data();
     SendClear_BackGround(1, device);
     SendClear_BackGround(0, device);
-    for (KXActionCanvasLabel *key : backgroundKeys())
-        DeviceViewKeys::setBackgroundPreviews(key, QPixmap(), QPixmap());
+    DeviceViewKeys::setBackgroundPreviews(backgroundKeys(), QPixmap(), QPixmap());
     if (KXActionTouchBarWidget *strip = touchStrip())
         strip->setTouchbarBackgroundImage(QImage());
 }

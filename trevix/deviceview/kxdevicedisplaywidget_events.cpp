@@ -70,7 +70,7 @@ void KXDeviceDisplayWidget::showEvent(QShowEvent *event)
 
 void KXDeviceDisplayWidget::hideEvent(QHideEvent *event)
 {
-    restoreSourceControllers(d->m_labels);
+    restoreSourceControllers(DeviceViewKeys::of(d->m_labels));
     if (d->m_deviceCheckTimer && d->m_deviceCheckTimer->isActive())
         d->m_deviceCheckTimer->stop();
     if (d->m_helpButton)
@@ -143,9 +143,9 @@ void KXDeviceDisplayWidget::onOSComboxIndexChanged(int index, bool)
     UpDateWincMac(false);
 }
 
-void KXDeviceDisplayWidget::restoreSourceControllers(const QList<KXActionCanvasLabel *> &keys)
+void KXDeviceDisplayWidget::restoreSourceControllers(const QList<DeviceViewSceneKey *> &keys)
 {
-    for (DeviceViewSceneKey *key : DeviceViewKeys::of(keys)) {
+    for (DeviceViewSceneKey *key : keys) {
         if (!key)
             continue;
         if (!key->getSrcController().isEmpty())

@@ -16,8 +16,7 @@ QList<PluginEventKey *> KXDeviceDisplayWidget::getActionCanvasLabelList() const
             keys.append(pluginKey);
     }
     // What plug-ins place on the card strip and the screen is theirs as well.
-    for (KXActionCanvasLabel *label : screenWidgetKeyLabels())
-        keys.append(DeviceViewKeys::pluginKeyOf(label));
+    keys += DeviceViewKeys::pluginKeysOf(screenWidgetKeyLabels());
     return keys;
 }
 

@@ -13,20 +13,6 @@
 
 #include <QMetaObject>
 
-namespace {
-
-// Keys of the view that exist, in the view's order.
-QList<KXActionCanvasLabel *> presentKeys(const QList<KXActionCanvasLabel *> &labels)
-{
-    QList<KXActionCanvasLabel *> keys;
-    for (KXActionCanvasLabel *key : labels)
-        if (key)
-            keys.append(key);
-    return keys;
-}
-
-} // namespace
-
 QTimer *KXDeviceDisplayWidget::sharedFrameTimer()
 {
     if (!d->m_sharedFrames) {
@@ -47,7 +33,7 @@ void KXDeviceDisplayWidget::setSharedFrameInterval(int ms)
 
 void KXDeviceDisplayWidget::stopKeyAnimations()
 {
-    for (DeviceViewSceneKey *key : DeviceViewKeys::of(presentKeys(allKeyLabels())))
+    for (DeviceViewSceneKey *key : DeviceViewKeys::presentOf(allKeyLabels()))
         key->tryToStopMotionGraphMovie();
 }
 
@@ -59,7 +45,7 @@ bool KXDeviceDisplayWidget::playsFullScreenVideo() const
 int KXDeviceDisplayWidget::animatedKeyCount() const
 {
     int count = 0;
-    for (const DeviceViewSceneKey *key : DeviceViewKeys::of(presentKeys(allKeyLabels())))
+    for (const DeviceViewSceneKey *key : DeviceViewKeys::presentOf(allKeyLabels()))
         count += key->isMotionGraph() ? 1 : 0;
     return count;
 }
@@ -67,7 +53,7 @@ int KXDeviceDisplayWidget::animatedKeyCount() const
 bool KXDeviceDisplayWidget::isAmongFirstAnimatedKeys(const DeviceViewKey *key) const
 {
     int animated = 0;
-    for (const DeviceViewSceneKey *each : DeviceViewKeys::of(presentKeys(allKeyLabels()))) {
+    for (const DeviceViewSceneKey *each : DeviceViewKeys::presentOf(allKeyLabels())) {
         if (!each->isMotionGraph())
             continue;
         if (++animated > kAnimatedKeyLimit)
@@ -100,7 +86,10 @@ void KXDeviceDisplayWidget::stopBackgroundVideo()
 
 QList<KXActionCanvasLabel *> KXDeviceDisplayWidget::backgroundKeys() const
 {
-    return presentKeys(allKeyLabels());
+    // The keys that exist, in the view's order.
+    auto keys = allKeyLabels();
+    keys.removeAll(nullptr);
+    return keys;
 }
 
 void KXDeviceDisplayWidget::clearWidgetBackgrounds(bool jorsk)

@@ -139,15 +139,12 @@ public:
     QPointer<QWidget> m_gifArea;
     // Guarded by its widget: null once the key is deleted.
     QPointer<QWidget> m_hiddenExtraWidget;
-    KXActionCanvasLabel *m_hiddenExtraLabel = nullptr;
-    DeviceViewKeyRef hiddenExtraKey() const
-    {
-        return m_hiddenExtraWidget ? DeviceViewKeyRef(m_hiddenExtraLabel) : DeviceViewKeyRef();
-    }
+    DeviceViewKeyRef m_hiddenExtraKey;
+    DeviceViewKeyRef hiddenExtraKey() const { return m_hiddenExtraWidget ? m_hiddenExtraKey : DeviceViewKeyRef(); }
     void setHiddenExtraKey(const DeviceViewKeyRef &key)
     {
         m_hiddenExtraWidget = key.widget();
-        m_hiddenExtraLabel = key.label();
+        m_hiddenExtraKey = key;
     }
     std::function<void(const QString &)> m_changeCounter;
     // Device modes.

@@ -56,15 +56,15 @@ void logMissingScene(const QString &folder)
 } // namespace
 
 // The view's keys for scene changes: its own, or the plain grid the canvas built for it.
-static QList<KXActionCanvasLabel *> sceneKeysOf(const QList<KXActionCanvasLabel *> &own,
-                                                const QList<DeviceViewKey *> &viewKeys)
+static QList<DeviceViewSceneKey *> sceneKeysOf(const QList<DeviceViewSceneKey *> &own,
+                                               const QList<DeviceViewKey *> &viewKeys)
 {
     if (!own.isEmpty())
         return own;
-    QList<KXActionCanvasLabel *> keys;
+    QList<DeviceViewSceneKey *> keys;
     for (DeviceViewKey *key : viewKeys) {
-        if (KXActionCanvasLabel *label = DeviceViewKeys::labelOf(key))
-            keys.append(label);
+        if (DeviceViewSceneKey *sceneKey = DeviceViewKeys::of(key))
+            keys.append(sceneKey);
     }
     return keys;
 }
@@ -180,7 +180,7 @@ void KXDeviceDisplayWidget::resetActionCanvasLabelClickState()
 
 void KXDeviceDisplayWidget::willDisappear()
 {
-    for (DeviceViewSceneKey *key : DeviceViewKeys::of(sceneKeysOf(d->m_labels, d->m_keys))) {
+    for (DeviceViewSceneKey *key : sceneKeysOf(DeviceViewKeys::of(d->m_labels), d->m_keys)) {
         if (!key || !key->haveAction())
             continue;
         if (PluginActionLookup::instance()->isPluginRemoved(key->getCurrentDeviceUUID(), key->getActionUUID()))
@@ -198,9 +198,9 @@ void KXDeviceDisplayWidget::onPageChanged(const QString &page)
         if (auto *menu = qobject_cast<QMenu *>(widget); menu && menu->isVisible())
             menu->close();
     }
-    const QList<KXActionCanvasLabel *> keys = sceneKeysOf(d->m_labels, d->m_keys);
-    const QList<KXActionCanvasLabel *> withStrips = allKeyLabels();
-    for (DeviceViewSceneKey *key : DeviceViewKeys::of(withStrips.isEmpty() ? keys : withStrips)) {
+    const QList<DeviceViewSceneKey *> keys = sceneKeysOf(DeviceViewKeys::of(d->m_labels), d->m_keys);
+    const QList<DeviceViewSceneKey *> withStrips = DeviceViewKeys::of(allKeyLabels());
+    for (DeviceViewSceneKey *key : withStrips.isEmpty() ? keys : withStrips) {
         if (!key)
             continue;
         if (key->getActionUUID() == QLatin1String("com.quenby.trevix.multiactions.routine")
@@ -257,8 +257,8 @@ void KXDeviceDisplayWidget::showScene(const ProfileData &scene)
     // Every key now belongs to the scene shown (updateProfileInfo).
     const QString mainName = d->m_pages->getCurrentMainProfileName();
     const QString mainPath = d->m_pages->getCurrentMainProfilePath();
-    const QList<KXActionCanvasLabel *> withStrips = allKeyLabels();
-    for (DeviceViewSceneKey *key : DeviceViewKeys::of(withStrips.isEmpty() ? sceneKeysOf(d->m_labels, d->m_keys) : withStrips)) {
+    const QList<DeviceViewSceneKey *> withStrips = DeviceViewKeys::of(allKeyLabels());
+    for (DeviceViewSceneKey *key : withStrips.isEmpty() ? sceneKeysOf(DeviceViewKeys::of(d->m_labels), d->m_keys) : withStrips) {
         if (!key)
             continue;
         key->setCurrentProfileName(scene.folderName);

@@ -235,9 +235,9 @@ void KXDeviceDisplayWidget::loadActionRingScene(const ActionData &action)
         ring->showPageForName(QString::fromUtf8(ActionRingPanel::kActionRingPage));
     }
     resetActionCanvasLabelClickState();
-    QList<KXActionCanvasLabel *> keys = ring->ringKeys();
+    const QList<DeviceViewSceneKey *> keys = DeviceViewKeys::of(ring->ringKeys());
     PluginActionLookup *plugins = PluginActionLookup::instance();
-    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(keys))) {
+    for (DeviceViewSceneKey *key : keys) {
         if (!key || !key->haveAction()
             || (plugins && plugins->isPluginRemoved(key->getCurrentDeviceUUID(), key->getActionUUID())))
             continue;
@@ -268,7 +268,7 @@ void KXDeviceDisplayWidget::loadActionRingScene(const ActionData &action)
                       d->m_pages->getCurrentMainProfileName(), d->m_pages->getCurrentMainProfilePath());
     // The ring's keys belong to the dial-pad widget: they carry the ring's scene as well, so
     // what is edited on them is stored there.
-    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(keys))) {
+    for (DeviceViewSceneKey *key : keys) {
         if (!key || d->m_labels.contains(DeviceViewKeys::labelOf(key)))
             continue;
         key->setCurrentProfileName(scene.folderName);
@@ -276,5 +276,5 @@ void KXDeviceDisplayWidget::loadActionRingScene(const ActionData &action)
         key->setCurrentMainProfileName(d->m_pages->getCurrentMainProfileName());
         key->setCurrentMainProfilePath(d->m_pages->getCurrentMainProfilePath());
     }
-    updateActionData(scene, true, &keys);
+    loadSceneIntoKeys(scene, true, keys);
 }

@@ -80,11 +80,6 @@ void KXDeviceDisplayWidget::setModeAreas(QWidget *keyArea, QWidget *screensaverA
     d->m_gifArea = gifArea;
 }
 
-void KXDeviceDisplayWidget::setHiddenExtraKey(KXActionCanvasLabel *key)
-{
-    d->setHiddenExtraKey(DeviceViewKeyRef(key));
-}
-
 KXActionCanvasLabel *KXDeviceDisplayWidget::hiddenExtraKey() const
 {
     return d->hiddenExtraKey().label();
@@ -92,6 +87,12 @@ KXActionCanvasLabel *KXDeviceDisplayWidget::hiddenExtraKey() const
 
 void KXDeviceDisplayWidget::updateActionData(const ProfileData &profile, bool refresh,
                                              QList<KXActionCanvasLabel *> *keys)
+{
+    loadSceneIntoKeys(profile, refresh, DeviceViewKeys::of(keys ? *keys : allKeyLabels()));
+}
+
+void KXDeviceDisplayWidget::loadSceneIntoKeys(const ProfileData &profile, bool refresh,
+                                              const QList<DeviceViewSceneKey *> &keySet)
 {
     const bool displayMode = isDisplayModeModel(d->m_modelKey);
     if (displayMode) {
@@ -106,20 +107,19 @@ void KXDeviceDisplayWidget::updateActionData(const ProfileData &profile, bool re
     KXProfileManager *store = KXProfileManager::instance();
     const QMap<QString, QJsonObject> settings = store->lastEditedSettings();
     const QMap<QString, int> pageIndexes = store->lastEditedPageIndexes();
-    const QList<KXActionCanvasLabel *> keySet = keys ? *keys : allKeyLabels();
     const QList<ActionData> actions = profile.getActionDataList();
 
     const int brightness = d->m_controller ? d->m_controller->brightness() : 0;
     // The sound server is asked only when a key shows the level.
     std::optional<int> microphone;
 
-    for (DeviceViewSceneKey *key : DeviceViewKeys::of(keySet)) {
+    for (DeviceViewSceneKey *key : keySet) {
         if (key && !isCardSubItemKey(key) && key->getLocation() != kStripItemLocation)
             key->resetActionData(false);
     }
 
     const DeviceOriginType family = DeviceDatasheet::getOriginType(d->m_modelKey);
-    for (DeviceViewSceneKey *key : DeviceViewKeys::of(keySet)) {
+    for (DeviceViewSceneKey *key : keySet) {
         if (!key || isCardSubItemKey(key))
             continue;
         const QString coordinates = key->getActionData().coordinates;

@@ -2,7 +2,6 @@
 
 #include "deviceview/virtualdevicebtn.h"
 #include "deviceview/virtualdevicelabel.h"
-#include "deviceview/deviceviewkeys.h"
 #include "keys/deviceviewkey.h"
 
 #include <QGridLayout>
@@ -48,9 +47,12 @@ quint32 VirtualDeviceWidget::filletMask(bool left, bool up, bool right, bool dow
 
 bool VirtualDeviceWidget::keyHasAction(int index) const
 {
-    if (!m_keys || index < 0 || index >= m_keys->size())
+    if (!m_keys)
         return false;
-    const DeviceViewSceneKey *key = DeviceViewKeys::of(m_keys->at(index));
+    const QList<DeviceViewSceneKey *> keys = m_keys();
+    if (index < 0 || index >= keys.size())
+        return false;
+    const DeviceViewSceneKey *key = keys.at(index);
     return key && key->haveAction();
 }
 
@@ -163,7 +165,7 @@ void VirtualDeviceWidget::showEvent(QShowEvent *event)
 {
     // The faces show what the keys show now, and the layout follows their actions.
     if (m_keys) {
-        for (DeviceViewSceneKey *key : DeviceViewKeys::of(*m_keys)) {
+        for (DeviceViewSceneKey *key : m_keys()) {
             if (key)
                 key->sendThisPixmap();
         }

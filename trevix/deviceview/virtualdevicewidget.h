@@ -5,7 +5,9 @@
 #include <QPoint>
 #include <QWidget>
 
-class KXActionCanvasLabel;
+#include <functional>
+
+class DeviceViewSceneKey;
 class QGridLayout;
 class VirtualDeviceLabel;
 
@@ -30,8 +32,9 @@ public:
     const QList<VirtualDeviceLabel *> &getVirtualDeviceLabelsV() const { return m_cells; }
     void insertCell(int index, VirtualDeviceLabel *cell) { m_cells.insert(index, cell); }
     VirtualDeviceLabel *takeCell(int index);
-    // The key list of the owning grid (not owned; it outlives the window's use of it).
-    void updateLabelVector(const QList<KXActionCanvasLabel *> *keys) { m_keys = keys; }
+    // The keys of the owning grid, read when the window lays out or shows (the grid outlives
+    // the window's use of it).
+    void setKeySource(std::function<QList<DeviceViewSceneKey *>()> keys) { m_keys = std::move(keys); }
     int savedTransparency() const { return m_transparency; }
     bool hidesEmptyKeys() const { return m_hideEmptyKeys; }
     // The fillet mask of an empty cell from its four neighbours (see VirtualDeviceLabel::setArcs).
@@ -62,7 +65,7 @@ private:
     int m_cellSize = -1;
     QList<VirtualDeviceLabel *> m_cells;
     QGridLayout *m_grid = nullptr;
-    const QList<KXActionCanvasLabel *> *m_keys = nullptr;
+    std::function<QList<DeviceViewSceneKey *>()> m_keys;
     int m_transparency = 100;
     bool m_hideEmptyKeys = true;
 };

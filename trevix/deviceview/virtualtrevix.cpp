@@ -4,6 +4,7 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "common/virtualtrevixconfig.h"
 #include "devicemodels/devicemodelrecord.h"
+#include "deviceview/deviceviewkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "devicecontrol/devicecontroller.h"
 #include "deviceview/virtualdevicelabel.h"
@@ -28,7 +29,7 @@ VirtualTrevix::VirtualTrevix(KXDeviceDisplayWidget *view, DeviceController *cont
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_window = new VirtualDeviceWidget;
-    m_window->updateLabelVector(&m_keys);
+    m_window->setKeySource([this] { return DeviceViewKeys::of(m_keys); });
 }
 
 VirtualTrevix::~VirtualTrevix()
@@ -175,7 +176,6 @@ bool VirtualTrevix::setRCLayout(int rows, int columns, bool store)
         layout.insert(QStringLiteral("Row"), rows);
         KXProfileManager::instance()->setJsonValue(QStringLiteral("RCLayout"), layout);
     }
-    m_window->updateLabelVector(&m_keys);
     m_window->setRows(rows);
     m_window->setColumns(columns);
     refreshFaces();
