@@ -435,6 +435,11 @@ void Trevix::setTrayAvailableQuery(std::function<bool()> query) { d->trayAvailab
 
 void Trevix::setApplicationExit(std::function<void(int)> exit) { d->applicationExit = std::move(exit); }
 
+void Trevix::setRestartStart(std::function<void(const QString &, const QStringList &)> start)
+{
+    d->restartStart = std::move(start);
+}
+
 QWidget *Trevix::iconLibraryWindow() const { return d->iconLibrary; }
 
 KXPropertyAnimationTips *Trevix::animationTips() const { return d->tips; }

@@ -273,6 +273,10 @@ public:
     // How quitApp leaves the event loop; QCoreApplication::exit by default. (An exit outside
     // a running loop makes every later local loop return at once: tests record it instead.)
     void setApplicationExit(std::function<void(int)> exit);
+    // How a restart asked of this window starts the new instance once the window goes; by
+    // default the program itself at the process's exit. (A test program would start itself
+    // again with every test: tests record the request instead.)
+    void setRestartStart(std::function<void(const QString &program, const QStringList &arguments)> start);
 
     QWidget *iconLibraryWindow() const;
     KXPropertyAnimationTips *animationTips() const;

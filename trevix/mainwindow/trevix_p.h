@@ -83,6 +83,7 @@ struct TrevixPrivate
     QPointer<QDialog> exitDialog;
     std::function<bool()> trayAvailable;
     std::function<void(int)> applicationExit;
+    std::function<void(const QString &, const QStringList &)> restartStart;
     QPointer<QWidget> iconLibrary;
     KXPropertyAnimationTips *tips = nullptr;
     QTimer *packetRateTimer = nullptr;

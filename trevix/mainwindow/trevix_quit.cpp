@@ -335,8 +335,11 @@ Trevix::~Trevix()
             application->closeLocalServer();
         // The new instance starts once this process has shut its browser down (when the
         // application object goes), so it never holds the old browser's helpers alive.
-        startAfterExit(QCoreApplication::applicationFilePath(), restartArguments(QCoreApplication::arguments()),
-                       QCoreApplication::applicationDirPath());
+        const QStringList arguments = restartArguments(QCoreApplication::arguments());
+        if (d->restartStart)
+            d->restartStart(QCoreApplication::applicationFilePath(), arguments);
+        else
+            startAfterExit(QCoreApplication::applicationFilePath(), arguments, QCoreApplication::applicationDirPath());
     }
     // The panes and the window's other children go in the order Qt would delete them, but
     // while the window's state is still there: they may signal the window as they go.

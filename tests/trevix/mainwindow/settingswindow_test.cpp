@@ -230,6 +230,8 @@ TEST_F(MainWindowTest, TheResetBoxesOfTheSettingsDeleteNothingButOnOk)
         makeWindow();
         int exits = 0;
         window->setApplicationExit([&exits](int) { ++exits; });
+        int restarts = 0;
+        window->setRestartStart([&restarts](const QString &, const QStringList &) { ++restarts; });
         KXSetting *setting = window->settingWindow();
         ASSERT_NE(setting, nullptr);
         auto *resetData = setting->findChild<QPushButton *>(QStringLiteral("resetDataButton"));
@@ -264,6 +266,7 @@ TEST_F(MainWindowTest, TheResetBoxesOfTheSettingsDeleteNothingButOnOk)
         EXPECT_TRUE(Utilities::isResetData());
         EXPECT_EQ(exits, 1);
         window.reset();
+        EXPECT_EQ(restarts, 1);
         quitWindow();
     }
     KXCoreConfiguration::setCoreConfigurationFilePath(QString());
