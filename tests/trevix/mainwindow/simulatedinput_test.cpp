@@ -45,6 +45,9 @@ protected:
         Utilities::saveCurrentDevice(model);
         Utilities::saveCurrentSerialNumber(serial());
         makeWindow();
+        // The desktop's lock is this test's own: other test programs broadcast screen-saver
+        // changes on the shared session bus, and a locked screen holds a Grelp's knobs back.
+        window->canvas()->setScreenLockQuery([] { return false; });
         window->connectToDevices();
         EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return view() && simulated->isOpen(); }, kWaitMs));
         // After the window: the plug-in manager it starts installs its own lookup. The built-in
