@@ -28,6 +28,11 @@ endfunction()
 # of its own (another platform, a display): tests/<program>/<area>/<variant>/ becomes
 # test_<program>_<area>_<variant>, and its files stay out of the area's program. Other
 # subfolders (fixtures, data) belong to the folder's program.
+# TREVIX_TEST_LAUNCHER: a command every test program runs under, given the program's name and
+# its file (scripts/test-asan.sh keeps each program's sanitizer reports apart with it).
+# TREVIX_TEST_TIMEOUT: the seconds ctest gives one program.
+set(TREVIX_TEST_LAUNCHER "" CACHE STRING "Command each test program runs under: <command> <name> <file> [arguments]")
+set(TREVIX_TEST_TIMEOUT 600 CACHE STRING "Seconds ctest gives one test program")
 function(trevix_add_test_folder dir prefix)
   cmake_parse_arguments(ARG "PLAIN_MAIN" "" "LIBS" ${ARGN})
   get_filename_component(area ${dir} NAME)
@@ -92,10 +97,14 @@ function(trevix_add_test_folder dir prefix)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
     set(labels offscreen)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  if(TREVIX_TEST_LAUNCHER)
+    add_test(NAME ${name} COMMAND ${TREVIX_TEST_LAUNCHER} ${name} $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   # A program that ran passes or fails on its cases; the cases it skipped are listed by name
   # and reason by the test mains (tests/support/skipreport.h) and at the end of scripts/test.sh.
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT 600)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT ${TREVIX_TEST_TIMEOUT})
   # Programs on the one X server take turns: windows of one would catch the simulated
   # clicks and keys another sends.
   set(locks)
