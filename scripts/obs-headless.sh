@@ -60,11 +60,15 @@ done
 # at random and kept only once this X server holds it: two of these started at the same
 # moment (two test runs on one machine) would otherwise both pick the first free number, and
 # one of them fail.
+# TREVIX_OBS_PRELOAD: a library OBS loads first (the sanitizers' run-time, when the module is
+# built with them; scripts/test-asan.sh).
+preload=()
+if [ -n "${TREVIX_OBS_PRELOAD:-}" ]; then preload=(env "LD_PRELOAD=$TREVIX_OBS_PRELOAD"); fi
 for _ in 1 2 3 4 5 6 7 8; do
   display=$(( 100 + RANDOM % 800 ))
   [ -e "/tmp/.X$display-lock" ] && continue
   HOME="$home" LIBGL_ALWAYS_SOFTWARE=1 setsid xvfb-run -n "$display" --server-args="-screen 0 1280x800x24" \
-    obs --multi --disable-shutdown-check --minimize-to-tray >"$home/obs.log" 2>&1 </dev/null &
+    "${preload[@]}" obs --multi --disable-shutdown-check --minimize-to-tray >"$home/obs.log" 2>&1 </dev/null &
   wrapper=$!
   for _ in $(seq 400); do
     kill -0 "$wrapper" 2>/dev/null || break

@@ -38,10 +38,23 @@ declare -A cannot_run=()
 # QtWebEngine frees its page objects through a base class without a virtual destructor
 # (QWebEnginePagePrivate::~QWebEnginePagePrivate, all in Qt's own library), and this check
 # cannot be suppressed by library. Leaks are reported at the end of each program, except what
-# scripts/lsan.supp names (outside the project).
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1:new_delete_type_mismatch=0:log_exe_name=1:log_path=$REPORTS/other/report"
-export LSAN_OPTIONS="suppressions=$PROJECT_ROOT/scripts/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_exe_name=1:log_path=$REPORTS/other/report"
+# scripts/lsan.supp names (outside the project). Allocation stacks are unwound by frame
+# pointers: they end at the first frame inside a library built without them (most of Debian's),
+# so a leak inside one shows that library's frames only. For the whole stack, run a program
+# with ASAN_OPTIONS=fast_unwind_on_malloc=0, which is several times slower and can hang a
+# program whose OpenGL driver compiles code (the unwinder then allocates under its own lock).
+# Options of your own (ASAN_OPTIONS, LSAN_OPTIONS, UBSAN_OPTIONS) come after these and win.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1:new_delete_type_mismatch=0:log_exe_name=1:log_path=$REPORTS/other/report${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$PROJECT_ROOT/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_exe_name=1:log_path=$REPORTS/other/report${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+# The sanitizer's dlopen stands between a program and the loader, which then searches the
+# sanitizer's run path instead of the program's: the library the lazy-loading tests build into
+# their own folder is found through the library path instead.
+export LD_LIBRARY_PATH="$BUILD_DIR/tests/lazylibrary${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+# OBS Studio is not built with the sanitizers; the module it loads in the in-OBS tests needs
+# their run-time as the first library of the program (scripts/obs-headless.sh preloads it).
+TREVIX_OBS_PRELOAD="$(gcc -print-file-name=libasan.so)"
+export TREVIX_OBS_PRELOAD
 export TREVIX_SANITIZER_REPORTS="$REPORTS"
 rm -rf "$REPORTS"
 mkdir -p "$REPORTS/other"
