@@ -225,7 +225,8 @@ void KXIconLibrary::requestUpadteIconPack(const QString &name, const QString &fo
     KXIconListWidget *old = m_grids.at(index);
     KXIconListWidget *grid = newGrid(name, folderPath, false);
     m_grids[index] = grid;
-    m_contentLayout->replaceWidget(old, grid);
+    // The old grid's layout item is handed back to us.
+    delete m_contentLayout->replaceWidget(old, grid);
     old->stopIconLoading();
     old->hide();
     old->deleteLater();

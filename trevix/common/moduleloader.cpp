@@ -13,6 +13,8 @@ ModuleLoader::ModuleLoader(const Names &names) : m_names(names)
 {
 }
 
+ModuleLoader::~ModuleLoader() = default;
+
 QString ModuleLoader::path() const
 {
     const QString chosen = qEnvironmentVariable(m_names.environmentVariable);
@@ -80,13 +82,12 @@ void *ModuleLoader::load(void *(*call)(QFunctionPointer entry))
     // Libraries mapped on the worker are found loaded: the load below only resolves.
     if (m_mapping.valid())
         m_mapping.wait();
-    auto *library = new QLibrary(file);
+    auto library = std::make_unique<QLibrary>(file);
     // Every symbol now, so a module that does not fit this program fails here, not later.
     library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!library->load()) {
         qCritical().noquote() << QStringLiteral("The %1 module could not be loaded; %2:").arg(name, withoutIt)
                               << library->errorString();
-        delete library;
         return nullptr;
     }
     const QFunctionPointer entry = library->resolve(m_names.entryPoint);
@@ -94,10 +95,11 @@ void *ModuleLoader::load(void *(*call)(QFunctionPointer entry))
     if (!m_module) {
         qCritical().noquote() << QStringLiteral("The %1 module has no entry point; %2:").arg(name, withoutIt) << file;
         library->unload();
-        delete library;
         return nullptr;
     }
     qInfo().noquote() << QStringLiteral("%1%2 module loaded:").arg(name.left(1).toUpper(), name.mid(1)) << file;
-    // Kept loaded for the rest of the run: what the module made lives in it.
+    // Kept loaded for the rest of the run (what the module made lives in it): the handle goes
+    // with this loader, and a QLibrary that goes without unload() leaves its library loaded.
+    m_library = std::move(library);
     return m_module;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <future>
+#include <memory>
 
 class QLibrary;
 
@@ -30,6 +31,8 @@ public:
     };
 
     explicit ModuleLoader(const Names &names);
+    // The module stays loaded: only the handle on it goes.
+    ~ModuleLoader();
 
     QString path() const;
     // Maps the module and its libraries on a worker thread (their initialisers run there), so
@@ -58,5 +61,7 @@ private:
     mutable QMutex m_mutex;
     void *m_module = nullptr;
     bool m_tried = false;
+    // The handle of the loaded module.
+    std::unique_ptr<QLibrary> m_library;
     std::shared_future<void> m_mapping;
 };
