@@ -37,6 +37,7 @@ protected:
         environment.controlDeviceList = TestEnvironment::writeFile(
             TestEnvironment::currentHome() + QStringLiteral("/ControlDevList.json"),
             R"({"devices":[{"id":"Mundrik","is_on":true},{"id":"Yandrel","is_on":true}]})");
+        window.reset(); // a window of an earlier start refers to that start's controller
         controller = std::make_unique<FlashwrightController>(lubrec, trevix, false, -1, -1, device, QString(), QString(),
                                                              false, environment);
         window = std::make_unique<bringToForeground>(nullptr, *controller);

@@ -58,6 +58,9 @@ protected:
             TestEnvironment::currentHome() + QStringLiteral("/ControlDevList.json"),
             R"({"devices":[{"id":"Lubrec","is_on":true},{"id":"VarnokPro","is_on":true}]})");
         const bool named = launch.lubrec || launch.trevix;
+        // A window of an earlier start refers to that start's controller, which refers to its starter.
+        window.reset();
+        controller.reset();
         controller = std::make_unique<FlashwrightController>(launch.lubrec, launch.trevix, false, -1, -1,
                                                              named ? launch.device : QString(), QString(), QString(),
                                                              launch.hidden, environment);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "testenvironment.h"
 
 namespace {
@@ -48,11 +50,12 @@ TEST(SystemMonitorPlugin, RegistersAndTitlesAKeyAsSoonAsItAppears)
         GTEST_SKIP() << "Node.js is not installed";
     QWebSocketServer server("test", QWebSocketServer::NonSecureMode);
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-    QWebSocket *plugin = nullptr;
+    // The server hands each connection over to its caller.
+    std::unique_ptr<QWebSocket> plugin;
     QStringList frames;
     QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
-        plugin = server.nextPendingConnection();
-        QObject::connect(plugin, &QWebSocket::textMessageReceived, [&](const QString &text) { frames << text; });
+        plugin.reset(server.nextPendingConnection());
+        QObject::connect(plugin.get(), &QWebSocket::textMessageReceived, [&](const QString &text) { frames << text; });
     });
     QProcess node;
     node.setWorkingDirectory(TestEnvironment::sourceDir()

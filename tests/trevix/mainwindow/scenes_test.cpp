@@ -37,6 +37,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 QString folderOf(int index)
@@ -249,11 +251,11 @@ TEST_F(MainWindowTest, ASceneMadeInThisRunIsListedInTheSettingsAndCanBeRemovedFr
     for (const QString &name : after)
         if (!before.contains(name))
             created = name;
-    const ProfileInformation *shownScene = nullptr;
+    std::optional<ProfileInformation> shownScene;
     for (const ProfileInformation &scene : KXProfileManager::instance()->getManifestProfileNameList().value("Tazmer"))
         if (scene.folderName == created)
-            shownScene = &scene;
-    ASSERT_NE(shownScene, nullptr);
+            shownScene = scene;
+    ASSERT_TRUE(shownScene.has_value());
     const QString createdName = shownScene->Name;
 
     // Settings > Scenes lists it beside the scene there was.

@@ -209,7 +209,10 @@ TEST_F(MissingPluginCheck, ANoAnswerWithinTheWaitOffersARetry)
     SceneMissingPluginsDialog::checkImportedScene(scene, nullptr);
     EXPECT_EQ(kind, QStringLiteral("missingPluginsRetry"));
     stall = false;
-    // Declining released the ids: the next import asks again at once.
+    // Declining released the ids: the next import asks again at once (and its answer is
+    // waited for as long as in the other tests: a failed query would open the retry box, which
+    // the answer below does not close).
+    SceneMissingPluginsDialog::setQueryTimeoutMs(10000);
     const int before = requests.load();
     answer = reply(200, QJsonArray{});
     answerNextDialog(QStringLiteral("OK"));

@@ -38,9 +38,13 @@ QString writeArchive(const QString &path, const QList<RawEntry> &entries)
         if (entry.directory) {
             index = zip_dir_add(archive, entry.name.constData(), ZIP_FL_ENC_UTF_8);
         } else {
-            auto *copy = static_cast<char *>(malloc(size_t(qMax<qsizetype>(entry.content.size(), 1))));
-            memcpy(copy, entry.content.constData(), size_t(entry.content.size()));
-            zip_source_t *source = zip_source_buffer(archive, copy, zip_uint64_t(entry.content.size()), 1);
+            // libzip takes over a buffer it is given to free, but keeps none of an empty one.
+            char *copy = nullptr;
+            if (!entry.content.isEmpty()) {
+                copy = static_cast<char *>(malloc(size_t(entry.content.size())));
+                memcpy(copy, entry.content.constData(), size_t(entry.content.size()));
+            }
+            zip_source_t *source = zip_source_buffer(archive, copy, zip_uint64_t(entry.content.size()), copy != nullptr);
             index = zip_file_add(archive, entry.name.constData(), source, ZIP_FL_ENC_UTF_8);
         }
         EXPECT_GE(index, 0) << entry.name.constData();
