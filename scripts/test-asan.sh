@@ -20,14 +20,18 @@ REPORTS="$BUILD_DIR/sanitizer-reports"
 # and Debian's cpp-httplib carries none for httplib::Server, so the programs that serve HTTP
 # through it cannot be linked with it. Floats converted to integers out of range are checked
 # too (not part of "undefined" in GCC). Line tables (-g1) are enough for the reports; full
-# debug information would make this build folder several times larger.
+# debug information would make this build folder several times larger. Every program keeps
+# its libraries mapped to its end (scripts/asan-keepmapped.c), so leak frames keep their names.
 sanitize="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize=vptr"
 sanitize+=" -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer"
+mkdir -p "$BUILD_DIR"
+cc -O1 -c "$PROJECT_ROOT/scripts/asan-keepmapped.c" -o "$BUILD_DIR/asan-keepmapped.o"
 link="-fsanitize=address,undefined"
+exe_link="$link $BUILD_DIR/asan-keepmapped.o -Wl,--export-dynamic-symbol=dlclose"
 configure_and_build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-  -DCMAKE_EXE_LINKER_FLAGS="$link" -DCMAKE_SHARED_LINKER_FLAGS="$link" -DCMAKE_MODULE_LINKER_FLAGS="$link" \
+  -DCMAKE_EXE_LINKER_FLAGS="$exe_link" -DCMAKE_SHARED_LINKER_FLAGS="$link" -DCMAKE_MODULE_LINKER_FLAGS="$link" \
   -DTREVIX_TEST_LAUNCHER="$PROJECT_ROOT/scripts/asan-launch.sh" -DTREVIX_TEST_TIMEOUT=1800
 
 # Programs that cannot run under the sanitizers, each with its reason.
@@ -56,6 +60,9 @@ export LD_LIBRARY_PATH="$BUILD_DIR/tests/lazylibrary${LD_LIBRARY_PATH:+:$LD_LIBR
 TREVIX_OBS_PRELOAD="$(gcc -print-file-name=libasan.so)"
 export TREVIX_OBS_PRELOAD
 export TREVIX_SANITIZER_REPORTS="$REPORTS"
+# Sanitized programs run several times slower: the tests' waits get longer limits (a wait still
+# ends as soon as what it waits for happens).
+export TREVIX_TEST_WAIT_FACTOR="${TREVIX_TEST_WAIT_FACTOR:-4}"
 rm -rf "$REPORTS"
 mkdir -p "$REPORTS/other"
 

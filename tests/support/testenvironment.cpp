@@ -148,7 +148,10 @@ QByteArray TestEnvironment::readFile(const QString &path)
 
 bool TestEnvironment::processEventsUntil(const std::function<bool()> &condition, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
+    // A slow build (the sanitizers' run of scripts/test-asan.sh) gives every limit this factor;
+    // the wait still ends as soon as its condition holds.
+    static const int factor = qMax(1, qEnvironmentVariableIntValue("TREVIX_TEST_WAIT_FACTOR"));
+    QDeadlineTimer deadline(timeoutMs > 0 ? qint64(timeoutMs) * factor : qint64(timeoutMs));
     while (!condition()) {
         if (deadline.hasExpired())
             return false;

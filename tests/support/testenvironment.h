@@ -39,7 +39,8 @@ QByteArray readFile(const QString &path);
 // test main calls it; a test that sets an application proxy of its own calls it again after.
 void keepConnectionsOnLoopback();
 
-// Runs the event loop until the condition holds; false when timeoutMs passes first.
+// Runs the event loop until the condition holds; false when timeoutMs passes first (times
+// TREVIX_TEST_WAIT_FACTOR when set: the sanitizers' run is several times slower).
 bool processEventsUntil(const std::function<bool()> &condition, int timeoutMs);
 
 } // namespace TestEnvironment

@@ -12,20 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-// Under AddressSanitizer the libraries stay mapped until the program ends: the leak check runs
-// then and names each frame of a block's allocation by its library, and a library unloaded
-// before (the OpenGL driver goes with the application object) leaves frames without a name,
-// which no entry of scripts/lsan.supp could name. The program's own dlclose comes first for
-// every library, so none is unloaded.
-extern "C" int dlclose(void *) noexcept
-{
-    return 0;
-}
-#endif
-
 namespace {
 
 class IsolatedDataListener : public ::testing::EmptyTestEventListener
