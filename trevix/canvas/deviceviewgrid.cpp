@@ -7,6 +7,7 @@
 #include "scenes/kxprofilemanager.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QJsonObject>
 
 QList<KXActionCanvasLabel *> DeviceViewGrid::initWidget(KXDeviceDisplayWidget *view, const QString &modelKey,
@@ -14,7 +15,13 @@ QList<KXActionCanvasLabel *> DeviceViewGrid::initWidget(KXDeviceDisplayWidget *v
 {
     Q_UNUSED(direction)
     QList<KXActionCanvasLabel *> keys;
-    auto *grid = new QGridLayout(view);
+    // The view already stands in its own layout: the grid takes the family's place in its main
+    // row (a layout made on the view itself would be refused, and its keys left unplaced).
+    auto *grid = new QGridLayout;
+    if (QHBoxLayout *row = view->mainRow())
+        row->insertLayout(row->count() - 1, grid);
+    else
+        view->setLayout(grid);
     grid->setContentsMargins(12, 12, 12, 12);
     grid->setSpacing(8);
     const QString serial = view->getCurrentDeviceSerialNumber();

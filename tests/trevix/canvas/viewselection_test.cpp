@@ -17,6 +17,8 @@
 #include <QJsonDocument>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 
 class ViewSelectionTest : public CanvasFixture
@@ -55,6 +57,52 @@ TEST_F(ViewSelectionTest, SelectingADeviceShowsOnlyItsViewAndMakesOneWhenMissing
     canvas->updateDisplayWidgetData("Tazmer", "B");
     canvas->updateDisplayWidgetData("Tazmer", "Z");
     EXPECT_EQ(pages.count(), 2);
+}
+
+// A model whose family lays out no keys of its own gets the plain key grid inside its view's
+// main row: each key in a place of its own, and no layout refused (which would leave the keys
+// piled up in the corner and the grid lost).
+namespace {
+QStringList *g_warnings = nullptr;
+}
+
+TEST_F(ViewSelectionTest, AModelWithoutAFamilyLayoutGetsItsKeysInTheGrid)
+{
+    QStringList warnings;
+    g_warnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type == QtWarningMsg && g_warnings)
+            g_warnings->append(text);
+    });
+    int gridViews = 0;
+    for (const QString &model : SimulatedDeviceStartup::offeredModels()) {
+        SCOPED_TRACE(model.toStdString());
+        warnings.clear();
+        KXDeviceDisplayWidget *made = canvas->createDeviceWidget(model, "A");
+        if (!made)
+            continue;
+        for (const QString &warning : std::as_const(warnings))
+            EXPECT_FALSE(warning.contains(QLatin1String("already has a layout"))) << warning.toStdString();
+        // The grid's keys, by the names it gives them.
+        const QList<KXActionCanvasLabel *> keys = made->findChildren<KXActionCanvasLabel *>(
+            QRegularExpression(QStringLiteral("^ActionCanvasLabel_\\d+$")), Qt::FindDirectChildrenOnly);
+        if (keys.size() > 1) {
+            ++gridViews;
+            made->resize(1200, 800);
+            made->show();
+            QApplication::processEvents();
+            QSet<QPair<int, int>> places;
+            for (KXActionCanvasLabel *key : keys) {
+                EXPECT_TRUE(made->rect().contains(key->geometry())) << key->objectName().toStdString();
+                places.insert({key->x(), key->y()});
+            }
+            EXPECT_EQ(places.size(), keys.size());
+        }
+        made->hide();
+    }
+    qInstallMessageHandler(previous);
+    g_warnings = nullptr;
+    EXPECT_GT(gridViews, 0) << "no model shows the plain grid";
 }
 
 // A device that arrives while another is chosen gets its view hidden, whether the window's
