@@ -197,6 +197,7 @@ void KXSetting::assemblePages()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(d->m_tabBarHolder);
+    d->m_tabBarHolder = nullptr; // the window's layout owns it now
     layout->addLayout(pageRow);
 
     d->m_generalButton->setChecked(true);
@@ -225,8 +226,10 @@ void KXSetting::assemblePages()
 
 KXSetting::~KXSetting()
 {
-    // A Device page left half built: its rows' layout has no owner yet.
+    // A Device page left half built: its rows' layout has no owner yet; nor has the tab bar's
+    // before the pages are assembled.
     delete d->m_devicePageContent;
+    delete d->m_tabBarHolder;
     d->m_layoutChoice.reset();
     if (d->m_updater) {
         d->m_updater->close();
