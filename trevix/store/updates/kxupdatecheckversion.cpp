@@ -11,9 +11,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QList>
 #include <QProcess>
 
 namespace {
+
+// Upgraders let go while they run: kept here to the program's end, never destroyed (a
+// QProcess destroyed while running kills its process).
+QList<QProcess *> &upgradersLetGo()
+{
+    static auto *const kept = new QList<QProcess *>;
+    return *kept;
+}
 
 } // namespace
 
@@ -60,6 +69,7 @@ kxUpdateCheckVersion::~kxUpdateCheckVersion()
     if (m_process) {
         m_process->disconnect(this);
         m_process->setParent(nullptr);
+        upgradersLetGo().append(m_process);
         m_process = nullptr;
     }
     if (m_heldDevice)
