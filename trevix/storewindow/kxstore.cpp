@@ -63,7 +63,7 @@ KXStore::~KXStore()
     const auto downloads = std::exchange(m_downloads, {});
     for (const Running &running : downloads)
         delete running.downloader;
-    // The sockets belong to the server, which the widget base would delete after this
+    // The sockets are the window's children, which the widget base deletes after this
     // object's members are gone: their close must not reach the socket list then.
     for (const QPointer<QWebSocket> &socket : std::exchange(m_sockets, {})) {
         if (socket)
@@ -126,6 +126,8 @@ void KXStore::startBridge()
 void KXStore::onNewConnection()
 {
     while (QWebSocket *socket = m_server->nextPendingConnection()) {
+        // The server hands each connection over: the window keeps it.
+        socket->setParent(this);
         const QString expected = originOf(m_storeUrl);
         // Any page in any browser, and any local program, could reach this port: only the
         // store page this window loaded may use it.
