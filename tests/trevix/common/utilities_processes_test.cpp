@@ -20,29 +20,40 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 #include "testenvironment.h"
 
 namespace {
 
-// Records what would have been opened or started, from whichever thread.
+// Records what would have been opened or started, from whichever thread. What it records
+// into is shared with the handlers: a launch thread may still be inside one when a test that
+// saw its event ends and takes the recorder with it.
 class LaunchRecorder
 {
+    struct Records
+    {
+        QMutex mutex;
+        QStringList urls;
+        QList<QStringList> programs;
+        QSemaphore events;
+    };
+
 public:
     LaunchRecorder(std::function<bool(const QUrl &)> answer = [](const QUrl &) { return true; })
     {
-        DesktopLauncher::setUrlHandler([this, answer](const QUrl &url) {
+        DesktopLauncher::setUrlHandler([records = m_records, answer](const QUrl &url) {
             const bool ok = answer(url);
-            QMutexLocker lock(&mutex);
-            urls << url.toString();
-            events.release();
+            QMutexLocker lock(&records->mutex);
+            records->urls << url.toString();
+            records->events.release();
             return ok;
         });
-        DesktopLauncher::setProgramStarter([this](const QString &program, const QStringList &arguments) {
-            QMutexLocker lock(&mutex);
-            programs << (QStringList{program} + arguments);
-            events.release();
+        DesktopLauncher::setProgramStarter([records = m_records](const QString &program, const QStringList &arguments) {
+            QMutexLocker lock(&records->mutex);
+            records->programs << (QStringList{program} + arguments);
+            records->events.release();
             return true;
         });
     }
@@ -52,12 +63,15 @@ public:
         DesktopLauncher::setProgramStarter({});
     }
     // Waits for n events; the limit only ends a failing test.
-    bool waitFor(int n) { return events.tryAcquire(n, 10000); }
+    bool waitFor(int n) { return m_records->events.tryAcquire(n, 10000); }
 
-    QMutex mutex;
-    QStringList urls;
-    QList<QStringList> programs;
-    QSemaphore events;
+private:
+    const std::shared_ptr<Records> m_records = std::make_shared<Records>();
+
+public:
+    QMutex &mutex = m_records->mutex;
+    QStringList &urls = m_records->urls;
+    QList<QStringList> &programs = m_records->programs;
 };
 
 QString writeDesktopFile(const QString &name, const QByteArray &content)

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QWebSocketServer>
 
+#include <memory>
+
 using namespace KeyTest;
 
 namespace {
@@ -180,11 +182,12 @@ TEST_F(KeyDelete, TheInspectorsConnectionClosesNormally)
     QWebSocketServer server(QStringLiteral("inspector"), QWebSocketServer::NonSecureMode);
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     QWebSocket inspector;
-    QWebSocket *serverSide = nullptr;
-    QObject::connect(&server, &QWebSocketServer::newConnection, [&] { serverSide = server.nextPendingConnection(); });
+    // The server hands its connection over to us.
+    std::unique_ptr<QWebSocket> serverSide;
+    QObject::connect(&server, &QWebSocketServer::newConnection, [&] { serverSide.reset(server.nextPendingConnection()); });
     inspector.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort())));
     ASSERT_TRUE(SceneTest::processEventsUntil([&] { return serverSide && inspector.isValid(); }));
-    lookup.registrations.insert(QStringLiteral("pi-context"), serverSide);
+    lookup.registrations.insert(QStringLiteral("pi-context"), serverSide.get());
 
     auto target = storedKeyWithImage(2, QStringLiteral("pi.png"));
     target->setPropertyInspectorContext(QStringLiteral("pi-context"));

@@ -41,6 +41,7 @@ protected:
     void TearDown() override
     {
         plugin.close();
+        delete serverSide.data(); // the server hands its connection over to us
         MultiActionFixture::TearDown();
     }
 

@@ -45,6 +45,7 @@ protected:
         if (key)
             key->shutdownMultiActions();
         plugin.close();
+        delete serverSide.data(); // the server hands its connection over to us
         KeyFixture::TearDown();
     }
 

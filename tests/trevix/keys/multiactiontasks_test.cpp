@@ -140,4 +140,5 @@ TEST(MultiActionPluginMessages, SentInOrderOnTheGuiThreadAndDroppedForClosedSock
     processUntil([&] { return firstReceived.size() == 5; });
     EXPECT_EQ(firstReceived.last(), "m5");
     EXPECT_EQ(queue->pendingCount(), 0);
+    delete accepted.at(0); // the server hands its connections over to us
 }

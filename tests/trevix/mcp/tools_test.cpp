@@ -215,7 +215,7 @@ TEST(McpToolsFlattening, DescribeAndContext)
 
 TEST_F(McpToolsTest, AClientListsTheToolsAndTheServerInformation)
 {
-    startWithDevice(false);
+    ASSERT_NO_FATAL_FAILURE(startWithDevice(false));
     const auto [initialize, list] = asClient([](McpTestClient &client) {
         return std::make_pair(client.request("initialize", {{"protocolVersion", "2024-11-05"}}), client.request("tools/list"));
     });
@@ -236,7 +236,7 @@ TEST_F(McpToolsTest, AClientListsTheToolsAndTheServerInformation)
 
 TEST_F(McpToolsTest, WithoutAnOpenDeviceTheListIsEmptyAndARunFails)
 {
-    startWithDevice(false);
+    ASSERT_NO_FATAL_FAILURE(startWithDevice(false));
     const auto texts = asClient([](McpTestClient &client) {
         return std::make_pair(client.callTool("get_trevix_tool", json::object()),
                               client.callTool("use_trevix_tool", {{"context", "12345"}}));
@@ -247,7 +247,7 @@ TEST_F(McpToolsTest, WithoutAnOpenDeviceTheListIsEmptyAndARunFails)
 
 TEST_F(McpToolsTest, TheListHoldsEveryPageCardsAndStripsButNoHiddenMembers)
 {
-    startWithDevice();
+    ASSERT_NO_FATAL_FAILURE(startWithDevice());
     const auto text = asClient([](McpTestClient &client) { return client.callTool("get_trevix_tool", json::object()); });
     ASSERT_TRUE(text);
     // The scene's own page comes first (it is first in "Pages"); state 3 of two is state 0.
@@ -257,7 +257,7 @@ TEST_F(McpToolsTest, TheListHoldsEveryPageCardsAndStripsButNoHiddenMembers)
 
 TEST_F(McpToolsTest, UseAnswersWithTheTextsOfEachCase)
 {
-    startWithDevice();
+    ASSERT_NO_FATAL_FAILURE(startWithDevice());
     struct Case
     {
         json arguments;
@@ -284,7 +284,7 @@ TEST_F(McpToolsTest, UseAnswersWithTheTextsOfEachCase)
 
 TEST_F(McpToolsTest, AClientListsTheBrightnessKeyAndRunsItOnTheDevice)
 {
-    startWithDevice();
+    ASSERT_NO_FATAL_FAILURE(startWithDevice());
     simulated->clearRequests();
     for (const std::string context : {"12345", "1-2-3-4-5"}) {
         simulated->clearRequests();
@@ -303,7 +303,7 @@ TEST_F(McpToolsTest, AClientListsTheBrightnessKeyAndRunsItOnTheDevice)
 TEST_F(McpToolsTest, ASceneWithoutAPageListIsItsOwnPage)
 {
     writeScene(kPagelessScene, "SER-M", QJsonArray(), QJsonObject{{"0,2", action("4-4-4-4-4", "Own")}});
-    startWithDevice();
+    ASSERT_NO_FATAL_FAILURE(startWithDevice());
     simulated->clearRequests();
     const auto [list, run] = asClient([](McpTestClient &client) {
         return std::make_pair(client.callTool("get_trevix_tool", json::object()),
@@ -318,7 +318,7 @@ TEST_F(McpToolsTest, ASceneWithoutAPageListIsItsOwnPage)
 
 TEST_F(McpToolsTest, ABlockedWindowMakesARunFailInsteadOfRunningLate)
 {
-    startWithDevice();
+    ASSERT_NO_FATAL_FAILURE(startWithDevice());
     GuiThreadCall::setTimeout(std::chrono::milliseconds(200));
     simulated->clearRequests();
     // The GUI thread does not turn while the client asks: the call gives up and the step
@@ -338,7 +338,7 @@ TEST_F(McpToolsTest, ABlockedWindowMakesARunFailInsteadOfRunningLate)
 
 TEST_F(McpToolsTest, ConcurrentListsAndRunsFromSeveralClients)
 {
-    startWithDevice();
+    ASSERT_NO_FATAL_FAILURE(startWithDevice());
     constexpr int kClients = 4;
     std::vector<std::thread> threads;
     std::atomic<int> lists{0};
