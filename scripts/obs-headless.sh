@@ -61,9 +61,12 @@ done
 # moment (two test runs on one machine) would otherwise both pick the first free number, and
 # one of them fail.
 # TREVIX_OBS_PRELOAD: a library OBS loads first (the sanitizers' run-time, when the module is
-# built with them; scripts/test-asan.sh).
+# built with them; scripts/test-asan.sh). OBS itself is not built with them: the leaks it keeps
+# at its end are its own and go unchecked.
 preload=()
-if [ -n "${TREVIX_OBS_PRELOAD:-}" ]; then preload=(env "LD_PRELOAD=$TREVIX_OBS_PRELOAD"); fi
+if [ -n "${TREVIX_OBS_PRELOAD:-}" ]; then
+  preload=(env "LD_PRELOAD=$TREVIX_OBS_PRELOAD" "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0")
+fi
 for _ in 1 2 3 4 5 6 7 8; do
   display=$(( 100 + RANDOM % 800 ))
   [ -e "/tmp/.X$display-lock" ] && continue

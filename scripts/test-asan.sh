@@ -20,14 +20,17 @@ REPORTS="$BUILD_DIR/sanitizer-reports"
 # and Debian's cpp-httplib carries none for httplib::Server, so the programs that serve HTTP
 # through it cannot be linked with it. Floats converted to integers out of range are checked
 # too (not part of "undefined" in GCC). Line tables (-g1) are enough for the reports; full
-# debug information would make this build folder several times larger. Every program keeps
-# its libraries mapped to its end (scripts/asan-keepmapped.c), so leak frames keep their names.
+# debug information would make this build folder several times larger. Undefined behaviour
+# ends the program, except for the checks scripts/ubsan.supp names for headers outside the
+# project: those recover, so that a suppressed report can be skipped (an unsuppressed one
+# still ends the program, halt_on_error below). Every program links scripts/sanitizer-program.c.
 sanitize="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize=vptr"
-sanitize+=" -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer"
+sanitize+=" -fno-sanitize-recover=undefined,float-cast-overflow -fsanitize-recover=nonnull-attribute"
+sanitize+=" -fno-omit-frame-pointer"
 mkdir -p "$BUILD_DIR"
-cc -O1 -c "$PROJECT_ROOT/scripts/asan-keepmapped.c" -o "$BUILD_DIR/asan-keepmapped.o"
+cc -O1 -c "$PROJECT_ROOT/scripts/sanitizer-program.c" -o "$BUILD_DIR/sanitizer-program.o"
 link="-fsanitize=address,undefined"
-exe_link="$link $BUILD_DIR/asan-keepmapped.o -Wl,--export-dynamic-symbol=dlclose"
+exe_link="$link $BUILD_DIR/sanitizer-program.o -Wl,--export-dynamic-symbol=dlclose"
 configure_and_build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
@@ -50,13 +53,14 @@ declare -A cannot_run=()
 # Options of your own (ASAN_OPTIONS, LSAN_OPTIONS, UBSAN_OPTIONS) come after these and win.
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1:new_delete_type_mismatch=0:log_exe_name=1:log_path=$REPORTS/other/report${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$PROJECT_ROOT/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_exe_name=1:log_path=$REPORTS/other/report${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PROJECT_ROOT/scripts/ubsan.supp:log_exe_name=1:log_path=$REPORTS/other/report${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 # The sanitizer's dlopen stands between a program and the loader, which then searches the
 # sanitizer's run path instead of the program's: the library the lazy-loading tests build into
 # their own folder is found through the library path instead.
 export LD_LIBRARY_PATH="$BUILD_DIR/tests/lazylibrary${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 # OBS Studio is not built with the sanitizers; the module it loads in the in-OBS tests needs
-# their run-time as the first library of the program (scripts/obs-headless.sh preloads it).
+# their run-time as the first library of the program (scripts/obs-headless.sh preloads it, and
+# leaves OBS's own leaks unchecked).
 TREVIX_OBS_PRELOAD="$(gcc -print-file-name=libasan.so)"
 export TREVIX_OBS_PRELOAD
 export TREVIX_SANITIZER_REPORTS="$REPORTS"

@@ -25,6 +25,14 @@ volatile bool g_never = false;
     return overflow(frame) + frame[1];
 }
 
+// A write through a null pointer: the crash. Left unchecked by the undefined-behaviour
+// sanitizer, which would otherwise report it and end the program without the signal.
+[[gnu::noinline, gnu::no_sanitize_undefined]] void writeNowhere()
+{
+    volatile int *nowhere = nullptr;
+    *nowhere = 42;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -49,7 +57,6 @@ int main(int argc, char *argv[])
         worker->start();
         worker->wait();
     }
-    volatile int *nowhere = nullptr;
-    *nowhere = 42;
+    writeNowhere();
     return 0;
 }

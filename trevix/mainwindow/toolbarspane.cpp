@@ -34,6 +34,14 @@ ToolbarsPane::ToolbarsPane(Trevix *window) : QObject(window), m_window(window)
     m_rightToolbar = new KXToolbarRightWidget(window->user(), window);
 }
 
+ToolbarsPane::~ToolbarsPane()
+{
+    if (m_topBar && !m_topBar->parent())
+        delete m_topBar.data();
+}
+
+QHBoxLayout *ToolbarsPane::topBar() const { return m_topBar; }
+
 void ToolbarsPane::wire()
 {
     Trevix *window = m_window;

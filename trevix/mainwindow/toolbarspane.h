@@ -17,9 +17,10 @@ class ToolbarsPane : public QObject
 {
 public:
     explicit ToolbarsPane(Trevix *window);
+    ~ToolbarsPane() override;
     void wire();
 
-    QHBoxLayout *topBar() const { return m_topBar; }
+    QHBoxLayout *topBar() const;
     KXDeviceConnectListWidget *deviceChooser() const { return m_deviceChooser; }
     QWidget *topBarFiller() const { return m_topBarFiller; }
     KXToolbarWidget *toolbar() const { return m_toolbar; }
@@ -29,7 +30,8 @@ public:
 
 private:
     Trevix *m_window;
-    QHBoxLayout *m_topBar = nullptr;
+    // Owned by the window's layout once placed there; the Gravos Deck window has no top bar.
+    QPointer<QHBoxLayout> m_topBar;
     KXDeviceConnectListWidget *m_deviceChooser = nullptr;
     QWidget *m_topBarFiller = nullptr;
     KXToolbarWidget *m_toolbar = nullptr;

@@ -53,6 +53,7 @@ protected:
         environment.controlDeviceList = TestEnvironment::writeFile(
             TestEnvironment::currentHome() + QStringLiteral("/ControlDevList.json"),
             R"({"devices":[{"id":"Lubrec","is_on":true},{"id":"Mundrik","is_on":true},{"id":"Yandrel","is_on":false}]})");
+        window.reset(); // a window of an earlier start refers to that start's controller
         controller = std::make_unique<FlashwrightController>(launch.lubrec, launch.trevix, launch.dovrin, launch.pid,
                                                              launch.vid, launch.device, launch.serial, QString(), hidden,
                                                              environment);
