@@ -88,6 +88,9 @@ public:
         m_https.start();
     }
 
+    // Its handlers use the members after the server, which go first: the server stops before.
+    ~GoogleStandIn() { m_https.stop(); }
+
     // Trusts the stand-in's certificate for every later connection of this process.
     static void trust()
     {

@@ -299,6 +299,9 @@ void SceneMissingPluginsDialog::resetState()
 {
     s_pendingActionUuids.clear();
     s_cooldownUntil.clear();
+    // No cool-down is left to expire: the timer would only read the clock.
+    if (s_cooldownTimer)
+        s_cooldownTimer->stop();
 }
 
 OnlinePluginQueryResult SceneMissingPluginsDialog::parseOnlinePluginReply(const QByteArray &body, const QStringList &queried)

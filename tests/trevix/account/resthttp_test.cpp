@@ -76,7 +76,12 @@ protected:
         service.start();
         KXHttpRequest::setServiceUrl(service.base() + QStringLiteral("/"));
     }
-    void TearDown() override { released = true; }
+    void TearDown() override
+    {
+        released = true;
+        // The handlers use the members after the stand-in, which go first: it stops before.
+        service.stop();
+    }
 
     HttpsStandIn service;
     std::mutex mutex;

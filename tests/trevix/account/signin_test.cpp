@@ -108,6 +108,8 @@ protected:
     void TearDown() override
     {
         released = true;
+        // The handlers use the members after the stand-in, which go first: it stops before.
+        service.stop();
         KXUser::setOnlineProbe(nullptr);
         KXUser::setBrowserOpener(nullptr);
         KXUserButton::setUserInfoListener(nullptr);

@@ -9,6 +9,7 @@
 #include "testenvironment.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -124,6 +125,14 @@ protected:
     void TearDown() override
     {
         stall = false;
+        // The stand-in's handlers use the members after it, which go first: it stops now, so
+        // no request still being served (one the client gave up on) writes into them.
+        service.stop();
+        // Nothing the check keeps (its cool-down timer, clock and opener) calls into this
+        // fixture once it is gone.
+        SceneMissingPluginsDialog::resetState();
+        SceneMissingPluginsDialog::setClock([] { return QDateTime::currentMSecsSinceEpoch(); });
+        SceneMissingPluginsDialog::setUrlOpener([](const QUrl &) {});
         SceneMissingPluginsDialog::setAccount({});
     }
 
