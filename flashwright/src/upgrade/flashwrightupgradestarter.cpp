@@ -52,6 +52,12 @@ FlashwrightUpgradeStarter::FlashwrightUpgradeStarter(QString documentUrl)
 {
 }
 
+FlashwrightUpgradeStarter::~FlashwrightUpgradeStarter()
+{
+    // The model chooser is a window of its own (no parent): it goes with the starter that made it.
+    delete m_firmwareChooser.data();
+}
+
 void FlashwrightUpgradeStarter::finish(UpgradeControl &c, bool success, const QString &code, const QString &message)
 {
     c.finishTerminalUpgrade(success, code, message);

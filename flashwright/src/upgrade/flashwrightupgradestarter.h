@@ -31,6 +31,7 @@ public:
     static constexpr int kKeyboardSettleMs = 3000;
 
     explicit FlashwrightUpgradeStarter(QString documentUrl = documentUrlSetting());
+    ~FlashwrightUpgradeStarter() override;
 
     void startUpgrade(UpgradeControl &controller) override;
     // The HID OTA engine's progress, log lines and stages go to the window (queued).
