@@ -182,6 +182,7 @@ protected:
     {
         KXPluginServer::release();
         KXPluginManager::release();
+        KXPluginManager::allowNewInstance(); // the next test gets a manager of its own
         QCoreApplication::processEvents();
     }
 

@@ -49,6 +49,7 @@ protected:
         KXActionStateDatabaseManager::releaseInstance();
         KXPluginServer::release();
         KXPluginManager::release();
+        KXPluginManager::allowNewInstance(); // the next test gets a manager of its own
         KXCoreConfiguration::setCoreConfigurationFilePath(QString());
         KXActionTreeWidget::setPluginEnabledCheck({});
     }

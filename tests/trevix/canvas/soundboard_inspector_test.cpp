@@ -31,6 +31,7 @@ protected:
     {
         SoundFixture::TearDown();
         KXPluginManager::release();
+        KXPluginManager::allowNewInstance(); // the next test gets a manager of its own
     }
 };
 

@@ -65,6 +65,7 @@ protected:
         KXActionTouchBarWidget::mimeDataList().clear();
         StripFixture::TearDown();
         KXPluginManager::release();
+        KXPluginManager::allowNewInstance(); // the next test gets a manager of its own
     }
 
     static void flushDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

@@ -46,6 +46,7 @@ protected:
         keys.clear();
         panel.reset();
         KXPluginManager::release();
+        KXPluginManager::allowNewInstance(); // the next test gets a manager of its own
         QCoreApplication::processEvents();
     }
 

@@ -60,6 +60,7 @@ public:
         keys.clear();
         devices.clear();
         KXPluginManager::release();
+        KXPluginManager::allowNewInstance(); // the next test gets a manager of its own
         SceneTest::StoreTest::TearDown();
     }
 

@@ -32,6 +32,7 @@ protected:
         JorskScreenTest::TearDown();
         KXPluginServer::release();
         KXPluginManager::release();
+        KXPluginManager::allowNewInstance(); // the next test gets a manager of its own
         QCoreApplication::processEvents();
     }
 
