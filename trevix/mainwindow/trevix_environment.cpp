@@ -8,8 +8,8 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
+#include "store/kxstorecachehandler.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QtConcurrent>
 #include <QFileInfo>
@@ -125,7 +125,7 @@ void Trevix::checkRuntimeEnvironment()
     const bool versionDifferent = Utilities::softwareVersionDifferent(3);
     Utilities::setSoftwareVersionRecord();
     const bool copied = Utilities::isCopyDefaultProfile();
-    const QString defaultData = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/defaultData"));
+    const QString defaultData = Utilities::installedDataPath(QStringLiteral("defaultData"));
     const QString defaultPlugins = defaultData + QStringLiteral("/defaultPlugins");
     if ((!copied || versionDifferent) && defaultPluginEditions().contains(edition) && QDir(defaultPlugins).exists()) {
         if (Utilities::copyDirectoryFiles(defaultPlugins, Utilities::getTrevixPluginsPath(), true))
@@ -133,5 +133,9 @@ void Trevix::checkRuntimeEnvironment()
                               << "isVersionDifferent " << (versionDifferent ? "true" : "false");
         else
             qWarning().noquote() << "Cannot set the default plug-in data";
+        // The devices each default plug-in is enabled for join the download cache, copied or not.
+        const QString cache = defaultData + QStringLiteral("/defaultPluginsCache.json");
+        if (QFileInfo::exists(cache) && !KXStoreCacheHandler::mergeStoreCacheData(cache))
+            qWarning().noquote() << "The default plug-ins' devices could not be merged into the download cache:" << cache;
     }
 }

@@ -5,8 +5,10 @@
 #include "common/datacachedatabase.h"
 #include "edition/kxcoreconfiguration.h"
 #include "devicemodels/utilities_devicemodels.h"
+#include "store/kxstorecachehandler.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 namespace {
@@ -98,4 +100,31 @@ TEST_F(MainWindowTest, SceneTableOfAModelNamedLikeTheEditionGetsDeviceAppended)
     KXCoreConfiguration::setCoreConfigurationFilePath(QString());
     EXPECT_TRUE(tableExists(QStringLiteral("TazmerDevice")));
     EXPECT_EQ(Utilities::getCurrentDevice(), QStringLiteral("Tazmer"));
+}
+
+// The program's own data brings default plug-ins with the devices each is enabled for: at the
+// first start they are copied into the plug-ins folder and their device lists join the
+// download cache beside what the cache already lists, so such a plug-in counts as enabled on
+// its own devices only.
+TEST_F(MainWindowTest, DefaultPluginsArriveWithTheirDeviceLists)
+{
+    const QString installed = TestEnvironment::currentHome() + QStringLiteral("/Resources");
+    Utilities::setInstalledDataPath(installed);
+    const auto restore = qScopeGuard([] { Utilities::setInstalledDataPath(QString()); });
+    TestEnvironment::writeFile(installed + QStringLiteral("/defaultData/defaultPlugins/com.example.bundled.doVideva/manifest.json"),
+                               R"({"Name": "Bundled"})");
+    TestEnvironment::writeFile(installed + QStringLiteral("/defaultData/defaultPluginsCache.json"),
+                               R"({"plugins": [{"title": "Bundled", "fileName": "com.example.bundled.doVideva", "device": ["Tazmer"]},
+                                               {"title": "Tool", "fileName": "com.example.tool.doVideva", "device": ["Grelp"]}]})");
+    // Already in the cache: the user's own choice for another device stays.
+    TestEnvironment::writeFile(KXStoreCacheHandler::storeCacheFilePath(),
+                               R"({"plugins": [{"title": "Tool", "fileName": "com.example.tool.doVideva", "device": ["Vorsk"]}]})");
+
+    makeWindow();
+
+    EXPECT_TRUE(QFileInfo::exists(data("plugins/com.example.bundled.doVideva/manifest.json")));
+    EXPECT_EQ(KXStoreCacheHandler::getDeviceArrayByPluginName("com.example.bundled.doVideva"), QStringList{"Tazmer"});
+    EXPECT_EQ(KXStoreCacheHandler::getDeviceArrayByPluginName("com.example.tool.doVideva"), (QStringList{"Vorsk", "Grelp"}));
+    EXPECT_TRUE(KXStoreCacheHandler::isPluginEnabled("Bundled", "com.example.bundled.doVideva", "Tazmer"));
+    EXPECT_FALSE(KXStoreCacheHandler::isPluginEnabled("Bundled", "com.example.bundled.doVideva", "Grelp"));
 }
