@@ -320,6 +320,7 @@ SceneMissingPluginsDialog::Account SceneMissingPluginsDialog::accountService()
     };
     return service;
 }
+
 void SceneMissingPluginsDialog::setUrlOpener(std::function<void(const QUrl &)> opener) { urlOpener() = std::move(opener); }
 void SceneMissingPluginsDialog::setQueryTimeoutMs(int ms) { queryTimeoutMs() = ms; }
 void SceneMissingPluginsDialog::setClock(std::function<qint64()> now) { queryClock() = std::move(now); }
