@@ -13,8 +13,9 @@ keys). So does a text composed with QString::arg from literals ("%1sk").arg("Jor
 composition whose fixed start is the start of a model's key ("Dunvel%1").arg(version)), and
 a literal that begins a model's key tested as a prefix (startsWith("Dunvel")): each names a
 family. A literal in another case counts where it is compared without case: in a call given
-Qt::CaseInsensitive, or against a text lowered or raised (toLower, toUpper, toCaseFolded),
-directly or through a variable holding it; as a whole key, or as a family's start tested with
+Qt::CaseInsensitive (a brace list of texts too, searched by contains with it), or against a
+text lowered or raised (toLower, toUpper, toCaseFolded), directly or through a variable holding
+it; as a whole key, or as a family's start tested with
 startsWith or contains. Two integer literals that are the vendor and the product id of one
 row of the id table (either order, hexadecimal or decimal, both at least SMALLEST_ID) count
 once per line where they stand side by side: in one brace list or call, or joined by "and"
@@ -214,6 +215,7 @@ LOWERED_VARIABLE = re.compile(r'\b(\w+)\s*=\s*[^;=]*' + LOWERED + r'\s*;')
 PREFIX_TEST = re.compile(r'\b(?:startsWith|contains|indexOf)\s*\(\s*' + WRAPPED_OPEN + '$')
 
 
+LIST_SEARCH = re.compile(r'\s*\)?\s*\.\s*(?:contains|indexOf|lastIndexOf|count)\s*\(')
 WRAPPER_OPEN = re.compile(r'(?:QStringLiteral|QLatin1String|QLatin1StringView|QString|u8?)\s*\(\s*$')
 
 
@@ -230,7 +232,9 @@ def in_call_with_case(before, after):
             depth += 1
         elif c in ')]}':
             if depth == 0:
-                return False
+                # A list of texts searched without case: {"a", "b"}.contains(x, Qt::CaseInsensitive).
+                searched = LIST_SEARCH.match(after, i + 1) if c == '}' else None
+                return bool(searched) and in_call_with_case('', after[searched.end():])
             depth -= 1
         elif depth == 0 and (after.startswith('||', i) or after.startswith('&&', i)):
             return False
@@ -243,7 +247,7 @@ def in_call_with_case(before, after):
 def without_case(text, start, end, lowered_names):
     """Whether the literal at text[start:end] is compared without regard to case."""
     before = text[max(0, start - 80):start].rsplit(';', 1)[-1]
-    after = text[end:end + 100].split(';', 1)[0]
+    after = text[end:end + 400].split(';', 1)[0]
     if in_call_with_case(before, after):
         return True
     if re.search(LOWERED + COMPARED_BEFORE, before):

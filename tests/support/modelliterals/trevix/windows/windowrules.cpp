@@ -7,6 +7,7 @@ bool e(const QString &k) { return k.toCaseFolded().contains(QLatin1String("delta
 bool f(int vendorId, int productId) { return vendorId == 0x5548 && productId == 0x6667; }
 bool g(int vid, int pid) { return QSet<QPair<int, int>>{{0x1021, 0x6603}}.contains({vid, pid}); }
 bool h(int vid, int pid) { return vid == 21832 && pid == 26215; }
+bool k(const QString &m) { return QStringList{"gamma", "deltapro"}.contains(m, Qt::CaseInsensitive); }
 // Not rules: exact compares of another case, a name that is no key, a prefix too short, a
 // product id alone, ids of two rows, ids below 0x100, ids in two statements.
 bool i(const QString &k) { return k == "beta" || k.compare("gamma", Qt::CaseInsensitive) == 0; }
