@@ -1,6 +1,6 @@
 #include "kxlibrary/custommessagebox.h"
 
-#include "kxlibrary/screenfit.h"
+#include "os/screenfit.h"
 
 #include <QAbstractButton>
 #include <QPointer>

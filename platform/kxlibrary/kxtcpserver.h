@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "os/logthrottle.h"
+#include "kxlibrary/logthrottle.h"
 
 class QJsonObject;
 class QTimer;

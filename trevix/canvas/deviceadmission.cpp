@@ -27,16 +27,19 @@ namespace {
 
 using PairList = QMultiMap<int, int>;
 
-void removeExcluded(PairList &list) { list.remove(0x5548, 0x6672); }
+// The ids the catalogue keeps out of every market list.
+void removeExcluded(PairList &list)
+{
+    for (const UsbInterface &face : DeviceModelRecords::usbInterfacesOf(UsbMarket::NoMarket))
+        list.remove(int(face.vendorId), int(face.productId));
+}
 
 const PairList &chinaList()
 {
     static const PairList list = [] {
         PairList pairs;
-        for (auto [vid, pid] : std::initializer_list<std::pair<int, int>>{
-                 {0x6602, 0x1000}, {0x6603, 0x1002}, {0x6603, 0x1005}, {0x6603, 0x1011}, {0x6602, 0x1001},
-                 {0x5548, 0x1008}, {0x5548, 0x6676}, {0x5548, 0x1009}, {0x5548, 0x1012}, {0x6603, 0x1016}})
-            pairs.insert(vid, pid);
+        for (const UsbInterface &face : DeviceModelRecords::usbInterfacesOf(UsbMarket::China))
+            pairs.insert(int(face.vendorId), int(face.productId));
         VontrelZCustomSupportDevices china;
         china.init();
         for (auto it = china.deviceSupportedMap().cbegin(); it != china.deviceSupportedMap().cend(); ++it)

@@ -9,6 +9,7 @@
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/linklosslogger.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/modelfeatures.h"
 #include "edition/kxcoreconfiguration.h"
 #include "devicecontrol/devicecontroller.h"
@@ -110,13 +111,13 @@ DeviceController *KXDeviceDisplayWidget::openDevice(int vendorId, int productId,
         return nullptr;
     }
     const bool screenOffTime = DeviceDatasheet::getOriginType(d->m_modelKey) != OriginVarnok;
-    controller->prepareOpen(!(vendorId == 0x5548 && productId == 0x6667),
+    const UsbInterface face = DeviceModelRecords::usbInterface(quint32(vendorId), quint32(productId));
+    controller->prepareOpen(!face.opensWithoutOpenFlag,
                             screenOffTime ? Utilities::getScreenOffTime(d->m_modelKey, d->m_serialNumber) : 0,
                             screenOffTime,
                             Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(), d->m_modelKey,
                                                            d->m_serialNumber));
-    const bool receiverMode = (vendorId == 0x6603 && productId == 0x1021) || (vendorId == 0x5548 && productId == 0x1037);
-    if (controller->open(vendorId, productId, serialNumber, usagePage, usage, reportId, receiverMode)) {
+    if (controller->open(vendorId, productId, serialNumber, usagePage, usage, reportId, face.opensAsReceiver)) {
         printLog(QtInfoMsg, QStringLiteral("openDevice Open USB device successfully."));
         if (DeviceViewServices::instance().afterDeviceOpened)
             DeviceViewServices::instance().afterDeviceOpened(controller);

@@ -1,6 +1,6 @@
 #include "mainwindow/windowplacement.h"
 
-#include "kxlibrary/screenfit.h"
+#include "os/screenfit.h"
 
 #include <QApplication>
 #include <QEvent>

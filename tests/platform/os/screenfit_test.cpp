@@ -1,6 +1,6 @@
 // Windows kept inside their screen's available area: the placement rule on given rectangles,
 // and real windows when they are shown, moved by the program and grown.
-#include "kxlibrary/screenfit.h"
+#include "os/screenfit.h"
 
 #include <QApplication>
 #include <QGuiApplication>

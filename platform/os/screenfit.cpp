@@ -1,4 +1,4 @@
-#include "kxlibrary/screenfit.h"
+#include "os/screenfit.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
