@@ -257,11 +257,9 @@ void DeviceAdmission::disconnectFromDevice(int vendorId, int productId, const QS
     if (Utilities::isLampControlDevice(vendorId, productId) || !m_canvas)
         return;
     const QString model = KXCoreConfiguration::getDeviceByVidPid(vendorId, productId);
-    if (KXDeviceDisplayWidget *view = m_canvas->getDeviceWidget(model, serialNumber)) {
-        const QPointer<DeviceController> device = view->currentController();
-        view->closeDevice();
-        m_canvas->onUsbDeviceDisconnected(device);
-    }
+    // Closing the device ends its connection, and the view reports that once: the canvas's
+    // disconnect (plug-ins' deviceDidDisconnect among it) follows from the report.
+    m_canvas->onDeviceDisconnected(vendorId, productId, serialNumber);
     DeviceController *shown = shownDevice();
     if (shown && !DeviceModelRecords::of(model).isDialPad() && shown->modelKey() == model
         && shown->serialNumber() == serialNumber)

@@ -524,7 +524,6 @@ private:
     void rememberTransitionKeyPress(const Event &event, HardwareEventKey *key);
     HardwareEventKey *keyAtLocation(const Event &event, int location) const;
     HardwareEventKey *keyAtPosition(const Event &event, int position) const;
-    void noteDropped(const Event &event, int index) const;
     void logKey(const Event &event, HardwareEventKey *key, int shownLocation);
     void logText(const QString &text);
     void runOneShot(HardwareEventKey *key);

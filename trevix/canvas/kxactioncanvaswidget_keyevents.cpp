@@ -170,6 +170,7 @@ void KXActionCanvasWidget::runKeyEvent(const Event &event, const DeviceKeyEvent 
         logKey(event, key, input.shownLocation < 0 ? key->getLocation() : input.shownLocation);
     switch (input.behaviour) {
     case DeviceKeyEvent::OncePerPress: runOncePerPress(event, key); break;
+    case DeviceKeyEvent::OncePerReport: runOneShot(key); break;
     case DeviceKeyEvent::OncePerPressShowsNext:
     case DeviceKeyEvent::TriggerShowsNext:
         if (runOncePerPress(event, key)
@@ -278,7 +279,7 @@ void KXActionCanvasWidget::runViewReport(const Event &event, const DeviceKeyEven
     }
 }
 
-// ---- Finding keys
+// ---- Finding keys (a code or position without a key drops its event, without a log line)
 
 HardwareEventKey *KXActionCanvasWidget::keyAtLocation(const Event &event, int location) const
 {
@@ -286,30 +287,14 @@ HardwareEventKey *KXActionCanvasWidget::keyAtLocation(const Event &event, int lo
         if (key && key->getLocation() == location)
             return key;
     }
-    noteDropped(event, location);
     return nullptr;
 }
 
 HardwareEventKey *KXActionCanvasWidget::keyAtPosition(const Event &event, int position) const
 {
-    if (position < 0 || position >= event.keys.size() || !event.keys.at(position)) {
-        noteDropped(event, position);
+    if (position < 0 || position >= event.keys.size())
         return nullptr;
-    }
     return event.keys.at(position);
-}
-
-// A code the device's keys do not cover: dropped, and said once per device and code so a
-// chattering report cannot flood the log.
-void KXActionCanvasWidget::noteDropped(const Event &event, int index) const
-{
-    if (d->m_droppedReports.contains(event.eventId))
-        return;
-    d->m_droppedReports.insert(event.eventId);
-    qInfo().noquote() << QStringLiteral("Key report dropped: %1 value %2 has no key at %3")
-                             .arg(event.eventId)
-                             .arg(event.value)
-                             .arg(index);
 }
 
 // ---- Log lines

@@ -55,8 +55,6 @@ public:
     // The view createDeviceWidget is making: its scene's keys appear before it joins the list.
     QPointer<KXDeviceDisplayWidget> m_viewBeingMade;
     QSet<QString> m_rememberedKeyPresses;
-    // Reports that found no key, each logged once.
-    mutable QSet<QString> m_droppedReports;
     QList<QSharedPointer<DeviceController>> m_lampDevices;
     bool m_touchSlideEnabled = false;
     bool m_touchClickEnabled = false;

@@ -302,6 +302,9 @@ struct DeviceModelRecord
     bool decodesNevrokKeys() const;
     bool decodesDreskKeys() const;
     bool hasOneShotButtons() const;
+    // The first Velkor pad, whose keys run once for the press report and again for the
+    // release report.
+    bool runsKeysOnEveryReport() const;
     bool hasButtonKeysWithOlderFirmware() const;
     bool hasFirmwareVariant() const;
     bool isOlderFirmwareVariant() const;

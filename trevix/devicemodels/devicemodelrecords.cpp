@@ -574,6 +574,8 @@ bool DeviceModelRecord::hasOneShotButtons() const
     return key == QLatin1String(ModelKeys::OrvoTebbin) || key == QLatin1String(ModelKeys::OrvoTebbinE);
 }
 
+bool DeviceModelRecord::runsKeysOnEveryReport() const { return key == QLatin1String(ModelKeys::TrevixVelkor); }
+
 bool DeviceModelRecord::hasButtonKeysWithOlderFirmware() const
 {
     return key == QLatin1String(ModelKeys::OrvoTebbinWithBlank) || key == QLatin1String(ModelKeys::OrvoTebbinEWithBlank);

@@ -620,6 +620,9 @@ protected:
     static void addRoundedCorners(QImage &image, double xRadius, double yRadius);
 private:
     void drawTextToPixmap(QPixmap &pixmap, bool outline);
+    // drawTextToImage with the title text of the device (true) or of the editor (false).
+    void drawTitleOnImage(QImage &image, bool outline, int item, bool forDevice);
+    QString titleText(int item, bool forDevice) const;
     QPainterPath addPathText(const QRect &rect, QFont font, const QString &text, const QString &alignment) const;
     // The cached variant's size rule: 140 x 140 on models of large buttons.
     bool isLargeButtonDevice() const;
@@ -920,7 +923,7 @@ private:
     QString getSystemvolumeActionImage() const;
     QString getSwitchProfileActionImage(int item) const;
     // Plug-in supplied images, fitted to the key's image size for its device.
-    QImage getTmpDisplayImage(const QByteArray &bytes, int item);
+    QImage getTmpDisplayImage(const QByteArray &bytes, int item, bool forDevice = true);
     QImage getTmpDisplayImage(const QImage &image);
     QPixmap getTmpDisplayPixmap(const QByteArray &bytes);
     static void getFixedProportionImage(QImage &image, const QSize &size, const QImage &background);
@@ -1035,7 +1038,7 @@ private:
     // Image composition and output (kxactioncanvaslabel_image*.cpp).
     QImage composeStateImage(bool forDevice, int state);
     QImage loadStateImageFile(const QString &name, bool motionGraphDevice) const;
-    void finishStateImage(QImage &image);
+    void finishStateImage(QImage &image, bool forDevice);
     QImage stateBackground(const QSize &size) const;
     void applyTouchbarBorder(QImage &image, int item) const;
     void postStateReset(int state);

@@ -47,6 +47,7 @@ struct DeviceKeyEvent
     // How the key's action runs for a key report.
     enum Behaviour {
         OncePerPress,             // one step for any value but 0
+        OncePerReport,            // one step for every value, 0 too
         OncePerPressShowsNext,    // the same; the key then shows its next state
         TriggerShowsNext,         // the same; a trigger key then shows its next state
         PressAndRelease,          // key down on 1, key up on 0, one step otherwise

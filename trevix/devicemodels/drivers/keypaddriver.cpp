@@ -87,8 +87,11 @@ bool KeyPadDriver::decodeFifteenKeyPad(const DeviceReport &report, DeviceKeyEven
 
     const int location = Utilities::mapToSoftwareLocation(model, report.code);
     if (!(newVelkorS || tazmer || listed(model, ModelList::PressAndReleasePads))) {
-        // Pads whose every report is a step of its own: the press runs it.
-        out << key(report, location, DeviceKeyEvent::OncePerPress);
+        // Pads whose every report is a step of its own: the press runs it, on the first Velkor
+        // pad the release too.
+        out << key(report, location,
+                   DeviceModelRecords::of(model).runsKeysOnEveryReport() ? DeviceKeyEvent::OncePerReport
+                                                                        : DeviceKeyEvent::OncePerPress);
         return true;
     }
     const int button = FendolPadDriver::buttonOf(report.code);
