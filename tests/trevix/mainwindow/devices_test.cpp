@@ -502,6 +502,9 @@ TEST(SimulateKeyScript, HelpPrintsTheInputsWithoutARunningTrevix)
     EXPECT_EQ(script.exitCode(), 0);
     for (const char *input : {"knob <n> left|right [ticks]", "knob <n> press", "tap <x> <y>", "hold <x> <y>", "swipe left|right"})
         EXPECT_TRUE(output.contains(QLatin1String(input))) << input << "\n" << output.toStdString();
+    // A tap on a screen that acknowledges touches on a full-screen picture says what it sends.
+    EXPECT_TRUE(output.contains(QLatin1String("touch acknowledgement"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("\"deviceCoordinates\""))) << output.toStdString();
     script.start(QStringLiteral("bash"), {TestEnvironment::sourceDir() + QStringLiteral("/scripts/simulate-key.sh")});
     ASSERT_TRUE(script.waitForFinished(10000));
     EXPECT_EQ(script.exitCode(), 2);
