@@ -14,6 +14,7 @@
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/framedecoderthread.h"
 #include "deviceview/kxdevicebackgrounddisplaywidget.h"
+#include "sceneeditor/kxpages.h"
 #include "keyimages/backgroundtoolservices.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/custommessagebox.h"
@@ -330,6 +331,8 @@ TEST_F(BackgroundApply, TheBackgroundAreasLibraryPutsThePickedVideoIntoANewEdito
 TEST_F(BackgroundApply, AnInteractiveBackgroundPickedInTheAreasLibraryBecomesTheBackgroundKeysAction)
 {
     openWithScene("Grelp");
+    // The view shows its main scene, as the window has it shown.
+    device->view->onPageChanged(device->view->pageBar()->getCurrentMainProfileName());
     device->view->getBackGroundDisplayWidget()->onSelectBackgroundLib();
     KXBackgroundLibraryElbrin *library = nullptr;
     for (QWidget *window : QApplication::topLevelWidgets()) {
