@@ -6,6 +6,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 
 #include <QMutexLocker>
+#include <QPointer>
 
 namespace {
 
@@ -13,9 +14,15 @@ const bool g_deviceViewHooksInstalled = [] {
     DeviceViewServices &services = DeviceViewServices::instance();
     // The screen acknowledged a touch on the full-screen picture: the main window's canvas
     // (there is one) tells the keys whose plug-in shows a picture; nothing without a canvas.
+    // The view reports on the GUI thread, where the canvas also goes: the lock is only for
+    // reading the pointer, not held while the plug-ins are told.
     services.fullScreenClick = [](QPoint point, bool left) {
-        QMutexLocker lock(&KXActionCanvasWidget::s_interfaceMutex);
-        if (KXActionCanvasWidget *canvas = KXActionCanvasWidget::thisWidgetIntaface)
+        QPointer<KXActionCanvasWidget> canvas;
+        {
+            QMutexLocker lock(&KXActionCanvasWidget::s_interfaceMutex);
+            canvas = KXActionCanvasWidget::thisWidgetIntaface;
+        }
+        if (canvas)
             canvas->AcKeyDown(point, left);
     };
     // Every key of the view stops its routines before the first runner is shut down.
