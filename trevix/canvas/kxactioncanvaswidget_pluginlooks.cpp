@@ -87,7 +87,7 @@ void KXActionCanvasWidget::redrawAfterPluginChange(KXActionCanvasLabel *key)
     bool send = Utilities::isSoftwareSupportDevice(model);
     if (send && isGatedModel(model)) {
         KXDeviceDisplayWidget *view = viewOfController(static_cast<const DeviceViewSceneKey &>(*key).getCurrentDevice());
-        send = view && view->isDeviceOpen() && view->imagesMaySend();
+        send = view && view->isDeviceOpen() && view->canSendData();
     }
     // One composition of the picture serves the editor and the device.
     if (send)

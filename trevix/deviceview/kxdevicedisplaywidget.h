@@ -256,10 +256,11 @@ public:
 
     // ---- Modes ----
     int deviceMode() const;
+    // The view's device mode (1 GIF display, 2 screensaver, 3 key images); any mode but key
+    // images also holds key images back until the next key-image switch or full refresh.
     void setDeviceMode(int mode);
     bool modeCommandFlag() const;
     void setModeCommandFlag(bool send);
-    bool imagesMaySend() const;
     bool isKeyboardWebMode() const;
     void setKeyboardWebMode(bool on);
     bool screenSaverMode = false;
@@ -489,7 +490,8 @@ public:
     // A mode the device reports (49 screensaver, 50 key images, 51 GIF): the view follows
     // without sending the mode back. Other codes change nothing.
     void changeMode(int code);
-    // Key images may go to the device now.
+    // Key images may go to the device now: key-image mode, switched to or refreshed since the
+    // last other mode. The one gate of what plug-ins change on keys of the gated models.
     bool canSendData() const;
     // An Obrech-family device in key-image mode.
     bool isKeldrunKeyMode() const;

@@ -108,6 +108,8 @@ int KXDeviceDisplayWidget::deviceMode() const
 void KXDeviceDisplayWidget::setDeviceMode(int mode)
 {
     d->m_deviceMode = mode;
+    if (mode != kDeviceModeKeyImages)
+        d->m_imagesMaySend = false;
 }
 
 bool KXDeviceDisplayWidget::modeCommandFlag() const
@@ -118,11 +120,6 @@ bool KXDeviceDisplayWidget::modeCommandFlag() const
 void KXDeviceDisplayWidget::setModeCommandFlag(bool send)
 {
     d->m_modeCommandFlag = send;
-}
-
-bool KXDeviceDisplayWidget::imagesMaySend() const
-{
-    return d->m_imagesMaySend;
 }
 
 bool KXDeviceDisplayWidget::isKeyboardWebMode() const

@@ -704,6 +704,11 @@ public:
     // background library, a local file in the view's background editor, a screenshot or a
     // recording of a screen region, and the Dovrin recording flow.
     void onSelectBackgroundLib();
+    // The background library's choice for this key's view (kind 0 a file, into the view's
+    // editor; 1 an interactive plug-in background with its manifest entry, which becomes the
+    // view's interactive background). The view's background area hands its choices of kind 1
+    // to its interactive background key.
+    void applyBackgroundLibraryChoice(const QString &path, int kind, const QJsonObject &action);
     void ShowCapImage();
     void ShowCapShotScreen();
     void ShowReCordVedio();
@@ -950,9 +955,6 @@ private:
     ImageStruct SendWarnOrOk(bool warning, bool scaled);
     static void showQueryMotionGraphTipsDialog();
     void onStripFrameTick();
-    // The library's choice for this key's view (kind 0 a file, 1 an interactive plug-in
-    // background with its manifest entry).
-    void applyBackgroundLibraryChoice(const QString &path, int kind, const QJsonObject &action);
     // Whether the editor and the device show the same composed picture of the key.
     bool composesAlikeForEditorAndDevice() const;
     void applyManifestFlags();

@@ -4,6 +4,7 @@
 #include "canvas/pluginkeytyper.h"
 #include "capture/kxuploaddialog.h"
 #include "devicebar/kxdebugger.h"
+#include "devicebar/kxdeviceaddress.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "devicecontrol/devicecontroller.h"
@@ -82,6 +83,9 @@ void CanvasPane::wire()
                 &KXActionCanvasWidget::onUpdateDeviceBrightnessDisplay);
     });
     connect(bar, &KXDeviceProfileManageWidget::sigSaveSettings, canvas, &KXActionCanvasWidget::sendSettingsToDevice);
+    // "Save settings to device" carries the network address the user entered on the settings
+    // window's address page.
+    canvas->setDeviceAddressProvider([](DeviceController *) { return KXDeviceAddress::getDeviceAddress().object(); });
     connect(canvas, &KXActionCanvasWidget::sigDeviceDisconnectNotification, window,
             [window](const QPointer<DeviceController> &device, const QString &text) {
                 qCritical().noquote() << text;

@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "devicecontrol/devicecontroller.h"
+#include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "pluginserver/kxpluginserver.h"
 
@@ -16,6 +17,13 @@ PluginWebPageBindings::PluginWebPageBindings(KXPluginServer *server, Views views
     connect(server, &KXPluginServer::sigWebSendToDevice, this, &PluginWebPageBindings::onWebSendToDevice);
     connect(server, &KXPluginServer::sigRegisterWebRequiredCommand, this,
             &PluginWebPageBindings::onRegisterWebRequiredCommand);
+    // A keyboard scene's page goes to the web page bound to its view (before the view tells
+    // the device); a view without a bound page tells none.
+    const QPointer<PluginWebPageBindings> bindings(this);
+    DeviceViewServices::instance().changeKeyboardWebPage = [bindings](KXDeviceDisplayWidget *view, int page) {
+        if (bindings && bindings->m_server)
+            bindings->m_server->sendChangeWebPage(bindings->getDisplayWebsocket(view), page);
+    };
 }
 
 QPointer<QWebSocket> PluginWebPageBindings::getDisplayWebsocket(KXDeviceDisplayWidget *view) const
