@@ -286,7 +286,8 @@ void KXActionCanvasWidget::runViewReport(const Event &event, const DeviceKeyEven
             emit sigDeviceModeReport(view, input.code, input.reportedValue);
         break;
     case DeviceKeyEvent::StripReport:
-        if (view && view->getTouchBarWidget())
+        // The view takes it when it has a touch strip.
+        if (view)
             emit sigTouchStripEvent(view, input);
         break;
     case DeviceKeyEvent::KeyboardArea:

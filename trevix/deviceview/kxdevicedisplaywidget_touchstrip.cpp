@@ -178,6 +178,8 @@ void KXDeviceDisplayWidget::changePirrelProTouchbarMode(bool controlBar)
 
 void KXDeviceDisplayWidget::onTouchStripReport(const DeviceKeyEvent &event)
 {
+    if (!d->m_touchBarWidget)
+        return;
     switch (event.stripStep) {
     case DeviceKeyEvent::StripMode: changePirrelProTouchbarMode(event.value != 0); return;
     // A tap of the knob below the strip (knob mode): the strip shows no item then.
