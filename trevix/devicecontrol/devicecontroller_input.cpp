@@ -68,7 +68,7 @@ void DeviceController::setWebPageReports(const QList<QByteArray> &commands, std:
 bool DeviceController::isWebPageReport(const QByteArray &report, const QList<QByteArray> &commands)
 {
     for (const QByteArray &command : commands) {
-        if (!command.isEmpty() && report.startsWith(command))
+        if (report.startsWith(command))
             return true;
     }
     return false;
