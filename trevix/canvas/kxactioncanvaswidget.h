@@ -239,6 +239,7 @@ public:
     // ---- Hardware events (_keyevents)
     // "<model>:<serial>:<code>", empty for a null controller.
     static QString physicalKeyEventId(const DeviceController *controller, int keyCode);
+    static QString physicalKeyEventId(const QString &modelKey, const QString &serialNumber, int keyCode);
     // One event of a device's input, as its driver decoded it: finds the key and runs the
     // standard behaviour the event names (GUI thread).
     void onDeviceKeyEvent(DeviceController *controller, const DeviceKeyEvent &event);
@@ -513,9 +514,12 @@ private:
     // _lock: the views whose device is open, in list order.
     QList<QPair<KXDeviceDisplayWidget *, DeviceController *>> openViews() const;
     // _keyevents
-    // The controller's keyEvent reaches onDeviceKeyEvent (once, however often asked).
-    void listenToController(DeviceController *controller);
-    void onControllerKeyEvent(const DeviceKeyEvent &event);
+    // The controller's keyEvent reaches onDeviceKeyEvent (once, however often asked), and runs
+    // on the keys of the view (the view the controller is listened for, its keys kept as the
+    // view changes them): the event names its device, so that nothing is asked of the
+    // controller or looked up among the views on the way.
+    void listenToController(DeviceController *controller, KXDeviceDisplayWidget *view);
+    void keepInputKeys(KXDeviceDisplayWidget *view);
     bool passesGate(const DeviceKeyEvent &event) const;
     void runKeyEvent(const Event &event, const DeviceKeyEvent &input);
     void runKnobEvent(const Event &event, const DeviceKeyEvent &input);

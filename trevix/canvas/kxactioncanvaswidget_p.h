@@ -55,6 +55,10 @@ public:
     // The view createDeviceWidget is making: its scene's keys appear before it joins the list.
     QPointer<KXDeviceDisplayWidget> m_viewBeingMade;
     QSet<QString> m_rememberedKeyPresses;
+    // The devices' input: the view each listened controller's events run on, and each such
+    // view's keys (HardwareEventKey of its deviceViewKeys), kept as the view changes them.
+    QHash<const DeviceController *, QPointer<KXDeviceDisplayWidget>> m_inputViews;
+    QHash<const KXDeviceDisplayWidget *, QList<HardwareEventKey *>> m_inputKeys;
     QList<QSharedPointer<DeviceController>> m_lampDevices;
     bool m_touchSlideEnabled = false;
     bool m_touchClickEnabled = false;

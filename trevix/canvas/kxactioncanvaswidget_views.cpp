@@ -141,12 +141,10 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
             [this](const Controller &c) { onUsbDeviceDisconnected(c); });
     // Each controller of the view delivers its device's input, decoded, straight to the canvas,
     // also before the device's connection is announced.
+    keepInputKeys(view);
     connect(view, &KXDeviceDisplayWidget::sigControllerAdded, this,
-            [this](const Controller &c) { listenToController(c.data()); });
-    listenToController(view->currentController());
-    // A swipe the view recognised on a Pirrel Pro strip, as the device's driver decoded it.
-    connect(view, &KXDeviceDisplayWidget::sigStripGestureEvent, this,
-            [this](const Controller &c, const DeviceKeyEvent &event) { onDeviceKeyEvent(c.data(), event); });
+            [this, view](const Controller &c) { listenToController(c.data(), view); });
+    listenToController(view->currentController(), view);
     connect(view, &KXDeviceDisplayWidget::sigUpdateKeycapSkinWidget, this,
             &KXActionCanvasWidget::sigUpdateKeycapSkinWidget);
     connect(view, &KXDeviceDisplayWidget::sigVarnokProChangeControl, this,

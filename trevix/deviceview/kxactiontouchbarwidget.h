@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicemodels/drivers/devicekeyevent.h"
 #include "deviceview/deviceviewparts.h"
 #include "model/actiondata.h"
 
@@ -89,6 +90,10 @@ public:
     void setSoftwareBackgroundOpacity(double opacity);
 
     // ---- Touches
+    // A touch of the device's strip, as the device's driver read it (a strip report's step;
+    // the view hands on those of its strip): a slide, a touch, hold or lift of the item
+    // under the finger.
+    void onDeviceTouch(const DeviceKeyEvent &event);
     int getTouchbarLoactionFromX(int x);
     void touchPressedItem(int index);
     void touchLongPressedItem();

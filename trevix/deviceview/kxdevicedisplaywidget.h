@@ -43,9 +43,7 @@ struct ProfileInformation;
 class KXActionTouchBarWidget;
 class TouchStripSendThrottle;
 class VirtualTrevix;
-class PirrelProStripGestures;
 class TolvaneStripGestures;
-class PirrelProTouchReports;
 class TouchGestureRecognizer;
 struct TouchGestureEvent;
 struct StripTouchInput;
@@ -132,6 +130,11 @@ public:
     DeviceController *currentController() const;
     // The shared reference behind the current controller (null when it is gone or not the view's).
     QSharedPointer<DeviceController> currentControllerShared() const;
+    // Every controller the view made (a device with two interfaces has two).
+    QList<DeviceController *> deviceControllers() const;
+    // Tells the view's controllers the input modes the user chose for the device (the strip's
+    // mode, what a swipe steps), as stored; after every change of them.
+    void applyInputModes();
     // The current device still exists and its HID connection is open.
     bool isDeviceOpen() const override;
     // Opens the current device; its controller (null when there is none).
@@ -213,13 +216,10 @@ public:
     void SendTouchbarData(const QImage &image, int x, int y, bool png, DeviceController *controller);
     void changePirrelProTouchbarMode(bool controlBar);
     void sendClearTouchData(DeviceController *controller);
-    // A strip report of the device as its driver decoded it: the strip mode, a slide, or a
-    // touch of the item under the finger.
+    // A strip report of the device as its driver decoded it (the canvas hands it on): the strip
+    // mode, a slide, a touch of the item under the finger, or a tap of a knob below the strip.
     void onTouchStripReport(const DeviceKeyEvent &event);
-    // A recognised gesture on the Pirrel Pro strip: strip touches or knob taps and swipes.
-    void routePirrelProStripGesture(const TouchGestureEvent &event);
-    // A strip touch of a Pirrel Pro with the new firmware, for the recogniser.
-    void onPirrelProStripTouch(const DeviceReports::StripTouch &touch);
+    // The Tolvane strip's gesture recogniser (none before the strip is connected).
     TouchGestureRecognizer *touchGestureRecognizer() const;
     // The Tolvane keyboard's card strip widget; one that implements TolvaneStripTarget gets
     // the strip's gestures (the view makes the recogniser and the gesture table for it).
@@ -341,8 +341,6 @@ public:
     // came: what the keyboard means by them is not known.
     void setLayoutSignalBytes(int low, int middle, int high);
     std::array<int, 3> layoutSignalBytes() const;
-    // Which device reports go on to the keyboard's web page (none until it is set).
-    void setWebReportFilter(std::function<bool(const QByteArray &)> filter);
 
     // ---- Assembly ----
     // Builds the view's keys, family layout, page bar, help button and root layout; once.
@@ -650,9 +648,8 @@ signals:
     // follows its knob), and every controller the view opens (the canvas listens to it).
     void sigDeviceKeyEvent(const QPointer<DeviceController> &controller, const DeviceKeyEvent &event);
     void sigControllerAdded(const QPointer<DeviceController> &controller);
-    // What a gesture on the Pirrel Pro strip stands for (a swipe), decoded by the device's
-    // driver as one of its key reports, for the canvas to run.
-    void sigStripGestureEvent(const QPointer<DeviceController> &controller, const DeviceKeyEvent &event);
+    // The key list of setDeviceViewKeys changed (the canvas runs the device's events on it).
+    void sigDeviceViewKeysChanged();
     // Frames from the video decoders (direct connection: runs on the decoder's thread).
     void sigSendData2Dev_Vedio(const QImage &image, float x, float y, DeviceController *controller,
                                quint64 generation);
@@ -660,7 +657,6 @@ signals:
     // Forwarded by the canvas to the main window, which logs it and updates its title.
     void sigDeviceDisconnectNotification(const QPointer<DeviceController> &controller, const QString &text);
     void sigUpdateKeycapSkinWidget();
-    void sigDeviceToWebsocket(const QByteArray &report, const QPointer<KXDeviceDisplayWidget> &view);
     void sigClearClickStateOfAllKeys();
     void sigExitFullScreenImageMode();
     void sizeChanged(const QSize &size);
@@ -697,9 +693,8 @@ private:
     // _status
     void onNearLinkConnectStatus(DeviceController *controller, int status);
     // A keyboard's configuration report (Varnok, Tolvane; a Pirrel Pro from firmware 16 sends
-    // none), and a report its web page may ask for.
+    // none).
     void applyKeyboardConfiguration(const QJsonObject &status);
-    void onWebPageReport(const QByteArray &report);
     // _frames
     void onGrelpBackgroundFrame(const QImage &image, float x, float y, DeviceController *controller,
                                 quint64 generation);

@@ -27,6 +27,7 @@ void KXDeviceDisplayWidget::setCurrentDeviceSerialNumber(const QString &serialNu
 void KXDeviceDisplayWidget::setDeviceViewKeys(const QList<DeviceViewKey *> &keys)
 {
     d->m_keys = keys;
+    emit sigDeviceViewKeysChanged();
 }
 
 QList<DeviceViewKey *> KXDeviceDisplayWidget::deviceViewKeys() const
@@ -185,11 +186,6 @@ void KXDeviceDisplayWidget::setLayoutSignalBytes(int low, int middle, int high)
 std::array<int, 3> KXDeviceDisplayWidget::layoutSignalBytes() const
 {
     return d->m_layoutSignalBytes;
-}
-
-void KXDeviceDisplayWidget::setWebReportFilter(std::function<bool(const QByteArray &)> filter)
-{
-    d->m_webReportFilter = std::move(filter);
 }
 
 QList<KXActionCanvasLabel *> KXDeviceDisplayWidget::getActionCanvasLabelListRef() const

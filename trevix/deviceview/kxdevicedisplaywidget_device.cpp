@@ -66,6 +66,37 @@ QSharedPointer<DeviceController> KXDeviceDisplayWidget::createController()
     return controller;
 }
 
+QList<DeviceController *> KXDeviceDisplayWidget::deviceControllers() const
+{
+    QList<DeviceController *> controllers;
+    for (const QSharedPointer<DeviceController> &controller : d->m_controllers)
+        controllers.append(controller.data());
+    return controllers;
+}
+
+namespace {
+
+// The input modes stored for the device.
+DeviceInputModes storedInputModes(const QString &modelKey, const QString &serialNumber)
+{
+    DeviceInputModes modes;
+    modes.stripControlBar = Utilities::isTouchBarMode(modelKey, serialNumber);
+    modes.swipeTurnsPages = Utilities::getSlideSwitchMode(serialNumber) != 0;
+    return modes;
+}
+
+} // namespace
+
+void KXDeviceDisplayWidget::applyInputModes()
+{
+    const DeviceInputModes modes = storedInputModes(d->m_modelKey, d->m_serialNumber);
+    for (const QSharedPointer<DeviceController> &controller : std::as_const(d->m_controllers))
+        controller->setInputModes(modes);
+    // A controller shared from elsewhere is the view's current one too.
+    if (d->m_controller)
+        d->m_controller->setInputModes(modes);
+}
+
 QSharedPointer<DeviceController> KXDeviceDisplayWidget::currentControllerShared() const
 {
     for (const QSharedPointer<DeviceController> &controller : d->m_controllers) {
@@ -160,6 +191,7 @@ void KXDeviceDisplayWidget::connectDeviceSignals(DeviceController *controller, b
     connect(controller, &C::keyEvent, this,
             [this, guarded](const DeviceKeyEvent &event) { emit sigDeviceKeyEvent(guarded, event); });
     controller->setKeyEventsEnabled(true);
+    controller->setInputModes(storedInputModes(d->m_modelKey, d->m_serialNumber));
     connectDeviceReplies(controller);
     emit sigControllerAdded(guarded);
     if (secondInterface) {

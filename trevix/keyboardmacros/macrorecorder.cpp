@@ -296,7 +296,7 @@ void MacroRecorder::connectSignals()
     connect(m_bindButton, &QPushButton::clicked, this, &MacroRecorder::bindMacroToKey);
     connect(m_clearAllButton, &QPushButton::clicked, this, &MacroRecorder::clearAllMacros);
     if (m_device)
-        connect(m_device.data(), &DeviceController::sigReport, this, &MacroRecorder::onDeviceDataReceived);
+        connect(m_device.data(), &DeviceController::sigMacroReply, this, &MacroRecorder::onMacroReply);
     connect(m_receiveTimer, &QTimer::timeout, this, &MacroRecorder::onReceiveTimeout);
     connect(m_sendGuardTimer, &QTimer::timeout, this, [this] { m_sending = false; });
     connect(m_deferredRefreshTimer, &QTimer::timeout, this, &MacroRecorder::onDeferredRefresh);

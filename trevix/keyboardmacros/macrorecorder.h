@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kxlibrary/protocol/keyboardmacrocodec.h"
+#include "kxlibrary/protocol/keyboardmacropackets.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -128,7 +129,8 @@ public slots:
     void bindMacroToKey();
     void readFromDevice();
     void clearAllMacros();
-    void onDeviceDataReceived(const QByteArray &report);
+    // A keyboard's answer, as its device controller read it.
+    void onMacroReply(const KeyboardMacroReply &reply);
     void onReceiveTimeout();
 
 signals:

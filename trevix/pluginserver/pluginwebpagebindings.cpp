@@ -43,11 +43,7 @@ QList<QByteArray> PluginWebPageBindings::webRequiredCommands(const KXDeviceDispl
 
 bool PluginWebPageBindings::isSendWeb(const KXDeviceDisplayWidget *view, const QByteArray &report) const
 {
-    for (const QByteArray &command : m_requiredCommands.value(view)) {
-        if (report.startsWith(command))
-            return true;
-    }
-    return false;
+    return DeviceController::isWebPageReport(report, m_requiredCommands.value(view));
 }
 
 void PluginWebPageBindings::watch(KXDeviceDisplayWidget *view)
@@ -56,8 +52,12 @@ void PluginWebPageBindings::watch(KXDeviceDisplayWidget *view)
         return;
     m_requiredCommands.insert(view, {});
     const QPointer<KXDeviceDisplayWidget> guarded(view);
-    view->setWebReportFilter([this, guarded](const QByteArray &report) { return guarded && isSendWeb(guarded, report); });
-    connect(view, &KXDeviceDisplayWidget::sigDeviceToWebsocket, this, &PluginWebPageBindings::onDeviceToWebsocket);
+    passReports(view);
+    // A device's second interface comes with a controller of its own.
+    connect(view, &KXDeviceDisplayWidget::sigControllerAdded, this, [this, guarded](const QPointer<DeviceController> &controller) {
+        if (guarded && controller)
+            passReports(guarded, controller.data());
+    });
     // An address can be reused by a new view: nothing of the old one may stick to it.
     connect(view, &QObject::destroyed, this, [this, view] {
         m_requiredCommands.remove(view);
@@ -125,6 +125,25 @@ void PluginWebPageBindings::onRegisterWebRequiredCommand(const QString &command,
         return;
     }
     commands.append(bytes);
+    passReports(view.data());
+}
+
+void PluginWebPageBindings::passReports(KXDeviceDisplayWidget *view)
+{
+    const QPointer<KXDeviceDisplayWidget> guarded(view);
+    for (DeviceController *controller : view->deviceControllers())
+        passReports(guarded, controller);
+}
+
+void PluginWebPageBindings::passReports(const QPointer<KXDeviceDisplayWidget> &view, DeviceController *controller)
+{
+    if (!view || !controller)
+        return;
+    const QPointer<PluginWebPageBindings> self(this);
+    controller->setWebPageReports(m_requiredCommands.value(view.data()), [self, view](const QByteArray &report) {
+        if (self)
+            self->onDeviceToWebsocket(report, view);
+    });
 }
 
 void PluginWebPageBindings::onDeviceToWebsocket(const QByteArray &data, const QPointer<KXDeviceDisplayWidget> &view)

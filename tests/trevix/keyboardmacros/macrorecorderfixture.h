@@ -67,6 +67,9 @@ protected:
         recorder->setClock([this] { return now; });
     }
 
+    // A report of the keyboard as its controller hands it to the editor.
+    void receive(const QByteArray &report) { recorder->onMacroReply(KeyboardMacroPackets::readReply(report)); }
+
     static bool until(const std::function<bool()> &condition, int timeoutMs = 10000)
     {
         return TestEnvironment::processEventsUntil(condition, timeoutMs);

@@ -1,17 +1,47 @@
-#include "touchgesturerecognizer.h"
+#include "devicemodels/drivers/touchgesturerecognizer.h"
 
+#include <QElapsedTimer>
 #include <QLineF>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 
-TouchGestureRecognizer::TouchGestureRecognizer(QObject *parent) : QObject(parent)
+TouchGestureRecognizer::TouchGestureRecognizer(QObject *parent) : TouchGestureRecognizer(Clock(), parent) {}
+
+TouchGestureRecognizer::TouchGestureRecognizer(Clock clock, QObject *parent) : QObject(parent), m_clock(std::move(clock))
 {
     qRegisterMetaType<TouchGestureRecognizer::InputEvent>("TouchGestureRecognizer::InputEvent");
     qRegisterMetaType<TouchGestureEvent>("TouchGestureEvent");
     qRegisterMetaType<TouchGestureEvent>("TouchGestureRecognizer::GestureEvent");
-    m_longPressTimer = new ActionClock::Repeater(this, [this] { onLongPressTimeout(); });
-    m_inputTimeoutTimer = new ActionClock::Repeater(this, [this] { onInputTimeout(); });
+}
+
+void TouchGestureRecognizer::Timer::start(int ms)
+{
+    const quint64 generation = ++m_generation;
+    const QPointer<TouchGestureRecognizer> owner(m_owner);
+    auto step = [owner, this, generation] {
+        // The timer lives in its recogniser: a gone recogniser took it along.
+        if (owner && m_generation == generation)
+            (owner->*m_step)();
+    };
+    if (m_owner->m_clock.after)
+        m_owner->m_clock.after(ms, std::move(step));
+    else
+        QTimer::singleShot(ms, m_owner, std::move(step));
+}
+
+qint64 TouchGestureRecognizer::now() const
+{
+    if (m_clock.now)
+        return m_clock.now();
+    static const QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started.elapsed();
 }
 
 bool TouchGestureRecognizer::setTapMoveTolerance(double tolerance)
@@ -36,9 +66,9 @@ bool TouchGestureRecognizer::setInputTimeoutMilliseconds(int ms)
         return false;
     m_inputTimeoutMs = ms;
     if (ms == 0)
-        m_inputTimeoutTimer->stop();
+        m_inputTimeoutTimer.stop();
     else if (m_active)
-        m_inputTimeoutTimer->start(std::max(ms, 1));
+        m_inputTimeoutTimer.start(std::max(ms, 1));
     return true;
 }
 
@@ -52,8 +82,8 @@ bool TouchGestureRecognizer::setSingleTouchMode(bool single)
 
 void TouchGestureRecognizer::resetState()
 {
-    m_longPressTimer->stop();
-    m_inputTimeoutTimer->stop();
+    m_longPressTimer.stop();
+    m_inputTimeoutTimer.stop();
     m_active = false;
     m_touchId = 0;
     m_leftTolerance = false;
@@ -67,8 +97,8 @@ void TouchGestureRecognizer::cancelCurrentGesture(qint64 time)
 {
     if (!m_active)
         return;
-    m_longPressTimer->stop();
-    m_inputTimeoutTimer->stop();
+    m_longPressTimer.stop();
+    m_inputTimeoutTimer.stop();
     emit gestureEventReady(makeGestureEvent(GestureType::Canceled, m_current, time));
     resetState();
 }
@@ -76,7 +106,7 @@ void TouchGestureRecognizer::cancelCurrentGesture(qint64 time)
 void TouchGestureRecognizer::restartInputTimeout()
 {
     if (m_inputTimeoutMs > 0)
-        m_inputTimeoutTimer->start(m_inputTimeoutMs);
+        m_inputTimeoutTimer.start(m_inputTimeoutMs);
 }
 
 TouchGestureEvent TouchGestureRecognizer::makeGestureEvent(GestureType type, const QPointF &position, qint64 time) const
@@ -125,7 +155,7 @@ void TouchGestureRecognizer::processInputEvent(const InputEvent &event)
 
 qint64 TouchGestureRecognizer::pressClockElapsed() const
 {
-    return m_pressClockValid ? ActionClock::now() - m_pressClockStart : m_lastTime;
+    return m_pressClockValid ? now() - m_pressClockStart : m_lastTime;
 }
 
 qint64 TouchGestureRecognizer::elapsedSincePress() const
@@ -149,9 +179,9 @@ void TouchGestureRecognizer::handlePressed(const InputEvent &event)
     m_leftTolerance = false;
     m_start = m_current = m_previous = event.position;
     m_lastTime = event.time;
-    m_pressClockStart = ActionClock::now();
+    m_pressClockStart = now();
     m_pressClockValid = true;
-    m_longPressTimer->start(kLongPressMs);
+    m_longPressTimer.start(kLongPressMs);
     restartInputTimeout();
     emit gestureEventReady(makeGestureEvent(GestureType::Pressed, event.position, event.time));
 }
@@ -165,7 +195,7 @@ void TouchGestureRecognizer::handleMoved(const InputEvent &event)
     m_lastTime = event.time;
     restartInputTimeout();
     if (distanceFromStart(m_current) > m_tapTolerance) {
-        m_longPressTimer->stop();
+        m_longPressTimer.stop();
         m_leftTolerance = true;
     } else if (!m_leftTolerance) {
         return;
@@ -179,8 +209,8 @@ void TouchGestureRecognizer::handleReleased(const InputEvent &event)
         return;
     m_current = event.position;
     m_lastTime = event.time;
-    m_longPressTimer->stop();
-    m_inputTimeoutTimer->stop();
+    m_longPressTimer.stop();
+    m_inputTimeoutTimer.stop();
     if (!m_longPressReported) {
         const double distance = distanceFromStart(m_current);
         const bool near = !m_leftTolerance && distance <= m_tapTolerance;

@@ -1,8 +1,6 @@
 // The touch gesture recogniser: thresholds and their refusals, the gesture sequences of raw
-// touches, the long-press and input time-out timers (on the manual action clock).
-#include "capture/touchgesturerecognizer.h"
-
-#include "actions/actionclock.h"
+// touches, the long-press and input time-out timers (on a clock the test moves).
+#include "devicemodels/drivers/touchgesturerecognizer.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -10,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -31,20 +31,55 @@ Input input(Kind kind, double x, double y, qint64 time, int touch = 1)
     return Input{kind, QPointF(x, y), time, touch};
 }
 
+// The time and the recogniser's steps; a step runs when the clock is moved past it.
+class ManualClock
+{
+public:
+    Recognizer::Clock clock()
+    {
+        return {[this] { return now; }, [this](int ms, std::function<void()> step) { steps.push_back({now + ms, std::move(step)}); }};
+    }
+    void advance(int ms)
+    {
+        const qint64 until = now + ms;
+        for (;;) {
+            auto due = steps.end();
+            for (auto it = steps.begin(); it != steps.end(); ++it) {
+                if (it->at <= until && (due == steps.end() || it->at < due->at))
+                    due = it;
+            }
+            if (due == steps.end())
+                break;
+            now = due->at;
+            const std::function<void()> step = std::move(due->run);
+            steps.erase(due);
+            step();
+        }
+        now = until;
+    }
+
+    struct Step
+    {
+        qint64 at;
+        std::function<void()> run;
+    };
+    qint64 now = 100000;
+    std::vector<Step> steps;
+};
+
 class GestureRecognizer : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ActionClock::setManual(true);
         QObject::connect(&recognizer, &Recognizer::gestureEventReady, [this](const Gesture &event) {
             events << event;
             seen << describe(event);
         });
     }
-    void TearDown() override { ActionClock::setManual(false); }
 
-    Recognizer recognizer;
+    ManualClock time;
+    Recognizer recognizer{time.clock()};
     QList<Gesture> events;
     QStringList seen;
 };
@@ -144,9 +179,9 @@ TEST_F(GestureRecognizer, EventsCarryPositionsDeltasAndDistance)
 TEST_F(GestureRecognizer, LongPressTimerFiresAt650AndOnce)
 {
     recognizer.processInputEvent(input(Kind::Pressed, 100, 10, 0));
-    ActionClock::advance(649);
+    time.advance(649);
     EXPECT_EQ(seen, QStringList{"pressed"});
-    ActionClock::advance(1);
+    time.advance(1);
     ASSERT_EQ(seen, (QStringList{"pressed", "long"}));
     EXPECT_EQ(events[1].time, 650);
     recognizer.processInputEvent(input(Kind::Released, 104, 12, 900));
@@ -156,7 +191,7 @@ TEST_F(GestureRecognizer, LongPressTimerFiresAt650AndOnce)
     seen.clear();
     recognizer.processInputEvent(input(Kind::Pressed, 100, 10, 0));
     recognizer.processInputEvent(input(Kind::Moved, 130, 10, 100));
-    ActionClock::advance(1000);
+    time.advance(1000);
     EXPECT_EQ(seen, (QStringList{"pressed", "moved right"}));
 }
 
@@ -164,11 +199,11 @@ TEST_F(GestureRecognizer, InputTimeoutCancelsAStalledGesture)
 {
     recognizer.processInputEvent(input(Kind::Pressed, 100, 10, 0));
     recognizer.processInputEvent(input(Kind::Moved, 140, 10, 300));
-    ActionClock::advance(1000);
+    time.advance(1000);
     recognizer.processInputEvent(input(Kind::Moved, 150, 10, 1000)); // restarts the time-out
-    ActionClock::advance(1999);
+    time.advance(1999);
     EXPECT_FALSE(seen.contains("canceled"));
-    ActionClock::advance(1);
+    time.advance(1);
     ASSERT_EQ(seen.last(), "canceled");
     EXPECT_GE(events.last().time, 2000);
     EXPECT_EQ(events.last().current, QPointF(150, 10));
@@ -177,9 +212,9 @@ TEST_F(GestureRecognizer, InputTimeoutCancelsAStalledGesture)
     // Turning the time-out off stops a running one.
     seen.clear();
     recognizer.processInputEvent(input(Kind::Pressed, 100, 10, 0));
-    ActionClock::advance(700); // long press
+    time.advance(700); // long press
     EXPECT_TRUE(recognizer.setInputTimeoutMilliseconds(0));
-    ActionClock::advance(5000);
+    time.advance(5000);
     EXPECT_EQ(seen, (QStringList{"pressed", "long"}));
     EXPECT_TRUE(recognizer.isActive());
 }
@@ -188,7 +223,7 @@ TEST_F(GestureRecognizer, CancelWithoutPositionKeepsTheLastOne)
 {
     recognizer.processInputEvent(input(Kind::Pressed, 100, 10, 0));
     recognizer.processInputEvent(input(Kind::Moved, 140, 20, 50));
-    ActionClock::advance(120);
+    time.advance(120);
     recognizer.processInputEvent(input(Kind::Canceled, 0, 0, 0));
     ASSERT_EQ(seen.last(), "canceled");
     EXPECT_EQ(events.last().current, QPointF(140, 20));
@@ -197,7 +232,7 @@ TEST_F(GestureRecognizer, CancelWithoutPositionKeepsTheLastOne)
     // The press clock's time, even when a move reported a later one.
     recognizer.processInputEvent(input(Kind::Pressed, 100, 10, 0));
     recognizer.processInputEvent(input(Kind::Moved, 140, 20, 900));
-    ActionClock::advance(300);
+    time.advance(300);
     recognizer.processInputEvent(input(Kind::Canceled, 0, 0, 0));
     ASSERT_EQ(seen.last(), "canceled");
     EXPECT_EQ(events.last().time, 300);

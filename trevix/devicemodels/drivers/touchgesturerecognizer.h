@@ -1,11 +1,10 @@
 #pragma once
 
-#include "actions/actionclock.h"
-
-#include <QElapsedTimer>
 #include <QMetaType>
 #include <QObject>
 #include <QPointF>
+
+#include <functional>
 
 // One recognised step of a touch on a device's touch screen or strip.
 struct TouchGestureEvent
@@ -33,8 +32,9 @@ Q_DECLARE_METATYPE(TouchGestureEvent)
 // Turns the raw touch reports of a strip (press, move, release, cancel, each timed from the
 // press) into gestures: every press; moves once the touch left the tap tolerance; a tap or a
 // long press when it stayed near the start; a swipe when it ended far enough away; then the
-// release, or a cancel when the gesture is abandoned (also after the input time-out). The
-// timers run on ActionClock, so tests advance them. GUI thread only.
+// release, or a cancel when the gesture is abandoned (also after the input time-out). Its
+// timers run on the clock it is given (Qt's timers by default), so tests move time themselves.
+// GUI thread only.
 class TouchGestureRecognizer : public QObject
 {
     Q_OBJECT
@@ -60,7 +60,16 @@ public:
     static constexpr int kLongPressMs = 650;
     static constexpr int kDefaultInputTimeoutMs = 2000;
 
+    // The time base: the time now (ms, monotonic) and a step after a delay. A function left
+    // empty is Qt's: a monotonic clock, a single-shot timer.
+    struct Clock
+    {
+        std::function<qint64()> now;
+        std::function<void(int ms, std::function<void()> step)> after;
+    };
+
     explicit TouchGestureRecognizer(QObject *parent = nullptr);
+    explicit TouchGestureRecognizer(Clock clock, QObject *parent = nullptr);
 
     // Finite, not negative and below the swipe distance.
     bool setTapMoveTolerance(double tolerance);
@@ -89,6 +98,22 @@ signals:
     void gestureEventReady(const TouchGestureEvent &event);
 
 private:
+    // A timer of the recogniser on its clock: a step that is stopped or started again before
+    // it falls due does not run.
+    class Timer
+    {
+    public:
+        Timer(TouchGestureRecognizer *owner, void (TouchGestureRecognizer::*step)()) : m_owner(owner), m_step(step) {}
+        void start(int ms);
+        void stop() { ++m_generation; }
+
+    private:
+        TouchGestureRecognizer *m_owner;
+        void (TouchGestureRecognizer::*m_step)();
+        quint64 m_generation = 0;
+    };
+
+    qint64 now() const;
     void handlePressed(const InputEvent &event);
     void handleMoved(const InputEvent &event);
     void handleReleased(const InputEvent &event);
@@ -107,8 +132,9 @@ private:
     QPointF m_start;
     QPointF m_current;
     QPointF m_previous;
-    ActionClock::Repeater *m_longPressTimer = nullptr;
-    ActionClock::Repeater *m_inputTimeoutTimer = nullptr;
+    Clock m_clock;
+    Timer m_longPressTimer{this, &TouchGestureRecognizer::onLongPressTimeout};
+    Timer m_inputTimeoutTimer{this, &TouchGestureRecognizer::onInputTimeout};
     bool m_pressClockValid = false;
     qint64 m_pressClockStart = 0;
     qint64 m_lastTime = 0;

@@ -1,4 +1,4 @@
-#include "deviceview/striptouchreports.h"
+#include "devicemodels/drivers/striptouchreports.h"
 
 std::optional<StripTouchInput> StripTouchReports::read(const DeviceReports::StripTouch &touch)
 {

@@ -21,7 +21,8 @@ struct StripTouchInput
 
 // The touches of the Tolvane strip and of the Pirrel Pro strip (from firmware 16), as
 // DeviceReports::stripTouch reads them from the reports. Touches beyond the strip's last point are dropped.
-// The time of a touch counts from its press; one reader per view.
+// The time of a touch counts from its press; one reader per strip (the Pirrel Pro strip's is
+// its driver's, the Tolvane strip's its view's).
 class StripTouchReports
 {
 public:
