@@ -3,7 +3,9 @@
 #include "kxlibrary/screenfit.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QPointer>
+#include <QPushButton>
 
 namespace {
 
@@ -45,6 +47,28 @@ QMessageBox::StandardButton showKind(CustomMessageBox::Kind kind, LanguageUtilit
     return CustomMessageBox::show({kind, texts, parent, title, text, buttons, defaultButton});
 }
 
+// Takes back the default button the button box chose while the box was shown.
+class NoDefaultButton : public QObject
+{
+public:
+    explicit NoDefaultButton(QMessageBox *box) : QObject(box), m_box(box) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_box && event->type() == QEvent::Show) {
+            for (QAbstractButton *button : m_box->buttons()) {
+                if (auto *push = qobject_cast<QPushButton *>(button))
+                    push->setDefault(false);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMessageBox *m_box;
+};
+
 } // namespace
 
 QString CustomMessageBox::kindName(Kind kind)
@@ -83,6 +107,27 @@ QMessageBox *CustomMessageBox::createBox(const Request &request)
         }
     }
     return box;
+}
+
+void CustomMessageBox::leaveWithoutDefaultButton(QMessageBox &box)
+{
+    QPushButton *keeps = nullptr;
+    for (QAbstractButton *button : box.buttons()) {
+        auto *push = qobject_cast<QPushButton *>(button);
+        if (!push)
+            continue;
+        // A button that is not auto-default never becomes the default, not even with the focus.
+        push->setAutoDefault(false);
+        push->setDefault(false);
+        const QMessageBox::ButtonRole role = box.buttonRole(button);
+        if (!keeps && (role == QMessageBox::RejectRole || role == QMessageBox::NoRole))
+            keeps = push;
+    }
+    if (keeps)
+        keeps->setFocus(Qt::OtherFocusReason);
+    // The button box makes its first accepting button (OK) the default when it is shown,
+    // before the box's own show: that choice is taken back then.
+    box.installEventFilter(new NoDefaultButton(&box));
 }
 
 bool CustomMessageBox::hasAnswerer() { return bool(settings().answerer); }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,40 @@ TEST_F(CustomMessageBoxTest, RealBoxReturnsTheClickedButton)
     EXPECT_EQ(CustomMessageBox::showQuestion(nullptr, nullptr, QStringLiteral("Tips"), QStringLiteral("Really?")), QMessageBox::No);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Qt makes the first button of a box without a default button the default, and gives it the
+// focus, so that Return answers Yes. Left without one, Return answers nothing wherever it is
+// pressed, the focus rests on the answer that changes nothing, and Escape still answers.
+TEST_F(CustomMessageBoxTest, ABoxLeftWithoutDefaultButtonIsNotAnsweredByReturn)
+{
+    const struct
+    {
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton keeps;
+    } cases[] = {
+        {QMessageBox::Yes | QMessageBox::No, QMessageBox::No},
+        {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.buttons));
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Scene"), QStringLiteral("Delete?"), c.buttons);
+        CustomMessageBox::leaveWithoutDefaultButton(box);
+        bool stayedOpen = false;
+        QWidget *focused = nullptr;
+        QTimer::singleShot(0, [&] {
+            focused = box.focusWidget();
+            QTest::keyClick(focused ? focused : &box, Qt::Key_Return);
+            QTest::keyClick(&box, Qt::Key_Enter);
+            QApplication::processEvents();
+            stayedOpen = box.isVisible();
+            QTest::keyClick(&box, Qt::Key_Escape);
+        });
+        EXPECT_EQ(box.exec(), c.keeps);
+        EXPECT_TRUE(stayedOpen) << "Return and Enter answered the box";
+        EXPECT_EQ(focused, box.button(c.keeps));
+        EXPECT_EQ(box.defaultButton(), nullptr);
+    }
 }
 
 } // namespace
