@@ -1,5 +1,6 @@
 #include "kxlibrary/custommessagebox.h"
 
+#include "kxlibrary/boxowner.h"
 #include "kxlibrary/screenfit.h"
 
 #include <QAbstractButton>
@@ -93,6 +94,9 @@ QMessageBox *CustomMessageBox::createBox(const Request &request)
     box->setObjectName(QStringLiteral("CustomMessageBox"));
     box->setProperty("kind", kindName(request.kind));
     box->setWindowModality(request.parent ? Qt::WindowModal : Qt::ApplicationModal);
+    // Above the window the user works in, whichever object asks (a box the main window
+    // shows for a command of the settings window stands over the settings window).
+    BoxOwner::standAbove(box, BoxOwner::windowFor(request.parent));
     ScreenFit::limitToScreen(box);
     if (!settings().styleSheet.isEmpty())
         box->setStyleSheet(settings().styleSheet);

@@ -4,6 +4,7 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/boxowner.h"
 #include "kxlibrary/custommessagebox.h"
 #include "sceneeditor/kxprofilelistwidget.h"
 #include "sceneeditor/sceneexchangenotices.h"
@@ -257,6 +258,7 @@ bool KXProfileEditor::confirmRemoval(const QStringList &names)
     QMessageBox box(QMessageBox::Question, LanguageUtilities::text("Scene", "场景"), question, QMessageBox::Yes | QMessageBox::No);
     // A scene goes only by a click on Yes: Return right after "−" answers nothing.
     CustomMessageBox::leaveWithoutDefaultButton(box);
+    BoxOwner::standAbove(&box, BoxOwner::windowFor(this));
     return runMessage(box) == QMessageBox::Yes;
 }
 
