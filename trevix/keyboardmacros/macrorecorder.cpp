@@ -888,7 +888,7 @@ int MacroRecorder::checkBindConflict(int slot)
         const QMessageBox::StandardButton answer = CustomMessageBox::showWarning(
             LanguageUtilities::instance(), this, tr("Bind Conflict"),
             tr("Key %1 is already bound to %2.").arg(m_keyIndex).arg(slotName(other)) + QLatin1Char('\n') + tr("Overwrite?"),
-            QMessageBox::Yes | QMessageBox::No);
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return -1;
         removeSlotBindKey(other, m_keyIndex);

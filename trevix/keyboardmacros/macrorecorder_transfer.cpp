@@ -169,7 +169,7 @@ void MacroRecorder::clearAllMacros()
     if (!deviceOpen())
         return;
     if (CustomMessageBox::showWarning(LanguageUtilities::instance(), this, tr("Confirm"), tr("Clear all macros on device?"),
-                                      QMessageBox::Yes | QMessageBox::No)
+                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes)
         return;
     resetReceiveState();

@@ -9,6 +9,7 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "store/kxstorecachehandler.h"
+#include "scenes/kxprofilemanager.h"
 
 #include <QDir>
 #include <QtConcurrent>
@@ -62,6 +63,7 @@ void Trevix::checkRuntimeEnvironment()
         Utilities::flushSettings();
         if (!Utilities::deleteFolderContentsExcept(dataRoot, {QStringLiteral("defaultData")}))
             qCritical().noquote() << kLockedFilesMessage;
+        KXProfileManager::instance()->noteScenesRemovedByProgram({Utilities::getTrevixProfilePath()});
         qInfo().noquote() << "All data has been reset";
     }
 
@@ -69,6 +71,7 @@ void Trevix::checkRuntimeEnvironment()
         // The list is a setting: only scene folders directly inside the data folder's
         // "profiles" that still hold a manifest are ever deleted.
         const QString scenesRoot = QDir(dataRoot + QStringLiteral("/profiles")).absolutePath();
+        QStringList removed;
         for (const QString &path : Utilities::getResetCurrentDataPluginName()) {
             const QFileInfo scene(path);
             if (!Utilities::isPathStrictlyInside(dataRoot, path) || QDir(scene.absolutePath()).absolutePath() != scenesRoot
@@ -76,9 +79,12 @@ void Trevix::checkRuntimeEnvironment()
                 qWarning().noquote() << "Reset skips a path outside the data folder:" << path;
                 continue;
             }
-            if (!Utilities::deleteFileOrFolder(path))
+            if (Utilities::deleteFileOrFolder(path))
+                removed.append(path);
+            else
                 qCritical().noquote() << kLockedFilesMessage;
         }
+        KXProfileManager::instance()->noteScenesRemovedByProgram(removed);
         qInfo().noquote() << "The current device's data has been reset";
     }
 

@@ -256,6 +256,11 @@ public:
     ProfileData switchProfile(const QString &deviceUUID, QString &folderName, QString &folderPath,
                               const QString &serialNumber);
     QJsonDocument loadCurrentProfileData();
+    // Scene folders the program itself removed or replaced (the start's resets, a restore;
+    // a folder stands for every scene inside it): a device whose scene was among them is
+    // given another scene without sigStoredSceneMissing, which is for a scene that vanished
+    // outside the program.
+    void noteScenesRemovedByProgram(const QStringList &folders);
 
     // ---- Display names.
     bool needToTranslateProfileName(ProfileData &profile);

@@ -48,6 +48,7 @@ protected:
         controller = std::make_unique<DeviceController>(device);
         CustomMessageBox::setAnswerer([this](const CustomMessageBox::Request &request) {
             boxes << request.title + QStringLiteral(": ") + request.text;
+            defaults << request.defaultButton;
             return answer;
         });
     }
@@ -104,6 +105,8 @@ protected:
     qint64 now = 0;
     QList<int> pauses;
     QStringList boxes;
+    // Each box's default button, in the order of boxes.
+    QList<QMessageBox::StandardButton> defaults;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
     std::shared_ptr<KXSimulatedDevice> simulated;
     std::shared_ptr<KXSimulatedMacroKeyboard> macros;

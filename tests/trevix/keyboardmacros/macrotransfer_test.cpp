@@ -219,6 +219,7 @@ TEST_F(MacroRecorderTest, BindConflictsAskAndFullSlotsRefuseBeforeChangingAnythi
     recorder->bindMacroToKey();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes.first(), QStringLiteral("Bind Conflict: Key 5 is already bound to M4.\nOverwrite?"));
+    EXPECT_EQ(defaults.first(), QMessageBox::No) << "Return keeps the other binding";
     EXPECT_TRUE(recorder->slotHasBindKey(3, kKey));
     EXPECT_FALSE(recorder->slotHasBindKey(0, kKey));
 
@@ -306,6 +307,7 @@ TEST_F(MacroRecorderTest, UnbindAndClearAllTellTheKeyboard)
     answer = QMessageBox::No;
     recorder->clearAllButton()->click();
     EXPECT_EQ(boxes.last(), QStringLiteral("Confirm: Clear all macros on device?"));
+    EXPECT_EQ(defaults.last(), QMessageBox::No) << "Return keeps the macros";
     EXPECT_EQ(recorder->slotActionCount(1), 4);
     answer = QMessageBox::Yes;
     recorder->clearAllButton()->click();
