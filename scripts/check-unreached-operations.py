@@ -38,6 +38,8 @@ from sourcefiles import ALL_SOURCE_SUFFIXES, blanked_code, source_files
 
 PROGRAM_FOLDERS = ('trevix', 'platform', 'flashwright', 'burnlet', 'obsbridge')
 TEST_FOLDERS = ('tests', 'bench')
+# The check's own fixture tree, whose program leaves things unreached on purpose.
+SKIPPED = (os.path.join('tests', 'support', 'unreachedoperations'),)
 HEADER_SUFFIXES = ('.h', '.hpp')
 DEFAULT_ALLOWED = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'unreached-operations-allowed.txt')
 WORKERS = 6
@@ -163,21 +165,30 @@ def parameter_types(words):
 
 
 def type_name(words):
-    """The last word of a type written as words (qualifiers, specifiers, * and & left out), or
-    None when it is a template or a function type."""
+    """A type written as words, qualified (A::B), its specifiers, * and & left out; None when it
+    is a template or a function type."""
     words = [w for w in words if w not in SPECIFIERS and w not in ('&', '&&', '*')]
     if words[:1] == ['::']:
         words = words[1:]
     if not words or any(w != '::' for w in words[1::2]) or not all(IDENTIFIER.match(w) for w in words[::2]):
         return None
-    return words[-1]
+    return ''.join(words)
+
+
+def qualified_before(tokens, end):
+    """The qualified name (A::B) whose last word is tokens[end]."""
+    start = end
+    while start >= 2 and tokens[start - 1][0] == '::' and IDENTIFIER.match(tokens[start - 2][0]):
+        start -= 2
+    return ''.join(t for t, _ in tokens[start:end + 1])
 
 
 class Frame:
-    __slots__ = ('kind', 'name', 'access', 'owner', 'scope', 'parens', 'statement', 'init_brace', 'returns')
+    __slots__ = ('kind', 'name', 'access', 'owner', 'scope', 'parens', 'statement', 'init_brace', 'returns',
+                 'array_of')
 
     def __init__(self, kind, name=None, access=None, owner=None, scope='', parens=0, init_brace=False,
-                 returns=None):
+                 returns=None, array_of=None):
         self.kind = kind            # 'namespace', 'class', 'enum' or 'code'
         self.name = name
         self.access = access
@@ -187,13 +198,15 @@ class Frame:
         self.statement = []
         self.init_brace = init_brace
         self.returns = returns      # code: the type its function returns
+        self.array_of = array_of    # a braced list of an array: the type of its elements
 
 
 class FileWalk:
     """One file's declarations (declare) or uses of the given names."""
 
-    def __init__(self, path, program, declare, names):
+    def __init__(self, path, program, declare, names, structs=frozenset(), takers=frozenset()):
         self.path, self.program, self.declare, self.names = path, program, declare, names
+        self.structs, self.takers = structs, takers
         self.classes = {}           # name -> (bases, enclosing class)
         self.members = []           # (class, scope, access, name, type words, line)
         self.functions = []         # (class or None, scope, access, name, line, before, parameters, after)
@@ -203,7 +216,6 @@ class FileWalk:
 
     def run(self, text):
         code = blanked_code(text)
-        self.types = None if self.declare else typed_names(code)
         tokens, directives = tokens_of(code)
         if not self.declare:
             for directive in directives:
@@ -211,6 +223,15 @@ class FileWalk:
                     if i > 1 and token in self.names:
                         self.uses.append((token, 'ref', None, UNKNOWN, None, False, line))
         self.walk(tokens)
+        # The declared types of the receivers used here, and of everything a header declares
+        # (the members that code of its classes uses).
+        self.types = None
+        if not self.declare:
+            receivers = {use[3] for use in self.uses if use[3] not in (None, UNKNOWN)}
+            if receivers or self.path.endswith(HEADER_SUFFIXES):
+                types = typed_names(code)
+                self.types = types if self.path.endswith(HEADER_SUFFIXES) else \
+                    {name: types[name] for name in receivers if name in types}
         return self
 
     def walk(self, tokens):
@@ -222,7 +243,7 @@ class FileWalk:
             frame = stack[-1]
             if frame.kind in ('namespace', 'class'):
                 if token == '{':
-                    opened = self.open_brace(frame, len(parens), line)
+                    opened = self.open_brace(frame, len(parens), tokens, i)
                     stack.append(opened)
                     if opened.kind != 'code':
                         frame.statement = []
@@ -241,6 +262,14 @@ class FileWalk:
                         i = j
                     else:
                         frame.statement.append((token, line))
+                elif not frame.statement and MACRO_NAME.match(token):
+                    # Q_OBJECT, Q_INVOKABLE and the like stand apart; Q_PROPERTY(...) and other
+                    # macro calls are statements of their own.
+                    if i + 1 < len(tokens) and tokens[i + 1][0] == '(':
+                        end = i + 1 + matching([t for t, _ in tokens[i + 1:i + 400]], 0)
+                        if not self.declare:
+                            self.statement_uses(frame, tokens[i:end + 1], [t for t, _ in tokens[i:end + 1]], None)
+                        i = end
                 else:
                     frame.statement.append((token, line))
                 i += 1
@@ -271,7 +300,7 @@ class FileWalk:
 
     # ----- braces -----
 
-    def open_brace(self, frame, parens, line):
+    def open_brace(self, frame, parens, tokens, i):
         statement = frame.statement
         words = [t for t, _ in statement]
         if words[:1] == ['namespace'] or (words[:1] == ['extern'] and '(' not in words):
@@ -304,7 +333,12 @@ class FileWalk:
             owner = None
         if not init_brace:
             self.statement_end(frame, statement)
-        return Frame('code', owner=owner, scope=frame.scope, parens=parens, init_brace=init_brace, returns=returns)
+        code = Frame('code', owner=owner, scope=frame.scope, parens=parens, init_brace=init_brace, returns=returns)
+        if not self.declare and not init_brace and (call < 0 or '=' in head):
+            how = self.variable_brace(tokens, i, code)
+            if how and how[1] and how[1].split('::')[-1] in self.structs:
+                self.braced.append((how, self.elements(tokens, i), tokens[i][1]))
+        return code
 
     def open_class(self, frame, words, at, keyword):
         colon = next((j for j in range(at + 1, len(words)) if words[j] == ':'), len(words))
@@ -330,21 +364,43 @@ class FileWalk:
                      scope='::'.join(s for s in (frame.scope, name or '') if s))
 
     def open_code_brace(self, tokens, i, frame, parens):
-        """A brace inside code; a braced list beginning with a lambda may build a struct of hooks."""
-        if i + 1 < len(tokens) and tokens[i + 1][0] == '[' and not self.declare:
-            before = tokens[i - 1][0] if i > 0 else ''
-            how = None
-            if before == 'return':
-                how = ('type', frame.returns)
-            elif before in ('(', ',') and len(parens) > frame.parens:
-                how = ('argument', parens[-1][0], parens[-1][1])
-            elif before == '=' and i > 2 and IDENTIFIER.match(tokens[i - 3][0]):
-                how = ('type', tokens[i - 3][0])
-            elif IDENTIFIER.match(before):
-                how = ('type', tokens[i - 2][0] if i > 1 and IDENTIFIER.match(tokens[i - 2][0]) else before)
-            if how:
-                self.braced.append((how, self.elements(tokens, i), tokens[i][1]))
-        return Frame('code', owner=frame.owner, scope=frame.scope, parens=len(parens), returns=frame.returns)
+        """A brace inside code. A braced list may build a struct of hooks: returned, handed to a
+        function, or given to a variable of the struct's type (also as an array's element)."""
+        code = Frame('code', owner=frame.owner, scope=frame.scope, parens=len(parens), returns=frame.returns)
+        if self.declare:
+            return code
+        before = tokens[i - 1][0] if i > 0 else ''
+        how = None
+        if before == 'return':
+            how = ('type', frame.returns, frame.scope)
+        elif before in ('{', ',') and frame.array_of and len(parens) == frame.parens:
+            how = ('type', frame.array_of, frame.scope)
+        elif before in ('(', ',') and len(parens) > frame.parens and parens[-1][0] in self.takers:
+            how = ('argument', parens[-1][0], parens[-1][1])
+        else:
+            how = self.variable_brace(tokens, i, code)
+        if how and (how[0] == 'argument' or (how[1] and how[1].split('::')[-1] in self.structs)):
+            self.braced.append((how, self.elements(tokens, i), tokens[i][1]))
+        return code
+
+    def variable_brace(self, tokens, i, code):
+        """How a braced list given to a variable (T x = {, T x{, T{) names its type; an array's
+        (T x[] = {) gives the type of the lists inside it."""
+        before = tokens[i - 1][0] if i > 0 else ''
+        if before == '=' and i > 2:
+            end = i - 3
+            if tokens[i - 2][0] == ']':
+                end = next((j for j in range(i - 2, 0, -1) if tokens[j][0] == '['), 1) - 2
+                if end >= 0 and tokens[end][0] in self.structs:
+                    code.array_of = qualified_before(tokens, end)
+                return None
+            if end >= 0 and IDENTIFIER.match(tokens[i - 2][0]) and IDENTIFIER.match(tokens[end][0]):
+                return 'type', qualified_before(tokens, end), code.scope
+        elif IDENTIFIER.match(before) and before not in KEYWORDS:
+            end = i - 2 if i > 1 and IDENTIFIER.match(tokens[i - 2][0]) and tokens[i - 2][0] not in KEYWORDS \
+                else i - 1
+            return 'type', qualified_before(tokens, end), code.scope
+        return None
 
     @staticmethod
     def elements(tokens, start):
@@ -504,30 +560,33 @@ class FileWalk:
 
 
 def walk_files(job):
-    root, paths, program, declare, names = job
+    root, paths, program, declare, names, structs, takers = job
     results = []
     for path in paths:
         text = open(os.path.join(root, path), encoding='utf-8', errors='replace').read()
-        walk = FileWalk(path.replace(os.sep, '/'), program, declare, names).run(text)
+        walk = FileWalk(path.replace(os.sep, '/'), program, declare, names, structs, takers).run(text)
         results.append((walk.path, walk.classes, walk.members, walk.functions, walk.aliases, walk.uses,
                         walk.braced, walk.types))
     return results
 
 
-def in_parallel(root, paths, program, declare, names):
-    """The walks of the files, in the order given, spread over the workers."""
+def in_parallel(root, paths, program, declare, names=None, structs=frozenset(), takers=frozenset()):
+    """The walks of the files spread over the workers."""
     if not paths:
         return []
     shares = [paths[k::WORKERS] for k in range(WORKERS)]
-    jobs = [(root, share, program, declare, names) for share in shares if share]
+    jobs = [(root, share, program, declare, names, structs, takers) for share in shares if share]
+    if len(jobs) == 1:
+        return walk_files(jobs[0])
     with multiprocessing.get_context('fork').Pool(len(jobs)) as pool:
         parts = pool.map(walk_files, jobs)
     return [result for part in parts for result in part]
 
 
 class Declaration:
-    def __init__(self, kind, owner, scope, name, path, line):
+    def __init__(self, kind, owner, scope, name, path, line, words=()):
         self.kind, self.owner, self.scope, self.name, self.path, self.line = kind, owner, scope, name, path, line
+        self.words = words          # a function's words: before its name, its parameters, after them
 
     def full_name(self):
         return f'{self.scope}::{self.name}' if self.scope else self.name
@@ -540,7 +599,7 @@ class Project:
         self.headers = {}           # class -> the header that declares it
         self.types = {}             # file -> name -> declared types
         self.declarations = []
-        self.hook_structs = {}      # class -> its data members in order: (name, declaration or None)
+        self.hook_structs = {}      # a class's full name -> its data members in order: (name, hook or None)
 
     def add_classes(self, path, classes, header):
         for name, (bases, outer) in classes.items():
@@ -607,29 +666,30 @@ class Project:
                 if is_callable(type_words):
                     hook = Declaration('hook member', cls, scope, name, path, line)
                     self.declarations.append(hook)
-                self.hook_structs.setdefault(cls, []).append((name, hook))
-        self.hook_structs = {cls: members for cls, members in self.hook_structs.items()
+                self.hook_structs.setdefault(scope, []).append((name, hook))
+        self.hook_structs = {scope: members for scope, members in self.hook_structs.items()
                              if any(hook for _, hook in members)}
         self.parameter_types = {}
         for path, _, _, functions, _, _, _, _ in walks:
             for cls, scope, access, name, line, before, parameters, after in functions:
                 groups = parameter_types(parameters)
-                self.parameter_types.setdefault(name, []).append([type_name(g) for g in groups])
+                self.parameter_types.setdefault(name, []).append((scope, [type_name(g) for g in groups]))
+                words = (before, parameters, after)
                 if cls is None:
-                    self.declarations.append(Declaration('function', None, scope, name, path, line))
+                    self.declarations.append(Declaration('function', None, scope, name, path, line, words))
                     continue
                 if access == 'signals':
-                    self.declarations.append(Declaration('signal', cls, scope, name, path, line))
+                    self.declarations.append(Declaration('signal', cls, scope, name, path, line, words))
                     continue
                 static = 'static' in before
-                takes_hooks = any(is_callable(g) or type_name(g) in self.hook_structs for g in groups) \
+                takes_hooks = any(is_callable(g) or self.structs_named(type_name(g), scope) for g in groups) \
                     or ('(' in parameters and '*' in parameters)
                 if re.match(r'(set|install)[A-Z]\w*$|install$', name) and (
                         takes_hooks or name.endswith(HOOK_SUFFIXES)
                         or (static and (name == 'setInstance' or name.startswith('install')))):
-                    self.declarations.append(Declaration('hook setter', cls, scope, name, path, line))
+                    self.declarations.append(Declaration('hook setter', cls, scope, name, path, line, words))
                 elif access == 'public':
-                    self.declarations.append(Declaration('operation', cls, scope, name, path, line))
+                    self.declarations.append(Declaration('operation', cls, scope, name, path, line, words))
 
     # ----- uses -----
 
@@ -644,19 +704,36 @@ class Project:
             for how, flags, line in braced:
                 self.braced_list(how, flags, program, path)
 
+    def structs_named(self, name, scope):
+        """The structs of hooks a name written in scope may mean: the one the scopes around it
+        hold, else every struct so named."""
+        if not name:
+            return []
+        parts = scope.split('::') if scope else []
+        for depth in range(len(parts), -1, -1):
+            full = '::'.join(parts[:depth] + [name])
+            if full in self.hook_structs:
+                return [full]
+        return [full for full in self.hook_structs if full.endswith('::' + name)]
+
+    def struct_takers(self):
+        """The functions with a parameter of a struct of hooks."""
+        return frozenset(name for name, overloads in self.parameter_types.items()
+                         if any(self.structs_named(t, scope) for scope, types in overloads for t in types))
+
     def braced_list(self, how, flags, program, path):
-        """A braced list of lambdas builds the struct of hooks it stands for: its elements set
-        the struct's members in order."""
+        """A braced list builds the struct of hooks it stands for: its elements set the
+        struct's members in order."""
         if how[0] == 'type':
-            structs = [how[1]] if how[1] in self.hook_structs else []
+            structs = self.structs_named(how[1], how[2])
         else:
             _, callee, argument = how
-            structs = [types[argument] for types in self.parameter_types.get(callee, ())
-                       if argument < len(types) and types[argument] in self.hook_structs]
+            structs = [full for scope, types in self.parameter_types.get(callee, ()) if argument < len(types)
+                       for full in self.structs_named(types[argument], scope)]
         for struct in structs:
             for (name, hook), given in zip(self.hook_structs[struct], flags):
                 if hook and given:
-                    self.uses.setdefault(name, []).append((program, 'init', struct, None, None, False, path))
+                    self.uses.setdefault(name, []).append((program, 'init', '=' + struct, None, None, False, path))
 
     def receiver_types(self, receiver, path, owner):
         """The types a receiver is declared with: in the file of the use, or else in the
@@ -675,6 +752,8 @@ class Project:
     def reaches(self, use, declaration):
         _, _, qualifier, receiver, owner, _, path = use
         target = declaration.owner
+        if qualifier is not None and qualifier.startswith('='):
+            return qualifier[1:] == declaration.scope    # a braced list of the member's struct
         if target is None:      # a namespace-level function
             return receiver is None and (qualifier is None or qualifier not in self.bases)
         if qualifier is not None:
@@ -700,14 +779,16 @@ class Project:
 
 def scan(root):
     program_files = list(source_files(root, PROGRAM_FOLDERS, suffixes=ALL_SOURCE_SUFFIXES))
-    test_files = list(source_files(root, TEST_FOLDERS, suffixes=ALL_SOURCE_SUFFIXES))
+    test_files = list(source_files(root, TEST_FOLDERS, SKIPPED, suffixes=ALL_SOURCE_SUFFIXES))
     headers = [path for path in program_files if path.endswith(HEADER_SUFFIXES)]
     project = Project()
-    project.declare(in_parallel(root, headers, True, True, None))
+    project.declare(in_parallel(root, headers, True, True))
     names = frozenset(d.name for d in project.declarations)
+    structs = frozenset(full.split('::')[-1] for full in project.hook_structs)
+    takers = project.struct_takers()
     project.uses = {}
-    project.collect(in_parallel(root, program_files, True, False, names), True)
-    project.collect(in_parallel(root, test_files, False, False, names), False)
+    project.collect(in_parallel(root, program_files, True, False, names, structs, takers), True)
+    project.collect(in_parallel(root, test_files, False, False, names, structs, takers), False)
     findings = {}
     for declaration in project.declarations:
         key = declaration.full_name()
@@ -725,23 +806,29 @@ def scan(root):
 # ----- the allow list and the report -----
 
 def read_allowed(path):
-    """name -> (reason, line) of the allow list."""
-    allowed, reason = {}, None
+    """name -> (reason, line) of the allow list, and the lines that give no reason."""
+    allowed, unexplained, reason = {}, [], None
     if not os.path.isfile(path):
-        return allowed
+        return allowed, unexplained
     for number, raw in enumerate(open(path, encoding='utf-8'), 1):
         text = raw.split('#', 1)[0].rstrip()
         if not text.strip():
             continue
-        if text[0].isspace() and reason is not None:
-            allowed[text.strip()] = (reason, number)
+        if text[0].isspace():
+            if reason is None:
+                unexplained.append(f'    {text.strip()} (line {number})')
+            else:
+                allowed[text.strip()] = (reason, number)
         elif text.endswith(':'):
             reason = text[:-1].strip()
         else:
             name, _, why = text.partition(': ')
-            allowed[name.strip()] = (why.strip(), number)
             reason = None
-    return allowed
+            if why.strip():
+                allowed[name.strip()] = (why.strip(), number)
+            else:
+                unexplained.append(f'    {name.strip()} (line {number})')
+    return allowed, unexplained
 
 
 TITLES = (('hook', 'hooks no program code sets'), ('signal', 'signals no program code emits'),
@@ -763,7 +850,7 @@ def main(argv):
         del args[at:at + 2]
     root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
     findings = scan(root)
-    allowed = read_allowed(allowed_path)
+    allowed, without_reason = read_allowed(allowed_path)
     unexplained = {}
     for key, (declaration, by_tests) in sorted(findings.items(), key=lambda item: (item[1][0].path, item[1][0].line)):
         if key not in allowed:
@@ -779,10 +866,14 @@ def main(argv):
     if stale:
         print(f'listed in {os.path.basename(allowed_path)}, but program code reaches it or it is gone:')
         print('\n'.join(stale))
+    if without_reason:
+        print(f'listed in {os.path.basename(allowed_path)} without a reason:')
+        print('\n'.join(without_reason))
     count = sum(len(lines) for lines in unexplained.values())
-    if count or stale:
-        print(f'{count} unreached and not listed, {len(stale)} listed but not found; call what the programs need '
-              'where they need it, remove what is dead, or list it with the reason')
+    if count or stale or without_reason:
+        print(f'{count} unreached and not listed, {len(stale)} listed but not found, {len(without_reason)} listed '
+              'without a reason; call what the programs need where they need it, remove what is dead, or list it '
+              'with the reason')
         return 1
     print(f'every hook, signal and public operation is reached by the programs or listed with its reason '
           f'({len(findings)} listed)')
