@@ -6,7 +6,8 @@
     never called: set...(callable), set... taking a struct of hooks,
     set...Provider/Applier/Listener/Hook/Notifier/Registrar/Factory/Installer, static
     setInstance and install...;
-  - a signal no program code emits, forwards by a connection or hands to a queued call;
+  - a signal no program code emits, forwards by a connection or hands to a call that runs it
+    (a queued call, a menu entry);
   - a public member function, or a function a header declares at namespace level, that no
     program code calls or takes the address of.
 Program code is the C++ of trevix/, platform/, flashwright/, burnlet/ and obsbridge/; tests/
@@ -20,7 +21,8 @@ deriving from it; a bare use inside a class's member functions reaches that clas
 and the classes around it; a use through an object (x.name, x->name, C::instance().name)
 reaches the classes the object's declaration in that file, or in the header of the class
 whose code it is, names, and every class declaring the name when no declaration shows one.
-So what is found is certain; a name shared by many classes may hide one.
+So what it finds is seldom reached after all; a name shared by many classes may hide one. Uses
+are direct: what only unreached code calls counts as reached.
 
 A finding passes when the allow list names it. The list holds "Class::member: why" lines, or
 a line ending in ":" that gives the reason for the indented names below it; "#" starts a
@@ -63,7 +65,7 @@ SPECIFIERS = {'static', 'inline', 'mutable', 'const', 'constexpr', 'thread_local
 HOOK_SUFFIXES = ('Provider', 'Applier', 'Listener', 'Hook', 'Hooks', 'Notifier', 'Registrar', 'Factory',
                  'Installer')
 # Calls that run a member pointer they are handed: a signal given to them is emitted.
-RUNS_MEMBER_POINTER = {'singleShot', 'invokeMethod'}
+RUNS_MEMBER_POINTER = {'singleShot', 'invokeMethod', 'addAction', 'callOnTimeout'}
 CONNECTS = {'connect', 'disconnect'}
 POINTER_WRAPPERS = {'QPointer', 'QScopedPointer', 'QSharedPointer', 'QWeakPointer', 'unique_ptr', 'shared_ptr',
                     'weak_ptr'}
