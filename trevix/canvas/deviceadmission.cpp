@@ -15,6 +15,7 @@
 #include "edition/vontrelcustomsupportdevices.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "pluginserver/kxpluginserver.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
@@ -241,6 +242,9 @@ void DeviceAdmission::runConnectionWorker(int vendorId, int productId, const QSt
     }
     KXDeviceDisplayWidget *view = m_canvas->openConnectedDevice(model, vendorId, productId, serialNumber, usagePage,
                                                                 usage, quint8(reportId));
+    // The plug-ins that paint a device's background hear that it is there (unlocked) again.
+    if (KXPluginServer::hasInstance())
+        KXPluginServer::instance()->unLockScreen(model, serialNumber);
     if (view && !view->isDeviceOpen() && FamilyTraits::isWebPageKeyboard(model))
         emit sigAccessDenied(model);
     // A model without a view, or whose family has no layout yet (the view then shows only a
@@ -266,13 +270,17 @@ void DeviceAdmission::disconnectFromDevice(int vendorId, int productId, const QS
         emit sigTitleDeviceChanged(shown);
 }
 
-void DeviceAdmission::closeDevices(bool screenLockOnly)
+void DeviceAdmission::closeDevices(bool screenLockOnly, bool screenOffPacket)
 {
     QMutexLocker scan(&m_deviceScanLock);
     if (!m_canvas)
         return;
     if (!screenLockOnly || m_sleeping)
         m_canvas->closeAllDeviceConnected();
+    else if (screenOffPacket)
+        m_canvas->onLockScreen_SendScreenOffPack();
+    else
+        m_canvas->onLockScreen_noSendScreenOffPack();
     if (KXDeviceDisplayWidget *shown = m_canvas->currentDeviceWidget())
         emit sigTitleDeviceChanged(shown->currentController());
 }

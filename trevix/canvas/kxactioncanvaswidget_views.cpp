@@ -152,8 +152,10 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
     // The keyboard operating-system choice of the settings window reaches every view, which
     // sends the layout to its keyboard.
     connect(this, &KXActionCanvasWidget::sigOSComboxIndexChanged, view, &KXDeviceDisplayWidget::onOSComboxIndexChanged);
-    // So does the device bar's transfer mode (on 1, off 0).
+    // So does the device bar's transfer mode (on 1, off 0); switching it on leaves the packet
+    // out while a keyboard has been announced to its web page.
     connect(this, &KXActionCanvasWidget::sigShowTransferMode, view, &KXDeviceDisplayWidget::onShowTransferMode);
+    view->setUsbConnectedQuery([] { return usbConnected; });
     connect(view, &KXDeviceDisplayWidget::sigClearClickStateOfAllKeys, this, [this] {
         for (KXActionCanvasLabel *key : getAllActionCanvasLabel())
             static_cast<DeviceViewSceneKey &>(*key).changeToReleaseStyles();

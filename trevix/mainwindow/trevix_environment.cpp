@@ -8,8 +8,8 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
-#include "store/kxstorecachehandler.h"
 #include "scenes/kxprofilemanager.h"
+#include "store/kxstorecachehandler.h"
 
 #include <QDir>
 #include <QtConcurrent>

@@ -422,9 +422,6 @@ public:
     // ---- Default keys of the Varnok Pro keyboards.
     void addVarnokProDefaultActionsToProfile(const QString &folderName, const QString &folderPath);
     ActionData prepareDefaultActionData(const QString &uuid, const QString &position, const QString &image);
-    // The name a plug-in declares for an action type (the plug-in manager answers it).
-    using ActionNameLookup = std::function<QString(const QString &uuid)>;
-    static void setActionNameLookup(ActionNameLookup lookup);
 
     // ---- Action ids and image names.
     QString getTheUniqueActionID();

@@ -6,6 +6,7 @@
 #include "keys/keydeviceoutput.h"
 
 #include "canvas/canvasdevicerouting.h"
+#include "canvas/deviceadmission.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "os/sessioneventmonitor.h"
 #include "simulatedcommandtags.h"
@@ -119,6 +120,31 @@ TEST_F(ScreenLockDevicesTest, TheDisconnectVariantsStopTheTimersAndOneSendsTheSc
     EXPECT_FALSE(commandTags(*pad.simulated).contains("HAN"));
     canvas->onLockScreen_SendScreenOffPack();
     EXPECT_TRUE(waitForTag(*pad.simulated, "HAN"));
+}
+
+TEST_F(ScreenLockDevicesTest, ReleasingEveryDeviceForAScreenLockDarkensThemAndOtherwiseClosesThem)
+{
+    Shown pad = showReady("Tazmer", "PAD1");
+    DeviceAdmission admission(canvas.get());
+    // A screen lock without the packet: the pad stays open and gets no screen-off packet.
+    pad.simulated->clearRequests();
+    admission.closeDevices(true, false);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(processUntil([&] { return !pad.device->isBusy(); }));
+    EXPECT_TRUE(pad.device->isOpen());
+    EXPECT_FALSE(commandTags(*pad.simulated).contains("HAN"));
+    // With it: still open, darkened with the packet.
+    admission.closeDevices(true);
+    EXPECT_TRUE(waitForTag(*pad.simulated, "HAN"));
+    EXPECT_TRUE(pad.device->isOpen());
+    // While the computer sleeps a lock closes it, as does a release that is no lock.
+    admission.setSleeping(true);
+    admission.closeDevices(true);
+    EXPECT_FALSE(pad.view->isDeviceOpen());
+    Shown other = showReady("Tazmer", "PAD2");
+    admission.setSleeping(false);
+    admission.closeDevices(false);
+    EXPECT_FALSE(other.view->isDeviceOpen());
 }
 
 TEST_F(ScreenLockDevicesTest, ScreensaverModeStopsKeyImagesAndLeavingItKeepsHiddenKeysDark)

@@ -27,7 +27,6 @@ public:
     ~PirrelProStripTouches() override;
 
     bool read(const DeviceReport &report) override;
-    bool isTapPending() const { return m_tapPending; }
 
 private:
     void route(const TouchGestureEvent &gesture);

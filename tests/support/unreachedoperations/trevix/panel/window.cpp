@@ -1,0 +1,9 @@
+#include "panel/panel.h"
+
+void showPanel(OtherPanel *other)
+{
+    auto *panel = new Panel;
+    panel->setRefusalListener([] {});
+    emit panel->sigClosed(1);
+    other->rebuild();
+}
