@@ -64,6 +64,13 @@ void KXActionCanvasWidget::AcKeyUp(const QPoint &point, bool flag)
     AcKeyDown(point, flag);
 }
 
+void KXActionCanvasWidget::exitAcTop(KXDeviceDisplayWidget *view)
+{
+    if (view)
+        d->m_fullScreenImageModes.remove(
+            fullScreenDeviceKey(view->getCurrentDeviceUUID(), view->getCurrentDeviceSerialNumber()));
+}
+
 bool KXActionCanvasWidget::IshandleVarnokProSignal(int code, int)
 {
     const int low = code & 0xFF;

@@ -10,6 +10,9 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "fakelayoutsetting.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "keys/keydeviceoutput.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/keymodel.h"
 #include "sceneeditor/kxpages.h"
 
 class NavigationTest : public CanvasFixture
@@ -162,4 +165,53 @@ TEST_F(PluginCommandCanvasTest, TouchesOnTheFullScreenPictureReachItsOwner)
     EXPECT_EQ(sent.at(0).serialNumber, "SER-A");
     EXPECT_TRUE(sent.at(0).fields.value("left").toBool());
     EXPECT_FALSE(sent.at(1).fields.value("left").toBool());
+}
+
+// A new action on a key of a device whose plug-in shows a full-screen picture ends that mode
+// for its own device: the plug-ins' images are taken there again, while the picture (the key
+// images held back) and the touches for its owner stay until the plug-in ends the picture.
+TEST_F(PluginCommandCanvasTest, ANewActionOnAKeyEndsTheFullScreenModeOfItsDeviceOnly)
+{
+    const QString model = "DunvelV3";
+    Utilities::saveCurrentDevice(model);
+    showDevice("SER-A", model);
+    showDevice("SER-B", model);
+    KXActionCanvasLabel *owner = keyOf("SER-A", 0);
+    KXActionCanvasLabel *other = keyOf("SER-A", 1);
+    KXActionCanvasLabel *ownerB = keyOf("SER-B", 0);
+    ASSERT_TRUE(owner && other && ownerB);
+    const QString contextA = place(owner);
+    const QString contextB = place(ownerB);
+    canvas->setFullScreenImageWriter([](KXActionCanvasLabel *, const QString &) {});
+    RecordingPluginEventSender events;
+    const QString png = ffmpegDataUri("png");
+    canvas->onShowAcTop(contextA, png);
+    canvas->onShowAcTop(contextB, png);
+    ASSERT_TRUE(canvas->isFullScreenImageShown(model, "SER-A"));
+    ASSERT_TRUE(canvas->isFullScreenImageShown(model, "SER-B"));
+
+    place(other); // the user puts an action on another key of the first device
+    EXPECT_FALSE(canvas->isFullScreenImageShown(model, "SER-A"));
+    EXPECT_TRUE(canvas->isFullScreenImageShown(model, "SER-B"));
+    EXPECT_EQ(canvas->fullScreenImageOwner(model, "SER-A"), contextA);
+    EXPECT_EQ(owner->model().output().sendImageState(), KXActionCanvasLabel::DoNotSendImage) << "the picture stays";
+    canvas->onSetImage(contextA, png);
+    EXPECT_FALSE(owner->model().image().temporaryDisplay().imageData.isEmpty());
+    canvas->onSetImage(contextB, png);
+    EXPECT_TRUE(ownerB->model().image().temporaryDisplay().imageData.isEmpty());
+
+    events.clear();
+    canvas->AcKeyDown(QPoint(5, 6), false);
+    QStringList touched;
+    for (const auto &event : events.eventsNamed("deviceCoordinates"))
+        touched << event.context;
+    EXPECT_EQ(touched, (QStringList{contextA, contextB}));
+
+    canvas->onExitAcTop(contextA);
+    events.clear();
+    canvas->AcKeyDown(QPoint(5, 6), false);
+    touched.clear();
+    for (const auto &event : events.eventsNamed("deviceCoordinates"))
+        touched << event.context;
+    EXPECT_EQ(touched, QStringList{contextB});
 }
