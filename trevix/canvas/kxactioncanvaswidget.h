@@ -51,9 +51,6 @@ public:
     virtual int buttonPosition(QAbstractButton *button) const = 0;
 };
 
-// The firmware generation test of the dispatch: the firmware version begins with "V2.".
-bool hasV2Firmware(const DeviceController *controller);
-
 // The action canvas: the central pane of the main window. It holds one device view per
 // device Trevix shows, wires each view, its keys and its special widgets, reacts to devices
 // connecting and disconnecting, and runs the key each decoded input event of a device names

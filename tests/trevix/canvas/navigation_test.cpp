@@ -1,5 +1,5 @@
 // The canvas's hardware navigation helpers: page changes on the view of a device, the
-// firmware generation test, the keyboard-layout signal test, and touches on a plug-in's
+// VelkorS firmware generation its reports decode by, the keyboard-layout signal test, and touches on a plug-in's
 // full-screen picture.
 #include "canvastestsupport.h"
 #include "devicecontrollertestsupport.h"
@@ -7,6 +7,7 @@
 
 #include "recordingplugineventsender.h"
 #include "common/utilities.h"
+#include "devicemodels/drivers/keypaddriver.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "fakelayoutsetting.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -68,11 +69,22 @@ class FirmwareGenerationTest : public CanvasFixture, public ::testing::WithParam
 {
 };
 
+// The VelkorS pad's firmware text picks its key layout: the second generation reports the
+// key's location as its code, one step per press; later ones decode as the 15-key pads, with
+// a press and a release.
 TEST_P(FirmwareGenerationTest, OnlyVersionsBeginningWithV2AreTheSecondGeneration)
 {
-    ASSERT_TRUE(show(QStringLiteral("VelkorS-R"), QString::fromLatin1(GetParam().first)));
+    const QString model = QStringLiteral("Trevix[VelkorS]");
+    ASSERT_TRUE(show(model, QString::fromLatin1(GetParam().first)));
     ASSERT_TRUE(processUntil([&] { return !device()->getFirmwareVersion().isEmpty(); }));
-    EXPECT_EQ(hasV2Firmware(controller()), GetParam().second) << device()->getFirmwareVersion().toStdString();
+    const bool secondGeneration = GetParam().second;
+    EXPECT_EQ(KeyPadDriver::hasV2Firmware(controller()->firmwareVersion()), secondGeneration)
+        << device()->getFirmwareVersion().toStdString();
+    const int code = 4;
+    addKey("K", secondGeneration ? code : Utilities::mapToSoftwareLocation(model, code));
+    press(code, 1);
+    press(code, 0);
+    EXPECT_EQ(log, secondGeneration ? QStringList{"K once"} : (QStringList{"K down", "K look+", "K look-", "K up"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, FirmwareGenerationTest,
@@ -81,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, FirmwareGenerationTest,
 
 TEST(NavigationHelpers, NoDeviceIsNoSecondGenerationAndLayoutSignalsEndInWOrM)
 {
-    EXPECT_FALSE(hasV2Firmware(nullptr));
+    EXPECT_FALSE(KeyPadDriver::hasV2Firmware(QString()));
     struct Signal
     {
         int code;
