@@ -223,7 +223,10 @@ void DeviceAdmission::runConnectionWorker(int vendorId, int productId, const QSt
     if (m_connectionProbe)
         m_connectionProbe();
     if (Utilities::isLampControlDevice(vendorId, productId)) {
-        // The lamp controller's own view comes with the light-strip panels.
+        // A lamp controller has no keys and no view: the canvas keeps a device object for it,
+        // which plug-ins and lamp actions address.
+        if (m_canvas)
+            m_canvas->onLampDeviceConnected(vendorId, productId, serialNumber);
         emit sigLog(QStringLiteral("进入灯控 "));
         return;
     }
@@ -258,8 +261,13 @@ void DeviceAdmission::runConnectionWorker(int vendorId, int productId, const QSt
 void DeviceAdmission::disconnectFromDevice(int vendorId, int productId, const QString &serialNumber)
 {
     QMutexLocker lock(&m_deviceConnectLock);
-    if (Utilities::isLampControlDevice(vendorId, productId) || !m_canvas)
+    if (!m_canvas)
         return;
+    // The lamp goes from the canvas's list and the plug-ins hear of it once.
+    if (Utilities::isLampControlDevice(vendorId, productId)) {
+        m_canvas->onLampDeviceDisconnected(vendorId, productId, serialNumber);
+        return;
+    }
     const QString model = KXCoreConfiguration::getDeviceByVidPid(vendorId, productId);
     // Closing the device ends its connection, and the view reports that once: the canvas's
     // disconnect (plug-ins' deviceDidDisconnect among it) follows from the report.

@@ -51,9 +51,6 @@ public:
     virtual int buttonPosition(QAbstractButton *button) const = 0;
 };
 
-// The firmware generation test of the dispatch: the firmware version begins with "V2.".
-bool hasV2Firmware(const DeviceController *controller);
-
 // The action canvas: the central pane of the main window. It holds one device view per
 // device Trevix shows, wires each view, its keys and its special widgets, reacts to devices
 // connecting and disconnecting, and runs the key each decoded input event of a device names
@@ -222,8 +219,10 @@ public:
     // A touch on a plug-in's full-screen image goes to the key that showed it ("deviceCoordinates").
     void AcKeyDown(const QPoint &point, bool flag);
     void AcKeyUp(const QPoint &point, bool flag);
-    // Called by the owner key when its action is replaced while its image is shown.
-    void exitAcTop() {}
+    // A key of the view got a new action while a plug-in's full-screen picture shows on its
+    // device: the plug-ins' images are taken again; the picture, the held-back key images and
+    // the touches for the plug-in stay until it ends the picture ("exitFullScreen").
+    void exitAcTop(KXDeviceDisplayWidget *view);
     // The keyboard-layout signals of the Varnok Pro keyboards: a low byte 'W' or 'M'.
     static bool IshandleVarnokProSignal(int code, int value);
     // Applies a layout signal to the shown view: its bytes, the key-cap skin, the layout keys.
@@ -278,8 +277,9 @@ public:
     // setActionFullScreen, replaceable for tests.
     using FullScreenImageWriter = std::function<void(KXActionCanvasLabel *key, const QString &image)>;
     void setFullScreenImageWriter(FullScreenImageWriter writer);
-    // Whether a plug-in's full-screen picture holds back the key images of that device, and
-    // the context that set it.
+    // Whether a plug-in's full-screen picture on that device drops the plug-ins' images ("setAcImgTop"
+    // until "exitFullScreen" or a new action on a key of the device), and the context that set
+    // it (the touches on the picture go there until "exitFullScreen").
     bool isFullScreenImageShown(const QString &modelKey, const QString &serialNumber) const;
     QString fullScreenImageOwner(const QString &modelKey, const QString &serialNumber) const;
     void sendwarnning(KXActionCanvasLabel *key);

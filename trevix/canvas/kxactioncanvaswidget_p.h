@@ -63,8 +63,11 @@ public:
     bool m_touchSlideEnabled = false;
     bool m_touchClickEnabled = false;
     QPointer<QWidget> m_propertyInspector;
-    // Per device ("model\nserial"): the context of the plug-in whose full-screen picture shows.
+    // Per device ("model\nserial"): the context of the plug-in whose full-screen picture shows
+    // (its touches go there until the plug-in ends the picture), and the devices whose picture
+    // still drops the plug-ins' images (a new action on a key ends that, exitAcTop).
     QHash<QString, QString> m_fullScreenImageOwners;
+    QSet<QString> m_fullScreenImageModes;
     FullScreenImageWriter m_fullScreenImageWriter;
     // The key each plug-in command's context names (plug-ins send titles many times a second).
     mutable KeyContextIndex m_keyContexts;

@@ -160,12 +160,11 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
         for (KXActionCanvasLabel *key : getAllActionCanvasLabel())
             static_cast<DeviceViewSceneKey &>(*key).changeToReleaseStyles();
     });
-    // A key leaving the full-screen mode ends it for its own device only.
+    // A key given a new action leaves the full-screen mode of its own device only.
     const QPointer<KXDeviceDisplayWidget> guarded(view);
     connect(view, &KXDeviceDisplayWidget::sigExitFullScreenImageMode, this, [this, guarded] {
         if (guarded)
-            d->m_fullScreenImageOwners.remove(
-                fullScreenDeviceKey(guarded->getCurrentDeviceUUID(), guarded->getCurrentDeviceSerialNumber()));
+            exitAcTop(guarded);
     });
 }
 

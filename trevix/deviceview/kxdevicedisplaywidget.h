@@ -606,8 +606,8 @@ public slots:
 
 public:
     // ---- Strip touches and full-screen clicks (_replies) ----
-    // Raw touches of the Tolvane strip and of a Pirrel Pro from firmware 16 ("TP" reports)
-    // go to the gesture recogniser set here.
+    // The Tolvane strip's touches, timed from the press, go to the view's gesture recogniser;
+    // an observer set here sees each of them first.
     void setStripTouchInputSink(std::function<void(const StripTouchInput &)> sink);
     quint16 lastStripTouchIdentifier() const;
 

@@ -160,6 +160,8 @@ public slots:
     void disconnectFromDevices_SendScreenOffPack(bool screenLockOnly);
     void disconnectFromDevices_noSendScreenOffPack(bool screenLockOnly);
     void handlingDeviceUnplugEvent(int vendorId, int productId, QString serialNumber, bool pluggedIn);
+    // The device view now shown draws its keys and sends them again (once an opened plug-in
+    // is installed, so keys holding its actions show them).
     void sigDisplayAngleChanged();
 
     // _devices
@@ -478,6 +480,8 @@ private:
     // A plug-in package handed over: installed, started and said so (name and version), or
     // why not.
     void openPluginArchive(const QString &path);
+    // A theme package handed over: installed and said so, or why not (the opened file stays).
+    void openThemeArchive(const QString &path);
     // A non-modal message about an opened file (its object name tells tests what it says).
     void showOpenNotice(const QString &name, QMessageBox::Icon icon, const QString &text);
     void openIconPack(const QString &path, const QString &archiveSuffix);

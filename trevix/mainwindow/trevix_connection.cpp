@@ -125,6 +125,6 @@ void Trevix::showMarketDialog(const DeviceAdmission::MarketCheck &check)
 
 void Trevix::sigDisplayAngleChanged()
 {
-    if (KXDeviceDisplayWidget *shown = canvas()->currentDeviceWidget())
-        shown->refreshDisplay();
+    if (KXActionCanvasWidget *shown = canvas())
+        shown->updatecurrentDisplayWidget();
 }

@@ -250,17 +250,27 @@ TEST_F(PluginBackgroundTest, ADeviceTheProgramConnectsIsUnlockedForTheBackground
     auto second = registeredClient(recordRunningPlugin(secondFolder));
     first->send(background(false, png));
     ASSERT_TRUE(waitUntil([&] { return !server->backgroundOwner(deviceId).isNull(); }));
+    // A lamp and a device the catalogue does not know first: neither is a device to unlock.
+    KXSimulatedDeviceModel lamp;
+    lamp.vendorId = 0x6603;
+    lamp.productId = 0x0001;
+    lamp.serialNumber = "LAMP-U";
+    KXSimulatedDeviceHub::instance().attach(lamp);
+    DeviceAdmission admission(canvas.get());
+    admission.connectToDevice(lamp.vendorId, lamp.productId, lamp.serialNumber);
+    ASSERT_EQ(canvas->lampDeviceList().size(), 1);
+    admission.connectToDevice(0x1234, 0x5678, "NOPE");
     // A second pad, connected as the program connects every device it finds.
     KXSimulatedDeviceModel description = SimulatedDeviceStartup::descriptionForModel("Tazmer").value();
     description.modelKey = "Tazmer";
     description.serialNumber = "SER-T";
     KXSimulatedDeviceHub::instance().attach(description);
-    DeviceAdmission admission(canvas.get());
     admission.connectToDevice(description.vendorId, description.productId, "SER-T");
     const QString padId = Utilities::getDeviceInfo("Tazmer", "SER-T").value("id").toString();
     ASSERT_FALSE(padId.isEmpty());
     ASSERT_TRUE(waitUntil([&] { return eventsOf(*first).contains(QStringLiteral("unLockScreen")); }));
     const int at = int(eventsOf(*first).indexOf(QStringLiteral("unLockScreen")));
     EXPECT_EQ(first->frameAt(at).value("device").toString(), padId);
+    EXPECT_EQ(eventsOf(*first).count(QStringLiteral("unLockScreen")), 1);
     EXPECT_FALSE(eventsOf(*second).contains("unLockScreen")); // it never asked for a background
 }

@@ -253,3 +253,52 @@ TEST_F(WindowPluginTest, OneUnplugSendsOneDisconnectForTheDeviceThatWentAway)
     ASSERT_TRUE(other);
     EXPECT_TRUE(other->isDeviceOpen()) << "the other device stays";
 }
+
+// A lamp controller has no view: plugged in, the window keeps a device object for it and the
+// plug-in hears of it by its ids; unplugged, it is released and the plug-in hears one
+// deviceDidDisconnect for it; plugged in again, it is there again.
+TEST_F(WindowPluginTest, AnUnpluggedLampIsReleasedAndThePluginHearsOneDisconnect)
+{
+    showDevices(QStringLiteral("Tazmer"), {QStringLiteral("PAD1")});
+    window->setSessionTimings({50, 100, 0});
+    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, window.get(),
+                     &Trevix::onUsbDeviceAdded);
+    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceRemoved, window.get(),
+                     &Trevix::onUsbDeviceRemoved);
+    registerPlugin();
+    const QStringList connection{QStringLiteral("deviceDidConnect"), QStringLiteral("deviceDidDisconnect")};
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return framesOf(*client, QStringLiteral("deviceDidConnect")).size() == 1; }, kWaitMs));
+    client->frames.clear();
+
+    KXSimulatedDeviceModel lamp;
+    lamp.vendorId = 0x6603;
+    lamp.productId = 0x0001;
+    lamp.serialNumber = QStringLiteral("LAMP1");
+    std::shared_ptr<KXSimulatedDevice> plugged = KXSimulatedDeviceHub::instance().attach(lamp);
+    KXActionCanvasWidget *canvas = window->canvas();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return canvas->lampDeviceList().size() == 1 && eventNames(connection).size() == 1; }, kWaitMs));
+    EXPECT_TRUE(canvas->getDeviceWidget(QString(), lamp.serialNumber) == nullptr) << "a lamp has no view";
+    const QPointer<DeviceController> opened = canvas->lampDeviceList().first();
+    ASSERT_TRUE(opened && opened->isOpen());
+    const QString lampId = framesOf(*client, QStringLiteral("deviceDidConnect")).first().value("device").toString();
+    EXPECT_FALSE(lampId.isEmpty());
+    client->frames.clear();
+
+    KXSimulatedDeviceHub::instance().detach(plugged);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return canvas->lampDeviceList().isEmpty(); }, kWaitMs));
+    EXPECT_FALSE(opened) << "its device object is released";
+    // Back again: whatever the unplug sent came before this connect.
+    plugged = KXSimulatedDeviceHub::instance().attach(lamp);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return canvas->lampDeviceList().size() == 1 && eventNames(connection).contains(connection.first()); },
+        kWaitMs));
+    EXPECT_EQ(eventNames(connection), (QStringList{QStringLiteral("deviceDidDisconnect"), QStringLiteral("deviceDidConnect")}));
+    const QList<QJsonObject> gone = framesOf(*client, QStringLiteral("deviceDidDisconnect"));
+    ASSERT_EQ(gone.size(), 1);
+    EXPECT_EQ(gone.first().value("device").toString(), lampId) << "the lamp that went away";
+    KXDeviceDisplayWidget *pad = canvas->getDeviceWidget(QStringLiteral("Tazmer"), QStringLiteral("PAD1"));
+    ASSERT_TRUE(pad);
+    EXPECT_TRUE(pad->isDeviceOpen()) << "the pad stays";
+}

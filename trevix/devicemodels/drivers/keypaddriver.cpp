@@ -51,6 +51,11 @@ bool KeyPadDriver::drives(const QString &modelKey) const
     return true;
 }
 
+bool KeyPadDriver::hasV2Firmware(const QString &firmwareVersion)
+{
+    return firmwareVersion.startsWith(QLatin1String("V2."));
+}
+
 DeviceKeyEvents KeyPadDriver::decodeReport(const DeviceReport &report) const
 {
     DeviceKeyEvents out;
@@ -67,7 +72,7 @@ bool KeyPadDriver::decodeFifteenKeyPad(const DeviceReport &report, DeviceKeyEven
     const QString &model = report.modelKey;
     const DeviceOriginType origin = DeviceDatasheet::getOriginType(model);
     // The VelkorS pads decode here from their V3 firmware on.
-    const bool newVelkorS = origin == OriginVelkorS && !report.firmwareVersion.startsWith(QLatin1String("V2."));
+    const bool newVelkorS = origin == OriginVelkorS && !hasV2Firmware(report.firmwareVersion);
     if (!(newVelkorS || isFifteenKeyModel(model, origin)))
         return false;
     const bool tazmer = origin == OriginTazmer;
