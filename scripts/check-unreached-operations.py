@@ -17,7 +17,9 @@ no findings: Qt and the language reach them.
 
 Comments and literals are left out. Names are matched as far as the words show, without the
 compiler's types: a use qualified by a class (C::name) reaches that class and the classes
-deriving from it; a bare use inside a class's member functions reaches that class, its bases
+deriving from it, and one qualified by a namespace around a function (ns::name) that
+function, even where a class of the namespace's name exists; a bare use inside a class's member
+functions (their constructor's lists and default arguments too) reaches that class, its bases
 and the classes around it; a use through an object (x.name, x->name, C::instance().name)
 reaches the classes the object's declaration in that file, or in the header of the class
 whose code it is, names, and every class declaring the name when no declaration shows one.
@@ -472,6 +474,8 @@ class FileWalk:
         (default arguments, initialisers), and so are the names in a macro's arguments
         (Q_PROPERTY's READ and WRITE)."""
         owner = frame.name if frame.kind == 'class' else None
+        if owner is None and declarator is not None and declarator >= 2 and words[declarator - 1] == '::':
+            owner = words[declarator - 2]   # C::f(...) defined outside its class: its list and defaults
         macro_depth, depth = None, 0
         for k, (word, line) in enumerate(statement):
             if word == '(':
@@ -757,7 +761,8 @@ class Project:
         if qualifier is not None and qualifier.startswith('='):
             return qualifier[1:] == declaration.scope    # a braced list of the member's struct
         if target is None:      # a namespace-level function
-            return receiver is None and (qualifier is None or qualifier not in self.bases)
+            return receiver is None and (qualifier is None or qualifier not in self.bases
+                                         or qualifier in declaration.scope.split('::'))
         if qualifier is not None:
             return qualifier not in self.bases or self.derives(qualifier, target)
         if receiver is not None:

@@ -110,8 +110,6 @@ public:
     // selected device) and opens the device.
     KXDeviceDisplayWidget *openConnectedDevice(const QString &modelKey, int vendorId, int productId,
                                                const QString &serialNumber, int usagePage, int usage, int reportId);
-    // Every connected device of a supported model (DeviceController::connectedInterfaces).
-    int openAllConnectedDevices();
     KXDeviceDisplayWidget *getDeviceWidget(const QString &modelKey, const QString &serialNumber) const;
     // The view whose current device the controller owns (null for none).
     KXDeviceDisplayWidget *viewOfController(const DeviceController *controller) const;
@@ -206,8 +204,6 @@ public:
 
     // ---- Network devices (_network)
     void setNetworkDeviceListSource(std::shared_ptr<NetworkDeviceListSource> source);
-    // Whether the user lets a client on another computer in (deviceId, host); a dialog by default.
-    void setRemoteClientConfirmation(std::function<bool(const QString &, const QString &)> confirm);
     // The server's reports to the canvas: dial presses as kind 0, turns +1 / -1 as kinds 1 / 2.
     void attachTcpServer(KXTcpServer *server);
     void onTcpClientConnected(QTcpSocket *socket, const QString &vid, const QString &pid, const QString &deviceId);

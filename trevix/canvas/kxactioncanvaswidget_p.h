@@ -96,5 +96,4 @@ public:
     std::function<bool()> m_controlHeldQuery;
     std::shared_ptr<NetworkDeviceListSource> m_networkDeviceList;
     std::function<QJsonObject(DeviceController *)> m_deviceAddressProvider;
-    std::function<bool(const QString &, const QString &)> m_remoteClientConfirmation;
 };

@@ -250,23 +250,6 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::openConnectedDevice(const QString &
     return view;
 }
 
-int KXActionCanvasWidget::openAllConnectedDevices()
-{
-    int opened = 0;
-    for (const QJsonObject &info : DeviceController::connectedInterfaces()) {
-        const int vendorId = info.value(QStringLiteral("VID")).toInt();
-        const int productId = info.value(QStringLiteral("PID")).toInt();
-        const QString model = DeviceDatasheet::getDeviceUUIDByVpid(quint32(vendorId), quint32(productId));
-        if (model.isEmpty() || classifyModel(model).group == ViewGroup::Unsupported)
-            continue;
-        const QString serial = info.value(QStringLiteral("SerialNumber")).toString();
-        if (openConnectedDevice(model, vendorId, productId, serial, info.value(QStringLiteral("UsagePage")).toInt(-1),
-                                info.value(QStringLiteral("Usage")).toInt(-1), 0))
-            ++opened;
-    }
-    return opened;
-}
-
 KXDeviceDisplayWidget *KXActionCanvasWidget::viewOfController(const DeviceController *controller) const
 {
     if (!controller)

@@ -104,8 +104,6 @@ public:
     // no signal carries a report's bytes.
     // What the family's driver makes of a key report (nothing for a model no driver decodes).
     DeviceKeyEvents decodeReport(int code, int value) const;
-    // The key location a reported key code stands for.
-    int keyLocation(int code) const;
     // The reader's delays run on timers of the controller, or on this schedule (tests).
     void setReportSchedule(DeviceReportReader::Schedule schedule);
     // The input modes the user chose for the device (its view tells them whenever they change);

@@ -177,9 +177,3 @@ void DeviceController::emitReplies(const QByteArray &report)
     }
 }
 
-int DeviceController::keyLocation(int code) const
-{
-    const DeviceDriver *driver = m_device ? driverOf(m_device->getCurrentDeviceUUID()) : nullptr;
-    return driver ? driver->keyLocation(code) : code;
-}
-

@@ -289,27 +289,15 @@ struct DeviceModelRecord
     bool hasFunctionKeyBar() const;
     bool sharesPageChangeKnob() const;
 
-    // Hardware events, which decoding a pad's reports take: the 15- and 32-key decoding, the
-    // Sor-vand pad's, the Mundrik decoding (with the older firmware for the Mundrik pads,
-    // always for the others here), the mode buttons of the Obrech decoding, the Nevrok and
-    // Dresk pads'; the first Tebbin pads whose buttons run keys once; the V25 Tebbin pads whose
-    // buttons are keys with the older firmware; the pad pair whose model follows the firmware
-    // generation found on arrival, and the one of the pair for the older generation.
-    bool decodesFifteenKeys() const;
-    bool decodesSorDashVandKeys() const;
-    bool decodesMundrikKeysAlways() const;
+    // Hardware events: the mode buttons of the Obrech decoding; the pad pair whose model
+    // follows the firmware generation found on arrival, and the one of the pair for the older
+    // generation.
     bool hasObrechModeButtons() const;
-    bool decodesNevrokKeys() const;
-    bool decodesDreskKeys() const;
-    bool hasOneShotButtons() const;
     // The first Velkor pad, whose keys run once for the press report and again for the
     // release report.
     bool runsKeysOnEveryReport() const;
-    bool hasButtonKeysWithOlderFirmware() const;
     bool hasFirmwareVariant() const;
     bool isOlderFirmwareVariant() const;
-    // Canvas: the group-A views whose page arrows are hidden.
-    bool hidesPageArrows() const;
 
     // Device view: the pads whose scene buttons are function buttons with pictures; the pad
     // whose key backgrounds go out at quality 40; the keyboard with the EU layout; the

@@ -546,40 +546,13 @@ bool DeviceModelRecord::sharesPageChangeKnob() const
     }
 }
 
-bool DeviceModelRecord::decodesFifteenKeys() const
-{
-    return key == QLatin1String(ModelKeys::TrevixVelkor) || key == QLatin1String(ModelKeys::Fivrel)
-        || isListed(ModelList::FifteenKeyPadsA) || family == OriginTazmer || isListed(ModelList::FifteenKeyPadsB);
-}
-
-bool DeviceModelRecord::decodesSorDashVandKeys() const { return key == QLatin1String(ModelKeys::SorDashVand); }
-
-bool DeviceModelRecord::decodesMundrikKeysAlways() const
-{
-    return key == QLatin1String(ModelKeys::Gravlo) || key == QLatin1String(ModelKeys::Obbern)
-        || key == QLatin1String(ModelKeys::TrevixKelmot) || key == QLatin1String(ModelKeys::Brodvak);
-}
-
 bool DeviceModelRecord::hasObrechModeButtons() const
 {
     return family == OriginObrech || key == QLatin1String(ModelKeys::TrevixMundrik)
         || key == QLatin1String(ModelKeys::TrevixMundrikCHDevice);
 }
 
-bool DeviceModelRecord::decodesNevrokKeys() const { return key == QLatin1String(ModelKeys::Nevrok); }
-bool DeviceModelRecord::decodesDreskKeys() const { return key == QLatin1String(ModelKeys::OrvoDresk); }
-
-bool DeviceModelRecord::hasOneShotButtons() const
-{
-    return key == QLatin1String(ModelKeys::OrvoTebbin) || key == QLatin1String(ModelKeys::OrvoTebbinE);
-}
-
 bool DeviceModelRecord::runsKeysOnEveryReport() const { return key == QLatin1String(ModelKeys::TrevixVelkor); }
-
-bool DeviceModelRecord::hasButtonKeysWithOlderFirmware() const
-{
-    return key == QLatin1String(ModelKeys::OrvoTebbinWithBlank) || key == QLatin1String(ModelKeys::OrvoTebbinEWithBlank);
-}
 
 bool DeviceModelRecord::hasFirmwareVariant() const
 {
@@ -587,11 +560,6 @@ bool DeviceModelRecord::hasFirmwareVariant() const
 }
 
 bool DeviceModelRecord::isOlderFirmwareVariant() const { return key == QLatin1String(ModelKeys::VENTIKTWO); }
-
-bool DeviceModelRecord::hidesPageArrows() const
-{
-    return key == QLatin1String(ModelKeys::Brodvak) || key == QLatin1String(ModelKeys::TrevixKelmot);
-}
 
 bool DeviceModelRecord::hasPictureSceneButtons() const
 {

@@ -49,7 +49,6 @@ public:
     void setAllActionBtnisShow(bool show);
     void AskingStatusForDevice();
     HadrixButton *selector(const QString &pageName) const;
-    HadrixButton *currentSelector() const { return m_currentButton; }
     // The action list whose drags show the dial pod's keys; the end of each drag hides them.
     // Found in the main window when none is set.
     void setActionTree(KXActionTreeWidget *tree);

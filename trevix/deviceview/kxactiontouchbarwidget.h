@@ -76,11 +76,9 @@ public:
     void setTouchBarImageVerticalOffset(int offset);
     void setIconRangeWidth(int width);
     void setMaximumIconRangeWidth(int width);
-    int getIconRangeWidth() const { return iconRangeWidth; }
     int getMaximumIconRangeWidth() const { return maximumIconRangeWidth; }
     QImage getTouchBarImage();
     QImage getSendDeviceImage();
-    QImage getFullStripImage() const { return fullStripImage; }
     bool isImageDirty() const { return imageDirty; }
     void setSendImage(bool send);
     bool isSendImage() const { return sendImage; }

@@ -358,7 +358,6 @@ public:
     // Only the labels of those sources (no null entries).
     QList<KXActionCanvasLabel *> screenWidgetKeyLabels() const;
     int displayDirection() const;
-    QColor knobBackdropColour() const;
     KXPages *pageBar() const;
     QPushButton *helpButton() const;
     QTimer *deviceCheckTimer() const;
@@ -441,7 +440,6 @@ public:
     void resetActionCanvasLabelClickState();
     // Tells the plug-ins that every key of the view that holds an action goes away.
     void willDisappear();
-    void setPagesVisible(bool visible);
     bool pagesVisible() const;
     // The areas the device modes switch between (display-mode models).
     void setModeAreas(QWidget *keyArea, QWidget *screensaverArea, QWidget *gifArea);
@@ -481,8 +479,6 @@ public:
     void setActionRingPanel(ActionRingPanel *panel);
     void setMainWindowAwayQuery(std::function<bool()> query);
     static constexpr const char *kActionRingAction = "com.quenby.trevix.actionRing";
-    QRecursiveMutex &pageLock();
-    QRecursiveMutex &folderLock();
 
     // ---- Device modes and transfer mode (_modes) ----
     // A mode the device reports (49 screensaver, 50 key images, 51 GIF): the view follows

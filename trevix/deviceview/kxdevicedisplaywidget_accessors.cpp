@@ -198,11 +198,6 @@ int KXDeviceDisplayWidget::displayDirection() const
     return d->m_displayDirection;
 }
 
-QColor KXDeviceDisplayWidget::knobBackdropColour() const
-{
-    return d->m_knobBackdropColour;
-}
-
 KXPages *KXDeviceDisplayWidget::pageBar() const
 {
     return d->m_pages;
@@ -293,11 +288,6 @@ void KXDeviceDisplayWidget::setKeyboardLayoutIndex(unsigned index)
     d->m_layoutIndex = index;
 }
 
-void KXDeviceDisplayWidget::setPagesVisible(bool visible)
-{
-    d->m_pagesVisible = visible;
-}
-
 bool KXDeviceDisplayWidget::pagesVisible() const
 {
     return d->m_pagesVisible;
@@ -333,15 +323,6 @@ void KXDeviceDisplayWidget::setMainWindowAwayQuery(std::function<bool()> query)
     d->m_mainWindowAway = std::move(query);
 }
 
-QRecursiveMutex &KXDeviceDisplayWidget::pageLock()
-{
-    return d->m_pageLock;
-}
-
-QRecursiveMutex &KXDeviceDisplayWidget::folderLock()
-{
-    return d->m_folderLock;
-}
 
 bool KXDeviceDisplayWidget::canSendData() const
 {

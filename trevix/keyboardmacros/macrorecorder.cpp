@@ -123,8 +123,6 @@ MacroRecorder::~MacroRecorder()
 
 void MacroRecorder::setDefaultTimings(const MacroRecorderTimings &timings) { processTimings() = timings; }
 
-MacroRecorderTimings MacroRecorder::defaultTimings() { return processTimings(); }
-
 void MacroRecorder::setTimings(const MacroRecorderTimings &timings)
 {
     m_timings = timings;
@@ -301,8 +299,6 @@ void MacroRecorder::connectSignals()
     connect(m_sendGuardTimer, &QTimer::timeout, this, [this] { m_sending = false; });
     connect(m_deferredRefreshTimer, &QTimer::timeout, this, &MacroRecorder::onDeferredRefresh);
 }
-
-QPushButton *MacroRecorder::tabButton(int slot) const { return validSlot(slot) ? m_tabs.at(slot) : nullptr; }
 
 // ---- The slot table ----
 

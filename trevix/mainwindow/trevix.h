@@ -397,8 +397,6 @@ public:
     // Default and test scenes for arriving devices, the restart after current-device imports,
     // the missing-plug-in check and refused imports shown to the user.
     void wireSceneExchange();
-    // How a refused import reaches the user (what, why); a message box by default.
-    void setImportRefusalNotice(std::function<void(const QString &archive, const QString &reason)> notice);
 
     // ---- Open requests (_openrequests)
     // Whether the user lets a web link install what it names (what, from where); a dialog

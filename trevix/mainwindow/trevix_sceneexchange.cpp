@@ -39,10 +39,6 @@ void Trevix::wireSceneExchange()
     KXProfileManager *scenes = KXProfileManager::instance();
     connect(scenes, &KXProfileManager::sigCurrentDeviceImportsDone, this, &Trevix::restartApp, Qt::QueuedConnection);
     connect(scenes, &KXProfileManager::sigImportRefused, this, [this](const QString &archive, const QString &reason) {
-        if (d->importRefusalNotice) {
-            d->importRefusalNotice(archive, reason);
-            return;
-        }
         auto *box = new QMessageBox(QMessageBox::Warning, KXCoreConfiguration::getSoftwareName(),
                                     LanguageUtilities::instance()->getTranslation(QStringLiteral("SceneImportFailed"),
                                                                                   QStringLiteral("场景导入失败"))
@@ -63,9 +59,4 @@ void Trevix::wireSceneExchange()
         imports.installTestScene = [](const QString &model) { KXProfileManager::instance()->importTestProfile(model); };
         canvas()->setSceneImports(std::move(imports));
     }
-}
-
-void Trevix::setImportRefusalNotice(std::function<void(const QString &, const QString &)> notice)
-{
-    d->importRefusalNotice = std::move(notice);
 }

@@ -49,11 +49,6 @@ void mcpServer::setInstancePort(int port)
     s_instancePort = port;
 }
 
-int mcpServer::instancePort()
-{
-    return s_instancePort.load();
-}
-
 int mcpServer::port() const
 {
     return m_server->port();

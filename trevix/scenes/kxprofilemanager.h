@@ -446,7 +446,6 @@ public:
     // The scheduled backup run: the first run follows the first loaded scene at once, then
     // one run per interval. An interval of 0 or less stops the schedule.
     void setManifestBackupInterval(int intervalMs);
-    int manifestBackupInterval() const;
     // What the scheduled run backs up: the per-device scene lists and every loaded main scene.
     QHash<QString, QList<ProfileInformation>> manifestBackupSnapshot();
 

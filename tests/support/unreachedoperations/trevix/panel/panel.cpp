@@ -1,4 +1,5 @@
 #include "panel/panel.h"
+#include "panel/panelrpc.h"
 
 #include <QTimer>
 
@@ -10,7 +11,7 @@ PanelServices &PanelServices::instance()
 
 PanelClock PanelClock::system() { return {[] { return 0; }, [](int) {}, {}}; }
 
-Panel::Panel(QWidget *parent) : QWidget(parent)
+Panel::Panel(QWidget *parent) : QWidget(parent), m_level(startLevel())
 {
     auto &services = PanelServices::instance();
     services.openLibrary = [this] { refresh(); };
@@ -47,6 +48,10 @@ void Panel::refreshForTests() {}
 void Panel::rebuild() {}
 
 QSize Panel::sizeHint() const { return {}; }
+
+int Panel::startLevel() { return 1; }
+
+int panelrpc::reply() { return 0; }
 
 void Panel::privateHelper() {}
 

@@ -27,6 +27,7 @@ public:
     void refreshForTests();
     void rebuild();
     QSize sizeHint() const override;
+    static int startLevel();
 
 signals:
     void sigOpened();
@@ -39,6 +40,7 @@ signals:
 private:
     void privateHelper();
     AddressProvider m_provider;
+    int m_level;
 };
 
 class OtherPanel : public QObject

@@ -1,4 +1,5 @@
 #include "panel/panel.h"
+#include "panel/panelrpc.h"
 
 void showPanel(OtherPanel *other)
 {
@@ -6,4 +7,5 @@ void showPanel(OtherPanel *other)
     panel->setRefusalListener([] {});
     emit panel->sigClosed(1);
     other->rebuild();
+    panelrpc::reply();
 }
