@@ -38,8 +38,10 @@ KXActionCanvasWidget::ViewClassification KXActionCanvasWidget::classifyModel(con
 KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &modelKey, const QString &serialNumber)
 {
     auto *view = new KXDeviceDisplayWidget(modelKey, serialNumber, this);
-    // The property inspector, main window and keyboard indexes go to the view's assembly,
-    // which takes them with the editor features.
+    // The keyboard layout and operating-system choice come before the view lays its family
+    // out; the main window reaches the view through the family panels below.
+    view->setKeyboardLayoutIndex(unsigned(d->m_keyboardLayoutIndex));
+    view->setOperatingSystemIndex(d->m_operatingSystemIndex);
     const ViewClassification kind = classifyModel(modelKey);
     if (kind.group == ViewGroup::Unsupported) {
         view->hide();

@@ -399,6 +399,9 @@ public:
     void updateLabelShow();
     void updateTrevixConstraints() {}
     int osIndex() const;
+    // The canvas hands both in before initWidget; later OS choices come through
+    // onOSComboxIndexChanged.
+    void setOperatingSystemIndex(int index);
     void setKeyboardLayoutIndex(unsigned index);
     // The keyboard picture of a layout (0 default, 1 Japanese, 2 European) and OS (0 Windows).
     static QString keyboardPicturePath(unsigned layoutIndex, int osIndex);

@@ -283,6 +283,11 @@ int KXDeviceDisplayWidget::osIndex() const
     return d->m_osIndex;
 }
 
+void KXDeviceDisplayWidget::setOperatingSystemIndex(int index)
+{
+    d->m_osIndex = index;
+}
+
 void KXDeviceDisplayWidget::setKeyboardLayoutIndex(unsigned index)
 {
     d->m_layoutIndex = index;

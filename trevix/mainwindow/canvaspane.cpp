@@ -17,6 +17,7 @@
 #include "pluginserver/pluginwebpagebindings.h"
 #include "settings/kxsetting.h"
 
+#include <QComboBox>
 #include <QPointer>
 #include <QtDebug>
 
@@ -26,6 +27,12 @@ CanvasPane::CanvasPane(Trevix *window) : QObject(window), m_window(window)
     m_widget = new KXActionCanvasWidget(window);
     qInfo() << "initWidget _ KXActionCanvasWidget end ";
     m_widget->setMinimumSize(520, 340);
+    // Each keyboard view the canvas makes starts from the settings window's operating-system
+    // choice (the canvas follows its later changes): the box's own once the window is made,
+    // before that the stored one the box starts from. The settings window has no keyboard
+    // layout choice, so the views start from the standard layout.
+    KXSetting *setting = window->madeSettingWindow();
+    m_widget->setOperatingSystemIndex(setting ? setting->osComboBox()->currentIndex() : KXSetting::storedOsComboIndex());
 }
 
 void CanvasPane::wire()
