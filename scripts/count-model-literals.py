@@ -1,16 +1,27 @@
 #!/usr/bin/env python3
 """Counts the places outside the model catalogue that spell a model rule: a string literal
-that is a model's key, or a name of `ModelKeys`. Model rules belong to the catalogue
+that is a model's key, a name of `ModelKeys`, a model's key compared without case, or a rule
+written as a model's USB vendor and product ids. Model rules belong to the catalogue
 (trevix/devicemodels/) and the platform layer; windows ask the model record.
 
 The model keys are read from the sources themselves: the values of trevix/devicemodels/
-modelkeys.h and the keys of the per-model table in trevix/devicemodels/devicemodelrecords.cpp.
+modelkeys.h and the keys of the per-model table in trevix/devicemodels/devicemodelrecords.cpp;
+the USB ids from the id table of trevix/devicemodels/modeltables.cpp.
 A literal counts when its text, escapes decoded and adjacent literals joined as the compiler
 joins them ("Jor" "sk"), is exactly one of them (blanks and case count, as they do for the
 keys). So does a text composed with QString::arg from literals ("%1sk").arg("Jor")), a
 composition whose fixed start is the start of a model's key ("Dunvel%1").arg(version)), and
 a literal that begins a model's key tested as a prefix (startsWith("Dunvel")): each names a
-family. Every source file the compiler reads is looked at (.cpp, .h, .hpp, .c, .inc);
+family. A literal in another case counts where it is compared without case: in a call given
+Qt::CaseInsensitive (a brace list of texts too, searched by contains with it), or against a
+text lowered or raised (toLower, toUpper, toCaseFolded), directly or through a variable holding
+it; as a whole key, or as a family's start tested with
+startsWith or contains. Two integer literals that are the vendor and the product id of one
+row of the id table (either order, hexadecimal or decimal, both at least SMALLEST_ID) count
+once per line where they stand side by side: in one brace list or call, or joined by "and"
+within one statement (vendorId == 0x5548 && productId == 0x6667); the edition layer keeps its
+own lists of the ids it supports and is not looked at for ids. Every source file the compiler
+reads is looked at (.cpp, .h, .hpp, .c, .inc);
 comments are not. Four edition ids are spelled like a model's key (EDITION_IDS): they name an
 edition only where editions are chosen (the edition layer, EDITION_FOLDER, and the files that
 choose by the edition id, EDITION_CHOICES, up to the number given for each), are listed apart
@@ -76,6 +87,11 @@ SPELLED_ALIKE = {
 
 MODEL_KEYS = os.path.join('trevix', 'devicemodels', 'modelkeys.h')
 RECORD_TABLE = os.path.join('trevix', 'devicemodels', 'devicemodelrecords.cpp')
+ID_TABLE = os.path.join('trevix', 'devicemodels', 'modeltables.cpp')
+# Ids below this are too common a number (flags, sizes) to tell a USB id by.
+SMALLEST_ID = 0x100
+# A vendor and a product id make one rule when they stand this close in one statement.
+ID_PAIR_REACH = 60
 
 # A comment, or a string literal with its optional prefix (u8, u, U, L) and, for a raw
 # literal, its delimiter.
@@ -154,6 +170,97 @@ def model_keys(root):
     return keys
 
 
+def usb_ids(root):
+    """Every (vendor id, product id) of the catalogue's USB id table."""
+    table = read(os.path.join(root, ID_TABLE))
+    start = table.index('vidPidRowData[]')
+    end = table.index('};', start)
+    row = re.compile(r'\{\s*"(?:\\.|[^"\\])*"\s*,\s*(0[xX][0-9a-fA-F]+|\d+)\s*,\s*(0[xX][0-9a-fA-F]+|\d+)\s*\}')
+    return {(int(m.group(1), 0), int(m.group(2), 0)) for m in row.finditer(table, start, end)}
+
+
+# An integer literal: hexadecimal or decimal, digit separators and suffixes allowed.
+NUMBER = re.compile(r"(?<![\w.'])(0[xX][0-9a-fA-F']+|[1-9][\d']*)[uUlL]*(?![\w.])")
+
+
+def id_rules(code, ids):
+    """(line, what) of every vendor and product id of one catalogue row that the code (comments
+    and literal bodies blanked) spells side by side, in either order: a model rule written as
+    USB ids. One per line."""
+    numbers = [(m.start(), m.end(), int(m.group(1).replace("'", ''), 0)) for m in NUMBER.finditer(code)]
+    found = {}
+    for i, (start, end, first) in enumerate(numbers):
+        if first < SMALLEST_ID:
+            continue
+        for later, _, second in numbers[i + 1:]:
+            # Side by side: in one brace list or call, or joined by "and"; not across rows,
+            # alternatives or statements.
+            if later - end > ID_PAIR_REACH or re.search(r'[;{}?]|\|\|', code[end:later]):
+                break
+            pair = (first, second) if (first, second) in ids else (second, first)
+            if second >= SMALLEST_ID and pair in ids:
+                line = code.count('\n', 0, start) + 1
+                found.setdefault(line, 'USB ids 0x%04X/0x%04X (a rule by vendor and product id)' % pair)
+                break
+    return sorted(found.items())
+
+
+# Where a literal is compared without case: a call given Qt::CaseInsensitive (or a regular
+# expression's CaseInsensitiveOption) after it, or a text lowered or raised (toLower, toUpper,
+# toCaseFolded) compared with it, directly or through a variable that holds it.
+LOWERED = r'\.\s*(?:toLower|toUpper|toCaseFolded)\s*\(\s*\)'
+WRAPPED_OPEN = r'(?:(?:QStringLiteral|QLatin1String|QLatin1StringView|QString|u8?)\s*\(\s*)?'
+COMPARED_BEFORE = r'\s*(?:[=!]=|\.\s*(?:compare|startsWith|endsWith|contains|indexOf)\s*\()\s*' + WRAPPED_OPEN + '$'
+LOWERED_VARIABLE = re.compile(r'\b(\w+)\s*=\s*[^;=]*' + LOWERED + r'\s*;')
+PREFIX_TEST = re.compile(r'\b(?:startsWith|contains|indexOf)\s*\(\s*' + WRAPPED_OPEN + '$')
+
+
+LIST_SEARCH = re.compile(r'\s*\)?\s*\.\s*(?:contains|indexOf|lastIndexOf|count)\s*\(')
+WRAPPER_OPEN = re.compile(r'(?:QStringLiteral|QLatin1String|QLatin1StringView|QString|u8?)\s*\(\s*$')
+
+
+def in_call_with_case(before, after):
+    """Whether the arguments the literal stands among (after its wrapper, if any) hold
+    Qt::CaseInsensitive or a regular expression's CaseInsensitiveOption."""
+    if WRAPPER_OPEN.search(before):
+        closing = after.find(')')
+        after = after[closing + 1:] if closing >= 0 else ''
+    depth, i = 0, 0
+    while i < len(after):
+        c = after[i]
+        if c in '([{':
+            depth += 1
+        elif c in ')]}':
+            if depth == 0:
+                # A list of texts searched without case: {"a", "b"}.contains(x, Qt::CaseInsensitive).
+                searched = LIST_SEARCH.match(after, i + 1) if c == '}' else None
+                return bool(searched) and in_call_with_case('', after[searched.end():])
+            depth -= 1
+        elif depth == 0 and (after.startswith('||', i) or after.startswith('&&', i)):
+            return False
+        elif depth == 0 and after.startswith('CaseInsensitive', i):
+            return True
+        i += 1
+    return False
+
+
+def without_case(text, start, end, lowered_names):
+    """Whether the literal at text[start:end] is compared without regard to case."""
+    before = text[max(0, start - 80):start].rsplit(';', 1)[-1]
+    after = text[end:end + 400].split(';', 1)[0]
+    if in_call_with_case(before, after):
+        return True
+    if re.search(LOWERED + COMPARED_BEFORE, before):
+        return True
+    if re.match(r'\s*\)?\s*[=!]=\s*[\w.>()\[\]-]*?' + LOWERED, after):
+        return True
+    for name in lowered_names:
+        if re.search(r'\b%s' % re.escape(name) + COMPARED_BEFORE, before) \
+                or re.match(r'\s*\)?\s*[=!]=\s*%s\b' % re.escape(name), after):
+            return True
+    return False
+
+
 def text_of(parts):
     return ''.join(decode(escaped) if escaped is not None else raw for escaped, raw in parts)
 
@@ -219,6 +326,9 @@ def spelled_rules(text, keys):
     """(line, what) of every model rule spelled by the literals of a source."""
     found = []
     prefixes = {key[:n] for key in keys for n in range(FAMILY_PREFIX_MIN, len(key))}
+    folded_keys = {key.casefold() for key in keys}
+    folded_prefixes = {prefix.casefold() for prefix in prefixes}
+    lowered_names = set(LOWERED_VARIABLE.findall(TOKEN.sub('""', text)))
     spans = []
     for match in TOKEN.finditer(text):
         if match.group('raw') is not None or match.group('body') is not None:
@@ -233,6 +343,13 @@ def spelled_rules(text, keys):
         shown = ' '.join('"%s"' % text_of([part]) for part in parts)
         if value in keys:
             found.append((line, shown, value))
+        elif without_case(text, first.start(), last.end(), lowered_names):
+            folded = value.casefold()
+            before = text[max(0, first.start() - 80):first.start()]
+            if folded in folded_keys:
+                found.append((line, shown + ' (a model key compared without case)', None))
+            elif folded in folded_prefixes and PREFIX_TEST.search(before):
+                found.append((line, shown + ' (a family by its prefix, without case)', None))
         before = text[max(0, first.start() - 80):first.start()]
         if PREFIX_CALL.search(before) and value in prefixes:
             found.append((line, shown + ' (a family by its prefix)', None))
@@ -264,6 +381,7 @@ def main(argv):
         else:
             root = arg
     keys = model_keys(root)
+    ids = usb_ids(root)
     places = []
     editions = []
     model_keys_files = set()
@@ -284,6 +402,10 @@ def main(argv):
         for line, value in found:
             if LORVA.search(value):
                 lorva_files.add(rel)
+        # The edition's own lists of the USB ids it supports are the edition's to keep.
+        if not in_edition_layer:
+            for line, what in id_rules(code, ids):
+                places.append((rel, line, what))
         for number, line in enumerate(code.split('\n'), 1):
             for match in MODEL_KEYS_NAME.finditer(line):
                 places.append((rel, number, 'ModelKeys::' + match.group(1)))
@@ -297,7 +419,7 @@ def main(argv):
         print('%s:%d: %s' % (rel, line, what))
     areas = {os.path.dirname(rel) for rel in lorva_files}
     print('%d edition ids and names spelled like a model key (not counted)' % len(editions))
-    print('%d model-key literals outside the catalogue (limit %d)' % (len(places), limit))
+    print('%d model rules spelled outside the catalogue (limit %d)' % (len(places), limit))
     print('%d files use ModelKeys:: outside the catalogue' % len(model_keys_files))
     print('%d files in %d folders name the Lorva family outside the catalogue'
           % (len(lorva_files), len(areas)))

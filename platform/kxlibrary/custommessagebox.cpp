@@ -1,9 +1,12 @@
 #include "kxlibrary/custommessagebox.h"
 
-#include "kxlibrary/screenfit.h"
+#include "kxlibrary/boxowner.h"
+#include "os/screenfit.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QPointer>
+#include <QPushButton>
 
 namespace {
 
@@ -45,6 +48,28 @@ QMessageBox::StandardButton showKind(CustomMessageBox::Kind kind, LanguageUtilit
     return CustomMessageBox::show({kind, texts, parent, title, text, buttons, defaultButton});
 }
 
+// Takes back the default button the button box chose while the box was shown.
+class NoDefaultButton : public QObject
+{
+public:
+    explicit NoDefaultButton(QMessageBox *box) : QObject(box), m_box(box) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_box && event->type() == QEvent::Show) {
+            for (QAbstractButton *button : m_box->buttons()) {
+                if (auto *push = qobject_cast<QPushButton *>(button))
+                    push->setDefault(false);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMessageBox *m_box;
+};
+
 } // namespace
 
 QString CustomMessageBox::kindName(Kind kind)
@@ -69,6 +94,9 @@ QMessageBox *CustomMessageBox::createBox(const Request &request)
     box->setObjectName(QStringLiteral("CustomMessageBox"));
     box->setProperty("kind", kindName(request.kind));
     box->setWindowModality(request.parent ? Qt::WindowModal : Qt::ApplicationModal);
+    // Above the window the user works in, whichever object asks (a box the main window
+    // shows for a command of the settings window stands over the settings window).
+    BoxOwner::standAbove(box, BoxOwner::windowFor(request.parent));
     ScreenFit::limitToScreen(box);
     if (!settings().styleSheet.isEmpty())
         box->setStyleSheet(settings().styleSheet);
@@ -83,6 +111,27 @@ QMessageBox *CustomMessageBox::createBox(const Request &request)
         }
     }
     return box;
+}
+
+void CustomMessageBox::leaveWithoutDefaultButton(QMessageBox &box)
+{
+    QPushButton *keeps = nullptr;
+    for (QAbstractButton *button : box.buttons()) {
+        auto *push = qobject_cast<QPushButton *>(button);
+        if (!push)
+            continue;
+        // A button that is not auto-default never becomes the default, not even with the focus.
+        push->setAutoDefault(false);
+        push->setDefault(false);
+        const QMessageBox::ButtonRole role = box.buttonRole(button);
+        if (!keeps && (role == QMessageBox::RejectRole || role == QMessageBox::NoRole))
+            keeps = push;
+    }
+    if (keeps)
+        keeps->setFocus(Qt::OtherFocusReason);
+    // The button box makes its first accepting button (OK) the default when it is shown,
+    // before the box's own show: that choice is taken back then.
+    box.installEventFilter(new NoDefaultButton(&box));
 }
 
 bool CustomMessageBox::hasAnswerer() { return bool(settings().answerer); }

@@ -61,6 +61,11 @@ public:
     // The box show() would run, not yet shown; the caller owns it.
     static QMessageBox *createBox(const Request &request);
 
+    // A question asked with no default button: Qt would make its first button the default,
+    // so that Return answers Yes. Here no button is the default, Return answers nothing, and
+    // the focus rests on the answer that changes nothing (the No or rejecting button).
+    static void leaveWithoutDefaultButton(QMessageBox &box);
+
     static void setStyleSheet(const QString &styleSheet);
     static QString styleSheet();
     static void setButtonTextProvider(ButtonTextProvider provider);

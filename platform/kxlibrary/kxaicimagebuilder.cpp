@@ -3,8 +3,6 @@
 #include "aiccrc32.h"
 #include "aiclittleendian.h"
 
-#include <QFile>
-
 namespace {
 
 void putWord(QByteArray &bytes, int offset, quint32 value)
@@ -90,11 +88,3 @@ QByteArray KXAicImageBuilder::build() const
     return image;
 }
 
-bool KXAicImageBuilder::writeTo(const QString &path) const
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray bytes = build();
-    return file.write(bytes) == bytes.size();
-}

@@ -34,7 +34,6 @@ public:
     }
 
     QByteArray build() const;
-    bool writeTo(const QString &path) const;
 
     const QList<Component> &components() const { return m_components; }
 

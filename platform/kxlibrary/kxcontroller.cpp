@@ -18,21 +18,6 @@ void KXController::addKeyStore(const QString &storeName, KeyStore remove)
     m_stores.append({storeName, std::move(remove)});
 }
 
-void KXController::removeKeyStore(const QString &storeName)
-{
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_stores.removeIf([&](const QPair<QString, KeyStore> &store) { return store.first == storeName; });
-}
-
-QStringList KXController::keyStores() const
-{
-    std::lock_guard<std::mutex> guard(m_lock);
-    QStringList names;
-    for (const auto &store : m_stores)
-        names.append(store.first);
-    return names;
-}
-
 QStringList KXController::deleteKey(const QString &pluginName)
 {
     const QString name = pluginName.trimmed();

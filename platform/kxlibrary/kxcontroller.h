@@ -25,8 +25,6 @@ public:
 
     // A store registered again under the same name replaces the earlier one.
     void addKeyStore(const QString &storeName, KeyStore remove);
-    void removeKeyStore(const QString &storeName);
-    QStringList keyStores() const;
 
     // Removes the plug-in's entries; returns the stores that held one. An empty name, or
     // one that could name a path, names no plug-in and removes nothing.

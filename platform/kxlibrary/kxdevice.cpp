@@ -88,7 +88,6 @@ void KXDevice::setSupportDisplayLogoAfterUpload(bool supported, int delayMs)
 void KXDevice::setMaxPacketSubtractLenght(uint length) { m_settings->reservedReportBytes = length; }
 void KXDevice::setScreenOffTime(qint64 ms) { m_settings->screenOffMs = ms; }
 void KXDevice::setInitialBrightness(int percent) { m_settings->initialBrightness = qBound(0, percent, 100); }
-void KXDevice::setMaxPacket(int bytes) { m_settings->maxPacketFallback = qMax(0, bytes); }
 void KXDevice::setCloseDrainTimeout(int ms) { m_settings->closeDrainMs = qMax(0, ms); }
 
 void KXDevice::setQueueLimitBytes(qint64 bytes)
@@ -116,7 +115,6 @@ bool KXDevice::openHidDevice(int vendorId, int productId, const QString &serialN
     request.usage = usage;
     request.reportId = reportId;
     request.mode = mode;
-    request.maxPacketFallback = m_settings->maxPacketFallback;
     request.reservedReportBytes = m_settings->reservedReportBytes;
     if (!backend->open(request)) {
         const QString error = backend->errorText();

@@ -65,8 +65,6 @@ public:
     void setMaxPacketSubtractLenght(uint length);
     void setScreenOffTime(qint64 ms);
     void setInitialBrightness(int percent);
-    // Output report size in bytes when the interface does not tell it (0: ask the interface).
-    void setMaxPacket(int bytes);
     // Longest time closeHidDevice waits for queued records to go out before dropping them.
     void setCloseDrainTimeout(int ms);
     // Queued payload bytes above which sigTooMuchDataWaitingToBeSent is emitted (once per crossing).
@@ -204,7 +202,6 @@ public:
     // Called before a full set of images or a boot logo: wakes the screen if it was off.
     virtual void prepareForWrite();
     virtual void setKeyEventsEnabled(bool enabled);
-    bool isKeyEventsEnabled() const;
     // Gates sigReadData (on by default).
     virtual void setReadReportEnabled(bool enabled);
     bool isReadReportEnabled() const;

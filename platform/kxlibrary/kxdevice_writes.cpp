@@ -369,7 +369,6 @@ void KXDevice::updateUploadLogoState(bool uploading, bool showAfterUpload)
     m_settings->showLogoAfterUpload = showAfterUpload;
 }
 
-bool KXDevice::isKeyEventsEnabled() const { return m_settings->keyEvents; }
 qint64 KXDevice::getScreenOffTime() const { return m_settings->screenOffMs; }
 bool KXDevice::isScreenOffTimerActive() const { return m_screenOffTimer->isActive(); }
 bool KXDevice::isScreenOff() const { return m_settings->screenOff; }

@@ -64,7 +64,6 @@ public:
         m_queueLimitBytes = bytes;
     }
     void setKeyEventsEnabled(bool on) { m_keyEvents = on; }
-    bool keyEventsEnabled() const { return m_keyEvents; }
     void setReadReportsEnabled(bool on) { m_readReports = on; }
 
 private:

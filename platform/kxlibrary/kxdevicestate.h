@@ -21,7 +21,6 @@ struct KXDevice::Settings
     uint reservedReportBytes = 0;
     qint64 screenOffMs = 0;
     int initialBrightness = -1;
-    int maxPacketFallback = 0;
     int closeDrainMs = 1000;
     qint64 queueLimitBytes = 64ll * 1024 * 1024;
     bool keyEvents = false;

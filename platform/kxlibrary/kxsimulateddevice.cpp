@@ -242,10 +242,19 @@ void KXSimulatedDevice::injectKnobEvent(int code, int value)
 
 void KXSimulatedDevice::injectTouch(int kind, int x, int y, quint32 deviceTime, quint16 touchId)
 {
-    if (m_model.touchReports == KXSimulatedDeviceModel::TouchReports::Screen)
+    switch (m_model.touchReports) {
+    case KXSimulatedDeviceModel::TouchReports::Screen:
         injectReport(KXReportCodec::screenTouchReport(kind, x, y, m_model.reportSize));
-    else
+        break;
+    case KXSimulatedDeviceModel::TouchReports::ScreenClick:
+        // The screen acknowledges the touch once, when the finger comes down.
+        if (kind == 0)
+            injectReport(KXReportCodec::screenClickReport(x, y, m_model.reportSize));
+        break;
+    case KXSimulatedDeviceModel::TouchReports::Strip:
         injectReport(KXReportCodec::touchReport(kind, x, y, deviceTime, touchId, m_model.reportSize));
+        break;
+    }
 }
 
 void KXSimulatedDevice::injectLinkStatus(int status)

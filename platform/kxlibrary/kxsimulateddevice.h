@@ -36,9 +36,10 @@ struct KXSimulatedDeviceModel
     QString hardwareVersion = QStringLiteral("V3");
     int reportSize = 512;
     bool writable = true;
-    // How the model reports touches: the strips' "TP" reports, or the card screens'
-    // "ACK\0\0touch" reports.
-    enum class TouchReports { Strip, Screen };
+    // How the model reports touches: the strips' "TP" reports, the card screens'
+    // "ACK\0\0touch" reports, or the acknowledgement of a touch on a full-screen picture
+    // ("ACK\0ARX" and the point) of the screens that report one, once per touch.
+    enum class TouchReports { Strip, Screen, ScreenClick };
     TouchReports touchReports = TouchReports::Strip;
     // A dial pad's receiver answers its status request ("KEY" with "ST") with the link state of
     // its dial on code 0: 'C', connected, as a dial beside its receiver is.
@@ -93,7 +94,7 @@ public:
     void injectKnobEvent(int code, int value);
     // A touch in the model's own report form (touchReports): kind 0 pressed, 1 moved,
     // 2 released, 3 cancelled; x and y as the device counts them. A screen reports neither
-    // time nor touch identifier.
+    // time nor touch identifier; a full-screen click screen reports only the press.
     void injectTouch(int kind, int x, int y, quint32 deviceTime, quint16 touchId);
     void injectLinkStatus(int status);
     // The device goes away: reads and writes fail with this text.

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "os/logthrottle.h"
+#include "kxlibrary/logthrottle.h"
 
 class QJsonObject;
 class QTimer;
@@ -74,8 +74,6 @@ public:
     // sockets from ever new addresses cannot fill the log. Tests set the clock both limits go by.
     void setServerLogLimit(int linesPerMinute) { m_serverLog.setBurst(linesPerMinute, kServerLogIntervalMs); }
     void setLogClock(LogThrottle::Clock clock);
-    // Lines handled from one client before the others get their turn.
-    void setLinesPerSlice(int lines) { m_linesPerSlice = qMax(1, lines); }
 
     // Clients that have said who they are.
     QList<QTcpSocket *> connectedClients() const;

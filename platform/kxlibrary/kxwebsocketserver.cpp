@@ -29,11 +29,6 @@ void KXWebsocketServer::setDefaultAllowedOrigins(const QStringList &origins)
         shared->setAllowedOrigins(origins);
 }
 
-QStringList KXWebsocketServer::defaultAllowedOrigins()
-{
-    return defaultOrigins();
-}
-
 KXWebsocketServer *KXWebsocketServer::instance()
 {
     return LocalServer::shared<KXWebsocketServer>("Token server");

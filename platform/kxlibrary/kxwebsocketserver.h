@@ -40,7 +40,6 @@ public:
     // The origins every server starts with (the edition's portal), set once at start-up
     // before the shared instance is made.
     static void setDefaultAllowedOrigins(const QStringList &origins);
-    static QStringList defaultAllowedOrigins();
 
     explicit KXWebsocketServer(QObject *parent = nullptr);
     ~KXWebsocketServer() override;

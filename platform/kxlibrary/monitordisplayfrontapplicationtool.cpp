@@ -156,12 +156,6 @@ void MonitorDisplayFrontApplicationTool::updateAppVisibleState(bool visible)
     updateWatching();
 }
 
-bool MonitorDisplayFrontApplicationTool::isAppVisible() const
-{
-    QMutexLocker locker(&m_mutex);
-    return m_visible;
-}
-
 QString MonitorDisplayFrontApplicationTool::frontApplication() const
 {
     QMutexLocker locker(&m_mutex);

@@ -38,7 +38,6 @@ public:
     void removeMonitorProfiles(const QString &deviceUUID, const QString &sceneKey);
 
     void updateAppVisibleState(bool visible);
-    bool isAppVisible() const;
 
     // Turns the watch on or off; it runs only while it has something to report.
     void startThread();

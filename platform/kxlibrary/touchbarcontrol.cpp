@@ -21,11 +21,6 @@ TouchBarControl::TouchBarControl(QObject *parent)
 {
 }
 
-void TouchBarControl::setVolumeStep(int percent)
-{
-    g_volumeStep = qBound(1, percent, 100);
-}
-
 int TouchBarControl::volumeStep()
 {
     return g_volumeStep.load();

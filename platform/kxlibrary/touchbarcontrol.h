@@ -38,7 +38,6 @@ public:
     void mute();
 
     // Step of volumeUp and volumeDown in percent (a sixteenth of the range, as on a Mac).
-    static void setVolumeStep(int percent);
     static int volumeStep();
 
 private:

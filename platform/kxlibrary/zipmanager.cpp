@@ -28,8 +28,8 @@ QThreadPool &archivePool()
 
 } // namespace
 
-ZipManager::ZipManager(ZipLibraryType type, QObject *parent)
-    : QObject(parent), m_type(type), m_cancel(std::make_shared<std::atomic_bool>(false))
+ZipManager::ZipManager(ZipLibraryType, QObject *parent)
+    : QObject(parent), m_cancel(std::make_shared<std::atomic_bool>(false))
 {
 }
 
@@ -56,9 +56,8 @@ qint64 ZipManager::archiveBytesFor(const Limits &limits)
     return limits.maxTotalBytes + qMax<qint64>(0, limits.maxEntries) * 1024;
 }
 
-void ZipManager::set7zipLibraryFilePath(const QString &path)
+void ZipManager::set7zipLibraryFilePath(const QString &)
 {
-    m_libraryPath = path;
 }
 
 void ZipManager::cancel()

@@ -50,12 +50,9 @@ public:
     // Cancels a running job and waits for its worker; no result signal follows.
     ~ZipManager() override;
 
-    ZipLibraryType libraryType() const { return m_type; }
-
     // Kept for callers that point the manager at an archive engine; libarchive is linked in,
-    // so the path is only remembered.
+    // so the path changes nothing.
     void set7zipLibraryFilePath(const QString &path);
-    QString sevenZipLibraryFilePath() const { return m_libraryPath; }
 
     void setLimits(const Limits &limits) { m_limits = limits; }
     // Files (by path relative to the packed folder) that package leaves out.
@@ -109,8 +106,6 @@ private:
     void startJob(std::shared_ptr<Job> job);
     void deliver(const std::shared_ptr<Job> &job);
 
-    ZipLibraryType m_type;
-    QString m_libraryPath;
     Limits m_limits;
     std::function<bool(const QString &)> m_packSkip;
     bool m_busy = false;

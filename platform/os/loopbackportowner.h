@@ -5,11 +5,6 @@
 // Owners of local TCP sockets, asked of the kernel.
 namespace LoopbackPortOwner {
 
-// Whether a TCP port on 127.0.0.1 is listening on a socket this process holds: the socket's
-// inode in /proc/net/tcp is looked up among the process's own file descriptors. Another
-// program (another user's session, a browser) listening on the same port answers false.
-bool isListeningInThisProcess(quint16 port);
-
 // One end of a TCP connection. An IPv4-mapped IPv6 address (::ffff:127.0.0.1) stands for its
 // IPv4 address; the client's own socket may be of either family (see LoopbackPeer).
 struct TcpEndpoint

@@ -13,10 +13,9 @@ public:
     static X11Display &shared();
 
     // Null when there is no X server ($DISPLAY unset or unreachable); the reason is logged
-    // once and kept in unavailableReason().
+    // once.
     Display *display();
     QRecursiveMutex &lock() { return m_mutex; }
-    QString unavailableReason() const { return m_reason; }
 
     // Opens a further connection of its own (for a thread that blocks on events); null and a
     // reason when no server can be reached. The caller closes it with XCloseDisplay.

@@ -1,10 +1,14 @@
 #include "httptransfer.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMutex>
+#include <QScopeGuard>
+#include <QThread>
 #include <QUrl>
 
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 
 #include <memory>
 
@@ -216,6 +220,14 @@ void setExtraCertificateAuthorities(const QByteArray &pem)
 
 HttpAnswer perform(const HttpCall &call)
 {
+    // A worker frees OpenSSL's state of its thread before it goes back to its pool. Left to the
+    // thread's exit, that state is freed while the program's end frees OpenSSL itself (the
+    // pools' threads end during exit), and the two free the same memory.
+    const auto releaseThreadState = qScopeGuard([] {
+        const QCoreApplication *application = QCoreApplication::instance();
+        if (!application || QThread::currentThread() != application->thread())
+            OPENSSL_thread_stop();
+    });
     QString url = call.url;
     for (int hop = 0;; ++hop) {
         if (!isHttps(url)) {

@@ -69,6 +69,10 @@ public slots:
     void onGetVarnokAnimatedBackground(const QString &token, const QString &productId);
     void onGetKXbundle(const QString &token, const QString &productId);
 
+    // The theme import's answer for a theme this account handed on (sigLoadThemePlugin): the
+    // download ends as installed (empty failure) or with the reason, and its folder goes.
+    void onThemeInstallFinished(const QString &archivePath, const QString &installedFolder, const QString &failure);
+
     // Cancels the download of that product; its partial file is removed once it stopped.
     void onCancelDownload(const QString &productId, const QString &file);
     void cancelAllDownloads();
@@ -87,6 +91,7 @@ signals:
     void sigUpdatePlugin(const QString &path, const QString &name);
     void sigLoadIconPack(const QString &path, const QString &name);
     void sigUpdateIconPack(const QString &path, const QString &name);
+    // A downloaded theme archive for the theme import, which answers onThemeInstallFinished.
     void sigLoadThemePlugin(const QString &path, bool flag);
     void sigPrintLog(QString text);
     void sigUpdateNotificationButtonState(bool unread);

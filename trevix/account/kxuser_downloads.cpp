@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QMetaMethod>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -223,12 +224,15 @@ void KXUser::downloadFinished(const QString &productId)
     switch (kind->kind) {
     case Kind::Plugin:
         if (isThemeArchive(job->fileName)) {
-            // A theme comes as a plug-in product; the action list's theme import installs it
-            // and removes the downloaded archive once the theme is in place.
-            job->folder->setAutoRemove(false);
+            // A theme comes as a plug-in product; the action list's theme import installs it.
+            // The download ends when that import reports back (onThemeInstallFinished), as
+            // installed or with the reason, and the job folder goes with the archive either way.
+            if (!isSignalConnected(QMetaMethod::fromSignal(&KXUser::sigLoadThemePlugin))) {
+                finishJob(productId, QStringLiteral("Nothing here installs themes; %1 was not installed.").arg(job->title));
+                return;
+            }
             emit sigLoadThemePlugin(QDir::toNativeSeparators(job->target), true);
-            finishJob(productId, QString());
-            return;
+            return; // the job may be gone already: the import can answer before the emit returns
         }
         [[fallthrough]];
     case Kind::IconPack:
@@ -259,6 +263,28 @@ void KXUser::downloadFinished(const QString &productId)
             finishJob(productId, QStringLiteral("Opening animated backgrounds is not built yet; %1 was not installed.").arg(job->title));
         return;
     }
+}
+
+void KXUser::onThemeInstallFinished(const QString &archivePath, const QString &installedFolder, const QString &failure)
+{
+    const QString archive = QDir::cleanPath(QDir::fromNativeSeparators(archivePath));
+    QString productId;
+    for (auto it = m_jobs.cbegin(); it != m_jobs.cend(); ++it) {
+        if (it.value()->installing && isThemeArchive(it.value()->fileName)
+            && QDir::cleanPath(QDir::fromNativeSeparators(it.value()->target)) == archive) {
+            productId = it.key();
+            break;
+        }
+    }
+    if (productId.isEmpty())
+        return;
+    const QString title = m_jobs.value(productId)->title;
+    if (!failure.isEmpty()) {
+        finishJob(productId, QStringLiteral("The theme %1 was not installed: %2").arg(title, failure));
+        return;
+    }
+    finishJob(productId, QString());
+    emit sigProductInstalled(productId, installedFolder);
 }
 
 void KXUser::installPackage(const QString &productId, const QString &file, const QString &suffix, bool plugin)

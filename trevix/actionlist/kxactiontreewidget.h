@@ -140,7 +140,11 @@ public:
     // Starts a plug-in an import put in place and lists its actions (what an import without
     // `done` does itself); false when it did not load.
     bool startInstalledPlugin(const QString &name, const QString &root, bool newlyInstalled);
-    bool importThemePlugins(const QString &filePath, bool removeSource);
+    // A keyboard-screen theme package (".kxtheme"): always replaces the installed theme of its
+    // name. True when the file was taken and unpacking started; `done`, when given, gets the
+    // outcome once the import is over (Installed once the theme is in place and listed,
+    // otherwise Failed with the reason). With removeSource the opened file goes once unpacked.
+    bool importThemePlugins(const QString &filePath, bool removeSource, PackageImportDone done = {});
     // Copies a package to its staging folder (tests make it fail).
     using ImportCopier = PackageStaging::Copier;
     void setImportCopier(ImportCopier copier);
@@ -247,7 +251,8 @@ private:
     // that name stops first. The outcome goes to `done`, or without it the list loads it.
     void installPluginFolder(const QString &source, const QString &name, const QString &root,
                              const QJsonObject &installedManifest, const PackageImportDone &done);
-    void installUnpackedTheme(const QString &unpackFolder, const QString &themeName, const QString &root);
+    void installUnpackedTheme(const QString &unpackFolder, const QString &themeName, const QString &root,
+                              const PackageImportDone &done);
     bool stageFolder(const QString &source, const QString &staging);
     ImportCopier m_importCopier;
     QTreeWidgetItem *makeGroupRow(const QString &iconPath, const QString &displayText, const QStringList &devices);

@@ -87,6 +87,15 @@ void report(const PackageImportDone &done, PackageImportResult::Outcome outcome,
         done(PackageImportResult{outcome, name, root, reason});
 }
 
+void reportTheme(const PackageImportDone &done, PackageImportResult::Outcome outcome, const QString &name,
+                 const QString &root, const QString &reason = QString())
+{
+    if (!reason.isEmpty())
+        qWarning().noquote() << "Theme" << name << "not installed:" << reason;
+    if (done)
+        done(PackageImportResult{outcome, name, root, reason});
+}
+
 // Each import unpacks into a folder of its own below "tmp", so two imports never see each
 // other's files; "tmp" itself goes once it is empty.
 QString newUnpackFolder(const QString &target)
@@ -274,7 +283,7 @@ bool KXActionTreeWidget::startInstalledPlugin(const QString &name, const QString
     return true;
 }
 
-bool KXActionTreeWidget::importThemePlugins(const QString &filePath, bool removeSource)
+bool KXActionTreeWidget::importThemePlugins(const QString &filePath, bool removeSource, PackageImportDone done)
 {
     if (filePath.isEmpty()) {
         qCritical() << "The path of the plug-in to import is empty";
@@ -284,31 +293,43 @@ bool KXActionTreeWidget::importThemePlugins(const QString &filePath, bool remove
         return false;
     const QString root = themeFolder();
     const QString unpackFolder = newUnpackFolder(root) + QFileInfo(filePath).fileName();
-    return startUnpacking(filePath, root, unpackFolder,
-                          [this, root, filePath, removeSource](ZipManager *, const QString &folder, const QString &name) {
-                              installUnpackedTheme(folder, name, root);
-                              // The opened file only: never the folder it lies in.
-                              if (removeSource && QFileInfo(filePath).isFile())
-                                  QFile::remove(filePath);
-                          });
+    const QString archiveName = QFileInfo(filePath).completeBaseName();
+    return startUnpacking(
+        filePath, root, unpackFolder,
+        [this, root, filePath, removeSource, done](ZipManager *, const QString &folder, const QString &name) {
+            installUnpackedTheme(folder, name, root, done);
+            // The opened file only: never the folder it lies in.
+            if (removeSource && QFileInfo(filePath).isFile())
+                QFile::remove(filePath);
+        },
+        [done, archiveName, root](const QString &reason) { reportTheme(done, PackageImportResult::Failed, archiveName, root, reason); });
 }
 
-void KXActionTreeWidget::installUnpackedTheme(const QString &unpackFolder, const QString &themeName, const QString &root)
+void KXActionTreeWidget::installUnpackedTheme(const QString &unpackFolder, const QString &themeName, const QString &root,
+                                              const PackageImportDone &done)
 {
     if (!isSingleComponent(themeName)) {
-        qWarning() << "Theme package refused: its name" << themeName << "is not a folder name";
         removeUnpackFolder(unpackFolder);
+        reportTheme(done, PackageImportResult::Failed, themeName, root,
+                    QStringLiteral("the archive holds no single theme folder"));
         return;
     }
     // An archive with the theme folder on top, or with the theme's files on top.
     QString source = QDir(unpackFolder).filePath(themeName);
     if (!QFileInfo(source + QStringLiteral("/manifest.json")).isFile())
         source = unpackFolder;
+    // A theme without a manifest would replace the installed one and then not load.
+    if (Utilities::getManifestJsonData(source).isEmpty()) {
+        removeUnpackFolder(unpackFolder);
+        reportTheme(done, PackageImportResult::Failed, themeName, root, QStringLiteral("it holds no readable manifest.json"));
+        return;
+    }
     const QString installed = root + QLatin1Char('/') + themeName;
     const QString staging = PackageStaging::stagingFolder(root, themeName);
     if (!stageFolder(source, staging)) {
-        qWarning() << "Theme" << themeName << "could not be copied into place; the installed one stays";
         removeUnpackFolder(unpackFolder);
+        reportTheme(done, PackageImportResult::Failed, themeName, root,
+                    QStringLiteral("it could not be copied into place; the installed one stays"));
         return;
     }
     // Themes are removed here: the plug-in uninstall leaves theme names alone.
@@ -318,9 +339,15 @@ void KXActionTreeWidget::installUnpackedTheme(const QString &unpackFolder, const
             && row->data(0, PluginFolderRole).toString() == themeName)
             delete takeTopLevelItem(r);
     }
-    if (!moveStagedIntoPlace(staging, installed, unpackFolder))
+    if (!moveStagedIntoPlace(staging, installed, unpackFolder)) {
+        reportTheme(done, PackageImportResult::Failed, themeName, root, QStringLiteral("it could not be moved into place"));
         return;
+    }
     const auto loaded = KXPluginManager::instance()->loadThemePlugin(installed);
-    if (loaded.first.contains(themeName) && !loaded.second.isEmpty())
-        loadThemePluginActions(loaded.second, root, loaded.first);
+    if (!loaded.first.contains(themeName) || loaded.second.isEmpty()) {
+        reportTheme(done, PackageImportResult::Failed, themeName, root, QStringLiteral("it was put in place but does not load"));
+        return;
+    }
+    loadThemePluginActions(loaded.second, root, loaded.first);
+    reportTheme(done, PackageImportResult::Installed, themeName, root);
 }

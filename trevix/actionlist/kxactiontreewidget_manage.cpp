@@ -114,7 +114,7 @@ void KXActionTreeWidget::displayConfirmationUninstallPluginWindow(PluginData plu
         confirmed = m_uninstallConfirmation(title, message);
     } else {
         confirmed = QMessageBox::warning(nullptr, title, message, QMessageBox::Ok | QMessageBox::Cancel,
-                                         QMessageBox::NoButton)
+                                         QMessageBox::Cancel)
                     == QMessageBox::Ok;
     }
     if (!confirmed)

@@ -71,11 +71,3 @@ bool BuiltinActionTypes::isBuiltinNamespace(const QString &uuid)
 {
     return uuid.startsWith(QLatin1String(kPrefix)) || uuid.startsWith(QLatin1String(kKnobPrefix));
 }
-
-bool BuiltinActionTypes::isMultiActionKind(const QString &uuid)
-{
-    static const QStringList kinds = withPrefix(kPrefix, {
-        "multiactions.routine", "multiactions.random", "multiactions.toggle", "multiactions.LunBo",
-        "multiactions.ActionWheel", "multiactions.ActionTrigger", "system.KnobOperatingGroup"});
-    return kinds.contains(uuid);
-}

@@ -23,6 +23,4 @@ public:
     static bool isCrossPlatformHotkey(const QString &uuid);   // the three prefixes of the "_Mac" fields
     static bool isHotkeyPrefix(const QString &uuid);          // "com.quenby.trevix.hotkey", knob hotkey
     static bool isSuperHotkeyPrefix(const QString &uuid);     // "com.quenby.trevix.super.hotkey"
-    // The multi-action kinds whose items live in ActionData::Actions.
-    static bool isMultiActionKind(const QString &uuid);
 };

@@ -1,6 +1,6 @@
 #include "actions/multiactionpluginmessages.h"
 
-#include "actions/guithreadmailbox.h"
+#include "common/guithreadmailbox.h"
 
 #include <QWebSocket>
 

@@ -24,8 +24,6 @@ public:
 
     ImageCropperLabel *cropperLabel() const { return m_label; }
     QLabel *sizeLabel() const { return m_sizeLabel; }
-    QPushButton *enlargeButton() const { return m_enlarge; }
-    QPushButton *zoomOutButton() const { return m_zoomOut; }
     QPushButton *originalButton() const { return m_original; }
     QPushButton *okButton() const { return m_ok; }
     QPushButton *cancelButton() const { return m_cancel; }

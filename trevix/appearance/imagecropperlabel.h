@@ -45,8 +45,6 @@ public:
     void setCropperFixedHeight(int height);
 
     void setOutputShape(OutputShape shape) { m_outputShape = shape; }
-    void setShowDragSquare(bool shown) { m_showDragSquare = shown; }
-    void setShowRectBorder(bool shown) { m_showRectBorder = shown; }
     void enableOpacity(bool on) { m_dimming = on; }
     void setOpacity(double opacity) { m_opacity = opacity; }
 
@@ -55,11 +53,7 @@ public:
 
     // Read-outs for the dialog and its tests.
     QRect cropperRect() const { return m_cropperRect; }
-    QRect imageRect() const { return m_imageRect; }
-    double scaleRate() const { return m_scaledRate; }
     int zoomStep() const { return m_zoomStep; }
-    CropperShape cropperShape() const { return m_shape; }
-    int gripZone() const { return m_zone; }
     const QPixmap &workingImage() const { return m_working; }
 
     int getPosInCropperRect(const QPoint &pos) const;

@@ -39,8 +39,6 @@ public:
     QPushButton *deleteButton() const { return m_delete; }
     QWidget *listArea() const { return m_list; }
     QGridLayout *grid() const { return m_grid; }
-    QSize thumbnailSize() const { return m_thumbnailSize; }
-    QStringList nameFilters() const { return m_filters; }
 
 signals:
     void sigSelectVideoPath(const QString &videoPath);

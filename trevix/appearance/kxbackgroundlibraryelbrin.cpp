@@ -249,7 +249,7 @@ void KXBackgroundLibraryElbrin::uninstallThisIconLibraryTriggered(QLabel *label)
     const QString question = texts->getTranslation(QStringLiteral("UninstallInfo"), QStringLiteral("确定要卸载插件“%1”？"))
                                  .arg(record.pluginName);
     if (CustomMessageBox::showWarning(texts, nullptr, title, question, QMessageBox::Ok | QMessageBox::Cancel,
-                                      QMessageBox::NoButton)
+                                      QMessageBox::Cancel)
         != QMessageBox::Ok)
         return;
     const QString folder = removablePluginFolder(record);

@@ -63,14 +63,11 @@ public:
     QLabel *selectedThumbnail() const { return m_selected; }
     QList<QLabel *> dynamicThumbnails() const { return m_dynamic; }
     QList<QLabel *> interactiveThumbnails() const { return m_interactive; }
-    QPushButton *dynamicHeader() const { return m_dynamicSection.header; }
-    QPushButton *interactiveHeader() const { return m_interactiveSection.header; }
     QWidget *dynamicSection() const { return m_dynamicSection.body; }
     QWidget *interactiveSection() const { return m_interactiveSection.body; }
     QPushButton *applyButton() const { return m_apply; }
     QPushButton *deleteButton() const { return m_delete; }
     QWidget *listArea() const { return m_list; }
-    QSize thumbnailSize() const { return m_thumbnailSize; }
 
 signals:
     void sigSelectVideoPath(const QString &videoPath, int mode, InteractivePluginActionBackgroundData interactiveAction);

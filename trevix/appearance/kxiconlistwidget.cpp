@@ -205,7 +205,7 @@ void KXIconListWidget::uninstallThisIconLibraryTriggered()
                                                QStringLiteral("确定要卸载图标库“%1”？"))
                              .arg(getIconPackName());
     if (CustomMessageBox::showWarning(texts, nullptr, title, text, QMessageBox::Ok | QMessageBox::Cancel,
-                                      QMessageBox::NoButton)
+                                      QMessageBox::Cancel)
         == QMessageBox::Ok)
         emit sigUninstallIconPack();
 }

@@ -41,7 +41,6 @@ public:
     QPushButton *keyEffectHeader() const { return m_keyEffects.header; }
     QPushButton *fullScreenHeader() const { return m_fullScreenEffects.header; }
     QWidget *keyEffectSection() const { return m_keyEffects.body; }
-    QWidget *fullScreenSection() const { return m_fullScreenEffects.body; }
     QCheckBox *applyToAllBox() const { return m_useAll; }
     QComboBox *playModeBox() const { return m_playMode; }
     QPushButton *applyButton() const { return m_apply; }

@@ -15,6 +15,7 @@
 #include "edition/vontrelcustomsupportdevices.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "pluginserver/kxpluginserver.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
@@ -27,16 +28,19 @@ namespace {
 
 using PairList = QMultiMap<int, int>;
 
-void removeExcluded(PairList &list) { list.remove(0x5548, 0x6672); }
+// The ids the catalogue keeps out of every market list.
+void removeExcluded(PairList &list)
+{
+    for (const UsbInterface &face : DeviceModelRecords::usbInterfacesOf(UsbMarket::NoMarket))
+        list.remove(int(face.vendorId), int(face.productId));
+}
 
 const PairList &chinaList()
 {
     static const PairList list = [] {
         PairList pairs;
-        for (auto [vid, pid] : std::initializer_list<std::pair<int, int>>{
-                 {0x6602, 0x1000}, {0x6603, 0x1002}, {0x6603, 0x1005}, {0x6603, 0x1011}, {0x6602, 0x1001},
-                 {0x5548, 0x1008}, {0x5548, 0x6676}, {0x5548, 0x1009}, {0x5548, 0x1012}, {0x6603, 0x1016}})
-            pairs.insert(vid, pid);
+        for (const UsbInterface &face : DeviceModelRecords::usbInterfacesOf(UsbMarket::China))
+            pairs.insert(int(face.vendorId), int(face.productId));
         VontrelZCustomSupportDevices china;
         china.init();
         for (auto it = china.deviceSupportedMap().cbegin(); it != china.deviceSupportedMap().cend(); ++it)
@@ -219,7 +223,10 @@ void DeviceAdmission::runConnectionWorker(int vendorId, int productId, const QSt
     if (m_connectionProbe)
         m_connectionProbe();
     if (Utilities::isLampControlDevice(vendorId, productId)) {
-        // The lamp controller's own view comes with the light-strip panels.
+        // A lamp controller has no keys and no view: the canvas keeps a device object for it,
+        // which plug-ins and lamp actions address.
+        if (m_canvas)
+            m_canvas->onLampDeviceConnected(vendorId, productId, serialNumber);
         emit sigLog(QStringLiteral("进入灯控 "));
         return;
     }
@@ -238,6 +245,9 @@ void DeviceAdmission::runConnectionWorker(int vendorId, int productId, const QSt
     }
     KXDeviceDisplayWidget *view = m_canvas->openConnectedDevice(model, vendorId, productId, serialNumber, usagePage,
                                                                 usage, quint8(reportId));
+    // The plug-ins that paint a device's background hear that it is there (unlocked) again.
+    if (KXPluginServer::hasInstance())
+        KXPluginServer::instance()->unLockScreen(model, serialNumber);
     if (view && !view->isDeviceOpen() && FamilyTraits::isWebPageKeyboard(model))
         emit sigAccessDenied(model);
     // A model without a view, or whose family has no layout yet (the view then shows only a
@@ -251,27 +261,34 @@ void DeviceAdmission::runConnectionWorker(int vendorId, int productId, const QSt
 void DeviceAdmission::disconnectFromDevice(int vendorId, int productId, const QString &serialNumber)
 {
     QMutexLocker lock(&m_deviceConnectLock);
-    if (Utilities::isLampControlDevice(vendorId, productId) || !m_canvas)
+    if (!m_canvas)
         return;
-    const QString model = KXCoreConfiguration::getDeviceByVidPid(vendorId, productId);
-    if (KXDeviceDisplayWidget *view = m_canvas->getDeviceWidget(model, serialNumber)) {
-        const QPointer<DeviceController> device = view->currentController();
-        view->closeDevice();
-        m_canvas->onUsbDeviceDisconnected(device);
+    // The lamp goes from the canvas's list and the plug-ins hear of it once.
+    if (Utilities::isLampControlDevice(vendorId, productId)) {
+        m_canvas->onLampDeviceDisconnected(vendorId, productId, serialNumber);
+        return;
     }
+    const QString model = KXCoreConfiguration::getDeviceByVidPid(vendorId, productId);
+    // Closing the device ends its connection, and the view reports that once: the canvas's
+    // disconnect (plug-ins' deviceDidDisconnect among it) follows from the report.
+    m_canvas->onDeviceDisconnected(vendorId, productId, serialNumber);
     DeviceController *shown = shownDevice();
     if (shown && !DeviceModelRecords::of(model).isDialPad() && shown->modelKey() == model
         && shown->serialNumber() == serialNumber)
         emit sigTitleDeviceChanged(shown);
 }
 
-void DeviceAdmission::closeDevices(bool screenLockOnly)
+void DeviceAdmission::closeDevices(bool screenLockOnly, bool screenOffPacket)
 {
     QMutexLocker scan(&m_deviceScanLock);
     if (!m_canvas)
         return;
     if (!screenLockOnly || m_sleeping)
         m_canvas->closeAllDeviceConnected();
+    else if (screenOffPacket)
+        m_canvas->onLockScreen_SendScreenOffPack();
+    else
+        m_canvas->onLockScreen_noSendScreenOffPack();
     if (KXDeviceDisplayWidget *shown = m_canvas->currentDeviceWidget())
         emit sigTitleDeviceChanged(shown->currentController());
 }

@@ -80,8 +80,10 @@ public slots:
     // Lock (lockScreen true): the devices go dark but stay open, unless the computer sleeps;
     // otherwise every connection closes.
     void disconnectFromDevices(bool lockScreen);
-    // Every connection closes, unless only the screen is locked and the computer is awake.
-    void closeDevices(bool screenLockOnly);
+    // Every connection closes, unless only the screen is locked and the computer is awake:
+    // then the devices go dark and stay open, told so with the screen-off packet when
+    // screenOffPacket.
+    void closeDevices(bool screenLockOnly, bool screenOffPacket = true);
     // A device plugged in (admitted) or out (released), unless the session is away.
     void handlePlugEvent(int vendorId, int productId, const QString &serialNumber, bool pluggedIn);
 

@@ -128,6 +128,10 @@ KXActionCanvasWidget::KXActionCanvasWidget(QWidget *parent)
     // Asked now, so the lock state is known by the first report that needs it.
     ScreenLockState::instance();
     d->m_screenLockQuery = [] { return ScreenLockState::isScreenLocked(); };
+    // The keyboard operating-system choice it passes on is also the one a view made later
+    // starts from.
+    connect(this, &KXActionCanvasWidget::sigOSComboxIndexChanged, this,
+            [this](int index) { d->m_operatingSystemIndex = index; });
     // One forwarder for the canvas's life: a pack goes to whichever view is shown then, once.
     connect(this, &KXActionCanvasWidget::sigAddKeyPadPack, this, [this](const QString &keypad, const QString &name) {
         if (d->m_currentView)

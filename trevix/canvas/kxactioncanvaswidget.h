@@ -51,9 +51,6 @@ public:
     virtual int buttonPosition(QAbstractButton *button) const = 0;
 };
 
-// The firmware generation test of the dispatch: the firmware version begins with "V2.".
-bool hasV2Firmware(const DeviceController *controller);
-
 // The action canvas: the central pane of the main window. It holds one device view per
 // device Trevix shows, wires each view, its keys and its special widgets, reacts to devices
 // connecting and disconnecting, and runs the key each decoded input event of a device names
@@ -113,8 +110,6 @@ public:
     // selected device) and opens the device.
     KXDeviceDisplayWidget *openConnectedDevice(const QString &modelKey, int vendorId, int productId,
                                                const QString &serialNumber, int usagePage, int usage, int reportId);
-    // Every connected device of a supported model (DeviceController::connectedInterfaces).
-    int openAllConnectedDevices();
     KXDeviceDisplayWidget *getDeviceWidget(const QString &modelKey, const QString &serialNumber) const;
     // The view whose current device the controller owns (null for none).
     KXDeviceDisplayWidget *viewOfController(const DeviceController *controller) const;
@@ -209,8 +204,6 @@ public:
 
     // ---- Network devices (_network)
     void setNetworkDeviceListSource(std::shared_ptr<NetworkDeviceListSource> source);
-    // Whether the user lets a client on another computer in (deviceId, host); a dialog by default.
-    void setRemoteClientConfirmation(std::function<bool(const QString &, const QString &)> confirm);
     // The server's reports to the canvas: dial presses as kind 0, turns +1 / -1 as kinds 1 / 2.
     void attachTcpServer(KXTcpServer *server);
     void onTcpClientConnected(QTcpSocket *socket, const QString &vid, const QString &pid, const QString &deviceId);
@@ -222,8 +215,10 @@ public:
     // A touch on a plug-in's full-screen image goes to the key that showed it ("deviceCoordinates").
     void AcKeyDown(const QPoint &point, bool flag);
     void AcKeyUp(const QPoint &point, bool flag);
-    // Called by the owner key when its action is replaced while its image is shown.
-    void exitAcTop() {}
+    // A key of the view got a new action while a plug-in's full-screen picture shows on its
+    // device: the plug-ins' images are taken again; the picture, the held-back key images and
+    // the touches for the plug-in stay until it ends the picture ("exitFullScreen").
+    void exitAcTop(KXDeviceDisplayWidget *view);
     // The keyboard-layout signals of the Varnok Pro keyboards: a low byte 'W' or 'M'.
     static bool IshandleVarnokProSignal(int code, int value);
     // Applies a layout signal to the shown view: its bytes, the key-cap skin, the layout keys.
@@ -239,6 +234,7 @@ public:
     // ---- Hardware events (_keyevents)
     // "<model>:<serial>:<code>", empty for a null controller.
     static QString physicalKeyEventId(const DeviceController *controller, int keyCode);
+    static QString physicalKeyEventId(const QString &modelKey, const QString &serialNumber, int keyCode);
     // One event of a device's input, as its driver decoded it: finds the key and runs the
     // standard behaviour the event names (GUI thread).
     void onDeviceKeyEvent(DeviceController *controller, const DeviceKeyEvent &event);
@@ -277,8 +273,9 @@ public:
     // setActionFullScreen, replaceable for tests.
     using FullScreenImageWriter = std::function<void(KXActionCanvasLabel *key, const QString &image)>;
     void setFullScreenImageWriter(FullScreenImageWriter writer);
-    // Whether a plug-in's full-screen picture holds back the key images of that device, and
-    // the context that set it.
+    // Whether a plug-in's full-screen picture on that device drops the plug-ins' images ("setAcImgTop"
+    // until "exitFullScreen" or a new action on a key of the device), and the context that set
+    // it (the touches on the picture go there until "exitFullScreen").
     bool isFullScreenImageShown(const QString &modelKey, const QString &serialNumber) const;
     QString fullScreenImageOwner(const QString &modelKey, const QString &serialNumber) const;
     void sendwarnning(KXActionCanvasLabel *key);
@@ -513,9 +510,12 @@ private:
     // _lock: the views whose device is open, in list order.
     QList<QPair<KXDeviceDisplayWidget *, DeviceController *>> openViews() const;
     // _keyevents
-    // The controller's keyEvent reaches onDeviceKeyEvent (once, however often asked).
-    void listenToController(DeviceController *controller);
-    void onControllerKeyEvent(const DeviceKeyEvent &event);
+    // The controller's keyEvent reaches onDeviceKeyEvent (once, however often asked), and runs
+    // on the keys of the view (the view the controller is listened for, its keys kept as the
+    // view changes them): the event names its device, so that nothing is asked of the
+    // controller or looked up among the views on the way.
+    void listenToController(DeviceController *controller, KXDeviceDisplayWidget *view);
+    void keepInputKeys(KXDeviceDisplayWidget *view);
     bool passesGate(const DeviceKeyEvent &event) const;
     void runKeyEvent(const Event &event, const DeviceKeyEvent &input);
     void runKnobEvent(const Event &event, const DeviceKeyEvent &input);
@@ -524,7 +524,6 @@ private:
     void rememberTransitionKeyPress(const Event &event, HardwareEventKey *key);
     HardwareEventKey *keyAtLocation(const Event &event, int location) const;
     HardwareEventKey *keyAtPosition(const Event &event, int position) const;
-    void noteDropped(const Event &event, int index) const;
     void logKey(const Event &event, HardwareEventKey *key, int shownLocation);
     void logText(const QString &text);
     void runOneShot(HardwareEventKey *key);

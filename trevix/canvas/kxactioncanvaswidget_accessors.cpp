@@ -44,10 +44,6 @@ void KXActionCanvasWidget::setDeviceAddressProvider(std::function<QJsonObject(De
 {
     d->m_deviceAddressProvider = std::move(provider);
 }
-void KXActionCanvasWidget::setRemoteClientConfirmation(std::function<bool(const QString &, const QString &)> confirm)
-{
-    d->m_remoteClientConfirmation = std::move(confirm);
-}
 void KXActionCanvasWidget::setScreenLockQuery(std::function<bool()> query)
 {
     d->m_screenLockQuery = std::move(query);

@@ -46,7 +46,7 @@ void KXActionCanvasWidget::onUsbDeviceConnected(const QPointer<DeviceController>
     KXDeviceDisplayWidget *view = viewOfController(device.data());
     // The device's input reaches the canvas from its controller from now on.
     if (view)
-        listenToController(device.data());
+        listenToController(device.data(), view);
     const QString model = device->modelKey();
     if (!isKeyboard(model)) {
         emit sigDeviceConnected(device.data());

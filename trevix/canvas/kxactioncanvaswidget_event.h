@@ -13,6 +13,8 @@ class DeviceController;
 struct KXActionCanvasWidget::Event
 {
     DeviceController *controller = nullptr;
+    // The view of the controller, whose keys these are.
+    KXDeviceDisplayWidget *view = nullptr;
     QString modelKey;
     QString serialNumber;
     // Model key, serial number and the raw code: the id of the physical key.

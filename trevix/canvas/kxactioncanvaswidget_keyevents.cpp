@@ -49,7 +49,12 @@ QString KXActionCanvasWidget::physicalKeyEventId(const DeviceController *control
 {
     if (!controller)
         return QString();
-    return QStringLiteral("%1:%2:%3").arg(controller->modelKey(), controller->serialNumber()).arg(keyCode);
+    return physicalKeyEventId(controller->modelKey(), controller->serialNumber(), keyCode);
+}
+
+QString KXActionCanvasWidget::physicalKeyEventId(const QString &modelKey, const QString &serialNumber, int keyCode)
+{
+    return QStringLiteral("%1:%2:%3").arg(modelKey, serialNumber).arg(keyCode);
 }
 
 void KXActionCanvasWidget::rememberTransitionKeyPress(const Event &event, HardwareEventKey *key)
@@ -67,16 +72,33 @@ void KXActionCanvasWidget::rememberTransitionKeyPress(const Event &event, Hardwa
     }
 }
 
-void KXActionCanvasWidget::listenToController(DeviceController *controller)
+void KXActionCanvasWidget::listenToController(DeviceController *controller, KXDeviceDisplayWidget *view)
 {
-    if (controller)
-        connect(controller, &DeviceController::keyEvent, this, &KXActionCanvasWidget::onControllerKeyEvent,
-                Qt::UniqueConnection);
+    if (!controller || !view)
+        return;
+    const bool listening = d->m_inputViews.contains(controller);
+    d->m_inputViews.insert(controller, view);
+    if (listening)
+        return;
+    // The connection goes with the controller, and so does its entry.
+    connect(controller, &DeviceController::keyEvent, this,
+            [this, controller](const DeviceKeyEvent &event) { onDeviceKeyEvent(controller, event); });
+    connect(controller, &QObject::destroyed, this, [this, controller] { d->m_inputViews.remove(controller); });
 }
 
-void KXActionCanvasWidget::onControllerKeyEvent(const DeviceKeyEvent &event)
+void KXActionCanvasWidget::keepInputKeys(KXDeviceDisplayWidget *view)
 {
-    onDeviceKeyEvent(qobject_cast<DeviceController *>(sender()), event);
+    const auto take = [this, view] {
+        QList<HardwareEventKey *> keys;
+        for (DeviceViewKey *key : view->deviceViewKeys()) {
+            if (auto *eventKey = dynamic_cast<HardwareEventKey *>(key))
+                keys.append(eventKey);
+        }
+        d->m_inputKeys.insert(view, keys);
+    };
+    take();
+    connect(view, &KXDeviceDisplayWidget::sigDeviceViewKeysChanged, this, take);
+    connect(view, &QObject::destroyed, this, [this, view] { d->m_inputKeys.remove(view); });
 }
 
 // Settings of this window some events wait for.
@@ -98,9 +120,12 @@ void KXActionCanvasWidget::onDeviceKeyEvent(DeviceController *controller, const 
         return;
     Event event;
     event.controller = controller;
-    event.modelKey = controller->modelKey();
-    event.serialNumber = controller->serialNumber();
-    event.eventId = physicalKeyEventId(controller, input.code);
+    event.view = d->m_inputViews.value(controller);
+    if (!event.view)
+        return;
+    event.modelKey = input.modelKey;
+    event.serialNumber = input.serialNumber;
+    event.eventId = physicalKeyEventId(input.modelKey, input.serialNumber, input.code);
     event.code = input.code;
     event.value = input.reportedValue;
     if (event.value == 1) {
@@ -112,7 +137,7 @@ void KXActionCanvasWidget::onDeviceKeyEvent(DeviceController *controller, const 
         if (d->m_rememberedKeyPresses.remove(event.eventId))
             return;
     }
-    event.keys = getDeviceActionCanvasLabel(event.modelKey, event.serialNumber);
+    event.keys = d->m_inputKeys.value(event.view);
     if (event.keys.isEmpty())
         return;
     if (input.activity)
@@ -170,6 +195,7 @@ void KXActionCanvasWidget::runKeyEvent(const Event &event, const DeviceKeyEvent 
         logKey(event, key, input.shownLocation < 0 ? key->getLocation() : input.shownLocation);
     switch (input.behaviour) {
     case DeviceKeyEvent::OncePerPress: runOncePerPress(event, key); break;
+    case DeviceKeyEvent::OncePerReport: runOneShot(key); break;
     case DeviceKeyEvent::OncePerPressShowsNext:
     case DeviceKeyEvent::TriggerShowsNext:
         if (runOncePerPress(event, key)
@@ -254,14 +280,15 @@ void KXActionCanvasWidget::runSideButton(const Event &event, const DeviceKeyEven
 // link state the window title shows.
 void KXActionCanvasWidget::runViewReport(const Event &event, const DeviceKeyEvent &input)
 {
-    KXDeviceDisplayWidget *view = getDeviceWidget(event.modelKey, event.serialNumber);
+    KXDeviceDisplayWidget *view = event.view;
     switch (input.target) {
     case DeviceKeyEvent::ModeReport:
         if (view)
             emit sigDeviceModeReport(view, input.code, input.reportedValue);
         break;
     case DeviceKeyEvent::StripReport:
-        if (view && view->getTouchBarWidget())
+        // The view takes it when it has a touch strip.
+        if (view)
             emit sigTouchStripEvent(view, input);
         break;
     case DeviceKeyEvent::KeyboardArea:
@@ -278,7 +305,7 @@ void KXActionCanvasWidget::runViewReport(const Event &event, const DeviceKeyEven
     }
 }
 
-// ---- Finding keys
+// ---- Finding keys (a code or position without a key drops its event, without a log line)
 
 HardwareEventKey *KXActionCanvasWidget::keyAtLocation(const Event &event, int location) const
 {
@@ -286,30 +313,14 @@ HardwareEventKey *KXActionCanvasWidget::keyAtLocation(const Event &event, int lo
         if (key && key->getLocation() == location)
             return key;
     }
-    noteDropped(event, location);
     return nullptr;
 }
 
 HardwareEventKey *KXActionCanvasWidget::keyAtPosition(const Event &event, int position) const
 {
-    if (position < 0 || position >= event.keys.size() || !event.keys.at(position)) {
-        noteDropped(event, position);
+    if (position < 0 || position >= event.keys.size())
         return nullptr;
-    }
     return event.keys.at(position);
-}
-
-// A code the device's keys do not cover: dropped, and said once per device and code so a
-// chattering report cannot flood the log.
-void KXActionCanvasWidget::noteDropped(const Event &event, int index) const
-{
-    if (d->m_droppedReports.contains(event.eventId))
-        return;
-    d->m_droppedReports.insert(event.eventId);
-    qInfo().noquote() << QStringLiteral("Key report dropped: %1 value %2 has no key at %3")
-                             .arg(event.eventId)
-                             .arg(event.value)
-                             .arg(index);
 }
 
 // ---- Log lines

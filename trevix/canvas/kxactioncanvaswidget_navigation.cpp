@@ -1,5 +1,5 @@
 // Hardware navigation helpers: page and folder changes on the view of a device, touches on a
-// plug-in's full-screen image, the firmware generation test and the keyboard-layout signals.
+// plug-in's full-screen image and the keyboard-layout signals.
 #include "canvas/kxactioncanvaswidget_p.h"
 
 #include "common/utilities.h"
@@ -7,11 +7,6 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
-
-bool hasV2Firmware(const DeviceController *controller)
-{
-    return controller && controller->firmwareVersion().startsWith(QLatin1String("V2."));
-}
 
 void KXActionCanvasWidget::gotoPreviousPage(DeviceController *controller)
 {
@@ -62,6 +57,13 @@ void KXActionCanvasWidget::AcKeyDown(const QPoint &point, bool flag)
 void KXActionCanvasWidget::AcKeyUp(const QPoint &point, bool flag)
 {
     AcKeyDown(point, flag);
+}
+
+void KXActionCanvasWidget::exitAcTop(KXDeviceDisplayWidget *view)
+{
+    if (view)
+        d->m_fullScreenImageModes.remove(
+            fullScreenDeviceKey(view->getCurrentDeviceUUID(), view->getCurrentDeviceSerialNumber()));
 }
 
 bool KXActionCanvasWidget::IshandleVarnokProSignal(int code, int)

@@ -63,13 +63,10 @@ bool KXActionCanvasWidget::confirmRemoteClient(const QPointer<QTcpSocket> &clien
     if (confirmed.contains(deviceId))
         return true;
     const QString host = client->peerAddress().toString();
-    const bool yes = d->m_remoteClientConfirmation
-                       ? d->m_remoteClientConfirmation(deviceId, host)
-                       : CustomMessageBox::showQuestion(LanguageUtilities::instance(), this,
-                                                        QStringLiteral("Network device"),
-                                                        QStringLiteral("Allow the device %1 at %2 to use Trevix?")
-                                                            .arg(deviceId, host))
-                             == QMessageBox::Yes;
+    const bool yes = CustomMessageBox::showQuestion(LanguageUtilities::instance(), this, QStringLiteral("Network device"),
+                                                    QStringLiteral("Allow the device %1 at %2 to use Trevix?")
+                                                        .arg(deviceId, host))
+                     == QMessageBox::Yes;
     if (!yes || !client || client->state() != QAbstractSocket::ConnectedState)
         return false;
     confirmed.append(deviceId);

@@ -55,14 +55,19 @@ public:
     // The view createDeviceWidget is making: its scene's keys appear before it joins the list.
     QPointer<KXDeviceDisplayWidget> m_viewBeingMade;
     QSet<QString> m_rememberedKeyPresses;
-    // Reports that found no key, each logged once.
-    mutable QSet<QString> m_droppedReports;
+    // The devices' input: the view each listened controller's events run on, and each such
+    // view's keys (HardwareEventKey of its deviceViewKeys), kept as the view changes them.
+    QHash<const DeviceController *, QPointer<KXDeviceDisplayWidget>> m_inputViews;
+    QHash<const KXDeviceDisplayWidget *, QList<HardwareEventKey *>> m_inputKeys;
     QList<QSharedPointer<DeviceController>> m_lampDevices;
     bool m_touchSlideEnabled = false;
     bool m_touchClickEnabled = false;
     QPointer<QWidget> m_propertyInspector;
-    // Per device ("model\nserial"): the context of the plug-in whose full-screen picture shows.
+    // Per device ("model\nserial"): the context of the plug-in whose full-screen picture shows
+    // (its touches go there until the plug-in ends the picture), and the devices whose picture
+    // still drops the plug-ins' images (a new action on a key ends that, exitAcTop).
     QHash<QString, QString> m_fullScreenImageOwners;
+    QSet<QString> m_fullScreenImageModes;
     FullScreenImageWriter m_fullScreenImageWriter;
     // The key each plug-in command's context names (plug-ins send titles many times a second).
     mutable KeyContextIndex m_keyContexts;
@@ -91,5 +96,4 @@ public:
     std::function<bool()> m_controlHeldQuery;
     std::shared_ptr<NetworkDeviceListSource> m_networkDeviceList;
     std::function<QJsonObject(DeviceController *)> m_deviceAddressProvider;
-    std::function<bool(const QString &, const QString &)> m_remoteClientConfirmation;
 };

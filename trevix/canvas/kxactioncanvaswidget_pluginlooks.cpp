@@ -61,7 +61,7 @@ QString KXActionCanvasWidget::fullScreenDeviceKey(const QString &modelKey, const
 
 bool KXActionCanvasWidget::isFullScreenImageShown(const QString &modelKey, const QString &serialNumber) const
 {
-    return d->m_fullScreenImageOwners.contains(fullScreenDeviceKey(modelKey, serialNumber));
+    return d->m_fullScreenImageModes.contains(fullScreenDeviceKey(modelKey, serialNumber));
 }
 
 QString KXActionCanvasWidget::fullScreenImageOwner(const QString &modelKey, const QString &serialNumber) const
@@ -87,7 +87,7 @@ void KXActionCanvasWidget::redrawAfterPluginChange(KXActionCanvasLabel *key)
     bool send = Utilities::isSoftwareSupportDevice(model);
     if (send && isGatedModel(model)) {
         KXDeviceDisplayWidget *view = viewOfController(static_cast<const DeviceViewSceneKey &>(*key).getCurrentDevice());
-        send = view && view->isDeviceOpen() && view->imagesMaySend();
+        send = view && view->isDeviceOpen() && view->canSendData();
     }
     // One composition of the picture serves the editor and the device.
     if (send)
@@ -186,6 +186,7 @@ void KXActionCanvasWidget::onShowAcTop(const QString &context, const QString &im
             if (auto *label = dynamic_cast<KXActionCanvasLabel *>(deviceKey))
                 label->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
         }
+        d->m_fullScreenImageModes.insert(fullScreenDeviceKey(model, serial));
         d->m_fullScreenImageOwners.insert(fullScreenDeviceKey(model, serial), context);
     }
     if (d->m_fullScreenImageWriter)
@@ -200,6 +201,7 @@ void KXActionCanvasWidget::onExitAcTop(const QString &context)
     key->clearAllPixmap();
     const QString model = key->getCurrentDeviceUUID();
     const QString serial = key->getSerialNumber();
+    d->m_fullScreenImageModes.remove(fullScreenDeviceKey(model, serial));
     d->m_fullScreenImageOwners.remove(fullScreenDeviceKey(model, serial));
     for (HardwareEventKey *deviceKey : getDeviceActionCanvasLabel(model, serial)) {
         auto *label = dynamic_cast<KXActionCanvasLabel *>(deviceKey);

@@ -38,8 +38,10 @@ KXActionCanvasWidget::ViewClassification KXActionCanvasWidget::classifyModel(con
 KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &modelKey, const QString &serialNumber)
 {
     auto *view = new KXDeviceDisplayWidget(modelKey, serialNumber, this);
-    // The property inspector, main window and keyboard indexes go to the view's assembly,
-    // which takes them with the editor features.
+    // The keyboard layout and operating-system choice come before the view lays its family
+    // out; the main window reaches the view through the family panels below.
+    view->setKeyboardLayoutIndex(unsigned(d->m_keyboardLayoutIndex));
+    view->setOperatingSystemIndex(d->m_operatingSystemIndex);
     const ViewClassification kind = classifyModel(modelKey);
     if (kind.group == ViewGroup::Unsupported) {
         view->hide();
@@ -141,12 +143,10 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
             [this](const Controller &c) { onUsbDeviceDisconnected(c); });
     // Each controller of the view delivers its device's input, decoded, straight to the canvas,
     // also before the device's connection is announced.
+    keepInputKeys(view);
     connect(view, &KXDeviceDisplayWidget::sigControllerAdded, this,
-            [this](const Controller &c) { listenToController(c.data()); });
-    listenToController(view->currentController());
-    // A swipe the view recognised on a Pirrel Pro strip, as the device's driver decoded it.
-    connect(view, &KXDeviceDisplayWidget::sigStripGestureEvent, this,
-            [this](const Controller &c, const DeviceKeyEvent &event) { onDeviceKeyEvent(c.data(), event); });
+            [this, view](const Controller &c) { listenToController(c.data(), view); });
+    listenToController(view->currentController(), view);
     connect(view, &KXDeviceDisplayWidget::sigUpdateKeycapSkinWidget, this,
             &KXActionCanvasWidget::sigUpdateKeycapSkinWidget);
     connect(view, &KXDeviceDisplayWidget::sigVarnokProChangeControl, this,
@@ -154,18 +154,19 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
     // The keyboard operating-system choice of the settings window reaches every view, which
     // sends the layout to its keyboard.
     connect(this, &KXActionCanvasWidget::sigOSComboxIndexChanged, view, &KXDeviceDisplayWidget::onOSComboxIndexChanged);
-    // So does the device bar's transfer mode (on 1, off 0).
+    // So does the device bar's transfer mode (on 1, off 0); switching it on leaves the packet
+    // out while a keyboard has been announced to its web page.
     connect(this, &KXActionCanvasWidget::sigShowTransferMode, view, &KXDeviceDisplayWidget::onShowTransferMode);
+    view->setUsbConnectedQuery([] { return usbConnected; });
     connect(view, &KXDeviceDisplayWidget::sigClearClickStateOfAllKeys, this, [this] {
         for (KXActionCanvasLabel *key : getAllActionCanvasLabel())
             static_cast<DeviceViewSceneKey &>(*key).changeToReleaseStyles();
     });
-    // A key leaving the full-screen mode ends it for its own device only.
+    // A key given a new action leaves the full-screen mode of its own device only.
     const QPointer<KXDeviceDisplayWidget> guarded(view);
     connect(view, &KXDeviceDisplayWidget::sigExitFullScreenImageMode, this, [this, guarded] {
         if (guarded)
-            d->m_fullScreenImageOwners.remove(
-                fullScreenDeviceKey(guarded->getCurrentDeviceUUID(), guarded->getCurrentDeviceSerialNumber()));
+            exitAcTop(guarded);
     });
 }
 
@@ -249,23 +250,6 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::openConnectedDevice(const QString &
     if (!view->isDeviceOpen())
         view->openDevice(vendorId, productId, serialNumber, usagePage, usage, reportId);
     return view;
-}
-
-int KXActionCanvasWidget::openAllConnectedDevices()
-{
-    int opened = 0;
-    for (const QJsonObject &info : DeviceController::connectedInterfaces()) {
-        const int vendorId = info.value(QStringLiteral("VID")).toInt();
-        const int productId = info.value(QStringLiteral("PID")).toInt();
-        const QString model = DeviceDatasheet::getDeviceUUIDByVpid(quint32(vendorId), quint32(productId));
-        if (model.isEmpty() || classifyModel(model).group == ViewGroup::Unsupported)
-            continue;
-        const QString serial = info.value(QStringLiteral("SerialNumber")).toString();
-        if (openConnectedDevice(model, vendorId, productId, serial, info.value(QStringLiteral("UsagePage")).toInt(-1),
-                                info.value(QStringLiteral("Usage")).toInt(-1), 0))
-            ++opened;
-    }
-    return opened;
 }
 
 KXDeviceDisplayWidget *KXActionCanvasWidget::viewOfController(const DeviceController *controller) const

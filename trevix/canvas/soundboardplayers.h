@@ -32,8 +32,6 @@ public:
     // buildEditionId) counts one type further: 1 becomes 2, 2 and 3 become 3, negative
     // types 0.
     static int effectivePlayType(int playType, const QString &editionId);
-    // The edition the play types are read for (the built edition by default).
-    void setEditionId(const QString &editionId) { m_editionId = editionId; }
     // The fade tick of every player made from now on (tests shorten it).
     void setFadeTickInterval(int ms);
 
@@ -62,6 +60,6 @@ private:
 
     MediaPlayer *m_current = nullptr;
     QList<MediaPlayer *> m_detached;
-    QString m_editionId;
+    QString m_editionId; // the built edition, whose play types are read
     int m_fadeTickMs = 0;
 };

@@ -41,7 +41,6 @@ public:
     // Whether the Close button is shown (setWindowStyleByProcess, a finished or failed upload).
     bool isCloseButtonShown() const;
     bool isMollunUpLoad() const { return m_mollunUpload; }
-    bool isSoftwareRelease() const { return m_softwareRelease; }
 
 public slots:
     // Drops the connections to the bound device's upload signals and binds the new one (null

@@ -60,10 +60,8 @@ public:
     AudioOutputDevice audioDevice() const;
     void setAudioActionType(const int &type) { m_actionType = type; }
     int getAudioActionType() const { return m_actionType; }
-    int audioActionType() const { return m_actionType; }
     // An overlapping player does not report its stop (sigStopPlaying).
     void setOverlap(bool overlap) { m_overlap = overlap; }
-    bool isOverlap() const { return m_overlap; }
     void setPlaybackRate(float rate);
     void setInterval(qint64 ms) { m_interval = ms; }
     // The real interval of the fade-out stop's timer; each tick still counts 100 ms of fade.

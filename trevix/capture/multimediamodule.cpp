@@ -28,11 +28,6 @@ bool MultimediaModule::isLoaded()
     return loader().isLoaded();
 }
 
-QString MultimediaModule::modulePath()
-{
-    return loader().path();
-}
-
 void MultimediaModule::install(MultimediaModule *linked)
 {
     loader().install(linked);

@@ -104,9 +104,6 @@ public:
     // Maps the module and its libraries on a worker thread.
     static void loadInBackground();
     static bool isLoaded();
-    // <program folder>/../lib/trevix/trevix_multimedia.so, or the environment's
-    // TREVIX_MULTIMEDIA_MODULE.
-    static QString modulePath();
     // A program that links the implementation (the test programs) installs it here; no
     // module is loaded then.
     static void install(MultimediaModule *linked);

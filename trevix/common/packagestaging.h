@@ -35,8 +35,8 @@ public:
     static bool putInPlace(const QString &staging, const QString &installed, const QString &aside);
 };
 
-// The outcome of importing one plug-in package (an archive or a folder), handed to whoever
-// asked for the import once it is over.
+// The outcome of importing one plug-in package (an archive or a folder) or theme package,
+// handed to whoever asked for the import once it is over.
 struct PackageImportResult
 {
     enum Outcome {
@@ -45,7 +45,7 @@ struct PackageImportResult
         Failed,    // not unpacked, no manifest, or not copied: the installed plug-in stays
     };
     Outcome outcome = Failed;
-    QString name;          // the plug-in's folder name
+    QString name;          // the plug-in's (or theme's) folder name
     QString pluginsFolder; // the folder it is installed in
     QString reason;        // why not, for the log
     bool replaced = false; // Installed: an installed plug-in of that name was replaced

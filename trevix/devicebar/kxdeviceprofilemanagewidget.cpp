@@ -12,6 +12,7 @@
 #include "inputwidgets/kxbaseselectbutton.h"
 #include "scenes/kxprofilemanager.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,6 +38,18 @@ QString readStyleSheet(const QString &resource)
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());
+}
+
+// The devices a scene backup covers (names, serial numbers): those the picker of the first
+// scene bar of the program shows, or the stored display-device list while no bar has one.
+QList<QStringList> backupDeviceList()
+{
+    for (QWidget *widget : QApplication::allWidgets()) {
+        auto *bar = qobject_cast<KXDeviceProfileManageWidget *>(widget);
+        if (bar && bar->devicePicker())
+            return {bar->devicePicker()->getItems(), bar->devicePicker()->getHIddenItems()};
+    }
+    return KXCoreConfiguration::getDisplayDeviceList();
 }
 
 } // namespace
@@ -97,8 +110,10 @@ KXDeviceProfileManageWidget::KXDeviceProfileManageWidget(QWidget *parent) : QWid
     const QString device = Utilities::getCurrentDevice();
     initProfileWidgetDisplay(device);
     updateEquipmentModelImage(device);
-    if (KXProfileManager *store = KXProfileManager::instance())
+    if (KXProfileManager *store = KXProfileManager::instance()) {
         store->displayedSceneCount() = int(profileButtonMap.size());
+        store->setSceneBackupDeviceListSource(&backupDeviceList);
+    }
 }
 
 KXDeviceProfileManageWidget::~KXDeviceProfileManageWidget() = default;

@@ -4,6 +4,7 @@
 #include "devicemodels/drivers/devicedriver.h"
 #include "devicemodels/drivers/devicereports.h"
 #include "kxlibrary/imagestruct.h"
+#include "kxlibrary/protocol/keyboardmacropackets.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -97,15 +98,25 @@ public:
 
     // ---- Input
     // The device's reports are decoded here once, by the family's driver: key reports and the
-    // key reports the driver's reader makes of the family's other input reports go out as
-    // keyEvent, the replies and touches of the device as the typed reply signals below; all on
-    // the GUI thread. No window hands a report back.
+    // events the driver's reader makes of the family's other input reports (the strip codes and
+    // the strip's touch gestures) go out as keyEvent, the replies and touches of the device as
+    // the typed reply signals below; all on the GUI thread. No window hands a report back, and
+    // no signal carries a report's bytes.
     // What the family's driver makes of a key report (nothing for a model no driver decodes).
     DeviceKeyEvents decodeReport(int code, int value) const;
-    // The key location a reported key code stands for.
-    int keyLocation(int code) const;
     // The reader's delays run on timers of the controller, or on this schedule (tests).
     void setReportSchedule(DeviceReportReader::Schedule schedule);
+    // The input modes the user chose for the device (its view tells them whenever they change);
+    // the driver reads every report with them.
+    void setInputModes(const DeviceInputModes &modes);
+    DeviceInputModes inputModes() const { return m_inputModes; }
+    // The one way a report's bytes leave the device layer: a keyboard's web page speaks its own
+    // protocol with its device, and hears the reports that begin with one of the commands it
+    // registered, as they came (the device layer gives them no meaning). Set by the plug-in
+    // server that binds the page; an empty hear function stops it.
+    void setWebPageReports(const QList<QByteArray> &commands, std::function<void(const QByteArray &)> hear);
+    // Whether a report goes to a web page that registered these commands (a report begins with one).
+    static bool isWebPageReport(const QByteArray &report, const QList<QByteArray> &commands);
 
     // ---- Key images
     // The pairs of a key report (key code, modifier) as the keyboard families take them.
@@ -279,7 +290,8 @@ public:
     static void setClock(Clock clock);
     // The Zebrun's screen on or off: true when the device took the command.
     bool switchScreen(bool on);
-    // A keyboard macro's packet, as the macro editor builds it.
+    // A keyboard macro's packet, as the macro editor builds it; the keyboard's answers come as
+    // sigMacroReply.
     void sendMacroPacket(const QByteArray &packet);
     // Whether the device's reports reach the readers (the macro editor reads its answers).
     bool readsReports() const;
@@ -370,14 +382,12 @@ signals:
     // ---- Replies and touches, decoded (see readReport).
     // A keyboard's configuration report (its JSON object).
     void sigKeyboardConfiguration(const QJsonObject &configuration);
-    // A report a keyboard sends that its web page may ask for: passed on as it came, for the
-    // page's own protocol (the device layer gives it no meaning).
-    void sigWebPageReport(const QByteArray &report);
     // A click on a Dunvel screen's full-screen picture; leftHanded: the orientation set.
     void sigScreenClick(const QPoint &point, bool leftHanded);
     // A touch of a card screen (the Jorsk family).
     void sigScreenTouch(const DeviceReports::ScreenTouch &touch);
-    // A touch of a screen strip (the Tolvane keyboard, a Pirrel Pro with its touch firmware).
+    // A touch of the Tolvane keyboard's screen strip (a Pirrel Pro's strip touches are its
+    // driver's: they come as keyEvent).
     void sigStripTouch(const DeviceReports::StripTouch &touch);
     // The Tolvane keyboard answered its connect packet.
     void sigConnectAcknowledged();
@@ -395,13 +405,14 @@ signals:
     void sigTooMuchDataWaitingToBeSent();
     void sigErrorIOPending(const QString &text);
 
-    // Panels, screens and keyboards: an upload's progress and outcome, the device's reports.
+    // Panels, screens and keyboards: an upload's progress and outcome, a keyboard's answer to
+    // the macro editor (decoded), the connection.
     void sigUploadSteps(int steps);
     void sigUploadProgress(int stepsDone);
     void sigUploadFinished();
     void sigUploadError(const QString &message);
     void sigUploadTooLarge();
-    void sigReport(const QByteArray &report);
+    void sigMacroReply(const KeyboardMacroReply &reply);
     void sigConnected();
 
     // Key images: the device's connection closed (on its own or on an error).
@@ -416,13 +427,17 @@ private:
     // Input: the device as its driver sees it, and the reader of its other reports (made for
     // the model it was made for).
     DeviceReport deviceReport() const;
-    // A key report of the device (or of its reader): decoded and emitted as keyEvent, on the
-    // GUI thread.
+    // A key report of the device: decoded and emitted as keyEvent, on the GUI thread.
     void handleReport(int code, int value);
+    // Every event leaves here, with the device it came from.
+    void emitEvents(DeviceKeyEvents events);
     // Any other report: the family's reader first, then the typed replies.
     void readReport(const QByteArray &report);
     void emitReplies(const QByteArray &report);
     std::unique_ptr<DeviceReportReader> m_reportReader;
+    DeviceInputModes m_inputModes;
+    QList<QByteArray> m_webPageCommands;
+    std::function<void(const QByteArray &)> m_webPageHear;
     std::atomic<bool> m_droppingKeyReports{false};
     std::optional<QString> m_reportReaderModel;
     DeviceReportReader::Schedule m_reportSchedule;

@@ -10,18 +10,13 @@
 #include "kxlibrary/protocol/deviceprotocol.h"
 
 #include <QPair>
-#include <QSet>
 
 namespace {
 
 // Devices whose hardware version tells their firmware generation.
 bool isFirmwareProbeDevice(int vendorId, int productId)
 {
-    static const QSet<QPair<int, int>> devices = {
-        {0x5548, 0x6667}, {0x5548, 0x6676}, {0x5548, 0x1009}, {0x5548, 0x1010}, {0x5548, 0x1024},
-        {0x5548, 0x1030}, {0x5548, 0x1033}, {0x0600, 0x3002}, {0x0300, 0x3015}, {0x1200, 0x2006},
-        {0x1200, 0x2009}};
-    return devices.contains({vendorId, productId});
+    return DeviceModelRecords::usbInterface(quint32(vendorId), quint32(productId)).reportsFirmwareGeneration;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The input road: every report of the device is decoded here once, through the family's
-// driver: key reports to keyEvent, the other reports through the family's reader (its key
-// reports decode as the device's own) and to the typed replies.
+// driver: key reports to keyEvent, the other reports through the family's reader (the events
+// it makes leave as keyEvent too) and to the typed replies.
 #include "devicecontrol/devicecontroller.h"
 
 #include "devicemodels/devicedatasheet.h"
@@ -40,9 +40,38 @@ void DeviceController::handleReport(int code, int value)
         QMetaObject::invokeMethod(this, [this, code, value] { handleReport(code, value); }, Qt::QueuedConnection);
         return;
     }
-    const DeviceKeyEvents events = decodeReport(code, value);
-    for (const DeviceKeyEvent &event : events)
+    emitEvents(decodeReport(code, value));
+}
+
+void DeviceController::emitEvents(DeviceKeyEvents events)
+{
+    const QString model = modelKey();
+    const QString serial = serialNumber();
+    for (DeviceKeyEvent &event : events) {
+        event.modelKey = model;
+        event.serialNumber = serial;
         emit keyEvent(event);
+    }
+}
+
+void DeviceController::setInputModes(const DeviceInputModes &modes)
+{
+    m_inputModes = modes;
+}
+
+void DeviceController::setWebPageReports(const QList<QByteArray> &commands, std::function<void(const QByteArray &)> hear)
+{
+    m_webPageCommands = commands;
+    m_webPageHear = std::move(hear);
+}
+
+bool DeviceController::isWebPageReport(const QByteArray &report, const QList<QByteArray> &commands)
+{
+    for (const QByteArray &command : commands) {
+        if (report.startsWith(command))
+            return true;
+    }
+    return false;
 }
 
 void DeviceController::setDroppingKeyReports(bool dropping)
@@ -56,6 +85,7 @@ DeviceReport DeviceController::deviceReport() const
     report.modelKey = m_device->getCurrentDeviceUUID();
     report.serialNumber = m_device->getSerialNumber();
     report.firmwareVersion = m_device->getFirmwareVersion();
+    report.modes = m_inputModes;
     return report;
 }
 
@@ -91,9 +121,11 @@ void DeviceController::readReport(const QByteArray &bytes)
             else
                 QTimer::singleShot(ms, this, std::move(run));
         };
-        m_reportReader = driver ? driver->makeReportReader([this](int code, int value) { handleReport(code, value); },
-                                                           schedule)
-                                : nullptr;
+        DeviceReportReader::Output output;
+        output.events = [this](const DeviceKeyEvents &events) { emitEvents(events); };
+        output.log = [this](const QString &line) { emit sigPrintLog(line); };
+        output.schedule = schedule;
+        m_reportReader = driver ? driver->makeReportReader(std::move(output)) : nullptr;
     }
     if (m_reportReader) {
         DeviceReport report = deviceReport();
@@ -107,13 +139,15 @@ void DeviceController::emitReplies(const QByteArray &report)
 {
     const QString model = m_device->getCurrentDeviceUUID();
     const DeviceModelRecord &record = DeviceModelRecords::of(model);
-    // A Pirrel Pro with its touch firmware reports its strip as touches.
-    const bool stripTouches = PirrelStripDriver::reportsTouches(model, firmwareVersion(), firmwareVersionDotted());
-    // The keyboards' configuration reports and what their web page may ask for.
+    // A Pirrel Pro with its touch firmware reports its strip as touches (its driver's reader
+    // reads them).
+    const bool stripTouches = PirrelStripDriver::reportsTouches(deviceReport());
+    // The keyboards' configuration reports and what their web page asked for.
     if (record.isKeyboard() && !stripTouches) {
         if (DeviceReports::isConfigurationReport(report, 7))
             emit sigKeyboardConfiguration(DeviceReports::configuration(report));
-        emit sigWebPageReport(report);
+        if (m_webPageHear && isWebPageReport(report, m_webPageCommands))
+            m_webPageHear(report);
     }
     if (record.isListed(ModelList::FullScreenClickScreens)) {
         if (const std::optional<QPoint> point = DeviceReports::screenClick(report))
@@ -124,9 +158,11 @@ void DeviceController::emitReplies(const QByteArray &report)
             emit sigScreenTouch(*touch);
         return;
     }
-    if (stripTouches || record.hasCardStrip()) {
+    if (stripTouches)
+        return;
+    if (record.hasCardStrip()) {
         // The Tolvane keyboard answers every connect packet with an acknowledgement.
-        if (!stripTouches && DeviceReports::isConnectAcknowledgement(report))
+        if (DeviceReports::isConnectAcknowledgement(report))
             emit sigConnectAcknowledged();
         else if (const std::optional<DeviceReports::StripTouch> touch = DeviceReports::stripTouch(report))
             emit sigStripTouch(*touch);
@@ -139,11 +175,5 @@ void DeviceController::emitReplies(const QByteArray &report)
         if (progress >= 0 && progress <= 15)
             emit sigCalibrationProgress(progress);
     }
-}
-
-int DeviceController::keyLocation(int code) const
-{
-    const DeviceDriver *driver = m_device ? driverOf(m_device->getCurrentDeviceUUID()) : nullptr;
-    return driver ? driver->keyLocation(code) : code;
 }
 

@@ -5,6 +5,8 @@
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 
+#include <QMetaMethod>
+
 namespace {
 
 ImageStruct commandOf(const QByteArray &payload, bool flag)
@@ -28,7 +30,11 @@ void DeviceController::forwardPanelSignals()
     connect(device, &KXDevice::sigLogoUploaded, this, &DeviceController::sigUploadFinished);
     connect(device, &KXDevice::sigLogoUploadError, this, &DeviceController::sigUploadError);
     connect(device, &KXDevice::sigExceededLogoSizeLimit, this, &DeviceController::sigUploadTooLarge);
-    connect(device, &KXDevice::sigReadData, this, &DeviceController::sigReport);
+    // The macro editor's answers, decoded while it listens (no other window reads them).
+    connect(device, &KXDevice::sigReadData, this, [this](const QByteArray &report) {
+        if (isSignalConnected(QMetaMethod::fromSignal(&DeviceController::sigMacroReply)))
+            emit sigMacroReply(KeyboardMacroPackets::readReply(report));
+    });
     connect(device, &KXDevice::sigSuccessfullyConnectedToHidDevice, this, &DeviceController::sigConnected);
 }
 

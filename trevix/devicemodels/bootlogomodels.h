@@ -23,8 +23,6 @@ struct BootLogoConversion
     int keyIndex = 1;
     bool sizeLimit = false;                          // the payload limit applies (JPEG data)
     bool keepsCopy = false;                          // a Mollun device keeps the picture for its second stage
-
-    bool isJpeg() const { return routine != Routine::FileRaw; }
 };
 
 // The boot-logo button of the settings window for one model.

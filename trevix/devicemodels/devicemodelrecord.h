@@ -183,13 +183,34 @@ struct TwoInterfaces
     int secondVendorId = 0;
 };
 
+// Which market lists a USB interface's ids belong to beyond the edition's own: the fixed part
+// of the China list, or none at all, whatever the edition's lists hold.
+enum class UsbMarket : quint8 {
+    EditionLists = 0,
+    China,
+    NoMarket,
+};
+
+// One USB interface of a model: its vendor and product id and the rules that go with those
+// ids (the same for every model the ids name).
+struct UsbInterface
+{
+    quint32 vendorId = 0;
+    quint32 productId = 0;
+    bool opensAsReceiver = false;            // opened in the receiver's mode (a wireless model's receiver)
+    bool opensWithoutOpenFlag = false;       // the device's open flag stays off when it opens
+    bool checksFirmwareAtAnyVersion = false; // firmware updates are looked for whatever its version
+    bool reportsFirmwareGeneration = false;  // its hardware version tells its firmware generation
+    UsbMarket market = UsbMarket::EditionLists;
+};
+
 // Everything the program knows of one model key: ids, family, geometry, key numbering, key
 // image size and encoding, transport, and the sets it belongs to. A key no table names gets
 // the empty record: unknown family, no numbering, the default image rules, in no set.
 struct DeviceModelRecord
 {
     QString key;
-    QList<QPair<quint32, quint32>> usbIds; // vendor and product ids, in table order
+    QList<UsbInterface> usbInterfaces;     // vendor and product ids with their rules, in table order
     DeviceOriginType family = OriginUnknown;
     char keyNumbering = 0;                 // numbering group 'A' to 'Y' (`KeyLocationMap`), 0: none
     KeyImageSizeRule imageSize = KeyImageSizeRule::Default96;
@@ -207,7 +228,7 @@ struct DeviceModelRecord
     QString sceneFolderEdition;            // the edition sceneFolder holds under, empty: every edition
     std::bitset<std::size_t(ModelList::Count)> lists;
 
-    bool isKnown() const { return family != OriginUnknown || keyNumbering != 0 || lists.any() || !usbIds.isEmpty(); }
+    bool isKnown() const { return family != OriginUnknown || keyNumbering != 0 || lists.any() || !usbInterfaces.isEmpty(); }
     bool isListed(ModelList list) const { return lists.test(std::size_t(list)); }
 
     // Device view.
@@ -268,24 +289,15 @@ struct DeviceModelRecord
     bool hasFunctionKeyBar() const;
     bool sharesPageChangeKnob() const;
 
-    // Hardware events, which decoding a pad's reports take: the 15- and 32-key decoding, the
-    // Sor-vand pad's, the Mundrik decoding (with the older firmware for the Mundrik pads,
-    // always for the others here), the mode buttons of the Obrech decoding, the Nevrok and
-    // Dresk pads'; the first Tebbin pads whose buttons run keys once; the V25 Tebbin pads whose
-    // buttons are keys with the older firmware; the pad pair whose model follows the firmware
-    // generation found on arrival, and the one of the pair for the older generation.
-    bool decodesFifteenKeys() const;
-    bool decodesSorDashVandKeys() const;
-    bool decodesMundrikKeysAlways() const;
+    // Hardware events: the mode buttons of the Obrech decoding; the pad pair whose model
+    // follows the firmware generation found on arrival, and the one of the pair for the older
+    // generation.
     bool hasObrechModeButtons() const;
-    bool decodesNevrokKeys() const;
-    bool decodesDreskKeys() const;
-    bool hasOneShotButtons() const;
-    bool hasButtonKeysWithOlderFirmware() const;
+    // The first Velkor pad, whose keys run once for the press report and again for the
+    // release report.
+    bool runsKeysOnEveryReport() const;
     bool hasFirmwareVariant() const;
     bool isOlderFirmwareVariant() const;
-    // Canvas: the group-A views whose page arrows are hidden.
-    bool hidesPageArrows() const;
 
     // Device view: the pads whose scene buttons are function buttons with pictures; the pad
     // whose key backgrounds go out at quality 40; the keyboard with the EU layout; the
@@ -379,4 +391,9 @@ public:
     static QString dialPadKey();
     // Model key and display-mode settings key of the Lorva screens, in table order.
     static QList<QPair<QString, QString>> displayModeSettingsKeys();
+    // The USB interface of these ids as the records hold it, with its rules; ids no record
+    // holds have none.
+    static UsbInterface usbInterface(quint32 vendorId, quint32 productId);
+    // The interfaces whose ids a market rule names, each ids once, in table order.
+    static QList<UsbInterface> usbInterfacesOf(UsbMarket market);
 };

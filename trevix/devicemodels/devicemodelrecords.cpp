@@ -243,10 +243,72 @@ const ModelRow modelRows[] = {
     {"TrevixQuodle", OriginUnknown, 0, Size::Default96, Turn::None, false, 1024, -1, {1, 1}},
 };
 
+// The rules that go with a USB interface's ids, whichever model the edition names for them.
+enum UsbRule : quint8 {
+    Receiver = 1,                // opened in the receiver's mode
+    WithoutOpenFlag = 2,         // opened without the device's open flag
+    FirmwareCheckAtAnyVersion = 4, // always checked for firmware updates
+    FirmwareGeneration = 8,      // the hardware version tells the firmware generation
+};
+
+const struct
+{
+    quint32 vendorId;
+    quint32 productId;
+    quint8 rules;
+    UsbMarket market;
+} usbRuleRows[] = {
+    {0x6603, 0x1021, Receiver, UsbMarket::EditionLists},
+    {0x5548, 0x1037, Receiver, UsbMarket::EditionLists},
+    {0x5548, 0x6667, WithoutOpenFlag | FirmwareGeneration, UsbMarket::EditionLists},
+    {0x6603, 0x1015, FirmwareCheckAtAnyVersion, UsbMarket::EditionLists},
+    {0x5548, 0x6676, FirmwareGeneration, UsbMarket::China},
+    {0x5548, 0x1009, FirmwareGeneration, UsbMarket::China},
+    {0x5548, 0x1010, FirmwareGeneration, UsbMarket::EditionLists},
+    {0x5548, 0x1024, FirmwareGeneration, UsbMarket::EditionLists},
+    {0x5548, 0x1030, FirmwareGeneration, UsbMarket::EditionLists},
+    {0x5548, 0x1033, FirmwareGeneration, UsbMarket::EditionLists},
+    {0x0600, 0x3002, FirmwareGeneration, UsbMarket::EditionLists},
+    {0x0300, 0x3015, FirmwareGeneration, UsbMarket::EditionLists},
+    {0x1200, 0x2006, FirmwareGeneration, UsbMarket::EditionLists},
+    {0x1200, 0x2009, FirmwareGeneration, UsbMarket::EditionLists},
+    // Sold in mainland China only, beside the edition's own China list.
+    {0x6602, 0x1000, 0, UsbMarket::China},
+    {0x6603, 0x1002, 0, UsbMarket::China},
+    {0x6603, 0x1005, 0, UsbMarket::China},
+    {0x6603, 0x1011, 0, UsbMarket::China},
+    {0x6602, 0x1001, 0, UsbMarket::China},
+    {0x5548, 0x1008, 0, UsbMarket::China},
+    {0x5548, 0x1012, 0, UsbMarket::China},
+    {0x6603, 0x1016, 0, UsbMarket::China},
+    // In no market list, whatever the edition's lists hold.
+    {0x5548, 0x6672, 0, UsbMarket::NoMarket},
+};
+
+UsbInterface usbInterfaceWithRules(quint32 vendorId, quint32 productId)
+{
+    UsbInterface face;
+    face.vendorId = vendorId;
+    face.productId = productId;
+    for (const auto &row : usbRuleRows) {
+        if (row.vendorId == vendorId && row.productId == productId) {
+            face.opensAsReceiver = row.rules & Receiver;
+            face.opensWithoutOpenFlag = row.rules & WithoutOpenFlag;
+            face.checksFirmwareAtAnyVersion = row.rules & FirmwareCheckAtAnyVersion;
+            face.reportsFirmwareGeneration = row.rules & FirmwareGeneration;
+            face.market = row.market;
+        }
+    }
+    return face;
+}
+
 struct Records
 {
     QHash<QString, DeviceModelRecord> byKey;
     QStringList keys;
+    // Every interface the records hold, by its ids, and the ids in table order.
+    QHash<QPair<quint32, quint32>, UsbInterface> interfaces;
+    QList<QPair<quint32, quint32>> interfaceOrder;
 };
 
 const Records &records()
@@ -275,8 +337,15 @@ const Records &records()
         }
         int count = 0;
         const ModelTables::VidPidRow *ids = ModelTables::vidPidRows(&count);
-        for (int i = 0; i < count; ++i)
-            recordOf(QString::fromUtf8(ids[i].key)).usbIds.append({ids[i].vid, ids[i].pid});
+        for (int i = 0; i < count; ++i) {
+            const UsbInterface face = usbInterfaceWithRules(ids[i].vid, ids[i].pid);
+            recordOf(QString::fromUtf8(ids[i].key)).usbInterfaces.append(face);
+            const QPair<quint32, quint32> pair{face.vendorId, face.productId};
+            if (!built.interfaces.contains(pair)) {
+                built.interfaces.insert(pair, face);
+                built.interfaceOrder.append(pair);
+            }
+        }
         for (int list = 0; list < int(ModelList::Count); ++list) {
             for (const QString &key : DeviceModelRecords::keysListed(ModelList(list)))
                 recordOf(key).lists.set(std::size_t(list));
@@ -358,6 +427,25 @@ const Records &records()
 }
 
 } // namespace
+
+UsbInterface DeviceModelRecords::usbInterface(quint32 vendorId, quint32 productId)
+{
+    UsbInterface none;
+    none.vendorId = vendorId;
+    none.productId = productId;
+    return records().interfaces.value({vendorId, productId}, none);
+}
+
+QList<UsbInterface> DeviceModelRecords::usbInterfacesOf(UsbMarket market)
+{
+    QList<UsbInterface> found;
+    for (const auto &pair : records().interfaceOrder) {
+        const UsbInterface face = records().interfaces.value(pair);
+        if (face.market == market)
+            found.append(face);
+    }
+    return found;
+}
 
 bool DeviceModelRecord::alwaysRefreshKeys() const
 {
@@ -458,38 +546,13 @@ bool DeviceModelRecord::sharesPageChangeKnob() const
     }
 }
 
-bool DeviceModelRecord::decodesFifteenKeys() const
-{
-    return key == QLatin1String(ModelKeys::TrevixVelkor) || key == QLatin1String(ModelKeys::Fivrel)
-        || isListed(ModelList::FifteenKeyPadsA) || family == OriginTazmer || isListed(ModelList::FifteenKeyPadsB);
-}
-
-bool DeviceModelRecord::decodesSorDashVandKeys() const { return key == QLatin1String(ModelKeys::SorDashVand); }
-
-bool DeviceModelRecord::decodesMundrikKeysAlways() const
-{
-    return key == QLatin1String(ModelKeys::Gravlo) || key == QLatin1String(ModelKeys::Obbern)
-        || key == QLatin1String(ModelKeys::TrevixKelmot) || key == QLatin1String(ModelKeys::Brodvak);
-}
-
 bool DeviceModelRecord::hasObrechModeButtons() const
 {
     return family == OriginObrech || key == QLatin1String(ModelKeys::TrevixMundrik)
         || key == QLatin1String(ModelKeys::TrevixMundrikCHDevice);
 }
 
-bool DeviceModelRecord::decodesNevrokKeys() const { return key == QLatin1String(ModelKeys::Nevrok); }
-bool DeviceModelRecord::decodesDreskKeys() const { return key == QLatin1String(ModelKeys::OrvoDresk); }
-
-bool DeviceModelRecord::hasOneShotButtons() const
-{
-    return key == QLatin1String(ModelKeys::OrvoTebbin) || key == QLatin1String(ModelKeys::OrvoTebbinE);
-}
-
-bool DeviceModelRecord::hasButtonKeysWithOlderFirmware() const
-{
-    return key == QLatin1String(ModelKeys::OrvoTebbinWithBlank) || key == QLatin1String(ModelKeys::OrvoTebbinEWithBlank);
-}
+bool DeviceModelRecord::runsKeysOnEveryReport() const { return key == QLatin1String(ModelKeys::TrevixVelkor); }
 
 bool DeviceModelRecord::hasFirmwareVariant() const
 {
@@ -497,11 +560,6 @@ bool DeviceModelRecord::hasFirmwareVariant() const
 }
 
 bool DeviceModelRecord::isOlderFirmwareVariant() const { return key == QLatin1String(ModelKeys::VENTIKTWO); }
-
-bool DeviceModelRecord::hidesPageArrows() const
-{
-    return key == QLatin1String(ModelKeys::Brodvak) || key == QLatin1String(ModelKeys::TrevixKelmot);
-}
 
 bool DeviceModelRecord::hasPictureSceneButtons() const
 {

@@ -39,8 +39,7 @@ HadrixWidget::HadrixWidget(QList<KXActionCanvasLabel *> &viewKeys, KXDeviceDispl
                            QWidget *parent)
     : QWidget(parent), m_view(view), m_viewKeys(viewKeys), m_mainWindow(mainWindow)
 {
-    if (mainWindow)
-        m_actionTree = mainWindow->findChild<KXActionTreeWidget *>();
+    findActionTree();
     m_layout = new QHBoxLayout(this);
     m_selectorColumn = new QVBoxLayout;
     m_selectorColumn->setSpacing(10);
@@ -69,7 +68,22 @@ HadrixWidget::~HadrixWidget() = default;
 
 void HadrixWidget::setActionTree(KXActionTreeWidget *tree)
 {
+    if (tree == m_actionTree)
+        return;
+    if (m_actionTree)
+        disconnect(m_actionTree, &KXActionTreeWidget::sigPluginDragResult, this, &HadrixWidget::onSignalsDragEvent);
     m_actionTree = tree;
+    // A drag from the list that ends, dropped or not, hides the keys it showed.
+    if (tree)
+        connect(tree, &KXActionTreeWidget::sigPluginDragResult, this, &HadrixWidget::onSignalsDragEvent);
+}
+
+KXActionTreeWidget *HadrixWidget::findActionTree()
+{
+    // The action list may be made after the first device view.
+    if (!m_actionTree && m_mainWindow)
+        setActionTree(m_mainWindow->findChild<KXActionTreeWidget *>());
+    return m_actionTree;
 }
 
 bool HadrixWidget::createHadrixWidget(const QString &pageName)
@@ -96,11 +110,8 @@ bool HadrixWidget::createHadrixWidget(const QString &pageName)
 
 void HadrixWidget::setOnConfigActionRing(bool on)
 {
-    // The action list may be made after the first device view.
-    if (!m_actionTree && m_mainWindow)
-        m_actionTree = m_mainWindow->findChild<KXActionTreeWidget *>();
-    if (m_actionTree)
-        m_actionTree->setOnConfigActionRing(on);
+    if (KXActionTreeWidget *tree = findActionTree())
+        tree->setOnConfigActionRing(on);
 }
 
 void HadrixWidget::showEntry(Entry &entry)
@@ -252,6 +263,7 @@ void HadrixWidget::dragEnterEvent(QDragEnterEvent *event)
     }
     if (!event->mimeData() || event->mimeData()->objectName() != QLatin1String("kxAction"))
         event->ignore();
+    findActionTree(); // its drag's end hides the keys again
     if (m_currentPage)
         m_currentPage->setAllActionBtnisShow(true);
 }

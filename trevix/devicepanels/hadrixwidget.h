@@ -49,7 +49,8 @@ public:
     void setAllActionBtnisShow(bool show);
     void AskingStatusForDevice();
     HadrixButton *selector(const QString &pageName) const;
-    HadrixButton *currentSelector() const { return m_currentButton; }
+    // The action list whose drags show the dial pod's keys; the end of each drag hides them.
+    // Found in the main window when none is set.
     void setActionTree(KXActionTreeWidget *tree);
     // The warning box (tests replace it; by default a modal message box).
     void setWarningHandler(std::function<void()> handler) { m_warning = std::move(handler); }
@@ -87,6 +88,7 @@ private:
     using Entry = QPair<HadrixButton *, OrvoHadrixParent *>;
     void showEntry(Entry &entry);
     void setOnConfigActionRing(bool on);
+    KXActionTreeWidget *findActionTree();
 
     HadrixButton *m_currentButton = nullptr;
     OrvoHadrixParent *m_currentPage = nullptr;

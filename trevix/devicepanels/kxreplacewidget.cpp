@@ -197,11 +197,6 @@ DeviceController *KXReplaceWidget::device() const
     return m_deviceSource ? m_deviceSource() : m_device.data();
 }
 
-QList<int> KXReplaceWidget::functions() const
-{
-    return m_functions;
-}
-
 void KXReplaceWidget::sorvandSendData()
 {
     if (QAbstractButton *checked = m_group->checkedButton()) {

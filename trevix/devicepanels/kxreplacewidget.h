@@ -43,8 +43,6 @@ public:
     static QString storageKey(int key) { return QStringLiteral("buttonSelectedIndex_%1").arg(key); }
     // The stored function index of an F key; -1 when none or outside the table.
     static int storedChoice(int key);
-    // The function index of each F key, as the keyboard was last sent them.
-    QList<int> functions() const;
     int currentKey() const { return m_currentKey; }
     QButtonGroup *functionGroup() const { return m_group; }
     QString functionName(int index) const { return m_names.value(index); }
@@ -57,7 +55,7 @@ private:
     DeviceController *device() const;
 
     QButtonGroup *m_group = nullptr;
-    QList<int> m_functions;
+    QList<int> m_functions; // the function index of each F key, as the keyboard was last sent them
     int m_currentKey = 0;
     QPointer<QPushButton> m_currentButton;
     QPointer<DeviceController> m_device;

@@ -42,7 +42,6 @@ public:
     void updateWidgetsCoordinates();
     void setCurrentDevice() override;
     void setCurrentActionLabel(KXActionCanvasLabel *key);
-    KXActionCanvasLabel *currentActionLabel() const { return m_editedRingKey; }
     void showActionRingWidget();
     void ActionRingShoworCloseAnimation(bool show);
     void LineAnimation(bool on, int index, bool unused = false);

@@ -13,8 +13,6 @@ class RotaryWidget : public QWidget
 public:
     explicit RotaryWidget(QWidget *parent = nullptr);
 
-    bool isDragging() const { return m_dragging; }
-
 signals:
     void sigStatus(bool isClose);
 

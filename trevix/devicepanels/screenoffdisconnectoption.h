@@ -56,7 +56,6 @@ public:
     void setToggleValue();
     void registerToggleSwitch();
     void switchLightState();
-    ToggleSwitch *toggleSwitch() const { return m_switch; }
 
     static QStringList supportedDeviceNames();
     static QList<LightStripModels::VendorProduct> supportedDeviceVpids();

@@ -46,9 +46,8 @@ public:
     BackgroundFrameSender(const BackgroundFrameSender &) = delete;
     BackgroundFrameSender &operator=(const BackgroundFrameSender &) = delete;
 
-    // The lock and condition guarding the queue and the flags.
+    // The lock guarding the queue and the flags.
     QMutex &mutex() { return m_mutex; }
-    QWaitCondition &waitCondition() { return m_wait; }
 
     // With mutex() held by the caller: replaces the queued frame at the same position
     // (exact equality of x and y), else drops the oldest frames down to two and appends.

@@ -61,8 +61,9 @@ struct DeviceViewServices
         appendBackgroundDeviceSocket;
 
     // Keyboard scenes: the plug-in server tells the keyboard web page of the view which page
-    // to show (on the page's socket that the canvas keeps for the view); the Tolvane device
-    // commands; the main window's property inspector; the view the canvas shows now.
+    // to show (on the page's socket that the plug-in server's page bindings keep for the
+    // view); the Tolvane device commands; the main window's property inspector; the view the
+    // canvas shows now.
     std::function<void(KXDeviceDisplayWidget *view, int page)> changeKeyboardWebPage;
     std::function<void(DeviceController *controller, int page)> sendTolvaneChangePage;
     std::function<void(DeviceController *controller)> sendTolvaneConnect;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicemodels/drivers/devicekeyevent.h"
 #include "deviceview/deviceviewparts.h"
 #include "model/actiondata.h"
 
@@ -75,11 +76,9 @@ public:
     void setTouchBarImageVerticalOffset(int offset);
     void setIconRangeWidth(int width);
     void setMaximumIconRangeWidth(int width);
-    int getIconRangeWidth() const { return iconRangeWidth; }
     int getMaximumIconRangeWidth() const { return maximumIconRangeWidth; }
     QImage getTouchBarImage();
     QImage getSendDeviceImage();
-    QImage getFullStripImage() const { return fullStripImage; }
     bool isImageDirty() const { return imageDirty; }
     void setSendImage(bool send);
     bool isSendImage() const { return sendImage; }
@@ -89,6 +88,10 @@ public:
     void setSoftwareBackgroundOpacity(double opacity);
 
     // ---- Touches
+    // A touch of the device's strip, as the device's driver read it (a strip report's step;
+    // the view hands on those of its strip): a slide, a touch, hold or lift of the item
+    // under the finger.
+    void onDeviceTouch(const DeviceKeyEvent &event);
     int getTouchbarLoactionFromX(int x);
     void touchPressedItem(int index);
     void touchLongPressedItem();

@@ -11,6 +11,23 @@ namespace {
 constexpr int kTapKeyUpDelayMs = 50;
 } // namespace
 
+void KXActionTouchBarWidget::onDeviceTouch(const DeviceKeyEvent &event)
+{
+    switch (event.stripStep) {
+    case DeviceKeyEvent::StripSlide: setCoreX(event.value); break;
+    case DeviceKeyEvent::StripPress: touchPressedItem(getTouchbarLoactionFromX(event.value)); break;
+    case DeviceKeyEvent::StripHold: performActionKeyDownItem(getTouchbarLoactionFromX(event.value)); break;
+    case DeviceKeyEvent::StripLift: performActionKeyUpItem(getTouchbarLoactionFromX(event.value)); break;
+    case DeviceKeyEvent::StripMove: touchMovedItem(); break;
+    case DeviceKeyEvent::StripLongPress: touchLongPressedItem(); break;
+    case DeviceKeyEvent::StripRelease: touchReleasedItem(); break;
+    case DeviceKeyEvent::StripCancel: touchCanceledItem(); break;
+    // The view's own steps.
+    case DeviceKeyEvent::StripMode:
+    case DeviceKeyEvent::StripKnobTap: break;
+    }
+}
+
 int KXActionTouchBarWidget::getTouchbarLoactionFromX(int x)
 {
     lastCoreX = x;

@@ -43,9 +43,7 @@ struct ProfileInformation;
 class KXActionTouchBarWidget;
 class TouchStripSendThrottle;
 class VirtualTrevix;
-class PirrelProStripGestures;
 class TolvaneStripGestures;
-class PirrelProTouchReports;
 class TouchGestureRecognizer;
 struct TouchGestureEvent;
 struct StripTouchInput;
@@ -132,6 +130,11 @@ public:
     DeviceController *currentController() const;
     // The shared reference behind the current controller (null when it is gone or not the view's).
     QSharedPointer<DeviceController> currentControllerShared() const;
+    // Every controller the view made (a device with two interfaces has two).
+    QList<DeviceController *> deviceControllers() const;
+    // Tells the view's controllers the input modes the user chose for the device (the strip's
+    // mode, what a swipe steps), as stored; after every change of them.
+    void applyInputModes();
     // The current device still exists and its HID connection is open.
     bool isDeviceOpen() const override;
     // Opens the current device; its controller (null when there is none).
@@ -213,13 +216,10 @@ public:
     void SendTouchbarData(const QImage &image, int x, int y, bool png, DeviceController *controller);
     void changePirrelProTouchbarMode(bool controlBar);
     void sendClearTouchData(DeviceController *controller);
-    // A strip report of the device as its driver decoded it: the strip mode, a slide, or a
-    // touch of the item under the finger.
+    // A strip report of the device as its driver decoded it (the canvas hands it on): the strip
+    // mode, a slide, a touch of the item under the finger, or a tap of a knob below the strip.
     void onTouchStripReport(const DeviceKeyEvent &event);
-    // A recognised gesture on the Pirrel Pro strip: strip touches or knob taps and swipes.
-    void routePirrelProStripGesture(const TouchGestureEvent &event);
-    // A strip touch of a Pirrel Pro with the new firmware, for the recogniser.
-    void onPirrelProStripTouch(const DeviceReports::StripTouch &touch);
+    // The Tolvane strip's gesture recogniser (none before the strip is connected).
     TouchGestureRecognizer *touchGestureRecognizer() const;
     // The Tolvane keyboard's card strip widget; one that implements TolvaneStripTarget gets
     // the strip's gestures (the view makes the recogniser and the gesture table for it).
@@ -256,10 +256,11 @@ public:
 
     // ---- Modes ----
     int deviceMode() const;
+    // The view's device mode (1 GIF display, 2 screensaver, 3 key images); any mode but key
+    // images also holds key images back until the next key-image switch or full refresh.
     void setDeviceMode(int mode);
     bool modeCommandFlag() const;
     void setModeCommandFlag(bool send);
-    bool imagesMaySend() const;
     bool isKeyboardWebMode() const;
     void setKeyboardWebMode(bool on);
     bool screenSaverMode = false;
@@ -340,8 +341,6 @@ public:
     // came: what the keyboard means by them is not known.
     void setLayoutSignalBytes(int low, int middle, int high);
     std::array<int, 3> layoutSignalBytes() const;
-    // Which device reports go on to the keyboard's web page (none until it is set).
-    void setWebReportFilter(std::function<bool(const QByteArray &)> filter);
 
     // ---- Assembly ----
     // Builds the view's keys, family layout, page bar, help button and root layout; once.
@@ -359,7 +358,6 @@ public:
     // Only the labels of those sources (no null entries).
     QList<KXActionCanvasLabel *> screenWidgetKeyLabels() const;
     int displayDirection() const;
-    QColor knobBackdropColour() const;
     KXPages *pageBar() const;
     QPushButton *helpButton() const;
     QTimer *deviceCheckTimer() const;
@@ -401,6 +399,9 @@ public:
     void updateLabelShow();
     void updateTrevixConstraints() {}
     int osIndex() const;
+    // The canvas hands both in before initWidget; later OS choices come through
+    // onOSComboxIndexChanged.
+    void setOperatingSystemIndex(int index);
     void setKeyboardLayoutIndex(unsigned index);
     // The keyboard picture of a layout (0 default, 1 Japanese, 2 European) and OS (0 Windows).
     static QString keyboardPicturePath(unsigned layoutIndex, int osIndex);
@@ -442,7 +443,6 @@ public:
     void resetActionCanvasLabelClickState();
     // Tells the plug-ins that every key of the view that holds an action goes away.
     void willDisappear();
-    void setPagesVisible(bool visible);
     bool pagesVisible() const;
     // The areas the device modes switch between (display-mode models).
     void setModeAreas(QWidget *keyArea, QWidget *screensaverArea, QWidget *gifArea);
@@ -482,14 +482,13 @@ public:
     void setActionRingPanel(ActionRingPanel *panel);
     void setMainWindowAwayQuery(std::function<bool()> query);
     static constexpr const char *kActionRingAction = "com.quenby.trevix.actionRing";
-    QRecursiveMutex &pageLock();
-    QRecursiveMutex &folderLock();
 
     // ---- Device modes and transfer mode (_modes) ----
     // A mode the device reports (49 screensaver, 50 key images, 51 GIF): the view follows
     // without sending the mode back. Other codes change nothing.
     void changeMode(int code);
-    // Key images may go to the device now.
+    // Key images may go to the device now: key-image mode, switched to or refreshed since the
+    // last other mode. The one gate of what plug-ins change on keys of the gated models.
     bool canSendData() const;
     // An Obrech-family device in key-image mode.
     bool isKeldrunKeyMode() const;
@@ -606,8 +605,8 @@ public slots:
 
 public:
     // ---- Strip touches and full-screen clicks (_replies) ----
-    // Raw touches of the Tolvane strip and of a Pirrel Pro from firmware 16 ("TP" reports)
-    // go to the gesture recogniser set here.
+    // The Tolvane strip's touches, timed from the press, go to the view's gesture recogniser;
+    // an observer set here sees each of them first.
     void setStripTouchInputSink(std::function<void(const StripTouchInput &)> sink);
     quint16 lastStripTouchIdentifier() const;
 
@@ -648,9 +647,8 @@ signals:
     // follows its knob), and every controller the view opens (the canvas listens to it).
     void sigDeviceKeyEvent(const QPointer<DeviceController> &controller, const DeviceKeyEvent &event);
     void sigControllerAdded(const QPointer<DeviceController> &controller);
-    // What a gesture on the Pirrel Pro strip stands for (a swipe), decoded by the device's
-    // driver as one of its key reports, for the canvas to run.
-    void sigStripGestureEvent(const QPointer<DeviceController> &controller, const DeviceKeyEvent &event);
+    // The key list of setDeviceViewKeys changed (the canvas runs the device's events on it).
+    void sigDeviceViewKeysChanged();
     // Frames from the video decoders (direct connection: runs on the decoder's thread).
     void sigSendData2Dev_Vedio(const QImage &image, float x, float y, DeviceController *controller,
                                quint64 generation);
@@ -658,7 +656,6 @@ signals:
     // Forwarded by the canvas to the main window, which logs it and updates its title.
     void sigDeviceDisconnectNotification(const QPointer<DeviceController> &controller, const QString &text);
     void sigUpdateKeycapSkinWidget();
-    void sigDeviceToWebsocket(const QByteArray &report, const QPointer<KXDeviceDisplayWidget> &view);
     void sigClearClickStateOfAllKeys();
     void sigExitFullScreenImageMode();
     void sizeChanged(const QSize &size);
@@ -695,9 +692,8 @@ private:
     // _status
     void onNearLinkConnectStatus(DeviceController *controller, int status);
     // A keyboard's configuration report (Varnok, Tolvane; a Pirrel Pro from firmware 16 sends
-    // none), and a report its web page may ask for.
+    // none).
     void applyKeyboardConfiguration(const QJsonObject &status);
-    void onWebPageReport(const QByteArray &report);
     // _frames
     void onGrelpBackgroundFrame(const QImage &image, float x, float y, DeviceController *controller,
                                 quint64 generation);

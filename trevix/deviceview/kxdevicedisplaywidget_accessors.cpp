@@ -27,6 +27,7 @@ void KXDeviceDisplayWidget::setCurrentDeviceSerialNumber(const QString &serialNu
 void KXDeviceDisplayWidget::setDeviceViewKeys(const QList<DeviceViewKey *> &keys)
 {
     d->m_keys = keys;
+    emit sigDeviceViewKeysChanged();
 }
 
 QList<DeviceViewKey *> KXDeviceDisplayWidget::deviceViewKeys() const
@@ -108,6 +109,8 @@ int KXDeviceDisplayWidget::deviceMode() const
 void KXDeviceDisplayWidget::setDeviceMode(int mode)
 {
     d->m_deviceMode = mode;
+    if (mode != kDeviceModeKeyImages)
+        d->m_imagesMaySend = false;
 }
 
 bool KXDeviceDisplayWidget::modeCommandFlag() const
@@ -118,11 +121,6 @@ bool KXDeviceDisplayWidget::modeCommandFlag() const
 void KXDeviceDisplayWidget::setModeCommandFlag(bool send)
 {
     d->m_modeCommandFlag = send;
-}
-
-bool KXDeviceDisplayWidget::imagesMaySend() const
-{
-    return d->m_imagesMaySend;
 }
 
 bool KXDeviceDisplayWidget::isKeyboardWebMode() const
@@ -190,11 +188,6 @@ std::array<int, 3> KXDeviceDisplayWidget::layoutSignalBytes() const
     return d->m_layoutSignalBytes;
 }
 
-void KXDeviceDisplayWidget::setWebReportFilter(std::function<bool(const QByteArray &)> filter)
-{
-    d->m_webReportFilter = std::move(filter);
-}
-
 QList<KXActionCanvasLabel *> KXDeviceDisplayWidget::getActionCanvasLabelListRef() const
 {
     return d->m_labels;
@@ -203,11 +196,6 @@ QList<KXActionCanvasLabel *> KXDeviceDisplayWidget::getActionCanvasLabelListRef(
 int KXDeviceDisplayWidget::displayDirection() const
 {
     return d->m_displayDirection;
-}
-
-QColor KXDeviceDisplayWidget::knobBackdropColour() const
-{
-    return d->m_knobBackdropColour;
 }
 
 KXPages *KXDeviceDisplayWidget::pageBar() const
@@ -295,14 +283,14 @@ int KXDeviceDisplayWidget::osIndex() const
     return d->m_osIndex;
 }
 
+void KXDeviceDisplayWidget::setOperatingSystemIndex(int index)
+{
+    d->m_osIndex = index;
+}
+
 void KXDeviceDisplayWidget::setKeyboardLayoutIndex(unsigned index)
 {
     d->m_layoutIndex = index;
-}
-
-void KXDeviceDisplayWidget::setPagesVisible(bool visible)
-{
-    d->m_pagesVisible = visible;
 }
 
 bool KXDeviceDisplayWidget::pagesVisible() const
@@ -340,15 +328,6 @@ void KXDeviceDisplayWidget::setMainWindowAwayQuery(std::function<bool()> query)
     d->m_mainWindowAway = std::move(query);
 }
 
-QRecursiveMutex &KXDeviceDisplayWidget::pageLock()
-{
-    return d->m_pageLock;
-}
-
-QRecursiveMutex &KXDeviceDisplayWidget::folderLock()
-{
-    return d->m_folderLock;
-}
 
 bool KXDeviceDisplayWidget::canSendData() const
 {

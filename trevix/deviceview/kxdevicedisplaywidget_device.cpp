@@ -9,6 +9,7 @@
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/linklosslogger.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/modelfeatures.h"
 #include "edition/kxcoreconfiguration.h"
 #include "devicecontrol/devicecontroller.h"
@@ -65,6 +66,37 @@ QSharedPointer<DeviceController> KXDeviceDisplayWidget::createController()
     return controller;
 }
 
+QList<DeviceController *> KXDeviceDisplayWidget::deviceControllers() const
+{
+    QList<DeviceController *> controllers;
+    for (const QSharedPointer<DeviceController> &controller : d->m_controllers)
+        controllers.append(controller.data());
+    return controllers;
+}
+
+namespace {
+
+// The input modes stored for the device.
+DeviceInputModes storedInputModes(const QString &modelKey, const QString &serialNumber)
+{
+    DeviceInputModes modes;
+    modes.stripControlBar = Utilities::isTouchBarMode(modelKey, serialNumber);
+    modes.swipeTurnsPages = Utilities::getSlideSwitchMode(serialNumber) != 0;
+    return modes;
+}
+
+} // namespace
+
+void KXDeviceDisplayWidget::applyInputModes()
+{
+    const DeviceInputModes modes = storedInputModes(d->m_modelKey, d->m_serialNumber);
+    for (const QSharedPointer<DeviceController> &controller : std::as_const(d->m_controllers))
+        controller->setInputModes(modes);
+    // A controller shared from elsewhere is the view's current one too.
+    if (d->m_controller)
+        d->m_controller->setInputModes(modes);
+}
+
 QSharedPointer<DeviceController> KXDeviceDisplayWidget::currentControllerShared() const
 {
     for (const QSharedPointer<DeviceController> &controller : d->m_controllers) {
@@ -110,13 +142,13 @@ DeviceController *KXDeviceDisplayWidget::openDevice(int vendorId, int productId,
         return nullptr;
     }
     const bool screenOffTime = DeviceDatasheet::getOriginType(d->m_modelKey) != OriginVarnok;
-    controller->prepareOpen(!(vendorId == 0x5548 && productId == 0x6667),
+    const UsbInterface face = DeviceModelRecords::usbInterface(quint32(vendorId), quint32(productId));
+    controller->prepareOpen(!face.opensWithoutOpenFlag,
                             screenOffTime ? Utilities::getScreenOffTime(d->m_modelKey, d->m_serialNumber) : 0,
                             screenOffTime,
                             Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(), d->m_modelKey,
                                                            d->m_serialNumber));
-    const bool receiverMode = (vendorId == 0x6603 && productId == 0x1021) || (vendorId == 0x5548 && productId == 0x1037);
-    if (controller->open(vendorId, productId, serialNumber, usagePage, usage, reportId, receiverMode)) {
+    if (controller->open(vendorId, productId, serialNumber, usagePage, usage, reportId, face.opensAsReceiver)) {
         printLog(QtInfoMsg, QStringLiteral("openDevice Open USB device successfully."));
         if (DeviceViewServices::instance().afterDeviceOpened)
             DeviceViewServices::instance().afterDeviceOpened(controller);
@@ -159,6 +191,7 @@ void KXDeviceDisplayWidget::connectDeviceSignals(DeviceController *controller, b
     connect(controller, &C::keyEvent, this,
             [this, guarded](const DeviceKeyEvent &event) { emit sigDeviceKeyEvent(guarded, event); });
     controller->setKeyEventsEnabled(true);
+    controller->setInputModes(storedInputModes(d->m_modelKey, d->m_serialNumber));
     connectDeviceReplies(controller);
     emit sigControllerAdded(guarded);
     if (secondInterface) {

@@ -258,11 +258,9 @@ void KXDeviceDisplayWidget::onKeyboardToggleClicked()
                 d->m_layoutIndex = 0;
             else if (DeviceModelRecords::of(model).hasEuLayout())
                 d->m_layoutIndex = 2;
-            // The same picture the view's own OS choice shows: Windows for "Windows" (or,
-            // with neither text, OS index 0), Mac otherwise.
-            const QString os = setting->currentText();
-            const bool windows = os == QLatin1String("Windows") || (os != QLatin1String("Mac") && d->m_osIndex == 0);
-            d->m_keyboardPicture->setPixmap(QPixmap(keyboardPicturePath(d->m_layoutIndex, windows ? 0 : 1)));
+            // The picture the view's OS choice shows (Windows for index 0, Mac otherwise): the
+            // settings window's, handed in when the view was made and followed since.
+            d->m_keyboardPicture->setPixmap(QPixmap(keyboardPicturePath(d->m_layoutIndex, d->m_osIndex)));
         }
         mainWindow->setMinimumSize(1550, 800);
     }

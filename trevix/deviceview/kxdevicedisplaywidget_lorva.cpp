@@ -14,7 +14,7 @@
 #include "deviceview/lorvadialogs.h"
 #include "deviceview/lorvakeystylepanel.h"
 #include "kxlibrary/digitruns.h"
-#include "kxlibrary/screenfit.h"
+#include "os/screenfit.h"
 #include "sceneeditor/kxpages.h"
 
 #include <QAbstractButton>

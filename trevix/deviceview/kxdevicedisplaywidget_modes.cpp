@@ -140,12 +140,11 @@ void KXDeviceDisplayWidget::sendModeCommand(quint8 command)
 void KXDeviceDisplayWidget::enterPassiveMode(int deviceMode, quint8 command)
 {
     resetActionCanvasLabelClickState();
-    d->m_imagesMaySend = false;
+    setDeviceMode(deviceMode);
     emit sigStopAudioPlay();
     if (d->m_controller)
         d->m_controller->resetSendState();
     sendModeCommand(command);
-    d->m_deviceMode = deviceMode;
     const bool obrech = isObrech(d->m_modelKey);
     if (deviceMode == kScreensaverMode) {
         matchKeyAreaSize(d->m_screensaverArea, d->m_keyArea);
@@ -171,7 +170,7 @@ void KXDeviceDisplayWidget::enterKeyImageMode()
 {
     const bool announced = d->m_modeCommandFlag;
     sendModeCommand(kKeyImageCommand);
-    d->m_deviceMode = kDeviceModeKeyImages;
+    setDeviceMode(kDeviceModeKeyImages);
     d->m_imagesMaySend = true;
     if (d->m_screensaverArea)
         d->m_screensaverArea->hide();

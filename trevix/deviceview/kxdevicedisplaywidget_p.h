@@ -59,11 +59,9 @@ public:
     QPointer<QWidget> m_touchBarWidget;
     QPointer<KXActionTouchBarWidget> m_touchStrip;
     TouchStripSendThrottle *m_stripThrottle = nullptr;
-    std::shared_ptr<PirrelProStripGestures> m_stripGestures;
-    std::shared_ptr<PirrelProTouchReports> m_touchReports;
+    // The Tolvane strip's recogniser and gestures (a Pirrel Pro's strip gestures are its
+    // driver's).
     TouchGestureRecognizer *m_gestureRecognizer = nullptr;
-    // The Tolvane strip's gestures (the view of a Tolvane has no Pirrel strip, so the
-    // recogniser above serves it).
     std::shared_ptr<TolvaneStripGestures> m_tolvaneGestures;
     // A Tolvane connect acknowledgement is being answered (no connect packet back).
     bool m_answeringConnectAck = false;
@@ -91,7 +89,6 @@ public:
     int m_keycapStyle = 0;
     bool m_windowsLayout = false;
     std::array<int, 3> m_layoutSignalBytes{};
-    std::function<bool(const QByteArray &)> m_webReportFilter;
     // Assembly.
     QList<KXActionCanvasLabel *> m_labels;
     QList<std::function<QList<KXActionCanvasLabel *>()>> m_keyLabelSources;

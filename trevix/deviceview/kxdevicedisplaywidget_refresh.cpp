@@ -35,7 +35,7 @@ bool KXDeviceDisplayWidget::passModeGate(DeviceController *controller)
     }
     if (controller && d->m_deviceMode != kDeviceModeKeyImages) {
         controller->setDeviceMode(kKeyImageModeCommand);
-        d->m_deviceMode = kDeviceModeKeyImages;
+        setDeviceMode(kDeviceModeKeyImages);
     }
     d->m_imagesMaySend = true;
     return true;

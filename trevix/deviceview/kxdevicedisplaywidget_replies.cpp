@@ -7,7 +7,7 @@
 #include "devicemodels/devicemodelrecord.h"
 #include "edition/kxcoreconfiguration.h"
 #include "deviceview/deviceviewservices.h"
-#include "deviceview/striptouchreports.h"
+#include "devicemodels/drivers/striptouchreports.h"
 #include "deviceview/tolvanestripgestures.h"
 #include "keys/screendevicewidget.h"
 #include "model/profiledata.h"
@@ -20,19 +20,12 @@ void KXDeviceDisplayWidget::connectDeviceReplies(DeviceController *controller)
     using C = DeviceController;
     const QPointer<DeviceController> guarded(controller);
     connect(controller, &C::sigKeyboardConfiguration, this, &KXDeviceDisplayWidget::applyKeyboardConfiguration);
-    connect(controller, &C::sigWebPageReport, this, &KXDeviceDisplayWidget::onWebPageReport);
     connect(controller, &C::sigScreenClick, this, &KXDeviceDisplayWidget::onScreenClick);
     connect(controller, &C::sigScreenTouch, this, &KXDeviceDisplayWidget::onJorskTouch);
     connect(controller, &C::sigConnectAcknowledged, this, [this, guarded] { onConnectAcknowledged(guarded.data()); });
     connect(controller, &C::sigCalibrationProgress, this, &KXDeviceDisplayWidget::onCalibrationProgress);
-    // The Pirrel Pro's strip touches go to its gesture recogniser, the Tolvane's to its card
-    // strip.
-    connect(controller, &C::sigStripTouch, this, [this, guarded](const DeviceReports::StripTouch &touch) {
-        if (guarded && DeviceModelRecords::of(guarded->modelKey()).hasCardStrip())
-            onTolvaneStripTouch(touch);
-        else
-            onPirrelProStripTouch(touch);
-    });
+    // The Tolvane's strip touches go to its card strip.
+    connect(controller, &C::sigStripTouch, this, &KXDeviceDisplayWidget::onTolvaneStripTouch);
 }
 
 void KXDeviceDisplayWidget::onScreenClick(const QPoint &point, bool leftHanded)

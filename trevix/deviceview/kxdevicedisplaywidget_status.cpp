@@ -50,12 +50,6 @@ void KXDeviceDisplayWidget::onNearLinkConnectStatus(DeviceController *device, in
         refreshDisplay();
 }
 
-void KXDeviceDisplayWidget::onWebPageReport(const QByteArray &report)
-{
-    if (d->m_webReportFilter && d->m_webReportFilter(report))
-        emit sigDeviceToWebsocket(report, QPointer<KXDeviceDisplayWidget>(this));
-}
-
 void KXDeviceDisplayWidget::applyKeyboardConfiguration(const QJsonObject &status)
 {
     const QJsonObject led = status.value(QLatin1String("led_info")).toObject();

@@ -1,19 +1,18 @@
 // KXDeviceDisplayWidget: the Pirrel Pro touch strip: its creation, the throttled sending of its
-// picture, the strip mode and the clear packet, and its touch reports fed to the recogniser.
+// picture, the strip mode and the clear packet, what its driver recognised on it (as the canvas
+// hands it on), and the Tolvane strip's recogniser.
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget_p.h"
-#include "deviceview/striptouchreports.h"
+#include "devicemodels/drivers/striptouchreports.h"
 #include "deviceview/tolvanestriptarget.h"
 #include "deviceview/tolvanestripgestures.h"
 
+#include "actions/actionclock.h"
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
-#include "deviceview/pirrelprostripgestures.h"
-#include "deviceview/pirrelprotouchreports.h"
 #include "deviceview/touchstripsendthrottle.h"
-#include "devicemodels/devicedatasheet.h"
-#include "capture/touchgesturerecognizer.h"
+#include "devicemodels/drivers/touchgesturerecognizer.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -36,17 +35,17 @@ QBoxLayout *boxLayoutHolding(QLayout *layout, QWidget *widget)
     return nullptr;
 }
 
-void configureGestureRecognizer(TouchGestureRecognizer *recognizer, const QString &modelKey)
+void configureGestureRecognizer(TouchGestureRecognizer *recognizer)
 {
-    // A finger may wander 20 device pixels and still tap; a swipe travels at least 80, or 45
-    // on the narrower Pirrel Pro strip. The tolerance goes first: it must stay below the
-    // distance, and the recogniser starts at 45.
+    // A finger may wander 20 device pixels and still tap; a swipe travels at least 80 (the
+    // narrower Pirrel Pro strip's driver takes 45). The tolerance goes first: it must stay below
+    // the distance, and the recogniser starts at 45.
     constexpr double kTapTolerance = 20.0;
-    const double swipeDistance = DeviceDatasheet::getOriginType(modelKey) == OriginPirrelPro ? 45.0 : 80.0;
+    constexpr double kSwipeDistance = 80.0;
     if (!recognizer->setTapMoveTolerance(kTapTolerance))
         qWarning().noquote() << "Setting the Tolvane tap range failed";
-    if (!recognizer->setSwipeMinimumDistance(swipeDistance))
-        qWarning().noquote() << "Setting the touch screen swipe range failed:" << swipeDistance;
+    if (!recognizer->setSwipeMinimumDistance(kSwipeDistance))
+        qWarning().noquote() << "Setting the touch screen swipe range failed:" << kSwipeDistance;
 }
 
 } // namespace
@@ -89,26 +88,6 @@ KXActionTouchBarWidget *KXDeviceDisplayWidget::createPirrelProTouchStrip()
         connect(d->m_stripModeGroup, &QButtonGroup::idClicked, this,
                 [this](int id) { applyTouchStripSending(id != 0); });
     }
-    PirrelProStripGestures::Hooks hooks;
-    hooks.controlBarMode = [this] { return Utilities::isTouchBarMode(d->m_modelKey, d->m_serialNumber); };
-    hooks.knobTap = [this](QPoint point, bool hold) { sendPirrelProTouchTapEvent(point, hold); };
-    // A swipe stands for one of the family's key reports: the device's driver says what it
-    // means, and the canvas runs it as the device's own events.
-    hooks.keyEvent = [this](int code, int value) {
-        if (!d->m_controller)
-            return;
-        for (const DeviceKeyEvent &event : d->m_controller->decodeReport(code, value))
-            emit sigStripGestureEvent(d->m_controller, event);
-    };
-    d->m_touchReports = std::make_shared<PirrelProTouchReports>();
-    hooks.touchBaseLost = [reports = d->m_touchReports] { reports->invalidateTouchBase(); };
-    d->m_stripGestures = std::make_shared<PirrelProStripGestures>(hooks);
-    d->m_stripGestures->setStrip(strip);
-    d->m_gestureRecognizer = new TouchGestureRecognizer(this);
-    configureGestureRecognizer(d->m_gestureRecognizer, d->m_modelKey);
-    connect(d->m_gestureRecognizer, &TouchGestureRecognizer::gestureEventReady, this,
-            &KXDeviceDisplayWidget::routePirrelProStripGesture);
-
     const bool controlBar = Utilities::isTouchBarMode(d->m_modelKey, d->m_serialNumber);
     strip->setVisible(controlBar);
     applyTouchStripSending(controlBar);
@@ -190,6 +169,7 @@ void KXDeviceDisplayWidget::changePirrelProTouchbarMode(bool controlBar)
     if (!d->m_stripModeGroup)
         return;
     Utilities::setTouchBarMode(d->m_modelKey, d->m_serialNumber, controlBar);
+    applyInputModes();
     if (QAbstractButton *button = d->m_stripModeGroup->button(controlBar ? 1 : 0)) {
         button->setChecked(true);
         button->click();
@@ -198,37 +178,16 @@ void KXDeviceDisplayWidget::changePirrelProTouchbarMode(bool controlBar)
 
 void KXDeviceDisplayWidget::onTouchStripReport(const DeviceKeyEvent &event)
 {
-    if (event.stripStep == DeviceKeyEvent::StripMode) {
-        changePirrelProTouchbarMode(event.value != 0);
-        return;
-    }
-    KXActionTouchBarWidget *strip = touchStrip();
-    if (!strip)
+    if (!d->m_touchBarWidget)
         return;
     switch (event.stripStep) {
-    case DeviceKeyEvent::StripSlide: strip->setCoreX(event.value); break;
-    case DeviceKeyEvent::StripPress: strip->touchPressedItem(strip->getTouchbarLoactionFromX(event.value)); break;
-    case DeviceKeyEvent::StripHold: strip->performActionKeyDownItem(strip->getTouchbarLoactionFromX(event.value)); break;
-    case DeviceKeyEvent::StripLift: strip->performActionKeyUpItem(strip->getTouchbarLoactionFromX(event.value)); break;
-    case DeviceKeyEvent::StripMode: break;
+    case DeviceKeyEvent::StripMode: changePirrelProTouchbarMode(event.value != 0); return;
+    // A tap of the knob below the strip (knob mode): the strip shows no item then.
+    case DeviceKeyEvent::StripKnobTap: sendPirrelProTouchTapEvent(event.point, event.value != 0); return;
+    default: break;
     }
-}
-
-void KXDeviceDisplayWidget::routePirrelProStripGesture(const TouchGestureEvent &event)
-{
-    if (d->m_stripGestures)
-        d->m_stripGestures->route(event);
-}
-
-void KXDeviceDisplayWidget::onPirrelProStripTouch(const DeviceReports::StripTouch &touch)
-{
-    if (!d->m_touchReports || !d->m_gestureRecognizer)
-        return;
-    const std::optional<TouchGestureRecognizer::InputEvent> input = d->m_touchReports->toInput(touch);
-    if (!input)
-        return;
-    emit sigPrintLog(QStringLiteral("x %1, y %2").arg(int(input->position.x())).arg(int(input->position.y())));
-    d->m_gestureRecognizer->processInputEvent(*input);
+    if (KXActionTouchBarWidget *strip = touchStrip())
+        strip->onDeviceTouch(event);
 }
 
 KXActionTouchBarWidget *KXDeviceDisplayWidget::touchStrip() const
@@ -269,13 +228,17 @@ void KXDeviceDisplayWidget::connectTolvaneStripGestures(TolvaneStripTarget *targ
     };
     d->m_tolvaneGestures = std::make_shared<TolvaneStripGestures>(hooks);
     if (!d->m_gestureRecognizer) {
-        d->m_gestureRecognizer = new TouchGestureRecognizer(this);
+        // On the keys' clock, which tests move themselves.
+        TouchGestureRecognizer::Clock clock;
+        clock.now = [] { return ActionClock::now(); };
+        clock.after = [this](int ms, std::function<void()> step) { ActionClock::after(this, ms, std::move(step)); };
+        d->m_gestureRecognizer = new TouchGestureRecognizer(std::move(clock), this);
         connect(d->m_gestureRecognizer, &TouchGestureRecognizer::gestureEventReady, this,
                 [this](const TouchGestureEvent &event) {
                     if (d->m_tolvaneGestures)
                         d->m_tolvaneGestures->route(event);
                 });
-        configureGestureRecognizer(d->m_gestureRecognizer, d->m_modelKey);
+        configureGestureRecognizer(d->m_gestureRecognizer);
     }
 }
 

@@ -11,7 +11,6 @@ class KXKnobBackground : public QWidget
 
 public:
     explicit KXKnobBackground(const QColor &colour, QWidget *parent = nullptr);
-    QColor knobColour() const { return m_colour; }
     // The inner disc's rectangle for a widget of this size.
     static QRect innerDiscRect(const QSize &size);
 

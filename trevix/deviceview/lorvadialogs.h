@@ -27,7 +27,6 @@ public:
     // The settings key of the answer for a model; empty for models without one.
     static QString dontAskAgainKey(const QString &modelKey);
     QCheckBox *dontAskAgainBox() const { return m_dontAskAgain; }
-    QPushButton *confirmButton() const { return m_confirm; }
     QPushButton *cancelButton() const { return m_cancel; }
 
 private:

@@ -134,7 +134,10 @@ void PirrelViewFamily::build()
     slideGroup->addButton(d->m_pagesRadio, 1);
     slideGroup->addButton(d->m_scenesRadio, 0);
     QObject::connect(slideGroup, &QButtonGroup::idClicked, q,
-            [this](int id) { Utilities::setSlideSwitchMode(id, d->m_serialNumber); });
+            [this](int id) {
+                Utilities::setSlideSwitchMode(id, d->m_serialNumber);
+                q->applyInputModes();
+            });
     (Utilities::getSlideSwitchMode(d->m_serialNumber) == 0 ? d->m_scenesRadio : d->m_pagesRadio)->setChecked(true);
 
     if (pro) {
@@ -164,6 +167,7 @@ void PirrelViewFamily::build()
         d->m_stripModeGroup->addButton(d->m_controlBarRadio, 1);
         QObject::connect(d->m_stripModeGroup, &QButtonGroup::idClicked, q, [this](int id) {
             Utilities::setTouchBarMode(d->m_modelKey, d->m_serialNumber, id != 0);
+            q->applyInputModes();
             applyStripMode(id != 0);
         });
         const bool controlBar = Utilities::isTouchBarMode(d->m_modelKey, d->m_serialNumber);

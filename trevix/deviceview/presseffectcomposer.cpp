@@ -40,12 +40,6 @@ bool PressEffectComposer::isActive(int position) const
     return position >= 0 && position < kPositions && m_active[position];
 }
 
-int PressEffectComposer::holdCount(int position) const
-{
-    QMutexLocker lock(&m_lock);
-    return position >= 0 && position < kPositions ? m_holdCount[position] : 0;
-}
-
 int PressEffectComposer::wholeScreenKey() const
 {
     QMutexLocker lock(&m_lock);

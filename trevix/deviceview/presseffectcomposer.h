@@ -36,9 +36,7 @@ public:
     QImage compose(QImage frame);
 
     void setHoldLimit(int frames) { m_holdLimit = frames; }
-    int holdLimit() const { return m_holdLimit; }
     bool isActive(int position) const;
-    int holdCount(int position) const;
     int wholeScreenKey() const;
     // Frames composed so far (diagnostics, tests).
     quint64 composedFrames() const { return m_composedFrames.load(); }

@@ -53,11 +53,14 @@ std::optional<KXSimulatedDeviceModel> SimulatedDeviceStartup::descriptionForMode
     description.serialNumber = QStringLiteral("SIM-") + QString(modelKey).remove(unsafe).toUpper()
         + QStringLiteral("-%1").arg(qMax(ordinal, 1), 4, 10, QLatin1Char('0'));
     description.productString = modelKey + QStringLiteral(" (simulated)");
-    // The card screens report touches their own way; the strips (Pirrel Pro, Tolvane) as "TP",
-    // which a Pirrel Pro sends from firmware 16 on (before, its strip sent key codes).
+    // The card screens report touches their own way, and the screens that acknowledge a
+    // touch on a full-screen picture theirs; the strips (Pirrel Pro, Tolvane) as "TP", which a
+    // Pirrel Pro sends from firmware 16 on (before, its strip sent key codes).
     const DeviceOriginType family = DeviceDatasheet::getOriginType(modelKey);
     if (family == OriginJorsk)
         description.touchReports = KXSimulatedDeviceModel::TouchReports::Screen;
+    else if (DeviceModelRecords::of(modelKey).isListed(ModelList::FullScreenClickScreens))
+        description.touchReports = KXSimulatedDeviceModel::TouchReports::ScreenClick;
     if (family == OriginPirrelPro)
         description.firmwareVersion = QStringLiteral("V3.0.1.16");
     description.answersDialStatus = DeviceModelRecords::of(modelKey).isDialPad();

@@ -1,6 +1,6 @@
 #include "deviceview/tolvanestripgestures.h"
 
-#include "deviceview/stripgesturesteps.h"
+#include "devicemodels/drivers/stripgesturesteps.h"
 
 #include <QtDebug>
 

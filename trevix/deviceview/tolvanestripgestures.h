@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/touchgesturerecognizer.h"
+#include "devicemodels/drivers/touchgesturerecognizer.h"
 
 #include <QPoint>
 

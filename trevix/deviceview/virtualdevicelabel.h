@@ -34,7 +34,6 @@ public:
     void setLocation(int location) { m_location = location; }
     int getLocation() const { return m_location; }
     int getLabelBorderWidth() const { return m_borderWidth; }
-    int getLabelSize() const { return m_size; }
     int getCompleteLabelSize() const { return m_size + 2 * m_borderWidth; }
     // Byte n (0 top left, 1 top right, 2 bottom right, 3 bottom left) is 0xFF where a fillet
     // is drawn.

@@ -19,7 +19,6 @@ public:
     bool isSupported(const QString &productName) const;
 
     const QMultiMap<int, int> &deviceSupportedMap() const { return m_supportedMap; }
-    const QSet<QString> &productNames() const { return m_productNames; }
 
 protected:
     void addDevice(int vendorId, int productId) { m_supportedMap.insert(vendorId, productId); }

@@ -34,7 +34,6 @@ public:
     void closeLocalServer();
 
     void setSingleInstanceTimings(const KXSingleInstanceTimings &timings) { m_timings = timings; }
-    KXSingleInstanceTimings singleInstanceTimings() const { return m_timings; }
     void setUserActivityClock(KXActivityThrottle::Clock clock);
 
     bool notify(QObject *receiver, QEvent *event) override;

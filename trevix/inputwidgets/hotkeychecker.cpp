@@ -1,7 +1,8 @@
 #include "inputwidgets/hotkeychecker.h"
 
 #include "common/utilities.h"
-#include "inputwidgets/inspectedkey.h"
+#include "inputwidgets/inspectedkeysource.h"
+#include "keys/kxactioncanvaslabel.h"
 #include "inputwidgets/uitext.h"
 #include "keys/routinehotkeygate.h"
 #include "model/actiondata.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QPointer>
 #include <QSignalBlocker>
 #include <QThread>
 
@@ -43,13 +43,13 @@ QString settingsKey(const QString &actionId)
 
 struct HotKeyChecker::PImpl
 {
-    QPointer<QObject> inspector;
+    const InspectedKeySource *inspector = nullptr;
     QCheckBox *checkBox = nullptr;
     QLabel *tips = nullptr;
     QString actionId;
 };
 
-HotKeyChecker::HotKeyChecker(QObject *inspector, QWidget *parent)
+HotKeyChecker::HotKeyChecker(const InspectedKeySource *inspector, QWidget *parent)
     : QWidget(parent)
     , d(std::make_unique<PImpl>())
 {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class InspectedKeySource;
 class KXActionCanvasLabel;
 class QCheckBox;
 
@@ -21,7 +22,7 @@ class HotKeyChecker : public QWidget
     Q_OBJECT
 
 public:
-    HotKeyChecker(QObject *inspector, QWidget *parent = nullptr);
+    HotKeyChecker(const InspectedKeySource *inspector, QWidget *parent = nullptr);
     ~HotKeyChecker() override;
 
     void setVisible(bool visible) override;

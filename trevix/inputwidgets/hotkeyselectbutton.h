@@ -23,10 +23,8 @@ public:
 
     // Whether the menu offers "Fn"; takes effect at the next opening.
     void setShowFunctionKeys(bool show) { m_showFunctionKeys = show; }
-    bool showFunctionKeys() const { return m_showFunctionKeys; }
 
     QMenu *menu() const { return m_menu; }
-    QMap<QString, bool> modifierMap() const { return m_modifiers; }
 
     // Rebuilds the menu (all boxes unticked), runs it at the button's top-right corner and
     // hands the pick on.

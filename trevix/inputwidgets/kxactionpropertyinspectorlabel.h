@@ -47,7 +47,6 @@ public:
     void setPixmap(const QPixmap &pixmap);
     void setMultiActionItemPixmap(const QPixmap &pixmap) { setPixmap(pixmap); }
     void setThisLabelSize(const QString &controller);
-    QPushButton *menuButtonWidget() const { return menuButton; }
 
     void onUpdatePropertyInspectorPixmap(KXActionCanvasLabel *key, const QPixmap &pixmap);
     void onUpdatePropertyInspectorStep(int step);
@@ -87,7 +86,6 @@ public:
 
     // Read-outs for tests.
     QNetworkAccessManager *webIconNetworkManager() const { return webIconManager; }
-    douBaoAIFeaturePage *aiFeaturePage() const { return aiPage; }
 
 public slots:
     void tryToGetWebUrlIcon(const QString &webUrl, QString prePrefix, bool addIco);

@@ -21,7 +21,6 @@ public:
     // Replaces the map and sets each row's box from it (unticked when its name is missing);
     // each box that changes reports once.
     void updatemap(const QMap<QString, bool> &map);
-    QMap<QString, bool> modifierMap() const { return m_map; }
     // What the closed combo shows: the ticked names, or the prompt when none is ticked.
     QString summaryText() const;
     QListWidget *listWidget() const { return m_list; }

@@ -1,11 +1,12 @@
 #include "inputwidgets/kxpagegotoactionselectbutton.h"
 
-#include "inputwidgets/inspectedkey.h"
+#include "inputwidgets/inspectedkeysource.h"
+#include "keys/kxactioncanvaslabel.h"
 #include "scenes/kxprofilemanager.h"
 
 #include <QJsonArray>
 
-KXPageGotoActionSelectButton::KXPageGotoActionSelectButton(QObject *inspector, QWidget *parent)
+KXPageGotoActionSelectButton::KXPageGotoActionSelectButton(const InspectedKeySource *inspector, QWidget *parent)
     : KXBaseSelectButton(parent)
     , m_inspector(inspector)
 {

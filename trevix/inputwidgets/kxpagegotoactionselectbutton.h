@@ -2,6 +2,7 @@
 
 #include "inputwidgets/kxbaseselectbutton.h"
 
+class InspectedKeySource;
 
 // The target page of a page-goto key: "1" up to the page count of the selected device's main
 // scene, kept in step with the scene each time the button paints.
@@ -10,7 +11,7 @@ class KXPageGotoActionSelectButton : public KXBaseSelectButton
     Q_OBJECT
 
 public:
-    KXPageGotoActionSelectButton(QObject *inspector, QWidget *parent = nullptr);
+    KXPageGotoActionSelectButton(const InspectedKeySource *inspector, QWidget *parent = nullptr);
 
     // Rebuilds the items when the page count changed, selecting the page the edited action
     // stores under "PageIndex" (page 1 when it is missing, below 2 or past the end).
@@ -20,5 +21,5 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QObject *m_inspector = nullptr;
+    const InspectedKeySource *m_inspector = nullptr;
 };

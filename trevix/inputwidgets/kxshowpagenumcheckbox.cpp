@@ -3,7 +3,8 @@
 
 #include "common/utilities.h"
 #include "deviceview/kxdevicedisplaywidget.h"
-#include "inputwidgets/inspectedkey.h"
+#include "inputwidgets/inspectedkeysource.h"
+#include "keys/kxactioncanvaslabel.h"
 #include "keys/pagenumbersetting.h"
 #include "devicecontrol/devicecontroller.h"
 
@@ -15,7 +16,7 @@ QString currentDeviceKey() { return PageNumberSetting::currentDeviceKey(); }
 
 } // namespace
 
-KXShowPageNumCheckBox::KXShowPageNumCheckBox(QObject *inspector, QWidget *parent)
+KXShowPageNumCheckBox::KXShowPageNumCheckBox(const InspectedKeySource *inspector, QWidget *parent)
     : QCheckBox(parent)
     , m_inspector(inspector)
 {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 
+class InspectedKeySource;
 
 // Page numbers on the page-goto keys of the selected device, on or off. The state is kept
 // per device under "ShowPageNum/<model key><serial number>" (0 or 2; on when missing); the
@@ -11,7 +12,7 @@ class KXShowPageNumCheckBox : public QCheckBox
     Q_OBJECT
 
 public:
-    KXShowPageNumCheckBox(QObject *inspector, QWidget *parent = nullptr);
+    KXShowPageNumCheckBox(const InspectedKeySource *inspector, QWidget *parent = nullptr);
 
     // The value of the device selected in the user interface.
     static bool GetPersistedCheckState();
@@ -28,5 +29,5 @@ private:
     // page-goto keys; persists the state only when that view was found.
     void onToggled(bool checked);
 
-    QObject *m_inspector = nullptr;
+    const InspectedKeySource *m_inspector = nullptr;
 };

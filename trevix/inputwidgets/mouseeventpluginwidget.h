@@ -76,7 +76,6 @@ public:
     CustomSelectButton *knobEventPicker() const { return m_knobEventPicker; }
     CustomSelectButton *knobButtonPicker() const { return m_knobButtonPicker; }
     QLineEdit *xField() const { return m_x; }
-    QLineEdit *yField() const { return m_y; }
     QLineEdit *xDestField() const { return m_xDest; }
     QLineEdit *yDestField() const { return m_yDest; }
     QLineEdit *wheelField() const { return m_wheel; }

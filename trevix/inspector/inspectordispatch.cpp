@@ -124,40 +124,6 @@ Choice forKey(const QString &actionUUID, const QString &controller) { return cho
 
 Choice forSubAction(const QString &actionUUID) { return choose(actionUUID, true, QString()); }
 
-QString paneName(Pane pane)
-{
-    static const QHash<Pane, QString> names = {
-        {Pane::None, QStringLiteral("none")},
-        {Pane::PluginPage, QStringLiteral("pluginPage")},
-        {Pane::ReturnFolderTip, QStringLiteral("returnFolderTip")},
-        {Pane::Folder, QStringLiteral("folder")},
-        {Pane::Scene, QStringLiteral("scene")},
-        {Pane::Page, QStringLiteral("page")},
-        {Pane::PageTip, QStringLiteral("pageTip")},
-        {Pane::Microphone, QStringLiteral("microphone")},
-        {Pane::Brightness, QStringLiteral("brightness")},
-        {Pane::KnobBrightnessTip, QStringLiteral("knobBrightnessTip")},
-        {Pane::Website, QStringLiteral("website")},
-        {Pane::HotkeySwitch, QStringLiteral("hotkeySwitch")},
-        {Pane::Hotkey, QStringLiteral("hotkey")},
-        {Pane::Open, QStringLiteral("open")},
-        {Pane::AppList, QStringLiteral("appList")},
-        {Pane::Close, QStringLiteral("close")},
-        {Pane::Text, QStringLiteral("text")},
-        {Pane::Password, QStringLiteral("password")},
-        {Pane::Mouse, QStringLiteral("mouse")},
-        {Pane::Sound, QStringLiteral("sound")},
-        {Pane::TouchbarShortcut, QStringLiteral("touchbarShortcut")},
-        {Pane::MultiAction, QStringLiteral("multiAction")},
-        {Pane::DelayStep, QStringLiteral("delayStep")},
-        {Pane::Obs, QStringLiteral("obs")},
-        {Pane::YouTube, QStringLiteral("youTube")},
-        {Pane::Network, QStringLiteral("network")},
-        {Pane::ActionRing, QStringLiteral("actionRing")},
-    };
-    return names.value(pane);
-}
-
 QStringList builtInActionIds()
 {
     QStringList ids;

@@ -56,8 +56,6 @@ Choice forKey(const QString &actionUUID, const QString &controller);
 // For a sub-action selected in the multi-action editor.
 Choice forSubAction(const QString &actionUUID);
 
-// A stable name of each pane (tests, logs, benchmark).
-QString paneName(Pane pane);
 // Every built-in action type id the table names, with its prefix.
 QStringList builtInActionIds();
 

@@ -213,7 +213,6 @@ void KXPropertyInspectorWidget::applyStyleVariant(const QString &resource)
 {
     for (const StyleVariant *variant : {&kDefaultStyle, &kGravosStyle, &kOndavisStyle, &kVarnokStyle}) {
         if (variant->resource == resource) {
-            d->m_style = resource;
             // Setting a sheet again re-polishes every child of the panel, unchanged or not.
             const QString sheet = styleSheetOf(*variant);
             if (styleSheet() != sheet)

@@ -78,7 +78,6 @@ public:
     // "boardAnimation", "greyActionTips", "selectActionTips", "addActionTips" or "actionProperties".
     QString shownPane() const;
     int tipsShown() const;
-    QString deviceStyle() const;
     // The pane column's widget of a pane (null for panes without one).
     QWidget *paneWidget(InspectorDispatch::Pane pane) const;
     QList<InspectorDispatch::Pane> visiblePanes() const;
@@ -90,7 +89,6 @@ public:
     QRadioButton *stateRadio(int state) const;
     QWidget *stateRadioPair() const;
     QWidget *missingPluginWidget() const;
-    QLabel *missingPluginMessage() const;
     QPushButton *viewNowButton() const;
     QLabel *actionTipLabel() const;
     QString tutorialUrl() const;
@@ -108,22 +106,14 @@ public:
     QLabel *touchbarNoteLabel() const;
     KXObsPaneHost *obsPane() const;
     KXYouTubePaneHost *youTubePane() const;
-    QWidget *pluginPageContainer() const;
     QtCefViewWidget *pluginPage() const;
 
     // ---- Hotkey panes: the rows of the hotkey pane (turns and press) and of the hotkey switch.
     enum HotkeyRow { CounterClockwiseRow, ClockwiseRow, PressRow, SwitchRow1, SwitchRow2, HotkeyRowCount };
     ListenHotKeyInputButton *hotkeyCaptureButton(int row) const;
     HotkeySelectButton *hotkeyMenuButton(int row) const;
-    QLineEdit *hotkeyRemarkEdit(int row) const;
-    QLabel *hotkeyRowLabel(int row) const;
-    QLabel *hotkeyKnobGroupTip() const;
-    QWidget *hotkeyTriggerBlock() const;
-    QButtonGroup *hotkeyTriggerGroup() const;
     QRadioButton *hotkeyTriggerButton(int mode) const;
-    QLabel *executionTimesLabel() const;
     QSpinBox *executionTimesSpinBox() const;
-    QLabel *accessibilityTipLabel() const;
 
     // ---- Multi-action and delay step panes
     CustomSelectButton *loopSelect() const;
@@ -136,8 +126,6 @@ public:
     QWidget *summaryBlock() const;
     QLabel *actionCountLabel() const;
     QPushButton *dirButton() const;
-    QLabel *triggerTipLabel() const;
-    QLabel *knobGroupTipLabel() const;
     QLineEdit *delayEdit() const;
 
     // ---- Scene pane
@@ -162,7 +150,6 @@ public:
 
     // ---- Multi-action editor
     bool isMultiActionEditorOpen() const;
-    int selectedSubActionIndex() const;
     bool isMultiActionDelaysConfigShown() const;
     KXMultiActionDelaysConfigWidget *multiActionDelaysPanel() const;
     int multiActionCurrentItem() const;

@@ -14,7 +14,6 @@ void KXPropertyInspectorWidget::setKXDeviceProfileManageWidget(KXDeviceProfileMa
 KXDeviceProfileManageWidget *KXPropertyInspectorWidget::sceneBar() const { return d->m_sceneBar; }
 KXActionPropertyInspectorLabel *KXPropertyInspectorWidget::getActionPropertyInspectorLabel() const { ensureBody(); return d->m_iconLabel; }
 int KXPropertyInspectorWidget::tipsShown() const { return d->m_tipsShown; }
-QString KXPropertyInspectorWidget::deviceStyle() const { return d->m_style; }
 QWidget *KXPropertyInspectorWidget::paneWidget(InspectorDispatch::Pane pane) const
 {
     ensureBody();
@@ -33,7 +32,6 @@ QPushButton *KXPropertyInspectorWidget::deleteButton() const { ensureBody(); ret
 QRadioButton *KXPropertyInspectorWidget::stateRadio(int state) const { ensureBody(); return state == 0 ? d->m_stateRadio0 : d->m_stateRadio1; }
 QWidget *KXPropertyInspectorWidget::stateRadioPair() const { ensureBody(); return d->m_stateRadios; }
 QWidget *KXPropertyInspectorWidget::missingPluginWidget() const { ensureBody(); return d->m_missingPluginWidget; }
-QLabel *KXPropertyInspectorWidget::missingPluginMessage() const { ensureBody(); return d->m_missingPluginMessage; }
 QPushButton *KXPropertyInspectorWidget::viewNowButton() const { ensureBody(); return d->m_viewNowButton; }
 QLabel *KXPropertyInspectorWidget::actionTipLabel() const { ensureBody(); return d->m_actionTipLabel; }
 QString KXPropertyInspectorWidget::tutorialUrl() const { return d->m_tutorialUrl; }
@@ -48,17 +46,9 @@ QLabel *KXPropertyInspectorWidget::touchbarShortcutLabel() const { ensureBody();
 QLabel *KXPropertyInspectorWidget::touchbarNoteLabel() const { ensureBody(); ensureBuilt(PaneGroup::TouchbarShortcut); return d->m_touchbarPane->noteLabel(); }
 KXObsPaneHost *KXPropertyInspectorWidget::obsPane() const { return d->m_streamingPanes->obs(); }
 KXYouTubePaneHost *KXPropertyInspectorWidget::youTubePane() const { return d->m_streamingPanes->youTube(); }
-QWidget *KXPropertyInspectorWidget::pluginPageContainer() const { ensureBody(); return d->m_pageContainer; }
 ListenHotKeyInputButton *KXPropertyInspectorWidget::hotkeyCaptureButton(int row) const { ensureBody(); ensureBuilt(PaneGroup::Hotkeys); return d->m_hotkeyRows[row].capture; }
 HotkeySelectButton *KXPropertyInspectorWidget::hotkeyMenuButton(int row) const { ensureBody(); ensureBuilt(PaneGroup::Hotkeys); return d->m_hotkeyRows[row].menu; }
-QLineEdit *KXPropertyInspectorWidget::hotkeyRemarkEdit(int row) const { ensureBody(); ensureBuilt(PaneGroup::Hotkeys); return d->m_hotkeyRows[row].remark; }
-QLabel *KXPropertyInspectorWidget::hotkeyRowLabel(int row) const { ensureBody(); ensureBuilt(PaneGroup::Hotkeys); return d->m_hotkeyRows[row].label; }
-QLabel *KXPropertyInspectorWidget::hotkeyKnobGroupTip() const { ensureBody(); ensureBuilt(PaneGroup::Hotkeys); return d->m_hotkeyKnobGroupTip; }
-QWidget *KXPropertyInspectorWidget::hotkeyTriggerBlock() const { ensureBody(); ensureBuilt(PaneGroup::Hotkeys); return d->m_hotkeyTriggerBlock; }
-QButtonGroup *KXPropertyInspectorWidget::hotkeyTriggerGroup() const { ensureBody(); ensureBuilt(PaneGroup::Hotkeys); return d->m_hotkeyTriggerGroup; }
-QLabel *KXPropertyInspectorWidget::executionTimesLabel() const { ensureBody(); ensureBuilt(PaneGroup::Hotkeys); return d->m_executionTimesLabel; }
 QSpinBox *KXPropertyInspectorWidget::executionTimesSpinBox() const { ensureBody(); ensureBuilt(PaneGroup::Hotkeys); return d->m_executionTimesSpinBox; }
-QLabel *KXPropertyInspectorWidget::accessibilityTipLabel() const { ensureBody(); ensureBuilt(PaneGroup::Hotkeys); return d->m_accessibilityTip; }
 CustomSelectButton *KXPropertyInspectorWidget::loopSelect() const { ensureBody(); ensureBuilt(PaneGroup::MultiAction); return d->m_loopSelect; }
 QWidget *KXPropertyInspectorWidget::loopBlock() const { ensureBody(); ensureBuilt(PaneGroup::MultiAction); return d->m_loopBlock; }
 QWidget *KXPropertyInspectorWidget::cycleRows() const { ensureBody(); ensureBuilt(PaneGroup::MultiAction); return d->m_cycleRows; }
@@ -69,8 +59,6 @@ QLabel *KXPropertyInspectorWidget::currentStepLabel() const { ensureBody(); ensu
 QWidget *KXPropertyInspectorWidget::summaryBlock() const { ensureBody(); ensureBuilt(PaneGroup::MultiAction); return d->m_summaryBlock; }
 QLabel *KXPropertyInspectorWidget::actionCountLabel() const { ensureBody(); ensureBuilt(PaneGroup::MultiAction); return d->m_actionCountLabel; }
 QPushButton *KXPropertyInspectorWidget::dirButton() const { ensureBody(); ensureBuilt(PaneGroup::MultiAction); return d->m_dirButton; }
-QLabel *KXPropertyInspectorWidget::triggerTipLabel() const { ensureBody(); ensureBuilt(PaneGroup::MultiAction); return d->m_triggerTip; }
-QLabel *KXPropertyInspectorWidget::knobGroupTipLabel() const { ensureBody(); return d->m_knobGroupTip; }
 QLineEdit *KXPropertyInspectorWidget::delayEdit() const { ensureBody(); ensureBuilt(PaneGroup::MultiAction); return d->m_delayEdit; }
 void KXPropertyInspectorWidget::setConnectedDevicesSource(ConnectedDevices source) { d->m_connectedDevices = std::move(source); }
 KXBaseSelectButton *KXPropertyInspectorWidget::sceneDeviceChooser() const { ensureBody(); ensureBuilt(PaneGroup::Scene); return d->m_sceneDeviceChooser; }
@@ -85,7 +73,6 @@ KXBaseSelectButton *KXPropertyInspectorWidget::brightnessChooser() const { ensur
 QWidget *KXPropertyInspectorWidget::microphoneRotateRow() const { ensureBody(); ensureBuilt(PaneGroup::Navigation); return d->m_micRotateRow; }
 int KXPropertyInspectorWidget::activeHotkeyCaptureRow() const { return d->m_activeCaptureRow; }
 bool KXPropertyInspectorWidget::isMultiActionEditorOpen() const { return d->m_editorOpen; }
-int KXPropertyInspectorWidget::selectedSubActionIndex() const { return d->m_selectedSubAction; }
 bool KXPropertyInspectorWidget::isMultiActionDelaysConfigShown() const { return d->m_delaysShown; }
 KXMultiActionDelaysConfigWidget *KXPropertyInspectorWidget::multiActionDelaysPanel() const { ensureBody(); ensureBuilt(PaneGroup::MultiAction); return d->m_delaysPanel; }
 int KXPropertyInspectorWidget::multiActionCurrentItem() const { return d->m_selectedSubAction; }

@@ -39,7 +39,6 @@ public:
     QPointer<QtCefViewWidget> m_page;
     QString m_registrationId;
     QPointer<KXActionCanvasLabel> m_registeredKey;
-    QString m_style;
     int m_tipsShown = 0;
     bool m_filling = false;
     // The pane groups built so far, one bit per KXPropertyInspectorWidget::PaneGroup.

@@ -9,6 +9,7 @@
 #include "inputwidgets/audioplaytypeselectbutton.h"
 #include "inputwidgets/kxbaseselectbutton.h"
 #include "capture/mediaplayer.h"
+#include "capture/soundfileprobe.h"
 #include "inputwidgets/kxdroptextedit.h"
 #include "inspector/panerows.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -131,7 +132,8 @@ void KXPropertyInspectorWidget::onSoundPathEntered()
 }
 
 // The path as entered, without line breaks or surrounding blanks. A path that names no file
-// the player plays is refused with a message, and the field shows the stored path again.
+// the player plays (by its name, and by its content: a decodable audio stream) is refused
+// with a message, and the field shows the stored path again.
 void KXPropertyInspectorWidget::takeSoundPath(KXActionCanvasLabel *key)
 {
     KXDropTextEdit *field = d->m_actionPanes.soundPath;
@@ -150,7 +152,9 @@ void KXPropertyInspectorWidget::takeSoundPath(KXActionCanvasLabel *key)
     if (path == stored)
         return;
     const QFileInfo file(path);
-    if (!path.isEmpty() && !(file.isFile() && file.isReadable() && MediaPlayer::isPlayableFile(path))) {
+    if (!path.isEmpty()
+        && !(file.isFile() && file.isReadable() && MediaPlayer::isPlayableFile(path)
+             && SoundFileProbe::hasDecodableAudio(path))) {
         show(stored);
         const QString why = !file.exists()
             ? LanguageUtilities::text("SoundFileMissing", "There is no file at this path:\n%1").arg(path)
@@ -180,12 +184,18 @@ void KXPropertyInspectorWidget::selectAudioFile()
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (path.isEmpty() || !key)
         return;
-    stopTargetSound(key);
-    const FileInformation information = key->getFileInformation(path);
-    key->setFileInformation(information);
-    Utilities::saveSelectAudioFilePath(information.folder);
-    d->m_titleEdit->setPlainText(information.baseName);
+    // A chosen file is checked as an entered path is: the title follows only a file taken.
+    const QString stored = key->getSettings(-2).value(QStringLiteral("path")).toString();
     d->m_actionPanes.soundPath->setPlainText(path);
+    if (path.trimmed() == stored) {
+        // The file taken before: choosing it again names the key after it again.
+        stopTargetSound(key);
+        const FileInformation information = key->getFileInformation(stored);
+        key->setFileInformation(information);
+        Utilities::saveSelectAudioFilePath(information.folder);
+        d->m_titleEdit->setPlainText(information.baseName);
+        return;
+    }
     takeSoundPath(key);
 }
 

@@ -123,8 +123,6 @@ MacroRecorder::~MacroRecorder()
 
 void MacroRecorder::setDefaultTimings(const MacroRecorderTimings &timings) { processTimings() = timings; }
 
-MacroRecorderTimings MacroRecorder::defaultTimings() { return processTimings(); }
-
 void MacroRecorder::setTimings(const MacroRecorderTimings &timings)
 {
     m_timings = timings;
@@ -296,13 +294,11 @@ void MacroRecorder::connectSignals()
     connect(m_bindButton, &QPushButton::clicked, this, &MacroRecorder::bindMacroToKey);
     connect(m_clearAllButton, &QPushButton::clicked, this, &MacroRecorder::clearAllMacros);
     if (m_device)
-        connect(m_device.data(), &DeviceController::sigReport, this, &MacroRecorder::onDeviceDataReceived);
+        connect(m_device.data(), &DeviceController::sigMacroReply, this, &MacroRecorder::onMacroReply);
     connect(m_receiveTimer, &QTimer::timeout, this, &MacroRecorder::onReceiveTimeout);
     connect(m_sendGuardTimer, &QTimer::timeout, this, [this] { m_sending = false; });
     connect(m_deferredRefreshTimer, &QTimer::timeout, this, &MacroRecorder::onDeferredRefresh);
 }
-
-QPushButton *MacroRecorder::tabButton(int slot) const { return validSlot(slot) ? m_tabs.at(slot) : nullptr; }
 
 // ---- The slot table ----
 
@@ -888,7 +884,7 @@ int MacroRecorder::checkBindConflict(int slot)
         const QMessageBox::StandardButton answer = CustomMessageBox::showWarning(
             LanguageUtilities::instance(), this, tr("Bind Conflict"),
             tr("Key %1 is already bound to %2.").arg(m_keyIndex).arg(slotName(other)) + QLatin1Char('\n') + tr("Overwrite?"),
-            QMessageBox::Yes | QMessageBox::No);
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return -1;
         removeSlotBindKey(other, m_keyIndex);

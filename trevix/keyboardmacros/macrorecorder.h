@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kxlibrary/protocol/keyboardmacrocodec.h"
+#include "kxlibrary/protocol/keyboardmacropackets.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -47,7 +48,6 @@ public:
 
     // ---- Waits and clocks (tests) ----
     static void setDefaultTimings(const MacroRecorderTimings &timings);
-    static MacroRecorderTimings defaultTimings();
     void setTimings(const MacroRecorderTimings &timings);
     // Milliseconds for measured delays; empty: an elapsed-time clock.
     void setClock(std::function<qint64()> nowMs);
@@ -57,7 +57,6 @@ public:
     void setKeyIndex(int keyIndex);
     MacroMode macroMode() const { return m_mode; }
     void setMacroMode(MacroMode mode) { m_mode = mode; }
-    int currentSlot() const { return m_currentSlot; }
     bool isRecording() const { return m_recording; }
     bool isInserting() const { return m_inserting; }
     bool isReceiving() const { return m_receiving; }
@@ -107,7 +106,6 @@ public:
     QPushButton *recordButton() const { return m_recordButton; }
     QPushButton *bindButton() const { return m_bindButton; }
     QPushButton *clearAllButton() const { return m_clearAllButton; }
-    QPushButton *tabButton(int slot) const;
     QWidget *bindKeyBox() const { return m_bindKeyBox; }
     QComboBox *intervalCombo() const { return m_intervalCombo; }
     QSpinBox *intervalSpin() const { return m_intervalSpin; }
@@ -128,7 +126,8 @@ public slots:
     void bindMacroToKey();
     void readFromDevice();
     void clearAllMacros();
-    void onDeviceDataReceived(const QByteArray &report);
+    // A keyboard's answer, as its device controller read it.
+    void onMacroReply(const KeyboardMacroReply &reply);
     void onReceiveTimeout();
 
 signals:

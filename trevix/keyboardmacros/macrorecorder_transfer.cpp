@@ -80,7 +80,7 @@ void MacroRecorder::releaseDevice()
     m_deviceReleased = true;
     if (!m_device)
         return;
-    disconnect(m_device.data(), &DeviceController::sigReport, this, &MacroRecorder::onDeviceDataReceived);
+    disconnect(m_device.data(), &DeviceController::sigMacroReply, this, &MacroRecorder::onMacroReply);
     // Only what the editor switched on goes off again: the view reads the same reports.
     if (!m_readReportsBefore)
         m_device->setReadsReports(false);
@@ -169,7 +169,7 @@ void MacroRecorder::clearAllMacros()
     if (!deviceOpen())
         return;
     if (CustomMessageBox::showWarning(LanguageUtilities::instance(), this, tr("Confirm"), tr("Clear all macros on device?"),
-                                      QMessageBox::Yes | QMessageBox::No)
+                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes)
         return;
     resetReceiveState();
@@ -192,11 +192,11 @@ void MacroRecorder::dropReceivedData()
     m_expectedChunks = 0;
 }
 
-void MacroRecorder::onDeviceDataReceived(const QByteArray &report)
+void MacroRecorder::onMacroReply(const KeyboardMacroReply &reply)
 {
     if (m_recording || m_inserting || m_sending)
         return;
-    switch (Packets::classify(report)) {
+    switch (reply.kind) {
     case Packets::Reply::TooShort:
     case Packets::Reply::Ack:
     case Packets::Reply::OtherFeature:
@@ -208,7 +208,7 @@ void MacroRecorder::onDeviceDataReceived(const QByteArray &report)
         }
         return;
     case Packets::Reply::TransferStart: {
-        const uint32_t size = Packets::transferSize(report);
+        const uint32_t size = reply.transferSize;
         const int payload = Packets::chunkPayload(m_device ? m_device->maxPacket() : 0);
         const int chunks = int((size + uint32_t(payload) - 1) / uint32_t(payload));
         // A chunk index is one byte, and no record is larger than the send buffer: a bigger
@@ -227,8 +227,8 @@ void MacroRecorder::onDeviceDataReceived(const QByteArray &report)
     case Packets::Reply::Chunk:
         if (!m_receiving)
             return;
-        if (report.size() >= 6)
-            m_chunks.insert(quint8(report.at(4)), report.mid(5));
+        if (reply.chunkIndex >= 0)
+            m_chunks.insert(quint8(reply.chunkIndex), reply.data);
         m_receiveTimer->start();
         return;
     case Packets::Reply::Data:
@@ -239,7 +239,7 @@ void MacroRecorder::onDeviceDataReceived(const QByteArray &report)
         m_receiving = true;
         m_buffer.clear();
     }
-    m_buffer.append(report);
+    m_buffer.append(reply.data);
     if (m_buffer.size() > Packets::kMaxRecordBytes) {
         // More than any record: whatever it is, it is not taken in.
         dropReceivedData();

@@ -19,7 +19,6 @@ public:
     {
     }
 
-    quint32 slotCount() const { return m_count; }
     const QList<Item> &items() const { return m_items; }
     int nonEmptyCount() const
     {

@@ -144,9 +144,3 @@ void KeyImageFileCache::clear()
     m_handedOut.clear();
     m_fitted.clear();
 }
-
-int KeyImageFileCache::fileEntries() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return int(m_files.size());
-}

@@ -29,7 +29,6 @@ public:
     // remembered when source came from load().
     QImage fitted(const QImage &source, const QSize &size);
     void clear();
-    int fileEntries() const;
 
 private:
     // What the disk says of a file: read with one stat, in nanoseconds since the epoch, so

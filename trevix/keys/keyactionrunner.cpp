@@ -3,7 +3,7 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
-#include "actions/guithreadmailbox.h"
+#include "common/guithreadmailbox.h"
 #include "capture/mediaplayer.h"
 #include "actions/knobcoalescer.h"
 #include "actions/multiactionpluginmessages.h"

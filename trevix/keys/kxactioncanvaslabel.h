@@ -620,6 +620,9 @@ protected:
     static void addRoundedCorners(QImage &image, double xRadius, double yRadius);
 private:
     void drawTextToPixmap(QPixmap &pixmap, bool outline);
+    // drawTextToImage with the title text of the device (true) or of the editor (false).
+    void drawTitleOnImage(QImage &image, bool outline, int item, bool forDevice);
+    QString titleText(int item, bool forDevice) const;
     QPainterPath addPathText(const QRect &rect, QFont font, const QString &text, const QString &alignment) const;
     // The cached variant's size rule: 140 x 140 on models of large buttons.
     bool isLargeButtonDevice() const;
@@ -701,6 +704,11 @@ public:
     // background library, a local file in the view's background editor, a screenshot or a
     // recording of a screen region, and the Dovrin recording flow.
     void onSelectBackgroundLib();
+    // The background library's choice for this key's view (kind 0 a file, into the view's
+    // editor; 1 an interactive plug-in background with its manifest entry, which becomes the
+    // view's interactive background). The view's background area hands its choices of kind 1
+    // to its interactive background key.
+    void applyBackgroundLibraryChoice(const QString &path, int kind, const QJsonObject &action);
     void ShowCapImage();
     void ShowCapShotScreen();
     void ShowReCordVedio();
@@ -920,7 +928,7 @@ private:
     QString getSystemvolumeActionImage() const;
     QString getSwitchProfileActionImage(int item) const;
     // Plug-in supplied images, fitted to the key's image size for its device.
-    QImage getTmpDisplayImage(const QByteArray &bytes, int item);
+    QImage getTmpDisplayImage(const QByteArray &bytes, int item, bool forDevice = true);
     QImage getTmpDisplayImage(const QImage &image);
     QPixmap getTmpDisplayPixmap(const QByteArray &bytes);
     static void getFixedProportionImage(QImage &image, const QSize &size, const QImage &background);
@@ -947,9 +955,6 @@ private:
     ImageStruct SendWarnOrOk(bool warning, bool scaled);
     static void showQueryMotionGraphTipsDialog();
     void onStripFrameTick();
-    // The library's choice for this key's view (kind 0 a file, 1 an interactive plug-in
-    // background with its manifest entry).
-    void applyBackgroundLibraryChoice(const QString &path, int kind, const QJsonObject &action);
     // Whether the editor and the device show the same composed picture of the key.
     bool composesAlikeForEditorAndDevice() const;
     void applyManifestFlags();
@@ -1035,7 +1040,7 @@ private:
     // Image composition and output (kxactioncanvaslabel_image*.cpp).
     QImage composeStateImage(bool forDevice, int state);
     QImage loadStateImageFile(const QString &name, bool motionGraphDevice) const;
-    void finishStateImage(QImage &image);
+    void finishStateImage(QImage &image, bool forDevice);
     QImage stateBackground(const QSize &size) const;
     void applyTouchbarBorder(QImage &image, int item) const;
     void postStateReset(int state);

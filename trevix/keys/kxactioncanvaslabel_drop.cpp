@@ -264,6 +264,10 @@ KeyInteractionHooks::ReplaceAnswer askActionQuestion(const QString &question, co
     auto *cancel = new QPushButton(LanguageUtilities::text("Cancel", QStringLiteral("取消")), &dialog);
     QObject::connect(confirm, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    // Return keeps the key as it is: Cancel is the default and has the focus (the first
+    // button would otherwise take both).
+    cancel->setDefault(true);
+    cancel->setFocus(Qt::OtherFocusReason);
     auto *layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(10, 5, 10, 5);
     layout->addWidget(label, 1);

@@ -256,7 +256,7 @@ QImage KXActionCanvasLabel::stateBackground(const QSize &size) const
     return KeyImageDecorations::stateBackground(size, getbackgroundColor(-1), picture, getbackgroundTransparency(-1));
 }
 
-void KXActionCanvasLabel::finishStateImage(QImage &image)
+void KXActionCanvasLabel::finishStateImage(QImage &image, bool forDevice)
 {
     QSize size = pluginImageSize();
     const QString model = getCurrentDeviceUUID();
@@ -268,7 +268,7 @@ void KXActionCanvasLabel::finishStateImage(QImage &image)
     const QImage background = d->largeButton ? stateBackground(size) : QImage();
     getFixedProportionImage(image, size, background);
     KeyImageDecorations::forceSize(image, size);
-    drawTextToImage(image, true, -3);
+    drawTitleOnImage(image, true, -3, forDevice);
     progressBar(image, QString(), -2);
 }
 
@@ -333,7 +333,7 @@ QImage KXActionCanvasLabel::getThisImage(bool forDevice)
 
     QImage image = composeStateImage(forDevice, state);
     if (!image.isNull())
-        finishStateImage(image);
+        finishStateImage(image, forDevice);
     applyTouchbarBorder(image, -2);
     emit sigIconChanged(image, d->location);
     return image;

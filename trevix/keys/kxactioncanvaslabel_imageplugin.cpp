@@ -53,7 +53,7 @@ void KXActionCanvasLabel::getFixedProportionImage(QImage &image, const QSize &si
     KeyImageDecorations::fitProportionally(image, size, background);
 }
 
-QImage KXActionCanvasLabel::getTmpDisplayImage(const QByteArray &bytes, int item)
+QImage KXActionCanvasLabel::getTmpDisplayImage(const QByteArray &bytes, int item, bool forDevice)
 {
     QImage image = PluginImageDecoder::decode(bytes);
     const QString model = getCurrentDeviceUUID();
@@ -63,7 +63,7 @@ QImage KXActionCanvasLabel::getTmpDisplayImage(const QByteArray &bytes, int item
     getFixedProportionImage(image, size, QImage());
     KeyImageDecorations::forceSize(image, size);
     applyTouchbarBorder(image, item);
-    drawTextToImage(image, true, item);
+    drawTitleOnImage(image, true, item, forDevice);
     roundOnPirrelPro(image, model);
     return image;
 }

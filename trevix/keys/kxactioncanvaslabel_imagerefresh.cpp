@@ -104,6 +104,9 @@ bool KXActionCanvasLabel::composesAlikeForEditorAndDevice() const
         QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup")};
     if (!d->model.settings().addressesOwn() || differing.contains(d->model.settings().action().UUID))
         return false;
+    // A plug-in's text beside the user's title: the editor shows both, the device one.
+    if (titleText(-3, true) != titleText(-2, false))
+        return false;
     return d->model.image().isStill();
 }
 
@@ -264,10 +267,10 @@ void KXActionCanvasLabel::cacheImage(const QString &cacheKey, const QImage &imag
 QImage KXActionCanvasLabel::getBaseImage(bool forDevice)
 {
     if (PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), d->model.settings().action().UUID))
-        return getTmpDisplayImage(QByteArray::fromBase64(PluginRemovedImage::base64Text()), -2);
+        return getTmpDisplayImage(QByteArray::fromBase64(PluginRemovedImage::base64Text()), -2, forDevice);
     const QByteArray background = d->model.image().temporaryDisplay().background;
     if (!background.isEmpty())
-        return getTmpDisplayImage(background, -2);
+        return getTmpDisplayImage(background, -2, forDevice);
     if (forDevice) {
         const QImage frame = d->model.image().currentFrame();
         if (!frame.isNull())
@@ -276,7 +279,7 @@ QImage KXActionCanvasLabel::getBaseImage(bool forDevice)
     const QByteArray pushed = getTmpDisplayImageData();
     if (pushed.isEmpty() || !acceptPushedBytes(pushed))
         return QImage();
-    return getTmpDisplayImage(pushed, -2);
+    return getTmpDisplayImage(pushed, -2, forDevice);
 }
 
 QImage KXActionCanvasLabel::adjustImageSize(const QImage &image) const

@@ -82,7 +82,28 @@ bool suppressesImageTitle(const QObject &key)
 
 } // namespace
 
+// The text a key's title shows (page keys aside), empty while the title is hidden or the
+// plug-in's target keeps it off the picture. The device shows the plug-in's display string only
+// in place of a missing user title; the editor shows both, the title above the plug-in's text.
+QString KXActionCanvasLabel::titleText(int item, bool forDevice) const
+{
+    const KeyImageComposer::TemporaryDisplay shown = d->model.image().temporaryDisplay();
+    if (!getShowTitleState(-1, item) || !targetShowsTitle(shown.target))
+        return QString();
+    QString text = d->model.settings().action().UserTitleEnabled ? getTitle(-1, item) : QString();
+    if (forDevice)
+        return text.isEmpty() ? shown.text : text;
+    if (!text.isEmpty() && !shown.text.isEmpty())
+        text += QLatin1Char('\n');
+    return text + shown.text;
+}
+
 void KXActionCanvasLabel::drawTextToImage(QImage &image, bool outline, int item)
+{
+    drawTitleOnImage(image, outline, item, true);
+}
+
+void KXActionCanvasLabel::drawTitleOnImage(QImage &image, bool outline, int item, bool forDevice)
 {
     if (image.isNull() || suppressesImageTitle(*this))
         return;
@@ -92,12 +113,7 @@ void KXActionCanvasLabel::drawTextToImage(QImage &image, bool outline, int item)
     } else {
         if (d->model.settings().action().UUID == kPageGoto)
             drawSpecifyTextToImage(image, d->model.settings().pageGotoChecked() ? QString::number(getPageIndex()) : QString(), outline, item);
-        const KeyImageComposer::TemporaryDisplay shown = d->model.image().temporaryDisplay();
-        if (getShowTitleState(-1, item) && targetShowsTitle(shown.target)) {
-            text = d->model.settings().action().UserTitleEnabled ? getTitle(-1, item) : QString();
-            if (text.isEmpty())
-                text = shown.text;
-        }
+        text = titleText(item, forDevice);
     }
     if (!text.isEmpty())
         KeyTitlePainter::draw(&image, text, styleOf(*this, item, isLargeTitleKey()), outline,
@@ -114,12 +130,8 @@ void KXActionCanvasLabel::drawTextToPixmap(QPixmap &pixmap, bool outline)
     } else if (d->model.settings().action().UUID == kPageGoto) {
         if (d->model.settings().pageGotoChecked())
             text = QString::number(getPageIndex());
-    } else if (const KeyImageComposer::TemporaryDisplay shown = d->model.image().temporaryDisplay();
-               getShowTitleState(-1, -2) && targetShowsTitle(shown.target)) {
-        text = d->model.settings().action().UserTitleEnabled ? getTitle(-1, -2) : QString();
-        if (!text.isEmpty() && !shown.text.isEmpty())
-            text += QLatin1Char('\n');
-        text += shown.text;
+    } else {
+        text = titleText(-2, false);
     }
     if (!text.isEmpty())
         KeyTitlePainter::draw(&pixmap, text, styleOf(*this, -2, isLargeTitleKey()), outline,

@@ -4,6 +4,7 @@
 #include "canvas/pluginkeytyper.h"
 #include "capture/kxuploaddialog.h"
 #include "devicebar/kxdebugger.h"
+#include "devicebar/kxdeviceaddress.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "devicecontrol/devicecontroller.h"
@@ -16,6 +17,7 @@
 #include "pluginserver/pluginwebpagebindings.h"
 #include "settings/kxsetting.h"
 
+#include <QComboBox>
 #include <QPointer>
 #include <QtDebug>
 
@@ -25,6 +27,12 @@ CanvasPane::CanvasPane(Trevix *window) : QObject(window), m_window(window)
     m_widget = new KXActionCanvasWidget(window);
     qInfo() << "initWidget _ KXActionCanvasWidget end ";
     m_widget->setMinimumSize(520, 340);
+    // Each keyboard view the canvas makes starts from the settings window's operating-system
+    // choice (the canvas follows its later changes): the box's own once the window is made,
+    // before that the stored one the box starts from. The settings window has no keyboard
+    // layout choice, so the views start from the standard layout.
+    KXSetting *setting = window->madeSettingWindow();
+    m_widget->setOperatingSystemIndex(setting ? setting->osComboBox()->currentIndex() : KXSetting::storedOsComboIndex());
 }
 
 void CanvasPane::wire()
@@ -82,6 +90,9 @@ void CanvasPane::wire()
                 &KXActionCanvasWidget::onUpdateDeviceBrightnessDisplay);
     });
     connect(bar, &KXDeviceProfileManageWidget::sigSaveSettings, canvas, &KXActionCanvasWidget::sendSettingsToDevice);
+    // "Save settings to device" carries the network address the user entered on the settings
+    // window's address page.
+    canvas->setDeviceAddressProvider([](DeviceController *) { return KXDeviceAddress::getDeviceAddress().object(); });
     connect(canvas, &KXActionCanvasWidget::sigDeviceDisconnectNotification, window,
             [window](const QPointer<DeviceController> &device, const QString &text) {
                 qCritical().noquote() << text;

@@ -2,7 +2,7 @@
 
 #include "edition/kxcoreconfiguration.h"
 #include "lazylibrary/lazylibrary.h"
-#include "mcp/guithreadcall.h"
+#include "common/guithreadmailbox.h"
 #include "pluginmanager/pluginlaunchcontract.h"
 #include "scenes/kxprofilemanager.h"
 
@@ -194,7 +194,7 @@ void FirstUseLibraryCheck::reportFailure(const char *message)
     };
     // On another thread the GUI thread shows the message, unless it is busy (it may be waiting
     // for this very thread), and this thread waits until the user closed it.
-    GuiThreadCall::call<bool>(
+    GuiThreadMailbox::callOnGuiThread<bool>(
         [show] {
             show();
             return true;
@@ -217,7 +217,7 @@ void FirstUseLibraryCheck::endAfterFailure(const char *)
     // As a quit ends: what the user changed is written, and the run counts as a clean one
     // (the next start makes its daily backup). No abort, so no crash dump of a missing package.
     if (const std::function<void()> work = lastWork()) {
-        const std::optional<bool> done = GuiThreadCall::call<bool>(
+        const std::optional<bool> done = GuiThreadMailbox::callOnGuiThread<bool>(
             [work] {
                 work();
                 return true;

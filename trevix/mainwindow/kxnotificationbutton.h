@@ -13,7 +13,6 @@ public:
 
     void updateNotificationButtonState(bool unread);
     bool hasUnreadDot() const { return m_unread; }
-    bool isHovered() const { return m_hovered; }
 
     // The bell drawn at 96 x 96: light grey, or white under the pointer.
     static QPixmap bellPicture(bool hovered);

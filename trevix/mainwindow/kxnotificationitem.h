@@ -14,8 +14,6 @@ public:
     void updateDisplay(const QString &title, const QString &message, const QPixmap &status);
     bool isUnread() const { return m_unread; }
     QLabel *titleLabel() const { return m_titleLabel; }
-    QLabel *messageLabel() const { return m_messageLabel; }
-    QLabel *readStateLabel() const { return m_readState; }
 
     QString getTitleFamily() const { return m_titleFamily; }
     void setTitleFamily(const QString &family) { m_titleFamily = family; }

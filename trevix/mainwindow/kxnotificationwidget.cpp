@@ -322,12 +322,6 @@ void KXNotificationWidget::setVisible(bool visible)
     QLabel::setVisible(visible);
 }
 
-QWidget *KXNotificationWidget::notificationList() const
-{
-    const_cast<KXNotificationWidget *>(this)->build();
-    return m_list;
-}
-
 QLabel *KXNotificationWidget::emptyListText() const
 {
     const_cast<KXNotificationWidget *>(this)->build();
@@ -340,6 +334,5 @@ QPushButton *KXNotificationWidget::clearButton() const
     return m_clear;
 }
 
-bool KXNotificationWidget::isShownFlag() const { return m_slide->isShown(); }
 QPropertyAnimation *KXNotificationWidget::showAnimation() const { return m_slide->showAnimation(); }
 QPropertyAnimation *KXNotificationWidget::hideAnimation() const { return m_slide->hideAnimation(); }

@@ -34,14 +34,12 @@ public:
     static bool clearCachedNotifications(const QString &path);
 
     int shownCount() const { return m_shownCount; }
-    bool isShownFlag() const;
     QList<KXNotificationItem *> items() const;
     QStringList itemKeys() const { return m_notifications.keys(); }
     KXDownloadItem *downloadItem(const QString &productId) const { return m_downloads.value(productId); }
     // The panel's widgets are made the first time it is shown, given an entry or asked for
     // one of them: the window keeps it hidden at start.
     bool isBuilt() const { return m_built; }
-    QWidget *notificationList() const;
     QLabel *emptyListText() const;
     QPushButton *clearButton() const;
     void setVisible(bool visible) override;

@@ -17,7 +17,6 @@ public:
     KXToolbarWidget(QPointer<KXUser> user, QWidget *parent = nullptr);
 
     QPushButton *storeButton() const { return m_store; }
-    QPushButton *tutorialsButton() const { return m_tutorials; }
     QPushButton *settingButton() const { return m_setting; }
 
 public slots:
@@ -49,11 +48,7 @@ class KXToolbarRightWidget : public QWidget
 public:
     KXToolbarRightWidget(QPointer<KXUser> user, QWidget *parent = nullptr);
 
-    QPushButton *downloadButton() const { return m_download; }
-    QPushButton *assistantButton() const { return m_assistant; }
     QPushButton *bellButton() const { return m_bell; }
-    QPushButton *portalButton() const { return m_portal; }
-    QPushButton *accountButton() const { return m_account; }
     bool hasUnreadNotifications() const { return m_unread; }
     // The assistant page's locale for a UI language ("en-US" for any language not listed).
     static QString assistantLocale(const QString &language);

@@ -16,12 +16,11 @@ public:
     explicit TrayPane(Trevix *window);
     void wire();
     KXSystemTrayIcon *widget() const { return m_widget; }
-    // The open export dialog, if any; each entry click after a finished export makes a new one.
-    DiagnosticsExportDialog *diagnosticsDialog() const { return m_diagnostics; }
     void showDiagnosticsExport();
 
 private:
     Trevix *m_window;
     QPointer<KXSystemTrayIcon> m_widget;
+    // The open export dialog, if any; each entry click after a finished export makes a new one.
     QPointer<DiagnosticsExportDialog> m_diagnostics;
 };

@@ -35,6 +35,7 @@
 #include "pluginmanager/webenginemodule.h"
 #include "pluginmanager/webenginestartup.h"
 #include "pluginserver/kxpluginserver.h"
+#include "sceneeditor/scenemissingpluginsdialog.h"
 #include "scenes/kxprofilemanager.h"
 #include "settings/kxsetting.h"
 #include "storewindow/kxstore.h"
@@ -247,14 +248,30 @@ void Trevix::unpackSceneArchives()
 
 void Trevix::createSingletons()
 {
-    // A theme the account downloaded is installed by the action list, once there is one.
+    // A theme the account downloaded is installed by the action list, once there is one; the
+    // account hears how it ended, so a theme that did not install is never shown as installed.
     connect(
         d->user, &KXUser::sigLoadThemePlugin, this,
         [this](const QString &path, bool removeSource) {
-            if (KXActionTreeWidget *list = actionList())
-                list->importThemePlugins(path, removeSource);
+            const QPointer<KXUser> user = d->user;
+            const auto finished = [user, path](const QString &installed, const QString &failure) {
+                if (user)
+                    user->onThemeInstallFinished(path, installed, failure);
+            };
+            KXActionTreeWidget *list = actionList();
+            const bool started = list && list->importThemePlugins(path, removeSource, [finished](const PackageImportResult &result) {
+                if (result.outcome == PackageImportResult::Installed)
+                    finished(result.pluginsFolder + QLatin1Char('/') + result.name, QString());
+                else
+                    finished(QString(), result.reason);
+            });
+            if (!started)
+                finished(QString(), list ? QStringLiteral("it is no theme package") : QStringLiteral("the action list is not there yet"));
         },
         Qt::DirectConnection);
+    // The missing-plug-in check of imported scenes and of the inspector's "View Now" signs in
+    // with this account and hands it the products to install.
+    SceneMissingPluginsDialog::setAccount(SceneMissingPluginsDialog::accountService());
     qInfo() << "MonitorApplicationsTool - start";
     MonitorApplicationsTool::instance();
     MonitorDisplayFrontApplicationTool::instance();

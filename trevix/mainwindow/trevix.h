@@ -160,6 +160,8 @@ public slots:
     void disconnectFromDevices_SendScreenOffPack(bool screenLockOnly);
     void disconnectFromDevices_noSendScreenOffPack(bool screenLockOnly);
     void handlingDeviceUnplugEvent(int vendorId, int productId, QString serialNumber, bool pluggedIn);
+    // The device view now shown draws its keys and sends them again (once an opened plug-in
+    // is installed, so keys holding its actions show them).
     void sigDisplayAngleChanged();
 
     // _devices
@@ -395,8 +397,6 @@ public:
     // Default and test scenes for arriving devices, the restart after current-device imports,
     // the missing-plug-in check and refused imports shown to the user.
     void wireSceneExchange();
-    // How a refused import reaches the user (what, why); a message box by default.
-    void setImportRefusalNotice(std::function<void(const QString &archive, const QString &reason)> notice);
 
     // ---- Open requests (_openrequests)
     // Whether the user lets a web link install what it names (what, from where); a dialog
@@ -478,6 +478,8 @@ private:
     // A plug-in package handed over: installed, started and said so (name and version), or
     // why not.
     void openPluginArchive(const QString &path);
+    // A theme package handed over: installed and said so, or why not (the opened file stays).
+    void openThemeArchive(const QString &path);
     // A non-modal message about an opened file (its object name tells tests what it says).
     void showOpenNotice(const QString &name, QMessageBox::Icon icon, const QString &text);
     void openIconPack(const QString &path, const QString &archiveSuffix);

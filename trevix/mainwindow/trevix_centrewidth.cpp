@@ -5,7 +5,7 @@
 #include "mainwindow/trevix_p.h"
 
 #include "canvas/kxactioncanvaswidget.h"
-#include "kxlibrary/screenfit.h"
+#include "os/screenfit.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -50,7 +50,8 @@ void Trevix::disconnectFromDevices_SendScreenOffPack(bool screenLockOnly)
 
 void Trevix::disconnectFromDevices_noSendScreenOffPack(bool screenLockOnly)
 {
-    disconnectFromDevices_SendScreenOffPack(screenLockOnly);
+    if (d->admission)
+        d->admission->closeDevices(screenLockOnly, false);
 }
 
 void Trevix::disconnectFromDevices(bool lockScreen)
@@ -124,6 +125,6 @@ void Trevix::showMarketDialog(const DeviceAdmission::MarketCheck &check)
 
 void Trevix::sigDisplayAngleChanged()
 {
-    if (KXDeviceDisplayWidget *shown = canvas()->currentDeviceWidget())
-        shown->refreshDisplay();
+    if (KXActionCanvasWidget *shown = canvas())
+        shown->updatecurrentDisplayWidget();
 }

@@ -112,7 +112,7 @@ void Trevix::VarnokProChangeControl(DeviceController *device)
     if (!device || !settingWindow() || DeviceDatasheet::getOriginType(device->modelKey()) != OriginVarnok)
         return;
     QComboBox *box = settingWindow()->osComboBox();
-    box->setCurrentIndex(Utilities::settingsValue(QStringLiteral("varnok/osCombox"), 1).toInt());
+    box->setCurrentIndex(KXSetting::storedOsComboIndex());
     box->setCurrentText(QStringLiteral("Mac"));
     settingWindow()->onVarnokProOsComboChanged(1);
 }

@@ -8,8 +8,9 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
+#include "scenes/kxprofilemanager.h"
+#include "store/kxstorecachehandler.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QtConcurrent>
 #include <QFileInfo>
@@ -62,6 +63,7 @@ void Trevix::checkRuntimeEnvironment()
         Utilities::flushSettings();
         if (!Utilities::deleteFolderContentsExcept(dataRoot, {QStringLiteral("defaultData")}))
             qCritical().noquote() << kLockedFilesMessage;
+        KXProfileManager::instance()->noteScenesRemovedByProgram({Utilities::getTrevixProfilePath()});
         qInfo().noquote() << "All data has been reset";
     }
 
@@ -69,6 +71,7 @@ void Trevix::checkRuntimeEnvironment()
         // The list is a setting: only scene folders directly inside the data folder's
         // "profiles" that still hold a manifest are ever deleted.
         const QString scenesRoot = QDir(dataRoot + QStringLiteral("/profiles")).absolutePath();
+        QStringList removed;
         for (const QString &path : Utilities::getResetCurrentDataPluginName()) {
             const QFileInfo scene(path);
             if (!Utilities::isPathStrictlyInside(dataRoot, path) || QDir(scene.absolutePath()).absolutePath() != scenesRoot
@@ -76,9 +79,12 @@ void Trevix::checkRuntimeEnvironment()
                 qWarning().noquote() << "Reset skips a path outside the data folder:" << path;
                 continue;
             }
-            if (!Utilities::deleteFileOrFolder(path))
+            if (Utilities::deleteFileOrFolder(path))
+                removed.append(path);
+            else
                 qCritical().noquote() << kLockedFilesMessage;
         }
+        KXProfileManager::instance()->noteScenesRemovedByProgram(removed);
         qInfo().noquote() << "The current device's data has been reset";
     }
 
@@ -125,7 +131,7 @@ void Trevix::checkRuntimeEnvironment()
     const bool versionDifferent = Utilities::softwareVersionDifferent(3);
     Utilities::setSoftwareVersionRecord();
     const bool copied = Utilities::isCopyDefaultProfile();
-    const QString defaultData = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/defaultData"));
+    const QString defaultData = Utilities::installedDataPath(QStringLiteral("defaultData"));
     const QString defaultPlugins = defaultData + QStringLiteral("/defaultPlugins");
     if ((!copied || versionDifferent) && defaultPluginEditions().contains(edition) && QDir(defaultPlugins).exists()) {
         if (Utilities::copyDirectoryFiles(defaultPlugins, Utilities::getTrevixPluginsPath(), true))
@@ -133,5 +139,9 @@ void Trevix::checkRuntimeEnvironment()
                               << "isVersionDifferent " << (versionDifferent ? "true" : "false");
         else
             qWarning().noquote() << "Cannot set the default plug-in data";
+        // The devices each default plug-in is enabled for join the download cache, copied or not.
+        const QString cache = defaultData + QStringLiteral("/defaultPluginsCache.json");
+        if (QFileInfo::exists(cache) && !KXStoreCacheHandler::mergeStoreCacheData(cache))
+            qWarning().noquote() << "The default plug-ins' devices could not be merged into the download cache:" << cache;
     }
 }

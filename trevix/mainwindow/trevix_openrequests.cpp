@@ -120,8 +120,7 @@ void Trevix::restoreWindow(QString request)
         break;
     case OpenRequest::Kind::Theme:
         printToLogWindow(open.localPath);
-        if (actionList())
-            actionList()->importThemePlugins(open.localPath, false);
+        openThemeArchive(open.localPath);
         break;
     case OpenRequest::Kind::None:
         // A file Trevix has no use for is not passed over in silence.
@@ -206,8 +205,12 @@ void Trevix::openPluginArchive(const QString &path)
         if (!window || !window->actionList())
             return;
         LanguageUtilities *texts = LanguageUtilities::instance();
-        if (result.outcome == PackageImportResult::Installed
-            && window->actionList()->startInstalledPlugin(result.name, result.pluginsFolder, !result.replaced)) {
+        const bool installed = result.outcome == PackageImportResult::Installed
+                               && window->actionList()->startInstalledPlugin(result.name, result.pluginsFolder, !result.replaced);
+        // Keys of the shown device may show the plug-in's actions: the view is drawn and sent again.
+        if (result.outcome == PackageImportResult::Installed)
+            window->sigDisplayAngleChanged();
+        if (installed) {
             const QJsonObject manifest = Utilities::getManifestJsonData(result.pluginsFolder + QLatin1Char('/') + result.name);
             const QString name = manifest.value(QStringLiteral("Name")).toString(result.name);
             window->showOpenNotice(QStringLiteral("pluginInstalled"), QMessageBox::Information,
@@ -231,6 +234,37 @@ void Trevix::openPluginArchive(const QString &path)
                            ->getTranslation(QStringLiteral("OpenPluginNotInstalled"),
                                             QStringLiteral("The plug-in in \"%1\" was not installed: %2."))
                            .arg(path, QStringLiteral("the file cannot be read")));
+}
+
+void Trevix::openThemeArchive(const QString &path)
+{
+    if (!actionList())
+        return;
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    const auto notInstalled = [texts](const QString &opened, const QString &why) {
+        return texts->getTranslation(QStringLiteral("OpenThemeNotInstalled"),
+                                     QStringLiteral("The theme in \"%1\" was not installed: %2."))
+            .arg(opened, why);
+    };
+    const QPointer<Trevix> window(this);
+    const PackageImportDone done = [window, path, texts, notInstalled](const PackageImportResult &result) {
+        if (!window)
+            return;
+        if (result.outcome == PackageImportResult::Installed) {
+            const QJsonObject manifest = Utilities::getManifestJsonData(result.pluginsFolder + QLatin1Char('/') + result.name);
+            window->showOpenNotice(QStringLiteral("themeInstalled"), QMessageBox::Information,
+                                   texts->getTranslation(QStringLiteral("OpenThemeInstalled"),
+                                                         QStringLiteral("The theme \"%1\" is installed."))
+                                       .arg(manifest.value(QStringLiteral("Name")).toString(result.name)));
+            return;
+        }
+        window->showOpenNotice(QStringLiteral("themeNotInstalled"), QMessageBox::Warning,
+                               notInstalled(path, result.reason.isEmpty() ? QStringLiteral("it could not be installed")
+                                                                          : result.reason));
+    };
+    if (!actionList()->importThemePlugins(path, false, done))
+        showOpenNotice(QStringLiteral("themeNotInstalled"), QMessageBox::Warning,
+                       notInstalled(path, QStringLiteral("the file cannot be read")));
 }
 
 void Trevix::openIconPack(const QString &path, const QString &archiveSuffix)

@@ -99,7 +99,6 @@ struct TrevixPrivate
     std::function<bool(const QString &, const QString &)> openConfirmation;
     std::function<void(const QString &)> openRequestObserver;
     std::function<void(const Trevix::PluginProfileImport &)> pluginProfileImporter;
-    std::function<void(const QString &, const QString &)> importRefusalNotice;
     // Unpacked actions and bundles: private folders, removed with the window, since the
     // clipboard and the imports they start read them afterwards.
     std::vector<std::unique_ptr<QTemporaryDir>> openFolders;

@@ -1,5 +1,5 @@
-// Closing the window into the tray, the exit question, quitting, the teardown in its fixed
-// order and the restart.
+// Closing the window into the tray (without a tray, closing quits), the exit question,
+// quitting, the teardown in its fixed order and the restart.
 #include "mainwindow/trevix.h"
 #include "mainwindow/trevix_p.h"
 #include "mainwindow/logwindowpane.h"
@@ -119,14 +119,16 @@ void Trevix::closeEvent(QCloseEvent *event)
     d->savedGeometry = geometry();
     const bool trayAvailable = d->trayAvailable ? d->trayAvailable()
                                                : trayIcon() && trayIcon()->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
-    if (trayAvailable) {
-        hide();
-        if (KXSystemTrayIcon *tray = trayIcon())
-            tray->showClosedToTrayNotice();
-    } else {
-        // Hidden without a tray icon the window could only come back by a second start.
-        showMinimized();
+    if (!trayAvailable) {
+        // Without a tray nothing could bring a hidden window back, and the window offers no
+        // Exit of its own: closing it ends the program as the tray's Exit does, asking first
+        // when the user wants to be asked (declined, the window stays as it is).
+        exitTrevix();
+        return;
     }
+    hide();
+    if (KXSystemTrayIcon *tray = trayIcon())
+        tray->showClosedToTrayNotice();
     // Out of sight, every device goes back to its default scene until an application of its
     // own comes to the front.
     switchEveryModelToDefaultScene();

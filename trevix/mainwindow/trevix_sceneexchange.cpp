@@ -6,6 +6,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "deviceview/deviceviewservices.h"
 #include "edition/kxcoreconfiguration.h"
 #include "sceneeditor/scenemissingpluginsdialog.h"
 #include "scenes/kxprofilemanager.h"
@@ -23,6 +24,12 @@ void Trevix::installDefaultScenes()
     });
     // Every imported scene is checked for actions whose plug-ins are not installed.
     scenes->setImportedSceneCheck([](const ProfileData &scene) { SceneMissingPluginsDialog::checkImportedScene(scene, nullptr); });
+    // A Pirrel Pro family's default scenes bring its default background video: the background
+    // editor records it for the device they were installed for.
+    scenes->setDefaultBackgroundApplier([](const QString &video, const QString &modelKey, const QString &serialNumber) {
+        if (const auto &apply = DeviceViewServices::instance().applyDefaultBackground)
+            apply(modelKey, serialNumber, video);
+    });
     scenes->importDefaultProfile();
     scenes->importCurrentDefaultProfile(QString(), QString(), false);
 }
@@ -32,10 +39,6 @@ void Trevix::wireSceneExchange()
     KXProfileManager *scenes = KXProfileManager::instance();
     connect(scenes, &KXProfileManager::sigCurrentDeviceImportsDone, this, &Trevix::restartApp, Qt::QueuedConnection);
     connect(scenes, &KXProfileManager::sigImportRefused, this, [this](const QString &archive, const QString &reason) {
-        if (d->importRefusalNotice) {
-            d->importRefusalNotice(archive, reason);
-            return;
-        }
         auto *box = new QMessageBox(QMessageBox::Warning, KXCoreConfiguration::getSoftwareName(),
                                     LanguageUtilities::instance()->getTranslation(QStringLiteral("SceneImportFailed"),
                                                                                   QStringLiteral("场景导入失败"))
@@ -56,9 +59,4 @@ void Trevix::wireSceneExchange()
         imports.installTestScene = [](const QString &model) { KXProfileManager::instance()->importTestProfile(model); };
         canvas()->setSceneImports(std::move(imports));
     }
-}
-
-void Trevix::setImportRefusalNotice(std::function<void(const QString &, const QString &)> notice)
-{
-    d->importRefusalNotice = std::move(notice);
 }

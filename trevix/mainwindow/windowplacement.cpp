@@ -1,6 +1,7 @@
 #include "mainwindow/windowplacement.h"
 
-#include "kxlibrary/screenfit.h"
+#include "kxlibrary/boxowner.h"
+#include "os/screenfit.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -155,5 +156,8 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
 
 QWidget *WindowPlacement::anchorOf(const QWidget *window) const
 {
+    // A box opens over the window it speaks for.
+    if (QWidget *owner = BoxOwner::ownerOf(window))
+        return owner;
     return window->parentWidget() ? window->parentWidget()->window() : m_mainWindow.data();
 }

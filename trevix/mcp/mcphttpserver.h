@@ -1,7 +1,7 @@
 #pragma once
 
+#include "kxlibrary/logthrottle.h"
 #include "mcp/mcpconnectiongate.h"
-#include "os/logthrottle.h"
 
 #include <nlohmann/json.hpp>
 

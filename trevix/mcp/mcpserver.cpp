@@ -1,6 +1,6 @@
 #include "mcp/mcpserver.h"
 
-#include "mcp/guithreadcall.h"
+#include "common/guithreadmailbox.h"
 #include "mcp/mcphttpserver.h"
 #include "mcp/trevixmcptools.h"
 
@@ -20,7 +20,8 @@ mcpServer::mcpServer(QObject *parent)
     // explicitly so nothing but this computer can ever reach the server.
     , m_server(std::make_unique<McpHttpServer>("127.0.0.1", s_instancePort.load(), "/sse", "/message"))
 {
-    GuiThreadCall::prepare();
+    // Made here, on the GUI thread, before a server thread waits on it.
+    GuiThreadMailbox::gui();
     m_server->setLogger([](const std::string &line) { qInfo().noquote() << QString::fromStdString(line); });
     m_server->set_server_info("ExampleServer", "1.0.0");
     m_server->set_capabilities({{"tools", nlohmann::json::object()}});
@@ -46,11 +47,6 @@ mcpServer::~mcpServer()
 void mcpServer::setInstancePort(int port)
 {
     s_instancePort = port;
-}
-
-int mcpServer::instancePort()
-{
-    return s_instancePort.load();
 }
 
 int mcpServer::port() const

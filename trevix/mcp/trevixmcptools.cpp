@@ -1,6 +1,7 @@
 #include "mcp/trevixmcptools.h"
 
 #include "canvas/kxactioncanvaswidget.h"
+#include "common/guithreadmailbox.h"
 #include "common/utilities.h"
 #include "devicecontrol/devicecontroller.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -8,7 +9,6 @@
 // The key constructor still takes the device object.
 #include "model/actiondata.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "mcp/guithreadcall.h"
 #include "scenes/kxprofilemanager.h"
 #include "scenes/scenefolders.h"
 
@@ -26,6 +26,7 @@
 namespace {
 
 std::atomic<int> s_runDelayMs{50};
+std::atomic<long long> s_guiWaitMs{5000};
 
 // The device the window shows, with its scenes, when its view and open device are there.
 struct ToolDevice
@@ -59,7 +60,8 @@ std::optional<ToolDevice> takeToolDevice()
 
 std::optional<ToolDevice> toolDevice()
 {
-    return GuiThreadCall::call<std::optional<ToolDevice>>(takeToolDevice).value_or(std::nullopt);
+    return GuiThreadMailbox::callOnGuiThread<std::optional<ToolDevice>>(takeToolDevice, TrevixMcpTools::guiWait())
+        .value_or(std::nullopt);
 }
 
 // Walks every page of every scene (scene order, then the order of each scene's pages; a
@@ -180,6 +182,16 @@ int runDelay()
     return s_runDelayMs.load();
 }
 
+void setGuiWait(std::chrono::milliseconds wait)
+{
+    s_guiWaitMs = wait.count();
+}
+
+std::chrono::milliseconds guiWait()
+{
+    return std::chrono::milliseconds(s_guiWaitMs.load());
+}
+
 } // namespace TrevixMcpTools
 
 nlohmann::json use_trevix_handler(const nlohmann::json &arguments, const std::string &)
@@ -209,7 +221,8 @@ nlohmann::json use_trevix_handler(const nlohmann::json &arguments, const std::st
     const QString modelKey = device->modelKey;
     const QString serialNumber = device->serialNumber;
     const std::optional<bool> ran =
-        GuiThreadCall::call<bool>([=] { return runOnTransferKey(modelKey, serialNumber, action); });
+        GuiThreadMailbox::callOnGuiThread<bool>([=] { return runOnTransferKey(modelKey, serialNumber, action); },
+                                                TrevixMcpTools::guiWait());
     if (!ran.value_or(false))
         return textResult(QStringLiteral("Execution failed2"));
     return textResult(QStringLiteral("Successfully executed"));

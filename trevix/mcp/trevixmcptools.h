@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <string>
 
 class KXActionCanvasLabel;
@@ -15,7 +16,7 @@ class KXActionCanvasLabel;
 //
 // Both run on the server's threads. What they need of the window (the device checks, the
 // device's scene list, installing and running the action on the view's transfer key) runs
-// on the GUI thread through GuiThreadCall, never under a lock a GUI step waits for; the
+// on the GUI thread through GuiThreadMailbox::callOnGuiThread, never under a lock a GUI step waits for; the
 // scene manifests are read through the scene store, which guards them itself.
 
 // "use_trevix_tool": arguments {"context": "<action id with or without its dashes>"}.
@@ -39,5 +40,10 @@ QList<QJsonObject> flattenPageActions(const QJsonObject &actions);
 // first and the action this long after it (50 ms).
 void setRunDelay(int ms);
 int runDelay();
+
+// How long a tool waits for the GUI thread to take up its step (5 s); a step not started by
+// then never runs and the tool reports the failure.
+void setGuiWait(std::chrono::milliseconds wait);
+std::chrono::milliseconds guiWait();
 
 } // namespace TrevixMcpTools

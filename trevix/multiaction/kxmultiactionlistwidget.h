@@ -75,7 +75,6 @@ public:
     const QList<DelayLineEdit *> &delayFields() const { return m_delayFields; }
     const QList<QPushButton *> &delayUpButtons() const { return m_upButtons; }
     const QList<QPushButton *> &delayDownButtons() const { return m_downButtons; }
-    QMenu *contextMenu() const { return m_menu; }
     // Runs the context menu; by default QMenu::exec. Tests look at the menu instead.
     void setMenuRunner(std::function<void(QMenu *, const QPoint &)> runner) { m_menuRunner = std::move(runner); }
 

@@ -31,7 +31,6 @@ public:
     void addMultiActionItem(const PluginData &plugin, const ActionData &action);
 
     void setEditedKey(QObject *key) { m_editedKey = key; }
-    QObject *editedKey() const { return m_editedKey; }
     KXActionCanvasLabel *innerKey() const { return m_innerKey; }
     QLabel *captionLabel() const { return m_caption; }
     // Installs the slot's stored entry on its key again.

@@ -21,8 +21,6 @@ public:
 
     void setMultiActionPointer(QObject *key);
     QObject *multiActionPointer() const { return m_key; }
-    // The slots in the order left, middle, right.
-    const QList<KXMultiActionTriggerQLabel *> &slotLabels() const { return m_slots; }
     KXMultiActionTriggerQLabel *slotAt(int location) const;
 
 public slots:
@@ -44,5 +42,5 @@ private:
     KXMultiActionTriggerQLabel *m_left = nullptr;
     KXMultiActionTriggerQLabel *m_middle = nullptr;
     KXMultiActionTriggerQLabel *m_right = nullptr;
-    QList<KXMultiActionTriggerQLabel *> m_slots;
+    QList<KXMultiActionTriggerQLabel *> m_slots; // left, middle, right
 };

@@ -44,11 +44,6 @@ bool WebEngineModule::isLoaded()
     return loader().isLoaded();
 }
 
-QString WebEngineModule::modulePath()
-{
-    return loader().path();
-}
-
 void WebEngineModule::install(WebEngineModule *linked)
 {
     loader().install(linked);

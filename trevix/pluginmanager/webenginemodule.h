@@ -80,9 +80,6 @@ public:
     // for before the worker ends waits for it. Makes the shared OpenGL context first.
     static void loadInBackground();
     static bool isLoaded();
-    // Where the program looks for the module: <program folder>/../lib/trevix/trevix_webengine.so,
-    // or the environment's TREVIX_WEBENGINE_MODULE.
-    static QString modulePath();
     // A program that links the implementation (the test programs) installs it here; no
     // module is loaded then and no watcher started.
     static void install(WebEngineModule *linked);

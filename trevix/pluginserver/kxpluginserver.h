@@ -262,13 +262,8 @@ signals:
     void sigSetBackGround(const QString &device, const QString &image, bool clearIcon);
     void sigStopBackGround(const QString &device, bool clearIcon, bool needActivatedInteractiveBackground);
 
-    // Commands whose handling lives beside the server (backgrounds, user information, screen
-    // and audio requests, the web-page channel and downloads); each carries its sender.
-    void sigSetBackgroundCommand(const QPointer<QWebSocket> &sender, const QString &device, const QString &image,
-                                 bool clearIcon);
-    void sigStopBackgroundCommand(const QPointer<QWebSocket> &sender, const QString &device, bool clearIcon);
-    void sigRegistrationScreenSaverCommand(const QPointer<QWebSocket> &sender, const QString &device,
-                                           const QString &action, const QString &context);
+    // Commands whose handling lives beside the server (user information, screen and audio
+    // requests, the web-page channel and downloads); each carries its sender.
     void sigGetUserInfo(const QPointer<QWebSocket> &sender);
     void sigGetScreenshot(const QPointer<QWebSocket> &sender);
     void sigStartAudioCapture();

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "os/logthrottle.h"
+#include "kxlibrary/logthrottle.h"
 #include "os/loopbackportowner.h"
 
 #include <functional>

@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "devicecontrol/devicecontroller.h"
+#include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "pluginserver/kxpluginserver.h"
 
@@ -16,6 +17,13 @@ PluginWebPageBindings::PluginWebPageBindings(KXPluginServer *server, Views views
     connect(server, &KXPluginServer::sigWebSendToDevice, this, &PluginWebPageBindings::onWebSendToDevice);
     connect(server, &KXPluginServer::sigRegisterWebRequiredCommand, this,
             &PluginWebPageBindings::onRegisterWebRequiredCommand);
+    // A keyboard scene's page goes to the web page bound to its view (before the view tells
+    // the device); a view without a bound page tells none.
+    const QPointer<PluginWebPageBindings> bindings(this);
+    DeviceViewServices::instance().changeKeyboardWebPage = [bindings](KXDeviceDisplayWidget *view, int page) {
+        if (bindings && bindings->m_server)
+            bindings->m_server->sendChangeWebPage(bindings->getDisplayWebsocket(view), page);
+    };
 }
 
 QPointer<QWebSocket> PluginWebPageBindings::getDisplayWebsocket(KXDeviceDisplayWidget *view) const
@@ -35,11 +43,7 @@ QList<QByteArray> PluginWebPageBindings::webRequiredCommands(const KXDeviceDispl
 
 bool PluginWebPageBindings::isSendWeb(const KXDeviceDisplayWidget *view, const QByteArray &report) const
 {
-    for (const QByteArray &command : m_requiredCommands.value(view)) {
-        if (report.startsWith(command))
-            return true;
-    }
-    return false;
+    return DeviceController::isWebPageReport(report, m_requiredCommands.value(view));
 }
 
 void PluginWebPageBindings::watch(KXDeviceDisplayWidget *view)
@@ -48,8 +52,12 @@ void PluginWebPageBindings::watch(KXDeviceDisplayWidget *view)
         return;
     m_requiredCommands.insert(view, {});
     const QPointer<KXDeviceDisplayWidget> guarded(view);
-    view->setWebReportFilter([this, guarded](const QByteArray &report) { return guarded && isSendWeb(guarded, report); });
-    connect(view, &KXDeviceDisplayWidget::sigDeviceToWebsocket, this, &PluginWebPageBindings::onDeviceToWebsocket);
+    passReports(view);
+    // A device's second interface comes with a controller of its own.
+    connect(view, &KXDeviceDisplayWidget::sigControllerAdded, this, [this, guarded](const QPointer<DeviceController> &controller) {
+        if (guarded && controller)
+            passReports(guarded, controller.data());
+    });
     // An address can be reused by a new view: nothing of the old one may stick to it.
     connect(view, &QObject::destroyed, this, [this, view] {
         m_requiredCommands.remove(view);
@@ -117,6 +125,25 @@ void PluginWebPageBindings::onRegisterWebRequiredCommand(const QString &command,
         return;
     }
     commands.append(bytes);
+    passReports(view.data());
+}
+
+void PluginWebPageBindings::passReports(KXDeviceDisplayWidget *view)
+{
+    const QPointer<KXDeviceDisplayWidget> guarded(view);
+    for (DeviceController *controller : view->deviceControllers())
+        passReports(guarded, controller);
+}
+
+void PluginWebPageBindings::passReports(const QPointer<KXDeviceDisplayWidget> &view, DeviceController *controller)
+{
+    if (!view || !controller)
+        return;
+    const QPointer<PluginWebPageBindings> self(this);
+    controller->setWebPageReports(m_requiredCommands.value(view.data()), [self, view](const QByteArray &report) {
+        if (self)
+            self->onDeviceToWebsocket(report, view);
+    });
 }
 
 void PluginWebPageBindings::onDeviceToWebsocket(const QByteArray &data, const QPointer<KXDeviceDisplayWidget> &view)

@@ -14,7 +14,8 @@ class KXDeviceDisplayWidget;
 class KXPluginServer;
 
 // Binds Trevix's keyboard web pages to device views: which page belongs to which view, the
-// raw commands a page writes to its device, and the device reports it registered for.
+// raw commands a page writes to its device, and the device reports it registered for, which
+// the view's device controllers hand to it (no window between: the page's own bytes).
 class PluginWebPageBindings : public QObject
 {
     Q_OBJECT
@@ -29,7 +30,8 @@ public:
     QPointer<QWebSocket> getDisplayWebsocket(KXDeviceDisplayWidget *view) const;
     QPointer<KXDeviceDisplayWidget> viewOfWebsocket(const QWebSocket *socket) const;
     QList<QByteArray> webRequiredCommands(const KXDeviceDisplayWidget *view) const;
-    // Whether a report of the view's device goes to its page: it begins with a registered command.
+    // Whether a report of the view's device goes to its page: it begins with a registered
+    // command (the controllers' rule, DeviceController::isWebPageReport).
     bool isSendWeb(const KXDeviceDisplayWidget *view, const QByteArray &report) const;
 
 public slots:
@@ -41,6 +43,9 @@ public slots:
 
 private:
     void watch(KXDeviceDisplayWidget *view);
+    // The view's controllers hand the reports its page registered for to the page.
+    void passReports(KXDeviceDisplayWidget *view);
+    void passReports(const QPointer<KXDeviceDisplayWidget> &view, DeviceController *controller);
 
     QPointer<KXPluginServer> m_server;
     Views m_views;

@@ -24,8 +24,6 @@ class DraggableButton : public QPushButton
 public:
     explicit DraggableButton(const QString &text, QWidget *parent = nullptr);
     void setOwnerLayout(QBoxLayout *layout) { ownerLayout = layout; }
-    void setDraggable(bool on) { draggable = on; }
-    bool isDraggable() const { return draggable; }
     bool isDragActive() const { return dragActive; }
     void setDragActive(bool on) { dragActive = on; }
     // The horizontal range the button's left edge may take in its row: [left, right].

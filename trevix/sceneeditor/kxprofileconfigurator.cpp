@@ -31,12 +31,6 @@ QString uiText(const char *key, const char *fallback)
     return LanguageUtilities::instance()->getTranslation(QString::fromUtf8(key), QString::fromUtf8(fallback));
 }
 
-std::function<QString(QWidget *)> &applicationChooser()
-{
-    static std::function<QString(QWidget *)> chooser;
-    return chooser;
-}
-
 const char kPickerStyle[] =
     "QPushButton { background-color: rgb(61, 61, 61); background-image: url(:/images/arrow_down_icon.png); "
     "background-position: right; background-origin: content; background-repeat: no-repeat; border: 1px solid rgb(122, "
@@ -74,11 +68,6 @@ AppIdentifierSelectButton::AppIdentifierSelectButton(QWidget *parent) : QPushBut
 AppIdentifierSelectButton::~AppIdentifierSelectButton()
 {
     delete m_popup;
-}
-
-void AppIdentifierSelectButton::setApplicationChooser(std::function<QString(QWidget *)> chooser)
-{
-    applicationChooser() = std::move(chooser);
 }
 
 bool AppIdentifierSelectButton::isApplication(const QString &path)
@@ -244,15 +233,10 @@ void AppIdentifierSelectButton::handleItemSelection(const QString &item, bool is
 
 void AppIdentifierSelectButton::chooseOther()
 {
-    QString path;
-    if (applicationChooser()) {
-        path = applicationChooser()(this);
-    } else {
-        // Applications are .desktop entries or executables.
-        path = QFileDialog::getOpenFileName(this, uiText("SelectApp", "选择应用"), Utilities::getOpenFilePath(),
-                                            uiText("All", "全部") + QStringLiteral(" (*.desktop);;")
-                                                + uiText("All", "全部") + QStringLiteral(" (*)"));
-    }
+    // Applications are .desktop entries or executables.
+    const QString path = QFileDialog::getOpenFileName(this, uiText("SelectApp", "选择应用"), Utilities::getOpenFilePath(),
+                                                      uiText("All", "全部") + QStringLiteral(" (*.desktop);;")
+                                                          + uiText("All", "全部") + QStringLiteral(" (*)"));
     if (path.isEmpty() || !isExistingApplicationPath(path))
         return;
     Utilities::saveOpenFilePath(QFileInfo(path).absolutePath());

@@ -23,8 +23,6 @@ public:
 
     // The second group of applications shared by all pickers; only its length is used.
     static QStringList appsitems;
-    // Asks for an application file for "Other..." (tests answer it). Unset: a file dialog.
-    static void setApplicationChooser(std::function<QString(QWidget *parent)> chooser);
     static bool isApplication(const QString &path);
 
     void setItem(const QStringList &items);

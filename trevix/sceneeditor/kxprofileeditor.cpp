@@ -4,6 +4,8 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/boxowner.h"
+#include "kxlibrary/custommessagebox.h"
 #include "sceneeditor/kxprofilelistwidget.h"
 #include "sceneeditor/sceneexchangenotices.h"
 #include "scenes/kxprofilemanager.h"
@@ -254,7 +256,9 @@ bool KXProfileEditor::confirmRemoval(const QStringList &names)
         ? LanguageUtilities::text("RemoveSceneToolTips", "确定要删除场景“%1”吗？").arg(names.first())
         : LanguageUtilities::text("RemoveScenesToolTips", "确定要删除以下场景吗？\n%1").arg(names.join(QLatin1Char('\n')));
     QMessageBox box(QMessageBox::Question, LanguageUtilities::text("Scene", "场景"), question, QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::NoButton);
+    // A scene goes only by a click on Yes: Return right after "−" answers nothing.
+    CustomMessageBox::leaveWithoutDefaultButton(box);
+    BoxOwner::standAbove(&box, BoxOwner::windowFor(this));
     return runMessage(box) == QMessageBox::Yes;
 }
 

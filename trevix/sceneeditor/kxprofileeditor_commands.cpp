@@ -163,6 +163,7 @@ void KXProfileEditor::exportBatch(const ProfileInformation &profile, const QStri
         QMessageBox box(QMessageBox::Warning, KXCoreConfiguration::getSoftwareName(),
                         QFileInfo(target).fileName() + QLatin1Char(' ') + LanguageUtilities::text("ReplaceFilePrompt", "已存在。 \n要替换吗？"),
                         QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
         auto *askNoMore = new QCheckBox(LanguageUtilities::text("AskNoMore", "不再询问"), &box);
         box.setCheckBox(askNoMore);
         const int answer = runMessage(box);

@@ -1,6 +1,7 @@
 #include "sceneeditor/scenemissingpluginsdialog.h"
 
 #include "account/kxhttprequest.h"
+#include "account/kxuser.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
@@ -33,8 +34,7 @@ namespace {
 
 SceneMissingPluginsDialog::Account &account()
 {
-    static SceneMissingPluginsDialog::Account value{
-        [] { return Utilities::getUserTokenDecryptECB(); }, [] { return Utilities::getUserToken(); }, {}, {}};
+    static SceneMissingPluginsDialog::Account value;
     return value;
 }
 
@@ -253,11 +253,9 @@ bool showSignInPrompt(int count, QWidget *parent, bool actionMode)
     QObject::connect(notNow, &QPushButton::clicked, &prompt, &QDialog::reject);
     QPointer<QDialog> guard(&prompt);
     QObject::connect(signIn, &QPushButton::clicked, &prompt, [guard, signIn] {
-        if (!account().signIn)
+        if (!account().signIn || !guard)
             return;
-        signIn->setEnabled(false);
-        signIn->setText(LanguageUtilities::text("WaitingForLogin", QStringLiteral("等待登录...")));
-        account().signIn([guard, signIn](bool signedIn) {
+        const bool started = account().signIn(guard.data(), [guard, signIn](bool signedIn) {
             if (!guard)
                 return;
             if (signedIn) {
@@ -267,6 +265,10 @@ bool showSignInPrompt(int count, QWidget *parent, bool actionMode)
             signIn->setEnabled(true);
             signIn->setText(LanguageUtilities::text("LoginAndCheck", QStringLiteral("登录并检查 ↗")));
         });
+        if (started && guard && guard->isVisible()) {
+            signIn->setEnabled(false);
+            signIn->setText(LanguageUtilities::text("WaitingForLogin", QStringLiteral("等待登录...")));
+        }
     });
     return prompt.exec() == QDialog::Accepted;
 }
@@ -291,6 +293,34 @@ bool anyInstallable(const QList<ScenePluginMetadata> &rows)
 } // namespace
 
 void SceneMissingPluginsDialog::setAccount(Account value) { account() = std::move(value); }
+
+SceneMissingPluginsDialog::Account SceneMissingPluginsDialog::accountService()
+{
+    Account service;
+    service.accessToken = [] {
+        const QPointer<KXUser> user = KXUser::currentInstance();
+        return user && user->isLogin() ? KXUser::signedInToken() : QString();
+    };
+    service.downloadToken = [] { return KXUser::signedInToken(); };
+    service.getPlugin = [](const QString &token, const QString &productId) {
+        const QPointer<KXUser> user = KXUser::currentInstance();
+        if (!user)
+            return false;
+        user->onGetPlugin(token, productId); // fetched and installed in the background
+        return true;
+    };
+    service.signIn = [](QObject *context, std::function<void(bool)> done) {
+        const QPointer<KXUser> user = KXUser::currentInstance();
+        if (!user)
+            return false;
+        QObject::connect(user.data(), &KXUser::sigUpdateLoginState, context,
+                         [done](bool signedIn, const QJsonObject &) { done(signedIn); });
+        user->login(); // the portal's sign-in page; the outcome comes through sigUpdateLoginState
+        return true;
+    };
+    return service;
+}
+
 void SceneMissingPluginsDialog::setUrlOpener(std::function<void(const QUrl &)> opener) { urlOpener() = std::move(opener); }
 void SceneMissingPluginsDialog::setQueryTimeoutMs(int ms) { queryTimeoutMs() = ms; }
 void SceneMissingPluginsDialog::setClock(std::function<qint64()> now) { queryClock() = std::move(now); }
@@ -636,9 +666,9 @@ void SceneMissingPluginsDialog::installAll()
             if (!plugin.productPageUrl.isEmpty())
                 openWebAddress(plugin.productPageUrl, false);
         } else if (plugin.status == ReadyToInstall) {
-            if (account().getPlugin && !plugin.productId.isEmpty())
-                account().getPlugin(account().downloadToken ? account().downloadToken() : QString(), plugin.productId);
-            else if (!plugin.downloadUrl.isEmpty())
+            const bool handedOver = account().getPlugin && !plugin.productId.isEmpty()
+                && account().getPlugin(account().downloadToken ? account().downloadToken() : QString(), plugin.productId);
+            if (!handedOver && !plugin.downloadUrl.isEmpty())
                 openWebAddress(plugin.downloadUrl, false); // https only: the reply names it
         }
     }

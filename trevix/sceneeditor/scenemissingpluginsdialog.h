@@ -45,16 +45,24 @@ class SceneMissingPluginsDialog : public QDialog
     Q_OBJECT
 
 public:
-    // What the check needs of the account; the account service installs its own.
+    // What the check needs of the account. The main window installs the account service's own
+    // (accountService()); an unset member means nobody is signed in, no sign-in is offered,
+    // nothing is handed over.
     struct Account
     {
         std::function<QString()> accessToken;             // empty: nobody is signed in
         std::function<QString()> downloadToken;           // for getPlugin
-        std::function<void(const QString &token, const QString &productId)> getPlugin;
-        // Starts the sign-in; calls back with whether it succeeded. Unset: no sign-in offered.
-        std::function<void(std::function<void(bool)> done)> signIn;
+        // Hands a product to the account's downloads; false when there is no account to take
+        // it (its download address opens instead).
+        std::function<bool(const QString &token, const QString &productId)> getPlugin;
+        // Starts the sign-in; `done` gets every sign-in state the account reports while
+        // `context` lives. False when there is no account to sign in with (nothing happens).
+        std::function<bool(QObject *context, std::function<void(bool signedIn)> done)> signIn;
     };
     static void setAccount(Account account);
+    // The live account object's (KXUser::currentInstance): its token once someone signed in,
+    // its sign-in page and its product downloads.
+    static Account accountService();
     // Opens an address in the browser; only https (and http for the product name link).
     static void setUrlOpener(std::function<void(const QUrl &)> opener);
     // The product query's wait and the clock of the cool-down (ms since the epoch).

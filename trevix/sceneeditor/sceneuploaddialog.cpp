@@ -42,7 +42,6 @@ struct Seams
     std::function<QString(int)> productTypeNames;
     std::function<QPixmap()> deviceImage;
     std::function<int(QMessageBox &)> message;
-    std::function<QString(QWidget *, const QString &, const QString &)> avatarChooser;
     std::function<void(SceneUploadDialog &)> dialogRunner;
     std::function<QDateTime()> clock;
     int avatarDelayMs = 500;
@@ -179,11 +178,6 @@ void SceneUploadDialog::setMessageRunner(std::function<int(QMessageBox &)> runne
     seams().message = std::move(runner);
 }
 
-void SceneUploadDialog::setAvatarChooser(std::function<QString(QWidget *, const QString &, const QString &)> chooser)
-{
-    seams().avatarChooser = std::move(chooser);
-}
-
 void SceneUploadDialog::setDialogRunner(std::function<void(SceneUploadDialog &)> runner)
 {
     seams().dialogRunner = std::move(runner);
@@ -313,8 +307,7 @@ void SceneUploadDialog::selectAvatarFile()
 {
     const QString title = LanguageUtilities::text("SelectSceneSvatar", "选择场景头像");
     const QString filter = QStringLiteral("Images (*.png *.jpg *.bmp)");
-    const QString file = seams().avatarChooser ? seams().avatarChooser(this, title, filter)
-                                               : QFileDialog::getOpenFileName(this, title, QString(), filter);
+    const QString file = QFileDialog::getOpenFileName(this, title, QString(), filter);
     if (file.isEmpty())
         return;
     const QPixmap image(file);

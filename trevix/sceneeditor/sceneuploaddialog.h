@@ -52,10 +52,9 @@ public:
     // picture of the current device view from the canvas (both installed by the main window).
     static void setProductTypeNames(std::function<QString(int originType)> names);
     static void setDeviceImageSource(std::function<QPixmap()> source);
-    // Tests: the message boxes, the image chooser, how run() runs the dialog, the clock of
-    // the storage keys and the delay of the default avatar.
+    // Tests: the message boxes, how run() runs the dialog, the clock of the storage keys and
+    // the delay of the default avatar.
     static void setMessageRunner(std::function<int(QMessageBox &box)> runner);
-    static void setAvatarChooser(std::function<QString(QWidget *parent, const QString &title, const QString &filter)> chooser);
     static void setDialogRunner(std::function<void(SceneUploadDialog &dialog)> runner);
     static void setClock(std::function<QDateTime()> clock);
     static void setAvatarDelayMs(int ms);
@@ -67,7 +66,6 @@ public:
 
     QLineEdit *nameEdit() const { return m_nameEdit; }
     QListWidget *typeList() const { return m_typeList; }
-    QLabel *avatarPreview() const { return m_avatarPreview; }
     QLineEdit *versionEdit() const { return m_versionEdit; }
     QTextEdit *introductionEdit() const { return m_introductionEdit; }
     QPushButton *submitButton() const { return m_submitButton; }

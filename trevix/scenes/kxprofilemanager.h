@@ -256,6 +256,11 @@ public:
     ProfileData switchProfile(const QString &deviceUUID, QString &folderName, QString &folderPath,
                               const QString &serialNumber);
     QJsonDocument loadCurrentProfileData();
+    // Scene folders the program itself removed or replaced (the start's resets, a restore;
+    // a folder stands for every scene inside it): a device whose scene was among them is
+    // given another scene without sigStoredSceneMissing, which is for a scene that vanished
+    // outside the program.
+    void noteScenesRemovedByProgram(const QStringList &folders);
 
     // ---- Display names.
     bool needToTranslateProfileName(ProfileData &profile);
@@ -417,9 +422,6 @@ public:
     // ---- Default keys of the Varnok Pro keyboards.
     void addVarnokProDefaultActionsToProfile(const QString &folderName, const QString &folderPath);
     ActionData prepareDefaultActionData(const QString &uuid, const QString &position, const QString &image);
-    // The name a plug-in declares for an action type (the plug-in manager answers it).
-    using ActionNameLookup = std::function<QString(const QString &uuid)>;
-    static void setActionNameLookup(ActionNameLookup lookup);
 
     // ---- Action ids and image names.
     QString getTheUniqueActionID();
@@ -444,7 +446,6 @@ public:
     // The scheduled backup run: the first run follows the first loaded scene at once, then
     // one run per interval. An interval of 0 or less stops the schedule.
     void setManifestBackupInterval(int intervalMs);
-    int manifestBackupInterval() const;
     // What the scheduled run backs up: the per-device scene lists and every loaded main scene.
     QHash<QString, QList<ProfileInformation>> manifestBackupSnapshot();
 

@@ -391,8 +391,3 @@ void KXProfileManager::backupNextScheduledScene()
     if (!d->manifestBackups.scheduledScenes.isEmpty())
         QTimer::singleShot(0, this, &KXProfileManager::backupNextScheduledScene);
 }
-
-int KXProfileManager::manifestBackupInterval() const
-{
-    return d->manifestBackups.intervalMs;
-}

@@ -1,5 +1,6 @@
 // Creating and deleting scenes, and settling which scene a device shows.
 #include "kxprofilemanager.h"
+#include "scenes/kxprofilemanager_p.h"
 
 #include "common/utilities.h"
 #include "devicemodels/devicemodelrecord.h"
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QtDebug>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdio>
@@ -280,7 +283,13 @@ QJsonDocument KXProfileManager::loadCurrentProfileData()
             path = scenes.first().folderPath;
         }
         Utilities::saveDeviceConfig(device, name, path, serial, QString());
-        if (!storedPath.isEmpty()) {
+        const bool removedByProgram = std::any_of(
+            d->lists.removedByProgram.cbegin(), d->lists.removedByProgram.cend(),
+            [&storedPath](const QString &folder) { return Utilities::isPathInside(folder, storedPath); });
+        if (removedByProgram) {
+            qInfo().noquote() << "The scene the device showed was removed by a reset or a restore:" << storedPath
+                              << "- showing" << path;
+        } else if (!storedPath.isEmpty()) {
             qWarning().noquote() << "The scene stored for the device was not found in the data folder:" << storedPath
                                  << "- showing" << path;
             emit sigStoredSceneMissing(storedPath, path);
@@ -290,6 +299,14 @@ QJsonDocument KXProfileManager::loadCurrentProfileData()
     if (path.isEmpty())
         return QJsonDocument();
     return readProfile(SceneFolders::manifestPathOf(path));
+}
+
+void KXProfileManager::noteScenesRemovedByProgram(const QStringList &folders)
+{
+    for (const QString &folder : folders) {
+        if (!folder.isEmpty())
+            d->lists.removedByProgram.append(folder);
+    }
 }
 
 ProfileData KXProfileManager::switchProfile(const QString &deviceUUID, QString &folderName, QString &folderPath,

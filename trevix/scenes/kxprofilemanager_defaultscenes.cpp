@@ -5,6 +5,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/zipmanager.h"
 #include "scenes/defaultscenecatalogue.h"
@@ -247,7 +248,8 @@ void KXProfileManager::importCurrentDefaultProfile(QString deviceName, QString s
 {
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
     QString language = DefaultSceneCatalogue::deviceLanguage(LanguageUtilities::instance()->getLanguageString(), edition);
-    if (deviceName.isEmpty())
+    const bool shownDevice = deviceName.isEmpty();
+    if (shownDevice)
         deviceName = Utilities::getCurrentDevice();
     QString folder = DeviceNameToDevicePathName(deviceName);
     if (!force && !Utilities::isResetCurrentData() && !Utilities::isFirstRun())
@@ -339,8 +341,10 @@ void KXProfileManager::importCurrentDefaultProfile(QString deviceName, QString s
             : d->defaults.resourceFolder;
         const QString video = QDir::toNativeSeparators(resources + QStringLiteral("/defaultData/defaultProfiles/") + folder
                                                        + QStringLiteral("/default.mp4"));
-        // The device the scenes were installed for, not whichever the UI shows.
-        d->defaults.backgroundApplier(video, deviceName, serialNumber);
+        // The device the scenes were installed for, not whichever the UI shows; when that is
+        // the shown device (the start-up call names no serial number), its serial number.
+        d->defaults.backgroundApplier(video, deviceName,
+                                      shownDevice && serialNumber.isEmpty() ? Utilities::getCurrentSerialNumber() : serialNumber);
     }
 }
 

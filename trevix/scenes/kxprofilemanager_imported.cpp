@@ -1,6 +1,7 @@
 // Loading scenes that arrived from outside, and the default keys of the Varnok Pro keyboards.
 #include "kxprofilemanager.h"
 
+#include "actions/pluginactionlookup.h"
 #include "common/utilities.h"
 #include "devicemodels/devicedatasheet.h"
 #include "scenes/scenefolders.h"
@@ -10,12 +11,6 @@
 #include <QJsonArray>
 
 namespace {
-
-KXProfileManager::ActionNameLookup &actionNameLookup()
-{
-    static KXProfileManager::ActionNameLookup lookup;
-    return lookup;
-}
 
 // The record of an imported scene folder, with its names and paths left empty when the
 // folder holds no manifest.
@@ -186,11 +181,6 @@ ProfileData KXProfileManager::loadImportedFolderActionProfile(const QString &mai
 
 // ---- Default keys of the Varnok Pro keyboards
 
-void KXProfileManager::setActionNameLookup(ActionNameLookup lookup)
-{
-    actionNameLookup() = std::move(lookup);
-}
-
 ActionData KXProfileManager::prepareDefaultActionData(const QString &uuid, const QString &position,
                                                       const QString &image)
 {
@@ -198,7 +188,8 @@ ActionData KXProfileManager::prepareDefaultActionData(const QString &uuid, const
                       true, false, QString(), QString(), false, true, true);
     action.ActionID = getTheUniqueActionID();
     action.Controller.clear();
-    action.Name = actionNameLookup() ? actionNameLookup()(uuid) : QString();
+    // Named as the plug-in that declares the action names it (empty when none does).
+    action.Name = PluginActionLookup::instance()->findActionDataFromPluginByUUID(uuid).value(QLatin1String("Name")).toString();
     action.Settings = QJsonObject();
     action.State = 0;
     action.States = QJsonArray{QJsonObject{{"Image", image}}};

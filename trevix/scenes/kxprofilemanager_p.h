@@ -116,6 +116,8 @@ class SceneLists
 public:
     QHash<QString, QList<ProfileInformation>> manifestProfileNames; // by device id
     QList<ProfileInformation> registeredBindings;
+    // Folders whose scenes this run removed or replaced itself (a reset, a restore).
+    QStringList removedByProgram;
 };
 
 // The safe-save queue: saves whose rename failed, waiting for a retry or for disk space.

@@ -6,6 +6,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/boxowner.h"
 #include "scenes/manifestfiles.h"
 
 #include <QApplication>
@@ -685,8 +686,11 @@ void KXProfileManager::showProfileSaveFailedDialog(const ProfileSaveFailureRepor
         ? message
         : message + QStringLiteral("\n\nFile: %1\nError: %2").arg(report.filePath, report.errorText);
 
-    auto *dialog = new QDialog(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    // A dialog (not a plain window) standing above the window the user works in: the window
+    // manager neither opens it behind that window nor lets it drop there.
+    auto *dialog = new QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                             | Qt::WindowCloseButtonHint);
+    BoxOwner::standAbove(dialog, BoxOwner::windowFor());
     dialog->setWindowTitle(KXCoreConfiguration::getSoftwareName());
     auto *layout = new QVBoxLayout(dialog);
     auto *messageRow = new QHBoxLayout;

@@ -1014,6 +1014,8 @@ bool KXProfileManager::restoreSceneBackupNow(const QString &backupPath, bool onl
         return fail(QStringLiteral("The restored scenes cannot take the scene folder's place: %1").arg(QDir::toNativeSeparators(root)));
     }
     staging.setAutoRemove(false);
+    // The scenes the devices showed were replaced here: none of them is missing by surprise.
+    noteScenesRemovedByProgram({root});
     // The restored scenes are the user's alone, like every scene.
     OwnerOnlyFiles::tighten(root);
     step("root-in-place");

@@ -162,7 +162,7 @@ void KXGifOrPictureLabel::onUpOrDelete(QListWidgetItem *item)
         return;
     if (!slotPath(slot).isEmpty()) {
         if (QMessageBox::question(this, screenText("DeleteConfirm", "Delete Picture"), screenText("DeleteTips", "Remove the picture from this slot?"),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes)
             removeSlot(slot);
         return;

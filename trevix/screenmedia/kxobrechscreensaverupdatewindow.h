@@ -45,11 +45,9 @@ public:
     void setStepScheduler(StepScheduler scheduler);
 
     DeviceController *currentDevice() const { return m_device.data(); }
-    quint64 uploadGeneration() const { return m_generation; }
     bool uploadSignalsConnected() const { return m_signalsConnected; }
     KXUploadDialog *uploadDialog() const { return m_uploadDialog.get(); }
     QProgressDialog *transcodeDialog() const { return m_transcodeDialog; }
-    QProgressDialog *decodeDialog() const { return m_decodeDialog; }
     const ScreensaverWindowForm &form() const { return m_form; }
     // The file dialog's filter for the selected position: GIFs for the video, pictures else.
     QString fileFilter() const;

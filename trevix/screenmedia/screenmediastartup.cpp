@@ -1,11 +1,13 @@
 // The device view and the keys are built below the screen media; this file gives them the
-// background video decoders, the boot logo and screensaver windows, the background editor
-// and the region capture overlay when a program starts.
+// background video decoders, the boot logo and screensaver windows, the background editor,
+// the background area's library and the region capture overlay when a program starts.
 #include "capture/selectionwindow.h"
 #include "devicecontrol/devicecontroller.h"
+#include "deviceview/deviceviewmodelgroups.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keyimages/backgroundtoolservices.h"
+#include "keys/kxactioncanvaslabel.h"
 #include "screenmedia/editor/kxtolbrinbackgroundstyle.h"
 #include "screenmedia/editor/kxtolbrincaptool.h"
 #include "screenmedia/editor/toolbarwindow.h"
@@ -16,6 +18,9 @@
 #include "screenmedia/kxobrechscreensaverupdatewindow.h"
 #include "screenmedia/kxscreensaverupdatewindow.h"
 #include "screenmedia/videodecoderthread.h"
+
+#include <QJsonObject>
+#include <QPointer>
 
 namespace {
 
@@ -45,6 +50,45 @@ void openSelectionOverlay(QWidget *view, int mode, bool keyArea)
                      });
     ToolbarWindow::attachTo(overlay);
     overlay->show();
+}
+
+// A new background editor in the view, in place of the one it held: application-modal,
+// whole screen, not shown yet.
+KXTolbrinBackGroundStyle *newBackgroundEditor(KXDeviceDisplayWidget *view)
+{
+    auto *editor = new KXTolbrinBackGroundStyle(view->currentController());
+    view->replaceBackgroundEditor(editor);
+    editor->setWindowModality(Qt::ApplicationModal);
+    editor->setSelectArea(0);
+    return editor;
+}
+
+// The background area widget's library: the Grelp family's lists interactive backgrounds
+// too. A video or picture goes into the view's editor; an interactive background becomes
+// the action of the view's interactive background key, as the key's own library choice does.
+void openBackgroundLibrary(KXDeviceDisplayWidget *view)
+{
+    if (!view)
+        return;
+    const bool grelp = DeviceViewModelGroups::isGrelpFamilyView(view->getCurrentDeviceUUID());
+    newBackgroundEditor(view);
+    const auto &open = BackgroundToolServices::instance().openBackgroundLibrary;
+    if (!open)
+        return;
+    const QPointer<KXDeviceDisplayWidget> guarded(view);
+    open(grelp, [guarded](const QString &path, int kind, const QJsonObject &action) {
+        if (!guarded)
+            return;
+        if (kind == 0) {
+            if (auto *editor = qobject_cast<KXTolbrinBackGroundStyle *>(guarded->backgroundEditor())) {
+                editor->show();
+                editor->InitImage(path);
+            }
+        } else if (kind == 1) {
+            if (KXActionCanvasLabel *key = guarded->getInteractiveBackgroundLabel())
+                key->applyBackgroundLibraryChoice(path, kind, action);
+        }
+    });
 }
 
 const bool g_screenMediaInstalled = [] {
@@ -78,18 +122,17 @@ const bool g_screenMediaInstalled = [] {
     services.startBackgroundCapture = [](KXDeviceDisplayWidget *view, bool recording) {
         openSelectionOverlay(view, recording ? 1 : 0, true);
     };
-    // The background area widget's "local file" and library choices open the editor.
+    // The background area widget's "local file" choice opens the editor; its library choice
+    // the library, whose pick goes into a new editor.
     services.openBackgroundEditor = [](KXDeviceDisplayWidget *view, const QString &path) {
         if (!view)
             return;
-        auto *editor = new KXTolbrinBackGroundStyle(view->currentController());
-        view->replaceBackgroundEditor(editor);
-        editor->setWindowModality(Qt::ApplicationModal);
-        editor->setSelectArea(0);
+        KXTolbrinBackGroundStyle *editor = newBackgroundEditor(view);
         if (!path.isEmpty())
             editor->InitImage(path);
         editor->show();
     };
+    services.openBackgroundLibrary = openBackgroundLibrary;
 
     BackgroundToolServices &tools = BackgroundToolServices::instance();
     tools.createBackgroundEditor = [](DeviceController *controller) -> QWidget * {

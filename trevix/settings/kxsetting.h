@@ -95,6 +95,9 @@ public:
 
     // ---- Controls other parts read or set ----
     QComboBox *osComboBox() const;
+    // The keyboard operating-system choice stored for the combo box to start from (0 Windows,
+    // 1 Mac, the default); the box stores every change.
+    static int storedOsComboIndex();
     QComboBox *languageComboBox() const;
     QCheckBox *touchSlideCheckBox() const;
     QCheckBox *touchClickCheckBox() const;

@@ -102,10 +102,11 @@ void KXSetting::checkForUpdaterFirmwaresInBackground(const QString &modelKey, co
 {
     if (!d->m_updaterFirmware)
         return;
-    // Keyboards of the Varnok and Tolvane families and one pad are always checked; others
-    // only once their firmware is recent enough for the upgrade tool.
+    // Keyboards of the Varnok and Tolvane families and the interfaces the catalogue marks are
+    // always checked; others only once their firmware is recent enough for the upgrade tool.
     const DeviceOriginType family = DeviceDatasheet::getOriginType(modelKey);
-    if (!GetDevUpdateToolCanUpdate_Version(modelKey, firmwareVersion) && !(vendorId == 0x6603 && productId == 0x1015)
+    if (!GetDevUpdateToolCanUpdate_Version(modelKey, firmwareVersion)
+        && !DeviceModelRecords::usbInterface(quint32(vendorId), quint32(productId)).checksFirmwareAtAnyVersion
         && family != DeviceOriginType::OriginVarnok && family != DeviceOriginType::OriginTolvane)
         return;
     d->m_firmwareChecks.append(QStringLiteral("%1;%2;%3;%4").arg(modelKey, firmwareVersion).arg(vendorId).arg(productId));

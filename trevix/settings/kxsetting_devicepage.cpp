@@ -132,7 +132,7 @@ void KXSetting::buildDevicePage(DevicePageHalf half)
 
         d->m_osComboBox = combo({QStringLiteral("Windows"), QStringLiteral("Mac")});
         d->m_osComboBox->setObjectName(QStringLiteral("osCombox"));
-        d->m_osComboBox->setCurrentIndex(Utilities::settingsValue(QStringLiteral("varnok/osCombox"), 1).toInt());
+        d->m_osComboBox->setCurrentIndex(storedOsComboIndex());
         connect(d->m_osComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onVarnokProOsComboChanged);
         d->m_osLabel = label("OSTips", QStringLiteral("运行系统："));
         content->addLayout(makeRow(d->m_osLabel, d->m_osComboBox));
@@ -475,6 +475,11 @@ void KXSetting::onRotateAngleChanged(int angleIndex)
 {
     Utilities::saveRotationAngle(getRotateAngle(angleIndex));
     emit sigDisplayAngleChanged(d->m_currentDevice);
+}
+
+int KXSetting::storedOsComboIndex()
+{
+    return Utilities::settingsValue(QStringLiteral("varnok/osCombox"), 1).toInt();
 }
 
 void KXSetting::onVarnokProOsComboChanged(int index)

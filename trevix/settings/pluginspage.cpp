@@ -99,7 +99,7 @@ void PluginsPage::importPlugin(const QString &path)
         && CustomMessageBox::showQuestion(
                LanguageUtilities::instance(), nullptr, LanguageUtilities::text("Tips", QStringLiteral("提示")),
                LanguageUtilities::text("FindTheSamePlugin", QStringLiteral("插件目录中已存在相同插件，是否继续？")),
-               QMessageBox::Yes | QMessageBox::No)
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                != QMessageBox::Yes)
         return;
     const SettingsWindowServices &services = SettingsWindowServices::instance();

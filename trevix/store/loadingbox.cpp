@@ -1,7 +1,7 @@
 #include "store/loadingbox.h"
 
 #include "common/languageutilities.h"
-#include "kxlibrary/screenfit.h"
+#include "os/screenfit.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -34,7 +34,6 @@ public:
 
     virtual bool shouldShow() const = 0;
     VisibilityMode mode() const { return m_mode; }
-    bool isEvaluated() const { return m_evaluated; }
 
     // The control's own style sheet, set now when its rule shows it, otherwise kept until it
     // first shows: a control its rule keeps hidden is not polished with a sheet of its own

@@ -45,7 +45,6 @@ class KXQRCodePopup : public QWidget
 public:
     KXQRCodePopup(QWidget *parent, QString backgroundPath, QString imagePath, QString caption);
     void showQRcode(int x, int y);
-    const QLabel &imageLabelWidget() const { return imageLabel; }
     const QLabel &textLabelWidget() const { return textLabel; }
 
 protected:

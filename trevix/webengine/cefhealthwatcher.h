@@ -88,7 +88,6 @@ public:
     Session *session(const QString &targetId) const { return m_sessions.value(targetId); }
     Session *sessionOf(const QWebEnginePage *page) const;
     int recoveryCount() const { return m_recoveryCount; }
-    bool isRecoveryActive() const { return m_recoveryActive; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

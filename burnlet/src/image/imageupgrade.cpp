@@ -230,11 +230,6 @@ void libaicimg_set_timing(const image_timing &t)
     g_timing.set(t);
 }
 
-image_timing libaicimg_get_timing()
-{
-    return timing();
-}
-
 void libaicimg_set_verbose(bool verbose) { g_verbose = verbose; }
 void libaicimg_set_progress(bool progress) { g_progress = progress; }
 void libaicimg_set_device_log(bool show) { g_show_dev_log = show; }

@@ -23,7 +23,6 @@ struct image_timing {
 };
 
 void libaicimg_set_timing(const image_timing &timing);
-image_timing libaicimg_get_timing();
 
 void libaicimg_set_verbose(bool verbose);
 void libaicimg_set_progress(bool progress);

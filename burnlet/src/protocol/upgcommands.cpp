@@ -220,11 +220,6 @@ void aicupg_app_proto_exit()
     g_fwc_meta_sent = false;
 }
 
-void aicupg_set_uart_args_pause_ms(int ms)
-{
-    g_uart_args_pause_ms = ms;
-}
-
 int aicupg_cmd_get_hwinfo(upg_device *dev, upg_hwinfo *hwinfo)
 {
     // The image upgrade polls with this command: a failed header is only a debug line.

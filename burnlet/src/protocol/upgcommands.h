@@ -71,7 +71,4 @@ int aicupg_cmd_get_fwc_burn_result(upg_device *dev, uint32_t *result);
 int aicupg_cmd_get_fwc_run_result(upg_device *dev, uint32_t *result);
 int aicupg_cmd_set_uart_args(upg_device *dev, uint32_t baudrate);
 
-// Pause after the device accepted a new UART rate (1 s); tests shorten it.
-void aicupg_set_uart_args_pause_ms(int ms);
-
 } // namespace burnlet

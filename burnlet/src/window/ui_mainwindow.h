@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QMetaObject>
 #include <QStatusBar>
 #include <QWidget>
 
@@ -31,7 +30,6 @@ public:
         statusbar->setObjectName("statusbar");
         window->setStatusBar(statusbar);
         retranslateUi(window);
-        QMetaObject::connectSlotsByName(window);
     }
 
     void retranslateUi(QMainWindow *window)

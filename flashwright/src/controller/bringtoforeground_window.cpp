@@ -23,7 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "kxlibrary/screenfit.h"
+#include "os/screenfit.h"
 #include "language/languageutilities.h"
 #include "widgets/customcombobox.h"
 #include "widgets/customtabwidget.h"

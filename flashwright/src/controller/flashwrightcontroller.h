@@ -129,7 +129,6 @@ public:
     bool isHidWriteTypeEnabled() const { return hidWriteTypeEnabled; }
     bool isDeviceCheckRunning() const override { return deviceCheckRunning; }
     bool isSelectorRefilling() const { return selectorRefilling; }
-    bool isStartEnabled() const { return startEnabled; }
     Qt::GlobalColor deviceStatusColor() const { return statusColor; }
     bool isDeviceCheckTimerActive() const;
     int deviceCheckInterval() const;

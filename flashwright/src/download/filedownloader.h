@@ -32,7 +32,6 @@ public:
     qint64 bytesReceived() const { return m_bytesReceived; }
     qint64 startOffset() const { return m_startOffset; }
     qint64 endOffset() const { return m_endOffset; }
-    int retryCount() const { return m_retryCount; }
     // Failed with no retry left.
     bool failedForGood() const { return m_state == Failed && m_gaveUp; }
 

@@ -17,7 +17,6 @@ public:
 
     void fetchFileSize();
     qint64 fileSize() const { return m_fileSize; }
-    int retryCount() const { return m_retryCount; }
 
 private slots:
     void onMetaDataChanged();

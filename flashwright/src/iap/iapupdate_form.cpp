@@ -3,7 +3,7 @@
 
 #include "controller/bringtoforeground.h"
 #include "iap/iapdialogreporter.h"
-#include "kxlibrary/screenfit.h"
+#include "os/screenfit.h"
 #include "language/languageutilities.h"
 
 #include <QCheckBox>

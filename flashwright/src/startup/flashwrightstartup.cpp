@@ -15,7 +15,7 @@
 #include "controller/bringtoforeground.h"
 #include "controller/statusline.h"
 #include "deviceaccess/deviceaccess.h"
-#include "kxlibrary/screenfit.h"
+#include "os/screenfit.h"
 #include "discovery/flashwrightdiscovery.h"
 #include "upgrade/flashwrightupgradestarter.h"
 #include "mainwindow.h"

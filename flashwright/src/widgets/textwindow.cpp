@@ -14,7 +14,7 @@
 
 #include <optional>
 
-#include "kxlibrary/screenfit.h"
+#include "os/screenfit.h"
 
 namespace {
 

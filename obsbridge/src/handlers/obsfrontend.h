@@ -17,9 +17,6 @@ public:
     static std::shared_ptr<obs_frontend> instance();
     void register_methods(WebSocketServer *server);
 
-    // How long "virtualcam.*" and "replaybuffer.start/stop" wait for OBS to confirm.
-    void set_event_wait_timeout(std::chrono::nanoseconds timeout) { event_wait_timeout_ = timeout; }
-
     void _streaming_start(const request_ptr &request, const response_ptr &response);
     void _streaming_stop(const request_ptr &request, const response_ptr &response);
     void _streaming_active(const request_ptr &request, const response_ptr &response);
@@ -65,6 +62,7 @@ private:
                                 const response_ptr &response);
 
     WebSocketServer *server_ = nullptr;
+    // How long "virtualcam.*" and "replaybuffer.start/stop" wait for OBS to confirm.
     std::chrono::nanoseconds event_wait_timeout_ = std::chrono::seconds(3);
 };
 

@@ -15,12 +15,6 @@ void pending_wait::finish()
     changed_.notify_all();
 }
 
-bool pending_wait::is_done()
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return done_;
-}
-
 ui_task_bridge::ui_task_bridge() : ui_task_bridge(obs_ui_queue()) {}
 
 ui_task_bridge::ui_task_bridge(queue_function queue) : queue_(std::move(queue)) {}

@@ -17,7 +17,6 @@ namespace trevix::server {
 class pending_wait {
 public:
     void finish();
-    bool is_done();
 
 private:
     friend class ui_task_bridge;

@@ -4,7 +4,6 @@
 #include "server/websocketserver.h"
 
 #include <QLabel>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QTimer>
 
@@ -70,7 +69,6 @@ void AboutDialog::setup_form()
     for (QLabel *label : {logo_, title_label_, description_, server_status_})
         label->setText(QString());
     close_button_->setText(QString());
-    QMetaObject::connectSlotsByName(this);
 }
 
 void AboutDialog::update_connection_status()

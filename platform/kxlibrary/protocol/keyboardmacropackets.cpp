@@ -160,6 +160,24 @@ uint32_t transferSize(const QByteArray &report)
     return (uint32_t(quint8(report[4])) << 16) | (uint32_t(quint8(report[5])) << 8) | quint8(report[6]);
 }
 
+KeyboardMacroReply readReply(const QByteArray &report)
+{
+    KeyboardMacroReply reply;
+    reply.kind = classify(report);
+    switch (reply.kind) {
+    case Reply::TransferStart: reply.transferSize = transferSize(report); break;
+    case Reply::Chunk:
+        if (report.size() >= 6) {
+            reply.chunkIndex = quint8(report.at(4));
+            reply.data = report.mid(5);
+        }
+        break;
+    case Reply::Data: reply.data = report; break;
+    default: break;
+    }
+    return reply;
+}
+
 QByteArray transferStart(uint32_t size, int reportSize)
 {
     QByteArray report("CRTS");

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 
 #include <cstdint>
 
@@ -56,4 +57,22 @@ QByteArray transferEnd(int packetSize);
 // The chunk indexes an "REACK" asks for (up to the first 0xFF).
 QList<int> askedChunks(const QByteArray &packet);
 
+} // namespace KeyboardMacroPackets
+
+// A keyboard's report as the macro editor takes it: what it is and what it carries. The
+// editor puts records together from the data and reads no report itself.
+struct KeyboardMacroReply
+{
+    KeyboardMacroPackets::Reply kind = KeyboardMacroPackets::Reply::TooShort;
+    // TransferStart: the size the transfer announces.
+    uint32_t transferSize = 0;
+    // Chunk: its index (the byte after "RECD"), -1 for a chunk without data.
+    int chunkIndex = -1;
+    // Chunk: the record data after its index; Data: the report as it came, a piece of a record.
+    QByteArray data;
+};
+Q_DECLARE_METATYPE(KeyboardMacroReply)
+
+namespace KeyboardMacroPackets {
+KeyboardMacroReply readReply(const QByteArray &report);
 } // namespace KeyboardMacroPackets

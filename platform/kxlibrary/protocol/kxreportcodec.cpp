@@ -155,6 +155,16 @@ QByteArray screenTouchReport(int kind, int x, int vertical, int reportSize)
     return report;
 }
 
+QByteArray screenClickReport(int x, int y, int reportSize)
+{
+    static const QByteArray prefix("ACK\0ARX", 7);
+    QByteArray report(qMax(reportSize, 14), '\0');
+    memcpy(report.data(), prefix.constData(), size_t(prefix.size()));
+    putBe16(report, 10, quint16(x));
+    putBe16(report, 12, quint16(y));
+    return report;
+}
+
 QString dottedVersion(const QString &version)
 {
     static const QRegularExpression digits(QStringLiteral("\\d+"));

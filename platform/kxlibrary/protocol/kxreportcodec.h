@@ -36,6 +36,9 @@ QByteArray touchReport(int kind, int x, int y, quint32 deviceTime, quint16 touch
 // kind is the strip's (0 pressed, 1 moved, 2 released, 3 cancelled, which the screen
 // reports as a release).
 QByteArray screenTouchReport(int kind, int x, int vertical, int reportSize);
+// The acknowledgement of a touch on a full-screen picture of the screens that report one:
+// "ACK", 0, "ARX", then x at bytes 10-11 and y at 12-13, big-endian.
+QByteArray screenClickReport(int x, int y, int reportSize);
 
 // Digits and dots of a version text: "V3.0.1.22" gives "3.0.1.22".
 QString dottedVersion(const QString &version);

@@ -113,6 +113,37 @@ TEST(MacroPackets, RepliesAreClassifiedByTheirFirstBytes)
     EXPECT_EQ(Packets::chunk(9, "ab", 64).left(7), QByteArray("RECD\x09" "ab", 7));
 }
 
+// What the macro editor takes of a reply: its kind, the size a transfer announces, a chunk's
+// index and data, and the data of a raw report, as it came.
+TEST(MacroPackets, AReplyAsTheEditorTakesItCarriesItsKindSizeChunkAndData)
+{
+    using Reply = Packets::Reply;
+    const struct
+    {
+        QByteArray report;
+        Reply kind;
+        uint32_t size;
+        int chunk;
+        QByteArray data;
+    } cases[] = {
+        {QByteArray("CRTS\x00\x0F\xB0", 7), Reply::TransferStart, 4016, -1, {}},
+        {QByteArray("RECD\xFE" "abc", 8), Reply::Chunk, 0, 254, "abc"},
+        {QByteArray("RECD\x03", 5), Reply::Chunk, 0, -1, {}}, // no data: no chunk
+        {"{\"macroId\":\"M1\"}", Reply::Data, 0, -1, "{\"macroId\":\"M1\"}"},
+        {QByteArray("ab\0\0cd", 6), Reply::Data, 0, -1, QByteArray("ab\0\0cd", 6)},
+        {"CRTE", Reply::TransferEnd, 0, -1, {}},
+        {"HANL0000", Reply::OtherFeature, 0, -1, {}},
+        {"AC", Reply::TooShort, 0, -1, {}},
+    };
+    for (const auto &c : cases) {
+        const KeyboardMacroReply reply = Packets::readReply(c.report);
+        EXPECT_EQ(int(reply.kind), int(c.kind)) << c.report.toStdString();
+        EXPECT_EQ(reply.transferSize, c.size) << c.report.toStdString();
+        EXPECT_EQ(reply.chunkIndex, c.chunk) << c.report.toStdString();
+        EXPECT_EQ(reply.data, c.data) << c.report.toStdString();
+    }
+}
+
 TEST(HidKeyMapping, TablesGiveTheUsagesOfTheirKeys)
 {
     const struct

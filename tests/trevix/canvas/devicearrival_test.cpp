@@ -3,7 +3,7 @@
 // once, unsupported devices, the dual-interface hand-over and the display command.
 #include "canvastestsupport.h"
 
-#include "canvas/canvasdevicerouting.h"
+#include "canvas/deviceadmission.h"
 
 #include "common/utilities.h"
 #include "devicecontrol/devicecontroller.h"
@@ -375,14 +375,15 @@ TEST_F(DeviceArrivalTest, LampDevicesAreOpenedOnceEachAndRemovedOnTheirOwn)
     EXPECT_FALSE(oneDevice);
 }
 
-TEST_F(DeviceArrivalTest, TheRoutingSendsLampsAsideAndShowsAndClosesTheRest)
+// The program's admission, fed by the simulated devices' arrival and removal reports as the
+// main window hands them on: lamps go to the lamp list, other devices get their view.
+TEST_F(DeviceArrivalTest, TheAdmissionSendsLampsAsideAndShowsAndClosesTheRest)
 {
-    CanvasDeviceRouting routing(canvas.get());
-    QSignalSpy unlocked(&routing, &CanvasDeviceRouting::sigDeviceUnlocked);
-    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, &routing,
-                     &CanvasDeviceRouting::connectToDevice);
-    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceRemoved, &routing,
-                     &CanvasDeviceRouting::disconnectFromDevice);
+    DeviceAdmission admission(canvas.get());
+    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, &admission,
+                     [&admission](int vid, int pid, const QString &serial) { admission.handlePlugEvent(vid, pid, serial, true); });
+    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceRemoved, &admission,
+                     [&admission](int vid, int pid, const QString &serial) { admission.handlePlugEvent(vid, pid, serial, false); });
 
     KXSimulatedDeviceModel lamp;
     lamp.vendorId = 0x6603;
@@ -390,19 +391,18 @@ TEST_F(DeviceArrivalTest, TheRoutingSendsLampsAsideAndShowsAndClosesTheRest)
     lamp.serialNumber = "LAMP1";
     auto lampDevice = KXSimulatedDeviceHub::instance().attach(lamp);
     ASSERT_TRUE(processUntil([&] { return canvas->lampDeviceList().size() == 1; }));
+    const QPointer<DeviceController> opened = canvas->lampDeviceList().first();
+    EXPECT_TRUE(opened->isOpen());
     EXPECT_TRUE(canvas->getDeviceWidgetList().isEmpty()); // no view for a lamp
     KXSimulatedDeviceHub::instance().detach(lampDevice);
     ASSERT_TRUE(processUntil([&] { return canvas->lampDeviceList().isEmpty(); }));
-    routing.connectToDevice(0x1234, 0x5678, "NOPE"); // a device the catalogue does not know
+    admission.handlePlugEvent(0x1234, 0x5678, "NOPE", true); // a device the catalogue does not know
     EXPECT_TRUE(canvas->getDeviceWidgetList().isEmpty());
-    EXPECT_EQ(unlocked.count(), 0);
 
     // Attaching and detaching a simulated device shows it, closes it and shows it again.
     const KXSimulatedDeviceModel model = modelFor("Tazmer");
     simulated = KXSimulatedDeviceHub::instance().attach(model);
     ASSERT_TRUE(processUntil([&] { return canvas->isDeviceConnected("Tazmer", model.serialNumber); }));
-    ASSERT_EQ(unlocked.count(), 1);
-    EXPECT_EQ(unlocked.at(0).at(0).toString(), "Tazmer");
     KXSimulatedDeviceHub::instance().detach(simulated);
     ASSERT_TRUE(processUntil([&] { return !canvas->isDeviceConnected("Tazmer", model.serialNumber); }));
     simulated = KXSimulatedDeviceHub::instance().attach(model);

@@ -37,9 +37,13 @@ TEST_F(FamilyTest, EachFamilyRunsTheRightEntryPointOncePerReport)
 {
     const QList<FamilyCase> cases = {
         // Key pads.
-        {"old Velkor: one step per press, none for the release", "Trevix[Velkor]", {},
+        {"old Velkor: one step per report, the release's too", "Trevix[Velkor]", {},
          [](CanvasFixture &f) { f.addKey("K", mapped("Trevix[Velkor]", 3)); }, {{3, 1}, {3, 0}, {3, 2}},
-         {"K once", "K once"}},
+         {"K once", "K once", "K once"}},
+        {"old Velkor: a release alone runs the step", "Trevix[Velkor]", {},
+         [](CanvasFixture &f) { f.addKey("K", mapped("Trevix[Velkor]", 3)); }, {{3, 0}}, {"K once"}},
+        {"Pascol: one step per press, none for the release", "Pascol", {},
+         [](CanvasFixture &f) { f.addKey("K", mapped("Pascol", 3)); }, {{3, 1}, {3, 0}}, {"K once"}},
         {"Tazmer: press and release", "Tazmer", {}, [](CanvasFixture &f) { f.addKey("K", mapped("Tazmer", 5)); },
          {{5, 1}, {5, 0}}, {"K down", "K look+", "K look-", "K up"}},
         {"Tazmer: an unusual value runs one step", "Tazmer", {}, [](CanvasFixture &f) { f.addKey("K", mapped("Tazmer", 5)); },
@@ -240,22 +244,39 @@ void captureMessage(QtMsgType, const QMessageLogContext &, const QString &text)
 }
 } // namespace
 
-TEST_F(FamilyTest, CodesWithoutAKeyAreDroppedAndLoggedOnce)
+// A code or position without a key, a side button's report (which stands on no key) and a
+// report without a device drop their event without a line in the log.
+TEST_F(FamilyTest, ReportsWithoutAKeyAreDroppedWithoutALogLine)
 {
-    ASSERT_TRUE(show("Gravlo"));
-    addKey("K", 1);
-    QStringList messages;
-    capturedMessages = &messages;
-    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
-    for (int i = 0; i < 3; ++i) {
-        press(12, 1); // position 11 of one key
-        press(5, 1);
+    const struct
+    {
+        const char *what;
+        QString model;
+        QList<Report> reports;
+        QStringList expected;
+    } cases[] = {
+        {"a position past the keys, a code without a key", "Gravlo", {{12, 1}, {5, 1}, {12, 0}, {1, 1}}, {"K once"}},
+        {"a side button", "Tazmer", {{33, 1}, {33, 0}}, {"scene previous"}},
+        {"an old Velkor code without a key", "Trevix[Velkor]", {{9, 1}, {9, 0}}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(show(c.model));
+        addKey("K", 1);
+        QStringList messages;
+        capturedMessages = &messages;
+        const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+        for (const Report &report : c.reports)
+            press(report.code, report.value);
+        canvas->onDeviceKeyEvent(nullptr, DeviceKeyEvent{});
+        qInstallMessageHandler(previous);
+        capturedMessages = nullptr;
+        EXPECT_EQ(log, c.expected);
+        // Only the key that ran has its line.
+        EXPECT_EQ(lines.filter("trigger").size(), c.expected.filter("K ").size()) << lines.join('\n').toStdString();
+        EXPECT_TRUE(messages.filter(c.model + ":SER0001:").isEmpty()) << messages.join('\n').toStdString();
+        EXPECT_TRUE(messages.filter("dropped", Qt::CaseInsensitive).isEmpty()) << messages.join('\n').toStdString();
+        TearDown();
+        SetUp();
     }
-    press(1, 1);
-    canvas->onDeviceKeyEvent(nullptr, DeviceKeyEvent{});
-    qInstallMessageHandler(previous);
-    capturedMessages = nullptr;
-    EXPECT_EQ(log, QStringList{"K once"});
-    EXPECT_EQ(messages.filter("Key report dropped").size(), 2) << messages.join('\n').toStdString();
-    EXPECT_EQ(messages.filter("Gravlo:SER0001:12").size(), 1);
 }

@@ -1,5 +1,5 @@
 // The canvas's hardware navigation helpers: page changes on the view of a device, the
-// firmware generation test, the keyboard-layout signal test, and touches on a plug-in's
+// VelkorS firmware generation its reports decode by, the keyboard-layout signal test, and touches on a plug-in's
 // full-screen picture.
 #include "canvastestsupport.h"
 #include "devicecontrollertestsupport.h"
@@ -7,9 +7,13 @@
 
 #include "recordingplugineventsender.h"
 #include "common/utilities.h"
+#include "devicemodels/drivers/keypaddriver.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "fakelayoutsetting.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "keys/keydeviceoutput.h"
+#include "keys/keyimagecomposer.h"
+#include "keys/keymodel.h"
 #include "sceneeditor/kxpages.h"
 
 class NavigationTest : public CanvasFixture
@@ -65,11 +69,22 @@ class FirmwareGenerationTest : public CanvasFixture, public ::testing::WithParam
 {
 };
 
+// The VelkorS pad's firmware text picks its key layout: the second generation reports the
+// key's location as its code, one step per press; later ones decode as the 15-key pads, with
+// a press and a release.
 TEST_P(FirmwareGenerationTest, OnlyVersionsBeginningWithV2AreTheSecondGeneration)
 {
-    ASSERT_TRUE(show(QStringLiteral("VelkorS-R"), QString::fromLatin1(GetParam().first)));
+    const QString model = QStringLiteral("Trevix[VelkorS]");
+    ASSERT_TRUE(show(model, QString::fromLatin1(GetParam().first)));
     ASSERT_TRUE(processUntil([&] { return !device()->getFirmwareVersion().isEmpty(); }));
-    EXPECT_EQ(hasV2Firmware(controller()), GetParam().second) << device()->getFirmwareVersion().toStdString();
+    const bool secondGeneration = GetParam().second;
+    EXPECT_EQ(KeyPadDriver::hasV2Firmware(controller()->firmwareVersion()), secondGeneration)
+        << device()->getFirmwareVersion().toStdString();
+    const int code = 4;
+    addKey("K", secondGeneration ? code : Utilities::mapToSoftwareLocation(model, code));
+    press(code, 1);
+    press(code, 0);
+    EXPECT_EQ(log, secondGeneration ? QStringList{"K once"} : (QStringList{"K down", "K look+", "K look-", "K up"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, FirmwareGenerationTest,
@@ -78,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, FirmwareGenerationTest,
 
 TEST(NavigationHelpers, NoDeviceIsNoSecondGenerationAndLayoutSignalsEndInWOrM)
 {
-    EXPECT_FALSE(hasV2Firmware(nullptr));
+    EXPECT_FALSE(KeyPadDriver::hasV2Firmware(QString()));
     struct Signal
     {
         int code;
@@ -162,4 +177,53 @@ TEST_F(PluginCommandCanvasTest, TouchesOnTheFullScreenPictureReachItsOwner)
     EXPECT_EQ(sent.at(0).serialNumber, "SER-A");
     EXPECT_TRUE(sent.at(0).fields.value("left").toBool());
     EXPECT_FALSE(sent.at(1).fields.value("left").toBool());
+}
+
+// A new action on a key of a device whose plug-in shows a full-screen picture ends that mode
+// for its own device: the plug-ins' images are taken there again, while the picture (the key
+// images held back) and the touches for its owner stay until the plug-in ends the picture.
+TEST_F(PluginCommandCanvasTest, ANewActionOnAKeyEndsTheFullScreenModeOfItsDeviceOnly)
+{
+    const QString model = "DunvelV3";
+    Utilities::saveCurrentDevice(model);
+    showDevice("SER-A", model);
+    showDevice("SER-B", model);
+    KXActionCanvasLabel *owner = keyOf("SER-A", 0);
+    KXActionCanvasLabel *other = keyOf("SER-A", 1);
+    KXActionCanvasLabel *ownerB = keyOf("SER-B", 0);
+    ASSERT_TRUE(owner && other && ownerB);
+    const QString contextA = place(owner);
+    const QString contextB = place(ownerB);
+    canvas->setFullScreenImageWriter([](KXActionCanvasLabel *, const QString &) {});
+    RecordingPluginEventSender events;
+    const QString png = ffmpegDataUri("png");
+    canvas->onShowAcTop(contextA, png);
+    canvas->onShowAcTop(contextB, png);
+    ASSERT_TRUE(canvas->isFullScreenImageShown(model, "SER-A"));
+    ASSERT_TRUE(canvas->isFullScreenImageShown(model, "SER-B"));
+
+    place(other); // the user puts an action on another key of the first device
+    EXPECT_FALSE(canvas->isFullScreenImageShown(model, "SER-A"));
+    EXPECT_TRUE(canvas->isFullScreenImageShown(model, "SER-B"));
+    EXPECT_EQ(canvas->fullScreenImageOwner(model, "SER-A"), contextA);
+    EXPECT_EQ(owner->model().output().sendImageState(), KXActionCanvasLabel::DoNotSendImage) << "the picture stays";
+    canvas->onSetImage(contextA, png);
+    EXPECT_FALSE(owner->model().image().temporaryDisplay().imageData.isEmpty());
+    canvas->onSetImage(contextB, png);
+    EXPECT_TRUE(ownerB->model().image().temporaryDisplay().imageData.isEmpty());
+
+    events.clear();
+    canvas->AcKeyDown(QPoint(5, 6), false);
+    QStringList touched;
+    for (const auto &event : events.eventsNamed("deviceCoordinates"))
+        touched << event.context;
+    EXPECT_EQ(touched, (QStringList{contextA, contextB}));
+
+    canvas->onExitAcTop(contextA);
+    events.clear();
+    canvas->AcKeyDown(QPoint(5, 6), false);
+    touched.clear();
+    for (const auto &event : events.eventsNamed("deviceCoordinates"))
+        touched << event.context;
+    EXPECT_EQ(touched, QStringList{contextB});
 }

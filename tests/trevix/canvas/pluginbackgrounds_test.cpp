@@ -1,6 +1,7 @@
 // Backgrounds a plug-in paints on a simulated Grelp pad: who may paint, takeovers, the stop
 // and the way back 50 ms later, and where the pad's touches go.
 #include "plugincommandstestsupport.h"
+#include "canvas/deviceadmission.h"
 #include "keys/keymodel.h"
 #include "keys/keydeviceoutput.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -239,4 +240,37 @@ TEST_F(PluginBackgroundTest, ScreenSaverRegistrationsAndTheHostsStops)
     server->lockScreen("Grelp", "SER-G");
     ASSERT_TRUE(waitUntil([&] { return eventsOf(*first).contains("lockScreen"); }));
     EXPECT_FALSE(eventsOf(*second).contains("lockScreen")); // it never asked for a background
+}
+
+TEST_F(PluginBackgroundTest, ADeviceTheProgramConnectsIsUnlockedForTheBackgroundPlugins)
+{
+    const QString secondFolder = installPlugin("com.example.second.doVideva", manifestWithActions({"com.example.second.key"}));
+    place(barrier, "com.example.second.key");
+    auto first = plugin();
+    auto second = registeredClient(recordRunningPlugin(secondFolder));
+    first->send(background(false, png));
+    ASSERT_TRUE(waitUntil([&] { return !server->backgroundOwner(deviceId).isNull(); }));
+    // A lamp and a device the catalogue does not know first: neither is a device to unlock.
+    KXSimulatedDeviceModel lamp;
+    lamp.vendorId = 0x6603;
+    lamp.productId = 0x0001;
+    lamp.serialNumber = "LAMP-U";
+    KXSimulatedDeviceHub::instance().attach(lamp);
+    DeviceAdmission admission(canvas.get());
+    admission.connectToDevice(lamp.vendorId, lamp.productId, lamp.serialNumber);
+    ASSERT_EQ(canvas->lampDeviceList().size(), 1);
+    admission.connectToDevice(0x1234, 0x5678, "NOPE");
+    // A second pad, connected as the program connects every device it finds.
+    KXSimulatedDeviceModel description = SimulatedDeviceStartup::descriptionForModel("Tazmer").value();
+    description.modelKey = "Tazmer";
+    description.serialNumber = "SER-T";
+    KXSimulatedDeviceHub::instance().attach(description);
+    admission.connectToDevice(description.vendorId, description.productId, "SER-T");
+    const QString padId = Utilities::getDeviceInfo("Tazmer", "SER-T").value("id").toString();
+    ASSERT_FALSE(padId.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return eventsOf(*first).contains(QStringLiteral("unLockScreen")); }));
+    const int at = int(eventsOf(*first).indexOf(QStringLiteral("unLockScreen")));
+    EXPECT_EQ(first->frameAt(at).value("device").toString(), padId);
+    EXPECT_EQ(eventsOf(*first).count(QStringLiteral("unLockScreen")), 1);
+    EXPECT_FALSE(eventsOf(*second).contains("unLockScreen")); // it never asked for a background
 }

@@ -7,6 +7,7 @@
 #include "keys/keymodel.h"
 #include "keys/keyactionsettings.h"
 
+#include <QAbstractButton>
 #include <QTimer>
 
 TEST_F(PluginCommandCanvasTest, SetTitleWritesTheKeyOnceAndTheSameTitleAgainNothing)
@@ -265,4 +266,39 @@ TEST_F(PluginCommandCanvasTest, ABurstOfTitlesEndsOnTheLastOneAndCommandsKeepThe
     }();
     drawn.key->updateThisPixmap();
     EXPECT_EQ(last.payload, static_cast<DeviceViewSceneKey &>(*drawn.key).getThisImageDataStruct(nullptr).payload);
+}
+
+// A pad of the gated models (here a DunvelV3) takes a plug-in's titles only while its view can
+// send key images: not in its screensaver mode, again once key images are back.
+TEST_F(PluginCommandCanvasTest, AGatedPadTakesPluginTitlesOnlyWhileItsViewCanSendKeyImages)
+{
+    const QString model = "DunvelV3";
+    auto device = showDevice("SER-D", model);
+    KXActionCanvasLabel *key = keyOf("SER-D", 0);
+    KXActionCanvasLabel *barrier = keyOf("SER-D", 1);
+    ASSERT_TRUE(key && barrier);
+    const QString context = place(key);
+    auto client = plugin();
+    KXDeviceDisplayWidget *view = canvas->getDeviceWidget(model, "SER-D");
+    ASSERT_TRUE(view && view->modeButton(2) && view->modeButton(3));
+    canvas->show();
+    ASSERT_TRUE(view->canSendData());
+
+    view->modeButton(2)->click();
+    ASSERT_FALSE(view->canSendData());
+    ASSERT_TRUE(settle(device, barrier));
+    const int held = imagesFor(device, key);
+    client->send(command("setTitle", context, {{"title", "Held"}}));
+    ASSERT_TRUE(waitUntil([&] { return key->getTmpDisplayString() == "Held"; }));
+    ASSERT_TRUE(settle(device, barrier));
+    EXPECT_EQ(imagesFor(device, key), held) << "the screensaver shows: the title is kept, not written";
+
+    // Key images again: the switch writes the keys, later titles go out at once.
+    view->modeButton(3)->click();
+    ASSERT_TRUE(view->canSendData());
+    ASSERT_TRUE(waitUntil([&] { return imagesFor(device, key) > held; }));
+    ASSERT_TRUE(settle(device, barrier));
+    const int shown = imagesFor(device, key);
+    client->send(command("setTitle", context, {{"title", "Live"}}));
+    ASSERT_TRUE(waitUntil([&] { return imagesFor(device, key) > shown; }));
 }

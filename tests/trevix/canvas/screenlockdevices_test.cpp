@@ -1,19 +1,16 @@
-// The screen locking, the system sleeping and the screen unlocking, as the session's D-Bus
-// services report them, for each family of device on one canvas; and the screensaver mode
-// of the screen-display pads.
+// The canvas's lock and release variants for a screen lock, the lock's clearing of screen
+// pads and Obrech pads, and the screensaver mode of the screen-display pads. (What the
+// session's lock and unlock do to each family through the window: the main window's tests.)
 #include "canvastestsupport.h"
 #include "keys/keymodel.h"
 #include "keys/keydeviceoutput.h"
 
-#include "canvas/canvasdevicerouting.h"
+#include "canvas/deviceadmission.h"
 #include "keys/kxactioncanvaslabel.h"
-#include "os/sessioneventmonitor.h"
 #include "simulatedcommandtags.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "devicecontrollertestsupport.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QSignalSpy>
 
 class ScreenLockDevicesTest : public CanvasFixture
@@ -47,69 +44,6 @@ public:
     }
 };
 
-TEST_F(ScreenLockDevicesTest, LockDarkensEachFamilyAndUnlockBringsEveryOneBack)
-{
-    // Only on the private bus of the test run: the signals must reach no real desktop.
-    if (qEnvironmentVariableIsEmpty("TREVIX_TEST_PRIVATE_DBUS"))
-        GTEST_SKIP() << "needs the private D-Bus session bus of the test run";
-    canvas->setShowArrivalErrors(false);
-    Shown pad = showReady("Tazmer", "PAD1");
-    Shown screen = showReady("Grelp", "SCR1");
-    Shown keyboard = showReady("VarnokPro", "KBD1");
-    ASSERT_TRUE(pad.view && screen.view && keyboard.view);
-
-    // The desktop's screen saver, on a connection of its own.
-    QDBusConnection desktop = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-screensaver");
-    ASSERT_TRUE(desktop.registerService("org.freedesktop.ScreenSaver"));
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    SessionEventMonitor monitor(bus, bus);
-    QSignalSpy monitorLocked(&monitor, &SessionEventMonitor::sigScreenLocked);
-    CanvasDeviceRouting routing(canvas.get());
-    routing.attachSessionEvents(&monitor);
-    ASSERT_TRUE(monitor.start());
-    QSignalSpy screenLocked(canvas.get(), &KXActionCanvasWidget::sigDeviceScreenLocked);
-    QSignalSpy screenUnlocked(canvas.get(), &KXActionCanvasWidget::sigDeviceScreenUnlocked);
-    for (const Shown *shown : {&pad, &screen, &keyboard})
-        shown->simulated->clearRequests();
-
-    auto activeChanged = [&](bool active) {
-        QDBusMessage message = QDBusMessage::createSignal("/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver",
-                                                          "ActiveChanged");
-        message.setArguments({active});
-        desktop.send(message);
-    };
-
-    activeChanged(true);
-    ASSERT_TRUE(processUntil([&] { return monitorLocked.count() == 1; }));
-    ASSERT_EQ(screenLocked.count(), 1);
-    // The key pad is darkened with the screen-off packet.
-    EXPECT_TRUE(waitForTag(*pad.simulated, "HAN"));
-    EXPECT_TRUE(pad.device->isOpen());
-    // The screen-display pad stays open and gets none; its plug-ins are told.
-    EXPECT_TRUE(screen.device->isOpen());
-    EXPECT_FALSE(commandTags(*screen.simulated).contains("HAN"));
-    EXPECT_EQ(screenLocked.at(0).at(0).toString(), "Grelp");
-    EXPECT_EQ(screenLocked.at(0).at(1).toString(), "SCR1");
-    // The keyboard is closed.
-    EXPECT_FALSE(keyboard.view->isDeviceOpen());
-
-    QSignalSpy ready(canvas.get(), &KXActionCanvasWidget::sigDeviceReady);
-    pad.simulated->clearRequests();
-    screen.simulated->clearRequests();
-    activeChanged(false);
-    ASSERT_TRUE(processUntil([&] { return screenUnlocked.count() == 1; }));
-    EXPECT_EQ(screenUnlocked.at(0).at(0).toString(), "Grelp");
-    // Both open devices are woken and redrawn.
-    EXPECT_TRUE(waitForTag(*pad.simulated, "DIS"));
-    EXPECT_TRUE(waitForTag(*screen.simulated, "DIS"));
-    // The keyboard is opened again and redraws as on any connection, instead of staying dark.
-    ASSERT_TRUE(processUntil([&] { return keyboard.view->isDeviceOpen() && ready.count() >= 1; }));
-    EXPECT_EQ(ready.at(ready.count() - 1).at(0).value<DeviceController *>(), keyboard.view->currentController());
-
-    desktop.unregisterService("org.freedesktop.ScreenSaver");
-    QDBusConnection::disconnectFromBus("fake-screensaver");
-}
-
 TEST_F(ScreenLockDevicesTest, TheDisconnectVariantsStopTheTimersAndOneSendsTheScreenOffPacket)
 {
     Shown pad = showReady("Tazmer", "PAD1");
@@ -119,6 +53,31 @@ TEST_F(ScreenLockDevicesTest, TheDisconnectVariantsStopTheTimersAndOneSendsTheSc
     EXPECT_FALSE(commandTags(*pad.simulated).contains("HAN"));
     canvas->onLockScreen_SendScreenOffPack();
     EXPECT_TRUE(waitForTag(*pad.simulated, "HAN"));
+}
+
+TEST_F(ScreenLockDevicesTest, ReleasingEveryDeviceForAScreenLockDarkensThemAndOtherwiseClosesThem)
+{
+    Shown pad = showReady("Tazmer", "PAD1");
+    DeviceAdmission admission(canvas.get());
+    // A screen lock without the packet: the pad stays open and gets no screen-off packet.
+    pad.simulated->clearRequests();
+    admission.closeDevices(true, false);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(processUntil([&] { return !pad.device->isBusy(); }));
+    EXPECT_TRUE(pad.device->isOpen());
+    EXPECT_FALSE(commandTags(*pad.simulated).contains("HAN"));
+    // With it: still open, darkened with the packet.
+    admission.closeDevices(true);
+    EXPECT_TRUE(waitForTag(*pad.simulated, "HAN"));
+    EXPECT_TRUE(pad.device->isOpen());
+    // While the computer sleeps a lock closes it, as does a release that is no lock.
+    admission.setSleeping(true);
+    admission.closeDevices(true);
+    EXPECT_FALSE(pad.view->isDeviceOpen());
+    Shown other = showReady("Tazmer", "PAD2");
+    admission.setSleeping(false);
+    admission.closeDevices(false);
+    EXPECT_FALSE(other.view->isDeviceOpen());
 }
 
 TEST_F(ScreenLockDevicesTest, ScreensaverModeStopsKeyImagesAndLeavingItKeepsHiddenKeysDark)

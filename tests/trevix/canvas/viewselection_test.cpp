@@ -2,6 +2,7 @@
 // look of keys and Control, the virtual device's window, the shutdown before exit, and the
 // device border widget.
 #include "canvastestsupport.h"
+#include "keytestsupport.h"
 #include "keys/keymodel.h"
 #include "keys/keydeviceoutput.h"
 
@@ -11,6 +12,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "actions/multiactioncancellation.h"
 
 #include <QApplication>
 #include <QFile>
@@ -20,6 +22,11 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 class ViewSelectionTest : public CanvasFixture
 {
@@ -259,6 +266,63 @@ TEST_F(ViewSelectionTest, TouchSettingsAreKeptAndStored)
     EXPECT_FALSE(Utilities::isTouchClick());
     canvas->setEnableTouchClick(true);
     EXPECT_TRUE(Utilities::isTouchClick());
+}
+
+namespace {
+
+// Holds the run of each of two keys in its delay (kFirstMs, kSecondMs) until it is stopped;
+// a stopped run then waits a while for the other key's run to be stopped too. It sees that
+// only when every key was stopped before the first run was waited for.
+class StopOrderWaiter : public MultiActionWaiter
+{
+public:
+    static constexpr qint64 kFirstMs = 7001;
+    static constexpr qint64 kSecondMs = 7002;
+
+    StopOrderWaiter() { MultiActionWaiter::setInstance(this); }
+    ~StopOrderWaiter() override { MultiActionWaiter::setInstance(nullptr); }
+
+    void wait(MultiActionCancellation &token, qint64 ms) override
+    {
+        if (ms != kFirstMs && ms != kSecondMs)
+            return;
+        const int run = ms == kFirstMs ? 0 : 1;
+        ++held;
+        token.waitFor(-1);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_stopped[run] = true;
+        m_changed.notify_all();
+        sawOtherStopped[run] = m_changed.wait_for(lock, std::chrono::seconds(2), [this, run] { return m_stopped[1 - run]; });
+    }
+
+    std::atomic<int> held{0};
+    bool sawOtherStopped[2] = {false, false};
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_stopped[2] = {false, false};
+};
+
+} // namespace
+
+TEST_F(ViewSelectionTest, AViewThatGoesStopsEveryKeysRoutinesBeforeItWaitsForTheFirst)
+{
+    StopOrderWaiter waiter;
+    QPointer<KXDeviceDisplayWidget> shown = canvas->createDeviceWidget("Tazmer", "A");
+    ASSERT_TRUE(shown);
+    const QList<KXActionCanvasLabel *> viewKeys = shown->getActionCanvasLabelListRef();
+    ASSERT_GE(viewKeys.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject delay{{"UUID", "com.quenby.trevix.multiactions.delay"},
+                                {"Settings", QJsonObject{{"delay", i == 0 ? StopOrderWaiter::kFirstMs : StopOrderWaiter::kSecondMs}}}};
+        viewKeys.at(i)->setActionData(KeyTest::multiActionRecord("routine", QJsonArray{delay}));
+        viewKeys.at(i)->startPerformMultiAction(-1);
+    }
+    ASSERT_TRUE(processUntil([&] { return waiter.held.load() == 2; }));
+    delete shown.data();
+    EXPECT_TRUE(waiter.sawOtherStopped[0]);
+    EXPECT_TRUE(waiter.sawOtherStopped[1]);
 }
 
 TEST_F(ViewSelectionTest, BeforeExitStopsEveryKeysMultiActionsAndTheViewsWorkers)

@@ -1,5 +1,6 @@
 // The device picker of the scene bar: remembered devices, choosing one, the user's names,
-// forgetting a device with its scenes, and the model picture.
+// forgetting a device with its scenes, the model picture, and the devices a scene backup
+// covers.
 #include "devicebarfixture.h"
 
 #include "devicemodels/devicemodelrecord.h"
@@ -213,4 +214,31 @@ TEST_F(SceneBarTest, TheModelPictureShowsAsManyKeysAsTheModelHas)
         ASSERT_FALSE(picture.isNull());
         EXPECT_EQ(keysInPicture(picture.toImage()), row.keys);
     }
+}
+
+TEST_F(SceneBarTest, AScenesBackupCoversTheDevicesThePickerShows)
+{
+    const QString model = QStringLiteral("Tazmer");
+    const ProfileInformation picked = addScene(model, QStringLiteral("SERC0003"), QStringLiteral("Picked"));
+    makeBar();
+    // A device the picker shows, though the stored display-device list does not name it.
+    bar->devicePicker()->addItem(nameOf(model, QStringLiteral("SERC0003")), QStringLiteral("SERC0003"));
+    ASSERT_FALSE(KXCoreConfiguration::getDisplayDeviceList().value(1).contains(QStringLiteral("SERC0003")));
+    // The scenes of a backup written now, or the reason none was.
+    const auto backedUp = [this] {
+        QString path;
+        QString error;
+        if (!store->createSceneBackup(false, QStringLiteral("manual"), &path, &error))
+            return error;
+        QJsonObject manifest;
+        EXPECT_TRUE(readSceneBackup(path, QString(), &manifest));
+        QStringList folders;
+        for (const QJsonValue &scene : manifest.value(QStringLiteral("scenes")).toArray())
+            folders << scene.toObject().value(QStringLiteral("id")).toString();
+        return folders.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(backedUp(), picked.folderName);
+    // Without a bar the stored list decides, which names no device of these scenes.
+    bar.reset();
+    EXPECT_EQ(backedUp(), QStringLiteral("The device list has no scenes to back up."));
 }

@@ -1,7 +1,6 @@
 // The reports besides key events that a device's family reads as input: the controller hands
 // them to its driver's reader, and the key reports made of them are decoded and come out as
 // the device's own do (keyEvent), each device with its own touch.
-#include "common/utilities.h"
 #include "devicecontrol/devicecontroller.h"
 #include "kxlibrary/kxdevice.h"
 #include "pirrelstripreports.h"
@@ -33,13 +32,18 @@ class ReportReading : public ::testing::Test
 {
 protected:
     // A controller of a device of the model, whose delays wait for the test.
-    DeviceController *add(const QString &model, const QString &serial, const QString &firmware = QStringLiteral("V3.0.1.2"))
+    DeviceController *add(const QString &model, const QString &serial, const QString &firmware = QStringLiteral("V3.0.1.2"),
+                          bool controlBar = true)
     {
         QSharedPointer<KXDevice> device(new StandingDevice(serial, firmware));
         device->setCurrentDeviceUUID(model);
         controllers.push_back(std::make_unique<DeviceController>(device));
         DeviceController *controller = controllers.back().get();
         controller->setReportSchedule([this](int, std::function<void()> run) { delayed.push_back(std::move(run)); });
+        // The strip's mode, as the device's view tells it.
+        DeviceInputModes modes;
+        modes.stripControlBar = controlBar;
+        controller->setInputModes(modes);
         QObject::connect(controller, &DeviceController::keyEvent, controller, [this, serial](const DeviceKeyEvent &event) {
             events << QStringLiteral("%1 %2:%3").arg(serial).arg(event.code).arg(event.reportedValue);
         });
@@ -71,8 +75,6 @@ TEST_F(ReportReading, TwoDevicesInTouchBarModeKeepTheirTouchesApart)
     const QString model = QStringLiteral("PirrelPro");
     DeviceController *first = add(model, QStringLiteral("SER0001"));
     DeviceController *second = add(model, QStringLiteral("SER0002"));
-    for (const char *serial : {"SER0001", "SER0002"})
-        Utilities::setTouchBarMode(model, QLatin1String(serial), true);
     report(first, touch(1, 5));
     report(second, touch(1, 5));
     report(second, touch(0, 5));
@@ -97,8 +99,7 @@ TEST_F(ReportReading, OtherDevicesAndOtherModesMakeNoKeyReports)
     };
     for (const Case &c : cases) {
         const QString serial = QStringLiteral("SER-%1-%2").arg(QLatin1String(c.model), QLatin1String(c.firmware));
-        Utilities::setTouchBarMode(QLatin1String(c.model), serial, c.touchBarMode);
-        DeviceController *controller = add(QLatin1String(c.model), serial, QLatin1String(c.firmware));
+        DeviceController *controller = add(QLatin1String(c.model), serial, QLatin1String(c.firmware), c.touchBarMode);
         report(controller, touch(1, 5));
         report(controller, touch(0, 5));
         runDelayed();
@@ -113,8 +114,6 @@ TEST_F(ReportReading, AReplacedReaderLeavesItsScheduledStepsEmpty)
     const QString model = QStringLiteral("PirrelPro");
     const QString serial = QStringLiteral("SER0003");
     const QString other = QStringLiteral("PirrelProE");
-    Utilities::setTouchBarMode(model, serial, true);
-    Utilities::setTouchBarMode(other, serial, true);
     DeviceController *controller = add(model, serial);
     report(controller, touch(1, 5)); // the press; its hold step waits
     report(controller, touch(0, 5)); // a quick release: the hold now, the lift after a gap

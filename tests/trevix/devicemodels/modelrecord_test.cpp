@@ -436,12 +436,18 @@ TEST(ModelRecord, CarriesIdsAndKeepsTrailingBlanksApart)
     const DeviceModelRecord &withBlank = DeviceModelRecords::of(QStringLiteral("Orvo-Tebbin "));
     const DeviceModelRecord &without = DeviceModelRecords::of(QStringLiteral("Orvo-Tebbin"));
     EXPECT_EQ(withBlank.key, QStringLiteral("Orvo-Tebbin "));
-    EXPECT_EQ(withBlank.usbIds, (QList<QPair<quint32, quint32>>{{0x6603, 0x1002}}));
-    EXPECT_EQ(without.usbIds, (QList<QPair<quint32, quint32>>{{0x6602, 0x1000}}));
+    const auto ids = [](const DeviceModelRecord &record) {
+        QList<QPair<quint32, quint32>> pairs;
+        for (const UsbInterface &face : record.usbInterfaces)
+            pairs.append({face.vendorId, face.productId});
+        return pairs;
+    };
+    EXPECT_EQ(ids(withBlank), (QList<QPair<quint32, quint32>>{{0x6603, 0x1002}}));
+    EXPECT_EQ(ids(without), (QList<QPair<quint32, quint32>>{{0x6602, 0x1000}}));
     EXPECT_TRUE(withBlank.isTebbinV25Pad());
     EXPECT_FALSE(without.isTebbinV25Pad());
     EXPECT_TRUE(without.isTebbinPad());
-    EXPECT_EQ(DeviceModelRecords::of(QStringLiteral("TazmerMiniW")).usbIds.size(), 2);
+    EXPECT_EQ(DeviceModelRecords::of(QStringLiteral("TazmerMiniW")).usbInterfaces.size(), 2);
     EXPECT_TRUE(DeviceModelRecords::of(QString::fromUtf8("KROV–Glendro")).isDunvelV3Line());
 
     const DeviceModelRecord &unknown = DeviceModelRecords::of(QStringLiteral("UnknownDevice"));

@@ -470,3 +470,61 @@ TEST(ModelRecordFields, NamedFeaturesAnswerAsTheWindowsListsDid)
     for (const auto &[key, point] : backKeys)
         EXPECT_EQ(DeviceModelRecords::of(QString::fromUtf8(key)).folderBackKey(), point) << key;
 }
+
+// The rules the device view, the settings window, the controller and the market check wrote
+// as USB ids: the ids each rule holds, over every interface of every record, and the market
+// lists the canvas builds from them (each ids once, though two models hold some).
+TEST(ModelRecordFields, UsbInterfaceRulesHoldTheIdsTheWindowsCompared)
+{
+    using Ids = QPair<quint32, quint32>;
+    struct Rule
+    {
+        const char *name;
+        std::function<bool(const UsbInterface &)> holds;
+        QSet<Ids> ids;
+    };
+    const QList<Rule> rules = {
+        {"opensAsReceiver", [](const UsbInterface &f) { return f.opensAsReceiver; }, {{0x6603, 0x1021}, {0x5548, 0x1037}}},
+        {"opensWithoutOpenFlag", [](const UsbInterface &f) { return f.opensWithoutOpenFlag; }, {{0x5548, 0x6667}}},
+        {"checksFirmwareAtAnyVersion", [](const UsbInterface &f) { return f.checksFirmwareAtAnyVersion; },
+         {{0x6603, 0x1015}}},
+        {"reportsFirmwareGeneration", [](const UsbInterface &f) { return f.reportsFirmwareGeneration; },
+         {{0x5548, 0x6667}, {0x5548, 0x6676}, {0x5548, 0x1009}, {0x5548, 0x1010}, {0x5548, 0x1024}, {0x5548, 0x1030},
+          {0x5548, 0x1033}, {0x0600, 0x3002}, {0x0300, 0x3015}, {0x1200, 0x2006}, {0x1200, 0x2009}}},
+        {"China", [](const UsbInterface &f) { return f.market == UsbMarket::China; },
+         {{0x6602, 0x1000}, {0x6603, 0x1002}, {0x6603, 0x1005}, {0x6603, 0x1011}, {0x6602, 0x1001}, {0x5548, 0x1008},
+          {0x5548, 0x6676}, {0x5548, 0x1009}, {0x5548, 0x1012}, {0x6603, 0x1016}}},
+        {"NoMarket", [](const UsbInterface &f) { return f.market == UsbMarket::NoMarket; }, {{0x5548, 0x6672}}},
+    };
+    for (const Rule &rule : rules) {
+        SCOPED_TRACE(rule.name);
+        QSet<Ids> held;
+        for (const QString &key : DeviceModelRecords::allKeys()) {
+            for (const UsbInterface &face : DeviceModelRecords::of(key).usbInterfaces) {
+                if (rule.holds(face))
+                    held.insert({face.vendorId, face.productId});
+                // Every record holding the ids holds their rules.
+                const UsbInterface looked = DeviceModelRecords::usbInterface(face.vendorId, face.productId);
+                EXPECT_EQ(rule.holds(looked), rule.holds(face)) << key.toStdString();
+            }
+        }
+        EXPECT_EQ(held, rule.ids);
+        for (const Ids &ids : rule.ids)
+            EXPECT_TRUE(rule.holds(DeviceModelRecords::usbInterface(ids.first, ids.second)));
+    }
+    // Both models of 0x5548/0x6672 are out of every market; 0x6602/0x1000 (two models) is
+    // listed once.
+    EXPECT_EQ(DeviceModelRecords::of(QStringLiteral("Pimora")).usbInterfaces.value(0).market, UsbMarket::NoMarket);
+    EXPECT_EQ(DeviceModelRecords::of(QStringLiteral("Wolvin")).usbInterfaces.value(0).market, UsbMarket::NoMarket);
+    EXPECT_EQ(DeviceModelRecords::usbInterfacesOf(UsbMarket::China).size(), 10);
+    EXPECT_EQ(DeviceModelRecords::usbInterfacesOf(UsbMarket::NoMarket).size(), 1);
+    // The cable interface of a model with a receiver has none of the receiver's rules, nor
+    // have ids no record holds.
+    const UsbInterface cable = DeviceModelRecords::usbInterface(0x6603, 0x1020);
+    EXPECT_FALSE(cable.opensAsReceiver);
+    const UsbInterface unknown = DeviceModelRecords::usbInterface(0x1234, 0x5678);
+    EXPECT_EQ(unknown.vendorId, 0x1234u);
+    EXPECT_FALSE(unknown.opensAsReceiver || unknown.opensWithoutOpenFlag || unknown.checksFirmwareAtAnyVersion
+                 || unknown.reportsFirmwareGeneration);
+    EXPECT_EQ(unknown.market, UsbMarket::EditionLists);
+}

@@ -1,7 +1,6 @@
 // The strip reports of a Pirrel pad in its control-bar mode (before its touch firmware): the
 // strip codes and touches its driver's reader turns into the family's key reports, with the
 // hold and release delays on a clock the test moves, and what the driver makes of those.
-#include "common/utilities.h"
 #include "devicemodels/drivers/devicedrivers.h"
 #include "devicemodels/drivers/pirrelstripcodes.h"
 #include "devicemodels/drivers/pirrelstripdriver.h"
@@ -55,11 +54,9 @@ class StripCodes : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Utilities::setTouchBarMode(QLatin1String(kModel), QLatin1String(kSerial), true);
-        reader = DeviceDrivers::forModel(QLatin1String(kModel))
-                     ->makeReportReader([this](int code, int value) { events << QStringLiteral("%1:%2").arg(code).arg(value); },
-                                        [this](int ms, std::function<void()> run) { clock.schedule(ms, std::move(run)); });
-        ASSERT_TRUE(reader);
+        reader = std::make_unique<PirrelStripCodes>(
+            [this](int code, int value) { events << QStringLiteral("%1:%2").arg(code).arg(value); },
+            [this](int ms, std::function<void()> run) { clock.schedule(ms, std::move(run)); });
     }
 
     bool read(const QByteArray &bytes, const QString &firmware = QStringLiteral("V3.0.1.2"))
@@ -68,10 +65,12 @@ protected:
         report.modelKey = QLatin1String(kModel);
         report.serialNumber = QLatin1String(kSerial);
         report.firmwareVersion = firmware;
+        report.modes.stripControlBar = controlBar;
         report.bytes = bytes;
         return reader->read(report);
     }
 
+    bool controlBar = true;
     ManualClock clock;
     QStringList events;
     std::unique_ptr<DeviceReportReader> reader;
@@ -137,17 +136,17 @@ TEST_F(StripCodes, APressInsideTheReleaseGapKeepsItsOwnState)
 
 TEST_F(StripCodes, OnlyTheControlBarModeOfTheOlderFirmwareReportsCodes)
 {
-    // The touch firmware reports touches; the view's recogniser reads them.
+    // The touch firmware reports touches; its own reader reads them.
     EXPECT_FALSE(read(touch(1, 5), QStringLiteral("V3.0.1.16")));
     EXPECT_FALSE(read(code(3), QStringLiteral("V3.0.1.16")));
-    Utilities::setTouchBarMode(QLatin1String(kModel), QLatin1String(kSerial), false);
+    controlBar = false;
     EXPECT_FALSE(read(touch(1, 5)));
     EXPECT_FALSE(read(code(3)));
     EXPECT_TRUE(events.isEmpty());
     clock.advance(1000);
     EXPECT_TRUE(events.isEmpty());
     // Families without such reports have no reader.
-    EXPECT_FALSE(DeviceDrivers::forModel(QStringLiteral("Tazmer"))->makeReportReader({}, {}));
+    EXPECT_FALSE(DeviceDrivers::forModel(QStringLiteral("Tazmer"))->makeReportReader({}));
 }
 
 TEST_F(StripCodes, TheDriverReadsTheCodesAsStepsOfTheStrip)
@@ -163,11 +162,11 @@ TEST_F(StripCodes, TheDriverReadsTheCodesAsStepsOfTheStrip)
                           {PirrelStripDriver::kStripLift, DeviceKeyEvent::StripLift},
                           {PirrelStripDriver::kSlideLeft, DeviceKeyEvent::StripMode}};
     for (const char *model : {"Orvo-Pirrel", kModel}) {
-        Utilities::setTouchBarMode(QLatin1String(model), QLatin1String(kSerial), true);
         for (const Case &c : cases) {
             DeviceReport report;
             report.modelKey = QLatin1String(model);
             report.serialNumber = QLatin1String(kSerial);
+            report.modes.stripControlBar = true;
             report.code = c.code;
             report.value = 248;
             const DeviceKeyEvents events = DeviceDrivers::forModel(report.modelKey)->decodeReport(report);

@@ -98,8 +98,9 @@ TEST_F(DeviceViewTest, AKeyboardStatusReportUpdatesLightsSkinAndLayout)
 {
     openView(QStringLiteral("VarnokProWUS"));
     QSignalSpy skin(view.get(), &KXDeviceDisplayWidget::sigUpdateKeycapSkinWidget);
-    QSignalSpy web(view.get(), &KXDeviceDisplayWidget::sigDeviceToWebsocket);
-    view->setWebReportFilter([](const QByteArray &report) { return report.startsWith("DEVCFG"); });
+    // A web page that registered "DEVCFG" hears the configuration reports from the controller.
+    QList<QByteArray> web;
+    view->currentController()->setWebPageReports({"DEVCFG"}, [&web](const QByteArray &report) { web << report; });
     auto report = [](const QByteArray &json) { return QByteArray("DEVCFG\0", 7) + json + QByteArray(3, '\0'); };
 
     simulated->injectReport(report(R"({"led_info":{"brightness":70,"mode":2,"speed":3},"style":4,"os":"Windows"})"));

@@ -136,7 +136,7 @@ TEST_F(DeviceViewTest, ModeDrivenDevicesAreSwitchedToKeyImagesFirst)
     EXPECT_TRUE(keyImages.isChecked());
     EXPECT_EQ(toggles, 1);
     EXPECT_TRUE(view->modeCommandFlag());
-    EXPECT_FALSE(view->imagesMaySend());
+    EXPECT_FALSE(view->canSendData());
 
     // Selected: the mode command goes first, once.
     view->refreshDisplay();
@@ -145,7 +145,7 @@ TEST_F(DeviceViewTest, ModeDrivenDevicesAreSwitchedToKeyImagesFirst)
     const QByteArray mode = crt("MOD", QByteArray(1, char(0x32)));
     EXPECT_EQ(received(), (QList<QByteArray>{mode, clear, clear, "key:1", "key:2", crt("STP")}));
     EXPECT_EQ(view->deviceMode(), KXDeviceDisplayWidget::kDeviceModeKeyImages);
-    EXPECT_TRUE(view->imagesMaySend());
+    EXPECT_TRUE(view->canSendData());
     simulated->clearRequests();
     view->refreshDisplay();
     settle();

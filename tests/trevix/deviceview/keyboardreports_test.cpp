@@ -3,7 +3,7 @@
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/simulateddevicestartup.h"
-#include "deviceview/striptouchreports.h"
+#include "devicemodels/drivers/striptouchreports.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
 #include "simulatedviewtest.h"

@@ -85,6 +85,22 @@ TEST_F(DeviceModes, TheScreensaverButtonOfAnObrechPadSendsOneModeCommand)
     EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return refreshes > 0; }, 5000));
 }
 
+// One rule for whether key images may go out: key-image mode, switched to or refreshed
+// since the last other mode. Setting the mode back does not let them out by itself.
+TEST_F(DeviceModes, KeyImagesGoOutOnlyInKeyImageModeAfterASwitchOrRefresh)
+{
+    openModes(QStringLiteral("DunvelV3"));
+    EXPECT_FALSE(view->canSendData()) << "not before the first refresh";
+    view->refreshDisplay();
+    ASSERT_TRUE(view->canSendData());
+    view->setDeviceMode(2);
+    EXPECT_FALSE(view->canSendData());
+    view->setDeviceMode(KXDeviceDisplayWidget::kDeviceModeKeyImages);
+    EXPECT_FALSE(view->canSendData()) << "held back until the keys are written again";
+    view->refreshDisplay();
+    EXPECT_TRUE(view->canSendData());
+}
+
 TEST_F(DeviceModes, AReportedModeIsFollowedWithoutEcho)
 {
     openModes(QStringLiteral("DunvelV3"));

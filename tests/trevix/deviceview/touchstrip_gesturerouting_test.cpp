@@ -1,23 +1,12 @@
+// A Pirrel Pro's touch firmware on the strip in the control-bar mode: the touches its driver
+// reads become touches of the strip's items, which run them (a tap, a long press) or leave them
+// (a slide, a swipe, a cancel).
 #include "touchstriptestsupport.h"
 
-#include "deviceview/pirrelprostripgestures.h"
+#include "devicemodels/drivers/devicedrivers.h"
+#include "kxlibrary/protocol/kxreportcodec.h"
 
 using namespace StripTest;
-
-namespace {
-
-TouchGestureEvent gesture(TouchGestureEvent::GestureType kind, double x, TouchGestureEvent::SwipeDirection direction = TouchGestureEvent::SwipeDirection::None,
-                          double previousX = 0)
-{
-    TouchGestureEvent event;
-    event.type = kind;
-    event.direction = direction;
-    event.current = QPointF(x, 60);
-    event.previous = QPointF(previousX, 60);
-    return event;
-}
-
-} // namespace
 
 class TouchStripGestureRouting : public StripFixture
 {
@@ -27,77 +16,71 @@ protected:
         StripFixture::SetUp();
         Utilities::setTouchClick(true);
         loadItems(QJsonArray{itemObject(0, 66, "first"), itemObject(0, 66, "second")});
-        PirrelProStripGestures::Hooks hooks;
-        hooks.controlBarMode = [this] { return controlBar; };
-        hooks.knobTap = [this](QPoint point, bool hold) {
-            lines << QStringLiteral("tap %1,%2%3").arg(point.x()).arg(point.y()).arg(hold ? " hold" : "");
+        DeviceReportReader::Output output;
+        output.events = [this](const DeviceKeyEvents &events) {
+            for (const DeviceKeyEvent &event : events) {
+                if (event.target == DeviceKeyEvent::StripReport)
+                    strip->onDeviceTouch(event);
+                else
+                    keys << event.code;
+            }
         };
-        hooks.keyEvent = [this](int code, int value) { lines << QStringLiteral("key %1 %2").arg(code).arg(value); };
-        hooks.touchBaseLost = [this] { lines << QStringLiteral("base lost"); };
-        router = std::make_unique<PirrelProStripGestures>(hooks);
-        router->setStrip(strip.get());
+        output.schedule = [this](int ms, std::function<void()> run) { ActionClock::after(strip.get(), ms, std::move(run)); };
+        reader = DeviceDrivers::forModel(QStringLiteral("PirrelPro"))->makeReportReader(output);
     }
 
-    void play(const QList<TouchGestureEvent> &events)
+    // A finger down at the first point, through the others, up at the last (time: the device's).
+    void stroke(const QList<QPoint> &points, quint32 step = 20)
     {
-        for (const TouchGestureEvent &event : events)
-            router->route(event);
+        for (int i = 0; i < points.size(); ++i) {
+            DeviceReport report;
+            report.modelKey = QStringLiteral("PirrelPro");
+            report.firmwareVersion = QStringLiteral("V3.0.1.16");
+            report.modes.stripControlBar = true;
+            const int kind = i == 0 ? 0 : i == points.size() - 1 ? 2 : 1;
+            report.bytes = KXReportCodec::touchReport(kind, points.at(i).x(), points.at(i).y(), start + quint32(i) * step, 1, 64);
+            reader->read(report);
+        }
+        start += 10000;
         ActionClock::advance(100);
     }
 
-    bool controlBar = true;
-    QStringList lines;
-    std::unique_ptr<PirrelProStripGestures> router;
+    quint32 start = 1000;
+    QList<int> keys;
+    std::unique_ptr<DeviceReportReader> reader;
 };
 
-TEST_F(TouchStripGestureRouting, ControlBarModeTurnsGesturesIntoStripTouches)
+TEST_F(TouchStripGestureRouting, TapsAndLongPressesRunTheItemAndOtherTouchesLeaveIt)
 {
-    using G = TouchGestureEvent;
-    struct Case
+    const struct
     {
         const char *name;
-        QList<G> events;
+        QList<QPoint> points;
+        quint32 step;
         QStringList plugin;
-        QStringList viewLines;
+        QList<int> keys;
+    } cases[] = {
+        {"tap", {{96, 60}, {96, 60}}, 40, {"keyDown", "keyUp"}, {}},
+        {"long press", {{230, 60}, {230, 60}}, 700, {"keyDown", "keyUp"}, {}},
+        {"tap on a gap", {{180, 60}, {180, 60}}, 40, {}, {}},
+        {"slide off the item", {{96, 60}, {120, 60}, {130, 60}}, 20, {}, {}},
+        {"swipe left", {{300, 60}, {240, 60}}, 20, {}, {}},
+        // Up is the strip's mode key (177): the strip's mode with the touch slides on, the key
+        // of code 177 with them off.
+        {"swipe up", {{96, 100}, {96, 40}}, 20, {}, {177}},
     };
-    const Case cases[] = {
-        {"tap", {gesture(G::GestureType::Pressed, 96), gesture(G::GestureType::Tap, 96), gesture(G::GestureType::Released, 96)}, {"keyDown", "keyUp"}, {}},
-        {"long press", {gesture(G::GestureType::Pressed, 230), gesture(G::GestureType::LongPress, 230), gesture(G::GestureType::Released, 230)}, {"keyDown", "keyUp"}, {}},
-        {"release without a tap", {gesture(G::GestureType::Pressed, 96), gesture(G::GestureType::Released, 96)}, {}, {}},
-        {"tap on a gap", {gesture(G::GestureType::Pressed, 180), gesture(G::GestureType::Tap, 180), gesture(G::GestureType::Released, 180)}, {}, {}},
-        {"swipe left", {gesture(G::GestureType::Pressed, 96), gesture(G::GestureType::Swipe, 96, G::SwipeDirection::Left), gesture(G::GestureType::Released, 96)}, {}, {}},
-        {"swipe up", {gesture(G::GestureType::Pressed, 96), gesture(G::GestureType::Swipe, 96, G::SwipeDirection::Up), gesture(G::GestureType::Released, 96)}, {}, {"key 177 1"}},
-        {"cancel", {gesture(G::GestureType::Pressed, 96), gesture(G::GestureType::Tap, 96), gesture(G::GestureType::Canceled, 96), gesture(G::GestureType::Released, 96)}, {}, {"base lost"}},
-    };
-    for (const Case &c : cases) {
+    for (const auto &c : cases) {
         plugins.clear();
-        lines.clear();
-        play(c.events);
+        keys.clear();
+        stroke(c.points, c.step);
         EXPECT_EQ(plugins.eventNames().filter("key"), c.plugin) << c.name;
-        EXPECT_EQ(lines, c.viewLines) << c.name;
-        EXPECT_FALSE(router->isTapPending()) << c.name;
+        EXPECT_EQ(keys, c.keys) << c.name;
     }
 }
 
 TEST_F(TouchStripGestureRouting, ASidewaysMoveScrollsTheStrip)
 {
-    using G = TouchGestureEvent;
-    play({gesture(G::GestureType::Pressed, 300), gesture(G::GestureType::Moved, 280, G::SwipeDirection::Left, 300), gesture(G::GestureType::Moved, 240, G::SwipeDirection::Left, 280),
-          gesture(G::GestureType::Moved, 240, G::SwipeDirection::Left, 240.2), gesture(G::GestureType::Released, 240)});
+    stroke({{300, 60}, {278, 60}, {238, 60}, {238, 60}});
     EXPECT_EQ(strip->getScrollX(), -20);
     EXPECT_TRUE(plugins.eventNames().filter("key").isEmpty());
-}
-
-TEST_F(TouchStripGestureRouting, KnobModeTapsKnobsAndSwipesSendKeyEvents)
-{
-    using G = TouchGestureEvent;
-    controlBar = false;
-    play({gesture(G::GestureType::Pressed, 96), gesture(G::GestureType::Tap, 96.5), gesture(G::GestureType::Released, 96)});
-    play({gesture(G::GestureType::Pressed, 96), gesture(G::GestureType::LongPress, 410), gesture(G::GestureType::Released, 410)});
-    for (G::SwipeDirection direction : {G::SwipeDirection::Up, G::SwipeDirection::Down, G::SwipeDirection::Left, G::SwipeDirection::Right, G::SwipeDirection::None})
-        play({gesture(G::GestureType::Swipe, 96, direction)});
-    play({gesture(G::GestureType::Canceled, 96)});
-    EXPECT_EQ(lines, (QStringList{"tap 97,60", "tap 410,60 hold", "key 177 1", "key 178 1", "key 56 1", "key 57 1", "base lost"}));
-    EXPECT_TRUE(plugins.eventNames().filter("key").isEmpty());
-    EXPECT_EQ(strip->getScrollX(), 0);
 }

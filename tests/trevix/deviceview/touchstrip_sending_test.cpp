@@ -2,7 +2,6 @@
 
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "common/utilities.h"
-#include "deviceview/pirrelprostripgestures.h"
 #include "deviceview/touchstripsendthrottle.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 
@@ -113,26 +112,29 @@ TEST_F(TouchStripSending, ControlBarModeSendsThrottledPicturesAndKnobModeClearsT
     EXPECT_EQ(stripPictures(*simulated), 0);
 }
 
-TEST_F(TouchStripSending, GesturesInControlBarModeRunAndScrollTheStripAndSwipesInKnobModeAreKeys)
+// The strip's gestures are its driver's: what they mean goes by the input modes the view tells
+// the device's controller, whenever the user changes them (a mode the device reports, a radio
+// button) and as stored when the controller is made.
+TEST_F(TouchStripSending, TheViewTellsItsDeviceTheStripModeAndWhatASwipeStepsWhenTheyChange)
 {
-    // The key reports the gestures stand for, as decoded (a report may give more than one
-    // event: one per touch-slide setting).
-    QList<int> keyCodes;
-    QObject::connect(view.get(), &KXDeviceDisplayWidget::sigStripGestureEvent,
-                     [&](const QPointer<DeviceController> &, const DeviceKeyEvent &event) {
-                         if (keyCodes.isEmpty() || keyCodes.last() != event.code)
-                             keyCodes << event.code;
-                     });
-    TouchGestureEvent swipe;
-    swipe.type = TouchGestureEvent::GestureType::Swipe;
-    swipe.direction = TouchGestureEvent::SwipeDirection::Left;
-    view->routePirrelProStripGesture(swipe);
-    EXPECT_EQ(keyCodes, QList<int>{56});
+    DeviceController *controller = view->currentController();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->inputModes(), DeviceInputModes{});
 
     view->changePirrelProTouchbarMode(true);
-    view->routePirrelProStripGesture(swipe);
-    EXPECT_EQ(keyCodes, QList<int>{56}); // a sideways swipe belongs to the strip now
-    swipe.direction = TouchGestureEvent::SwipeDirection::Up;
-    view->routePirrelProStripGesture(swipe);
-    EXPECT_EQ(keyCodes, (QList<int>{56, 177}));
+    EXPECT_TRUE(controller->inputModes().stripControlBar);
+    view->stripModeRadio(false)->click();
+    EXPECT_FALSE(controller->inputModes().stripControlBar);
+    EXPECT_FALSE(Utilities::isTouchBarMode(QStringLiteral("PirrelPro"), QStringLiteral("SER0001")));
+
+    view->slideSwitchRadio(true)->click();
+    EXPECT_TRUE(controller->inputModes().swipeTurnsPages);
+    EXPECT_EQ(Utilities::getSlideSwitchMode(QStringLiteral("SER0001")), 1);
+    view->slideSwitchRadio(false)->click();
+    EXPECT_FALSE(controller->inputModes().swipeTurnsPages);
+
+    // A second interface's controller starts with the modes stored.
+    view->changePirrelProTouchbarMode(true);
+    const QSharedPointer<DeviceController> second = view->createController();
+    EXPECT_TRUE(second->inputModes().stripControlBar);
 }

@@ -17,6 +17,11 @@
 #include <QTest>
 
 #include <thread>
+#include <type_traits>
+
+// The row takes the inspector as the interface it implements, never any object.
+static_assert(std::is_constructible_v<HotKeyChecker, KXPropertyInspectorWidget *>);
+static_assert(!std::is_constructible_v<HotKeyChecker, QObject *>);
 
 namespace {
 

@@ -14,6 +14,15 @@
 
 using namespace PagesTest;
 
+#include <type_traits>
+
+// The pickers take the inspector as the interface it implements: any other object fails to
+// compile instead of leaving them silently without a key.
+static_assert(std::is_constructible_v<KXPageGotoActionSelectButton, KXPropertyInspectorWidget *>);
+static_assert(!std::is_constructible_v<KXPageGotoActionSelectButton, QObject *>);
+static_assert(std::is_constructible_v<KXShowPageNumCheckBox, KXPropertyInspectorWidget *>);
+static_assert(!std::is_constructible_v<KXShowPageNumCheckBox, QObject *>);
+
 namespace {
 
 const QString kPageGoto = QStringLiteral("com.quenby.trevix.page.goto");

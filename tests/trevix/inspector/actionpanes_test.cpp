@@ -3,6 +3,7 @@
 #include "inspectortestsupport.h"
 
 #include "logcapture.h"
+#include "mediatools.h"
 
 #include "common/desktopentry.h"
 #include "inputwidgets/audioplaytypeselectbutton.h"
@@ -454,7 +455,8 @@ TEST_F(ActionPanes, SoundChoicesStopThePlayingSoundAndTheVolumeFollowsIt)
         EXPECT_EQ(stop.at(0).toString(), key->getActionID());
 
     // A path typed stores every text and names the title.
-    const QString file = writeFile(TestEnvironment::currentHome() + QStringLiteral("/sounds/bell.mp3"), "x");
+    QDir().mkpath(TestEnvironment::currentHome() + QStringLiteral("/sounds"));
+    const QString file = MediaTools::makeTone(TestEnvironment::currentHome() + QStringLiteral("/sounds/bell.mp3"), 0.2);
     nextChoice = file;
     panel->selectAudioFile();
     EXPECT_EQ(key->getSettings(-2).value("path").toString(), file);
@@ -465,7 +467,9 @@ TEST_F(ActionPanes, SoundChoicesStopThePlayingSoundAndTheVolumeFollowsIt)
 
 // A typed path is taken when it is entered with Return, without the line break or the blanks
 // around it; one that names no playable file is refused with a message, and the key keeps
-// its path and title. Nothing is stored while the path is being typed.
+// its path and title: a missing file, a folder, a name the player does not play, and a file
+// with an audio name whose content is no sound (text, noise). A file chosen in the dialog is
+// refused alike. Nothing is stored while the path is being typed.
 TEST_F(ActionPanes, ATypedSoundPathIsTakenWhenEnteredAndOnlyWhenItCanBePlayed)
 {
     KXActionCanvasLabel *key = sceneKey(id("soundboard.playaudio"), {{"path", ""}, {"volume", 50}});
@@ -473,8 +477,18 @@ TEST_F(ActionPanes, ATypedSoundPathIsTakenWhenEnteredAndOnlyWhenItCanBePlayed)
     panel->actionPaneDialogs().tellRefused = [&refusals](const QString &text) { refusals << text; };
     panel->showActionPropertyInspectorWidget(key);
     const QString home = TestEnvironment::currentHome();
-    const QString tone = writeFile(home + QStringLiteral("/sounds/tone.mp3"), "x");
     const QString notes = writeFile(home + QStringLiteral("/sounds/notes.txt"), "x");
+    const QString text = writeFile(home + QStringLiteral("/sounds/text.mp3"), "not sound\n");
+    QByteArray noise;
+    quint32 state = 2463534242u;
+    for (int i = 0; i < 4096; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        noise.append(char(state & 0xff));
+    }
+    const QString noisy = writeFile(home + QStringLiteral("/sounds/noise.wav"), noise);
+    const QString tone = MediaTools::makeTone(home + QStringLiteral("/sounds/tone.mp3"), 0.2);
     const struct
     {
         QString typed;
@@ -484,6 +498,8 @@ TEST_F(ActionPanes, ATypedSoundPathIsTakenWhenEnteredAndOnlyWhenItCanBePlayed)
         {notes, true},
         {home + QStringLiteral("/sounds/missing.mp3"), true},
         {QStringLiteral(" ") + home + QStringLiteral("/sounds"), true},
+        {text, true},
+        {noisy, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -499,6 +515,18 @@ TEST_F(ActionPanes, ATypedSoundPathIsTakenWhenEnteredAndOnlyWhenItCanBePlayed)
         EXPECT_EQ(int(refusals.size()), refusedBefore + (c.refused ? 1 : 0));
     }
     EXPECT_TRUE(refusals.value(0).contains(notes)) << refusals.value(0).toStdString();
+    EXPECT_TRUE(refusals.last().contains(noisy)) << refusals.last().toStdString();
+
+    for (const QString &chosen : {text, noisy}) {
+        SCOPED_TRACE(chosen.toStdString());
+        nextChoice = chosen;
+        panel->selectAudioFile();
+        EXPECT_EQ(key->getSettings(-2).value("path").toString(), tone);
+        EXPECT_EQ(w().soundPath->toPlainText(), tone);
+        EXPECT_EQ(key->getTitle(0), QStringLiteral("tone"));
+        EXPECT_EQ(storedAction().value("Settings").toObject().value("path").toString(), tone);
+    }
+    EXPECT_EQ(int(refusals.size()), 7) << "each choice is refused with a message";
 }
 
 TEST_F(ActionPanes, ASubActionsSoundIsStoppedByItsOwnId)

@@ -48,6 +48,7 @@ protected:
         controller = std::make_unique<DeviceController>(device);
         CustomMessageBox::setAnswerer([this](const CustomMessageBox::Request &request) {
             boxes << request.title + QStringLiteral(": ") + request.text;
+            defaults << request.defaultButton;
             return answer;
         });
     }
@@ -66,6 +67,9 @@ protected:
         recorder->setSleeper([this](int ms) { pauses << ms; });
         recorder->setClock([this] { return now; });
     }
+
+    // A report of the keyboard as its controller hands it to the editor.
+    void receive(const QByteArray &report) { recorder->onMacroReply(KeyboardMacroPackets::readReply(report)); }
 
     static bool until(const std::function<bool()> &condition, int timeoutMs = 10000)
     {
@@ -101,6 +105,8 @@ protected:
     qint64 now = 0;
     QList<int> pauses;
     QStringList boxes;
+    // Each box's default button, in the order of boxes.
+    QList<QMessageBox::StandardButton> defaults;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
     std::shared_ptr<KXSimulatedDevice> simulated;
     std::shared_ptr<KXSimulatedMacroKeyboard> macros;

@@ -73,9 +73,9 @@ TEST_F(MacroRecorderTest, AnUnansweredRetransmissionRequestEndsWithTheReceiveTim
     receiveTimeoutMs = 50;
     openEditor(false);
     QSignalSpy read(recorder.get(), &MacroRecorder::sigMacroRead);
-    recorder->onDeviceDataReceived(Packets::transferStart(200, 64));
-    recorder->onDeviceDataReceived(Packets::chunk(0, QByteArray(59, 'a'), 64));
-    recorder->onDeviceDataReceived(Packets::transferEnd(64));
+    receive(Packets::transferStart(200, 64));
+    receive(Packets::chunk(0, QByteArray(59, 'a'), 64));
+    receive(Packets::transferEnd(64));
     EXPECT_TRUE(recorder->isReceiving());
     ASSERT_TRUE(until([&] { return !recorder->isReceiving(); }));
     EXPECT_EQ(read.count(), 0);
@@ -87,15 +87,15 @@ TEST_F(MacroRecorderTest, AnnouncementsNoRecordCanFillAreRefused)
     openEditor(false);
     // 40257 bytes, and 16 MiB, whose chunk indexes would wrap past one byte.
     for (uint32_t size : {40257u, 0xFFFFFFu}) {
-        recorder->onDeviceDataReceived(Packets::transferStart(size, 64));
+        receive(Packets::transferStart(size, 64));
         EXPECT_FALSE(recorder->isReceiving()) << size;
-        recorder->onDeviceDataReceived(Packets::chunk(0, QByteArray(59, 'a'), 64));
+        receive(Packets::chunk(0, QByteArray(59, 'a'), 64));
         EXPECT_FALSE(recorder->isReceiving()) << size;
     }
     // 40256 bytes would be 683 chunks of 59; 256 chunks are taken.
-    recorder->onDeviceDataReceived(Packets::transferStart(40256, 64));
+    receive(Packets::transferStart(40256, 64));
     EXPECT_FALSE(recorder->isReceiving());
-    recorder->onDeviceDataReceived(Packets::transferStart(256 * 59, 64));
+    receive(Packets::transferStart(256 * 59, 64));
     EXPECT_TRUE(recorder->isReceiving());
     recorder->resetReceiveState();
 
@@ -103,7 +103,7 @@ TEST_F(MacroRecorderTest, AnnouncementsNoRecordCanFillAreRefused)
     const QByteArray noise(64, 'z');
     int reports = 0;
     do {
-        recorder->onDeviceDataReceived(noise);
+        receive(noise);
         ++reports;
     } while (recorder->isReceiving() && reports < 1000);
     EXPECT_EQ(reports, Packets::kMaxRecordBytes / 64 + 1);
@@ -115,7 +115,7 @@ TEST_F(MacroRecorderTest, RepliesOfOtherFeaturesAndAcknowledgementsChangeNothing
     openEditor(false);
     for (const QByteArray &report : {QByteArray("DEVCFG{}"), QByteArray("HANL0000"), QByteArray("ACK\0\0OK", 7),
                                      QByteArray("RECD\x01xyz"), QByteArray("CRTE"), QByteArray("abc")}) {
-        recorder->onDeviceDataReceived(report);
+        receive(report);
         EXPECT_FALSE(recorder->isReceiving()) << report.toStdString();
     }
 }
@@ -135,22 +135,22 @@ TEST_F(MacroRecorderTest, JsonRecordsComeAfterTheirHeadAndMaySpanReports)
     const QByteArray first = R"({"macroId":"M4","bindKeys":[3],"actions":[{"key":"A","keyCode":4,)";
     const QByteArray second = R"("timeInterval":7,"isKeyDown":true},{"key":"}","keyCode":5,)";
     const QByteArray third = R"("timeInterval":8,"isKeyDown":false}]}{"macroId":"M6",)";
-    recorder->onDeviceDataReceived(first);
-    recorder->onDeviceDataReceived(second);
+    receive(first);
+    receive(second);
     EXPECT_EQ(recorder->slotActionCount(3), 0);
-    recorder->onDeviceDataReceived(third);
+    receive(third);
     ASSERT_EQ(recorder->slotActionCount(3), 2);
     EXPECT_EQ(recorder->slotAction(3, 1).keyCode, 5);
     EXPECT_EQ(recorder->slotAction(3, 0).timeInterval, 7u);
     EXPECT_TRUE(recorder->isReceiving()); // the next record has begun
-    recorder->onDeviceDataReceived(R"("bindKeys":[],"actions":[{"keyCode":44,"isKeyDown":true}]})");
+    receive(R"("bindKeys":[],"actions":[{"keyCode":44,"isKeyDown":true}]})");
     EXPECT_EQ(recorder->slotActionCount(5), 1);
     EXPECT_FALSE(recorder->isReceiving());
 
     // A head (padded as the keyboard sends it) announces the next record and is no part of it.
-    recorder->onDeviceDataReceived(QByteArray(R"({"size":120,"event":"record"})") + QByteArray(30, '\0'));
+    receive(QByteArray(R"({"size":120,"event":"record"})") + QByteArray(30, '\0'));
     EXPECT_TRUE(recorder->isReceiving());
-    recorder->onDeviceDataReceived(R"({"macroId":"M1","bindKeys":[],"actions":[{"keyCode":6}]})");
+    receive(R"({"macroId":"M1","bindKeys":[],"actions":[{"keyCode":6}]})");
     EXPECT_EQ(recorder->slotActionCount(0), 1);
 }
 
@@ -219,6 +219,7 @@ TEST_F(MacroRecorderTest, BindConflictsAskAndFullSlotsRefuseBeforeChangingAnythi
     recorder->bindMacroToKey();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes.first(), QStringLiteral("Bind Conflict: Key 5 is already bound to M4.\nOverwrite?"));
+    EXPECT_EQ(defaults.first(), QMessageBox::No) << "Return keeps the other binding";
     EXPECT_TRUE(recorder->slotHasBindKey(3, kKey));
     EXPECT_FALSE(recorder->slotHasBindKey(0, kKey));
 
@@ -275,7 +276,7 @@ TEST_F(MacroRecorderTest, RepliesRightAfterASentRecordAreIgnored)
     recorder->appendSlotAction(0, 4, 1, 0);
     recorder->bindMacroToKey();
     EXPECT_TRUE(recorder->isSending());
-    recorder->onDeviceDataReceived(Packets::transferStart(100, 64));
+    receive(Packets::transferStart(100, 64));
     EXPECT_FALSE(recorder->isReceiving());
 }
 
@@ -306,6 +307,7 @@ TEST_F(MacroRecorderTest, UnbindAndClearAllTellTheKeyboard)
     answer = QMessageBox::No;
     recorder->clearAllButton()->click();
     EXPECT_EQ(boxes.last(), QStringLiteral("Confirm: Clear all macros on device?"));
+    EXPECT_EQ(defaults.last(), QMessageBox::No) << "Return keeps the macros";
     EXPECT_EQ(recorder->slotActionCount(1), 4);
     answer = QMessageBox::Yes;
     recorder->clearAllButton()->click();
@@ -392,7 +394,7 @@ TEST_F(MacroRecorderTest, RandomRepliesLeaveTheSlotsWithinTheirLimits)
                     report.append(pieces[random.bounded(int(std::size(pieces)))]);
                 break;
             }
-            recorder->onDeviceDataReceived(report);
+            receive(report);
         }
         for (int slot = 0; slot < 6; ++slot) {
             EXPECT_LE(recorder->slotActionCount(slot), kMacroMaxActions);

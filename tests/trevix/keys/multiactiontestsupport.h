@@ -4,7 +4,7 @@
 #include "keys/keymodel.h"
 #include "keys/keyactionrunner.h"
 
-#include "actions/guithreadmailbox.h"
+#include "common/guithreadmailbox.h"
 #include "actions/multiactioncancellation.h"
 
 #include <QCoreApplication>

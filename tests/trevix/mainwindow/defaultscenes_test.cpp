@@ -1,6 +1,7 @@
 // A fresh data folder: the window's start installs the selected device's default scenes from
 // the default-data tree before the current scene is loaded.
 #include "mainwindowfixture.h"
+#include "mediatools.h"
 #include "rawzip.h"
 
 #include "canvas/kxactioncanvaswidget.h"
@@ -8,6 +9,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSettings>
 
 namespace {
 
@@ -105,4 +107,29 @@ TEST_F(DefaultSceneStart, TheCanvasArrivalInstallsTheDefaultsOnce)
     window->canvas()->onDeviceDisconnected(m.vendorId, m.productId, m.serialNumber);
     window->canvas()->onDeviceConnected(m.vendorId, m.productId, m.serialNumber, m.usagePage, m.usage, 0);
     EXPECT_EQ(countOf(model, QStringLiteral("SER-R1"), QStringLiteral("Pad Word")), 1);
+}
+
+// A Pirrel Pro that arrives without scenes gets its model's default scenes and, with them,
+// the default background video of the program's own data, recorded for that device: the
+// whole-screen video record the background editor writes.
+TEST_F(DefaultSceneStart, APirrelProsDefaultScenesBringItsDefaultBackground)
+{
+    Utilities::saveCurrentDevice(QStringLiteral("Trevix[VelkorV2]"));
+    const QString model = QStringLiteral("PirrelPro");
+    writeDefaultScene(model, QStringLiteral("Word.trevixProfile"), QStringLiteral("Pirrel Word"), model);
+    const QString resources = TestEnvironment::currentHome() + QStringLiteral("/Resources");
+    const QString folder = resources + QStringLiteral("/defaultData/defaultProfiles/PirrelPro");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    MediaTools::make(folder + QStringLiteral("/default.mp4"), {"-f", "lavfi", "-i", "testsrc=size=320x192:rate=10:duration=1"});
+    makeWindow();
+    KXProfileManager::instance()->setResourceFolder(resources);
+
+    auto device = attach(model, QStringLiteral("SER-PP1"));
+    const KXSimulatedDeviceModel &m = device->model();
+    window->connectToDevice(m.vendorId, m.productId, m.serialNumber);
+    ASSERT_EQ(countOf(model, QStringLiteral("SER-PP1"), QStringLiteral("Pirrel Word")), 1);
+    QSettings stored = settings();
+    const QString video = stored.value(QStringLiteral("PirrelProSER-PP1/FullPixMap_VEDIO_DEV")).toString();
+    EXPECT_TRUE(QFileInfo::exists(video)) << video.toStdString();
+    EXPECT_EQ(stored.value(QStringLiteral("PirrelProSER-PP1/VEDIO_scale_w_Full")).toString(), QStringLiteral("800"));
 }

@@ -13,6 +13,7 @@
 #include "common/languageutilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "devicebar/kxdebugger.h"
+#include "devicebar/kxdeviceaddress.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "devicemodels/devicedatasheet.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -32,6 +33,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -281,6 +283,48 @@ TEST_F(MainWindowTest, KeyPressSocketRunsThePlacedBrightnessAction)
               QFileDevice::Permissions());
 }
 
+// "Save settings to device" of a Trevix[Fesko]: the scene's keys, then the network address
+// the user entered on the settings window's address page, then the end of the upload.
+TEST_F(MainWindowTest, SavingSettingsToTheDeviceCarriesTheAddressOfTheAddressPage)
+{
+    const QString model = QStringLiteral("Trevix[Fesko]");
+    auto simulated = attach(model, QStringLiteral("SER-F"));
+    Utilities::saveCurrentDevice(model);
+    Utilities::saveCurrentSerialNumber(QStringLiteral("SER-F"));
+    makeWindow();
+    window->connectToDevices();
+    KXDeviceDisplayWidget *view = nullptr;
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return (view = window->canvas()->currentDeviceWidget()) && view->isDeviceOpen(); }, kWaitMs));
+    BuiltinActionsPresent builtins;
+    PluginActionLookup *managerLookup = PluginActionLookup::instance();
+    PluginActionLookup::setInstance(&builtins);
+    const auto restore = qScopeGuard([managerLookup] { PluginActionLookup::setInstance(managerLookup); });
+    const QList<KXActionCanvasLabel *> keys = view->getActionCanvasLabelListRef();
+    ASSERT_FALSE(keys.isEmpty());
+    keys.first()->AddAction(ActionData(QJsonObject{{"UUID", "com.quenby.trevix.device.brightness"},
+                                                   {"Name", "Brightness"},
+                                                   {"Settings", QJsonObject{{"actionIdx", 1}}}}));
+    QJsonObject address{{"MAC", "00:11:22:33:44:55"}, {"IP Address", "192.168.1.20"}};
+    ASSERT_TRUE(KXDeviceAddress::saveDeviceAddress(address));
+
+    auto *save = window->sceneBar()->findChild<QPushButton *>(QStringLiteral("saveSettings"));
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !view->currentController()->isBusy(); }, kWaitMs));
+    simulated->clearRequests();
+    save->click();
+    const auto addressRecords = [&] {
+        QList<QByteArray> found;
+        for (const KXSimulatedRequest &request : simulated->requests()) {
+            if (request.record.command == 10)
+                found.append(request.record.extraData1);
+        }
+        return found;
+    };
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !addressRecords().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(addressRecords(), QList<QByteArray>{QJsonDocument(address).toJson(QJsonDocument::Compact)});
+}
+
 TEST_F(MainWindowTest, KeyPressSocketRefusesNonsense)
 {
     makeWindow();
@@ -502,6 +546,9 @@ TEST(SimulateKeyScript, HelpPrintsTheInputsWithoutARunningTrevix)
     EXPECT_EQ(script.exitCode(), 0);
     for (const char *input : {"knob <n> left|right [ticks]", "knob <n> press", "tap <x> <y>", "hold <x> <y>", "swipe left|right"})
         EXPECT_TRUE(output.contains(QLatin1String(input))) << input << "\n" << output.toStdString();
+    // A tap on a screen that acknowledges touches on a full-screen picture says what it sends.
+    EXPECT_TRUE(output.contains(QLatin1String("touch acknowledgement"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("\"deviceCoordinates\""))) << output.toStdString();
     script.start(QStringLiteral("bash"), {TestEnvironment::sourceDir() + QStringLiteral("/scripts/simulate-key.sh")});
     ASSERT_TRUE(script.waitForFinished(10000));
     EXPECT_EQ(script.exitCode(), 2);

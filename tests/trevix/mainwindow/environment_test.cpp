@@ -5,8 +5,14 @@
 #include "common/datacachedatabase.h"
 #include "edition/kxcoreconfiguration.h"
 #include "devicemodels/utilities_devicemodels.h"
+#include "kxlibrary/custommessagebox.h"
+#include "settings/kxsetting.h"
+#include "store/kxstorecachehandler.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 namespace {
@@ -98,4 +104,125 @@ TEST_F(MainWindowTest, SceneTableOfAModelNamedLikeTheEditionGetsDeviceAppended)
     KXCoreConfiguration::setCoreConfigurationFilePath(QString());
     EXPECT_TRUE(tableExists(QStringLiteral("TazmerDevice")));
     EXPECT_EQ(Utilities::getCurrentDevice(), QStringLiteral("Tazmer"));
+}
+
+// The program's own data brings default plug-ins with the devices each is enabled for: at the
+// first start they are copied into the plug-ins folder and their device lists join the
+// download cache beside what the cache already lists, so such a plug-in counts as enabled on
+// its own devices only.
+TEST_F(MainWindowTest, DefaultPluginsArriveWithTheirDeviceLists)
+{
+    const QString installed = TestEnvironment::currentHome() + QStringLiteral("/Resources");
+    Utilities::setInstalledDataPath(installed);
+    const auto restore = qScopeGuard([] { Utilities::setInstalledDataPath(QString()); });
+    TestEnvironment::writeFile(installed + QStringLiteral("/defaultData/defaultPlugins/com.example.bundled.doVideva/manifest.json"),
+                               R"({"Name": "Bundled"})");
+    TestEnvironment::writeFile(installed + QStringLiteral("/defaultData/defaultPluginsCache.json"),
+                               R"({"plugins": [{"title": "Bundled", "fileName": "com.example.bundled.doVideva", "device": ["Tazmer"]},
+                                               {"title": "Tool", "fileName": "com.example.tool.doVideva", "device": ["Grelp"]}]})");
+    // Already in the cache: the user's own choice for another device stays.
+    TestEnvironment::writeFile(KXStoreCacheHandler::storeCacheFilePath(),
+                               R"({"plugins": [{"title": "Tool", "fileName": "com.example.tool.doVideva", "device": ["Vorsk"]}]})");
+
+    makeWindow();
+
+    EXPECT_TRUE(QFileInfo::exists(data("plugins/com.example.bundled.doVideva/manifest.json")));
+    EXPECT_EQ(KXStoreCacheHandler::getDeviceArrayByPluginName("com.example.bundled.doVideva"), QStringList{"Tazmer"});
+    EXPECT_EQ(KXStoreCacheHandler::getDeviceArrayByPluginName("com.example.tool.doVideva"), (QStringList{"Vorsk", "Grelp"}));
+    EXPECT_TRUE(KXStoreCacheHandler::isPluginEnabled("Bundled", "com.example.bundled.doVideva", "Tazmer"));
+    EXPECT_FALSE(KXStoreCacheHandler::isPluginEnabled("Bundled", "com.example.bundled.doVideva", "Grelp"));
+}
+
+namespace {
+
+// The missing-scene notices the window shows, once the start's queued work has run.
+int missingSceneNotices()
+{
+    QCoreApplication::processEvents();
+    int count = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        count += widget->objectName() == QStringLiteral("storedSceneMissing") && widget->isVisible() ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+// The scene a device showed is gone at the next start. When the program removed or replaced
+// it itself ("Reset Current Device", "Reset Data", a restore), the device is given its new
+// scene without a word; a scene that vanished outside the program is still told.
+TEST_F(MainWindowTest, AfterTheProgramsOwnResetOrRestoreTheDeviceGetsItsNewSceneWithoutANotice)
+{
+    const QString model = QStringLiteral("Tazmer");
+    const QString serial = QStringLiteral("SER-S");
+    enum class Road { ResetDevice, ResetData, Restore, RemovedOutside };
+    const struct
+    {
+        const char *what;
+        Road road;
+        int notices;
+    } roads[] = {
+        {"Reset Current Device", Road::ResetDevice, 0},
+        {"Reset Data", Road::ResetData, 0},
+        {"a restore", Road::Restore, 0},
+        {"a scene folder removed outside the program", Road::RemovedOutside, 1},
+    };
+    CustomMessageBox::setAnswerer([](const CustomMessageBox::Request &) { return QMessageBox::Ok; });
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.what);
+        Utilities::saveCurrentDevice(model);
+        Utilities::saveCurrentSerialNumber(serial);
+        KXProfileManager *store = KXProfileManager::instance();
+        QString backup;
+        if (road.road == Road::Restore) {
+            // The backup holds an older scene; the one shown now is newer and not in it.
+            store->createProfile(model, serial);
+            store->setSceneBackupDeviceListSource(
+                [model, serial] { return QList<QStringList>{{KXCoreConfiguration::getDeviceInfoName(model)}, {serial}}; });
+            QString error;
+            ASSERT_TRUE(store->createSceneBackup(false, QStringLiteral("manual"), &backup, &error)) << error.toStdString();
+        }
+        const ProfileData shown = store->createProfile(model, serial);
+        ASSERT_TRUE(Utilities::saveDeviceConfig(model, shown.folderName, shown.folderPath, serial, QString()));
+        KXProfileManager::release();
+
+        makeWindow();
+        int restarts = 0;
+        window->setRestartStart([&restarts](const QString &, const QStringList &) { ++restarts; });
+        ASSERT_EQ(missingSceneNotices(), 0) << "the scene is there at this start";
+        switch (road.road) {
+        case Road::ResetDevice:
+            window->settingWindow()->findChild<QPushButton *>(QStringLiteral("resetDeviceButton"))->click();
+            break;
+        case Road::ResetData:
+            window->settingWindow()->findChild<QPushButton *>(QStringLiteral("resetDataButton"))->click();
+            break;
+        case Road::Restore:
+            ASSERT_TRUE(KXProfileManager::instance()->requestSceneBackupRestore(backup));
+            break;
+        case Road::RemovedOutside:
+            break;
+        }
+        QCoreApplication::processEvents();
+        quitWindow();
+        KXProfileManager::markCleanExit();
+        EXPECT_EQ(restarts, road.road == Road::RemovedOutside ? 0 : 1);
+        if (road.road == Road::RemovedOutside)
+            ASSERT_TRUE(QDir(shown.folderPath).removeRecursively());
+
+        // The next start.
+        makeWindow();
+        EXPECT_FALSE(QFileInfo::exists(shown.folderPath)) << "the scene shown before is gone";
+        EXPECT_EQ(missingSceneNotices(), road.notices);
+        QString name;
+        QString path;
+        Utilities::getDeviceConfig(model, name, path, serial);
+        EXPECT_FALSE(name.isEmpty());
+        EXPECT_NE(name, shown.folderName);
+        EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral("/manifest.json"))) << "the device shows a scene that is there";
+        quitWindow();
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QStringLiteral("storedSceneMissing"))
+                delete widget;
+    }
+    CustomMessageBox::setAnswerer({});
 }

@@ -8,6 +8,9 @@
 #include "edition/kxsingleinstance.h"
 #include "kxlibrary/archiveengine.h"
 #include "mainwindow/openrequest.h"
+#include "devicecontrol/devicecontroller.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "simulatedcommandtags.h"
 #include "zipbomb.h"
 
 #include <QDirIterator>
@@ -371,11 +374,10 @@ QMessageBox *noticeNamed(Trevix *window, const QString &name)
 
 } // namespace
 
-// A plug-in handed over by a second start is installed and started, the window says which
-// one and which version, and the archive's copy does not stay among the plug-ins.
-TEST_F(OpenRequestTest, ASecondStartWithAPluginInstallsItAndSaysWhichOne)
+// A plug-in archive of one plug-in folder, "com.example.opened.doVideva".
+QString openedPluginArchive(const QString &work)
 {
-    const QString source = work.path() + "/plugin-src/com.example.opened.doVideva";
+    const QString source = work + "/plugin-src/com.example.opened.doVideva";
     TestEnvironment::writeFile(source + "/manifest.json",
                                QJsonDocument(QJsonObject{{"Name", "Opened Tool"},
                                                          {"Version", "1.4.2"},
@@ -386,8 +388,16 @@ TEST_F(OpenRequestTest, ASecondStartWithAPluginInstallsItAndSaysWhichOne)
                                                                          {"States", QJsonArray{QJsonObject{{"Image", "key.png"}}}}}}}})
                                    .toJson());
     TestEnvironment::writeFile(source + "/plugin.js", "process.exit(0);\n");
-    const QString archive = work.path() + "/opened.doVideva";
-    ASSERT_TRUE(pack(work.path() + "/plugin-src", archive));
+    const QString archive = work + "/opened.doVideva";
+    EXPECT_TRUE(pack(work + "/plugin-src", archive));
+    return archive;
+}
+
+// A plug-in handed over by a second start is installed and started, the window says which
+// one and which version, and the archive's copy does not stay among the plug-ins.
+TEST_F(OpenRequestTest, ASecondStartWithAPluginInstallsItAndSaysWhichOne)
+{
+    const QString archive = openedPluginArchive(work.path());
 
     window->restoreWindow("exe;" + archive);
     QMessageBox *notice = noticeNamed(window.get(), "pluginInstalled");
@@ -411,6 +421,72 @@ TEST_F(OpenRequestTest, ASecondStartWithAPluginInstallsItAndSaysWhichOne)
     ASSERT_NE(refused, nullptr);
     EXPECT_TRUE(refused->text().contains(archive)) << refused->text().toStdString();
     EXPECT_TRUE(QDir(plugins).entryInfoList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// Once an opened plug-in is installed, the device view now shown draws its keys and sends
+// them again: the pad is cleared and written anew.
+TEST_F(OpenRequestTest, AnOpenedPluginOnceInstalledRedrawsTheShownDevice)
+{
+    const QString archive = openedPluginArchive(work.path());
+    pad = attach(QStringLiteral("Tazmer"), QStringLiteral("OPN1"));
+    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("OPN1"));
+    QSignalSpy ready(window->canvas(), &KXActionCanvasWidget::sigDeviceReady);
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return ready.count() >= 1; }, kWaitMs));
+    KXDeviceDisplayWidget *shown = window->canvas()->currentDeviceWidget();
+    ASSERT_TRUE(shown && shown->currentController());
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !shown->currentController()->isBusy(); }, kWaitMs));
+    pad->clearRequests();
+
+    window->restoreWindow("exe;" + archive);
+    ASSERT_NE(noticeNamed(window.get(), "pluginInstalled"), nullptr);
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return commandTags(*pad).contains("CLE"); }, kWaitMs))
+        << commandTags(*pad).join(' ').toStdString();
+}
+
+// A theme handed over is installed and said so; one that cannot be installed says why and
+// leaves nothing in the theme folder. The opened files stay where they are.
+TEST_F(OpenRequestTest, AnOpenedThemeSaysThatItIsInstalledOrWhyNot)
+{
+    const QString themes = Utilities::getAppDataLocation() + "/Theme";
+    TestEnvironment::writeFile(work.path() + "/theme-src/dusk/manifest.json",
+                               QJsonDocument(QJsonObject{{"Name", "Dusk"}, {"Version", "1"}}).toJson());
+    const QString good = work.path() + "/dusk.kxtheme";
+    ASSERT_TRUE(pack(work.path() + "/theme-src", good));
+    window->restoreWindow("exe;" + good);
+    QMessageBox *installed = noticeNamed(window.get(), "themeInstalled");
+    ASSERT_NE(installed, nullptr) << "no word that the theme was installed";
+    EXPECT_TRUE(installed->text().contains("Dusk")) << installed->text().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(themes + "/dusk/manifest.json"));
+    EXPECT_TRUE(QFileInfo::exists(good));
+    delete installed;
+
+    TestEnvironment::writeFile(work.path() + "/hollow-src/hollow/readme.txt", "no manifest");
+    const QString hollow = work.path() + "/hollow.kxtheme";
+    ASSERT_TRUE(pack(work.path() + "/hollow-src", hollow));
+    struct Case
+    {
+        QString file;
+        QString reason; // a part of the reason the notice gives
+    };
+    const QList<Case> cases = {
+        {TestEnvironment::writeFile(work.path() + "/broken.kxtheme", "these bytes are no archive"), "not unpacked"},
+        {hollow, "manifest.json"},
+        {work.path() + "/missing.kxtheme", "cannot be read"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        window->restoreWindow("exe;" + c.file);
+        QMessageBox *refused = noticeNamed(window.get(), "themeNotInstalled");
+        ASSERT_NE(refused, nullptr) << "a theme that did not install is not told";
+        EXPECT_TRUE(refused->text().contains(c.file)) << refused->text().toStdString();
+        EXPECT_TRUE(refused->text().contains(c.reason)) << refused->text().toStdString();
+        delete refused;
+        EXPECT_EQ(QDir(themes).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"dusk"})
+            << "nothing is left behind";
+    }
+    EXPECT_TRUE(QFileInfo::exists(hollow));
 }
 
 // A file of no kind Trevix installs is not passed over in silence: the message names it and

@@ -37,6 +37,7 @@ protected:
         ASSERT_TRUE(work.isValid());
         CustomMessageBox::setAnswerer([this](const CustomMessageBox::Request &request) {
             boxes.append(request.text);
+            defaults.append(request.defaultButton);
             return answer;
         });
         Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
@@ -127,6 +128,7 @@ protected:
     QTemporaryDir work;
     KXSetting *settings = nullptr;
     QStringList boxes;
+    QList<QMessageBox::StandardButton> defaults;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
 };
 
@@ -150,6 +152,7 @@ TEST_F(SettingsPluginImportTest, ArchivesAndFoldersInstallAskBeforeReplacingAndA
     answer = QMessageBox::No;
     settings->importPlugin(folder + "/");
     ASSERT_EQ(boxes, QStringList{LanguageUtilities::text("FindTheSamePlugin", QString())});
+    EXPECT_EQ(defaults, QList<QMessageBox::StandardButton>{QMessageBox::No}) << "Return keeps the installed plug-in";
     EXPECT_EQ(installedVersion(), "1.0.0");
     // Yes replaces it: the old rows go, the new ones come, one cache entry stays.
     boxes.clear();

@@ -1,4 +1,4 @@
-// Closing into the tray, the exit question, a real restart of a real process, and SIGTERM.
+// Closing into the tray or, without one, quitting; the exit question, a real restart of a real process, and SIGTERM.
 #include "mainwindowfixture.h"
 
 #include "common/languageutilities.h"
@@ -40,22 +40,51 @@ QStringList nonEmptyLines(const QByteArray &output)
 
 } // namespace
 
-TEST_F(MainWindowTest, ClosingHidesIntoTheTrayOrMinimisesWhereThereIsNone)
+TEST_F(MainWindowTest, ClosingHidesIntoTheTray)
 {
     makeWindow();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-
-    window->setTrayAvailableQuery([] { return false; });
-    window->close();
-    EXPECT_TRUE(window->isVisible()) << "without a tray the window must stay reachable";
-    EXPECT_TRUE(window->isMinimized());
-
-    window->showNormal();
     window->setTrayAvailableQuery([] { return true; });
     window->close();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->eventCount(QStringLiteral("quitApp")), 0) << "closing never quits";
+    EXPECT_EQ(window->eventCount(QStringLiteral("quitApp")), 0) << "closing into the tray never quits";
+}
+
+// Without a tray a hidden window could never come back: closing quits as the tray's Exit
+// does, at once or after its question; declined, the window stays where it was, shown.
+TEST_F(MainWindowTest, ClosingWithoutATrayQuitsAsTheTraysExitDoes)
+{
+    makeWindow();
+    int exits = 0;
+    window->setApplicationExit([&exits](int) { ++exits; });
+    window->setTrayAvailableQuery([] { return false; });
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    Utilities::setShowQueryExitApplicationDialogFlag(false);
+    window->close();
+    EXPECT_EQ(window->eventCount(QStringLiteral("quitApp")), 1);
+    EXPECT_EQ(exits, 1);
+
+    Utilities::setShowQueryExitApplicationDialogFlag(true);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->close();
+    QPointer<QDialog> dialog = window->exitDialog();
+    ASSERT_TRUE(dialog) << "asked as the tray's Exit asks";
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return dialog.isNull(); }, kWaitMs));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_EQ(exits, 1) << "declined: the program runs on";
+
+    window->close();
+    dialog = window->exitDialog();
+    ASSERT_TRUE(dialog);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("exitButton")), Qt::LeftButton);
+    EXPECT_EQ(window->eventCount(QStringLiteral("quitApp")), 2);
+    EXPECT_EQ(exits, 2);
 }
 
 TEST_F(MainWindowTest, TheFirstCloseIntoTheTraySaysSoOnce)
@@ -75,12 +104,15 @@ TEST_F(MainWindowTest, TheFirstCloseIntoTheTraySaysSoOnce)
     EXPECT_TRUE(notices.first().at(1).toString().contains(KXCoreConfiguration::getSoftwareName()));
     EXPECT_TRUE(Utilities::getCloseToTrayNoticeShown()) << "remembered for the next start";
 
-    // Without a tray the window is minimised and nothing speaks of a tray.
+    // Without a tray the close quits and nothing speaks of a tray.
     Utilities::setCloseToTrayNoticeShown(false);
+    Utilities::setShowQueryExitApplicationDialogFlag(false);
     window->showNormal();
     window->setTrayAvailableQuery([] { return false; });
     window->close();
+    EXPECT_EQ(window->eventCount(QStringLiteral("quitApp")), 1);
     EXPECT_EQ(notices.size(), 1);
+    EXPECT_FALSE(Utilities::getCloseToTrayNoticeShown());
 }
 
 // The start reads the icon's picture on a worker: the application's icon is still the file's

@@ -772,3 +772,114 @@ TEST_F(PadScenes, DeletingAPageWithKeysAsksAsDeletingAKeyDoes)
     KXActionCanvasLabel::interactionHooks().setDeleteQuestionAnswerer({});
     Utilities::setShowQueryDeleteActionDialogFlag(true);
 }
+
+namespace {
+
+// What Return alone did to the modal question the next step opens, pressed where a user's
+// Return goes: on the question's focus widget. A question still open is closed with Escape.
+struct ReturnOnQuestion
+{
+    bool asked = false;
+    bool stayedOpen = false;
+    bool hadDefault = false;
+};
+
+void pressReturnOnTheQuestion(ReturnOnQuestion &seen)
+{
+    QTimer::singleShot(0, [&seen] {
+        QWidget *question = QApplication::activeModalWidget();
+        if (!question)
+            return;
+        seen.asked = true;
+        if (auto *box = qobject_cast<QMessageBox *>(question))
+            seen.hadDefault = box->defaultButton() != nullptr;
+        QWidget *target = question->focusWidget() ? question->focusWidget() : question;
+        QTest::keyClick(target, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        seen.stayedOpen = question->isVisible();
+        if (seen.stayedOpen)
+            QTest::keyClick(question, Qt::Key_Escape);
+    });
+}
+
+} // namespace
+
+// Return alone answers no question that deletes what the user made, on the real questions
+// of the window: a scene asked from the scene bar or from the settings window's list (no
+// default button: the question stays open), a key's action, a page with keys (Cancel is the
+// default). Each stays on the disk and on the screen.
+TEST_F(PadScenes, ReturnAloneDeletesNothing)
+{
+    const ProfileInformation alpha = writeScene(1, "SER-S", "Alpha");
+    const ProfileInformation beta = writeScene(2, "SER-S", "Beta");
+    const QString page = QStringLiteral("PAGE0002-0000-0000-0000-000000000000.riDuzoziv");
+    const QString pageFolder = alpha.folderPath + QStringLiteral("/profiles/") + page;
+    KXProfileManager::saveJsonSafely(
+        pageFolder + QStringLiteral("/manifest.json"),
+        QJsonObject{{"Name", "Alpha"}, {"DeviceUUID", "Tazmer"}, {"DeviceSerialNumber", "SER-S"}, {"Version", "1.0"},
+                    {"Actions", QJsonObject{{"1,1", QJsonObject{{"ActionID", "PAGE-1-1-1-1"},
+                                                                {"UUID", "com.quenby.trevix.device.brightness"},
+                                                                {"Name", "Brightness"}}}}}});
+    QJsonObject main = manifestOnDisk(alpha);
+    main.insert("Pages", QJsonObject{{"Current", alpha.folderName}, {"Pages", QJsonArray{alpha.folderName, page}}});
+    KXProfileManager::saveJsonSafely(alpha.folderPath + QStringLiteral("/manifest.json"), main);
+    showPad(alpha);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return shownTitle() == "Alpha"; }, kWaitMs));
+    KXProfileEditor::setDialogs({});
+    KXActionCanvasLabel::interactionHooks().setDeleteQuestionAnswerer({});
+    Utilities::setShowQueryDeleteActionDialogFlag(true);
+    KXDeviceProfileManageWidget *sceneBar = window->sceneBar();
+    auto *list = qobject_cast<KXProfileListWidget *>(window->settingWindow()->profileEditor()->findChild<QListWidget *>());
+    ASSERT_NE(list, nullptr);
+    KXPages *pageBar = window->canvas()->currentDeviceWidget()->pageBar();
+    ASSERT_NE(pageBar, nullptr);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return pageBar->pageButtons().size() == 2; }, kWaitMs));
+
+    const struct
+    {
+        const char *what;
+        bool noDefault; // the question has no default button: Return leaves it open
+        std::function<void()> ask;
+    } roads[] = {
+        {"the scene bar's remove button", true,
+         [&] { sceneBar->findChild<QPushButton *>(QStringLiteral("removeProfileButton"))->click(); }},
+        {"the settings window's scene list", true,
+         [&] {
+             for (int row = 0; row < list->count(); ++row)
+                 list->item(row)->setSelected(list->item(row)->data(KXProfileListWidget::NameRole).toString() == "Beta");
+             list->onTriggeredDeleteProfile();
+         }},
+        {"a key's Delete", false,
+         [&] {
+             for (KXActionCanvasLabel *key : window->canvas()->getCurrentDisplayActionCanvasLabel())
+                 if (key->haveAction())
+                     key->requestDeleteAction();
+         }},
+        {"the page bar's Delete page", false,
+         [&] {
+             emit pageBar->pageButtons().at(1)->customContextMenuRequested(QPoint(1, 1));
+             pageBar->pageMenu()->hide();
+             pageBar->pageMenu()->actions().constLast()->trigger();
+         }},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.what);
+        ReturnOnQuestion seen;
+        pressReturnOnTheQuestion(seen);
+        road.ask();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(seen.asked);
+        EXPECT_EQ(seen.stayedOpen, road.noDefault);
+        EXPECT_FALSE(seen.hadDefault);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(QFileInfo::exists(alpha.folderPath + QStringLiteral("/manifest.json")));
+        EXPECT_TRUE(QFileInfo::exists(beta.folderPath + QStringLiteral("/manifest.json")));
+        EXPECT_EQ(sceneNamesOf("Tazmer").size(), 2);
+        EXPECT_EQ(barNames(sceneBar), (QStringList{"Alpha", "Beta"}));
+        EXPECT_EQ(list->count(), 2);
+        EXPECT_EQ(shownTitle(), QStringLiteral("Alpha")) << "the key keeps its action";
+        EXPECT_TRUE(manifestOnDisk(alpha).value("Actions").toObject().contains("0,0"));
+        EXPECT_TRUE(QFileInfo::exists(pageFolder + QStringLiteral("/manifest.json")));
+        EXPECT_EQ(pageBar->pageButtons().size(), 2);
+    }
+}

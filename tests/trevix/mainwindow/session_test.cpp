@@ -5,6 +5,7 @@
 #include "actionlist/kxactionstatedatabasemanager.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "devicebar/kxdebugger.h"
+#include "devicecontrol/devicecontroller.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/qtsqlite.h"
@@ -74,6 +75,29 @@ private:
 class SessionTest : public MainWindowTest
 {
 protected:
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        if (busDaemon.state() != QProcess::NotRunning) {
+            busDaemon.kill();
+            busDaemon.waitForFinished(10000);
+        }
+    }
+
+    // A bus of this test's own: the names logind and the screen saver take are the test's
+    // alone, whatever else runs at the same time. Its address, empty without dbus-daemon.
+    QString startPrivateBus()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty())
+            return QString();
+        busDaemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (!busDaemon.waitForStarted(10000)
+            || !TestEnvironment::processEventsUntil([&] { return busDaemon.canReadLine(); }, kWaitMs))
+            return QString();
+        return QString::fromUtf8(busDaemon.readLine()).trimmed();
+    }
+
     // The window with a simulated Tazmer shown and drawn once.
     std::shared_ptr<KXSimulatedDevice> showPad(const QString &serial)
     {
@@ -92,24 +116,15 @@ protected:
     {
         return window->canvas()->getDeviceWidget(QStringLiteral("Tazmer"), serial);
     }
+
+    QProcess busDaemon;
 };
 
 TEST_F(SessionTest, LockUnlockSleepAndWakeFromTheDesktopsServices)
 {
-    // A bus of this test's own: the names logind and the screen saver take are the
-    // test's alone, whatever else runs at the same time.
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty())
+    const QString address = startPrivateBus();
+    if (address.isEmpty())
         GTEST_SKIP() << "needs dbus-daemon";
-    QProcess busDaemon;
-    busDaemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    ASSERT_TRUE(busDaemon.waitForStarted(10000));
-    const auto stopDaemon = qScopeGuard([&] {
-        busDaemon.kill();
-        busDaemon.waitForFinished(10000);
-    });
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return busDaemon.canReadLine(); }, kWaitMs));
-    const QString address = QString::fromUtf8(busDaemon.readLine()).trimmed();
 
     auto pad = showPad(QStringLiteral("LCK1"));
     ASSERT_TRUE(view(QStringLiteral("LCK1")));
@@ -187,6 +202,96 @@ TEST_F(SessionTest, LockUnlockSleepAndWakeFromTheDesktopsServices)
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return ready.count() >= 1; }, kWaitMs));
     EXPECT_TRUE(view(QStringLiteral("LCK1")) && view(QStringLiteral("LCK1"))->isDeviceOpen());
     EXPECT_TRUE(monitor.holdsSleepInhibitor());
+}
+
+// The desktop's lock and unlock for each family of device the window shows: a key pad goes
+// dark with the screen-off packet and stays open, a screen-display pad stays open without it
+// and its plug-ins are told, a keyboard closes; the unlock wakes and redraws the open ones and
+// opens the keyboard again.
+TEST_F(SessionTest, ALockDarkensEachFamilyAndTheUnlockBringsEveryOneBack)
+{
+    const QString address = startPrivateBus();
+    if (address.isEmpty())
+        GTEST_SKIP() << "needs dbus-daemon";
+    struct Shown
+    {
+        QString model;
+        QString serial;
+        std::shared_ptr<KXSimulatedDevice> simulated;
+        KXDeviceDisplayWidget *view = nullptr;
+    };
+    Shown pad{QStringLiteral("Tazmer"), QStringLiteral("PAD1")};
+    Shown screen{QStringLiteral("Grelp"), QStringLiteral("SCR1")};
+    Shown keyboard{QStringLiteral("VarnokPro"), QStringLiteral("KBD1")};
+    for (Shown *shown : {&pad, &screen, &keyboard})
+        shown->simulated = attach(shown->model, shown->serial);
+    Utilities::saveCurrentDevice(pad.model);
+    Utilities::saveCurrentSerialNumber(pad.serial);
+    makeWindow();
+    window->setSessionTimings({50, 200, 150});
+    QSignalSpy connected(window->canvas(), &KXActionCanvasWidget::sigDeviceReady);
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return connected.count() >= 3; }, kWaitMs));
+    for (Shown *shown : {&pad, &screen, &keyboard}) {
+        shown->view = window->canvas()->getDeviceWidget(shown->model, shown->serial);
+        ASSERT_TRUE(shown->view && shown->view->isDeviceOpen()) << shown->model.toStdString();
+    }
+
+    // The desktop's screen saver, on a connection of its own.
+    QDBusConnection desktop = QDBusConnection::connectToBus(address, QStringLiteral("fake-screensaver-families"));
+    ASSERT_TRUE(desktop.isConnected());
+    ASSERT_TRUE(desktop.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+    QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("trevix-families"));
+    ASSERT_TRUE(bus.isConnected());
+    const auto cleanup = qScopeGuard([] {
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-screensaver-families"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("trevix-families"));
+    });
+    SessionEventMonitor monitor(bus, bus);
+    QSignalSpy monitorLocked(&monitor, &SessionEventMonitor::sigScreenLocked);
+    window->attachSessionEvents(&monitor);
+    ASSERT_TRUE(monitor.start());
+    QSignalSpy screenLocked(window->canvas(), &KXActionCanvasWidget::sigDeviceScreenLocked);
+    QSignalSpy screenUnlocked(window->canvas(), &KXActionCanvasWidget::sigDeviceScreenUnlocked);
+    for (Shown *shown : {&pad, &screen, &keyboard})
+        shown->simulated->clearRequests();
+    const auto activeChanged = [&](bool active) {
+        QDBusMessage message = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/ScreenSaver"),
+                                                          QStringLiteral("org.freedesktop.ScreenSaver"),
+                                                          QStringLiteral("ActiveChanged"));
+        message.setArguments({active});
+        desktop.send(message);
+    };
+    const auto waitForTag = [](const KXSimulatedDevice &device, const char *tag) {
+        return TestEnvironment::processEventsUntil([&] { return commandTags(device).contains(QLatin1String(tag)); }, kWaitMs);
+    };
+
+    activeChanged(true);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return monitorLocked.count() == 1; }, kWaitMs));
+    ASSERT_EQ(screenLocked.count(), 1);
+    EXPECT_TRUE(waitForTag(*pad.simulated, "HAN"));
+    EXPECT_TRUE(pad.view->isDeviceOpen());
+    EXPECT_TRUE(screen.view->isDeviceOpen());
+    EXPECT_FALSE(commandTags(*screen.simulated).contains(QStringLiteral("HAN")));
+    EXPECT_EQ(screenLocked.at(0).at(0).toString(), screen.model);
+    EXPECT_EQ(screenLocked.at(0).at(1).toString(), screen.serial);
+    EXPECT_FALSE(keyboard.view->isDeviceOpen());
+
+    QSignalSpy ready(window->canvas(), &KXActionCanvasWidget::sigDeviceReady);
+    pad.simulated->clearRequests();
+    screen.simulated->clearRequests();
+    activeChanged(false);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return screenUnlocked.count() == 1; }, kWaitMs));
+    EXPECT_EQ(screenUnlocked.at(0).at(0).toString(), screen.model);
+    EXPECT_TRUE(waitForTag(*pad.simulated, "DIS"));
+    EXPECT_TRUE(waitForTag(*screen.simulated, "DIS"));
+    // The keyboard is opened again and redraws as on any connection, instead of staying dark.
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return keyboard.view->isDeviceOpen() && ready.count() >= 1; }, kWaitMs));
+    bool keyboardReady = false;
+    for (const QList<QVariant> &arguments : ready)
+        keyboardReady = keyboardReady || arguments.at(0).value<DeviceController *>() == keyboard.view->currentController();
+    EXPECT_TRUE(keyboardReady);
+    desktop.unregisterService(QStringLiteral("org.freedesktop.ScreenSaver"));
 }
 
 TEST_F(SessionTest, TwoWakesActOnceAndAWakeIntoALockedScreenWaitsForTheUnlock)

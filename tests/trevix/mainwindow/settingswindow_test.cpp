@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
@@ -112,6 +113,60 @@ TEST_F(MainWindowTest, TheLayoutChoiceSwitchesAConnectedVarnokKeyboard)
             kWaitMs))
             << simulated->transcript().toStdString();
         EXPECT_EQ(Utilities::settingsValue(QStringLiteral("varnok/osCombox")).toInt(), layout == QLatin1String("Windows") ? 0 : 1);
+    }
+}
+
+// A keyboard view made after the operating system was chosen (stored from an earlier run, or
+// picked in the settings window since the start) starts from that choice: its full keyboard
+// picture is the chosen system's. The keyboard tells neither its link nor its own layout
+// here, so the choice is the user's alone.
+TEST_F(MainWindowTest, AKeyboardViewMadeLaterShowsTheOperatingSystemChosenBefore)
+{
+    struct Case
+    {
+        const char *name;
+        int stored; // -1: nothing stored
+        int picked; // -1: the settings window is left alone
+        int shown;
+    };
+    const Case cases[] = {
+        {"nothing stored: Mac", -1, -1, 1},
+        {"Windows stored", 0, -1, 0},
+        {"Windows picked", 1, 0, 0},
+        {"Mac picked", 0, 1, 1},
+    };
+    const QString model = QStringLiteral("VarnokPro");
+    const QString serial = QStringLiteral("KB-2");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stored < 0)
+            Utilities::removeSettingsValue(QStringLiteral("varnok/osCombox"));
+        else
+            Utilities::setSettingsValue(QStringLiteral("varnok/osCombox"), c.stored);
+        auto simulated = attach(model, serial);
+        simulated->setReply("LINK", {});
+        simulated->setReply("INFO", {});
+        makeWindow();
+        KXActionCanvasWidget *canvas = window->canvas();
+        ASSERT_EQ(canvas->getDeviceWidget(model, serial), nullptr);
+        if (c.picked >= 0)
+            window->settingWindow()->osComboBox()->setCurrentIndex(c.picked);
+        window->connectToDevices();
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return canvas->getDeviceWidget(model, serial) != nullptr; },
+                                                        kWaitMs));
+        KXDeviceDisplayWidget *view = canvas->getDeviceWidget(model, serial);
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([view] { return view->isDeviceOpen(); }, kWaitMs));
+        EXPECT_EQ(window->settingWindow()->osComboBox()->currentIndex(), c.shown);
+        EXPECT_EQ(view->osIndex(), c.shown);
+
+        ASSERT_NE(view->keyboardToggleButton(), nullptr);
+        view->keyboardToggleButton()->click();
+        ASSERT_TRUE(view->isKeyboardPictureExpanded());
+        const QImage expected(KXDeviceDisplayWidget::keyboardPicturePath(0, c.shown));
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_EQ(view->keyboardPicture()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        quitWindow();
     }
 }
 

@@ -11,13 +11,18 @@
 #include "canvas/deviceadmission.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/languageutilities.h"
+#include "devicepanels/hadrixwidget.h"
 #include "devicepanels/orvohadrixdialpodwidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxsimulateddevice.h"
 
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
 #include <QJsonObject>
+#include <QMouseEvent>
 #include <QScopeGuard>
 
 namespace {
@@ -160,6 +165,48 @@ TEST_F(SimulatedInput, TheDialPodIsConnectedTakesADropOnEachSlotAndTurnsItsKnobs
     EXPECT_TRUE(TestEnvironment::processEventsUntil(
         [this] { return logs.filter(QStringLiteral("[KEY ")).size() >= 3; }, kWaitMs))
         << logs.join('\n').toStdString();
+}
+
+// A drag from the action list shows the dial pod's keys while it is over the pad; its end,
+// here a cancel (the action let go where nothing takes it), hides them again.
+TEST_F(SimulatedInput, TheEndOfADragFromTheActionListHidesTheDialPodsKeysItShowed)
+{
+    show(QStringLiteral("Orvo-Hadrix-Dialpod"));
+    ASSERT_TRUE(view());
+    QTreeWidgetItem *row = nullptr;
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return (row = actionListRow(kText)); }, kWaitMs));
+    auto *pad = view()->findChild<HadrixWidget *>();
+    auto *pod = view()->findChild<OrvoHadrixDialpodWidget *>();
+    ASSERT_TRUE(pad && pod);
+    KXActionCanvasLabel *slot = pod->keys().at(0);
+    KXActionTreeWidget *list = window->actionList();
+    bool shownOverThePad = false;
+    int drags = 0;
+    list->setDragRunner([&](QDrag *drag, Qt::DropActions) {
+        ++drags;
+        QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pad, &enter);
+        shownOverThePad = !slot->isHidden();
+        return Qt::IgnoreAction;
+    });
+    // The user drags the action's row with the mouse.
+    window->show();
+    row->parent()->setExpanded(true);
+    list->scrollToItem(row);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(list->visualItemRect(row).isEmpty());
+    const QPoint start = list->visualItemRect(row).center();
+    const auto mouse = [list](QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), list->viewport()->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &event);
+    };
+    mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    mouse(QEvent::MouseMove, start + QPoint(QApplication::startDragDistance() + 1, 0), Qt::LeftButton);
+    ASSERT_EQ(drags, 1);
+    EXPECT_TRUE(shownOverThePad);
+    EXPECT_TRUE(slot->isHidden()) << "the drag ended: the keys it showed are hidden again";
+    mouse(QEvent::MouseButtonRelease, start, Qt::NoButton);
 }
 
 // The view stands the knobs at 16, 17 and 18 from the top; the log keeps the device's own

@@ -10,7 +10,6 @@
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "actions/pluginactionlookup.h"
-#include "mcp/guithreadcall.h"
 #include "mcp/mcpserver.h"
 #include "mcp/trevixmcptools.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -88,7 +87,7 @@ protected:
         MainWindowTest::TearDown();
         mcpServer::setInstancePort(mcpServer::kPort);
         TrevixMcpTools::setRunDelay(50);
-        GuiThreadCall::setTimeout(std::chrono::milliseconds(5000));
+        TrevixMcpTools::setGuiWait(std::chrono::milliseconds(5000));
     }
 
     // The scenes of the device: its own scene with a page under "profiles", and a scene of
@@ -319,7 +318,7 @@ TEST_F(McpToolsTest, ASceneWithoutAPageListIsItsOwnPage)
 TEST_F(McpToolsTest, ABlockedWindowMakesARunFailInsteadOfRunningLate)
 {
     ASSERT_NO_FATAL_FAILURE(startWithDevice());
-    GuiThreadCall::setTimeout(std::chrono::milliseconds(200));
+    TrevixMcpTools::setGuiWait(std::chrono::milliseconds(200));
     simulated->clearRequests();
     // The GUI thread does not turn while the client asks: the call gives up and the step
     // it queued never runs afterwards.

@@ -1,18 +1,27 @@
 // A real keyboard web page (Node.js) bound through the plug-in server to a device view on a
-// simulated keyboard: its commands reach the device, the reports it registered come back.
+// simulated keyboard: its commands reach the device, the reports it registered come back, and
+// a Tolvane keyboard scene tells it the page to show.
 #include "devicecontrollertestsupport.h"
 #include "pluginservertestsupport.h"
+#include "scenetestsupport.h"
 
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
 #include "devicecontrol/devicecontroller.h"
+#include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/simulateddevicestartup.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
+#include "model/profiledata.h"
 #include "pluginserver/pluginwebpagebindings.h"
+#include "scenes/kxprofilemanager.h"
+#include "screendevices/devicecommand.h"
+
+#include <QScopeGuard>
 
 namespace {
 const QString kOrigin = QStringLiteral("http://127.0.0.1:18620");
@@ -28,11 +37,11 @@ protected:
             GTEST_SKIP() << "Node.js is not installed";
         qputenv("NODE_PATH", "/usr/share/nodejs");
         server->setHostedPageOrigins({kOrigin});
-        KXSimulatedDeviceModel model = SimulatedDeviceStartup::descriptionForModel(kModel).value_or(KXSimulatedDeviceModel());
-        model.modelKey = kModel;
+        KXSimulatedDeviceModel model = SimulatedDeviceStartup::descriptionForModel(modelKey()).value_or(KXSimulatedDeviceModel());
+        model.modelKey = modelKey();
         model.serialNumber = QStringLiteral("KB0001");
         simulated = KXSimulatedDeviceHub::instance().attach(model);
-        view = std::make_unique<KXDeviceDisplayWidget>(kModel, model.serialNumber);
+        view = std::make_unique<KXDeviceDisplayWidget>(modelKey(), model.serialNumber);
         view->openDevice(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
         ASSERT_TRUE(ControllerTest::deviceOf(view->currentController()) && ControllerTest::deviceOf(view->currentController())->isHidDeviceOpen());
         bindings = std::make_unique<PluginWebPageBindings>(
@@ -51,6 +60,8 @@ protected:
         PluginServerTest::TearDown();
     }
 
+    virtual QString modelKey() const { return kModel; }
+
     void openPage(const QString &origin)
     {
         page.setProcessChannelMode(QProcess::MergedChannels);
@@ -59,7 +70,7 @@ protected:
                 lines << QString::fromUtf8(page.readLine()).trimmed();
         });
         page.start(QStringLiteral("node"), {TestEnvironment::fixturePath(QStringLiteral("trevix/pluginserver/fixtures/keyboardpage.js")),
-                                            QString::number(server->getServerPort()), origin, kModel,
+                                            QString::number(server->getServerPort()), origin, modelKey(),
                                             QStringLiteral("KB0001")});
         ASSERT_TRUE(page.waitForStarted(10000));
     }
@@ -78,6 +89,12 @@ protected:
     std::unique_ptr<PluginWebPageBindings> bindings;
     QProcess page;
     QStringList lines;
+};
+
+class TolvaneWebPageTest : public WebPageDeviceTest
+{
+protected:
+    QString modelKey() const override { return QStringLiteral("Tolvane"); }
 };
 } // namespace
 
@@ -173,4 +190,50 @@ TEST(PluginWebPageBindings, CommandsAreBoundedUniqueAndOnlyForBoundPages)
     EXPECT_EQ(two.getDisplayWebsocket(&second), &socket);
     two.onWebConnectDevice(&socket, kModel, QStringLiteral("NONE"));
     EXPECT_EQ(two.viewOfWebsocket(&socket), &second);
+}
+
+// The keyboard's page is told first, then the device: the page shows what the keyboard
+// is about to show.
+TEST_F(TolvaneWebPageTest, AKeyboardSceneTellsThePageBoundToItsViewFirstThenTheDevice)
+{
+    openPage(kOrigin);
+    ASSERT_TRUE(waitUntil([&] { return bindings->getDisplayWebsocket(view.get()); }, 20000)) << lines.join('\n').toStdString();
+    // The device command packets as the program installs them; each step noted as it goes.
+    DeviceCommand::installDeviceViewServices();
+    DeviceViewServices &services = DeviceViewServices::instance();
+    const auto toPage = services.changeKeyboardWebPage;
+    const auto toDevice = services.sendTolvaneChangePage;
+    ASSERT_TRUE(toPage) << "the page bindings tell the page";
+    QStringList steps;
+    services.changeKeyboardWebPage = [&](KXDeviceDisplayWidget *shown, int number) {
+        steps << QStringLiteral("page %1").arg(number);
+        toPage(shown, number);
+    };
+    services.sendTolvaneChangePage = [&](DeviceController *device, int number) {
+        steps << QStringLiteral("device %1").arg(number);
+        toDevice(device, number);
+    };
+    const auto restore = qScopeGuard([&] {
+        services.changeKeyboardWebPage = toPage;
+        services.sendTolvaneChangePage = toDevice;
+    });
+
+    KXProfileManager::release();
+    QJsonObject manifest = SceneTest::basicManifest();
+    manifest.insert(QStringLiteral("IsKeyBoard"), true);
+    manifest.insert(QStringLiteral("NameTag"), QStringLiteral("Mini Game"));
+    const QString name = SceneTest::sceneName(1);
+    const QString folder = QDir::toNativeSeparators(SceneTest::makeMainScene(name, manifest));
+    ASSERT_FALSE(KXProfileManager::instance()->loadProfile(name).manifest.isEmpty());
+    ProfileInformation scene;
+    scene.folderName = name;
+    scene.folderPath = folder;
+    simulated->clearRequests();
+    view->updateVarnokproWebMode(scene);
+
+    const QString changed = QStringLiteral(R"({"event":"changeWebPage","page":2})");
+    ASSERT_TRUE(waitUntil([&] { return lines.contains(changed); })) << lines.join('\n').toStdString();
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("page 2"), QStringLiteral("device 2")}));
+    EXPECT_TRUE(waitUntil([&] { return received(DeviceProtocol::tolvaneLayer(2)); }));
+    KXProfileManager::release();
 }

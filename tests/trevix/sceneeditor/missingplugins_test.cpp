@@ -106,7 +106,11 @@ protected:
         SceneMissingPluginsDialog::setQueryTimeoutMs(10000);
         SceneMissingPluginsDialog::setUrlOpener([this](const QUrl &url) { opened.append(url.toString()); });
         SceneMissingPluginsDialog::setAccount({[] { return QStringLiteral("secret-token"); }, [] { return QStringLiteral("dl"); },
-                                               [this](const QString &, const QString &id) { installed.append(id); }, {}});
+                                               [this](const QString &, const QString &id) {
+                                                   installed.append(id);
+                                                   return true;
+                                               },
+                                               {}});
         service.server().Post("/interface/user/productInfo/uuid/query", [this](const httplib::Request &req, httplib::Response &res) {
             {
                 std::lock_guard<std::mutex> lock(mutex);

@@ -256,6 +256,13 @@ TEST_F(DefaultScenes, AMissingFolderIsFetchedAndAPirrelProGetsItsVideoOnItsOwnDe
     EXPECT_EQ(applied, (QStringList{TestEnvironment::currentHome() + QStringLiteral("/res/defaultData/defaultProfiles/PirrelPro/default.mp4"),
                                     QStringLiteral("PirrelPro"), QStringLiteral("P-1")}))
         << "the installed device, not the one the UI shows (Trevix-Pexley)";
+
+    // The start-up call names neither model nor serial number: the shown device's both.
+    applied.clear();
+    Utilities::saveCurrentDevice(QStringLiteral("PirrelPro"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("P-9"));
+    store->importCurrentDefaultProfile(QString(), QString(), true);
+    EXPECT_EQ(applied.mid(1), (QStringList{QStringLiteral("PirrelPro"), QStringLiteral("P-9")}));
 }
 
 TEST_F(DefaultScenes, AnArchiveThatDoesNotUnpackLeavesNoFolder)

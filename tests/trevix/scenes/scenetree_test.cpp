@@ -2,9 +2,11 @@
 
 #include "testenvironment.h"
 #include "devicemodels/utilities_devicemodels.h"
+#include "pluginmanager/kxpluginmanager.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 using namespace SceneTest;
@@ -265,4 +267,24 @@ TEST_F(SceneTree, VarnokKeyboardsGetTheirDefaultKeys)
     EXPECT_EQ(actions.value(QStringLiteral("3,1")).toObject().value(QStringLiteral("States")).toArray().at(0).toObject()
                   .value(QStringLiteral("Image")).toString(), QStringLiteral("Images/volume/btn_media_volume_varnok_default"));
     EXPECT_EQ(actions.value(QStringLiteral("4,1")).toObject().value(QStringLiteral("UUID")).toString(), QStringLiteral("com.quenby.trevix.page.change"));
+    // No plug-in declares the actions: the keys have no name.
+    EXPECT_EQ(actions.value(QStringLiteral("3,0")).toObject().value(QStringLiteral("Name")).toString(), QString());
+}
+
+TEST_F(SceneTree, VarnokDefaultKeysAreNamedAsTheirPluginNamesTheAction)
+{
+    // The plug-in manager of the program knows a plug-in whose manifest names the scene key.
+    KXPluginManager::allowNewInstance();
+    KXPluginManager *plugins = KXPluginManager::instance();
+    const auto release = qScopeGuard([] { KXPluginManager::release(); });
+    const QJsonObject rotate{{"UUID", "com.quenby.trevix.profile.rotate"}, {"Name", "Switch Scene"}};
+    plugins->registerManifest(QDir::tempPath() + QStringLiteral("/com.quenby.trevix.profile.doVideva"),
+                              QJsonObject{{"Name", "Scenes"}, {"Actions", QJsonArray{rotate}}});
+    Utilities::saveCurrentDevice(QStringLiteral("VarnokPro"));
+    store->loadProfile(main);
+    store->addVarnokProDefaultActionsToProfile(main, mainPath);
+    const QJsonObject actions = actionsOf(mainPath);
+    EXPECT_EQ(actions.value(QStringLiteral("3,0")).toObject().value(QStringLiteral("Name")).toString(), QStringLiteral("Switch Scene"));
+    // An action no plug-in declares keeps an empty name.
+    EXPECT_EQ(actions.value(QStringLiteral("4,1")).toObject().value(QStringLiteral("Name")).toString(), QString());
 }

@@ -4,8 +4,10 @@
 // scene overview.
 #include "devicecontrollertestsupport.h"
 #include "jorskscreen_fixture.h"
+#include "qstringprinter.h"
 
 #include "actions/actionclock.h"
+#include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/volumecontroller.h"
@@ -14,6 +16,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 namespace {
@@ -311,7 +314,7 @@ TEST_F(JorskTouch, TheSceneOverviewSwipesAndSwitchesScenes)
     const int current = panel->currentIndex;
     EXPECT_EQ(panel->sceneCount(), count);
     EXPECT_EQ(screen->overviewFolders().at(current), sceneName);
-    EXPECT_TRUE(panel->titles.at(current).endsWith(QString::fromUtf8(" · 当前")));
+    EXPECT_TRUE(panel->currentFlags.value(current)) << "the scene shown is marked as the current one";
 
     // 31 panel pixels (93 device pixels) to the left is no swipe; 32 is.
     touch(Pressed, {1200, 200});
@@ -333,5 +336,49 @@ TEST_F(JorskTouch, TheSceneOverviewSwipesAndSwitchesScenes)
         EXPECT_EQ(switched.first().at(0).toString(), QStringLiteral("Jorsk"));
         EXPECT_EQ(switched.first().at(1).toString(), screen->overviewFolders().at(next));
         EXPECT_EQ(switched.first().at(2).toString(), serial);
+    }
+}
+
+// The overview marks the current scene in the user's language, on the editor's screen and on
+// the device's own (both draw the same panel).
+TEST_F(JorskTouch, TheSceneOverviewMarksTheCurrentSceneInTheUsersLanguage)
+{
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    texts->initLanguage(QStringLiteral(TREVIX_EDITION));
+    const auto backToEnglish = qScopeGuard([texts] { texts->setLanguageString(QStringLiteral("en")); });
+    JorskShowWidget *screen = touchScreen({});
+    ASSERT_NE(screen, nullptr);
+    store->insertManifestProfileName(ProfileInformation(sceneName, sceneFolder, "Jorsk", QStringLiteral("Alpha"), QString(),
+                                                        SimulatedDeviceStartup::descriptionForModel("Jorsk")->serialNumber));
+    const QRegularExpression chinese(QStringLiteral("[\\x{3000}-\\x{303f}\\x{3400}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+    const struct
+    {
+        const char *language;
+        QString caption;
+    } cases[] = {
+        {"en", QStringLiteral("Alpha · Current")},
+        {"zh_CN", QString::fromUtf8("Alpha · 当前")},
+        {"zh_HK", QString::fromUtf8("Alpha · 當前")},
+    };
+    const QPoint button = centreOf(screen, screen->topBarWidget()->findChild<QPushButton *>("jorskV2SceneButton"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(texts->setLanguageString(QString::fromLatin1(c.language)));
+        touch(Pressed, button);
+        touch(Released, button);
+        ASSERT_TRUE(screen->isSceneOverviewShown());
+        const JorskSceneOverviewPanel *panel = screen->overviewPanel();
+        const int current = int(panel->currentFlags.indexOf(true));
+        ASSERT_GE(current, 0);
+        EXPECT_EQ(panel->titles.at(current), c.caption);
+        if (QLatin1String(c.language) == QLatin1String("en")) {
+            for (const QString &title : panel->titles)
+                EXPECT_FALSE(chinese.match(title).hasMatch()) << title.toStdString();
+        }
+        // Its back button closes it.
+        const QPoint back = panel->backButtonRect().center() * screen->scale();
+        touch(Pressed, back);
+        touch(Released, back);
+        ASSERT_FALSE(screen->isSceneOverviewShown());
     }
 }

@@ -6,17 +6,24 @@
 #include "mediafixtures.h"
 #include "mediatools.h"
 
+#include "appearance/kxbackgroundlibrary.h"
+#include "appearance/kxbackgroundlibraryelbrin.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/framedecoderthread.h"
+#include "deviceview/kxdevicebackgrounddisplaywidget.h"
+#include "sceneeditor/kxpages.h"
 #include "keyimages/backgroundtoolservices.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/custommessagebox.h"
 #include "screenmedia/editor/customprogressbar.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMouseEvent>
 #include <QProgressDialog>
 #include <QSettings>
@@ -276,6 +283,76 @@ TEST_F(BackgroundApply, AKeysBackgroundMenuOpensTheEditorThroughTheSeam)
     EXPECT_FALSE(editor->fullScreen());
     EXPECT_EQ(editor->modelKey(), "PirrelPro");
     editor->close();
+}
+
+// The background area's "VideoBackgroundLibrary" entry (Tazmer and Grelp views) opens the
+// family's library window; the video picked there goes into a new editor of the view.
+TEST_F(BackgroundApply, TheBackgroundAreasLibraryPutsThePickedVideoIntoANewEditor)
+{
+    const auto openLibrary = [](KXDeviceBackGroundDisplayWidget *area) -> QWidget * {
+        area->onSelectBackgroundLib();
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if ((qobject_cast<KXBackgroundLibrary *>(window) || qobject_cast<KXBackgroundLibraryElbrin *>(window))
+                && window->isVisible())
+                return window;
+        }
+        return nullptr;
+    };
+    const QString video = MediaFixtures::path("mpeg4_30_480");
+    for (const char *model : {"Tazmer", "Grelp"}) {
+        SCOPED_TRACE(model);
+        device = std::make_unique<EditorDevice>(model, "SER0008");
+        KXDeviceBackGroundDisplayWidget *area = device->view->getBackGroundDisplayWidget();
+        ASSERT_TRUE(area);
+        QWidget *library = openLibrary(area);
+        ASSERT_TRUE(library) << "the entry opens the library";
+        auto *editor = qobject_cast<KXTolbrinBackGroundStyle *>(device->view->backgroundEditor());
+        ASSERT_TRUE(editor);
+        EXPECT_FALSE(editor->isVisible()) << "the editor waits for the pick";
+        if (auto *plain = qobject_cast<KXBackgroundLibrary *>(library)) {
+            EXPECT_EQ(QLatin1String(model), QLatin1String("Tazmer"));
+            emit plain->sigSelectVideoPath(video);
+        } else {
+            EXPECT_EQ(QLatin1String(model), QLatin1String("Grelp")) << "the Grelp family's library lists interactive backgrounds";
+            emit qobject_cast<KXBackgroundLibraryElbrin *>(library)->sigSelectVideoPath(video, 0, {});
+        }
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_TRUE(editor->videoMode()) << "the picked video is loaded";
+        EXPECT_EQ(editor->modelKey(), QLatin1String(model));
+        editor->close();
+        library->close();
+        QCoreApplication::processEvents();
+        device.reset();
+    }
+}
+
+// An interactive background picked in a Grelp pad's library becomes the action of its
+// interactive background key, in the scene on disk.
+TEST_F(BackgroundApply, AnInteractiveBackgroundPickedInTheAreasLibraryBecomesTheBackgroundKeysAction)
+{
+    openWithScene("Grelp");
+    // The view shows its main scene, as the window has it shown.
+    device->view->onPageChanged(device->view->pageBar()->getCurrentMainProfileName());
+    device->view->getBackGroundDisplayWidget()->onSelectBackgroundLib();
+    KXBackgroundLibraryElbrin *library = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *elbrin = qobject_cast<KXBackgroundLibraryElbrin *>(window); elbrin && elbrin->isVisible())
+            library = elbrin;
+    }
+    ASSERT_TRUE(library);
+    InteractivePluginActionBackgroundData picked;
+    picked.actionObject = QJsonObject{{"UUID", "com.example.painter.background"}, {"Name", "Painter"},
+                                      {"States", QJsonArray{QJsonObject()}}, {"Settings", QJsonObject()}};
+    emit library->sigSelectVideoPath(QString(), 1, picked);
+    KXActionCanvasLabel *key = device->view->getInteractiveBackgroundLabel();
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->getActionData().UUID, "com.example.painter.background");
+    EXPECT_FALSE(key->getActionData().ActionID.isEmpty());
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([this] {
+        return QJsonDocument(sceneManifest()).toJson().contains("com.example.painter.background");
+    }, 10000)) << QJsonDocument(sceneManifest()).toJson().toStdString();
+    library->close();
+    QCoreApplication::processEvents();
 }
 
 TEST_F(BackgroundApply, AFirstUsedPirrelProGetsItsDefaultBackgroundVideo)

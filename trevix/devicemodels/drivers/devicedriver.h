@@ -50,7 +50,6 @@ public:
     // report the family drops.
     virtual DeviceKeyEvents decodeReport(const DeviceReport &report) const;
     // The reader of a device's other input reports, for the families that send such; none for
-    // most.
-    virtual std::unique_ptr<DeviceReportReader> makeReportReader(DeviceReportReader::KeyReport keyReport,
-                                                                 DeviceReportReader::Schedule schedule) const;
+    // most. What it reads leaves as the device's events, decoded by decodeReport.
+    virtual std::unique_ptr<DeviceReportReader> makeReportReader(DeviceReportReader::Output output) const;
 };

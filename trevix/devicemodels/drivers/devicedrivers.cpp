@@ -22,8 +22,7 @@ DeviceKeyEvents DeviceDriver::decodeReport(const DeviceReport &) const
     return {};
 }
 
-std::unique_ptr<DeviceReportReader> DeviceDriver::makeReportReader(DeviceReportReader::KeyReport,
-                                                                   DeviceReportReader::Schedule) const
+std::unique_ptr<DeviceReportReader> DeviceDriver::makeReportReader(DeviceReportReader::Output) const
 {
     return nullptr;
 }

@@ -3,16 +3,33 @@
 #include <QByteArray>
 #include <QList>
 #include <QMetaType>
+#include <QPoint>
 #include <QString>
 
+// How the user set the device's input up, as the device's view tells its controller whenever
+// it changes (the drivers read no settings): whether a Pirrel strip shows the control bar (else
+// it serves the knobs below it), and whether a swipe across a Pirrel screen turns pages (else
+// scenes).
+struct DeviceInputModes
+{
+    bool stripControlBar = false;
+    bool swipeTurnsPages = false;
+
+    bool operator==(const DeviceInputModes &other) const
+    {
+        return stripControlBar == other.stripControlBar && swipeTurnsPages == other.swipeTurnsPages;
+    }
+};
+
 // One report as the device sent it, with what its family's rules read besides the code and
-// value: the device's model, serial number (settings stored per device) and firmware. A report
-// that is no key event comes as its bytes.
+// value: the device's model, serial number and firmware, and the input modes the user chose. A
+// report that is no key event comes as its bytes.
 struct DeviceReport
 {
     QString modelKey;
     QString serialNumber;
     QString firmwareVersion;
+    DeviceInputModes modes;
     int code = 0;
     int value = 0;
     QByteArray bytes;
@@ -47,6 +64,7 @@ struct DeviceKeyEvent
     // How the key's action runs for a key report.
     enum Behaviour {
         OncePerPress,             // one step for any value but 0
+        OncePerReport,            // one step for every value, 0 too
         OncePerPressShowsNext,    // the same; the key then shows its next state
         TriggerShowsNext,         // the same; a trigger key then shows its next state
         PressAndRelease,          // key down on 1, key up on 0, one step otherwise
@@ -69,13 +87,19 @@ struct DeviceKeyEvent
     // A setting of the window the event depends on.
     enum Gate { Always, TouchSlideOn, TouchSlideOff, TouchClickOn, ScreenUnlocked };
 
-    // What a strip report asks of the view's touch strip.
+    // What a strip report asks of the view's touch strip. The strip codes of the control-bar
+    // mode and the touches of a Pirrel Pro's touch firmware, as its driver recognises them.
     enum StripStep {
-        StripMode,  // the strip's mode key: the view applies the mode stored for the device (value)
-        StripSlide, // the finger slides to x (value): the row scrolls
-        StripPress, // the finger is down on the item under x (value)
-        StripHold,  // the touch holds: that item's key-down
-        StripLift,  // the finger is lifted: that item's key-up
+        StripMode,      // the strip's mode key: the view applies the mode stored for the device (value)
+        StripSlide,     // the finger slides to x (value): the row scrolls
+        StripPress,     // the finger is down on the item under x (value)
+        StripHold,      // the touch holds: that item's key-down
+        StripLift,      // the finger is lifted: that item's key-up
+        StripMove,      // the finger moved off the item: the touch of the item ends, no action
+        StripLongPress, // the finger stayed down on the item: its key-down
+        StripRelease,   // the finger lifted after a tap or a long press: the item runs (or lifts)
+        StripCancel,    // the touch ended without a tap: the item shows released, no action
+        StripKnobTap,   // a tap on the strip above the knobs (knob mode) at `point`; value 1: a long press
     };
 
     // The key's location in the device's grid, as the keys of its view are numbered (or the
@@ -102,6 +126,12 @@ struct DeviceKeyEvent
     int shownLocation = -1;
     // The report counts as the user's activity on the device (it wakes the screen).
     bool activity = false;
+    // Where on the strip a strip tap happened (the strip's own coordinates).
+    QPoint point;
+    // The device it came from, as its controller gives it on every event: whoever runs the
+    // event needs not ask the controller.
+    QString modelKey;
+    QString serialNumber;
 };
 
 using DeviceKeyEvents = QList<DeviceKeyEvent>;

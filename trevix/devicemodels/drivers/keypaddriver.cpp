@@ -51,6 +51,11 @@ bool KeyPadDriver::drives(const QString &modelKey) const
     return true;
 }
 
+bool KeyPadDriver::hasV2Firmware(const QString &firmwareVersion)
+{
+    return firmwareVersion.startsWith(QLatin1String("V2."));
+}
+
 DeviceKeyEvents KeyPadDriver::decodeReport(const DeviceReport &report) const
 {
     DeviceKeyEvents out;
@@ -67,7 +72,7 @@ bool KeyPadDriver::decodeFifteenKeyPad(const DeviceReport &report, DeviceKeyEven
     const QString &model = report.modelKey;
     const DeviceOriginType origin = DeviceDatasheet::getOriginType(model);
     // The VelkorS pads decode here from their V3 firmware on.
-    const bool newVelkorS = origin == OriginVelkorS && !report.firmwareVersion.startsWith(QLatin1String("V2."));
+    const bool newVelkorS = origin == OriginVelkorS && !hasV2Firmware(report.firmwareVersion);
     if (!(newVelkorS || isFifteenKeyModel(model, origin)))
         return false;
     const bool tazmer = origin == OriginTazmer;
@@ -87,8 +92,11 @@ bool KeyPadDriver::decodeFifteenKeyPad(const DeviceReport &report, DeviceKeyEven
 
     const int location = Utilities::mapToSoftwareLocation(model, report.code);
     if (!(newVelkorS || tazmer || listed(model, ModelList::PressAndReleasePads))) {
-        // Pads whose every report is a step of its own: the press runs it.
-        out << key(report, location, DeviceKeyEvent::OncePerPress);
+        // Pads whose every report is a step of its own: the press runs it, on the first Velkor
+        // pad the release too.
+        out << key(report, location,
+                   DeviceModelRecords::of(model).runsKeysOnEveryReport() ? DeviceKeyEvent::OncePerReport
+                                                                        : DeviceKeyEvent::OncePerPress);
         return true;
     }
     const int button = FendolPadDriver::buttonOf(report.code);

@@ -18,4 +18,8 @@ public:
     static bool decodeDirectCodePad(const DeviceReport &report, DeviceKeyEvents &out);
     static bool decodeSorvandPad(const DeviceReport &report, DeviceKeyEvents &out);
     static bool decodeRavlinPad(const DeviceReport &report, DeviceKeyEvents &out);
+
+    // The firmware generation of the VelkorS pads: a version beginning with "V2." (letter case
+    // as written) keeps the older key layout; later ones decode as the 15-key pads.
+    static bool hasV2Firmware(const QString &firmwareVersion);
 };

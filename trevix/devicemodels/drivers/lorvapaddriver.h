@@ -31,7 +31,6 @@ public:
     // outside the keys give the code itself.
     static int keyLocationOf(int code);
     static bool isKeyLocation(int location) { return location >= kFirstKeyLocation && location <= kLastKeyLocation; }
-    static bool isKnobCode(int code) { return code == kKnobPress || code == kKnobLeft || code == kKnobRight; }
 
     DeviceKeyEvents decodeReport(const DeviceReport &report) const override;
     // The Lorva screen pads (false: not one of them); the key pads listed with them decode

@@ -1,6 +1,5 @@
 #include "devicemodels/drivers/pirrelstripcodes.h"
 
-#include "common/utilities.h"
 #include "devicemodels/drivers/devicekeyevent.h"
 #include "devicemodels/drivers/devicereports.h"
 #include "devicemodels/drivers/pirrelstripdriver.h"
@@ -19,8 +18,7 @@ bool PirrelStripCodes::read(const DeviceReport &report)
     if (!code && !touch)
         return false;
     // The strip speaks so only in its control-bar mode, and the touch firmware not at all.
-    if (!Utilities::isTouchBarMode(report.modelKey, report.serialNumber)
-        || PirrelStripDriver::reportsTouches(report.modelKey, report.firmwareVersion))
+    if (!report.modes.stripControlBar || PirrelStripDriver::reportsTouches(report))
         return false;
     if (code) {
         if (*code != m_lastStripCode) {

@@ -1,14 +1,55 @@
 #include "devicemodels/drivers/pirrelstripdriver.h"
 
 #include "devicemodels/drivers/keyeventrules.h"
+#include "devicemodels/drivers/pirrelprostriptouches.h"
 #include "devicemodels/drivers/pirrelstripcodes.h"
 
-#include "common/utilities.h"
-
 #include "devicemodels/devicedatasheet.h"
+#include "kxlibrary/protocol/kxreportcodec.h"
 
 #include <QHash>
 #include <QRegularExpression>
+
+namespace {
+
+// The strip's reports: the touch firmware's touches, or the strip codes of the firmware
+// before it, each decoded as the device's own key reports are.
+class PirrelStripReader : public DeviceReportReader
+{
+public:
+    PirrelStripReader(const DeviceDriver &driver, Output output)
+        : m_output(std::move(output)),
+          m_codes([this, &driver](int code, int value) { decode(driver, code, value); }, m_output.schedule),
+          m_touches(driver, m_output)
+    {
+    }
+
+    bool read(const DeviceReport &report) override
+    {
+        m_context = report;
+        return PirrelStripDriver::reportsTouches(report) ? m_touches.read(report) : m_codes.read(report);
+    }
+
+private:
+    // A strip code, read as a key report of the device of the last report.
+    void decode(const DeviceDriver &driver, int code, int value)
+    {
+        DeviceReport report = m_context;
+        report.bytes.clear();
+        report.code = code;
+        report.value = value;
+        const DeviceKeyEvents events = driver.decodeReport(report);
+        if (!events.isEmpty() && m_output.events)
+            m_output.events(events);
+    }
+
+    Output m_output;
+    DeviceReport m_context;
+    PirrelStripCodes m_codes;
+    PirrelProStripTouches m_touches;
+};
+
+} // namespace
 
 bool PirrelStripDriver::drives(const QString &modelKey) const
 {
@@ -16,10 +57,9 @@ bool PirrelStripDriver::drives(const QString &modelKey) const
     return origin == OriginPirrel || origin == OriginPirrelPro;
 }
 
-std::unique_ptr<DeviceReportReader> PirrelStripDriver::makeReportReader(DeviceReportReader::KeyReport keyReport,
-                                                                        DeviceReportReader::Schedule schedule) const
+std::unique_ptr<DeviceReportReader> PirrelStripDriver::makeReportReader(DeviceReportReader::Output output) const
 {
-    return std::make_unique<PirrelStripCodes>(std::move(keyReport), std::move(schedule));
+    return std::make_unique<PirrelStripReader>(*this, std::move(output));
 }
 
 int PirrelStripDriver::firmwareNumber(const QString &version)
@@ -32,26 +72,26 @@ int PirrelStripDriver::firmwareNumber(const QString &version)
     return ok ? number : -1;
 }
 
-bool PirrelStripDriver::reportsTouches(const QString &modelKey, const QString &firmware, const QString &dottedFirmware)
+bool PirrelStripDriver::reportsTouches(const DeviceReport &report)
 {
-    if (DeviceDatasheet::getOriginType(modelKey) != OriginPirrelPro)
+    if (DeviceDatasheet::getOriginType(report.modelKey) != OriginPirrelPro)
         return false;
-    int number = firmwareNumber(firmware);
+    int number = firmwareNumber(report.firmwareVersion);
     if (number < 0)
-        number = firmwareNumber(dottedFirmware);
+        number = firmwareNumber(KXReportCodec::dottedVersion(report.firmwareVersion));
     return number >= kTouchFirmware;
 }
 
 namespace {
 
 // The decoding with the window's touch-slide setting given; usedSlide says whether it
-// mattered.
+// mattered. The strip's mode and what a swipe steps are the modes the report carries.
 void decodePirrel(const DeviceReport &report, bool pro, bool slide, bool *usedSlide, DeviceKeyEvents &out)
 {
     using namespace KeyEventRules;
     using P = PirrelStripDriver;
     const int code = report.code;
-    const bool stripMode = Utilities::isTouchBarMode(report.modelKey, report.serialNumber);
+    const bool stripMode = report.modes.stripControlBar;
     const auto strip = [&](DeviceKeyEvent::StripStep step, int value) {
         DeviceKeyEvent made = event(report, DeviceKeyEvent::StripReport);
         made.kind = DeviceKeyEvent::Touch;
@@ -94,9 +134,8 @@ void decodePirrel(const DeviceReport &report, bool pro, bool slide, bool *usedSl
         *usedSlide = true;
         if (slide && !stripMode) {
             const bool left = code == P::kSwipeLeft;
-            const DeviceKeyEvent::Target target = Utilities::getSlideSwitchMode(report.serialNumber) != 0
-                ? DeviceKeyEvent::PageStep
-                : DeviceKeyEvent::SceneStep;
+            const DeviceKeyEvent::Target target =
+                report.modes.swipeTurnsPages ? DeviceKeyEvent::PageStep : DeviceKeyEvent::SceneStep;
             DeviceKeyEvent made = withNote(step(report, target, left ? -1 : 1),
                                            left ? QStringLiteral("Touchscreen swipe left")
                                                 : QStringLiteral("Touchscreen swipe right"));

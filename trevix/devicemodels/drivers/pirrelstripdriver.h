@@ -52,17 +52,17 @@ public:
     static constexpr int kStripPress = kFirstStripArea;
     static constexpr int kStripHold = kFirstStripArea + 1;
     static constexpr int kStripLift = kLastStripArea;
-    // The Pirrel Pro firmware from which the strip reports its touches ("TP" reports, which
-    // the view's gesture recogniser reads) in place of the strip codes.
+    // The Pirrel Pro firmware from which the strip reports its touches ("TP" reports, whose
+    // gestures PirrelProStripTouches recognises) in place of the strip codes.
     static constexpr int kTouchFirmware = 16;
 
-    // The strip codes of the control-bar mode (PirrelStripCodes).
-    std::unique_ptr<DeviceReportReader> makeReportReader(DeviceReportReader::KeyReport keyReport,
-                                                         DeviceReportReader::Schedule schedule) const override;
+    // The strip's reader: the strip codes of the control-bar mode before the touch firmware
+    // (PirrelStripCodes), the touches of the touch firmware (PirrelProStripTouches).
+    std::unique_ptr<DeviceReportReader> makeReportReader(DeviceReportReader::Output output) const override;
     // The firmware number: the last run of decimal digits of the trimmed version text; -1
     // without one.
     static int firmwareNumber(const QString &version);
-    // A Pirrel Pro whose firmware (its version text, else its dotted form) is the touch
-    // firmware or newer.
-    static bool reportsTouches(const QString &modelKey, const QString &firmware, const QString &dottedFirmware = {});
+    // The one rule for the touch firmware: a Pirrel Pro whose firmware (its version text, else
+    // its dotted form) is the touch firmware or newer.
+    static bool reportsTouches(const DeviceReport &report);
 };

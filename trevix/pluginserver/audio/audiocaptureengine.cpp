@@ -100,8 +100,6 @@ void AudioCaptureEngine::stopCapture()
     m_audioBuffer.clear();
 }
 
-bool AudioCaptureEngine::isCapturing() const { return m_capture && m_capture->isCapturing(); }
-
 qsizetype AudioCaptureEngine::bufferedSampleCount() const
 {
     QMutexLocker locker(&m_bufferLock);

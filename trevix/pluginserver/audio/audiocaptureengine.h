@@ -67,7 +67,6 @@ public:
     // does not answer.
     bool startCapture();
     void stopCapture();
-    bool isCapturing() const;
 
     // One block of captured audio; may run on any thread.
     void processAudioData(const char *data, qsizetype length, const AudioStreamFormat &format, quint32 frameCount);

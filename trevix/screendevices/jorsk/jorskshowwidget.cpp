@@ -410,15 +410,10 @@ void JorskShowWidget::contextMenuEvent(QContextMenuEvent *event)
             &KXActionCanvasLabel::ClearCapImage);
     menu.addSeparator();
     connect(menu.addAction(text("JorskCardOpacityMenu", "卡片透明度…")), &QAction::triggered, this, [this] {
-        int value = panelOpacity;
         bool confirmed = false;
-        if (m_opacityAsker) {
-            confirmed = m_opacityAsker(panelOpacity, &value);
-        } else {
-            value = QInputDialog::getInt(this, LanguageUtilities::text("JorskCardOpacity", "卡片透明度"),
-                                         LanguageUtilities::text("JorskCardOpacityPrompt", "卡片不透明度（0-100）"),
-                                         panelOpacity, 0, 100, 1, &confirmed);
-        }
+        const int value = QInputDialog::getInt(this, LanguageUtilities::text("JorskCardOpacity", "卡片透明度"),
+                                               LanguageUtilities::text("JorskCardOpacityPrompt", "卡片不透明度（0-100）"),
+                                               panelOpacity, 0, 100, 1, &confirmed);
         if (confirmed)
             applyPanelOpacity(value);
     });

@@ -89,7 +89,6 @@ public:
     QList<KXActionCanvasLabel *> getListLable() const;
     QList<KXActionCanvasLabel *> cards() const { return cardLabels; }
     QList<KXActionCanvasLabel *> quickKeys() const { return quickLabels; }
-    QList<KXActionCanvasLabel *> focusCards() const { return focusLabels; }
     QList<KXActionCanvasLabel *> keys() const { return keyLabels; }
     QList<QFrame *> shownCardFrames() const { return cardFrames; }
     QList<QFrame *> shownKeyModules() const { return keyModules; }
@@ -98,7 +97,6 @@ public:
     int layout() const { return cardLayout; }
     int middleView() const { return activeView; }
     int opacity() const { return panelOpacity; }
-    int shownCardCount() const { return visibleCardCount; }
     int shownKeyCount() const { return visibleKeyCount; }
     QWidget *surface() const { return deviceSurface; }
     QWidget *topBarWidget() const { return topBar; }
@@ -114,8 +112,6 @@ public:
     void refreshPanelStyles();
     // The card-opacity dialog's answer; unchanged or cancelled changes nothing.
     void applyPanelOpacity(int value);
-    // The card-opacity question (title, label, current value) -> (confirmed, value); tests set it.
-    void setOpacityAsker(std::function<bool(int current, int *value)> asker) { m_opacityAsker = std::move(asker); }
 
     // ---- Layout data in the scene
     Q_INVOKABLE void setSceneLayout(int layout, int count);
@@ -148,7 +144,6 @@ public:
     void setSoftwareBackgroundFrame(const QImage &frame) override;
     void updateDeviceBackgroundWidget();
     void markOverlayChanged();
-    QImage currentBackgroundFrame() const { return backgroundFrame; }
     static QImage coverScaled(const QImage &image, const QSize &size);
     static QImage defaultBackground();
     // The top bar's greeting and the names of the three middle views (daily, quick, focus),
@@ -351,5 +346,4 @@ private:
 
     double displayScale = 3.0;
     int unchangedTicks = 0;
-    std::function<bool(int current, int *value)> m_opacityAsker;
 };

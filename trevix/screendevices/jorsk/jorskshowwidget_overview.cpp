@@ -2,6 +2,7 @@
 // whole screen, from which the user switches scenes on the device itself.
 #include "screendevices/jorsk/jorskshowwidget.h"
 
+#include "common/languageutilities.h"
 #include "model/actiondata.h"
 #include "model/profiledata.h"
 #include "scenes/kxprofilemanager.h"
@@ -144,7 +145,7 @@ void JorskShowWidget::showSceneOverview()
         if (caption.isEmpty())
             caption = QFileInfo(scene.folderName).completeBaseName();
         if (current)
-            caption += QString::fromUtf8(" · 当前");
+            caption += QString::fromUtf8(" · ") + LanguageUtilities::text("JorskCurrentScene", "当前");
         captions.append(caption);
         thumbnails.append(sceneThumbnail(data, current));
         overviewSceneFolders.append(scene.folderName);

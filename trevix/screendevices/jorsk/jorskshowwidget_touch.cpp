@@ -6,7 +6,7 @@
 #include "screendevices/jorsk/jorskshowwidget.h"
 
 #include "actions/actionclock.h"
-#include "capture/touchgesturerecognizer.h"
+#include "devicemodels/drivers/touchgesturerecognizer.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "devicecontrol/devicecontroller.h"
 #include "kxlibrary/volumecontroller.h"

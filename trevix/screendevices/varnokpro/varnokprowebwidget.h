@@ -44,7 +44,6 @@ public:
     QtCefViewWidget *webView() const;
     VarnokWebUpdateJob *updateJob() const;
     QTimer *idleTimer() const { return m_idleTimer; }
-    CallBridge *bridge() const { return m_bridge; }
     // Shown in place of the browser while no page can be loaded (none installed, or the
     // engine failed to load it): the engine's own error page never shows.
     QLabel *unavailableMessage() const { return m_unavailable; }

@@ -38,7 +38,6 @@ public:
     static void setFolderMover(FolderMover mover);
     // How long the job stays after unpacking (10 s); tests shorten it.
     static void setLingerMs(int ms);
-    QString workFolder() const { return m_work.path(); }
 
 signals:
     // The new page is in place.

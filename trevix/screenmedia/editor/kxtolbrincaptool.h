@@ -68,10 +68,6 @@ public:
     void setRecording(bool recording);
     bool isRecording() const { return m_recording; }
     QRegion recordingShape() const;
-    // The screen as it was when the overlay opened (or at the end of a recording), painted
-    // beneath the dimming.
-    QPixmap screenGrab() const { return m_screenGrab; }
-
     // The pointer geometry of the ellipse mode for a pointer position.
     void updatePointerGeometry(const QPointF &pointer);
 
@@ -116,6 +112,8 @@ private:
     bool m_autoSize = false;
     QPointF m_pointer;
     QPointer<QWidget> m_toolbar;
+    // The screen as it was when the overlay opened (or at the end of a recording), painted
+    // beneath the dimming.
     QPixmap m_screenGrab;
     bool m_recording = false;
 };

@@ -32,7 +32,6 @@ public:
     bool writePackets(AVPacket *packet);
     bool finalize();
 
-    qint64 framesWritten() const { return m_frames; }
 
 private:
     bool encode(const QImage &image, qint64 pts);

@@ -35,9 +35,7 @@ public:
     const QImage &sourceImage() const { return m_source; }
     QPointF position() const { return m_position; }
     QSizeF targetSize() const { return {m_targetWidth, m_targetHeight}; }
-    QPointF targetTopLeft() const { return m_targetTopLeft; }
     int fitMode() const { return m_fitMode; }
-    QSizeF fitSize() const { return m_fitSize; }
     int snapFlags() const;
     bool cellPreview() const { return m_cellPreview; }
     TolbrinSlider *zoomSlider() const { return m_zoomSlider; }

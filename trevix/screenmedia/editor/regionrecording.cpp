@@ -54,11 +54,6 @@ void RegionRecording::setDestructionWaitMs(int ms)
     destructionWait() = ms;
 }
 
-int RegionRecording::destructionWaitMs()
-{
-    return destructionWait();
-}
-
 int RegionRecording::aliveCount() const
 {
     int count = 0;

@@ -31,7 +31,6 @@ public:
     static void setFactory(Factory factory);
     // How long destruction waits for a recording to end.
     static void setDestructionWaitMs(int ms);
-    static int destructionWaitMs();
 
     // Starts recording rect into path; a recording running still is stopped first.
     void start(const QRect &rect, const QString &path, bool circle);

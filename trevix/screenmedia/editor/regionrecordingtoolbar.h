@@ -42,7 +42,6 @@ public:
     bool isFinishing() const { return m_finishing; }
     CaptureImageButton *recordButton() const { return recordBtn; }
     CaptureImageButton *finishButton() const { return finishBtn; }
-    CaptureImageButton *resetButton() const { return resetBtn; }
     CaptureImageButton *autoSizeControl() const { return autoSizeBtn; }
 
 public slots:

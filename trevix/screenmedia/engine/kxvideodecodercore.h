@@ -77,7 +77,6 @@ public:
     std::string lastError();
 
     void setPoolDepth(int depth);
-    int poolDepth() const { return m_poolDepth.load(); }
     size_t currentOutputBytes() const;
     int64_t frameDurationMs() const;
 

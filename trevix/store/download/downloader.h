@@ -65,7 +65,6 @@ public:
     // announces more, or sends more, fails with AnswerLimit::refusal and leaves no file.
     // Ignored while a download runs.
     void setMaximumBytes(qint64 bytes);
-    qint64 maximumBytes() const { return m_maxBytes; }
     int connectTimeoutMs() const { return m_connectTimeoutMs; }
     int inactivityTimeoutMs() const { return m_inactivityTimeoutMs; }
 

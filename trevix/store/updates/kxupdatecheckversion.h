@@ -41,7 +41,6 @@ public:
 
     bool isUpgradeRunning() const { return m_process != nullptr; }
     QProcess *process() const { return m_process; }
-    LoadingBox *loadingBox() const { return m_loading; }
 
 signals:
     void sigUpgradeStarted(const QString &devName);

@@ -64,7 +64,6 @@ public:
     void setPackageOpener(Opener opener) { m_packageOpener = std::move(opener); }
     void setPageOpener(Opener opener) { m_pageOpener = std::move(opener); }
 
-    bool isChecking() const { return m_checking; }
     bool isDownloading() const { return m_downloading; }
     UpdateInformation offered() const { return m_offered; }
     // The release-notes view, made with the first offer (none before).
@@ -72,7 +71,6 @@ public:
     QPushButton *installButton() const { return m_install; }
     QPushButton *cancelButton() const { return m_cancel; }
     QProgressBar *progressBar() const { return m_progress; }
-    Downloader *packageDownloader() const { return m_packageDownloader; }
     QString packagePath() const;
 
 signals:

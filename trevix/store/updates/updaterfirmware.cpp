@@ -4,7 +4,7 @@
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/custommessagebox.h"
-#include "kxlibrary/screenfit.h"
+#include "os/screenfit.h"
 #include "store/updates/firmwareinformation.h"
 #include "store/updates/updatedocumentfetch.h"
 

@@ -68,7 +68,6 @@ void OBSWebSocketClient::setWebSocketServerPassword(const QString &password) { m
 QString OBSWebSocketClient::getWebSocketServerPassword() const { return m_password; }
 void OBSWebSocketClient::enableReconnect(bool enable) { m_reconnect = enable; }
 void OBSWebSocketClient::setReconnectIntervalMs(int milliseconds) { m_reconnectIntervalMs = qMax(0, milliseconds); }
-int OBSWebSocketClient::reconnectIntervalMs() const { return m_reconnectIntervalMs; }
 
 bool OBSWebSocketClient::isConnected() const
 {

@@ -40,7 +40,6 @@ public:
     void enableReconnect(bool enable);
     // Delay between a disconnection and the next attempt (5000 ms).
     void setReconnectIntervalMs(int milliseconds);
-    int reconnectIntervalMs() const;
 
     bool isConnected() const;
     void connectToOBSStudioWebSocketServer();

@@ -3,8 +3,8 @@
 // the main window, never in the screen's corner. The window manager (openbox) runs on the
 // test's own X server for the length of the test.
 #include "mainwindow/windowplacement.h"
+#include "underwindowmanager.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -16,67 +16,14 @@
 
 #include <memory>
 
+using UnderWindowManager::framed;
+
 namespace {
-
-// A reparenting window manager on the test's X server, stopped at the end.
-class WindowManager
-{
-public:
-    bool start()
-    {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        if (program.isEmpty())
-            return false;
-        m_process.setProgram(program);
-        m_process.setArguments({QStringLiteral("--sm-disable")});
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-        if (!m_process.waitForStarted(10000))
-            return false;
-        // Running once it announces itself on the root window (a window mapped before that
-        // would be framed only later).
-        return QTest::qWaitFor([this] { return m_process.state() == QProcess::Running && announced(); }, 10000);
-    }
-    ~WindowManager()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-    }
-
-private:
-    static bool announced()
-    {
-        QProcess query;
-        query.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        return query.waitForFinished(5000) && query.readAllStandardOutput().contains("window id");
-    }
-
-    QProcess m_process;
-};
-
-// The window manager framed the window (as the native window knows it: the widget's copy of
-// its frame is refreshed only when it moves).
-bool framed(const QWidget &window)
-{
-    return window.windowHandle() && !window.windowHandle()->frameMargins().isNull();
-}
 
 QRect frameOf(const QWidget &window)
 {
     return window.windowHandle()->frameGeometry();
 }
-
-} // namespace
-
-// This program connected to the X server before the window manager ran, and Qt reads what
-// the window manager offers once, at the connection: the windows are shown by a copy of the
-// program started once the window manager runs.
-constexpr char kUnderWindowManager[] = "TREVIX_TEST_UNDER_WINDOW_MANAGER";
-
-namespace {
 
 // The windows' part, in the copy of the program.
 void showCloseAndShowAgain()
@@ -131,24 +78,12 @@ void showCloseAndShowAgain()
 
 TEST(WindowPlacementUnderAWindowManager, AWindowShownAgainOpensWhereItOpenedFirst)
 {
-    // A window manager of its own only on the test's private X server, never on a desktop's.
-    if (qgetenv("QT_QPA_PLATFORM") != "xcb" || qEnvironmentVariableIsEmpty("TREVIX_TEST_PRIVATE_DISPLAY"))
-        GTEST_SKIP() << "needs the private X server of scripts/test.sh";
-    if (!qEnvironmentVariableIsEmpty(kUnderWindowManager)) {
-        showCloseAndShowAgain();
+    QString skip;
+    if (!UnderWindowManager::runInCopy(
+            QStringLiteral("WindowPlacementUnderAWindowManager.AWindowShownAgainOpensWhereItOpenedFirst"), &skip)) {
+        if (!skip.isEmpty())
+            GTEST_SKIP() << skip.toStdString();
         return;
     }
-    WindowManager manager;
-    if (!manager.start())
-        GTEST_SKIP() << "openbox is not installed (scripts/packages.txt)";
-    QProcess copy;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kUnderWindowManager), QStringLiteral("1"));
-    copy.setProcessEnvironment(environment);
-    copy.setProcessChannelMode(QProcess::ForwardedChannels);
-    copy.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=WindowPlacementUnderAWindowManager.AWindowShownAgainOpensWhereItOpenedFirst")});
-    ASSERT_TRUE(copy.waitForFinished(120000));
-    EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(copy.exitCode(), 0) << "the windows' part failed (its output is above)";
+    showCloseAndShowAgain();
 }

@@ -1,0 +1,3 @@
+#include "devicecontrol/controller.h"
+
+int DeviceController::progress(const QByteArray &report) { return report.at(4); }

@@ -1,0 +1,13 @@
+#include "panel/panel.h"
+
+#include <gtest/gtest.h>
+
+TEST(Panel, ReachesWhatTheProgramDoesNot)
+{
+    PanelServices::instance().changePage = [](int) {};
+    Panel panel;
+    panel.setAddressProvider([](const QString &) { return QString(); });
+    Panel::setMenuRunner([](int) { return 0; });
+    panel.refreshForTests();
+    emit panel.sigOnlyInTests();
+}

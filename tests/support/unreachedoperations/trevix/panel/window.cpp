@@ -1,0 +1,11 @@
+#include "panel/panel.h"
+#include "panel/panelrpc.h"
+
+void showPanel(OtherPanel *other)
+{
+    auto *panel = new Panel;
+    panel->setRefusalListener([] {});
+    emit panel->sigClosed(1);
+    other->rebuild();
+    panelrpc::reply();
+}

@@ -1,0 +1,158 @@
+// Boxes under a window manager, on the real windows: a box stands above the window it speaks
+// for (it is transient for that window, so the window manager keeps it there and raises no
+// other window with it), and the window it covered is the active one again, above the main
+// window, once the box is answered. openbox runs on the test's own X server for the length of
+// the test.
+#include "mainwindowfixture.h"
+#include "underwindowmanager.h"
+#include "unwritablefolder.h"
+
+#include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "sceneeditor/kxprofileeditor.h"
+#include "sceneeditor/kxprofilelistwidget.h"
+#include "settings/kxsetting.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace UnderWindowManager;
+
+namespace {
+
+class BoxesUnderAWindowManager : public MainWindowTest
+{
+protected:
+    // Shown, framed, and the active window for the window manager and for the program.
+    static void showActive(QWidget *window)
+    {
+        window->show();
+        window->raise();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(QTest::qWaitFor([window] { return framed(*window); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([window] { return activeWindow() == window->winId(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 10000));
+    }
+
+    // Where the window manager put a box while it was open.
+    struct BoxSeen
+    {
+        bool shown = false;
+        WId transientFor = 0;
+        bool aboveOwner = false;
+        bool aboveMain = false;
+    };
+
+    static void look(QWidget *box, QWidget *owner, QWidget *main, BoxSeen &seen)
+    {
+        seen.shown = QTest::qWaitFor([box] { return framed(*box); }, 10000);
+        // Whatever the window manager does after the map is done with a moment's rest.
+        QTest::qWait(300);
+        seen.transientFor = transientFor(*box);
+        seen.aboveOwner = stackedAbove(*box, *owner);
+        seen.aboveMain = stackedAbove(*box, *main);
+    }
+
+    // The settings window is the active one, above the main window, after a box.
+    void expectSettingsBack(KXSetting *settings)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindow() == settings->winId(); }, 10000))
+            << "the settings window is the active one again";
+        QTest::qWait(300);
+        EXPECT_EQ(activeWindow(), settings->winId());
+        EXPECT_TRUE(stackedAbove(*settings, *window)) << "the settings window stays above the main window";
+    }
+};
+
+} // namespace
+
+TEST_F(BoxesUnderAWindowManager, ABoxStandsAboveItsWindowAndThatWindowComesBackAfterIt)
+{
+    QString skip;
+    if (!runInCopy(QStringLiteral("BoxesUnderAWindowManager.ABoxStandsAboveItsWindowAndThatWindowComesBackAfterIt"), &skip)) {
+        if (!skip.isEmpty())
+            GTEST_SKIP() << skip.toStdString();
+        return;
+    }
+    showPadKeys();
+    window->setTrayAvailableQuery([] { return true; });
+    showActive(window.get());
+    window->sceneBar()->findChild<QPushButton *>(QStringLiteral("createProfileButton"))->click();
+    KXSetting *settings = window->settingWindow();
+    ASSERT_NE(settings, nullptr);
+    window->showSettingWindow();
+    showActive(settings);
+    auto *list = settings->profileEditor()->findChild<KXProfileListWidget *>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->count(), 2);
+
+    // The scene question of the settings window's list, answered No.
+    list->setCurrentRow(0);
+    BoxSeen question;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        look(box, settings, window.get(), question);
+        box->button(QMessageBox::No)->click();
+    });
+    list->onTriggeredDeleteProfile();
+    ASSERT_TRUE(question.shown) << "the scene question was asked";
+    EXPECT_EQ(question.transientFor, settings->winId()) << "the question is transient for the settings window";
+    EXPECT_TRUE(question.aboveOwner);
+    EXPECT_TRUE(question.aboveMain);
+    expectSettingsBack(settings);
+
+    // Yes to a scene whose folder cannot be deleted: the main window tells why, over the
+    // settings window the delete was asked in, and the main window does not come up with it.
+    showActive(settings);
+    list->setCurrentRow(list->count() - 1);
+    UnwritableFolder locked(settings->profileEditor()->profileOf(list->currentItem()).folderPath);
+    if (!locked.made())
+        GTEST_SKIP() << locked.reason().toStdString();
+    BoxSeen refusal;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        QTimer::singleShot(0, [&] {
+            auto *told = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!told)
+                return;
+            look(told, settings, window.get(), refusal);
+            told->button(QMessageBox::Ok)->click();
+        });
+        box->button(QMessageBox::Yes)->click();
+    });
+    const int scenes = list->count();
+    list->onTriggeredDeleteProfile();
+    ASSERT_TRUE(refusal.shown) << "the failed delete was told";
+    EXPECT_EQ(list->count(), scenes);
+    EXPECT_EQ(refusal.transientFor, settings->winId()) << "the refusal is transient for the settings window";
+    EXPECT_TRUE(refusal.aboveOwner);
+    expectSettingsBack(settings);
+
+    // A scene that cannot be saved, told while the main window is the active one.
+    settings->hide();
+    showActive(window.get());
+    ProfileSaveFailureReport report;
+    report.sceneName = QStringLiteral("Alpha");
+    report.filePath = Utilities::getTrevixProfilePath() + QStringLiteral("/A/manifest.json");
+    report.errorText = report.reason = QStringLiteral("Permission denied");
+    KXProfileManager::showProfileSaveFailedDialog(report);
+    QWidget *failure = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->findChild<QPushButton *>(QStringLiteral("saveFailureOkButton")))
+            failure = top;
+    ASSERT_NE(failure, nullptr);
+    BoxSeen saveFailure;
+    look(failure, window.get(), window.get(), saveFailure);
+    ASSERT_TRUE(saveFailure.shown);
+    EXPECT_EQ(saveFailure.transientFor, window->winId()) << "the save failure is transient for the main window";
+    EXPECT_TRUE(saveFailure.aboveMain) << "the save failure is not behind the main window";
+    failure->findChild<QPushButton *>(QStringLiteral("saveFailureOkButton"))->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindow() == window->winId(); }, 10000));
+}

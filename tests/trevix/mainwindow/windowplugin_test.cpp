@@ -1,0 +1,304 @@
+// A plug-in registered on the window's own plug-in server through a real WebSocket client,
+// beside simulated devices the window shows: the titles it sets on the editor's keys and on
+// the device, the presses of a first Velkor pad it hears, and one disconnect per unplug.
+#include "mainwindowfixture.h"
+#include "pluginservertestsupport.h"
+#include "qstringprinter.h"
+
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "model/actiondata.h"
+#include "pluginmanager/plugincode.h"
+#include "pluginserver/pluginservereventsender.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QSignalSpy>
+
+namespace {
+
+const QString kFolderName = QStringLiteral("com.example.window.doVideva");
+const QString kAction = QStringLiteral("com.example.window.key");
+
+} // namespace
+
+class WindowPluginTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        // The keys' plug-in events go through the window's plug-in server, as the program sets up.
+        PluginEventSender::setInstance(&sender);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        PluginEventSender::setInstance(nullptr);
+        client.reset();
+        if (standIn) {
+            standIn->kill();
+            standIn->waitForFinished(5000);
+            delete standIn.data();
+        }
+        MainWindowTest::TearDown();
+    }
+
+    // The window showing simulated devices of the model (the first one current), each ready.
+    void showDevices(const QString &model, const QStringList &serials)
+    {
+        for (const QString &serial : serials)
+            devices.insert(serial, attach(model, serial));
+        Utilities::saveCurrentDevice(model);
+        Utilities::saveCurrentSerialNumber(serials.first());
+        makeWindow();
+        QSignalSpy ready(window->canvas(), &KXActionCanvasWidget::sigDeviceReady);
+        window->connectToDevices();
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return ready.count() >= serials.size(); }, kWaitMs));
+    }
+
+    // A plug-in folder declaring kAction, known to the window's plug-in manager, and a client
+    // registered for it as its started code would be (a stand-in process runs meanwhile).
+    void registerPlugin()
+    {
+        folder = Utilities::getTrevixPluginsPath() + QLatin1Char('/') + kFolderName;
+        const QJsonObject manifest{{"Actions", QJsonArray{QJsonObject{{"UUID", kAction}, {"Name", "Window key"}}}},
+                                   {"CodePath", "plugin.js"},
+                                   {"Name", "Window plug-in"}};
+        TestEnvironment::writeFile(folder + QStringLiteral("/manifest.json"), QJsonDocument(manifest).toJson());
+        TestEnvironment::writeFile(folder + QStringLiteral("/plugin.js"), "// started by the test itself\n");
+        KXPluginManager *manager = KXPluginManager::instance();
+        manager->registerManifest(folder, manifest);
+        standIn = new QProcess;
+        standIn->setStandardOutputFile(QProcess::nullDevice());
+        standIn->start(QStringLiteral("sleep"), {QStringLiteral("600")});
+        ASSERT_TRUE(standIn->waitForStarted());
+        PluginCode record;
+        record.process = standIn;
+        record.pluginUUID = manager->getPluginUUID();
+        record.pluginName = kFolderName;
+        record.pluginPath = QDir(folder).absolutePath();
+        record.codePath = folder + QStringLiteral("/plugin.js");
+        manager->setPluginCode(record.pluginUUID, record);
+        client = std::make_unique<TestClient>();
+        ASSERT_TRUE(client->connectTo(KXPluginServer::instance()->getServerPort()));
+        client->send({{"event", "registerPlugin"}, {"uuid", record.pluginUUID}});
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(
+            [&] { return manager->getPluginCode(record.pluginUUID).webSocket != nullptr; }, kWaitMs));
+    }
+
+    // The key of the shown device at the location, or null.
+    KXActionCanvasLabel *keyAt(int location) const
+    {
+        for (KXActionCanvasLabel *key : window->canvas()->getCurrentDisplayActionCanvasLabel())
+            if (key->getLocation() == location)
+                return key;
+        return nullptr;
+    }
+
+    // Places the plug-in's action on the key, with a user title unless it is empty.
+    QString place(KXActionCanvasLabel *key, const QString &title)
+    {
+        ActionData action;
+        action.UUID = kAction;
+        action.Name = QStringLiteral("Window key");
+        action.States = QJsonArray{QJsonObject{{"Image", ""}, {"Title", title}}};
+        key->setPluginFilePath(folder);
+        key->setActionData(action);
+        return key->getContext();
+    }
+
+    // The picture the device received last for the key's location.
+    QByteArray lastDeviceImage(const QString &serial, KXActionCanvasLabel *key) const
+    {
+        QByteArray last;
+        for (const KXSimulatedRequest &request : devices.value(serial)->requests()) {
+            if (request.record.command == ImageStructCommand::KeyImage && request.record.keyIndex == key->getLocation())
+                last = request.record.payload;
+        }
+        return last;
+    }
+
+    int imageCount(const QString &serial, KXActionCanvasLabel *key) const
+    {
+        int count = 0;
+        for (const KXSimulatedRequest &request : devices.value(serial)->requests())
+            count += request.record.command == ImageStructCommand::KeyImage && request.record.keyIndex == key->getLocation();
+        return count;
+    }
+
+    QStringList eventNames(const QStringList &wanted) const
+    {
+        QStringList names;
+        for (int i = 0; i < client->frames.size(); ++i) {
+            const QString name = client->frameAt(i).value("event").toString();
+            if (wanted.contains(name))
+                names << name;
+        }
+        return names;
+    }
+
+    PluginServerEventSender sender;
+    QHash<QString, std::shared_ptr<KXSimulatedDevice>> devices;
+    std::unique_ptr<TestClient> client;
+    QPointer<QProcess> standIn;
+    QString folder;
+};
+
+// The plug-in's title on a key that has the user's title: the editor's picture shows the title
+// and, on the line below, the plug-in's text; the device shows the user's title alone.
+TEST_F(WindowPluginTest, TheEditorShowsTheUsersTitleAboveThePluginsTitleAndTheDeviceTheTitleAlone)
+{
+    showDevices(QStringLiteral("Tazmer"), {QStringLiteral("TTL1")});
+    registerPlugin();
+    const QList<KXActionCanvasLabel *> keys = window->canvas()->getCurrentDisplayActionCanvasLabel();
+    ASSERT_GE(keys.size(), 4);
+    KXActionCanvasLabel *titled = keys.at(0);
+    KXActionCanvasLabel *twoLines = keys.at(1);
+    KXActionCanvasLabel *titleOnly = keys.at(2);
+    KXActionCanvasLabel *pluginOnly = keys.at(3);
+    const QString context = place(titled, QStringLiteral("Key"));
+    place(twoLines, QStringLiteral("Key\nLive"));
+    place(titleOnly, QStringLiteral("Key"));
+    const QString untitled = place(pluginOnly, QString());
+    ASSERT_EQ(titled->size(), twoLines->size());
+    const QImage before = titled->pixmap().toImage();
+    ASSERT_EQ(before, titleOnly->pixmap().toImage());
+
+    // The key with the title alone writes its picture: the device's picture to compare with.
+    const int sentTitleOnly = imageCount(QStringLiteral("TTL1"), titleOnly);
+    titleOnly->sendThisPixmap();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return imageCount(QStringLiteral("TTL1"), titleOnly) > sentTitleOnly; }, kWaitMs));
+    const int sent = imageCount(QStringLiteral("TTL1"), titled);
+    client->send({{"event", "setTitle"}, {"context", context}, {"payload", QJsonObject{{"title", "Live"}}}});
+    client->send({{"event", "setTitle"}, {"context", untitled}, {"payload", QJsonObject{{"title", "Live"}}}});
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return pluginOnly->getTmpDisplayString() == QStringLiteral("Live"); }, kWaitMs));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return imageCount(QStringLiteral("TTL1"), titled) > sent; }, kWaitMs));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] {
+        return !window->canvas()->currentDeviceWidget()->currentController()->isBusy();
+    }, kWaitMs));
+
+    // The editor: two lines, as a key whose own title has them.
+    EXPECT_NE(titled->pixmap().toImage(), before);
+    EXPECT_EQ(titled->pixmap().toImage(), twoLines->pixmap().toImage());
+    EXPECT_EQ(titled->getThisImage(false), twoLines->getThisImage(false)) << "the inspector's picture as well";
+    // The device: the user's title alone, the plug-in's text only where there is no title.
+    EXPECT_EQ(lastDeviceImage(QStringLiteral("TTL1"), titled), lastDeviceImage(QStringLiteral("TTL1"), titleOnly));
+    EXPECT_EQ(titled->getThisImage(true), titleOnly->getThisImage(true));
+    EXPECT_NE(pluginOnly->getThisImage(true), titleOnly->getThisImage(true));
+    EXPECT_EQ(pluginOnly->getThisImage(true), pluginOnly->getThisImage(false));
+}
+
+// The first Velkor pad runs its key once for the press report and again for the release
+// report: the plug-in hears a press for each.
+TEST_F(WindowPluginTest, AFirstVelkorPadRunsItsKeyForThePressAndAgainForTheRelease)
+{
+    const QString model = QStringLiteral("Trevix[Velkor]");
+    showDevices(model, {QStringLiteral("VEL1")});
+    registerPlugin();
+    const int code = 3;
+    KXActionCanvasLabel *key = keyAt(Utilities::mapToSoftwareLocation(model, code));
+    ASSERT_TRUE(key);
+    place(key, QStringLiteral("Key"));
+    const QStringList presses{QStringLiteral("keyDown"), QStringLiteral("keyUp")};
+
+    devices.value(QStringLiteral("VEL1"))->injectKeyEvent(code, 1);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return eventNames(presses).size() == 2; }, kWaitMs))
+        << client->frames.join('\n').toStdString();
+    EXPECT_EQ(eventNames(presses), presses);
+    devices.value(QStringLiteral("VEL1"))->injectKeyEvent(code, 0);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return eventNames(presses).size() == 4; }, kWaitMs));
+    EXPECT_EQ(eventNames(presses), presses + presses);
+}
+
+// One unplug sends the plug-in one deviceDidDisconnect, for the device that went away (the
+// device's lost connection and the system's removal report are one event); its return one
+// deviceDidConnect.
+TEST_F(WindowPluginTest, OneUnplugSendsOneDisconnectForTheDeviceThatWentAway)
+{
+    showDevices(QStringLiteral("Tazmer"), {QStringLiteral("HOT1"), QStringLiteral("HOT2")});
+    window->setSessionTimings({50, 100, 0});
+    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, window.get(),
+                     &Trevix::onUsbDeviceAdded);
+    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceRemoved, window.get(),
+                     &Trevix::onUsbDeviceRemoved);
+    registerPlugin();
+    const QStringList connection{QStringLiteral("deviceDidConnect"), QStringLiteral("deviceDidDisconnect")};
+    // A registering plug-in hears of both devices first.
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return framesOf(*client, QStringLiteral("deviceDidConnect")).size() == 2; }, kWaitMs));
+    client->frames.clear();
+
+    QSignalSpy ready(window->canvas(), &KXActionCanvasWidget::sigDeviceReady);
+    KXSimulatedDeviceHub::instance().detach(devices.take(QStringLiteral("HOT1")));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return eventNames(connection).size() >= 1; }, kWaitMs));
+    // Back again: whatever the unplug sent came before this connect.
+    devices.insert(QStringLiteral("HOT1"), attach(QStringLiteral("Tazmer"), QStringLiteral("HOT1")));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return ready.count() >= 1; }, kWaitMs));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return eventNames(connection).contains(connection.first()); },
+                                                    kWaitMs));
+
+    EXPECT_EQ(eventNames(connection), (QStringList{QStringLiteral("deviceDidDisconnect"), QStringLiteral("deviceDidConnect")}));
+    const QList<QJsonObject> gone = framesOf(*client, QStringLiteral("deviceDidDisconnect"));
+    const QList<QJsonObject> back = framesOf(*client, QStringLiteral("deviceDidConnect"));
+    ASSERT_EQ(gone.size(), 1);
+    ASSERT_EQ(back.size(), 1);
+    EXPECT_EQ(gone.first().value("device"), back.first().value("device")) << "the device that went away";
+    EXPECT_FALSE(gone.first().value("device").toString().isEmpty());
+    KXDeviceDisplayWidget *other = window->canvas()->getDeviceWidget(QStringLiteral("Tazmer"), QStringLiteral("HOT2"));
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(other->isDeviceOpen()) << "the other device stays";
+}
+
+// A lamp controller has no view: plugged in, the window keeps a device object for it and the
+// plug-in hears of it by its ids; unplugged, it is released and the plug-in hears one
+// deviceDidDisconnect for it; plugged in again, it is there again.
+TEST_F(WindowPluginTest, AnUnpluggedLampIsReleasedAndThePluginHearsOneDisconnect)
+{
+    showDevices(QStringLiteral("Tazmer"), {QStringLiteral("PAD1")});
+    window->setSessionTimings({50, 100, 0});
+    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, window.get(),
+                     &Trevix::onUsbDeviceAdded);
+    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceRemoved, window.get(),
+                     &Trevix::onUsbDeviceRemoved);
+    registerPlugin();
+    const QStringList connection{QStringLiteral("deviceDidConnect"), QStringLiteral("deviceDidDisconnect")};
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return framesOf(*client, QStringLiteral("deviceDidConnect")).size() == 1; }, kWaitMs));
+    client->frames.clear();
+
+    KXSimulatedDeviceModel lamp;
+    lamp.vendorId = 0x6603;
+    lamp.productId = 0x0001;
+    lamp.serialNumber = QStringLiteral("LAMP1");
+    std::shared_ptr<KXSimulatedDevice> plugged = KXSimulatedDeviceHub::instance().attach(lamp);
+    KXActionCanvasWidget *canvas = window->canvas();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return canvas->lampDeviceList().size() == 1 && eventNames(connection).size() == 1; }, kWaitMs));
+    EXPECT_TRUE(canvas->getDeviceWidget(QString(), lamp.serialNumber) == nullptr) << "a lamp has no view";
+    const QPointer<DeviceController> opened = canvas->lampDeviceList().first();
+    ASSERT_TRUE(opened && opened->isOpen());
+    const QString lampId = framesOf(*client, QStringLiteral("deviceDidConnect")).first().value("device").toString();
+    EXPECT_FALSE(lampId.isEmpty());
+    client->frames.clear();
+
+    KXSimulatedDeviceHub::instance().detach(plugged);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return canvas->lampDeviceList().isEmpty(); }, kWaitMs));
+    EXPECT_FALSE(opened) << "its device object is released";
+    // Back again: whatever the unplug sent came before this connect.
+    plugged = KXSimulatedDeviceHub::instance().attach(lamp);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return canvas->lampDeviceList().size() == 1 && eventNames(connection).contains(connection.first()); },
+        kWaitMs));
+    EXPECT_EQ(eventNames(connection), (QStringList{QStringLiteral("deviceDidDisconnect"), QStringLiteral("deviceDidConnect")}));
+    const QList<QJsonObject> gone = framesOf(*client, QStringLiteral("deviceDidDisconnect"));
+    ASSERT_EQ(gone.size(), 1);
+    EXPECT_EQ(gone.first().value("device").toString(), lampId) << "the lamp that went away";
+    KXDeviceDisplayWidget *pad = canvas->getDeviceWidget(QStringLiteral("Tazmer"), QStringLiteral("PAD1"));
+    ASSERT_TRUE(pad);
+    EXPECT_TRUE(pad->isDeviceOpen()) << "the pad stays";
+}
