@@ -29,7 +29,8 @@ volatile bool g_never = false;
 // sanitizer, which would otherwise report it and end the program without the signal.
 [[gnu::noinline, gnu::no_sanitize_undefined]] void writeNowhere()
 {
-    volatile int *nowhere = nullptr;
+    // The pointer itself is volatile: a null the compiler can see would let it drop the write.
+    volatile int *volatile nowhere = nullptr;
     *nowhere = 42;
 }
 

@@ -9,6 +9,7 @@
 #include "keys/hardwareeventkey.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "pluginmanager/kxpluginmanager.h"
 #include "testenvironment.h"
 
 #include <QJsonArray>
@@ -111,6 +112,10 @@ public:
         canvas.reset();
         keys.clear();
         KXSimulatedDeviceHub::instance().detachAll();
+        // A plug-in manager a case made on the way (and with it the plug-in lookup every key
+        // asks) knows the plug-ins of that case's folders only: the next case makes its own.
+        KXPluginManager::release();
+        KXPluginManager::allowNewInstance();
     }
 
     static KXSimulatedDeviceModel modelFor(const QString &modelKey, const QString &firmware = QString())

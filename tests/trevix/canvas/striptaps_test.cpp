@@ -107,12 +107,13 @@ protected:
     {
         reports.reset();
         admission.reset();
-        CanvasFixture::TearDown();
-        ActionClock::setManual(false);
-        KXProfileManager::release();
+        // The manager's lookup back before the fixture lets the manager go with it.
         builtins.reset();
         if (managerLookup)
             PluginActionLookup::setInstance(managerLookup);
+        CanvasFixture::TearDown();
+        ActionClock::setManual(false);
+        KXProfileManager::release();
     }
 
     // Waits until the device's reports so far reached the view (they come from its reader).
