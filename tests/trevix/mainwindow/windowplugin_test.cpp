@@ -58,6 +58,18 @@ protected:
         ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return ready.count() >= serials.size(); }, kWaitMs));
     }
 
+    // The window hears of simulated plugs and unplugs as it would of the system's, with short
+    // session timings, and the plug-in is registered.
+    void followPlugsAndRegisterPlugin()
+    {
+        window->setSessionTimings({50, 100, 0});
+        QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, window.get(),
+                         &Trevix::onUsbDeviceAdded);
+        QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceRemoved, window.get(),
+                         &Trevix::onUsbDeviceRemoved);
+        registerPlugin();
+    }
+
     // A plug-in folder declaring kAction, known to the window's plug-in manager, and a client
     // registered for it as its started code would be (a stand-in process runs meanwhile).
     void registerPlugin()
@@ -221,12 +233,7 @@ TEST_F(WindowPluginTest, AFirstVelkorPadRunsItsKeyForThePressAndAgainForTheRelea
 TEST_F(WindowPluginTest, OneUnplugSendsOneDisconnectForTheDeviceThatWentAway)
 {
     showDevices(QStringLiteral("Tazmer"), {QStringLiteral("HOT1"), QStringLiteral("HOT2")});
-    window->setSessionTimings({50, 100, 0});
-    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, window.get(),
-                     &Trevix::onUsbDeviceAdded);
-    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceRemoved, window.get(),
-                     &Trevix::onUsbDeviceRemoved);
-    registerPlugin();
+    followPlugsAndRegisterPlugin();
     const QStringList connection{QStringLiteral("deviceDidConnect"), QStringLiteral("deviceDidDisconnect")};
     // A registering plug-in hears of both devices first.
     ASSERT_TRUE(TestEnvironment::processEventsUntil(
@@ -260,12 +267,7 @@ TEST_F(WindowPluginTest, OneUnplugSendsOneDisconnectForTheDeviceThatWentAway)
 TEST_F(WindowPluginTest, AnUnpluggedLampIsReleasedAndThePluginHearsOneDisconnect)
 {
     showDevices(QStringLiteral("Tazmer"), {QStringLiteral("PAD1")});
-    window->setSessionTimings({50, 100, 0});
-    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, window.get(),
-                     &Trevix::onUsbDeviceAdded);
-    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceRemoved, window.get(),
-                     &Trevix::onUsbDeviceRemoved);
-    registerPlugin();
+    followPlugsAndRegisterPlugin();
     const QStringList connection{QStringLiteral("deviceDidConnect"), QStringLiteral("deviceDidDisconnect")};
     ASSERT_TRUE(TestEnvironment::processEventsUntil(
         [&] { return framesOf(*client, QStringLiteral("deviceDidConnect")).size() == 1; }, kWaitMs));
