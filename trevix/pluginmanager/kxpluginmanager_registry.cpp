@@ -292,6 +292,8 @@ void KXPluginManager::registerManifest(const QString &folderPath, const QJsonObj
             // rebuild would give, without going over every manifest again per plug-in.
             m_thirdPartyPlugins.append(entry);
             addToActionIndex(entry);
+            // Its actions are known now: an answer kept from before (removed) is not.
+            noteManifestsChanged();
             return;
         }
     }

@@ -155,6 +155,15 @@ TEST_F(DeviceChecksTest, KeptRemovalAnswersFollowEveryChangeAtOnce)
          [&] { manager->registerManifest(installed, manifestWithActions({"com.ex.other.a"})); }, "com.ex.keep.a", true},
         {"manifest with the action again", [&] { manager->registerManifest(installed, withAction); }, "com.ex.keep.a",
          false},
+        {"a plug-in asked about before its manifest is first read",
+         [&] {
+             const QString late = plugins + "/com.ex.late.doVideva";
+             const QJsonObject manifest = manifestWithActions({"com.ex.late.a"});
+             TestEnvironment::writeFile(late + "/manifest.json", QJsonDocument(manifest).toJson());
+             ASSERT_TRUE(removed("com.ex.late.a")); // unknown so far, and kept so
+             manager->registerManifest(late, manifest);
+         },
+         "com.ex.late.a", false},
         {"a linked plug-in",
          [&] {
              const QJsonObject linked = manifestWithActions({"com.ex.link.a"});
