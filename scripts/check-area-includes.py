@@ -28,7 +28,7 @@ import os
 import re
 import sys
 
-from sourcefiles import ALL_SOURCE_SUFFIXES, blanked_code, literal_runs, source_files
+from sourcefiles import ALL_SOURCE_SUFFIXES, blanked_code, literal_runs, print_listed, source_files
 
 # A quoted or an angled include; both name files of the tree when they resolve to one.
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
@@ -456,12 +456,7 @@ def main():
         (libraries_table_faults(table, areas) if table else [],
          f'the libraries table of {table} differs from the areas\' declarations:'),
     )
-    for places, heading in listed:
-        if places:
-            failures += 1
-            print(heading)
-            for place in places:
-                print(f'    {place}')
+    failures += print_listed(listed)
     if failures:
         return 1
     for number, layer in enumerate(layers(areas)):

@@ -20,7 +20,7 @@ import os
 import re
 import sys
 
-from sourcefiles import ALL_SOURCE_SUFFIXES, blanked_code, source_files
+from sourcefiles import ALL_SOURCE_SUFFIXES, blanked_code, print_listed, source_files
 
 DEVICE_LAYER = ('devicecontrol', 'devicemodels')
 HEADER_SUFFIXES = ('.h', '.hpp')
@@ -159,14 +159,7 @@ def main():
          'these windows read a report\'s bytes by index; the device layer reads reports '
          '(devicemodels/drivers/devicereports.h), windows take what it read:'),
     )
-    failures = 0
-    for places, heading in listed:
-        if places:
-            failures += 1
-            print(heading)
-            for place in places:
-                print(f'    {place}')
-    if failures:
+    if print_listed(listed):
         return 1
     windows = window_areas(areas)
     print(f'no signal of the device layer carries bytes, and none of the {len(windows)} areas above it '

@@ -97,3 +97,16 @@ def blanked_code(text):
             return '""' + '\n' * token.count('\n')
         return token
     return TOKEN.sub(replace, text)
+
+
+def print_listed(listed):
+    """Prints each (places, heading) pair that has places: the heading, then one place a line.
+    Returns how many headings were printed."""
+    failures = 0
+    for places, heading in listed:
+        if places:
+            failures += 1
+            print(heading)
+            for place in places:
+                print(f'    {place}')
+    return failures

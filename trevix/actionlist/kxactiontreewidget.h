@@ -243,7 +243,7 @@ private:
     UninstallConfirmation m_uninstallConfirmation;
     ZipManager *startUnpacking(const QString &filePath, const QString &target, const QString &unpackFolder,
                                std::function<void(ZipManager *, QString, QString)> onFinish,
-                               std::function<void(QString)> onError = {});
+                               std::function<void(QString)> onError);
     // agreedName: the plug-in the user agreed to replace whatever its version (empty: none).
     void installUnpackedPlugin(const QString &unpackFolder, const QString &root, const QString &agreedName,
                                const PackageImportDone &done);

@@ -7,7 +7,10 @@ BackgroundFrameSender::Clock BackgroundFrameSender::Clock::system()
 {
     auto timer = std::make_shared<QElapsedTimer>();
     timer->start();
-    return {[timer] { return timer->elapsed(); }, [](qint64 ms) { QThread::msleep(ulong(ms)); }};
+    Clock clock;
+    clock.nowMs = [timer] { return timer->elapsed(); };
+    clock.sleepMs = [](qint64 ms) { QThread::msleep(ulong(ms)); };
+    return clock;
 }
 
 BackgroundFrameSender::BackgroundFrameSender(WriteFrame write, Clock clock)

@@ -2,8 +2,10 @@
 
 DeviceEnumerator::Source DeviceEnumerator::Source::hidapi()
 {
-    return {[](unsigned short vendorId, unsigned short productId) { return hid_enumerate(vendorId, productId); },
-            [](hid_device_info *list) { hid_free_enumeration(list); }};
+    Source source;
+    source.enumerate = [](unsigned short vendorId, unsigned short productId) { return hid_enumerate(vendorId, productId); };
+    source.freeEnumeration = [](hid_device_info *list) { hid_free_enumeration(list); };
+    return source;
 }
 
 DeviceEnumerator &DeviceEnumerator::instance()

@@ -13,13 +13,13 @@
 namespace {
 
 const bool g_lowerAreaHooksInstalled = [] {
-    PluginServerEndpoint::install({
-        [] { return KXPluginServer::instance()->getServerPort(); },
-        [](QWebSocket *socket) {
-            if (KXPluginServer::hasInstance())
-                KXPluginServer::instance()->removeWebsocketDisconnection(socket);
-        },
-    });
+    PluginServerEndpoint::Hooks endpoint;
+    endpoint.serverPort = [] { return KXPluginServer::instance()->getServerPort(); };
+    endpoint.forgetClosedSocket = [](QWebSocket *socket) {
+        if (KXPluginServer::hasInstance())
+            KXPluginServer::instance()->removeWebsocketDisconnection(socket);
+    };
+    PluginServerEndpoint::install(endpoint);
     KXUserButton::setUserInfoListener([] {
         if (KXPluginServer::hasInstance())
             KXPluginServer::instance()->sendUserInfo();

@@ -31,11 +31,7 @@ TEST(FullScreenTouchTest, ATouchOnAPluginsFullScreenPictureReachesThePluginWithI
 
     // A first start makes the device's scenes; the plug-in's action then goes on the first
     // key, as a user would have placed it in an earlier run.
-    {
-        RunningTrevix first(simulated);
-        ASSERT_TRUE(first.waitUntilRunning()) << logText().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([] { return !sceneManifests(kModel).isEmpty(); }, 30000));
-    }
+    ASSERT_NO_FATAL_FAILURE(startOnceForScenes(simulated, kModel));
     const QPoint cell = Utilities::getCoordinatesByLocation(kModel, Utilities::mapToDeviceLocation(kModel, 0));
     addToScenes(kModel, QJsonObject{{QStringLiteral("%1,%2").arg(cell.x()).arg(cell.y()),
                                      QJsonObject{{"UUID", kAction},

@@ -42,11 +42,7 @@ TEST(MultimediaModuleStart, ASoundKeyPressedAtOnceSoundsThroughTheModule)
     const QStringList simulated{QStringLiteral("--simulate-device"), QStringLiteral("Tazmer")};
     // A first start makes the device's scenes; a sound action then goes on the first key, as a
     // user would have placed it in an earlier run.
-    {
-        RunningTrevix first(simulated);
-        ASSERT_TRUE(first.waitUntilRunning()) << logText().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([] { return !sceneManifests(QStringLiteral("Tazmer")).isEmpty(); }, 30000));
-    }
+    ASSERT_NO_FATAL_FAILURE(startOnceForScenes(simulated, QStringLiteral("Tazmer")));
     const QString tone = MediaTools::makeTone(TestEnvironment::currentHome() + QStringLiteral("/long.wav"), 30);
     ASSERT_FALSE(tone.isEmpty());
     const QPoint cell = Utilities::getCoordinatesByLocation(QStringLiteral("Tazmer"),

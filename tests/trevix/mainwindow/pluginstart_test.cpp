@@ -58,11 +58,7 @@ TEST(PluginStartTest, AtANormalStartThePluginHearsOfTheDeviceBeforeItsKeyAndGets
 
     // A first start makes the device's scenes; the action then goes on its first key, as a
     // user would have placed it in an earlier run.
-    {
-        RunningTrevix first(simulated);
-        ASSERT_TRUE(first.waitUntilRunning()) << logText().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([] { return !sceneManifests(QStringLiteral("Tazmer")).isEmpty(); }, 30000));
-    }
+    ASSERT_NO_FATAL_FAILURE(startOnceForScenes(simulated, QStringLiteral("Tazmer")));
     const int location = Utilities::mapToDeviceLocation(QStringLiteral("Tazmer"), 0);
     const QPoint cell = Utilities::getCoordinatesByLocation(QStringLiteral("Tazmer"), location);
     const QString coordinates = QStringLiteral("%1,%2").arg(cell.x()).arg(cell.y());

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 inline QString trevixPath()
 {
     return TestEnvironment::binaryDir() + QStringLiteral("/trevix/Trevix");
@@ -192,3 +194,12 @@ private:
     QByteArray m_output;
 };
 
+
+// A first start of the program on those arguments, ended once it has written the scenes of
+// `model`: what an earlier run leaves for a test to place its actions in.
+inline void startOnceForScenes(const QStringList &arguments, const QString &model)
+{
+    RunningTrevix first(arguments);
+    ASSERT_TRUE(first.waitUntilRunning()) << logText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sceneManifests(model).isEmpty(); }, 30000));
+}

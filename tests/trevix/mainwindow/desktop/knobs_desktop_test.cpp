@@ -60,11 +60,7 @@ TEST(KnobsInTheProgram, ThePluginHearsAHeldTurnAndAHotkeyTypesOncePerTick)
     // A first start makes the device's scenes; then its knobs get their actions where the
     // scene keeps knobs 1 and 2: the plug-in's dial, and a hotkey typing a, b or c for a
     // left turn, a right turn or a press (macOS key codes 0, 11, 8).
-    {
-        RunningTrevix first(simulated);
-        ASSERT_TRUE(first.waitUntilRunning()) << logText().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([] { return !sceneManifests(kModel).isEmpty(); }, 30000));
-    }
+    ASSERT_NO_FATAL_FAILURE(startOnceForScenes(simulated, kModel));
     const QJsonObject hotkeys{{"Coalesce", true},
                               {"hotkeyRadioButtonIndex", -1},
                               {"Hotkeys", QJsonArray{hotkey(0), hotkey(11), hotkey(8)}}};
