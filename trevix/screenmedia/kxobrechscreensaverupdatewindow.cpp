@@ -53,6 +53,15 @@ KXObrechScreensaverUpdateWindow::KXObrechScreensaverUpdateWindow(QWidget *parent
 KXObrechScreensaverUpdateWindow::~KXObrechScreensaverUpdateWindow()
 {
     disconnect(m_deviceDestroyed);
+    // A window destroyed while it converts may be destroyed from inside a progress dialog's own
+    // setValue (a modal dialog serves events there): the dialogs go once that call has returned.
+    if (m_converting) {
+        for (QProgressDialog *dialog : {m_transcodeDialog, m_decodeDialog}) {
+            dialog->hide();
+            dialog->setParent(nullptr);
+            dialog->deleteLater();
+        }
+    }
 }
 
 void KXObrechScreensaverUpdateWindow::setStepScheduler(StepScheduler scheduler)
@@ -188,9 +197,11 @@ bool KXObrechScreensaverUpdateWindow::startVideo(const UploadContext &context, c
     if (mp4) {
         // The conversion serves events while it runs: anything may happen to this window.
         QPointer<KXObrechScreensaverUpdateWindow> self(this);
+        m_converting = true;
         bytes = ScreensaverConversion::convert(path, m_transcodeDialog, m_decodeDialog, false);
         if (!self)
             return false;
+        m_converting = false;
     } else {
         bytes = MediaConversion::gifToMov(path, kScreenWidth, kScreenHeight, 180, {});
     }

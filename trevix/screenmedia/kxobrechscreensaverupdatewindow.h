@@ -120,5 +120,6 @@ private:
     std::unique_ptr<KXUploadDialog> m_uploadDialog;
     QProgressDialog *m_transcodeDialog = nullptr;
     QProgressDialog *m_decodeDialog = nullptr;
+    bool m_converting = false;
     StepScheduler m_scheduler;
 };
