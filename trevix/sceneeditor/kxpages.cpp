@@ -585,17 +585,22 @@ void KXPages::deletePage(DraggableButton *target)
         return;
     }
     const QString name = list.at(c - 1).toString();
-    // The main scene's own keys are its first page: removing that entry would hide them.
+    // The main scene's own keys are its first page: removing that entry would hide them. The
+    // refusal says so, since the scene still has other pages.
     if (name == currentMainProfileName) {
         setStyleSheet(styleSheet() + QStringLiteral("QMessageBox QLabel { color: white; }"));
-        showRefusal(QStringLiteral("DeleteFailed"), "删除失败", QStringLiteral("DeleteFailedTip"), "至少留存一个");
+        showRefusal(QStringLiteral("DeleteFailed"), "删除失败", QStringLiteral("DeleteFirstPageTip"),
+                    "第一页是场景本身的按键，不能删除。");
         return;
     }
     // A page with keys goes only as a key goes: after the same question, unless the user
     // asked not to be asked again.
     const int keys = keysOnPage(name);
-    if (keys > 0 && Utilities::getShowQueryDeleteActionDialogFlag()
-        && !askKeyDeleteQuestion(text(QStringLiteral("SureDeletePage"), "确定要删除第 %1 页及其 %2 个按键吗？").arg(c).arg(keys)))
+    // One key has a text of its own: "its 1 keys" is no English.
+    const QString question = keys == 1
+        ? text(QStringLiteral("SureDeletePageOneKey"), "确定要删除第 %1 页及其 %2 个按键吗？")
+        : text(QStringLiteral("SureDeletePage"), "确定要删除第 %1 页及其 %2 个按键吗？");
+    if (keys > 0 && Utilities::getShowQueryDeleteActionDialogFlag() && !askKeyDeleteQuestion(question.arg(c).arg(keys)))
         return;
     // Only a page folder of this main scene goes, with the folder sub-scenes it names.
     if (!SceneFolders::subSceneFolder(currentMainProfilePath, name).isEmpty())

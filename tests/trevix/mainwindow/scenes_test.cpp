@@ -883,3 +883,74 @@ TEST_F(PadScenes, ReturnAloneDeletesNothing)
         EXPECT_EQ(pageBar->pageButtons().size(), 2);
     }
 }
+
+// What the page bar's Delete says on the real window of a scene with three pages: the first
+// page is refused with the reason (it holds the scene's own keys), and the question of a page
+// with keys counts them as English reads ("its 1 key", "its 2 keys"). Nothing is deleted.
+TEST_F(PadScenes, DeletingAPageSaysWhyAndCountsItsKeys)
+{
+    LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+    LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+    const ProfileInformation scene = writeScene(1, "SER-S", "Alpha");
+    const QStringList pages = {QStringLiteral("PAGE0002-0000-0000-0000-000000000000.riDuzoziv"),
+                               QStringLiteral("PAGE0003-0000-0000-0000-000000000000.riDuzoziv")};
+    for (int p = 0; p < pages.size(); ++p) {
+        QJsonObject actions;
+        for (int k = 0; k <= p; ++k)
+            actions.insert(QStringLiteral("%1,1").arg(k),
+                           QJsonObject{{"ActionID", QStringLiteral("PAGE-%1-%2-1-1").arg(p).arg(k)},
+                                       {"UUID", "com.quenby.trevix.device.brightness"},
+                                       {"Name", "Brightness"}});
+        KXProfileManager::saveJsonSafely(scene.folderPath + QStringLiteral("/profiles/") + pages.at(p)
+                                             + QStringLiteral("/manifest.json"),
+                                         QJsonObject{{"Name", "Alpha"}, {"DeviceUUID", "Tazmer"},
+                                                     {"DeviceSerialNumber", "SER-S"}, {"Version", "1.0"},
+                                                     {"Actions", actions}});
+    }
+    QJsonObject main = manifestOnDisk(scene);
+    main.insert("Pages", QJsonObject{{"Current", scene.folderName},
+                                     {"Pages", QJsonArray{scene.folderName, pages.at(0), pages.at(1)}}});
+    KXProfileManager::saveJsonSafely(scene.folderPath + QStringLiteral("/manifest.json"), main);
+    showPad(scene);
+    KXActionCanvasLabel::interactionHooks().setDeleteQuestionAnswerer({});
+    Utilities::setShowQueryDeleteActionDialogFlag(true);
+    KXPages *bar = window->canvas()->currentDeviceWidget()->pageBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return bar->pageButtons().size() == 3; }, kWaitMs));
+    const QJsonObject pagesBefore = manifestOnDisk(scene).value("Pages").toObject();
+
+    const struct
+    {
+        int button;
+        const char *told;
+    } cases[] = {
+        {0, "The first page holds the scene's own keys: it cannot be deleted."},
+        {1, "Delete page 2 and its 1 key?"},
+        {2, "Delete page 3 and its 2 keys?"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.told);
+        QString told;
+        // The box or the question the user reads, closed with Escape.
+        QTimer::singleShot(0, [&told] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            if (auto *box = qobject_cast<QMessageBox *>(modal))
+                told = box->text();
+            else if (auto *label = modal->findChild<QLabel *>())
+                told = label->text();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        emit bar->pageButtons().at(c.button)->customContextMenuRequested(QPoint(1, 1));
+        bar->pageMenu()->hide();
+        bar->pageMenu()->actions().constLast()->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(told, QString::fromUtf8(c.told));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(bar->pageButtons().size(), 3);
+        EXPECT_EQ(manifestOnDisk(scene).value("Pages").toObject(), pagesBefore);
+        for (const QString &page : pages)
+            EXPECT_TRUE(QFileInfo::exists(scene.folderPath + QStringLiteral("/profiles/") + page + QStringLiteral("/manifest.json")));
+    }
+}
