@@ -37,6 +37,7 @@
 #include "pluginserver/kxpluginserver.h"
 #include "sceneeditor/scenemissingpluginsdialog.h"
 #include "scenes/kxprofilemanager.h"
+#include "scenes/scenefolders.h"
 #include "settings/kxsetting.h"
 #include "storewindow/kxstore.h"
 
@@ -74,6 +75,29 @@ bool isTrustedFolder(const QString &path)
             return false;
     }
     return true;
+}
+
+// A scene as the scene bar shows it: the name of its entry in the store's scene list, else the
+// name its manifest holds. Empty when neither is there (a folder that is gone).
+QString shownSceneName(const QString &folderPath)
+{
+    const QString wanted = QDir::cleanPath(QDir::fromNativeSeparators(folderPath));
+    const QHash<QString, QList<ProfileInformation>> lists = KXProfileManager::instance()->getManifestProfileNameList();
+    for (const QList<ProfileInformation> &scenes : lists)
+        for (const ProfileInformation &scene : scenes)
+            if (!scene.Name.isEmpty() && QDir::cleanPath(QDir::fromNativeSeparators(scene.folderPath)) == wanted)
+                return scene.Name;
+    if (!QFileInfo::exists(SceneFolders::manifestPathOf(folderPath)))
+        return QString();
+    return Utilities::getManifestJsonData(folderPath).value(QStringLiteral("Name")).toString();
+}
+
+// The missing scene for the user: its name when it is still known, then where it was.
+QString missingSceneLabel(const QString &folderPath)
+{
+    const QString name = shownSceneName(folderPath);
+    const QString path = QDir::toNativeSeparators(folderPath);
+    return name.isEmpty() ? path : QStringLiteral("\"%1\"\n%2").arg(name, path);
 }
 
 } // namespace
@@ -290,15 +314,16 @@ void Trevix::loadScenes()
     // A data folder moved or copied from elsewhere: the user learns why another scene shows.
     connect(scenes, &KXProfileManager::sigStoredSceneMissing, this, [this](const QString &stored, const QString &shown) {
         // No scene could take its place (the data folder cannot be written): no other is shown.
+        const QString shownName = shownSceneName(shown);
         const QString text = shown.isEmpty()
             ? LanguageUtilities::text("StoredSceneMissingNoneMade",
                                       "The scene this device showed was not found in the data folder:\n%1\n\n"
                                       "No other scene could be made in its place: the data folder cannot be written.")
-                  .arg(QDir::toNativeSeparators(stored))
+                  .arg(missingSceneLabel(stored))
             : LanguageUtilities::text("StoredSceneMissing",
                                       "The scene this device showed was not found in the data folder:\n%1\n\n"
-                                      "It is not there under its folder name either, so another scene is shown:\n%2")
-                  .arg(QDir::toNativeSeparators(stored), QDir::toNativeSeparators(shown));
+                                      "It is not there under its folder name either, so the scene \"%2\" is shown.")
+                  .arg(missingSceneLabel(stored), shownName.isEmpty() ? QDir::toNativeSeparators(shown) : shownName);
         auto *box = new QMessageBox(QMessageBox::Warning, KXCoreConfiguration::getSoftwareName(), text, QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("storedSceneMissing"));
         box->setAttribute(Qt::WA_DeleteOnClose);

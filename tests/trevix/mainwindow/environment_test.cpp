@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QJsonObject>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -225,4 +227,60 @@ TEST_F(MainWindowTest, AfterTheProgramsOwnResetOrRestoreTheDeviceGetsItsNewScene
                 delete widget;
     }
     CustomMessageBox::setAnswerer({});
+}
+
+// The box for the scene a device showed that is gone at the start names the scenes as the
+// scene bar shows them: the scene shown in its place by its name, the missing one by its name
+// while its manifest can still be read where it was stored (a data folder copied from
+// elsewhere), the path following; a folder that is gone entirely has only its path.
+TEST_F(MainWindowTest, TheMissingSceneBoxNamesTheScenesAsTheSceneBarShowsThem)
+{
+    const QString model = QStringLiteral("Tazmer");
+    const QString serial = QStringLiteral("SER-S");
+    const struct
+    {
+        const char *what;
+        bool oldFolderStays;
+    } roads[] = {
+        {"a data folder copied from elsewhere", true},
+        {"a scene folder removed outside the program", false},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.what);
+        Utilities::saveCurrentDevice(model);
+        Utilities::saveCurrentSerialNumber(serial);
+        // The one scene of the device in this data folder.
+        const QString shownFolder = QStringLiteral("SCEN0001-0000-0000-0000-000000000000.riDuzoziv");
+        const QString shownPath = Utilities::getTrevixProfilePath() + QLatin1Char('/') + shownFolder;
+        KXProfileManager::saveJsonSafely(shownPath + QStringLiteral("/manifest.json"),
+                                         QJsonObject{{"Name", "Studio"}, {"DeviceUUID", model},
+                                                     {"DeviceSerialNumber", serial}, {"Version", "1.0"}});
+        // The scene the device showed, in the other data folder.
+        const QString folder = QStringLiteral("SCEN0009-0000-0000-0000-000000000000.riDuzoziv");
+        const QString elsewhere = QDir::toNativeSeparators(TestEnvironment::currentHome() + QStringLiteral("/Other data/profiles/") + folder);
+        if (road.oldFolderStays)
+            KXProfileManager::saveJsonSafely(elsewhere + QStringLiteral("/manifest.json"),
+                                             QJsonObject{{"Name", "Holiday"}, {"DeviceUUID", model},
+                                                         {"DeviceSerialNumber", serial}, {"Version", "1.0"}});
+        ASSERT_TRUE(Utilities::saveDeviceConfig(model, folder, elsewhere, serial, QString()));
+        KXProfileManager::release();
+
+        makeWindow();
+        ASSERT_EQ(missingSceneNotices(), 1);
+        QString told;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->objectName() == QStringLiteral("storedSceneMissing"))
+                told = box->text();
+        EXPECT_TRUE(told.contains(QStringLiteral("so the scene \"Studio\" is shown."))) << told.toStdString();
+        EXPECT_FALSE(told.contains(shownFolder)) << "the shown scene is named, not its folder";
+        EXPECT_EQ(told.contains(QStringLiteral("\"Holiday\"\n") + elsewhere), road.oldFolderStays) << told.toStdString();
+        EXPECT_TRUE(told.contains(elsewhere)) << "where the missing scene was follows";
+        quitWindow();
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QStringLiteral("storedSceneMissing"))
+                delete widget;
+        QDir(TestEnvironment::currentHome() + QStringLiteral("/Other data")).removeRecursively();
+        QDir(shownPath).removeRecursively();
+        KXProfileManager::release();
+    }
 }
