@@ -100,10 +100,11 @@ void PasteWidget::refreshIcons()
 
 void PasteWidget::paintEvent(QPaintEvent *event)
 {
+    // The overlay's ground stays transparent by painting nothing on it: the keys below are
+    // already in the window's backing store. Clearing it to transparent (source mode) would
+    // wipe them out, and a window without an alpha channel (any window on a desktop without
+    // a compositor) shows cleared pixels black.
     QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect(), Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     // Loaded once: the overlay repaints every 10 ms while it shows.
     if (m_icon.isNull() && !iconRects.isEmpty())
         m_icon.load(QStringLiteral(":/images/information.png"));
