@@ -272,9 +272,9 @@ TEST_F(MainWindowTest, TheMissingSceneBoxNamesTheScenesAsTheSceneBarShowsThem)
             if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->objectName() == QStringLiteral("storedSceneMissing"))
                 told = box->text();
         EXPECT_TRUE(told.contains(QStringLiteral("so the scene \"Studio\" is shown."))) << told.toStdString();
-        EXPECT_FALSE(told.contains(shownFolder)) << "the shown scene is named, not its folder";
+        EXPECT_FALSE(told.contains(shownFolder)) << "the shown scene is named, not its folder: " << told.toStdString();
         EXPECT_EQ(told.contains(QStringLiteral("\"Holiday\"\n") + elsewhere), road.oldFolderStays) << told.toStdString();
-        EXPECT_TRUE(told.contains(elsewhere)) << "where the missing scene was follows";
+        EXPECT_TRUE(told.contains(elsewhere)) << "where the missing scene was follows: " << told.toStdString();
         quitWindow();
         for (QWidget *widget : QApplication::topLevelWidgets())
             if (widget->objectName() == QStringLiteral("storedSceneMissing"))

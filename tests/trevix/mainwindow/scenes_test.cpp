@@ -946,7 +946,7 @@ TEST_F(PadScenes, DeletingAPageSaysWhyAndCountsItsKeys)
         bar->pageMenu()->hide();
         bar->pageMenu()->actions().constLast()->trigger();
         QCoreApplication::processEvents();
-        EXPECT_EQ(told, QString::fromUtf8(c.told));
+        EXPECT_EQ(told.toStdString(), c.told);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_EQ(bar->pageButtons().size(), 3);
         EXPECT_EQ(manifestOnDisk(scene).value("Pages").toObject(), pagesBefore);

@@ -80,7 +80,7 @@ TEST_F(MainWindowTest, ADoubleClickPlacementsMarkHidesNoKeyOnADesktopWithoutACom
         SCOPED_TRACE(i);
         const QImage now = onScreen(witnesses.at(i));
         EXPECT_LT(blackShare(now), 50) << "an empty key is not blacked out while the overlay shows";
-        EXPECT_EQ(now, before.at(i)) << "the key shows as it did";
+        EXPECT_TRUE(now == before.at(i)) << "the key shows as it did";
     }
     EXPECT_LT(blackShare(onScreen(window->canvas())), 50) << "the device view is not black";
 }
