@@ -97,9 +97,9 @@ protected:
         return "these bytes were cut off on the way";
     }
 
-    static QByteArray png(const QColor &colour)
+    static QByteArray png(const QColor &colour, int side = 8)
     {
-        QImage picture(8, 8, QImage::Format_ARGB32);
+        QImage picture(side, side, QImage::Format_ARGB32);
         picture.fill(colour);
         QByteArray bytes;
         QBuffer buffer(&bytes);
@@ -191,13 +191,7 @@ protected:
             res.set_content(pluginPackage().toStdString(), "application/zip");
         });
         server.Get("/avatar.png", [](const httplib::Request &, httplib::Response &res) {
-            QImage picture(16, 16, QImage::Format_ARGB32);
-            picture.fill(Qt::red);
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            picture.save(&buffer, "PNG");
-            res.set_content(png.toStdString(), "image/png");
+            res.set_content(png(Qt::red, 16).toStdString(), "image/png");
         });
         service.start();
     }
