@@ -99,8 +99,9 @@ signals:
     void sigCreateNotification(const QString &title, const QString &text, const QPixmap &pixmap, int kind);
     void sigCreateTmpNotification(const QString &title, const QString &text, const QPixmap &pixmap, int kind);
     void sigInstallBundle(QString path);
-    void sigAddKeyPadPack(QString first, QString second);
-    void sigAddKeycapSkin(const QString &first, const QString &second);
+    // An installed pack: its folder name (under "keycap" / "varnokkeycap") and its title.
+    void sigAddKeyPadPack(QString folder, QString name);
+    void sigAddKeycapSkin(const QString &folder, const QString &name);
     // The download list: a row per running download.
     void sigAddDownloadItem(const QString &productId, const QString &name, const QString &file);
     void sigUpdateDownloadProgress(const QString &productId, qint64 received, qint64 total);
@@ -117,8 +118,9 @@ private:
     void onProductReply(const QString &productId, const QString &tag, const QString &body);
     void downloadFinished(const QString &productId);
     void finishJob(const QString &productId, const QString &failure);
-    void installPackage(const QString &productId, const QString &file, const QString &suffix, bool plugin);
-    void installFolder(const QString &productId, const QString &stagingFolder, const QString &suffix, bool plugin);
+    // A package of the job's kind: unpacked, checked and moved to where its kind lives.
+    void installPackage(const QString &productId, const QString &file);
+    void installFolder(const QString &productId, const QString &stagingFolder);
     void failNotice(const QString &text);
     bool isOnline() const;
 

@@ -27,7 +27,7 @@
 
 namespace {
 
-enum class Kind { Plugin, IconPack, Scene, Keycap, Background, Bundle };
+enum class Kind { Plugin, IconPack, Scene, KeyPadPack, KeycapSkin, Background, Bundle };
 
 struct ProductKind
 {
@@ -43,8 +43,8 @@ const ProductKind kKinds[] = {
     {"getPolvekIcon", Kind::IconPack, ".polvekicon"},
     {"getTrevixScene", Kind::Scene, ""},
     {"getPolvekScene", Kind::Scene, ""},
-    {"getTrevixNumberKeycap", Kind::Keycap, ""},
-    {"getPolvekKeycapSkin", Kind::Keycap, ""},
+    {"getTrevixNumberKeycap", Kind::KeyPadPack, ""},
+    {"getPolvekKeycapSkin", Kind::KeycapSkin, ""},
     {"getTrevixAnimatedBackground", Kind::Background, ""},
     {"getPolvekAnimatedBackground", Kind::Background, ""},
     {"getTrevixBundle", Kind::Bundle, ""},
@@ -68,6 +68,32 @@ bool isThemeArchive(const QString &fileName)
 QString tr2(const char *key, const QString &fallback)
 {
     return LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), fallback);
+}
+
+// Where a package of the kind is installed, what its one folder must hold besides its
+// manifest, and what it is called in a notice.
+struct PackageTarget
+{
+    QString folder;
+    QString requiredFolder;
+    QString noun;
+};
+
+PackageTarget packageTarget(Kind kind)
+{
+    switch (kind) {
+    case Kind::Plugin: return {Utilities::getTrevixPluginsPath(), QString(), QStringLiteral("plug-in")};
+    case Kind::IconPack: return {Utilities::getTrevixIconsPath(), QString(), QStringLiteral("icon pack")};
+    // A Lorva pad's key-pad pack: its pictures are in "Keycap Skin", where the key-style
+    // panel reads them.
+    case Kind::KeyPadPack:
+        return {Utilities::getAppDataLocation() + QStringLiteral("/keycap"), QStringLiteral("Keycap Skin"),
+                QStringLiteral("key-pad pack")};
+    case Kind::KeycapSkin:
+        return {Utilities::getAppDataLocation() + QStringLiteral("/varnokkeycap"), QString(),
+                QStringLiteral("key-cap skin")};
+    default: return {};
+    }
 }
 
 } // namespace
@@ -236,7 +262,9 @@ void KXUser::downloadFinished(const QString &productId)
         }
         [[fallthrough]];
     case Kind::IconPack:
-        installPackage(productId, job->target, QString::fromLatin1(kind->suffix), kind->kind == Kind::Plugin);
+    case Kind::KeyPadPack:
+    case Kind::KeycapSkin:
+        installPackage(productId, job->target);
         return;
     case Kind::Scene: {
         KXProfileManager *profiles = KXProfileManager::instance();
@@ -244,11 +272,6 @@ void KXUser::downloadFinished(const QString &productId)
         finishJob(productId, imported ? QString() : QStringLiteral("The scene %1 could not be imported.").arg(job->title));
         return;
     }
-    case Kind::Keycap:
-        job->folder->setAutoRemove(false); // the skin's receiver takes the file
-        emit sigAddKeycapSkin(QDir::toNativeSeparators(job->target), job->title);
-        finishJob(productId, QString());
-        return;
     case Kind::Bundle:
         job->folder->setAutoRemove(false); // the bundle install removes the file when done
         emit sigInstallBundle(job->target);
@@ -287,7 +310,7 @@ void KXUser::onThemeInstallFinished(const QString &archivePath, const QString &i
     emit sigProductInstalled(productId, installedFolder);
 }
 
-void KXUser::installPackage(const QString &productId, const QString &file, const QString &suffix, bool plugin)
+void KXUser::installPackage(const QString &productId, const QString &file)
 {
     Job *job = m_jobs.value(productId);
     const QString staging = job->folder->filePath(QStringLiteral("staging"));
@@ -297,7 +320,7 @@ void KXUser::installPackage(const QString &productId, const QString &file, const
     connect(zip, &ZipManager::unPackageFinish, this, [=](const QString &, const QString &) {
         zip->deleteLater();
         if (m_jobs.contains(productId))
-            installFolder(productId, staging, suffix, plugin);
+            installFolder(productId, staging);
     });
     connect(zip, &ZipManager::unPackageError, this, [=](const QString &, const QString &reason, const QString &) {
         zip->deleteLater();
@@ -307,22 +330,33 @@ void KXUser::installPackage(const QString &productId, const QString &file, const
     zip->unPackage(file, staging, QByteArray(), QString());
 }
 
-void KXUser::installFolder(const QString &productId, const QString &stagingFolder, const QString &suffix, bool plugin)
+void KXUser::installFolder(const QString &productId, const QString &stagingFolder)
 {
     Job *job = m_jobs.value(productId);
+    const ProductKind *product = kindOf(job->tag);
+    const Kind kind = product->kind;
+    const QString suffix = QString::fromLatin1(product->suffix);
+    const bool plugin = kind == Kind::Plugin;
+    const PackageTarget place = packageTarget(kind);
     const QFileInfoList entries =
         QDir(stagingFolder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     QString name = entries.size() == 1 ? entries.first().fileName() : QString();
     if (plugin)
         name.replace(QLatin1String("KXPlugin"), QLatin1String("doVideva"));
     const bool suffixMatches = plugin ? name.endsWith(suffix) : name.toLower().endsWith(suffix.toLower());
+    const QString top = entries.size() == 1 ? entries.first().filePath() : QString();
+    const QFileInfo required(top + QLatin1Char('/') + place.requiredFolder);
     if (entries.size() != 1 || !entries.first().isDir() || entries.first().isSymLink() || !StoreNames::isPlainFileName(name)
-        || !suffixMatches || !QFileInfo(entries.first().filePath() + QStringLiteral("/manifest.json")).isFile()) {
-        finishJob(productId, QStringLiteral("%1 is not one %2 folder with a manifest; nothing was installed.")
-                                 .arg(job->title, plugin ? QStringLiteral("plug-in") : QStringLiteral("icon pack")));
+        || !suffixMatches || !QFileInfo(top + QStringLiteral("/manifest.json")).isFile()
+        || (!place.requiredFolder.isEmpty() && (!required.isDir() || required.isSymLink()))) {
+        const QString holds = place.requiredFolder.isEmpty()
+                                  ? QStringLiteral("a manifest")
+                                  : QStringLiteral("a manifest and \"%1\"").arg(place.requiredFolder);
+        finishJob(productId, QStringLiteral("%1 is not one %2 folder with %3; nothing was installed.")
+                                 .arg(job->title, place.noun, holds));
         return;
     }
-    const QString folder = plugin ? Utilities::getTrevixPluginsPath() : Utilities::getTrevixIconsPath();
+    const QString folder = place.folder;
     QDir().mkpath(folder);
     const QString target = folder + QLatin1Char('/') + name;
     const QString old = target + QStringLiteral(".old-") + QString::number(QDateTime::currentMSecsSinceEpoch());
@@ -365,6 +399,11 @@ void KXUser::installFolder(const QString &productId, const QString &stagingFolde
         } else {
             emit sigLoadPlugin(nativeFolder, name);
         }
+    } else if (kind == Kind::KeyPadPack) {
+        // The shown Lorva pad's view asks for the slot and sends the pack into it.
+        emit sigAddKeyPadPack(name, title);
+    } else if (kind == Kind::KeycapSkin) {
+        emit sigAddKeycapSkin(name, title);
     } else if (replacing) {
         emit sigUpdateIconPack(nativeFolder, name);
     } else {

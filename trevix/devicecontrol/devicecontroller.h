@@ -227,10 +227,12 @@ public:
     void clearAllKeys();
     void writeKeyImage(const ImageStruct &record);
     void showWrittenKeys();
-    void clearKeyImages();
     bool knowsShownKeys() const;
     int submitChangedKeyImages(const QList<ImageStruct> &images, const QList<int> &blankKeys);
-    // After the device restarted on its own: the sleep timer starts again.
+    // After the device restarted on its own (a finished calibration): what was queued for it
+    // is dropped, the send state is fresh and its versions are asked again; then its
+    // screen-off countdown starts again (a screen that is off stays off).
+    void resyncDevice();
     void restartSleepTimer();
 
     // ---- Panels, screens and keyboards

@@ -364,10 +364,10 @@ void DeviceController::showWrittenKeys()
         m_device->sendRefreshCommand();
 }
 
-void DeviceController::clearKeyImages()
+void DeviceController::resyncDevice()
 {
     if (m_device)
-        m_device->clearAllImages();
+        m_device->resyncDevice();
 }
 
 bool DeviceController::knowsShownKeys() const
@@ -383,5 +383,5 @@ int DeviceController::submitChangedKeyImages(const QList<ImageStruct> &images, c
 void DeviceController::restartSleepTimer()
 {
     if (m_device)
-        m_device->resetSleepTimer(-1);
+        m_device->restartScreenOffTimer(-1);
 }

@@ -749,6 +749,8 @@ private:
 
 
     void showLorvaBoardPicture(int mode);
+    // While pack transfers run, the view going leaves its key-style panel to them.
+    void leaveKeyStylePanelToTransfers();
 
     // The Tolvane keyboard's connect acknowledgement and strip touches.
     void onConnectAcknowledged(DeviceController *controller);

@@ -75,6 +75,7 @@ KXDeviceDisplayWidget::~KXDeviceDisplayWidget()
     StopVideoDecoderThreadAndDelete(false);
     StopVideoDecoderThreadAndDeleteFull();
     stopBackgroundThread();
+    leaveKeyStylePanelToTransfers();
     d->m_frameController = nullptr;
     for (const QSharedPointer<DeviceController> &controller : std::as_const(d->m_controllers)) {
         controller->disconnect(this);

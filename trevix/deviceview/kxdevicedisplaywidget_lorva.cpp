@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -258,26 +259,39 @@ void KXDeviceDisplayWidget::startLorvaSkinTransfer(const QString &styleFolder, i
         delete okDialog;
         return;
     }
+    if (!d->m_packTransfers)
+        d->m_packTransfers = std::make_shared<LorvaPackTransfers>();
+    const std::shared_ptr<LorvaPackTransfers> transfers = d->m_packTransfers;
+    ++transfers->running;
+    // Key presses on the device are dropped, not queued, while its skin is written.
+    device->setDroppingKeyReports(true);
     const QPointer<KXDeviceDisplayWidget> view(this);
     const QPointer<QDialog> confirmation(okDialog);
     const QString styleKey = lorvaStyleKey(d->m_modelKey).arg(slot);
     QThreadPool::globalInstance()->start([=] {
-        // Key presses on the device are dropped, not queued, while its skin is written.
-        if (device)
-            device->setDroppingKeyReports(true);
-        if (!view)
-            return;
-        onGuiThread(view.data(), [panel] {
-            if (QComboBox *slotBox = panel->slotComboBox())
-                slotBox->setEnabled(false);
-            if (QAbstractButton *transfer = panel->transferButton())
-                transfer->setEnabled(false);
-        });
+        if (view) {
+            onGuiThread(view.data(), [panel] {
+                if (QComboBox *slotBox = panel->slotComboBox())
+                    slotBox->setEnabled(false);
+                if (QAbstractButton *transfer = panel->transferButton())
+                    transfer->setEnabled(false);
+            });
+        }
 
+        // The panel stays while this runs, even when its view goes (it is then left to us).
         const bool transferred = panel->transferLorva(styleFolder, slot);
-        if (!view)
-            return;
-        onGuiThread(view.data(), [=] {
+        onGuiThread(qApp, [=] {
+            --transfers->running;
+            if (!view) {
+                // The view went meanwhile: the device takes key presses again all the same.
+                if (device)
+                    device->setDroppingKeyReports(false);
+                if (transfers->running == 0)
+                    delete transfers->orphanedPanel.data();
+                if (confirmation)
+                    confirmation->deleteLater();
+                return;
+            }
             QComboBox *slotBox = panel->slotComboBox();
             if (transferred) {
                 if (slotBox)
@@ -307,4 +321,16 @@ void KXDeviceDisplayWidget::startLorvaSkinTransfer(const QString &styleFolder, i
                 confirmation->deleteLater();
         });
     });
+}
+
+void KXDeviceDisplayWidget::leaveKeyStylePanelToTransfers()
+{
+    if (!d->m_packTransfers || d->m_packTransfers->running == 0 || !d->m_keyStylePanel)
+        return;
+    QWidget *panel = d->m_keyStylePanel->panelWidget();
+    if (panel && panel->parent() == this) {
+        panel->setParent(nullptr);
+        d->m_packTransfers->orphanedPanel = panel;
+    }
+    d->m_keyStylePanel = nullptr;
 }

@@ -20,6 +20,14 @@
 
 class DeviceViewFamily;
 
+// The pack transfers running for one view, and the key-style panel they still use once the
+// view has gone (GUI thread only).
+struct LorvaPackTransfers
+{
+    int running = 0;
+    QPointer<QWidget> orphanedPanel;
+};
+
 class KXDeviceDisplayWidgetPrivate
 {
 public:
@@ -171,6 +179,9 @@ public:
     QMap<int, QPointer<QWidget>> m_uploadWindows;
     // Lorva.
     LorvaKeyStylePanel *m_keyStylePanel = nullptr;
+    // The pack transfers of the view (made with the first); a view that goes while one runs
+    // leaves its key-style panel to them.
+    std::shared_ptr<LorvaPackTransfers> m_packTransfers;
     // Strip touches of the keyboard-like devices.
     std::shared_ptr<StripTouchReports> m_stripTouches;
     std::function<void(const StripTouchInput &)> m_stripTouchSink;

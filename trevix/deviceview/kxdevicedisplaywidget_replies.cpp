@@ -97,18 +97,19 @@ void KXDeviceDisplayWidget::onCalibrationProgress(int ack)
     }
     if (ack != 0)
         return;
-    // Only the finishing acknowledgement sets the pad up again.
+    // The pad restarts once it has calibrated: what was queued before is lost on it, so
+    // the device is synchronised again and is sent everything anew.
     schedule(kCalibrationEndDelayMs, [this] {
         if (!d->m_controller)
             return;
-        d->m_controller->clearKeyImages();
+        d->m_controller->resyncDevice();
         refreshDisplay();
+        UpDateBackGroundUI_Send2Dev();
         d->m_controller->restartSleepTimer();
         d->m_controller->setBrightness(Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(),
                                                                    d->m_controller->modelKey(),
                                                                    d->m_controller->serialNumber()),
                                        true);
-        UpDateBackGroundUI_Send2Dev();
         if (d->m_calibrationProgress)
             emit sigUpdateDialog();
     });

@@ -372,35 +372,55 @@ TEST_F(AccountServiceTest, KindsGoWhereTheyBelong)
     const QByteArray icons = RawZip::zipWith({{"com.shop.pack.diRuduPack/manifest.json", "{}"}});
     offer("icons", "icons.zip", icons);
     offer("bundle", "set.trevixBundle", "bundle-bytes");
-    offer("skin", "skin.zip", "skin-bytes");
+    offer("skin", "skin.keycapskin", RawZip::zipWith({{"frost/manifest.json", "{}"}, {"frost/1.png", "p"}}));
+    offer("pad", "pad.zip", RawZip::zipWith({{"neon/manifest.json", "{}"}, {"neon/Keycap Skin/0.png", "p"}}));
+    // A key-pad pack without its pictures' folder is refused.
+    offer("flatpad", "flatpad.zip", RawZip::zipWith({{"flat/manifest.json", "{}"}, {"flat/0.png", "p"}}));
     offer("video", "bg.enc", "enciphered");
     offer("theme", "Dusk.KXTHEME.tmp", "theme-bytes");
     KXUser user;
     QSignalSpy iconPacks(&user, &KXUser::sigLoadIconPack);
     QSignalSpy bundles(&user, &KXUser::sigInstallBundle);
     QSignalSpy skins(&user, &KXUser::sigAddKeycapSkin);
+    QSignalSpy pads(&user, &KXUser::sigAddKeyPadPack);
     QSignalSpy themes(&user, &KXUser::sigLoadThemePlugin);
     QSignalSpy plugins(&user, &KXUser::sigLoadPlugin);
     QSignalSpy failed(&user, &KXUser::sigDownloadFailed);
     user.onGetIconPack(kToken, "icons");
     user.onGetKXbundle(kToken, "bundle");
     user.onGetVarnokKeycap(kToken, "skin");
+    user.onGetNumberKeycap(kToken, "pad");
+    user.onGetNumberKeycap(kToken, "flatpad");
     user.onGetAnimatedBackground(kToken, "video");
     user.onGetPlugin(kToken, "theme");
     ASSERT_TRUE(TestEnvironment::processEventsUntil(
-        [&] { return iconPacks.count() && bundles.count() && skins.count() && themes.count() && failed.count(); }, 30000));
+        [&] { return iconPacks.count() && bundles.count() && skins.count() && pads.count() && themes.count() && failed.count() == 2; }, 30000));
     EXPECT_EQ(iconPacks.at(0).at(1).toString(), "com.shop.pack.diRuduPack");
     EXPECT_TRUE(QFileInfo(Utilities::getTrevixIconsPath() + "/com.shop.pack.diRuduPack/manifest.json").isFile());
     EXPECT_EQ(TestEnvironment::readFile(bundles.at(0).at(0).toString()), "bundle-bytes");
-    EXPECT_EQ(TestEnvironment::readFile(skins.at(0).at(0).toString()), "skin-bytes");
-    EXPECT_TRUE(failed.at(0).at(1).toString().contains("content key"));
+    // Key-cap skins and key-pad packs are installed where their panels read them, and named
+    // by their folder and their title; neither goes the other's way.
+    EXPECT_EQ(skins.at(0), (QVariantList{"frost", "Product skin"}));
+    EXPECT_TRUE(QFileInfo(Utilities::getAppDataLocation() + "/varnokkeycap/frost/manifest.json").isFile());
+    ASSERT_EQ(pads.count(), 1);
+    EXPECT_EQ(pads.at(0), (QVariantList{"neon", "Product pad"}));
+    EXPECT_TRUE(QFileInfo(Utilities::getAppDataLocation() + "/keycap/neon/Keycap Skin/0.png").isFile());
+    EXPECT_EQ(skins.count(), 1);
+    QStringList failures;
+    for (const QList<QVariant> &failure : failed)
+        failures.append(failure.at(0).toString() + ": " + failure.at(1).toString());
+    failures.sort();
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_TRUE(failures.at(0).startsWith("flatpad: ") && failures.at(0).contains("\"Keycap Skin\"")) << failures.at(0).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Utilities::getAppDataLocation() + "/keycap/flat"));
+    EXPECT_TRUE(failures.at(1).startsWith("video: ") && failures.at(1).contains("content key"));
     // A theme bought as a plug-in goes to the theme import, which removes the archive after.
     ASSERT_EQ(themes.count(), 1);
     EXPECT_TRUE(themes.at(0).at(0).toString().endsWith("/Dusk.KXTHEME"));
     EXPECT_EQ(TestEnvironment::readFile(themes.at(0).at(0).toString()), "theme-bytes");
     EXPECT_TRUE(themes.at(0).at(1).toBool());
     EXPECT_EQ(plugins.count(), 0);
-    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed.count(), 2);
 }
 
 TEST(AccountNotifications, NewestFirstThroughOneWholeWriteAndAForeignFileStays)

@@ -1,12 +1,14 @@
 // Device replies the view acts on: the Grelp calibration acknowledgements on a simulated pad
-// (progress 1 to 15 goes to the open dialog, only the finishing "OK" sets the pad up again,
-// 100 ms later) and the touches of the Jorsk card screen.
+// (progress 1 to 15 goes to the open dialog, only the finishing "OK" synchronises the
+// restarted pad again and sends it everything anew, 100 ms later) and the touches of the
+// Jorsk card screen.
 #include "devicecontrollertestsupport.h"
 #include "keys/screendevicewidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/simulateddevicestartup.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "devicemodels/devicedatasheet.h"
 #include "testenvironment.h"
 
@@ -83,18 +85,40 @@ TEST(CalibrationAcks, ASimulatedGrelpCompletesItsCalibration)
         ASSERT_EQ(delayed.size(), 1u);
         EXPECT_EQ(delayed.front().first, KXDeviceDisplayWidget::kCalibrationEndDelayMs);
         EXPECT_EQ(updates, 0);
+
+        // The pad restarted with other firmware, while writes made before it were still on
+        // their way: one is on the wire, one waits behind it.
+        simulated->setVersions(QStringLiteral("V3.0.9.9"), QStringLiteral("V3"));
+        const QByteArray onTheWire("CRT\0\0WIRE", 9);
+        const QByteArray waiting("CRT\0\0WAIT", 9);
+        simulated->holdWrites(true);
+        device->submitRecord(DeviceProtocol::commandRecord(onTheWire));
+        ASSERT_TRUE(simulated->waitUntilWriteHeld(10000));
+        device->submitRecord(DeviceProtocol::commandRecord(waiting));
+        EXPECT_GT(device->pendingRecordCount(), 0);
         delayed.front().second();
         EXPECT_EQ(updates, 1);
+        simulated->holdWrites(false);
         ASSERT_TRUE(settle());
-        // The keys are cleared and written again and the stored brightness is set.
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(
+            [&view] { return view.currentController()->firmwareVersion() == QStringLiteral("V3.0.9.9"); }, 10000))
+            << "the firmware version is asked again";
+        // What waited is dropped; the full refresh clears and writes the keys again and the stored brightness is set.
+        bool wire = false;
+        bool waited = false;
         bool cleared = false;
         bool lit = false;
         for (const KXSimulatedRequest &request : simulated->requests()) {
+            wire = wire || request.record.payload.startsWith(onTheWire);
+            waited = waited || request.record.payload.startsWith(waiting);
             cleared = cleared || request.record.payload.startsWith(QByteArray("CRT\0\0CLE", 8));
             lit = lit || request.record.payload.startsWith(QByteArray("CRT\0\0LIG", 8));
         }
+        EXPECT_TRUE(wire);
+        EXPECT_FALSE(waited);
         EXPECT_TRUE(cleared);
         EXPECT_TRUE(lit);
+        EXPECT_TRUE(device->isScreenOffTimerActive() || device->getScreenOffTime() <= 0);
     }
     KXSimulatedDeviceHub::instance().detach(simulated);
 }

@@ -29,10 +29,12 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -258,6 +260,37 @@ TEST_F(LorvaPad, ASkinTransferDropsKeyPressesRecordsTheSlotAndSwitchesToIt)
     emit device->sigHandleKeyEvents(3, 1);
     EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return keys.count() == 1; }, 5000));
     EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return confirmation.isNull(); }, 5000));
+}
+
+// The pad outlives its view (a second interface's registry holds its controller): a view that
+// goes while a pack is sent leaves the pad taking key presses once the transfer has ended.
+TEST_F(LorvaPad, AViewThatGoesDuringATransferLeavesThePadTakingKeyPressesAgain)
+{
+    openPad(QStringLiteral("Orvo-Lorva"));
+    const QSharedPointer<DeviceController> controller = view->currentControllerShared();
+    ASSERT_TRUE(controller);
+    KXDevice *device = ControllerTest::deviceOf(controller.data());
+    QSignalSpy keys(controller.data(), &DeviceController::keyEvent);
+    std::atomic<bool> started{false};
+    std::atomic<bool> release{false};
+    panel->transferHook = [&] {
+        started = true;
+        while (!release)
+            QThread::msleep(2);
+        return true;
+    };
+    QPointer<QDialog> confirmation = new QDialog;
+    view->startLorvaSkinTransfer(QStringLiteral("styleF"), 1, QStringLiteral("Neon"), confirmation);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return started.load(); }, 10000));
+    view.reset();
+    emit device->sigHandleKeyEvents(3, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(keys.count(), 0); // still dropped while the pictures go out
+
+    release = true;
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return confirmation.isNull(); }, 10000));
+    emit device->sigHandleKeyEvents(3, 1);
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return keys.count() > 0; }, 5000));
 }
 
 TEST_F(LorvaPad, AFailedTransferKeepsTheSlotButStillSwitchesToIt)

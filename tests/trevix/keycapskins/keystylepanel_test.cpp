@@ -1,6 +1,7 @@
 // The Lorva key-style panel on a simulated Orvo-Lorva: slots from skin.plist, the slot
 // select packet, the board mode kept from the last run, and the reload of a slot's pictures
-// (sets, pages, positions, refusals, a device unplugged in the middle).
+// (sets, pages, positions, refusals, a device unplugged in the middle, a view that goes in the
+// middle).
 #include "devicecontrol/devicecontroller.h"
 #include "devicecontrol/devicetransferhandle.h"
 #include "common/utilities.h"
@@ -12,6 +13,7 @@
 #include "kxlibrary/custommessagebox.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "devicecontrollertestsupport.h"
 #include "simulatedviewtest.h"
 #include "testenvironment.h"
 
@@ -21,8 +23,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -425,4 +429,36 @@ TEST_F(KeyStylePanelTest, InstallingASetWritesAllThreeSetsAndAnUnplugEndsTheTran
     EXPECT_FALSE(result);
     EXPECT_LE(headers().size(), 5); // what was queued before the unplug may be lost with it
     ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return !errors.isEmpty(); }, 5000));
+}
+
+// The view goes while a pack is sent (its pad stays, held by a second interface's registry):
+// the transfer keeps the panel it uses until it ends, then the panel goes and the pad takes
+// key presses again.
+TEST_F(KeyStylePanelTest, AViewThatGoesDuringAPackTransferLeavesThePanelToTheTransfer)
+{
+    writeStyleSet(QStringLiteral("blue"), 68, 22);
+    openLorva(0xBB);
+    const QSharedPointer<DeviceController> controller = view->currentControllerShared();
+    KXDevice *device = ControllerTest::deviceOf(controller.data());
+    std::atomic<bool> started{false};
+    std::atomic<bool> release{false};
+    panel()->setSleeper([&](int) {
+        started = true;
+        while (!release)
+            QThread::msleep(2);
+    });
+    QPointer<KXSKinTransferWidget> kept = panel();
+    QPointer<QDialog> confirmation = new QDialog;
+    simulated->clearRequests();
+    view->startLorvaSkinTransfer(QStringLiteral("blue"), 2, QStringLiteral("Blue"), confirmation);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return started.load(); }, 10000));
+    view.reset();
+    EXPECT_FALSE(kept.isNull()) << "the running transfer still uses the panel";
+
+    release = true;
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return kept.isNull() && confirmation.isNull(); }, 20000));
+    EXPECT_EQ(headers().size(), 88);
+    QSignalSpy keys(controller.data(), &DeviceController::keyEvent);
+    emit device->sigHandleKeyEvents(3, 1);
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return keys.count() > 0; }, 5000));
 }

@@ -2,14 +2,20 @@
 // and the account button shows the user; a plug-in link, once confirmed, downloads a real
 // Node.js plug-in from an HTTPS stand-in of the account service with a row in the download
 // list, installs it, the plug-in manager starts it, it registers with the plug-in server,
-// the action list shows it and the bell tells of it.
+// the action list shows it and the bell tells of it. A key-pad pack goes into a slot of a
+// simulated Lorva pad, a key-cap skin to the keyboard's skin page.
 #include "mainwindowfixture.h"
 
 #include "account/kxuser.h"
 #include "account/kxuserbutton.h"
 #include "actionlist/actionlistroles.h"
 #include "actionlist/kxactiontreewidget.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/lorvadialogs.h"
 #include "httpsstandin.h"
+#include "keycapskins/kxskintransferwidget.h"
+#include "keycapskins/varnokprokeycapskinwidget.h"
+#include "settings/kxsetting.h"
 #include "kxlibrary/qtaeshandler.h"
 #include "mainwindow/kxtoolbarwidget.h"
 #include "rawzip.h"
@@ -17,6 +23,8 @@
 #include "storewindow/kxdownloadprogresswidget.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QInputDialog>
 #include <QTimer>
 #include <QScopeGuard>
 #include <QPushButton>
@@ -89,9 +97,54 @@ protected:
         return "these bytes were cut off on the way";
     }
 
+    static QByteArray png(const QColor &colour, int side = 8)
+    {
+        QImage picture(side, side, QImage::Format_ARGB32);
+        picture.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        return bytes;
+    }
+
+    // The shop's packs: a Lorva key-pad pack ("neon": its manifest, the two previews and the
+    // 66 style pictures in "Keycap Skin", the 22 keyboard pictures beside them) and a Varnok
+    // key-cap skin ("frost": twelve key caps in its manifest).
+    static QByteArray packArchive(const std::string &product)
+    {
+        QList<QPair<QByteArray, QByteArray>> entries;
+        if (product == "pad-neon") {
+            entries.emplaceBack("neon/manifest.json", R"({"lang": {"en_name": "Neon", "zh_name": "Neon"}})");
+            for (int i = 0; i < 68; ++i)
+                entries.emplaceBack("neon/Keycap Skin/" + (i < 2 ? QByteArray(i ? "0_0" : "0") : QByteArray::number(i)) + ".png",
+                                    png(QColor::fromHsv(i * 5, 200, 200)));
+            for (int i = 1; i <= 22; ++i)
+                entries.emplaceBack("neon/Keycap Skin/keyboard/" + QByteArray::number(i) + ".png", png(Qt::green));
+        } else {
+            QJsonArray keycaps;
+            for (int i = 1; i <= 12; ++i) {
+                keycaps.append(QJsonObject{{"name", QStringLiteral("k%1").arg(i)}, {"path", QStringLiteral("%1.png").arg(i)}});
+                entries.emplaceBack("frost/" + QByteArray::number(i) + ".png", png(Qt::white));
+            }
+            entries.emplaceBack("frost/manifest.json", QJsonDocument(QJsonObject{{"Name", "Frost"}, {"keycaps", keycaps}}).toJson());
+        }
+        return RawZip::zipWith(entries);
+    }
+
     void serve()
     {
         auto &server = service.server();
+        server.Get(R"(/interface/user/productInfo/get/((pad|skin)-[a-z]+))", [this](const httplib::Request &req, httplib::Response &res) {
+            const QString product = QString::fromStdString(req.matches[1]);
+            const QJsonObject data{{"fileName", product + ".zip"},
+                                   {"title", product == "pad-neon" ? "Neon Pad" : "Frost Skin"},
+                                   {"downloadUrl", service.base() + "/files/" + product + ".zip"}};
+            res.set_content(QJsonDocument(QJsonObject{{"data", data}}).toJson().toStdString(), "application/json");
+        });
+        server.Get(R"(/files/((pad|skin)-[a-z]+)\.zip)", [](const httplib::Request &req, httplib::Response &res) {
+            res.set_content(packArchive(req.matches[1]).toStdString(), "application/zip");
+        });
         server.Get(R"(/interface/user/productInfo/get/(theme-[a-z]+))", [this](const httplib::Request &req, httplib::Response &res) {
             const QString product = QString::fromStdString(req.matches[1]);
             const QJsonObject data{{"fileName", product + ".kxtheme"},
@@ -138,13 +191,7 @@ protected:
             res.set_content(pluginPackage().toStdString(), "application/zip");
         });
         server.Get("/avatar.png", [](const httplib::Request &, httplib::Response &res) {
-            QImage picture(16, 16, QImage::Format_ARGB32);
-            picture.fill(Qt::red);
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            picture.save(&buffer, "PNG");
-            res.set_content(png.toStdString(), "image/png");
+            res.set_content(png(Qt::red, 16).toStdString(), "image/png");
         });
         service.start();
     }
@@ -363,4 +410,102 @@ TEST_F(AccountContentTest, ABoughtThemeEndsAsInstalledOnlyOnceItIsAndLeavesNoArc
         EXPECT_EQ(Utilities::getManifestJsonData(themes + "/dusk").value("Name").toString(), "Dusk");
         EXPECT_EQ(leftovers(), QStringList()) << "the archive and its unpacked files are gone";
     }
+}
+
+// A number-keycap link on a shown Lorva pad: the download is installed as a key-pad pack, the
+// pad's view asks before a slot is replaced, lets the user choose the slot, sends all 88
+// pictures into it with key presses dropped meanwhile, records the slot and confirms.
+TEST_F(AccountContentTest, ANumberKeycapDownloadGoesIntoTheChosenSlotOfTheShownLorvaPad)
+{
+    const QString serial = QStringLiteral("LORVA-PACK");
+    auto lorva = attach(QStringLiteral("Orvo-Lorva"), serial);
+    Utilities::saveCurrentDevice(QStringLiteral("Orvo-Lorva"));
+    Utilities::saveCurrentSerialNumber(serial);
+    const QString skinSettings = Utilities::getAppDataLocation() + QStringLiteral("/skin.plist");
+    QSettings(skinSettings, QSettings::IniFormat).remove(QStringLiteral("Lorva"));
+    makeWindow();
+    window->setOpenConfirmation([](const QString &, const QString &) { return true; });
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget() != nullptr; }, kWaitMs));
+    KXDeviceDisplayWidget *view = window->canvas()->currentDeviceWidget();
+    auto *panel = dynamic_cast<KXSKinTransferWidget *>(view->keyStylePanel());
+    ASSERT_TRUE(panel);
+    panel->setSleeper([](int) {});
+
+    // The user answers the question, picks the third slot and acknowledges the end.
+    bool asked = false;
+    QStringList offered;
+    bool confirmed = false;
+    QTimer answers;
+    QObject::connect(&answers, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible())
+                continue;
+            if (auto *question = qobject_cast<LorvaCustomMessageBox *>(widget)) {
+                asked = true;
+                question->accept();
+            } else if (auto *choice = qobject_cast<QInputDialog *>(widget)) {
+                offered = choice->comboBoxItems();
+                choice->setTextValue(offered.value(2));
+                choice->accept();
+            } else if (auto *done = qobject_cast<OkDialog *>(widget)) {
+                confirmed = true;
+                done->accept();
+            }
+        }
+    });
+    answers.start(5);
+    lorva->clearRequests();
+    window->restoreWindow("Trevix;trevix://portal.example/buy?event=getTrevixNumberKeycap&productID=pad-neon&token=" + kToken);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return confirmed; }, 60000));
+
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(offered, (QStringList{"Style_1", "Style_2", "Style_3", "Style_4", "Style_5"}));
+    EXPECT_TRUE(QFileInfo(Utilities::getAppDataLocation() + "/keycap/neon/Keycap Skin/keyboard/22.png").isFile());
+    EXPECT_EQ(view->lorvaDisplayMode(), 0xBB);
+    EXPECT_EQ(panel->getTtcomboBox()->itemText(2), QStringLiteral("Neon Pad"));
+    EXPECT_EQ(panel->slotFolders().value(2), QStringLiteral("neon"));
+    EXPECT_EQ(QSettings(skinSettings, QSettings::IniFormat).value(QStringLiteral("Lorva/diyStyle_2")).toString(),
+              QStringLiteral("neon"));
+    EXPECT_EQ(panel->getTtcomboBox()->currentIndex(), 2);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([view] { return !view->currentController()->isBusy(); }, kWaitMs));
+    // Every picture went to slot 3 behind its header.
+    QMap<int, int> perSet;
+    for (const KXSimulatedRequest &request : lorva->requests()) {
+        const QByteArray &payload = request.record.payload;
+        if (payload.startsWith(QByteArray("CRT\0\xFFLOG", 8)) && payload.size() == 1024) {
+            EXPECT_EQ(int(quint8(payload.at(13))), 3);
+            ++perSet[int(quint8(payload.at(12)))];
+        }
+    }
+    EXPECT_EQ(perSet, (QMap<int, int>{{0x11, 36}, {0x1F, 22}, {0xFF, 30}}));
+    // The pad takes key presses again.
+    QSignalSpy keys(view, &KXDeviceDisplayWidget::sigDeviceKeyEvent);
+    lorva->injectKeyEvent(3, 1);
+    EXPECT_TRUE(keys.count() > 0 || keys.wait(kWaitMs));
+}
+
+// A Varnok key-cap skin bought through the account reaches the settings window's key-cap skin
+// page, which lists it and records it in a slot.
+TEST_F(AccountContentTest, AKeycapSkinDownloadReachesTheKeyboardsSkinPage)
+{
+    Utilities::saveCurrentDevice(QStringLiteral("VarnokPro"));
+    makeWindow();
+    KXSetting *settings = window->settingWindow();
+    ASSERT_TRUE(settings);
+    auto *page = settings->findChild<VarnokProKeycapSkinWidget *>();
+    ASSERT_TRUE(page);
+    page->runDialog = [](QDialog *) { return int(QDialog::Accepted); }; // a full chooser replaces its first slot
+    const auto listed = [page] {
+        for (int i = 0; i < page->skinComboBox()->count(); ++i)
+            if (page->skinComboBox()->itemText(i) == QLatin1String("Frost"))
+                return i;
+        return -1;
+    };
+    window->user()->onGetVarnokKeycap(kToken, QStringLiteral("skin-frost"));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return listed() >= 0; }, 30000));
+    EXPECT_TRUE(QFileInfo(Utilities::getAppDataLocation() + "/varnokkeycap/frost/manifest.json").isFile());
+    QSettings slotFile(Utilities::getAppDataLocation() + QStringLiteral("/varnokskin.plist"), QSettings::IniFormat);
+    EXPECT_TRUE(slotFile.allKeys().contains(QStringLiteral("VarnokPro/%1").arg(listed() + 1)));
+    EXPECT_EQ(slotFile.value(QStringLiteral("VarnokPro/%1").arg(listed() + 1)).toString(), QStringLiteral("frost"));
 }
