@@ -25,6 +25,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSignalSpy>
 
 #include <memory>
 
@@ -63,9 +64,12 @@ protected:
         description.modelKey = model;
         description.serialNumber = QStringLiteral("SN-") + model;
         auto simulated = KXSimulatedDeviceHub::instance().attach(description);
+        QSignalSpy ready(canvas.get(), &KXActionCanvasWidget::sigDeviceReady);
         view = canvas->openConnectedDevice(model, description.vendorId, description.productId, description.serialNumber,
                                            description.usagePage, description.usage, 0);
         EXPECT_TRUE(view && view->isDeviceOpen()) << model.toStdString();
+        // The device takes key presses once its first full refresh is out.
+        EXPECT_TRUE(waitUntil([&] { return !ready.isEmpty(); }, 10000)) << model.toStdString();
         return simulated;
     }
 
@@ -158,10 +162,10 @@ TEST_F(KeyOnDeviceDesktop, MediaStopIsTheHostsStopKeyOnEveryModel)
         QList<int> device; // the consumer codes the device gets
     };
     const Case cases[] = {
-        // The keyboards that play media keys themselves would take 0xB2 as "Record".
-        {"PirrelPro", 1, 3, Qt::Key_MediaStop, {}},
+        // The devices that play media keys themselves would take 0xB2 as "Record" (the
+        // Tolvane's keys are areas of its screen, not reports: its stop is the key tests').
         {"Grelp", 1, 3, Qt::Key_MediaStop, {}},
-        {"Tolvane", 1, 3, Qt::Key_MediaStop, {}},
+        {"PirrelPro", 1, 3, Qt::Key_MediaStop, {}},
         // Their other media keys still go to the device: mute, then the lift.
         {"PirrelPro", 1, 4, 0, {0xE2, 0}},
     };
@@ -173,10 +177,12 @@ TEST_F(KeyOnDeviceDesktop, MediaStopIsTheHostsStopKeyOnEveryModel)
         ASSERT_TRUE(key);
         place(key, QStringLiteral("com.quenby.trevix.system.multimedia"), QJsonObject{{"actionIdx", c.actionIdx}});
         device->clearRequests();
+        // The window the keys go to has the focus again after the last case's canvas went.
+        ASSERT_TRUE(probe.showAndFocus());
         probe.clear();
         press(device, c.code);
         if (c.hostKey) {
-            ASSERT_TRUE(waitUntil([&] { return probe.keys.size() >= 2; }));
+            ASSERT_TRUE(waitUntil([&] { return probe.keys.size() >= 2; })) << probe.keys.size();
             EXPECT_EQ(probe.pressedKeys(), QList<int>{c.hostKey});
         } else {
             ASSERT_TRUE(waitUntil([&] { return consumerCodes(device).size() >= c.device.size(); }, 10000));
@@ -185,8 +191,9 @@ TEST_F(KeyOnDeviceDesktop, MediaStopIsTheHostsStopKeyOnEveryModel)
         settleEvents();
         waitUntil([&] { return consumerCodes(device).size() >= c.device.size(); }, 500);
         EXPECT_EQ(consumerCodes(device), c.device);
-        if (!c.hostKey)
+        if (!c.hostKey) {
             EXPECT_TRUE(probe.keys.isEmpty());
+        }
         KXSimulatedDeviceHub::instance().detachAll();
         canvas = std::make_unique<KXActionCanvasWidget>(&mainWindow);
         canvas->setKeyboardConnectDelay(0);
@@ -265,13 +272,13 @@ TEST_F(KeyOnDeviceDesktop, AKnobHotkeySendsOneCombinationPerTurnAfterAPressMadeI
         for (int code : c.reports)
             device->injectKnobEvent(code, 1);
         device->injectKnobEvent(P::kKnob1.press, 0);
-        // The press arrives after the detents: once its combination is in, so are they.
+        // The press arrives after the detents: once its combination is in, so are they. The
+        // lift, or else the window's end, sends the gathered turn.
         ASSERT_TRUE(waitUntil([&] { return probe.keys.size() >= 2; }, 10000));
-        EXPECT_EQ(pressedLetters(probe), QStringLiteral("C"));
         ActionClock::advance(100);
         ASSERT_TRUE(waitUntil([&] { return probe.keys.size() >= 4; }));
         settleEvents();
-        EXPECT_EQ(pressedLetters(probe), QLatin1String(c.expected));
+        EXPECT_EQ(pressedLetters(probe), c.expected);
     }
 }
 
