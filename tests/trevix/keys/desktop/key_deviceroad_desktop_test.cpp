@@ -162,8 +162,8 @@ TEST_F(KeyOnDeviceDesktop, MediaStopIsTheHostsStopKeyOnEveryModel)
         QList<int> device; // the consumer codes the device gets
     };
     const Case cases[] = {
-        // The devices that play media keys themselves would take 0xB2 as "Record" (the
-        // Tolvane's keys are areas of its screen, not reports: its stop is the key tests').
+        // The devices that play media keys themselves would take 0xB2 as "Record" (a Tolvane's
+        // keys are areas of its screen, which no key report presses: key_commands_test has it).
         {"Grelp", 1, 3, Qt::Key_MediaStop, {}},
         {"PirrelPro", 1, 3, Qt::Key_MediaStop, {}},
         // Their other media keys still go to the device: mute, then the lift.
