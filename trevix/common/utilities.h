@@ -247,7 +247,9 @@ void openWebUrl(const QString &url, const QString &browserPath = QString());
 using WebUrlFailureHandler = std::function<void(const QString &address)>;
 void setWebUrlFailureHandler(WebUrlFailureHandler handler);
 void openFileUrl(const QString &path);
-// No arguments: the default handler; else the application at path with the arguments.
+// A program file or an application entry starts, detached, with the arguments (never
+// through a shell); anything else opens in its default handler when there are no arguments.
+// A path that is not there is refused with a warning.
 void openFile(const QString &path, bool unused1, const QStringList &arguments, bool unused2);
 void OpenApp(const QString &path);
 // Splits at blanks; double-quoted text stays one argument (quotes removed).

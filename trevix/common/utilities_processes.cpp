@@ -156,10 +156,16 @@ void Utilities::openFileUrl(const QString &path)
 
 void Utilities::openFile(const QString &path, bool, const QStringList &arguments, bool)
 {
-    if (!QFileInfo::exists(path))
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.exists()) {
+        qWarning().noquote() << "Nothing to open: the path is not there:" << path;
         return;
-    if (arguments.isEmpty()) {
-        DesktopLauncher::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    }
+    // A program file is started itself, detached, with the arguments as a list: no shell
+    // ever reads them. An application entry starts its program the same way.
+    const bool programFile = file.isFile() && file.isExecutable() && !isApplicationBundle(path);
+    if (arguments.isEmpty() && !programFile) {
+        DesktopLauncher::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
         return;
     }
     if (!DesktopLauncher::launchApplication(path, arguments))

@@ -992,6 +992,8 @@ private:
     void runOpenApps();
     void runClose(bool ownSettings);
     void runText();
+    // Whether the media key of this "actionIdx" is sent to the device rather than played on the host.
+    bool mediaKeyGoesToDevice(int index, Dispatch dispatch) const;
     bool runMultimedia(Dispatch dispatch);
     void runMouse();
     bool runTouchBarFunction(const QString &uuid, Dispatch dispatch);
@@ -1026,7 +1028,7 @@ private:
     // Knobs.
     void runKnobEvent(KnobActionType type, bool pressed, const QString &actionUUID, int steps);
     void runKnobBrightness(KnobActionType type, int steps);
-    void runKnobHotkey(KnobActionType type, const QString &uuid, int steps);
+    void runKnobHotkey(KnobActionType type, const QString &uuid);
     void runKnobSuperHotkey(KnobActionType type);
     void runKnobMedia(KnobActionType type);
     void runKnobVolume(KnobActionType type, int steps);

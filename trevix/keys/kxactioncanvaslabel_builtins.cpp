@@ -7,7 +7,6 @@
 #include "keys/keydeviceoutput.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -46,23 +45,18 @@ QString webAddress(const QString &url)
     return text;
 }
 
-// A program file is never run by the "open" action: it opens documents, folders and
-// installed applications (.desktop entries).
-bool isProgramFile(const QString &path)
-{
-    const QFileInfo info(path);
-    const QFileInfo target(info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath());
-    return target.isFile() && target.isExecutable() && !Utilities::isApplicationBundle(path);
-}
-
 struct MediaKey
 {
     int host;
     int device;
 };
 
-// By "actionIdx": previous, play/pause, next, stop, mute, volume up, volume down.
-constexpr MediaKey kMediaKeys[] = {{177, 0xB6}, {179, 0xCD}, {176, 0xB5}, {178, 178}, {173, 0xE2}, {175, 0xE9}, {174, 0xEA}};
+// By "actionIdx": previous, play/pause, next, stop, mute, volume up, volume down. Stop has no
+// device code: the keyboards that play media keys themselves take 0xB2 as "Record", so stop is
+// the host's stop key on every model.
+constexpr int kNoDeviceCode = -1;
+constexpr MediaKey kMediaKeys[] = {{177, 0xB6}, {179, 0xCD}, {176, 0xB5}, {178, kNoDeviceCode},
+                                   {173, 0xE2}, {175, 0xE9}, {174, 0xEA}};
 
 const QHash<QString, QString> &touchBarFunctions()
 {
@@ -351,10 +345,6 @@ void KXActionCanvasLabel::runOpen(bool ownSettings)
         Utilities::splitCommandLineArguments(settings.value(QStringLiteral("appArguments")).toString());
     if (path.isEmpty())
         return;
-    if (isProgramFile(path)) {
-        qWarning().noquote() << "The open action does not run program files:" << path;
-        return;
-    }
     desktop()->openFile(path, arguments);
 }
 
@@ -388,15 +378,22 @@ void KXActionCanvasLabel::runText()
         onSendString(text, getTextActionIsSendingEnter());
 }
 
+bool KXActionCanvasLabel::mediaKeyGoesToDevice(int index, Dispatch dispatch) const
+{
+    if (index < 0 || index > 6 || kMediaKeys[index].device == kNoDeviceCode)
+        return false;
+    const DeviceOriginType origin = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
+    if (origin == DeviceOriginType::OriginTolvane || origin == DeviceOriginType::OriginPirrelPro)
+        return true;
+    return dispatch != Dispatch::OneShot && origin == DeviceOriginType::OriginGrelp;
+}
+
 bool KXActionCanvasLabel::runMultimedia(Dispatch dispatch)
 {
     const int index = settingsInt(QStringLiteral("actionIdx"), 0);
     if (index < 0 || index > 6)
         return true;
-    const DeviceOriginType origin = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
-    bool deviceRoute = origin == DeviceOriginType::OriginTolvane || origin == DeviceOriginType::OriginPirrelPro;
-    if (dispatch != Dispatch::OneShot)
-        deviceRoute = deviceRoute || origin == DeviceOriginType::OriginGrelp;
+    const bool deviceRoute = mediaKeyGoesToDevice(index, dispatch);
     const bool volume = index == 5 || index == 6;
     if (dispatch == Dispatch::Press && !deviceRoute && volume && d->model.runner().isHoldRepeatActive())
         return false;

@@ -270,9 +270,8 @@ void KXActionCanvasLabel::performActionKeyUp()
             runDeviceSleep(Dispatch::Release);
         } else if (is(uuid, "system.multimedia")) {
             stopHoldRepeat();
-            const DeviceOriginType origin = DeviceDatasheet::getOriginType(getCurrentDeviceUUID());
-            if (origin == DeviceOriginType::OriginGrelp || origin == DeviceOriginType::OriginTolvane
-                || origin == DeviceOriginType::OriginPirrelPro)
+            // The device's key goes up; a key the host played (stop) has nothing to lift there.
+            if (mediaKeyGoesToDevice(settingsInt(QStringLiteral("actionIdx"), 0), Dispatch::Release))
                 sendVolumeControlActionCommand(0);
         } else if (is(uuid, "multiactions.routine")) {
             if (settingsInt(QStringLiteral("enablingCycle"), 0) == 1 && settingsInt(QStringLiteral("cycleMode"), 0) == 1)

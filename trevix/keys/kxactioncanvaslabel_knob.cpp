@@ -44,8 +44,8 @@ DesktopActions *desktop()
 struct QuickHotkey
 {
     ActionClock::Repeater *idleTimer = nullptr;
-    // Idle at program start, so the first turn sends the combination once.
-    bool idle = true;
+    // Not idle at program start: the first turn already counts as a quick one (10 times).
+    bool idle = false;
     int level = 1;
 };
 
@@ -151,9 +151,8 @@ void KXActionCanvasLabel::performActionKnob(KnobActionType type, bool pressed, c
     const bool turn = type == KnobRotateRight || type == KnobRotateLeft;
     // A press whose lift the device reports keeps the knob down until that lift (dialUp);
     // a turn meanwhile is a turn while pressed, whatever its caller knows of the press.
-    // A turn gathered before the press was made before it: it is told first, as not pressed.
-    if (type == KnobPress)
-        d->model.runner().flushKnobTurn();
+    // A press is never gathered: it runs at once, and a turn gathered before it goes out
+    // when its window closes (its detents, made before the press, say not pressed).
     if (type == KnobPress && pressed)
         d->model.runner().setKnobHeld(true);
     const auto flush = [this](bool clockwise, bool turnPressed, const QString &uuid) {
@@ -179,7 +178,7 @@ void KXActionCanvasLabel::runKnobEvent(KnobActionType type, bool pressed, const 
         runKnobBrightness(type, steps);
     } else if (is(uuid, "system.hotkey") || uuid.startsWith(QLatin1String("com.belmora.trevix.knob.hotkey"))
                || uuid.startsWith(QLatin1String("com.belmora.trevix.knob.quick.hotkey"))) {
-        runKnobHotkey(type, uuid, steps);
+        runKnobHotkey(type, uuid);
     } else if (is(uuid, "system.super.hotkey") || uuid.startsWith(QLatin1String("com.quenby.trevix.super.hotkey"))) {
         runKnobSuperHotkey(type);
     } else if (is(uuid, "system.multimedia")) {
@@ -234,14 +233,14 @@ void KXActionCanvasLabel::runKnobBrightness(KnobActionType type, int steps)
     emit sigUpdateActionProgressDisplay(d->model.output().controller());
 }
 
-void KXActionCanvasLabel::runKnobHotkey(KnobActionType type, const QString &uuid, int steps)
+void KXActionCanvasLabel::runKnobHotkey(KnobActionType type, const QString &uuid)
 {
     const QList<quint16> keys = getHotkeyActionValues(type == KnobPress ? 2 : type == KnobRotateRight ? 1 : 0);
     if (DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) == DeviceOriginType::OriginPirrelPro && !keys.isEmpty())
         sendRotationImage(type);
-    // Every detent of a turn presses the combination once, as a detent of its own would; the
-    // quick hotkey's count already follows the pace of the turn events.
-    int repeats = keys.isEmpty() ? 0 : (type == KnobPress ? 1 : std::max(steps, 1));
+    // A gathered turn of any size presses the combination once; the quick hotkey's count
+    // follows the pace of the turn events instead.
+    int repeats = keys.isEmpty() ? 0 : 1;
     if (uuid.startsWith(QLatin1String("com.belmora.trevix.knob.quick.hotkey")))
         repeats = quickHotkeyRepeats();
     for (int i = 0; i < repeats; ++i) {

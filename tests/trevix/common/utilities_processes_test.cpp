@@ -183,6 +183,25 @@ TEST(UtilitiesProcesses, FilesOpenInTheirHandlerOrTheGivenApplication)
     EXPECT_EQ(QUrl(recorder.urls.value(1)).toLocalFile(), document);
 }
 
+TEST(UtilitiesProcesses, AProgramFileStartsItselfWithItsArgumentsAsAList)
+{
+    LaunchRecorder recorder;
+    const QString program = TestEnvironment::currentHome() + QStringLiteral("/tool with blank.sh");
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n");
+    file.close();
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    Utilities::openFile(program, false, {QStringLiteral("a b"), QStringLiteral("$(id);x")}, false);
+    ASSERT_TRUE(recorder.waitFor(1));
+    EXPECT_EQ(recorder.programs.value(0), (QStringList{program, QStringLiteral("a b"), QStringLiteral("$(id);x")}));
+    // Without arguments it starts too: a program file is never handed to a document handler.
+    Utilities::openFile(program, false, {}, false);
+    ASSERT_TRUE(recorder.waitFor(1));
+    EXPECT_EQ(recorder.programs.value(1), QStringList{program});
+    EXPECT_TRUE(recorder.urls.isEmpty());
+}
+
 TEST(UtilitiesProcesses, ClosesTheProcessesOfOneProgram)
 {
     // A copy of sleep under a name no other process has.

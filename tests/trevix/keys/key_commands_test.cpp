@@ -132,6 +132,23 @@ TEST_F(KeyCommands, GrelpMediaKeysUseTheHostRouteInOneShot)
     EXPECT_EQ(packets(), QStringList{hex(DeviceProtocol::consumerCode(0xB5))});
 }
 
+TEST_F(KeyCommands, StopIsTheHostsStopKeyOnEveryModelAndDispatcher)
+{
+    // The keyboards that play media keys themselves take 0xB2 as "Record": stop never goes
+    // there, and its release lifts no device key.
+    for (const char *model : {"Tolvane", "Grelp", "PirrelPro", "Orvo-Lorva"}) {
+        SCOPED_TRACE(model);
+        useModel(QLatin1String(model));
+        use(QStringLiteral("com.quenby.trevix.system.multimedia"), QJsonObject{{"actionIdx", 3}});
+        key->performActionKeyDown();
+        key->performActionKeyUp();
+        key->performAction(true, true, 50, QString(), -1);
+        ActionClock::advance(100);
+        EXPECT_EQ(desktop.calls, (QStringList{QStringLiteral("key 178 0"), QStringLiteral("key 178 0")}));
+        EXPECT_TRUE(packets().isEmpty());
+    }
+}
+
 TEST_F(KeyCommands, DeviceSleepPacketOnKeyboardsEnterSleepElsewhere)
 {
     useModel(QStringLiteral("Tolvane"));

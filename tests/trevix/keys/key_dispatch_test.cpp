@@ -122,7 +122,7 @@ TEST_F(KeyDispatch, TypeIdsByDispatcher)
         {"device.brightness.doVideva", "{}", Dispatcher::OneShot, {}, {"keyDown", "keyUp"}, {}},
         {"com.example.plugin.action", "{}", Dispatcher::Release, {}, {"keyUp"}, {}},
         {"system.open", openDocument.constData(), Dispatcher::Press, {"openFile " + document}, {}, {}},
-        {"system.open", openProgram.constData(), Dispatcher::OneShot, {}, {}, {}},
+        {"system.open", openProgram.constData(), Dispatcher::OneShot, {"openFile " + program}, {}, {}},
         {"system.openApps", R"({"appId": 1, "applications": [{"path": "/a.desktop"}, {"path": "/b.desktop"}]})",
          Dispatcher::Press, {"openApp /b.desktop"}, {}, {}},
         {"system.openApps", R"({"appId": -1, "applications": [{"path": "/a.desktop"}]})", Dispatcher::OneShot, {}, {}, {}},

@@ -101,9 +101,11 @@ TEST_F(KnobEvents, DetentsBecomeTurnsWithStepCounts)
         {"detents that cancel out give no event", {{0, R}, {20, L}}, {}},
         {"three left", {{0, L}, {5, L}, {9, L}}, {"rotate -3 0"}},
         {"the window is not extended by later detents", {{0, R}, {60, R}, {70, R}}, {"rotate 2 0", "rotate 1 0"}},
-        // A turn that began before a press was made before it: it is told first, not pressed.
-        {"right two, left one, then a press", {{0, R}, {5, R}, {8, L}, {10, P}}, {"rotate 1 0", "down", "up"}},
-        {"a turn before a press and one after it", {{0, R}, {10, P}, {20, R}}, {"rotate 1 0", "down", "up", "rotate 1 0"}},
+        // A press is never gathered: it runs at once, and the turn gathered before it goes out
+        // when its window closes (its detents were made before the press: not pressed).
+        {"right two, left one, then a press", {{0, R}, {5, R}, {8, L}, {10, P}}, {"down", "up", "rotate 1 0"}},
+        {"a turn before a press and one after it", {{0, R}, {10, P}, {20, R}}, {"down", "up", "rotate 2 0"}},
+        {"a press that reports its lift, inside a window", {{0, R}, {10, P, true}}, {"down", "rotate 1 0"}},
         {"a press that reports its own release sends no dial-up", {{0, P, true}}, {"down"}},
         {"the last detent's pressed flag wins", {{0, R, false}, {10, R, true}}, {"rotate 2 1"}},
     };
@@ -132,7 +134,10 @@ TEST_F(KnobEvents, TurnsWhileTheKnobIsHeldArePressedTurns)
     };
     const Case cases[] = {
         {"a turn while held", {{0, "down"}, {100, "R"}, {300, "up"}}, {"down", "rotate 1 1", "up"}},
-        {"a turn begun before the hold", {{0, "R"}, {10, "down"}, {300, "up"}}, {"rotate 1 0", "down", "up"}},
+        // The press goes first; the detent made before it is not a pressed one.
+        {"a turn begun before the hold", {{0, "R"}, {10, "down"}, {300, "up"}}, {"down", "rotate 1 0", "up"}},
+        {"a window that the hold began inside", {{0, "R"}, {10, "down"}, {20, "R"}, {300, "up"}},
+         {"down", "rotate 2 1", "up"}},
         {"held over several windows", {{0, "down"}, {10, "R"}, {20, "R"}, {200, "R"}, {400, "up"}},
          {"down", "rotate 2 1", "rotate 1 1", "up"}},
         {"a lift inside the window tells the turn first", {{0, "down"}, {10, "R"}, {30, "up"}},
@@ -249,8 +254,8 @@ TEST_F(KnobEvents, VolumeAndMediaCodes)
 
 TEST_F(KnobEvents, HotkeysAndTheQuickHotkeyAcceleration)
 {
-    // A turn presses the combination once per detent, however the detents were gathered; a
-    // press once. The knob hotkey ids and an item of a knob group alike.
+    // A gathered turn presses the combination once, whatever its number of detents; a press
+    // once. The knob hotkey ids and an item of a knob group alike.
     struct Case
     {
         const char *uuid;
@@ -258,11 +263,13 @@ TEST_F(KnobEvents, HotkeysAndTheQuickHotkeyAcceleration)
         QStringList expected;
     };
     const Case cases[] = {
-        {"com.quenby.trevix.system.hotkey", {{0, R}, {5, R}, {10, R}}, {"keyUp 1", "keyUp 1", "keyUp 1"}},
-        {"com.belmora.trevix.knob.hotkey", {{0, L}, {5, L}}, {"keyUp 0", "keyUp 0"}},
+        {"com.quenby.trevix.system.hotkey", {{0, R}, {5, R}, {10, R}}, {"keyUp 1"}},
+        {"com.belmora.trevix.knob.hotkey", {{0, L}, {5, L}}, {"keyUp 0"}},
         {"com.quenby.trevix.system.hotkey", {{0, R}, {5, R}, {10, L}}, {"keyUp 1"}},
         {"com.quenby.trevix.system.hotkey", {{0, R}, {100, R}}, {"keyUp 1", "keyUp 1"}},
         {"com.quenby.trevix.system.hotkey", {{0, P}}, {"keyUp 2"}},
+        // The press inside the window goes first.
+        {"com.quenby.trevix.system.hotkey", {{0, R}, {5, R}, {10, P}}, {"keyUp 2", "keyUp 1"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.uuid);
@@ -273,9 +280,13 @@ TEST_F(KnobEvents, HotkeysAndTheQuickHotkeyAcceleration)
     useKnob(QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup"), QJsonObject{{"Index", 0}},
             QJsonArray{QJsonObject{{"UUID", "com.quenby.trevix.system.hotkey"}, {"Settings", knobHotkeys()}}});
     play({{0, R}, {5, R}, {10, R}});
-    EXPECT_EQ(desktop.calls.count(QStringLiteral("keyUp 1")), 3);
+    EXPECT_EQ(desktop.calls.count(QStringLiteral("keyUp 1")), 1);
 
     useKnob(QStringLiteral("com.belmora.trevix.knob.quick.hotkey"), knobHotkeys());
+    // Where the pace stands at the start of this process is another test's (a fresh process
+    // of the desktop tests): one turn and a pause make it idle.
+    key->performActionKnob(R);
+    ActionClock::advance(1000);
     QList<int> counts;
     // Turn events 70 ms apart, one detent each: they accelerate; after a pause one goes once.
     for (int ms : {0, 70, 140, 210, 280, 350, 700, 770}) {

@@ -158,11 +158,10 @@ TEST_F(KeyOnDesktop, OpensAndClosesAUniquelyNamedProgram)
     key->performAction(true, true, 50, QString(), -1);
     ASSERT_TRUE(waitUntil([&] { return processesNamed(name) == 1; }, 10000));
 
-    // The open action does not run the program file itself.
-    useAction(QStringLiteral("com.quenby.trevix.system.open"), QJsonObject{{"path", program}});
+    // The open action starts the program file itself, with its arguments.
+    useAction(QStringLiteral("com.quenby.trevix.system.open"), QJsonObject{{"path", program}, {"appArguments", "600"}});
     key->performAction(true, true, 50, QString(), -1);
-    settleEvents();
-    EXPECT_EQ(processesNamed(name), 1);
+    ASSERT_TRUE(waitUntil([&] { return processesNamed(name) == 2; }, 10000));
 
     useAction(QStringLiteral("com.quenby.trevix.system.close"), QJsonObject{{"path", name}, {"forceOut", true}});
     key->performAction(true, true, 50, QString(), -1);
