@@ -3,6 +3,7 @@
 // and bound reaches the keyboard. Other devices' keys have no such entry.
 #include "keys/kxactioncanvaslabel.h"
 #include "macrorecorderfixture.h"
+#include "rightclick.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,17 +15,6 @@
 namespace {
 
 const QString kEntry = QStringLiteral("Macro Recorder");
-
-// A right click as the window system delivers it: the menu opens at the release.
-void rightClick(QWidget *key)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::RightButton, Qt::RightButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(key, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::RightButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(key, &release);
-}
 
 QAction *entryOf(QMenu *menu)
 {
