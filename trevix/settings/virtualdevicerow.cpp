@@ -5,6 +5,7 @@
 #include "common/virtualtrevixconfig.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "edition/kxcoreconfiguration.h"
+#include "settings/kxsetting.h"
 #include "settings/virtualdevicehotkey.h"
 
 #include <QCheckBox>
@@ -35,8 +36,7 @@ VirtualDeviceRow::VirtualDeviceRow(QWidget *parent) : QWidget(parent)
 {
     const VirtualTrevixConfig config = Utilities::getVirtualTrevixConfig();
     m_kept = new QCheckBox(LanguageUtilities::text("VirtualDevice", QStringLiteral("屏幕虚拟设备")), this);
-    m_kept->setStyleSheet(QStringLiteral("color: white;"));
-    m_kept->setFixedHeight(30);
+    KXSetting::setupCheckBoxLook(m_kept);
     auto *label = new QLabel(LanguageUtilities::text("Hotkey_", QStringLiteral("热键：")), this);
     label->setFixedHeight(30);
     m_hotKeyEdit = new QKeySequenceEdit(QKeySequence::fromString(config.hotKey, QKeySequence::PortableText), this);
