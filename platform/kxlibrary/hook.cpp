@@ -116,7 +116,7 @@ void HookListener::stop()
 void HookListener::applySelection()
 {
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    if (m_hook && m_hook->isKeyboardHookEnabled()) {
+    if (m_hook && m_hook->listensToKeyboard()) {
         XISetMask(bits, XI_RawKeyPress);
         XISetMask(bits, XI_RawKeyRelease);
     }
@@ -178,7 +178,7 @@ void HookListener::handle(XIRawEvent *event)
     switch (event->evtype) {
     case XI_RawKeyPress:
     case XI_RawKeyRelease: {
-        if (!m_hook->isKeyboardHookEnabled())
+        if (!m_hook->listensToKeyboard())
             return;
         const int value = keyValueOf(event->detail);
         if (value < 0)
@@ -337,6 +337,18 @@ void Hook::disableKeyboardHook()
 {
     m_keyboard = false;
     selectionChanged();
+}
+
+void Hook::holdKeyboardHook()
+{
+    if (m_keyboardHolds.fetch_add(1) == 0)
+        selectionChanged();
+}
+
+void Hook::releaseKeyboardHook()
+{
+    if (m_keyboardHolds.load() > 0 && m_keyboardHolds.fetch_sub(1) == 1)
+        selectionChanged();
 }
 
 void Hook::enableMouseHook()

@@ -33,6 +33,10 @@ public:
     bool isMouseHookEnabled() const { return m_mouse.load(); }
     // Stops every report, keyboard and mouse.
     void disableHook();
+    // Keeps the keyboard side listening whatever the switches above say, for a listener that
+    // must hear keys all along (a hot key); each hold is given back once.
+    void holdKeyboardHook();
+    void releaseKeyboardHook();
 
 signals:
     void sendCurrentMouseCoordinate(int x, int y);
@@ -48,9 +52,11 @@ private:
     explicit Hook(HookListener *listener);
     ~Hook() override;
     void selectionChanged();
+    bool listensToKeyboard() const { return m_keyboard.load() || m_keyboardHolds.load() > 0; }
 
     HookListener *m_listener = nullptr;
     std::atomic<bool> m_keyboard{false};
     std::atomic<bool> m_mouse{false};
+    std::atomic<int> m_keyboardHolds{0};
     friend class HookListener;
 };

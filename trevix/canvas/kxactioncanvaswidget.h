@@ -500,6 +500,7 @@ private:
     void announceReturnedDevice(KXDeviceDisplayWidget *view, DeviceController *controller, const QString &model);
     void removeView(KXDeviceDisplayWidget *view);
     void updateNoDeviceNotice();
+    void followSystemVolume(bool anyView);
     void setSendImageStateOfAllKeys(int state);
     void showTip(const QString &key, const QString &builtIn);
     // _network

@@ -219,6 +219,22 @@ void KXActionCanvasWidget::updateNoDeviceNotice()
             anyView = anyView || view;
     }
     d->m_noDeviceNotice->setVisible(!anyView);
+    followSystemVolume(anyView);
+}
+
+// Volume keys and the Jorsk panel follow a volume changed outside the program. The monitor
+// waits on the sound server's own change reports (no polling), and only while a view exists.
+void KXActionCanvasWidget::followSystemVolume(bool anyView)
+{
+    if (!anyView) {
+        d->m_volumeMonitor.reset();
+        return;
+    }
+    if (d->m_volumeMonitor)
+        return;
+    d->m_volumeMonitor = std::make_unique<VolumeMonitor>();
+    connect(d->m_volumeMonitor.get(), &VolumeMonitor::sigVolumeChanged, this,
+            [this](int volume, bool) { updateVolumeProgressbar(volume); });
 }
 
 bool KXActionCanvasWidget::onDeviceDisconnected(int vid, int pid, const QString &serialNumber)

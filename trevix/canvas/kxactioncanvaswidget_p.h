@@ -6,6 +6,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 
 #include "canvas/keycontextindex.h"
+#include "kxlibrary/volumecontroller.h"
 
 #include <QHash>
 #include <QList>
@@ -48,6 +49,9 @@ public:
     QPointer<QComboBox> m_settingsChoiceBox;
     QVBoxLayout *m_viewLayout = nullptr;
     QLabel *m_noDeviceNotice = nullptr;
+    // The system volume's reports, while a device view is there to show them (its volume
+    // keys, a Jorsk panel); none without a view.
+    std::unique_ptr<VolumeMonitor> m_volumeMonitor;
     QPointer<KXDeviceDisplayWidget> m_currentView;
     QList<QPointer<KXDeviceDisplayWidget>> m_views;
     QHash<KXDeviceDisplayWidget *, QPointer<QWebSocket>> m_viewWebSockets;

@@ -284,6 +284,9 @@ struct DeviceModelRecord
     // the models whose page-change knob is the same on every page.
     bool isKeyboard() const { return family == OriginVarnok || family == OriginTolvane; }
     bool hasCardStrip() const { return family == OriginTolvane; }
+    // The keyboards keep macros of their own (six slots bound to their keys), in the binary
+    // form; their keys' menus open the macro editor.
+    bool keepsOnboardMacros() const { return isKeyboard(); }
     bool isVirtualDevice() const;
     bool isDialPad() const;
     bool hasFunctionKeyBar() const;

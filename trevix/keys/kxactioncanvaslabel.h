@@ -704,6 +704,8 @@ public:
     // background library, a local file in the view's background editor, a screenshot or a
     // recording of a screen region, and the Dovrin recording flow.
     void onSelectBackgroundLib();
+    // The editor of the keyboard's on-board macros for this key (its menu's "Macro Recorder").
+    void openMacroRecorder();
     // The background library's choice for this key's view (kind 0 a file, into the view's
     // editor; 1 an interactive plug-in background with its manifest entry, which becomes the
     // view's interactive background). The view's background area hands its choices of kind 1

@@ -1,7 +1,7 @@
-// The key's context menu: copy, paste and delete, the background choices of screen devices
-// and the press effects of background areas. Built afresh each time, run at the pointer,
-// thrown away after; each entry calls a slot of the key, so an entry of a key destroyed
-// meanwhile calls nothing.
+// The key's context menu: copy, paste and delete, the background choices of screen devices,
+// the press effects of background areas and a keyboard's macro editor. Built afresh each
+// time, run at the pointer, thrown away after; each entry calls a slot of the key, so an
+// entry of a key destroyed meanwhile calls nothing.
 #include "keys/kxactioncanvaslabel.h"
 
 #include "keys/keyactionsettings.h"
@@ -18,6 +18,7 @@
 #include "devicemodels/devicedatasheet.h"
 #include "devicecontrol/devicecontroller.h"
 #include "devicemodels/devicemodelrecord.h"
+#include "keyboardmacros/macrorecorder.h"
 
 namespace {
 
@@ -96,6 +97,10 @@ void KXActionCanvasLabel::showMenu()
         addCommand(menuText("ReCordVedio", QStringLiteral("自由录制")), &KXActionCanvasLabel::ShowReCordVedio);
         addCommand(menuText("ResetBackground", QStringLiteral("重置背景")), &KXActionCanvasLabel::ClearCapImage);
     }
+    if (!triggerSlot && DeviceModelRecords::of(model).keepsOnboardMacros()) {
+        menu->addSeparator();
+        addCommand(QStringLiteral("Macro Recorder"), &KXActionCanvasLabel::openMacroRecorder);
+    }
     const bool effectArea = parent && parent->inherits("KXDeviceBackGroundDisplayWidget")
         && DeviceModelRecords::of(model).isGrelpScreen();
     if (effectArea) {
@@ -117,4 +122,20 @@ void KXActionCanvasLabel::showMenu()
     // on only the menu is touched.
     menu->clear();
     menu->deleteLater();
+}
+
+// One editor per key: a second choice brings the open one back to the front.
+void KXActionCanvasLabel::openMacroRecorder()
+{
+    if (!d->macroRecorder) {
+        DeviceController *device = getCurrentDevice();
+        if (!device)
+            return;
+        auto *editor = new MacroRecorder(getLocation(), QPointer<DeviceController>(device), false, window());
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        d->macroRecorder = editor;
+    }
+    d->macroRecorder->show();
+    d->macroRecorder->raise();
+    d->macroRecorder->activateWindow();
 }

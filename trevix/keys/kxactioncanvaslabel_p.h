@@ -73,6 +73,8 @@ public:
     FileInformation fileInformation;
     // The widget that manages the key (touch strip, card strip); null for grid keys.
     QPointer<QWidget> managementWidget;
+    // The macro editor this key opened, while it is open.
+    QPointer<QWidget> macroRecorder;
 
     // Position.
     int location = KXActionCanvasLabel::kNoLocation;

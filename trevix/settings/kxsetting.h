@@ -315,7 +315,8 @@ private slots:
 
 private:
 
-    // Shared set-ups of the pages.
+    // Shared set-ups of the pages (the virtual device's row, a class of its own, shares them).
+    friend class VirtualDeviceRow;
     void setupComboBox(QComboBox *box, const QStringList &items, int maxVisibleItems = 10);
     void setupSlider(QSlider *slider);
     static void setupCheckBoxLook(QCheckBox *box);

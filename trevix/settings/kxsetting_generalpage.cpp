@@ -1,6 +1,8 @@
 // The General page: version and update check, language, the device's name, start at login,
-// maintenance buttons, automatic detection, the theme-card switch and the maker's line.
+// maintenance buttons, automatic detection, the theme-card switch, the on-screen virtual
+// device and the maker's line.
 #include "settings/kxsetting_p.h"
+#include "settings/virtualdevicerow.h"
 
 #include "common/editionlanguageorder.h"
 #include "common/languageutilities.h"
@@ -229,6 +231,11 @@ void KXSetting::buildGeneralPage()
         emit sigThemeCardsVisibilityChanged(on);
     });
 
+    // The on-screen virtual device: kept in the device picker, toggled by its hot key.
+    d->m_virtualDeviceRow = new VirtualDeviceRow(page);
+    connect(d->m_virtualDeviceRow, &VirtualDeviceRow::sigKept, this, &KXSetting::addVirtualDevice);
+    connect(d->m_virtualDeviceRow, &VirtualDeviceRow::sigHotKeyPressed, this, &KXSetting::sigHotKeyToVirtualTrevix);
+
     d->m_poweredByLabel = new QLabel(page);
     d->m_poweredByLabel->setAlignment(Qt::AlignCenter);
     const QString makerUrl = Utilities::settingsValue(QStringLiteral("Edition/MakerUrl"),
@@ -259,7 +266,8 @@ void KXSetting::buildGeneralPage()
     content->addLayout(nameRow);
     for (QWidget *widget : std::initializer_list<QWidget *>{
              d->m_forgetDeviceButton, d->m_screenStateCheckBox, d->m_bootUpTree, d->m_productUsageCheckBox, d->m_userGuideButton,
-             d->m_resetDeviceButton, d->m_openFolderButton, d->m_resetDataButton, d->m_autoDetectCheckBox, d->m_themeCardsCheckBox})
+             d->m_resetDeviceButton, d->m_openFolderButton, d->m_resetDataButton, d->m_autoDetectCheckBox, d->m_themeCardsCheckBox,
+             d->m_virtualDeviceRow})
         content->addWidget(widget);
     content->addStretch();
     content->addWidget(d->m_poweredByLabel);

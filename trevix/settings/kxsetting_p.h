@@ -20,6 +20,7 @@
 class SettingsLayoutChoice;
 class PluginsPage;
 class ScreenshotOptionsPage;
+class VirtualDeviceRow;
 
 class KXSettingPrivate
 {
@@ -88,6 +89,7 @@ public:
     QPushButton *m_resetDataButton = nullptr;
     QCheckBox *m_autoDetectCheckBox = nullptr;
     QCheckBox *m_themeCardsCheckBox = nullptr;
+    VirtualDeviceRow *m_virtualDeviceRow = nullptr;
     QLabel *m_poweredByLabel = nullptr;
 
     // Device page.

@@ -5,9 +5,14 @@
 
 #include "devicecontrollertestsupport.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "jorsktouchreport.h"
 #include "kxlibrary/volumecontroller.h"
+#include "screendevices/jorsk/jorskpulldownpanel.h"
+#include "screendevices/jorsk/jorskshowwidget.h"
 
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 namespace {
 
@@ -172,4 +177,46 @@ TEST_F(KnobLevels, APirrelBrightnessForwardRedrawsItsLevelKnobs)
     EXPECT_GE(groupRedraws.count(), 1);
     EXPECT_EQ(tazmerRedraws.count(), 0);
     EXPECT_TRUE(pirrelKnob->getTmpDisplayString().isEmpty());
+}
+
+// A volume changed outside the program (the sound server's own tool) reaches the canvas's
+// views: a Pirrel Pro volume knob draws the new level, and the Jorsk screen's open pull-down
+// panel shows it on its volume bar.
+TEST_F(KnobLevels, AVolumeChangedOutsideMovesTheVolumeKnobsAndTheOpenJorskPanel)
+{
+    VolumeController volume;
+    const QString pactl = QStandardPaths::findExecutable(QStringLiteral("pactl"));
+    if (volume.getLoudspeakerVolume() < 0 || pactl.isEmpty())
+        GTEST_SKIP() << "a sound server and pactl (pulseaudio-utils) are needed";
+    ASSERT_TRUE(volume.setLoudspeakerMute(false));
+    ASSERT_TRUE(volume.setLoudspeakerVolume(20));
+
+    KXDeviceDisplayWidget *pirrel = showDevice("PirrelPro", "SN-P");
+    ASSERT_TRUE(pirrel);
+    KXActionCanvasLabel *volumeKnob = knob(labelsOf(pirrel)[0], actionOf(kVolume));
+    KXDeviceDisplayWidget *jorskView = showDevice("Jorsk", "SN-J");
+    ASSERT_TRUE(jorskView);
+    auto *jorsk = qobject_cast<JorskShowWidget *>(jorskView->getJorskShowWidget());
+    ASSERT_NE(jorsk, nullptr);
+    // The panel is pulled down on the device's screen.
+    KXDevice *jorskDevice = ControllerTest::deviceOf(jorskView->currentController());
+    QSignalSpy reports(jorskDevice, &KXDevice::sigReadData);
+    const QList<QByteArray> pull = {jorskTouch(2, {300, 5}), jorskTouch(3, {300, 400}), jorskTouch(1, {300, 400})};
+    for (const QByteArray &report : pull)
+        simulatedDevices.back()->injectReport(report);
+    ASSERT_TRUE(processUntil([&] { return reports.count() >= pull.size(); }, kWaitMs));
+    ASSERT_TRUE(jorsk->isPullDownOpen());
+
+    QSignalSpy knobImages(volumeKnob, &KXActionCanvasLabel::sigIconChanged);
+    QList<QImage> levels;
+    for (const int level : {37, 81}) {
+        SCOPED_TRACE(level);
+        knobImages.clear();
+        ASSERT_EQ(QProcess::execute(pactl, {"set-sink-volume", "@DEFAULT_SINK@", QStringLiteral("%1%").arg(level)}), 0);
+        ASSERT_TRUE(processUntil([&] { return jorsk->pullDown()->volume == level && !knobImages.isEmpty(); }, kWaitMs))
+            << "panel " << jorsk->pullDown()->volume << ", knob redraws " << knobImages.count();
+        EXPECT_EQ(jorsk->volume(), level);
+        levels.append(knobImages.last().at(0).value<QImage>());
+    }
+    EXPECT_NE(levels.at(0), levels.at(1)) << "the knob's level bar follows the volume";
 }

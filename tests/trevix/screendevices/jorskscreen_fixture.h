@@ -6,6 +6,7 @@
 #include "actions/pluginactionlookup.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "jorsktouchreport.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
@@ -17,20 +18,6 @@
 #include <QJsonObject>
 #include <QTimer>
 #include <QUuid>
-
-// A touch report of the screen: its kind (1 released, 2 pressed, 3 moved) at a point of the
-// frame, whose vertical axis the device counts from the bottom.
-inline QByteArray jorskTouch(int kind, const QPoint &framePoint)
-{
-    QByteArray report = QByteArray("ACK\0\0touch", 10) + QByteArray(6, '\0');
-    const int v = 461 - framePoint.y();
-    report[11] = char(kind);
-    report[12] = char(v >> 8);
-    report[13] = char(v & 0xFF);
-    report[14] = char(framePoint.x() >> 8);
-    report[15] = char(framePoint.x() & 0xFF);
-    return report;
-}
 
 // Plug-in actions are found (so slots run them as plug-in actions) without a plug-in manager.
 class JorskPluginLookup : public PluginActionLookup
