@@ -492,8 +492,11 @@ TEST_F(MainWindowTest, SimulatedInputsTurnAndPressKnobsAndTouchTheStrip)
     EXPECT_EQ(admission->simulateInput(QStringLiteral("knob 1 right 2")), QString());
     EXPECT_EQ(admission->simulateInput(QStringLiteral("knob 4 left")), QString());
     EXPECT_EQ(admission->simulateInput(QStringLiteral("knob 2 press")), QString());
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return logs.count(QStringLiteral("Knob 2 pressed")) == 2; }, kWaitMs))
+    // A press is a press and a release, each logged as what it is.
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return logs.contains(QStringLiteral("Knob 2 released")); }, kWaitMs))
         << logs.join('\n').toStdString();
+    EXPECT_EQ(logs.count(QStringLiteral("Knob 2 pressed")), 1) << logs.join('\n').toStdString();
+    EXPECT_EQ(logs.count(QStringLiteral("Knob 2 released")), 1);
     EXPECT_EQ(logs.count(QStringLiteral("Knob 1 CW")), 2);
     EXPECT_EQ(logs.count(QStringLiteral("Knob 4 CCW")), 1);
 
