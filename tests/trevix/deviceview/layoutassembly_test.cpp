@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QHideEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -294,6 +295,59 @@ TEST(DeviceViewAssembly, AnActionDroppedOnAKnobCircleGoesToThatKnob)
         KXActionCanvasLabel::interactionHooks().setReplaceQuestionAnswerer({});
         EXPECT_EQ(questions, 1);
         EXPECT_EQ(knobs.at(2)->getActionData().ActionID, placed);
+    }
+}
+
+// The circle under a knob shows the knob's action, as the knobs of other pads do; a knob
+// without one keeps its plain circle, and a knob whose action goes back to empty does too.
+TEST(DeviceViewAssembly, AKnobCircleShowsItsKnobsAction)
+{
+    for (const char *model : {"PirrelProE", "Orvo-Pirrel"}) {
+        SCOPED_TRACE(model);
+        auto view = assembledView(QString::fromLatin1(model));
+        view->resize(900, 400);
+        view->show();
+        QList<KXActionCanvasLabel *> knobs;
+        for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef()) {
+            if (key->getController() == QLatin1String("Knob"))
+                knobs.append(key);
+        }
+        ASSERT_EQ(knobs.size(), 4);
+        QList<QWidget *> circles;
+        for (QWidget *child : view->findChildren<QWidget *>()) {
+            if (child->acceptDrops() && !qobject_cast<KXActionCanvasLabel *>(child) && child->size() == QSize(64, 64))
+                circles.append(child);
+        }
+        ASSERT_EQ(circles.size(), 4);
+        std::sort(circles.begin(), circles.end(), [&](QWidget *a, QWidget *b) {
+            return a->mapTo(view.get(), QPoint()).x() < b->mapTo(view.get(), QPoint()).x();
+        });
+        const auto centreOf = [](QWidget *circle) {
+            const QImage shot = circle->grab().toImage();
+            return shot.pixelColor(shot.width() / 2, shot.height() / 2);
+        };
+        const QColor plain = centreOf(circles.at(0));
+        EXPECT_EQ(plain, centreOf(circles.at(1))) << "empty knobs, plain circles";
+
+        QMimeData payload;
+        payload.setObjectName(QStringLiteral("kxAction"));
+        payload.setProperty("kxActionData",
+                            QJsonObject{{"UUID", "com.quenby.trevix.device.brightness"}, {"Name", "Brightness"},
+                                        {"Controllers", QJsonArray{"Keypad", "Knob"}}, {"States", QJsonArray{QJsonObject{}}}});
+        QDropEvent drop(QPointF(32, 32), Qt::CopyAction | Qt::MoveAction, &payload, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(circles.at(1), &drop);
+        ASSERT_TRUE(knobs.at(1)->haveAction());
+        QApplication::processEvents();
+        auto *face = circles.at(1)->findChild<QLabel *>(QStringLiteral("knobCircleAction"));
+        ASSERT_NE(face, nullptr);
+        ASSERT_FALSE(face->pixmap().isNull()) << "the circle shows the action";
+        EXPECT_NE(centreOf(circles.at(1)), plain);
+        EXPECT_EQ(centreOf(circles.at(0)), plain) << "the other circles stay as they were";
+
+        static_cast<DeviceViewSceneKey &>(*knobs.at(1)).deleteAction();
+        QApplication::processEvents();
+        EXPECT_TRUE(face->pixmap().isNull());
+        EXPECT_EQ(centreOf(circles.at(1)), plain);
     }
 }
 
