@@ -110,8 +110,8 @@ void connectActionPicture(DeviceViewSceneKey *key, QObject *context, std::functi
     KXActionCanvasLabel *label = labelOf(key);
     if (!label)
         return;
-    QObject::connect(label, &KXActionCanvasLabel::sigIconChanged, context,
-                     [show = std::move(show)](const QImage &picture, int) { show(picture); });
+    QObject::connect(label, &KXActionCanvasLabel::sigActionPictureChanged, context,
+                     [show = std::move(show)](const QImage &picture) { show(picture); });
 }
 
 void connectNavigation(DeviceViewSceneKey *key, KXDeviceDisplayWidget *view, std::function<void()> gotoFirstPage)

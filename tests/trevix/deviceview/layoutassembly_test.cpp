@@ -25,6 +25,7 @@
 #include <QMimeData>
 
 #include <QApplication>
+#include <QDir>
 #include <QHideEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -334,6 +335,8 @@ TEST(DeviceViewAssembly, AKnobCircleShowsItsKnobsAction)
         payload.setProperty("kxActionData",
                             QJsonObject{{"UUID", "com.quenby.trevix.device.brightness"}, {"Name", "Brightness"},
                                         {"Controllers", QJsonArray{"Keypad", "Knob"}}, {"States", QJsonArray{QJsonObject{}}}});
+        QDragEnterEvent enter(QPoint(32, 32), Qt::CopyAction | Qt::MoveAction, &payload, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(circles.at(1), &enter);
         QDropEvent drop(QPointF(32, 32), Qt::CopyAction | Qt::MoveAction, &payload, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(circles.at(1), &drop);
         ASSERT_TRUE(knobs.at(1)->haveAction());
@@ -341,6 +344,8 @@ TEST(DeviceViewAssembly, AKnobCircleShowsItsKnobsAction)
         auto *face = circles.at(1)->findChild<QLabel *>(QStringLiteral("knobCircleAction"));
         ASSERT_NE(face, nullptr);
         ASSERT_FALSE(face->pixmap().isNull()) << "the circle shows the action";
+        if (!qEnvironmentVariableIsEmpty("TREVIX_SCREENSHOT_DIR"))
+            view->grab().save(QDir(qEnvironmentVariable("TREVIX_SCREENSHOT_DIR")).filePath(QStringLiteral("knob-circle-%1.png").arg(QLatin1String(model))));
         EXPECT_NE(centreOf(circles.at(1)), plain);
         EXPECT_EQ(centreOf(circles.at(0)), plain) << "the other circles stay as they were";
 

@@ -476,7 +476,7 @@ TEST_F(MainWindowTest, ADunvelsFirstStartShowsTheDirectionItStores)
         EXPECT_TRUE(view->directionButton(false)->styleSheet().contains(QStringLiteral("#00c1ff")));
         EXPECT_TRUE(view->directionButton(true)->styleSheet().isEmpty());
         if (!qEnvironmentVariableIsEmpty("TREVIX_SCREENSHOT_DIR"))
-            window->grab().save(QDir(qEnvironmentVariable("TREVIX_SCREENSHOT_DIR"))
+            view->grab().save(QDir(qEnvironmentVariable("TREVIX_SCREENSHOT_DIR"))
                                     .filePath(QStringLiteral("dunvel-first-start-%1.png").arg(round)));
         window.reset();
         KXProfileManager::release();

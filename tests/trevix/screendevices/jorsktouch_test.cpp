@@ -402,6 +402,8 @@ TEST_F(JorskTouch, TheSceneOverviewShowsTheCentredCardWhole)
         EXPECT_TRUE(panel->cardRect(centred).contains(panel->captionRect(centred)));
 
         const QImage shot = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (!qEnvironmentVariableIsEmpty("TREVIX_SCREENSHOT_DIR"))
+            shot.save(QDir(qEnvironmentVariable("TREVIX_SCREENSHOT_DIR")).filePath(QStringLiteral("jorsk-overview-%1.png").arg(QLatin1String(model))));
         const int x = shot.width() / 2;
         int lowestFrameRow = -1;
         for (int y = shot.height() / 2; y < shot.height(); ++y) {
