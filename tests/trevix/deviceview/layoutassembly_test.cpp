@@ -240,29 +240,46 @@ TEST(DeviceViewAssembly, TheSlideSwitchTextsAreShownWhole)
     }
 }
 
+namespace {
+
+// A Pirrel view shown, its knob keys on the small screen (left to right) and the circles below
+// them, left to right.
+struct PirrelKnobs
+{
+    std::unique_ptr<KXDeviceDisplayWidget> view;
+    QList<KXActionCanvasLabel *> knobs;
+    QList<QWidget *> circles;
+};
+
+PirrelKnobs shownPirrelKnobs(const char *model)
+{
+    PirrelKnobs shown{assembledView(QString::fromLatin1(model)), {}, {}};
+    shown.view->resize(900, 400);
+    shown.view->show();
+    for (KXActionCanvasLabel *key : shown.view->getActionCanvasLabelListRef()) {
+        if (key->getController() == QLatin1String("Knob"))
+            shown.knobs.append(key);
+    }
+    for (QWidget *child : shown.view->findChildren<QWidget *>()) {
+        if (child->acceptDrops() && !qobject_cast<KXActionCanvasLabel *>(child) && child->size() == QSize(64, 64))
+            shown.circles.append(child);
+    }
+    QWidget *view = shown.view.get();
+    std::sort(shown.circles.begin(), shown.circles.end(), [view](QWidget *a, QWidget *b) {
+        return a->mapTo(view, QPoint()).x() < b->mapTo(view, QPoint()).x();
+    });
+    return shown;
+}
+
+} // namespace
+
 TEST(DeviceViewAssembly, AnActionDroppedOnAKnobCircleGoesToThatKnob)
 {
     for (const char *model : {"PirrelProE", "Orvo-Pirrel"}) {
         SCOPED_TRACE(model);
-        auto view = assembledView(QString::fromLatin1(model));
-        view->resize(900, 400);
-        view->show();
-        // The knob keys on the small screen, left to right, and the circles below them.
-        QList<KXActionCanvasLabel *> knobs;
-        for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef()) {
-            if (key->getController() == QLatin1String("Knob"))
-                knobs.append(key);
-        }
+        auto [view, knobs, circles] = shownPirrelKnobs(model);
         ASSERT_EQ(knobs.size(), 4);
-        QList<QWidget *> circles;
-        for (QWidget *child : view->findChildren<QWidget *>()) {
-            if (child->acceptDrops() && !qobject_cast<KXActionCanvasLabel *>(child) && child->size() == QSize(64, 64))
-                circles.append(child);
-        }
         ASSERT_EQ(circles.size(), 4) << "every circle takes drops";
-        std::sort(circles.begin(), circles.end(), [&](QWidget *a, QWidget *b) {
-            return a->mapTo(view.get(), QPoint()).x() < b->mapTo(view.get(), QPoint()).x();
-        });
 
         QMimeData payload;
         payload.setObjectName(QStringLiteral("kxAction"));
@@ -305,24 +322,9 @@ TEST(DeviceViewAssembly, AKnobCircleShowsItsKnobsAction)
 {
     for (const char *model : {"PirrelProE", "Orvo-Pirrel"}) {
         SCOPED_TRACE(model);
-        auto view = assembledView(QString::fromLatin1(model));
-        view->resize(900, 400);
-        view->show();
-        QList<KXActionCanvasLabel *> knobs;
-        for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef()) {
-            if (key->getController() == QLatin1String("Knob"))
-                knobs.append(key);
-        }
+        auto [view, knobs, circles] = shownPirrelKnobs(model);
         ASSERT_EQ(knobs.size(), 4);
-        QList<QWidget *> circles;
-        for (QWidget *child : view->findChildren<QWidget *>()) {
-            if (child->acceptDrops() && !qobject_cast<KXActionCanvasLabel *>(child) && child->size() == QSize(64, 64))
-                circles.append(child);
-        }
         ASSERT_EQ(circles.size(), 4);
-        std::sort(circles.begin(), circles.end(), [&](QWidget *a, QWidget *b) {
-            return a->mapTo(view.get(), QPoint()).x() < b->mapTo(view.get(), QPoint()).x();
-        });
         const auto centreOf = [](QWidget *circle) {
             const QImage shot = circle->grab().toImage();
             return shot.pixelColor(shot.width() / 2, shot.height() / 2);
