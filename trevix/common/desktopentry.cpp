@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -100,13 +101,52 @@ QStringList DesktopEntry::commandLine() const
     return result;
 }
 
+namespace {
+
+// Where no desktop theme set the icon lookup up (a window system without one, an offscreen
+// start), Qt looks in its resources only and names no theme: entries naming a theme icon, as
+// most do, would show none. The lookup then gets the freedesktop folders and theme that Qt's
+// own desktop theme uses; a theme the desktop chose stays.
+void completeIconThemeLookup()
+{
+    QStringList paths = QIcon::themeSearchPaths();
+    QStringList wanted{QDir::homePath() + QStringLiteral("/.icons")};
+    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        wanted << QDir(data).filePath(QStringLiteral("icons"));
+    bool changed = false;
+    for (const QString &folder : std::as_const(wanted)) {
+        if (!paths.contains(folder) && QFileInfo(folder).isDir()) {
+            paths << folder;
+            changed = true;
+        }
+    }
+    if (changed)
+        QIcon::setThemeSearchPaths(paths);
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(QIcon::fallbackThemeName().isEmpty() ? QStringLiteral("hicolor") : QIcon::fallbackThemeName());
+    QStringList fallback = QIcon::fallbackSearchPaths();
+    changed = false;
+    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const QString pixmaps = QDir(data).filePath(QStringLiteral("pixmaps"));
+        if (!fallback.contains(pixmaps) && QFileInfo(pixmaps).isDir()) {
+            fallback << pixmaps;
+            changed = true;
+        }
+    }
+    if (changed)
+        QIcon::setFallbackSearchPaths(fallback);
+}
+
+} // namespace
+
 QIcon DesktopEntry::icon() const
 {
     if (QFileInfo(m_icon).isAbsolute())
         return QIcon(m_icon);
-    if (!m_icon.isEmpty())
-        return QIcon::fromTheme(m_icon);
-    return QIcon();
+    if (m_icon.isEmpty())
+        return QIcon();
+    completeIconThemeLookup();
+    return QIcon::fromTheme(m_icon);
 }
 
 QStringList DesktopEntry::applicationFolders()

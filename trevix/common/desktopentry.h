@@ -21,7 +21,7 @@ public:
     QString exec() const { return m_exec; }
     QStringList categories() const { return m_categories; }
     // The Icon value as an icon: a file when it is an absolute path, else from the icon theme;
-    // null when it names none or nothing is found.
+    // null when it names none or nothing is found. GUI thread only (the icon theme is its).
     QIcon icon() const;
 
     // The Exec line as a program and arguments: quoting undone, field codes (%f, %u, ...)

@@ -22,6 +22,8 @@ public:
     // Makes the family's keys (in the order the device numbers them) and widgets and lays
     // them into the view's main row.
     virtual void build() = 0;
+    // The view's device opened (also when it was closed while the family was built).
+    virtual void deviceOpened() {}
 
     // The family of a layout; for the Hadrix dial pad and unknown models one that builds
     // nothing (their widgets make their own keys).

@@ -105,6 +105,15 @@ void connectProgressDisplay(KXActionCanvasLabel *label, QObject *context, std::f
                      [run = std::move(run)](DeviceController *controller) { run(controller); });
 }
 
+void connectActionPicture(DeviceViewSceneKey *key, QObject *context, std::function<void(const QImage &)> show)
+{
+    KXActionCanvasLabel *label = labelOf(key);
+    if (!label)
+        return;
+    QObject::connect(label, &KXActionCanvasLabel::sigActionPictureChanged, context,
+                     [show = std::move(show)](const QImage &picture) { show(picture); });
+}
+
 void connectNavigation(DeviceViewSceneKey *key, KXDeviceDisplayWidget *view, std::function<void()> gotoFirstPage)
 {
     KXActionCanvasLabel *label = labelOf(key);

@@ -12,6 +12,7 @@ class DeviceController;
 class KXDeviceDisplayWidget;
 class PluginEventKey;
 class QObject;
+class QImage;
 class QPixmap;
 class QWidget;
 
@@ -66,6 +67,9 @@ KXActionCanvasLabel *create(DeviceController *controller, QWidget *parent);
 void bind(DeviceViewKey *key, DeviceController *controller);
 // A key's progress-display request (brightness and level keys), with its device's controller.
 void connectProgressDisplay(KXActionCanvasLabel *label, QObject *context, std::function<void(DeviceController *)> run);
+// The picture of the key's action (its state's image, without the key's title and level) each
+// time the key draws it, for a widget that shows the action beside the key.
+void connectActionPicture(DeviceViewSceneKey *key, QObject *context, std::function<void(const QImage &)> show);
 // The key's page and folder requests go to the view's slots (gotoPreviousPage, gotoNextPage,
 // gotoPage, displayChildWidget, displayParentWidget); its "first page" request runs
 // gotoFirstPage at once, on the thread that asks.

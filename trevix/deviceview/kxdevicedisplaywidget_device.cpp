@@ -14,6 +14,7 @@
 #include "edition/kxcoreconfiguration.h"
 #include "devicecontrol/devicecontroller.h"
 #include "deviceview/deviceviewkeys.h"
+#include "deviceview/deviceviewfamily.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -152,6 +153,8 @@ DeviceController *KXDeviceDisplayWidget::openDevice(int vendorId, int productId,
         printLog(QtInfoMsg, QStringLiteral("openDevice Open USB device successfully."));
         if (DeviceViewServices::instance().afterDeviceOpened)
             DeviceViewServices::instance().afterDeviceOpened(controller);
+        if (d->m_family)
+            d->m_family->deviceOpened();
     } else {
         printLog(QtWarningMsg, QStringLiteral("openDevice Open USB device failed."));
     }

@@ -19,6 +19,9 @@
 #include <QPointer>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -91,6 +94,40 @@ private:
     QPointer<QWidget> m_keyWidget;
     DeviceViewSceneKey *m_key = nullptr;
 };
+
+// The circle under a knob's screen segment shows the knob's action as the knobs of the other
+// families show theirs: the action's picture, round, filling the circle. A knob without an
+// action leaves the circle plain.
+void showKnobActionInCircle(QWidget *circle, const DeviceViewKeyRef &knobKey)
+{
+    if (!circle || !knobKey)
+        return;
+    auto *face = new QLabel(circle);
+    face->setObjectName(QStringLiteral("knobCircleAction"));
+    face->setGeometry(circle->rect());
+    face->setAttribute(Qt::WA_TransparentForMouseEvents);
+    face->setStyleSheet(QStringLiteral("QLabel { background: transparent; border: none; }"));
+    DeviceViewSceneKey *key = knobKey.key();
+    const QPointer<QWidget> keyWidget = knobKey.widget();
+    DeviceViewKeys::connectActionPicture(key, face, [face, key, keyWidget](const QImage &picture) {
+        if (!keyWidget || picture.isNull() || !key->haveAction()) {
+            face->clear();
+            return;
+        }
+        const QSize size = face->size();
+        const QImage filled = picture.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        QPixmap round(size);
+        round.fill(Qt::transparent);
+        QPainter painter(&round);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        QPainterPath clip;
+        clip.addEllipse(QRectF(QPointF(0, 0), QSizeF(size)));
+        painter.setClipPath(clip);
+        painter.drawImage(QPointF((size.width() - filled.width()) / 2.0, (size.height() - filled.height()) / 2.0), filled);
+        painter.end();
+        face->setPixmap(round);
+    });
+}
 
 } // namespace
 
@@ -186,8 +223,10 @@ void PirrelViewFamily::build()
     knobRow->setSpacing(32);
     for (int position = 0; position < 4; ++position) {
         if (!pro) {
-            QWidget *circle = d->knobBackdrop(QSize(64, 64), d->disc(nullptr));
+            QWidget *disc = d->disc(nullptr);
+            QWidget *circle = d->knobBackdrop(QSize(64, 64), disc);
             KnobCircleDropRelay::install(circle, knobKeys.value(position));
+            showKnobActionInCircle(disc, knobKeys.value(position));
             knobRow->addWidget(circle);
             continue;
         }
@@ -199,9 +238,11 @@ void PirrelViewFamily::build()
         auto *inner = new QHBoxLayout(swatch);
         inner->setAlignment(Qt::AlignCenter);
         inner->setContentsMargins(0, 0, 0, 0);
-        inner->addWidget(d->disc(swatch));
+        QWidget *disc = d->disc(swatch);
+        inner->addWidget(disc);
         d->m_lightSwatches.append(swatch);
         KnobCircleDropRelay::install(swatch, knobKeys.value(position));
+        showKnobActionInCircle(disc, knobKeys.value(position));
         QObject::connect(swatch, &KXLightKnoLabel::sigSetAllColor, q, [this](const QColor &colour) {
             for (KXLightKnoLabel *each : std::as_const(d->m_lightSwatches))
                 each->setLightColor(colour);

@@ -118,17 +118,7 @@ void DunvelViewFamily::build()
     d->m_leftButton = new QPushButton(q);
     d->m_rightButton = new QPushButton(q);
 
-    const QVariant stored = Utilities::settingsValue(QStringLiteral("Direction"));
-    if (stored.isValid()) {
-        if (stored.toInt() == 1)
-            d->m_rightButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
-        else if (stored.toInt() == 0)
-            d->m_leftButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
-    } else if (d->m_controller && d->m_controller->isOpen()) {
-        d->m_controller->setDirection(0, 1);
-        Utilities::setSettingsValue(QStringLiteral("Direction"), 0);
-        d->m_leftButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
-    }
+    showInitialDirection();
     d->m_leftButton->setFixedSize(60, 32);
     d->m_leftButton->setText(LanguageUtilities::text("Left", "左边"));
     d->m_leftButton->setToolTip(LanguageUtilities::text("LeftToolTips", "将设备显示方向切换到左边"));
@@ -172,6 +162,30 @@ void DunvelViewFamily::build()
     q->connectModeButtons(modes, keyArea, screensaver, gif);
     connectUploadButton(q, screensaver, "EditScreensaver", int(DeviceViewServices::UploadWindow::Screensaver));
     connectUploadButton(q, gif, "EditGif", int(DeviceViewServices::UploadWindow::BootAnimation));
+}
+
+void DunvelViewFamily::showInitialDirection()
+{
+    const QVariant stored = Utilities::settingsValue(QStringLiteral("Direction"));
+    if (stored.isValid()) {
+        if (stored.toInt() == 1)
+            d->m_rightButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
+        else if (stored.toInt() == 0)
+            d->m_leftButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
+    } else if (d->m_controller && d->m_controller->isOpen()) {
+        d->m_controller->setDirection(0, 1);
+        Utilities::setSettingsValue(QStringLiteral("Direction"), 0);
+        d->m_leftButton->setStyleSheet(QString::fromLatin1(kSelectedDirection));
+    }
+}
+
+void DunvelViewFamily::deviceOpened()
+{
+    // The window builds a view before it opens the view's device: a first use then finds the
+    // device closed at assembly and is done here, so a direction is stored and shown at once.
+    if (d->m_leftButton && d->m_rightButton && d->m_leftButton->styleSheet().isEmpty()
+        && d->m_rightButton->styleSheet().isEmpty())
+        showInitialDirection();
 }
 
 void DunvelViewFamily::onDirectionClicked(bool right)

@@ -722,6 +722,9 @@ public:
 
 signals:
     void sigIconChanged(const QImage &image, int location);
+    // The picture of the key's action as its state names it, before the key's size, title and
+    // level are drawn on it (null for a key without one).
+    void sigActionPictureChanged(const QImage &picture);
     void sigupdateVirtualLayout();
     void sigGotoFirstPage(const QString &page);
     void sigTryToStopMotionGraphMovie();

@@ -332,6 +332,7 @@ QImage KXActionCanvasLabel::getThisImage(bool forDevice)
         return special;
 
     QImage image = composeStateImage(forDevice, state);
+    emit sigActionPictureChanged(image);
     if (!image.isNull())
         finishStateImage(image, forDevice);
     applyTouchbarBorder(image, -2);

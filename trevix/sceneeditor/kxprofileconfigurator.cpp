@@ -318,9 +318,13 @@ AppIdentifierSelectButton *KXProfileConfigurator::picker(int slot) const
 
 void KXProfileConfigurator::initAppIdentifier(const QStringList &first, const QStringList &second)
 {
+    // The program itself is never offered: its bundle holds the folder it runs from, and
+    // where there is no bundle the list names its executable file (also through a link).
     const QString own = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
-    const auto admissible = [&own](const QString &path) {
-        return isExistingApplicationPath(path) && !own.contains(QDir::toNativeSeparators(path));
+    const QString ownProgram = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    const auto admissible = [&own, &ownProgram](const QString &path) {
+        return isExistingApplicationPath(path) && !own.contains(QDir::toNativeSeparators(path))
+            && QFileInfo(path).canonicalFilePath() != ownProgram;
     };
     // Both lists are read from the running programs, so they mostly name the same ones; a
     // program several of whose windows run is in a list more than once. Each is offered once.

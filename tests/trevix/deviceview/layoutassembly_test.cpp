@@ -25,7 +25,9 @@
 #include <QMimeData>
 
 #include <QApplication>
+#include <QDir>
 #include <QHideEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -238,29 +240,46 @@ TEST(DeviceViewAssembly, TheSlideSwitchTextsAreShownWhole)
     }
 }
 
+namespace {
+
+// A Pirrel view shown, its knob keys on the small screen (left to right) and the circles below
+// them, left to right.
+struct PirrelKnobs
+{
+    std::unique_ptr<KXDeviceDisplayWidget> view;
+    QList<KXActionCanvasLabel *> knobs;
+    QList<QWidget *> circles;
+};
+
+PirrelKnobs shownPirrelKnobs(const char *model)
+{
+    PirrelKnobs shown{assembledView(QString::fromLatin1(model)), {}, {}};
+    shown.view->resize(900, 400);
+    shown.view->show();
+    for (KXActionCanvasLabel *key : shown.view->getActionCanvasLabelListRef()) {
+        if (key->getController() == QLatin1String("Knob"))
+            shown.knobs.append(key);
+    }
+    for (QWidget *child : shown.view->findChildren<QWidget *>()) {
+        if (child->acceptDrops() && !qobject_cast<KXActionCanvasLabel *>(child) && child->size() == QSize(64, 64))
+            shown.circles.append(child);
+    }
+    QWidget *view = shown.view.get();
+    std::sort(shown.circles.begin(), shown.circles.end(), [view](QWidget *a, QWidget *b) {
+        return a->mapTo(view, QPoint()).x() < b->mapTo(view, QPoint()).x();
+    });
+    return shown;
+}
+
+} // namespace
+
 TEST(DeviceViewAssembly, AnActionDroppedOnAKnobCircleGoesToThatKnob)
 {
     for (const char *model : {"PirrelProE", "Orvo-Pirrel"}) {
         SCOPED_TRACE(model);
-        auto view = assembledView(QString::fromLatin1(model));
-        view->resize(900, 400);
-        view->show();
-        // The knob keys on the small screen, left to right, and the circles below them.
-        QList<KXActionCanvasLabel *> knobs;
-        for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef()) {
-            if (key->getController() == QLatin1String("Knob"))
-                knobs.append(key);
-        }
+        auto [view, knobs, circles] = shownPirrelKnobs(model);
         ASSERT_EQ(knobs.size(), 4);
-        QList<QWidget *> circles;
-        for (QWidget *child : view->findChildren<QWidget *>()) {
-            if (child->acceptDrops() && !qobject_cast<KXActionCanvasLabel *>(child) && child->size() == QSize(64, 64))
-                circles.append(child);
-        }
         ASSERT_EQ(circles.size(), 4) << "every circle takes drops";
-        std::sort(circles.begin(), circles.end(), [&](QWidget *a, QWidget *b) {
-            return a->mapTo(view.get(), QPoint()).x() < b->mapTo(view.get(), QPoint()).x();
-        });
 
         QMimeData payload;
         payload.setObjectName(QStringLiteral("kxAction"));
@@ -294,6 +313,48 @@ TEST(DeviceViewAssembly, AnActionDroppedOnAKnobCircleGoesToThatKnob)
         KXActionCanvasLabel::interactionHooks().setReplaceQuestionAnswerer({});
         EXPECT_EQ(questions, 1);
         EXPECT_EQ(knobs.at(2)->getActionData().ActionID, placed);
+    }
+}
+
+// The circle under a knob shows the knob's action, as the knobs of other pads do; a knob
+// without one keeps its plain circle, and a knob whose action goes back to empty does too.
+TEST(DeviceViewAssembly, AKnobCircleShowsItsKnobsAction)
+{
+    for (const char *model : {"PirrelProE", "Orvo-Pirrel"}) {
+        SCOPED_TRACE(model);
+        auto [view, knobs, circles] = shownPirrelKnobs(model);
+        ASSERT_EQ(knobs.size(), 4);
+        ASSERT_EQ(circles.size(), 4);
+        const auto centreOf = [](QWidget *circle) {
+            const QImage shot = circle->grab().toImage();
+            return shot.pixelColor(shot.width() / 2, shot.height() / 2);
+        };
+        const QColor plain = centreOf(circles.at(0));
+        EXPECT_EQ(plain, centreOf(circles.at(1))) << "empty knobs, plain circles";
+
+        QMimeData payload;
+        payload.setObjectName(QStringLiteral("kxAction"));
+        payload.setProperty("kxActionData",
+                            QJsonObject{{"UUID", "com.quenby.trevix.device.brightness"}, {"Name", "Brightness"},
+                                        {"Controllers", QJsonArray{"Keypad", "Knob"}}, {"States", QJsonArray{QJsonObject{}}}});
+        QDragEnterEvent enter(QPoint(32, 32), Qt::CopyAction | Qt::MoveAction, &payload, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(circles.at(1), &enter);
+        QDropEvent drop(QPointF(32, 32), Qt::CopyAction | Qt::MoveAction, &payload, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(circles.at(1), &drop);
+        ASSERT_TRUE(knobs.at(1)->haveAction());
+        QApplication::processEvents();
+        auto *face = circles.at(1)->findChild<QLabel *>(QStringLiteral("knobCircleAction"));
+        ASSERT_NE(face, nullptr);
+        ASSERT_FALSE(face->pixmap().isNull()) << "the circle shows the action";
+        if (!qEnvironmentVariableIsEmpty("TREVIX_SCREENSHOT_DIR"))
+            view->grab().save(QDir(qEnvironmentVariable("TREVIX_SCREENSHOT_DIR")).filePath(QStringLiteral("knob-circle-%1.png").arg(QLatin1String(model))));
+        EXPECT_NE(centreOf(circles.at(1)), plain);
+        EXPECT_EQ(centreOf(circles.at(0)), plain) << "the other circles stay as they were";
+
+        static_cast<DeviceViewSceneKey &>(*knobs.at(1)).deleteAction();
+        QApplication::processEvents();
+        EXPECT_TRUE(face->pixmap().isNull());
+        EXPECT_EQ(centreOf(circles.at(1)), plain);
     }
 }
 

@@ -447,6 +447,43 @@ TEST_F(MainWindowTest, DirectionAndModeCommandsOfTheDunvelGroup)
     }
 }
 
+// A Dunvel seen for the first time: the window builds its view before it opens the device,
+// and once the device is open the direction stored for it is the one its buttons show.
+TEST_F(MainWindowTest, ADunvelsFirstStartShowsTheDirectionItStores)
+{
+    int round = 0;
+    for (const char *model : {"DunvelV3", "Trevix[Mundrik]"}) {
+        SCOPED_TRACE(model);
+        QSettings store = settings();
+        store.remove(QStringLiteral("Direction"));
+        store.sync();
+        const QString serial = QStringLiteral("FIRST-DIR-%1").arg(round++);
+        attach(QString::fromUtf8(model), serial);
+        Utilities::saveCurrentDevice(QString::fromUtf8(model));
+        Utilities::saveCurrentSerialNumber(serial);
+        makeWindow();
+        window->show();
+        window->connectToDevices();
+        KXDeviceDisplayWidget *view = nullptr;
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(
+            [&] {
+                view = window->canvas()->getDeviceWidget(QString::fromUtf8(model), serial);
+                return view && view->isDeviceOpen() && settings().contains(QStringLiteral("Direction"));
+            },
+            kWaitMs));
+        EXPECT_EQ(settings().value(QStringLiteral("Direction")).toInt(), 0);
+        ASSERT_NE(view->directionButton(false), nullptr);
+        EXPECT_TRUE(view->directionButton(false)->styleSheet().contains(QStringLiteral("#00c1ff")));
+        EXPECT_TRUE(view->directionButton(true)->styleSheet().isEmpty());
+        if (!qEnvironmentVariableIsEmpty("TREVIX_SCREENSHOT_DIR"))
+            view->grab().save(QDir(qEnvironmentVariable("TREVIX_SCREENSHOT_DIR"))
+                                    .filePath(QStringLiteral("dunvel-first-start-%1.png").arg(round)));
+        window.reset();
+        KXProfileManager::release();
+        KXSimulatedDeviceHub::instance().detachAll();
+    }
+}
+
 TEST_F(MainWindowTest, DialPodTitleKeepsTheLastReportedLinkState)
 {
     LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
@@ -492,8 +529,11 @@ TEST_F(MainWindowTest, SimulatedInputsTurnAndPressKnobsAndTouchTheStrip)
     EXPECT_EQ(admission->simulateInput(QStringLiteral("knob 1 right 2")), QString());
     EXPECT_EQ(admission->simulateInput(QStringLiteral("knob 4 left")), QString());
     EXPECT_EQ(admission->simulateInput(QStringLiteral("knob 2 press")), QString());
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return logs.count(QStringLiteral("Knob 2 pressed")) == 2; }, kWaitMs))
+    // A press is a press and a release, each logged as what it is.
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return logs.contains(QStringLiteral("Knob 2 released")); }, kWaitMs))
         << logs.join('\n').toStdString();
+    EXPECT_EQ(logs.count(QStringLiteral("Knob 2 pressed")), 1) << logs.join('\n').toStdString();
+    EXPECT_EQ(logs.count(QStringLiteral("Knob 2 released")), 1);
     EXPECT_EQ(logs.count(QStringLiteral("Knob 1 CW")), 2);
     EXPECT_EQ(logs.count(QStringLiteral("Knob 4 CCW")), 1);
 

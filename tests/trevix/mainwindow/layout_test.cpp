@@ -26,11 +26,13 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -294,6 +296,58 @@ TEST_F(MainWindowTest, ApplicationIconCacheWritesOnlyMissingIcons)
     makeWindow();
     showAndSettle();
     EXPECT_EQ(TestEnvironment::readFile(file), QByteArray("kept"));
+}
+
+// Most entries name an icon of the icon theme, not a file: the cache holds those too, looked up
+// in the desktop's theme folders (here a small theme in a private data folder) and, for names
+// no theme has, in its pixmaps folder, also where no desktop theme set the lookup up.
+TEST_F(MainWindowTest, ApplicationIconCacheHoldsThemeIcons)
+{
+    const QString home = TestEnvironment::currentHome();
+    const QByteArray savedDataDirs = qgetenv("XDG_DATA_DIRS");
+    const auto restore = qScopeGuard([&savedDataDirs] { qputenv("XDG_DATA_DIRS", savedDataDirs); });
+    const QString share = home + QStringLiteral("/system-share");
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(share));
+    TestEnvironment::writeFile(share + QStringLiteral("/icons/hicolor/index.theme"),
+                               "[Icon Theme]\nName=Hicolor\nDirectories=32x32/apps\n\n[32x32/apps]\nSize=32\nType=Fixed\n");
+    const struct
+    {
+        const char *name;
+        QString iconFile;
+        QColor colour;
+    } cases[] = {
+        {"trvx-theme-icon", share + QStringLiteral("/icons/hicolor/32x32/apps/trvx-theme-icon.png"), Qt::red},
+        {"trvx-pixmap-icon", share + QStringLiteral("/pixmaps/trvx-pixmap-icon.png"), Qt::blue},
+    };
+    QStringList cacheFiles;
+    for (const auto &c : cases) {
+        QImage icon(32, 32, QImage::Format_RGB32);
+        icon.fill(c.colour);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(c.iconFile).absolutePath()));
+        ASSERT_TRUE(icon.save(c.iconFile));
+        const QString desktop = TestEnvironment::writeFile(
+            share + QStringLiteral("/applications/%1.desktop").arg(QLatin1String(c.name)),
+            QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=/bin/true\nIcon=%1\n")
+                .arg(QLatin1String(c.name))
+                .toUtf8());
+        cacheFiles << Trevix::applicationIconCacheFolder() + QLatin1Char('/')
+                          + QString::fromLatin1(QCryptographicHash::hash(desktop.toUtf8(), QCryptographicHash::Md5).toHex())
+                          + QStringLiteral(".jpg");
+    }
+
+    makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return !window->deferredStartPending(); }, kWaitMs));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return QFileInfo::exists(cacheFiles.at(i)); }, kWaitMs));
+        const QImage cached(cacheFiles.at(i));
+        ASSERT_FALSE(cached.isNull());
+        const QColor centre = cached.pixelColor(cached.width() / 2, cached.height() / 2);
+        EXPECT_LT(std::abs(centre.red() - cases[i].colour.red()) + std::abs(centre.blue() - cases[i].colour.blue()), 40)
+            << centre.name().toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, TheWindowGrowsToShowTheTazmerViewWhole)

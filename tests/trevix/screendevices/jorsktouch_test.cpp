@@ -382,3 +382,37 @@ TEST_F(JorskTouch, TheSceneOverviewMarksTheCurrentSceneInTheUsersLanguage)
         ASSERT_FALSE(screen->isSceneOverviewShown());
     }
 }
+
+// The centred scene's card ends inside the overview, frame and caption whole, on the lower
+// screen as on the higher one (the card's blue frame is drawn along its bottom edge).
+TEST_F(JorskTouch, TheSceneOverviewShowsTheCentredCardWhole)
+{
+    for (const char *model : {"Jorsk", "Zebrun"}) {
+        SCOPED_TRACE(model);
+        JorskShowWidget *screen = touchScreen({}, QString::fromLatin1(model));
+        ASSERT_NE(screen, nullptr);
+        const QPoint button = centreOf(screen, screen->topBarWidget()->findChild<QPushButton *>("jorskV2SceneButton"));
+        touch(Pressed, button);
+        touch(Released, button);
+        ASSERT_TRUE(screen->isSceneOverviewShown());
+        JorskSceneOverviewPanel *panel = screen->overviewPanel();
+        ASSERT_GE(panel->sceneCount(), 1);
+        const int centred = panel->currentIndex;
+        EXPECT_TRUE(QRectF(panel->rect()).contains(panel->cardRect(centred)));
+        EXPECT_TRUE(panel->cardRect(centred).contains(panel->captionRect(centred)));
+
+        const QImage shot = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (!qEnvironmentVariableIsEmpty("TREVIX_SCREENSHOT_DIR"))
+            shot.save(QDir(qEnvironmentVariable("TREVIX_SCREENSHOT_DIR")).filePath(QStringLiteral("jorsk-overview-%1.png").arg(QLatin1String(model))));
+        const int x = shot.width() / 2;
+        int lowestFrameRow = -1;
+        for (int y = shot.height() / 2; y < shot.height(); ++y) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.blue() > 200 && c.red() < 120 && c.green() > 120)
+                lowestFrameRow = y;
+        }
+        EXPECT_GE(lowestFrameRow, 0) << "the card's bottom edge is drawn";
+        EXPECT_LT(lowestFrameRow, shot.height() - 2);
+        screen->closeSceneOverview();
+    }
+}

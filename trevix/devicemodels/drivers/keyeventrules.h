@@ -48,12 +48,22 @@ inline DeviceKeyEvent knobTurn(const DeviceReport &report, int location, bool le
     return made;
 }
 
+// The log line of a knob's release: its press line ("Knob 1 pressed") as a release ("Knob 1
+// released"); a line that names no press stays.
+inline QString releaseNote(const QString &pressNote)
+{
+    static const QString pressed = QStringLiteral(" pressed");
+    if (!pressNote.endsWith(pressed))
+        return pressNote;
+    return pressNote.chopped(pressed.size()) + QStringLiteral(" released");
+}
+
 inline DeviceKeyEvent knobPress(const DeviceReport &report, int location, DeviceKeyEvent::KnobPress press,
                                 const QString &note = QString())
 {
     DeviceKeyEvent made = event(report, DeviceKeyEvent::Knob, location);
     made.knobPress = press;
-    made.note = note;
+    made.note = made.kind == DeviceKeyEvent::Release ? releaseNote(note) : note;
     return made;
 }
 

@@ -25,7 +25,16 @@ void JorskSceneOverviewPanel::setScenes(const QStringList &captions, const QList
 
 QRectF JorskSceneOverviewPanel::cardRect(int index) const
 {
-    return QRectF((index - currentIndex) * 288 + (width() - 270) * 0.5 + dragOffset, 32, 270, 116);
+    // A card is 116 high where the screen has room for it; on the lower screens it ends 6
+    // pixels above the panel's bottom so its frame and caption stay whole.
+    const double height = std::max(48, std::min(116, this->height() - 32 - 6));
+    return QRectF((index - currentIndex) * 288 + (width() - 270) * 0.5 + dragOffset, 32, 270, height);
+}
+
+QRectF JorskSceneOverviewPanel::captionRect(int index) const
+{
+    const QRectF card = cardRect(index);
+    return QRectF(card.x() + 9, card.bottom() - 33, 252, 24);
 }
 
 int JorskSceneOverviewPanel::targetAt(const QPoint &point) const
@@ -227,7 +236,7 @@ void JorskSceneOverviewPanel::paintEvent(QPaintEvent *)
         painter.setPen(current ? QColor(245, 216, 166) : QColor(224, 233, 230));
         const QString caption = painter.fontMetrics().elidedText(titles.value(i), Qt::ElideRight,
                                                                  int(std::round(card.width() - 18)));
-        painter.drawText(QRectF(card.x() + 9, card.y() + 83, 252, 24), Qt::AlignCenter, caption);
+        painter.drawText(captionRect(i), Qt::AlignCenter, caption);
     }
     painter.setFont(pixelFont(font(), 11, 700));
     painter.setPen(QColor(220, 230, 228));

@@ -23,6 +23,7 @@ public:
     int sceneCount() const { return int(titles.size()); }
     QRect backButtonRect() const { return QRect(width() - 57, 5, 47, 20); }
     QRectF cardRect(int index) const;
+    QRectF captionRect(int index) const;
 
     int targetAt(const QPoint &point) const;
     void press(const QPoint &point);
