@@ -176,6 +176,7 @@ TEST_F(DeviceToPluginTest, EachFamilyRunsOnePhysicalPressOnceWithItsEntryPoint)
         keyAtCode("Trevix[Fesko]", 3, "once", ""),
         keyAtCode("Tazmer", 5, "down", "up"),
         keyAtCode("Trevix[VelkorV2]", 3, "down", "up"),
+        {"Fendol button", "FendolV3", {}, 16, -1, 15, "down", "up"},
         {"VelkorS, current firmware", "Trevix[VelkorS]", "V3.0.1.1", 3, locationOf("Trevix[VelkorS]", 3), -1, "down", "up"},
         // Grelp knob pads: their keys press and release.
         {"Grelp", "Grelp", {}, codeOf("Grelp", 1, grelpCodes), 1, -1, "down", "up"},
