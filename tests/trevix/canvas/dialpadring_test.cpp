@@ -1,6 +1,6 @@
-// A press of the Hadrix dial pod's key that holds the action ring, reported by the simulated
-// device, opens the ring: through the driver, the controller and the canvas to the key's
-// one-step execution and the view's ring.
+// A press of the Hadrix dial pod's knob that holds the action ring, reported by the simulated
+// device, opens the ring: through the driver, the controller and the canvas to the knob's
+// press, the one-step execution and the view's ring.
 #include "canvastestsupport.h"
 
 #include "devicepanels/hadrixwidget.h"
@@ -11,6 +11,8 @@
 class DialPadRingTest : public CanvasFixture
 {
 protected:
+    static constexpr int kRingKnob = 4;
+
     KXActionCanvasLabel *dialPodKey(int location) const
     {
         for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef()) {
@@ -29,10 +31,11 @@ protected:
 
     int reports() const { return handled; }
 
-    // The first key of the dial pod (location 1, reported as code 1), holding the ring.
+    // The dial pod's pressable knob (its key 3: location 4, reported as code 4), holding the
+    // ring: the action list offers the ring for knobs only.
     KXActionCanvasLabel *ringKey() const
     {
-        KXActionCanvasLabel *key = dialPodKey(1);
+        KXActionCanvasLabel *key = dialPodKey(kRingKnob);
         if (!key)
             return nullptr;
         ActionData action;
@@ -59,18 +62,19 @@ TEST_F(DialPadRingTest, ADevicePressOfTheRingKeyShowsTheRingAndTheNextPressRetur
     ASSERT_TRUE(dialPad);
     KXActionCanvasLabel *key = ringKey();
     ASSERT_TRUE(key);
+    EXPECT_EQ(key->getController(), "Knob");
     countReports();
     ASSERT_FALSE(dialPad->isActionRingPageCurrent());
 
-    pressOnDevice(1);
+    pressOnDevice(kRingKnob);
     ASSERT_TRUE(processUntil([this] { return reports() == 2; }));
     // A second run for the release would have turned back to the dial pod.
     EXPECT_TRUE(dialPad->isActionRingPageCurrent());
     EXPECT_EQ(dialPad->currentActionId(), "ring-1");
-    EXPECT_TRUE(lines.contains("[KEY 1 trigger], UUID = 'com.quenby.trevix.actionRing', keyEvent = '1--Down'"))
+    EXPECT_TRUE(lines.contains("[KEY 4 trigger], UUID = 'com.quenby.trevix.actionRing', keyEvent = '1--Down'"))
         << lines.join('\n').toStdString();
 
-    pressOnDevice(1);
+    pressOnDevice(kRingKnob);
     ASSERT_TRUE(processUntil([this] { return reports() == 4; }));
     EXPECT_FALSE(dialPad->isActionRingPageCurrent());
 }
@@ -87,7 +91,7 @@ TEST_F(DialPadRingTest, WithTheWindowAwayADevicePressOpensTheRingWindow)
     ASSERT_TRUE(mainWindow.isHidden());
     ASSERT_FALSE(ring->RRotaryWidgetIsShow());
 
-    pressOnDevice(1);
+    pressOnDevice(kRingKnob);
     ASSERT_TRUE(processUntil([this] { return reports() == 2; }));
     ASSERT_TRUE(processUntil([ring] { return ring->RRotaryWidgetIsShow(); }));
     EXPECT_TRUE(ring->rotaryWidget()->isWindow());
