@@ -552,7 +552,6 @@ bool DeviceModelRecord::hasObrechModeButtons() const
         || key == QLatin1String(ModelKeys::TrevixMundrikCHDevice);
 }
 
-
 bool DeviceModelRecord::hasFirmwareVariant() const
 {
     return isOlderFirmwareVariant() || key == QLatin1String(ModelKeys::VENTIKTWOV25);
