@@ -195,11 +195,15 @@ void KXActionCanvasWidget::runKeyEvent(const Event &event, const DeviceKeyEvent 
         logKey(event, key, input.shownLocation < 0 ? key->getLocation() : input.shownLocation);
     switch (input.behaviour) {
     case DeviceKeyEvent::OncePerPress: runOncePerPress(event, key); break;
-    case DeviceKeyEvent::OncePerReport: runOneShot(key); break;
     case DeviceKeyEvent::OncePerPressShowsNext:
+        // The key is drawn again for every report: the release runs nothing, but takes the
+        // press's look off the pad.
+        runOncePerPress(event, key);
+        key->updateThisPixmap();
+        key->sendThisPixmap();
+        break;
     case DeviceKeyEvent::TriggerShowsNext:
-        if (runOncePerPress(event, key)
-            && (input.behaviour == DeviceKeyEvent::OncePerPressShowsNext || key->getActionUUID() == kActionTrigger)) {
+        if (runOncePerPress(event, key) && key->getActionUUID() == kActionTrigger) {
             key->updateThisPixmap();
             key->sendThisPixmap();
         }

@@ -296,9 +296,6 @@ struct DeviceModelRecord
     // follows the firmware generation found on arrival, and the one of the pair for the older
     // generation.
     bool hasObrechModeButtons() const;
-    // The first Velkor pad, whose keys run once for the press report and again for the
-    // release report.
-    bool runsKeysOnEveryReport() const;
     bool hasFirmwareVariant() const;
     bool isOlderFirmwareVariant() const;
 

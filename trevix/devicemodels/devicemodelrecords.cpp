@@ -552,8 +552,6 @@ bool DeviceModelRecord::hasObrechModeButtons() const
         || key == QLatin1String(ModelKeys::TrevixMundrikCHDevice);
 }
 
-bool DeviceModelRecord::runsKeysOnEveryReport() const { return key == QLatin1String(ModelKeys::TrevixVelkor); }
-
 bool DeviceModelRecord::hasFirmwareVariant() const
 {
     return isOlderFirmwareVariant() || key == QLatin1String(ModelKeys::VENTIKTWOV25);

@@ -213,6 +213,13 @@ void KXActionCanvasLabel::runKnobEvent(KnobActionType type, bool pressed, const 
                                                               : QStringLiteral("decreaseScreenBrightness"));
     } else if (is(uuid, "mouse.event")) {
         runKnobMouse(type, steps);
+    } else if (is(uuid, "actionRing")) {
+        // The dial pod's ring is a knob action: pressing the knob opens the ring (or, when it
+        // is open, runs its highlighted slot and closes it) as the one-step execution does. A
+        // turn does nothing: the ring's highlight follows the other dial, which the ring
+        // hears itself.
+        if (type == KnobPress)
+            performAction(true, true, 50, QString(), -1);
     } else {
         runKnobPlugin(type, pressed, signedSteps);
     }

@@ -37,11 +37,11 @@ TEST_F(FamilyTest, EachFamilyRunsTheRightEntryPointOncePerReport)
 {
     const QList<FamilyCase> cases = {
         // Key pads.
-        {"old Velkor: one step per report, the release's too", "Trevix[Velkor]", {},
+        {"old Velkor: one step per press, none for the release", "Trevix[Velkor]", {},
          [](CanvasFixture &f) { f.addKey("K", mapped("Trevix[Velkor]", 3)); }, {{3, 1}, {3, 0}, {3, 2}},
-         {"K once", "K once", "K once"}},
-        {"old Velkor: a release alone runs the step", "Trevix[Velkor]", {},
-         [](CanvasFixture &f) { f.addKey("K", mapped("Trevix[Velkor]", 3)); }, {{3, 0}}, {"K once"}},
+         {"K once", "K once"}},
+        {"old Velkor: a release alone runs nothing", "Trevix[Velkor]", {},
+         [](CanvasFixture &f) { f.addKey("K", mapped("Trevix[Velkor]", 3)); }, {{3, 0}}, {}},
         {"Pascol: one step per press, none for the release", "Pascol", {},
          [](CanvasFixture &f) { f.addKey("K", mapped("Pascol", 3)); }, {{3, 1}, {3, 0}}, {"K once"}},
         {"Tazmer: press and release", "Tazmer", {}, [](CanvasFixture &f) { f.addKey("K", mapped("Tazmer", 5)); },
@@ -184,10 +184,15 @@ TEST_F(FamilyTest, ObrechPadsShowThePressAndRunOnRelease)
     EXPECT_EQ(second->updates, 1);
     Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")] = false;
 
-    // With the older firmware the same model belongs to the Mundrik group: one step per report.
+    // With the older firmware the same model belongs to the Mundrik group: one step per press,
+    // and the key drawn again for the press and for the release.
     log.clear();
+    const int sends = second->sends;
     press(2, 1);
+    press(2, 0);
     EXPECT_EQ(log, QStringList{"L once"});
+    EXPECT_EQ(second->updates, 3);
+    EXPECT_EQ(second->sends, sends + 2);
 }
 
 TEST_F(FamilyTest, GrelpIgnoresEverythingWhileTheScreenIsLocked)

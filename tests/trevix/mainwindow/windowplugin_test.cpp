@@ -205,26 +205,43 @@ TEST_F(WindowPluginTest, TheEditorShowsTheUsersTitleAboveThePluginsTitleAndTheDe
     EXPECT_EQ(pluginOnly->getThisImage(true), pluginOnly->getThisImage(false));
 }
 
-// The first Velkor pad runs its key once for the press report and again for the release
-// report: the plug-in hears a press for each.
-TEST_F(WindowPluginTest, AFirstVelkorPadRunsItsKeyForThePressAndAgainForTheRelease)
+// The first Velkor pad runs its key in one step on the press: the plug-in hears one keyDown and
+// one keyUp for the press, and nothing for the release (a second run would fire the action
+// twice for one press).
+TEST_F(WindowPluginTest, AFirstVelkorPadRunsItsKeyOncePerPhysicalPress)
 {
     const QString model = QStringLiteral("Trevix[Velkor]");
     showDevices(model, {QStringLiteral("VEL1")});
     registerPlugin();
     const int code = 3;
+    const int nextCode = 4;
     KXActionCanvasLabel *key = keyAt(Utilities::mapToSoftwareLocation(model, code));
-    ASSERT_TRUE(key);
-    place(key, QStringLiteral("Key"));
-    const QStringList presses{QStringLiteral("keyDown"), QStringLiteral("keyUp")};
+    KXActionCanvasLabel *next = keyAt(Utilities::mapToSoftwareLocation(model, nextCode));
+    ASSERT_TRUE(key && next && key != next);
+    const QString context = place(key, QStringLiteral("Key"));
+    const QString nextContext = place(next, QStringLiteral("Next"));
+    const auto eventsOf = [this](const QString &keyContext) {
+        QStringList names;
+        for (int i = 0; i < client->frames.size(); ++i) {
+            const QJsonObject frame = client->frameAt(i);
+            const QString name = frame.value("event").toString();
+            if (frame.value("context").toString() == keyContext && (name == "keyDown" || name == "keyUp"))
+                names << name;
+        }
+        return names;
+    };
+    const QStringList press{QStringLiteral("keyDown"), QStringLiteral("keyUp")};
 
     devices.value(QStringLiteral("VEL1"))->injectKeyEvent(code, 1);
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return eventNames(presses).size() == 2; }, kWaitMs))
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return eventsOf(context).size() == 2; }, kWaitMs))
         << client->frames.join('\n').toStdString();
-    EXPECT_EQ(eventNames(presses), presses);
+    EXPECT_EQ(eventsOf(context), press);
     devices.value(QStringLiteral("VEL1"))->injectKeyEvent(code, 0);
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return eventNames(presses).size() == 4; }, kWaitMs));
-    EXPECT_EQ(eventNames(presses), presses + presses);
+    // The next key's press comes after the release on the same road: once its keyUp is in,
+    // whatever the release sent is in too.
+    devices.value(QStringLiteral("VEL1"))->injectKeyEvent(nextCode, 1);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return eventsOf(nextContext).size() == 2; }, kWaitMs));
+    EXPECT_EQ(eventsOf(context), press);
 }
 
 // One unplug sends the plug-in one deviceDidDisconnect, for the device that went away (the

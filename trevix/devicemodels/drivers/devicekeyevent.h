@@ -64,8 +64,8 @@ struct DeviceKeyEvent
     // How the key's action runs for a key report.
     enum Behaviour {
         OncePerPress,             // one step for any value but 0
-        OncePerReport,            // one step for every value, 0 too
-        OncePerPressShowsNext,    // the same; the key then shows its next state
+        OncePerPressShowsNext,    // the same; the key then shows its next state, and shows
+                                  // itself again on the release
         TriggerShowsNext,         // the same; a trigger key then shows its next state
         PressAndRelease,          // key down on 1, key up on 0, one step otherwise
         PressAndReleaseLookFirst, // the same, the press look sent before the action

@@ -92,11 +92,9 @@ bool KeyPadDriver::decodeFifteenKeyPad(const DeviceReport &report, DeviceKeyEven
 
     const int location = Utilities::mapToSoftwareLocation(model, report.code);
     if (!(newVelkorS || tazmer || listed(model, ModelList::PressAndReleasePads))) {
-        // Pads whose every report is a step of its own: the press runs it, on the first Velkor
-        // pad the release too.
-        out << key(report, location,
-                   DeviceModelRecords::of(model).runsKeysOnEveryReport() ? DeviceKeyEvent::OncePerReport
-                                                                        : DeviceKeyEvent::OncePerPress);
+        // Pads whose keys run in one step: the press runs it, the release report does nothing
+        // (a second run would undo a toggle and fire a hotkey twice).
+        out << key(report, location, DeviceKeyEvent::OncePerPress);
         return true;
     }
     const int button = FendolPadDriver::buttonOf(report.code);
