@@ -49,7 +49,7 @@ QJsonObject hotkey(int keyCode)
 
 } // namespace
 
-TEST(KnobsInTheProgram, ThePluginHearsAHeldTurnAndAHotkeyTypesOncePerTick)
+TEST(KnobsInTheProgram, ThePluginHearsAHeldTurnAndAHotkeyTypesOncePerGatheredTurn)
 {
     REQUIRE_X_DISPLAY();
     if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty())
@@ -102,13 +102,13 @@ TEST(KnobsInTheProgram, ThePluginHearsAHeldTurnAndAHotkeyTypesOncePerTick)
         EXPECT_EQ(at.value("row").toInt(-1), 0);
     }
 
-    // Knob 2: three ticks in one input type "b" three times, like three turns of one tick.
+    // Knob 2: three ticks in one input are one gathered turn, which types "b" once.
     ProbeWindow probe;
     ASSERT_TRUE(probe.showAndFocus());
     ASSERT_EQ(simulateKey(QStringLiteral("knob 2 right 3")), QStringLiteral("ok"));
-    EXPECT_TRUE(waitUntil([&] { return probe.typedText() == QStringLiteral("bbb"); }, 20000))
+    EXPECT_TRUE(waitUntil([&] { return probe.typedText() == QStringLiteral("b"); }, 20000))
         << probe.typedText().toStdString();
     settleEvents();
-    EXPECT_EQ(probe.typedText(), QStringLiteral("bbb"));
+    EXPECT_EQ(probe.typedText(), QStringLiteral("b"));
     EXPECT_TRUE(trevix.isRunning());
 }
