@@ -457,6 +457,8 @@ TEST_F(KeyStylePanelTest, AViewThatGoesDuringAPackTransferLeavesThePanelToTheTra
 
     release = true;
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return kept.isNull() && confirmation.isNull(); }, 20000));
+    // The last pictures may still be on their way through the device's write queue.
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return headers().size() >= 88; }, 20000));
     EXPECT_EQ(headers().size(), 88);
     QSignalSpy keys(controller.data(), &DeviceController::keyEvent);
     emit device->sigHandleKeyEvents(3, 1);
