@@ -231,6 +231,18 @@ class Walk:
             return None
         return (path, location.line, location.column)
 
+    def class_key(self, cursor):
+        """The identity of a class: where it is defined (its first declaration may be any of
+        its forward declarations, which differ between translation units)."""
+        if cursor is None:
+            return None
+        definition = cursor.get_definition()
+        return self.key(definition if definition is not None else cursor)
+
+    def definition(self, record):
+        definition = record.get_definition()
+        return definition if definition is not None else record
+
     def unit(self, path, arguments, index, precompiled=None):
         unit = None
         if precompiled:
@@ -332,7 +344,7 @@ class Walk:
             kind = kind.get_pointee().get_canonical()
         if kind.kind != T.RECORD:
             return False
-        record = kind.get_declaration()
+        record = self.definition(kind.get_declaration())
         return self.key(record) is not None and any(
             child.kind == K.FIELD_DECL and self.callable(child.type) for child in record.get_children())
 
@@ -380,7 +392,7 @@ class Walk:
             kind = 'function'
         else:
             return
-        self.declarations[key] = (kind, self.full_name(cursor), self.key(parent) if member else None,
+        self.declarations[key] = (kind, self.full_name(cursor), self.class_key(parent) if member else None,
                                   static, relative, cursor.location.line, name)
 
     def declare_member(self, cursor, relative):
@@ -389,7 +401,7 @@ class Walk:
         key = self.key(cursor)
         if key is None or key in self.declarations:
             return
-        self.declarations[key] = ('hook member', self.full_name(cursor), self.key(cursor.semantic_parent),
+        self.declarations[key] = ('hook member', self.full_name(cursor), self.class_key(cursor.semantic_parent),
                                   cursor.kind == K.VAR_DECL, relative, cursor.location.line, cursor.spelling)
         # A default value given where it is declared sets it.
         value = [c for c in cursor.get_children() if c.kind.is_expression()]
@@ -397,13 +409,13 @@ class Walk:
             self.hook_sets.add(key)
 
     def class_definition(self, cursor, relative):
-        key = self.key(cursor)
+        key = self.class_key(cursor)
         for child in cursor.get_children():
             if child.kind == K.CXX_BASE_SPECIFIER:
                 base = child.referenced
                 if base is not None and base.kind == K.TYPEDEF_DECL:
                     base = base.underlying_typedef_type.get_declaration()
-                base_key = self.key(base)
+                base_key = self.class_key(base)
                 if base_key is not None:
                     self.constructed.add(base_key)
         if relative.endswith(HEADER_SUFFIXES) and key is not None:
@@ -419,7 +431,7 @@ class Walk:
         while kind.kind in (T.CONSTANTARRAY, T.INCOMPLETEARRAY):
             kind = kind.element_type.get_canonical()
         if kind.kind == T.RECORD:
-            key = self.key(kind.get_declaration())
+            key = self.class_key(kind.get_declaration())
             if key is not None:
                 self.constructed.add(key)
 
@@ -432,7 +444,7 @@ class Walk:
             todo = overridden(target)
             while todo:
                 base = todo.pop()
-                base_key = self.key(base)
+                base_key = self.class_key(base)
                 if base_key is not None:
                     self.uses.add((base_key, how))
                 todo += overridden(base)
@@ -455,7 +467,7 @@ class Walk:
             self.use(target, 'ref', function)
             return
         if target.kind == K.CONSTRUCTOR:
-            self.constructed.add(self.key(target.semantic_parent))
+            self.constructed.add(self.class_key(target.semantic_parent))
             return
         self.use(target, 'call', function)
         name = target.spelling
@@ -520,8 +532,8 @@ class Walk:
         kind = cursor.type.get_canonical()
         if kind.kind != T.RECORD:
             return
-        record = kind.get_declaration()
-        record_key = self.key(record)
+        record = self.definition(kind.get_declaration())
+        record_key = self.class_key(record)
         if record_key is None:
             return
         self.constructed.add(record_key)
