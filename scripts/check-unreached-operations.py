@@ -20,7 +20,8 @@ member of this class and not of another class of the same name). A declaration i
 when program code outside its own body refers to it; a use of an override reaches the functions
 it overrides; the members of a class (not its static ones) count only when program code
 constructs the class (a variable, a member or a temporary of it, new, make_unique/make_shared,
-a braced list of it) or derives from it. Names a template calls through a type it is given
+a braced list of it, a cast of bytes to it, a function template given it as argument) or derives
+from it; overloads share their name, so one that program code reaches makes the name reached. Names a template calls through a type it is given
 cannot be resolved before the template is instantiated: such a name reaches every declaration
 of that name. The names a Q_PROPERTY reads, writes or resets with are reached by the property.
 Uses are direct: what only unreached code calls counts as reached. Tests are not parsed: the note
@@ -222,8 +223,10 @@ class Walk:
         """The identity of a declaration of program code: where its first declaration stands."""
         if cursor is None:
             return None
-        canonical = cursor.canonical
-        location = canonical.location
+        return self.place(cursor.canonical)
+
+    def place(self, cursor):
+        location = cursor.location
         if location.file is None:
             return None
         path = program_path(self.root, location.file.name)
@@ -237,7 +240,7 @@ class Walk:
         if cursor is None:
             return None
         definition = cursor.get_definition()
-        return self.key(definition if definition is not None else cursor)
+        return self.place(definition) if definition is not None else self.key(cursor)
 
     def definition(self, record):
         definition = record.get_definition()
@@ -306,6 +309,11 @@ class Walk:
             self.reference(cursor, function)
         elif kind == K.CXX_NEW_EXPR:
             self.constructs(cursor.type.get_pointee())
+        elif kind in (K.CSTYLE_CAST_EXPR, K.CXX_REINTERPRET_CAST_EXPR):
+            # Bytes read as a struct (a header laid over a buffer) are one of it.
+            pointee = cursor.type.get_canonical()
+            if pointee.kind in (T.POINTER, T.LVALUEREFERENCE):
+                self.constructs(pointee.get_pointee())
         elif kind == K.INIT_LIST_EXPR:
             self.braced_list(cursor)
         elif kind == K.BINARY_OPERATOR:
@@ -458,6 +466,12 @@ class Walk:
             if not count:
                 self.dependent.add(cursor.spelling)
             return
+        if kind == K.DECL_REF_EXPR:
+            # A function template's explicit arguments (shared_instance<T>, make_unique<T>):
+            # what its instantiation builds, which the scan does not see, is taken as built.
+            for child in cursor.get_children():
+                if child.kind == K.TYPE_REF:
+                    self.constructs(child.type)
         target = cursor.referenced
         if target is None or target.kind.is_invalid():
             if kind in (K.MEMBER_REF_EXPR, K.CALL_EXPR) and cursor.spelling:
@@ -615,11 +629,12 @@ def scan(root, database, flags):
         hows = ('call', 'forward') if kind == 'signal' else ('ref', 'call', 'forward')
         return any((key, how) in uses for how in hows) or name in dependent or (cls, name) in properties
 
-    findings = {}
+    # Overloads share their name in the list: one that program code reaches makes the name
+    # reached.
+    by_name = {}
     for key, declaration in sorted(declarations.items()):
-        if not reached(key, declaration):
-            findings.setdefault(declaration[1], declaration)
-    return findings
+        by_name.setdefault(declaration[1], []).append((reached(key, declaration), declaration))
+    return {name: overloads[0][1] for name, overloads in by_name.items() if not any(r for r, _ in overloads)}
 
 
 # ----- what tests spell -----
