@@ -1,30 +1,31 @@
 #!/usr/bin/env python3
 """Fails on every operation of the programs that nothing in the programs reaches:
-  - a hook no program code sets: a member of a function type (std::function, or a type named
-    for one or for a function pointer) that is never assigned, initialised in a constructor's
-    list or given in a braced list of its struct; or a setter or installer of hooks that is
-    never called: set...(callable), set... taking a struct of hooks,
-    set...Provider/Applier/Listener/Hook/Notifier/Registrar/Factory/Installer, static
+  - a hook no program code sets: a member of a function type (std::function, a function or
+    member function pointer, or an alias of one) that program code never assigns, initialises
+    (in a constructor's list or its declaration) or gives in a braced list of its struct; or a
+    setter or installer of hooks that is never called: set...(callable), set... taking a struct
+    of hooks, set...Provider/Applier/Listener/Hook/Notifier/Registrar/Factory/Installer, static
     setInstance and install...;
   - a signal no program code emits, forwards by a connection or hands to a call that runs it
     (a queued call, a menu entry);
   - a public member function, or a function a header declares at namespace level, that no
     program code calls or takes the address of.
-Program code is the C++ of trevix/, platform/, flashwright/, burnlet/ and obsbridge/; tests/
-and bench/ only tell the findings that tests reach ("tests set it", "tests emit it", "tests
-call it") from those nothing reaches. Overrides, constructors, destructors and operators are
-no findings: Qt and the language reach them.
+Program code is the C++ of trevix/, platform/, flashwright/, burnlet/ and obsbridge/. Overrides,
+constructors, destructors and operators are no findings: Qt and the language reach them.
 
-Comments and literals are left out. Names are matched as far as the words show, without the
-compiler's types: a use qualified by a class (C::name) reaches that class and the classes
-deriving from it, and one qualified by a namespace around a function (ns::name) that
-function, even where a class of the namespace's name exists; a bare use inside a class's member
-functions (their constructor's lists and default arguments too) reaches that class, its bases
-and the classes around it; a use through an object (x.name, x->name, C::instance().name)
-reaches the classes the object's declaration in that file, or in the header of the class
-whose code it is, names, and every class declaring the name when no declaration shows one.
-So what it finds is seldom reached after all; a name shared by many classes may hide one. Uses
-are direct: what only unreached code calls counts as reached.
+What a use refers to is the compiler's answer: every translation unit of the programs is parsed
+by libclang with the flags of the build's compile_commands.json, and each call, member access,
+address taken and connection counts for the very declaration it resolves to (an overload, a
+member of this class and not of another class of the same name). A declaration is reached only
+when program code outside its own body refers to it; a use of an override reaches the functions
+it overrides; the members of a class (not its static ones) count only when program code
+constructs the class (a variable, a member or a temporary of it, new, make_unique/make_shared,
+a braced list of it, a cast of bytes to it, a function template given it as argument) or derives
+from it; overloads share their name, so one that program code reaches makes the name reached. Names a template calls through a type it is given
+cannot be resolved before the template is instantiated: such a name reaches every declaration
+of that name. The names a Q_PROPERTY reads, writes or resets with are reached by the property.
+Uses are direct: what only unreached code calls counts as reached. Tests are not parsed: the note
+"tests call it" says only that tests/ or bench/ spell the name.
 
 A finding passes when the allow list names it. The list holds "Class::member: why" lines, or
 a line ending in ":" that gives the reason for the indented names below it; "#" starts a
@@ -32,11 +33,29 @@ comment. An entry that names nothing found fails too, so the list says only what
 The list beside this script is read unless --allowed names another.
 
 Usage: check-unreached-operations.py [<source root>] [--allowed <file>]
+           [--compile-commands <compile_commands.json>] [--compile-flags '<flags>']
+The compile database is <source root>/build/compile_commands.json unless one is named; a tree
+without one (the check's fixture) has each of its program .cpp files parsed with the given flags.
 """
+import json
 import multiprocessing
 import os
 import re
+import shlex
+import shutil
 import sys
+import tempfile
+from ctypes import POINTER, byref, c_uint
+
+try:
+    import clang.cindex as ci
+except ImportError:
+    # Debian's python3-clang installs the module for the system's Python only.
+    sys.path.append('/usr/lib/python3/dist-packages')
+    try:
+        import clang.cindex as ci
+    except ImportError:
+        sys.exit('check-unreached-operations.py needs libclang\'s Python module (Debian: python3-clang-14)')
 
 from sourcefiles import ALL_SOURCE_SUFFIXES, blanked_code, source_files
 
@@ -45,769 +64,592 @@ TEST_FOLDERS = ('tests', 'bench')
 # The check's own fixture tree, whose program leaves things unreached on purpose.
 SKIPPED = (os.path.join('tests', 'support', 'unreachedoperations'),)
 HEADER_SUFFIXES = ('.h', '.hpp')
+UNIT_SUFFIXES = ('.cpp', '.cc', '.cxx', '.c')
 DEFAULT_ALLOWED = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'unreached-operations-allowed.txt')
-WORKERS = 6
 
-TOKEN = re.compile(r"[A-Za-z_]\w*|\d[\w.']*|::|->|==|!=|<=|>=|&&|\|\||[-+*/%|&^]=|<<=|>>=|\S")
-IDENTIFIER = re.compile(r'[A-Za-z_]\w*$')
-MACRO_NAME = re.compile(r'[A-Z][A-Z0-9_]+$')
-
-KEYWORDS = set('''alignas alignof and asm auto bool break case catch char class const constexpr consteval
-const_cast continue decltype default delete do double dynamic_cast else enum explicit extern false
-float for friend goto if inline int long mutable namespace new noexcept not nullptr operator or private
-protected public register reinterpret_cast return short signed sizeof static static_assert static_cast
-struct switch template this thread_local throw true try typedef typeid typename union unsigned using
-virtual void volatile wchar_t while override final emit Q_EMIT signals slots Q_SIGNALS Q_SLOTS
-co_await co_return co_yield'''.split())
-# Words after which a name is used, not declared.
-BEFORE_USE = {'return', 'emit', 'Q_EMIT', 'else', 'new', 'delete', 'throw', 'case', 'co_await',
-              'co_return', 'co_yield', 'goto', 'sizeof', 'typeid', 'not', 'and', 'or', 'do'}
-SPECIFIERS = {'static', 'inline', 'mutable', 'const', 'constexpr', 'thread_local', 'volatile', 'extern',
-              'typename'}
 HOOK_SUFFIXES = ('Provider', 'Applier', 'Listener', 'Hook', 'Hooks', 'Notifier', 'Registrar', 'Factory',
                  'Installer')
 # Calls that run a member pointer they are handed: a signal given to them is emitted.
 RUNS_MEMBER_POINTER = {'singleShot', 'invokeMethod', 'addAction', 'callOnTimeout'}
 CONNECTS = {'connect', 'disconnect'}
-POINTER_WRAPPERS = {'QPointer', 'QScopedPointer', 'QSharedPointer', 'QWeakPointer', 'unique_ptr', 'shared_ptr',
-                    'weak_ptr'}
+# Calls that construct the class their template argument names.
+MAKES = {'make_unique', 'make_shared', 'create'}
+# Qt's moc reads signals from this annotation; the compiler is told to keep it.
+SIGNAL_ANNOTATION = '-DQT_ANNOTATE_ACCESS_SPECIFIER(a)=__attribute__((annotate(#a)))'
+PROPERTY = re.compile(r'\bQ_PROPERTY\s*\(([^)]*)\)')
+PROPERTY_ACCESSORS = re.compile(r'\b(?:READ|WRITE|RESET|MEMBER)\s+(\w+)')
 ANONYMOUS = '(anonymous)'
 
-# Declarations of variables, parameters and members: "Type *name", "Type &name", "Type name",
-# "Wrapper<Type> name"; and "auto name = new Type", "= Type::instance()", "= x_cast<Type *>".
-TYPED_NAME = re.compile(r'(?<![\w.>:])((?:\w+\s*::\s*)*\w+)\b\s*(?:<\s*((?:\w+\s*::\s*)*\w+)\s*\*?\s*>\s*)?'
-                        r'[*&\s]*?\b(\w+)\s*(?=[=;,)\[{(:])')
-AUTO_NAME = re.compile(r'\bauto\s*[*&]*\s*(\w+)\s*=\s*(?:new\s+((?:\w+\s*::\s*)*\w+)|((?:\w+\s*::\s*)*\w+)\s*::\s*'
-                       r'instance\s*\(\s*\)\s*[;,)]|\w+_cast\s*<\s*((?:\w+\s*::\s*)*\w+))?')
-UNKNOWN = '?'
+K = ci.CursorKind
+FUNCTIONS = {K.CXX_METHOD, K.FUNCTION_DECL, K.FUNCTION_TEMPLATE, K.CONSTRUCTOR, K.DESTRUCTOR,
+             K.CONVERSION_FUNCTION}
+CLASSES = {K.CLASS_DECL, K.STRUCT_DECL, K.CLASS_TEMPLATE, K.CLASS_TEMPLATE_PARTIAL_SPECIALIZATION, K.UNION_DECL}
+SCOPES = CLASSES | {K.NAMESPACE}
+REFERENCES = {K.DECL_REF_EXPR, K.MEMBER_REF_EXPR, K.CALL_EXPR, K.OVERLOADED_DECL_REF}
+T = ci.TypeKind
+
+_lib = ci.conf.lib
+_lib.clang_getOverriddenCursors.argtypes = [ci.Cursor, POINTER(POINTER(ci.Cursor)), POINTER(c_uint)]
+_lib.clang_getOverriddenCursors.restype = None
+_lib.clang_disposeOverriddenCursors.argtypes = [POINTER(ci.Cursor)]
+_lib.clang_disposeOverriddenCursors.restype = None
 
 
-# ----- reading a file -----
+def overridden(cursor):
+    """The functions a method overrides, directly."""
+    found = POINTER(ci.Cursor)()
+    count = c_uint()
+    _lib.clang_getOverriddenCursors(cursor, byref(found), byref(count))
+    result = []
+    for i in range(count.value):
+        base = ci.Cursor.from_buffer_copy(found[i])
+        base._tu = cursor._tu
+        result.append(base)
+    if count.value:
+        _lib.clang_disposeOverriddenCursors(found)
+    return result
 
-def tokens_of(text):
-    """(token, line) of C++ source whose comments and literals are blanked; preprocessor lines
-    (with their continuations) come apart, as (token, line) lists of their own."""
-    tokens, directives = [], []
-    directive = None
-    for number, line in enumerate(text.split('\n'), 1):
-        if directive is None and line.lstrip().startswith('#'):
-            directive = []
-        found = [(token, number) for token in TOKEN.findall(line)]
-        if directive is None:
-            tokens.extend(found)
+
+# ----- the compile database -----
+
+def compile_jobs(root, database, flags):
+    """(source file, arguments) of every program translation unit."""
+    if database is None:
+        extra = shlex.split(flags or '')
+        return [(os.path.join(root, path), ['-x', 'c++', '-std=c++17', '-fPIC', '-I' + os.path.join(root, 'trevix'),
+                                            '-I' + os.path.join(root, 'platform')] + extra)
+                for path in source_files(root, PROGRAM_FOLDERS, SKIPPED, suffixes=('.cpp',))]
+    jobs = []
+    for entry in json.load(open(database, encoding='utf-8')):
+        path = os.path.realpath(os.path.join(entry['directory'], entry['file']))
+        if not path.endswith(UNIT_SUFFIXES) or program_path(root, path) is None:
             continue
-        directive.extend(found)
-        if not line.endswith('\\'):
-            directives.append(directive)
-            directive = None
-    return tokens, directives
+        words = entry['arguments'] if 'arguments' in entry else shlex.split(entry['command'])
+        arguments, skip = [], False
+        for word in words[1:]:
+            if skip:
+                skip = False
+            elif word in ('-o', '-c', '-MF', '-MT', '-MQ'):
+                skip = word != '-c'
+            elif word.startswith(('-W', '-O', '-M', '-g')) or os.path.realpath(
+                    os.path.join(entry['directory'], word)) == path:
+                continue
+            else:
+                arguments.append(word)
+        # Relative include folders are the compiler's working folder's.
+        arguments = [re.sub(r'^(-I|-isystem)(?=[^/])', lambda m: m.group(1) + entry['directory'] + '/', a)
+                     for a in arguments]
+        jobs.append((path, arguments + (['-x', 'c'] if path.endswith('.c') else [])))
+    return jobs
 
 
-def typed_names(code):
-    """name -> set of the last words of the types a file declares it with (UNKNOWN for auto and
-    for types the words do not show)."""
-    found = {}
-    for match in TYPED_NAME.finditer(code):
-        kind, inner, name = match.group(1), match.group(2), match.group(3)
-        kind = re.sub(r'\s', '', kind).split('::')[-1]
-        if kind in KEYWORDS or name in KEYWORDS:
-            continue
-        if inner is not None:
-            kind = re.sub(r'\s', '', inner).split('::')[-1] if kind in POINTER_WRAPPERS else UNKNOWN
-        found.setdefault(name, set()).add(kind)
-    for match in AUTO_NAME.finditer(code):
-        kind = next((g for g in match.groups()[1:] if g), None)
-        found.setdefault(match.group(1), set()).add(re.sub(r'\s', '', kind).split('::')[-1] if kind else UNKNOWN)
+_program_paths = {}
+
+
+def program_path(root, name):
+    """The path relative to root of a file of program code, or None."""
+    found = _program_paths.get(name, False)
+    if found is not False:
+        return found
+    real = os.path.relpath(os.path.realpath(name), root)
+    top = real.split(os.sep)[0]
+    found = real if top in PROGRAM_FOLDERS and not any(real.startswith(s + os.sep) for s in SKIPPED) else None
+    _program_paths[name] = found
     return found
 
 
-def matching(words, start):
-    """Index of the parenthesis closing the one at start."""
-    depth = 0
-    for i in range(start, len(words)):
-        if words[i] == '(':
-            depth += 1
-        elif words[i] == ')':
-            depth -= 1
-            if depth == 0:
-                return i
-    return len(words) - 1
+# ----- precompiled Qt and standard headers, one set per group of equal flags -----
+
+PRECOMPILED = ('memory', 'functional', 'vector', 'map', 'string', 'algorithm', 'optional')
 
 
-def first_call_paren(words):
-    """Index of a statement's first '(' outside template brackets, or -1."""
-    angle = 0
-    for i, word in enumerate(words):
-        if word == '<' and i > 0 and IDENTIFIER.match(words[i - 1]) and words[i - 1] != 'operator':
-            angle += 1
-        elif word == '>' and angle:
-            angle -= 1
-        elif word == '(' and not angle:
-            return i
-    return -1
-
-
-def parameter_types(words):
-    """The words of each parameter's type, its name and default left out."""
-    groups, group, depth = [], [], 0
-    for word in words + [',']:
-        if word in '(<[{':
-            depth += 1
-        elif word in ')>]}':
-            depth -= 1
-        if word == ',' and depth == 0:
-            if '=' in group:
-                group = group[:group.index('=')]
-            if len(group) > 1 and IDENTIFIER.match(group[-1]) and group[-1] not in KEYWORDS:
-                group = group[:-1]
-            if group:
-                groups.append(group)
-            group = []
-        else:
-            group.append(word)
-    return groups
-
-
-def type_name(words):
-    """A type written as words, qualified (A::B), its specifiers, * and & left out; None when it
-    is a template or a function type."""
-    words = [w for w in words if w not in SPECIFIERS and w not in ('&', '&&', '*')]
-    if words[:1] == ['::']:
-        words = words[1:]
-    if not words or any(w != '::' for w in words[1::2]) or not all(IDENTIFIER.match(w) for w in words[::2]):
+def precompile_group(job):
+    """Saves the Qt modules and standard headers a group's flags include as one precompiled
+    header; None when the compiler refuses it."""
+    folder, number, arguments = job
+    modules = [a.rstrip('/').split('/')[-1] for a in arguments if re.search(r'/qt[56]/Qt\w+/?$', a)]
+    header = os.path.join(folder, f'group{number}.h')
+    with open(header, 'w', encoding='utf-8') as out:
+        out.write(''.join(f'#include <{m}/{m}>\n' for m in modules if m != 'QtCore5Compat'))
+        out.write(''.join(f'#include <{h}>\n' for h in PRECOMPILED))
+    unit = ci.Index.create().parse(header, args=['-x', 'c++-header'] + arguments,
+                                   options=ci.TranslationUnit.PARSE_INCOMPLETE)
+    if any(d.severity >= ci.Diagnostic.Error for d in unit.diagnostics):
         return None
-    return ''.join(words)
+    target = os.path.join(folder, f'group{number}.pch')
+    unit.save(target)
+    return target
 
 
-def qualified_before(tokens, end):
-    """The qualified name (A::B) whose last word is tokens[end]."""
-    start = end
-    while start >= 2 and tokens[start - 1][0] == '::' and IDENTIFIER.match(tokens[start - 2][0]):
-        start -= 2
-    return ''.join(t for t, _ in tokens[start:end + 1])
+def group_key(arguments):
+    """What a precompiled header depends on: every flag but the program's own include folders."""
+    key, skip = [], False
+    for word in arguments:
+        if skip:
+            skip = False
+        elif word == '-I':
+            skip = True
+        elif not word.startswith('-I'):
+            key.append(word)
+    return tuple(key)
 
 
-class Frame:
-    __slots__ = ('kind', 'name', 'access', 'owner', 'scope', 'parens', 'statement', 'init_brace', 'returns',
-                 'array_of')
+# ----- walking one translation unit -----
 
-    def __init__(self, kind, name=None, access=None, owner=None, scope='', parens=0, init_brace=False,
-                 returns=None, array_of=None):
-        self.kind = kind            # 'namespace', 'class', 'enum' or 'code'
-        self.name = name
-        self.access = access
-        self.owner = owner          # code: the class whose member function it is
-        self.scope = scope          # the enclosing namespaces and classes, joined by ::
-        self.parens = parens
-        self.statement = []
-        self.init_brace = init_brace
-        self.returns = returns      # code: the type its function returns
-        self.array_of = array_of    # a braced list of an array: the type of its elements
+class Walk:
+    """What one worker saw: the declarations of program headers and the uses of program code."""
 
+    def __init__(self, root):
+        self.root = root
+        self.declarations = {}      # key -> (kind, full name, class key, static, path, line, name)
+        self.uses = set()           # (key, 'ref' | 'call' | 'forward')
+        self.dependent = set()      # names used where the compiler cannot tell what they are
+        self.constructed = set()    # class keys
+        self.hook_sets = set()      # keys of hook members
+        self.properties = set()     # (class key, name)
+        self.errors = []
+        self.walked_headers = set()
+        self.properties_text = []
+        self.lines = {}
 
-class FileWalk:
-    """One file's declarations (declare) or uses of the given names."""
+    def result(self):
+        result = (self.declarations, self.uses, self.dependent, self.constructed, self.hook_sets, self.properties,
+                  self.errors)
+        self.declarations, self.uses, self.dependent, self.constructed = {}, set(), set(), set()
+        self.hook_sets, self.properties, self.errors = set(), set(), []
+        return result
 
-    def __init__(self, path, program, declare, names, structs=frozenset(), takers=frozenset()):
-        self.path, self.program, self.declare, self.names = path, program, declare, names
-        self.structs, self.takers = structs, takers
-        self.classes = {}           # name -> (bases, enclosing class)
-        self.members = []           # (class, scope, access, name, type words, line)
-        self.functions = []         # (class or None, scope, access, name, line, before, parameters, after)
-        self.aliases = []           # words of using and typedef statements
-        self.uses = []              # (name, kind, qualifier, receiver, owner, runs, line)
-        self.braced = []            # (how the struct is known, element flags, line)
+    def key(self, cursor):
+        """The identity of a declaration of program code: where its first declaration stands."""
+        if cursor is None:
+            return None
+        return self.place(cursor.canonical)
 
-    def run(self, text):
-        code = blanked_code(text)
-        tokens, directives = tokens_of(code)
-        if not self.declare:
-            for directive in directives:
-                for i, (token, line) in enumerate(directive):
-                    if i > 1 and token in self.names:
-                        self.uses.append((token, 'ref', None, UNKNOWN, None, False, line))
-        self.walk(tokens)
-        # The declared types of the receivers used here, and of everything a header declares
-        # (the members that code of its classes uses).
-        self.types = None
-        if not self.declare:
-            receivers = {use[3] for use in self.uses if use[3] not in (None, UNKNOWN)}
-            if receivers or self.path.endswith(HEADER_SUFFIXES):
-                types = typed_names(code)
-                self.types = types if self.path.endswith(HEADER_SUFFIXES) else \
-                    {name: types[name] for name in receivers if name in types}
-        return self
+    def place(self, cursor):
+        location = cursor.location
+        if location.file is None:
+            return None
+        path = program_path(self.root, location.file.name)
+        if path is None:
+            return None
+        return (path, location.line, location.column)
 
-    def walk(self, tokens):
-        stack = [Frame('namespace')]
-        parens = []     # [callee, argument index] of every open parenthesis of code
-        i = 0
-        while i < len(tokens):
-            token, line = tokens[i]
-            frame = stack[-1]
-            if frame.kind in ('namespace', 'class'):
-                if token == '{':
-                    opened = self.open_brace(frame, len(parens), tokens, i)
-                    stack.append(opened)
-                    if opened.kind != 'code':
-                        frame.statement = []
-                elif token == '}' or token == ';':
-                    self.statement_end(frame, frame.statement)
-                    frame.statement = []
-                    if token == '}' and len(stack) > 1:
-                        stack.pop()
-                elif (frame.kind == 'class' and not frame.statement
-                      and token in ('public', 'protected', 'private', 'signals', 'Q_SIGNALS')):
-                    j = i + 1
-                    if j < len(tokens) and tokens[j][0] in ('slots', 'Q_SLOTS'):
-                        j += 1
-                    if j < len(tokens) and tokens[j][0] == ':':
-                        frame.access = 'signals' if token in ('signals', 'Q_SIGNALS') else token
-                        i = j
-                    else:
-                        frame.statement.append((token, line))
-                elif not frame.statement and MACRO_NAME.match(token):
-                    # Q_OBJECT, Q_INVOKABLE and the like stand apart; Q_PROPERTY(...) and other
-                    # macro calls are statements of their own.
-                    if i + 1 < len(tokens) and tokens[i + 1][0] == '(':
-                        end = i + 1 + matching([t for t, _ in tokens[i + 1:i + 400]], 0)
-                        if not self.declare:
-                            self.statement_uses(frame, tokens[i:end + 1], [t for t, _ in tokens[i:end + 1]], None)
-                        i = end
-                else:
-                    frame.statement.append((token, line))
-                i += 1
+    def class_key(self, cursor):
+        """The identity of a class: where it is defined (its first declaration may be any of
+        its forward declarations, which differ between translation units)."""
+        if cursor is None:
+            return None
+        definition = cursor.get_definition()
+        return self.place(definition) if definition is not None else self.key(cursor)
+
+    def definition(self, record):
+        definition = record.get_definition()
+        return definition if definition is not None else record
+
+    def unit(self, path, arguments, index, precompiled=None):
+        unit = None
+        if precompiled:
+            # Qt's headers read first may change what a later header means (its keywords
+            # "signals" and "emit" are macros): a unit that does not build so is read plainly.
+            unit = index.parse(path, args=arguments + ['-include-pch', precompiled, SIGNAL_ANNOTATION, '-w'])
+            if any(d.severity >= ci.Diagnostic.Error for d in unit.diagnostics):
+                unit = None
+        if unit is None:
+            unit = index.parse(path, args=arguments + [SIGNAL_ANNOTATION, '-w'])
+        fatal = [d for d in unit.diagnostics if d.severity >= ci.Diagnostic.Error]
+        if fatal:
+            self.errors.append(f'{path}: {fatal[0].spelling} ({len(fatal)} errors)')
+        headers_here = set()
+        for cursor in unit.cursor.get_children():
+            location = cursor.location
+            if location.file is None:
                 continue
-            if token == '{':
-                stack.append(self.open_code_brace(tokens, i, frame, parens))
-            elif token == '}':
-                closed = stack.pop()
-                del parens[closed.parens:]
-                if not stack:
-                    stack.append(Frame('namespace'))
-                elif stack[-1].kind in ('namespace', 'class'):
-                    if closed.init_brace:
-                        stack[-1].statement += [('{', line), ('}', line)]
-                    else:
-                        stack[-1].statement = []
-            elif token in '([':
-                parens.append([tokens[i - 1][0] if i > 0 and token == '(' else None, 0])
-            elif token in ')]':
-                if len(parens) > frame.parens:
-                    parens.pop()
-            elif token == ',':
-                if len(parens) > frame.parens:
-                    parens[-1][1] += 1
-            elif frame.kind == 'code' and not self.declare and token in self.names:
-                self.code_use(tokens, i, frame, parens)
-            i += 1
-
-    # ----- braces -----
-
-    def open_brace(self, frame, parens, tokens, i):
-        statement = frame.statement
-        words = [t for t, _ in statement]
-        if words[:1] == ['namespace'] or (words[:1] == ['extern'] and '(' not in words):
-            name = ''.join(w for w in words[1:] if w != 'inline') if words[:1] == ['namespace'] else ''
-            if words[:1] == ['namespace'] and not name:
-                return Frame('namespace', name=ANONYMOUS, scope=frame.scope)
-            return Frame('namespace', name=name, scope='::'.join(s for s in (frame.scope, name) if s))
-        call = first_call_paren(words)
-        head = words[:call] if call >= 0 else words
-        if '=' not in head and call < 0:
-            for keyword in ('class', 'struct', 'union'):
-                if keyword in head:
-                    return self.open_class(frame, words, head.index(keyword), keyword)
-            if 'enum' in head:
-                return Frame('enum', owner=frame.owner, scope=frame.scope, parens=parens)
-        owner = frame.name if frame.kind == 'class' else None
-        init_brace, returns = False, None
-        if call >= 0 and '=' not in head:
-            close = matching(words, call)
-            if close < len(words) - 1 and IDENTIFIER.match(words[-1]) and ':' in words[close + 1:]:
-                init_brace = True   # a member's braced initialiser in a constructor's list
-            declarator, qualifiers = call - 1, []
-            while declarator >= 2 and words[declarator - 1] == '::' and IDENTIFIER.match(words[declarator - 2]):
-                qualifiers.append(words[declarator - 2])
-                declarator -= 2
-            if frame.kind != 'class':
-                owner = qualifiers[0] if qualifiers else None
-            returns = type_name(words[:declarator])
-        elif frame.kind != 'class':
-            owner = None
-        if not init_brace:
-            self.statement_end(frame, statement)
-        code = Frame('code', owner=owner, scope=frame.scope, parens=parens, init_brace=init_brace, returns=returns)
-        if not self.declare and not init_brace and (call < 0 or '=' in head):
-            how = self.variable_brace(tokens, i, code)
-            if how and how[1] and how[1].split('::')[-1] in self.structs:
-                self.braced.append((how, self.elements(tokens, i), tokens[i][1]))
-        return code
-
-    def open_class(self, frame, words, at, keyword):
-        colon = next((j for j in range(at + 1, len(words)) if words[j] == ':'), len(words))
-        names = [w for w in words[at + 1:colon] if IDENTIFIER.match(w) and w not in ('final', 'alignas')
-                 and not MACRO_NAME.match(w)]
-        name = names[-1] if names else None
-        if name:
-            bases, group = set(), []
-            for word in words[colon + 1:] + [',']:
-                if word != ',':
-                    group.append(word)
+            name = location.file.name
+            relative = program_path(self.root, name)
+            if relative is None:
+                continue
+            if relative.endswith(HEADER_SUFFIXES):
+                if relative in self.walked_headers and relative not in headers_here:
                     continue
-                if '<' in group:
-                    group = group[:group.index('<')]
-                group = [g for g in group if IDENTIFIER.match(g) and g not in ('public', 'protected', 'private',
-                                                                               'virtual')]
-                if group:
-                    bases.add(group[-1])
-                group = []
-            known = self.classes.setdefault(name, (set(), frame.name if frame.kind == 'class' else None))
-            known[0].update(bases)
-        return Frame('class', name=name, access='private' if keyword == 'class' else 'public',
-                     scope='::'.join(s for s in (frame.scope, name or '') if s))
+                if relative not in headers_here:
+                    headers_here.add(relative)
+                    self.properties_text = self.property_lines(name)
+            self.visit(cursor, None, relative)
+        self.walked_headers |= headers_here
 
-    def open_code_brace(self, tokens, i, frame, parens):
-        """A brace inside code. A braced list may build a struct of hooks: returned, handed to a
-        function, or given to a variable of the struct's type (also as an array's element)."""
-        code = Frame('code', owner=frame.owner, scope=frame.scope, parens=len(parens), returns=frame.returns)
-        if self.declare:
-            return code
-        before = tokens[i - 1][0] if i > 0 else ''
-        how = None
-        if before == 'return':
-            how = ('type', frame.returns, frame.scope)
-        elif before in ('{', ',') and frame.array_of and len(parens) == frame.parens:
-            how = ('type', frame.array_of, frame.scope)
-        elif before in ('(', ',') and len(parens) > frame.parens and parens[-1][0] in self.takers:
-            how = ('argument', parens[-1][0], parens[-1][1])
-        else:
-            how = self.variable_brace(tokens, i, code)
-        if how and (how[0] == 'argument' or (how[1] and how[1].split('::')[-1] in self.structs)):
-            self.braced.append((how, self.elements(tokens, i), tokens[i][1]))
-        return code
+    def property_lines(self, name):
+        try:
+            text = blanked_code(open(name, encoding='utf-8', errors='replace').read())
+        except OSError:
+            return []
+        found = []
+        for match in PROPERTY.finditer(text):
+            line = text.count('\n', 0, match.start()) + 1
+            found += [(line, accessor) for accessor in PROPERTY_ACCESSORS.findall(match.group(1))]
+        return found
 
-    def variable_brace(self, tokens, i, code):
-        """How a braced list given to a variable (T x = {, T x{, T{) names its type; an array's
-        (T x[] = {) gives the type of the lists inside it."""
-        before = tokens[i - 1][0] if i > 0 else ''
-        if before == '=' and i > 2:
-            end = i - 3
-            if tokens[i - 2][0] == ']':
-                end = next((j for j in range(i - 2, 0, -1) if tokens[j][0] == '['), 1) - 2
-                if end >= 0 and tokens[end][0] in self.structs:
-                    code.array_of = qualified_before(tokens, end)
-                return None
-            if end >= 0 and IDENTIFIER.match(tokens[i - 2][0]) and IDENTIFIER.match(tokens[end][0]):
-                return 'type', qualified_before(tokens, end), code.scope
-        elif IDENTIFIER.match(before) and before not in KEYWORDS:
-            end = i - 2 if i > 1 and IDENTIFIER.match(tokens[i - 2][0]) and tokens[i - 2][0] not in KEYWORDS \
-                else i - 1
-            return 'type', qualified_before(tokens, end), code.scope
-        return None
-
-    @staticmethod
-    def elements(tokens, start):
-        """Whether each element of the braced list at start gives a value ({} and nullptr do not)."""
-        flags, element, depth = [], [], 0
-        for j in range(start + 1, len(tokens)):
-            word = tokens[j][0]
-            if word in '([{':
-                depth += 1
-            elif word in ')]}':
-                if depth == 0:
-                    break
-                depth -= 1
-            if word == ',' and depth == 0:
-                flags.append(element not in ([], ['{', '}'], ['nullptr']))
-                element = []
-            else:
-                element.append(word)
-        if element:
-            flags.append(element not in (['{', '}'], ['nullptr']))
-        return flags
-
-    # ----- statements at namespace and class level -----
-
-    def statement_end(self, frame, statement):
-        if not statement:
-            return
-        words = [t for t, _ in statement]
-        if words[0] in ('using', 'typedef'):
-            if self.declare:
-                self.aliases.append(words)
-            return
-        call = first_call_paren(words)
-        declarator = None
-        if call > 0 and '=' not in words[:call] and IDENTIFIER.match(words[call - 1]):
-            declarator = call - 1
-            if self.declare and words[declarator] not in KEYWORDS:
-                self.note_function(frame, statement, words, call)
-            if not self.declare:
-                self.initialisers(frame, statement, words, call)
-        elif call < 0 and frame.kind == 'class' and self.declare:
-            self.note_member(frame, statement, words)
-        if not self.declare:
-            self.statement_uses(frame, statement, words, declarator)
-
-    def initialisers(self, frame, statement, words, call):
-        """The members a constructor's list initialises: name( and name{ after ") :"."""
-        j = matching(words, call) + 1
-        while j < len(words) and words[j] in ('noexcept', 'const', 'override', 'final'):
-            j += 1
-        if j >= len(words) or words[j] != ':':
-            return
-        owner = frame.name if frame.kind == 'class' else (words[call - 3] if call >= 3 and words[call - 2] == '::'
-                                                          else None)
-        depth = 0
-        for k in range(j + 1, len(words)):
-            word = words[k]
-            if word in '({':
-                depth += 1
-            elif word in ')}':
-                depth -= 1
-            elif depth == 0 and word in self.names and k + 1 < len(words) and words[k + 1] in ('(', '{'):
-                self.uses.append((word, 'init', None, None, owner, False, statement[k][1]))
-
-    def statement_uses(self, frame, statement, words, declarator):
-        """A declaration's own words are no uses, but the calls and member pointers in it are
-        (default arguments, initialisers), and so are the names in a macro's arguments
-        (Q_PROPERTY's READ and WRITE)."""
-        owner = frame.name if frame.kind == 'class' else None
-        if owner is None and declarator is not None and declarator >= 2 and words[declarator - 1] == '::':
-            owner = words[declarator - 2]   # C::f(...) defined outside its class: its list and defaults
-        macro_depth, depth = None, 0
-        for k, (word, line) in enumerate(statement):
-            if word == '(':
-                depth += 1
-                if macro_depth is None and k > 0 and MACRO_NAME.match(words[k - 1]):
-                    macro_depth = depth
-            elif word == ')':
-                if macro_depth == depth:
-                    macro_depth = None
-                depth -= 1
-            if k == declarator or word not in self.names:
-                continue
-            follows = words[k + 1] if k + 1 < len(words) else ''
-            before = words[k - 1] if k > 0 else ''
-            qualifier = words[k - 2] if before == '::' and k >= 2 and IDENTIFIER.match(words[k - 2]) else None
-            receiver = UNKNOWN if before in ('.', '->') else None
-            if macro_depth is not None or (before == '::' and k >= 3 and words[k - 3] == '&'):
-                self.uses.append((word, 'ref', qualifier, receiver, owner, False, line))
-            elif follows == '(' and (declarator is None and '=' in words[:k] or
-                                     declarator is not None and k > declarator):
-                self.uses.append((word, 'call', qualifier, receiver, owner, False, line))
-
-    def note_member(self, frame, statement, words):
-        end, angle = len(words), 0
-        for j, word in enumerate(words):
-            if word == '<':
-                angle += 1
-            elif word == '>' and angle:
-                angle -= 1
-            elif word in ('=', '[', ':', '{') and not angle:
-                end = j
-                break
-        if end >= 2 and IDENTIFIER.match(words[end - 1]) and words[0] not in ('friend', 'enum', 'template'):
-            self.members.append((frame.name, frame.scope, frame.access, words[end - 1], words[:end - 1],
-                                 statement[end - 1][1]))
-
-    def note_function(self, frame, statement, words, call):
-        name = words[call - 1]
-        before = words[:call - 1]
-        if MACRO_NAME.match(name) or (call >= 2 and words[call - 2] in ('~', '::')):
-            return      # a macro; a destructor, or a member defined outside its class
-        if 'operator' in before or 'friend' in before:
-            return
-        close = matching(words, call)
-        after = words[close + 1:]
-        if frame.kind == 'class':
-            if name == frame.name or not before or 'override' in after or 'final' in after:
-                return
-            if '=' in after and after[after.index('=') + 1:after.index('=') + 2] in (['delete'], ['default']):
-                return
-        elif frame.kind != 'namespace' or not self.path.endswith(HEADER_SUFFIXES) or frame.name == ANONYMOUS \
-                or 'static' in before:
-            return
-        self.functions.append((frame.name if frame.kind == 'class' else None, frame.scope, frame.access, name,
-                               statement[call - 1][1], before, words[call + 1:close], after))
-
-    # ----- uses inside code -----
-
-    def code_use(self, tokens, i, frame, parens):
-        token, line = tokens[i]
-        before = tokens[i - 1][0] if i > 0 else ''
-        follows = tokens[i + 1][0] if i + 1 < len(tokens) else ''
-        if IDENTIFIER.match(before) and before not in BEFORE_USE and before not in KEYWORDS:
-            return      # a local's declaration: Type name
-        if before in ('*', '&') and i > 1 and IDENTIFIER.match(tokens[i - 2][0]) \
-                and tokens[i - 2][0] not in KEYWORDS and follows in ('=', ';', ',', ':', '{'):
-            return      # Type *name = ...
-        qualifier = tokens[i - 2][0] if before == '::' and i > 1 and IDENTIFIER.match(tokens[i - 2][0]) else None
-        pointer = before == '::' and i > 2 and tokens[i - 3][0] == '&'
-        receiver = None
-        if before in ('.', '->'):
-            previous = tokens[i - 2][0] if i > 1 else ''
-            if previous == ')' and i > 5 and tokens[i - 3][0] == '(' and tokens[i - 5][0] == '::' \
-                    and IDENTIFIER.match(tokens[i - 6][0]):
-                qualifier = tokens[i - 6][0]        # C::instance().name
-            elif previous == 'this':
-                pass
-            elif IDENTIFIER.match(previous) and (i < 3 or tokens[i - 3][0] not in ('.', '->', '::')):
-                receiver = previous
-            else:
-                receiver = UNKNOWN
-        kind = 'call' if follows == '(' else 'assign' if follows == '=' else 'ref'
-        runs = False
-        if pointer and len(parens) > frame.parens:
-            callee, argument = parens[-1]
-            runs = (callee in CONNECTS and argument >= 2) or callee in RUNS_MEMBER_POINTER
-        self.uses.append((token, kind, qualifier, receiver, frame.owner, runs, line))
-
-
-def walk_files(job):
-    root, paths, program, declare, names, structs, takers = job
-    results = []
-    for path in paths:
-        text = open(os.path.join(root, path), encoding='utf-8', errors='replace').read()
-        walk = FileWalk(path.replace(os.sep, '/'), program, declare, names, structs, takers).run(text)
-        results.append((walk.path, walk.classes, walk.members, walk.functions, walk.aliases, walk.uses,
-                        walk.braced, walk.types))
-    return results
-
-
-def in_parallel(root, paths, program, declare, names=None, structs=frozenset(), takers=frozenset()):
-    """The walks of the files spread over the workers."""
-    if not paths:
-        return []
-    shares = [paths[k::WORKERS] for k in range(WORKERS)]
-    jobs = [(root, share, program, declare, names, structs, takers) for share in shares if share]
-    if len(jobs) == 1:
-        return walk_files(jobs[0])
-    with multiprocessing.get_context('fork').Pool(len(jobs)) as pool:
-        parts = pool.map(walk_files, jobs)
-    return [result for part in parts for result in part]
-
-
-class Declaration:
-    def __init__(self, kind, owner, scope, name, path, line, words=()):
-        self.kind, self.owner, self.scope, self.name, self.path, self.line = kind, owner, scope, name, path, line
-        self.words = words          # a function's words: before its name, its parameters, after them
-
-    def full_name(self):
-        return f'{self.scope}::{self.name}' if self.scope else self.name
-
-
-class Project:
-    def __init__(self):
-        self.bases = {}             # class -> base names
-        self.outer = {}             # class -> enclosing class
-        self.headers = {}           # class -> the header that declares it
-        self.types = {}             # file -> name -> declared types
-        self.declarations = []
-        self.hook_structs = {}      # a class's full name -> its data members in order: (name, hook or None)
-
-    def add_classes(self, path, classes, header):
-        for name, (bases, outer) in classes.items():
-            self.bases.setdefault(name, set()).update(bases)
-            if outer:
-                self.outer.setdefault(name, outer)
-            if header:
-                self.headers.setdefault(name, path)
-
-    def derives(self, cls, base):
-        seen, todo = set(), [cls]
-        while todo:
-            current = todo.pop()
-            if current == base:
-                return True
-            if current not in seen:
-                seen.add(current)
-                todo.extend(self.bases.get(current, ()))
-        return False
-
-    def within(self, cls, target):
-        """Whether code of cls sees target's members bare: cls derives from it, or a class
-        around cls does."""
-        while cls is not None:
-            if self.derives(cls, target):
-                return True
-            cls = self.outer.get(cls)
-        return False
+    def visit(self, cursor, function, relative):
+        kind = cursor.kind
+        if kind in FUNCTIONS:
+            if relative.endswith(HEADER_SUFFIXES):
+                self.declare(cursor, relative)
+            if cursor.is_definition():
+                function = self.key(cursor)
+            if kind == K.CONSTRUCTOR:
+                self.constructor_list(cursor)
+        elif kind in CLASSES and cursor.is_definition():
+            self.class_definition(cursor, relative)
+        elif kind == K.FIELD_DECL or (kind == K.VAR_DECL and cursor.semantic_parent.kind in CLASSES):
+            if relative.endswith(HEADER_SUFFIXES):
+                self.declare_member(cursor, relative)
+            self.constructs(cursor.type)
+        elif kind == K.VAR_DECL:
+            self.constructs(cursor.type)
+        elif kind in REFERENCES:
+            self.reference(cursor, function)
+        elif kind == K.CXX_NEW_EXPR:
+            self.constructs(cursor.type.get_pointee())
+        elif kind in (K.CSTYLE_CAST_EXPR, K.CXX_REINTERPRET_CAST_EXPR):
+            # Bytes read as a struct (a header laid over a buffer) are one of it.
+            pointee = cursor.type.get_canonical()
+            if pointee.kind in (T.POINTER, T.LVALUEREFERENCE):
+                self.constructs(pointee.get_pointee())
+        elif kind == K.INIT_LIST_EXPR:
+            self.braced_list(cursor)
+        elif kind == K.BINARY_OPERATOR:
+            self.assignment(cursor, builtin=True)
+        if kind == K.CALL_EXPR and cursor.spelling == 'operator=':
+            self.assignment(cursor, builtin=False)
+        for child in cursor.get_children():
+            self.visit(child, function, relative)
 
     # ----- declarations -----
 
-    def declare(self, walks):
-        aliases = []
-        for path, classes, members, functions, statements, _, _, types in walks:
-            self.add_classes(path, classes, True)
-            self.types[path] = types or {}
-            aliases += statements
-        callable_types = {'function'}
-        for _ in range(3):
-            for words in aliases:
-                if 'function' in words or ('(' in words and '*' in words):
-                    if words[0] == 'using' and len(words) > 2 and words[2] == '=':
-                        callable_types.add(words[1])
-                    elif words[0] == 'typedef' and '(' in words and words[words.index('(') + 1:][:1] == ['*']:
-                        star = words.index('(') + 1
-                        if star + 1 < len(words):
-                            callable_types.add(words[star + 1])
-                    elif words[0] == 'typedef' and IDENTIFIER.match(words[-1]):
-                        callable_types.add(words[-1])
-                elif words[0] == 'using' and len(words) > 3 and words[2] == '=' and words[-1] in callable_types:
-                    callable_types.add(words[1])
+    def full_name(self, cursor):
+        parts = [cursor.spelling]
+        parent = cursor.semantic_parent
+        while parent is not None and parent.kind != K.TRANSLATION_UNIT:
+            if parent.kind in SCOPES or parent.kind == K.ENUM_DECL:
+                parts.append(parent.spelling or ANONYMOUS)
+            parent = parent.semantic_parent
+        return '::'.join(reversed(parts))
 
-        def is_callable(type_words):
-            plain = [w for w in type_words if w not in SPECIFIERS and w not in ('&', '&&', '*')]
-            if plain[:1] == ['::']:
-                plain = plain[1:]
-            if plain[:4] == ['std', '::', 'function', '<'] or plain[:2] == ['function', '<']:
-                return True
-            return type_name(type_words) in callable_types
+    def callable(self, kind):
+        kind = kind.get_canonical()
+        while kind.kind in (T.LVALUEREFERENCE, T.RVALUEREFERENCE):
+            kind = kind.get_pointee().get_canonical()
+        if kind.kind in (T.POINTER, T.MEMBERPOINTER):
+            return kind.get_pointee().get_canonical().kind in (T.FUNCTIONPROTO, T.FUNCTIONNOPROTO)
+        spelling = kind.spelling
+        if spelling.startswith('const '):
+            spelling = spelling[6:]
+        return spelling.startswith('std::function<') or kind.kind in (T.FUNCTIONPROTO, T.FUNCTIONNOPROTO)
 
-        for path, _, members, _, _, _, _, _ in walks:
-            for cls, scope, _, name, type_words, line in members:
-                hook = None
-                if is_callable(type_words):
-                    hook = Declaration('hook member', cls, scope, name, path, line)
-                    self.declarations.append(hook)
-                self.hook_structs.setdefault(scope, []).append((name, hook))
-        self.hook_structs = {scope: members for scope, members in self.hook_structs.items()
-                             if any(hook for _, hook in members)}
-        self.parameter_types = {}
-        for path, _, _, functions, _, _, _, _ in walks:
-            for cls, scope, access, name, line, before, parameters, after in functions:
-                groups = parameter_types(parameters)
-                self.parameter_types.setdefault(name, []).append((scope, [type_name(g) for g in groups]))
-                words = (before, parameters, after)
-                if cls is None:
-                    self.declarations.append(Declaration('function', None, scope, name, path, line, words))
-                    continue
-                if access == 'signals':
-                    self.declarations.append(Declaration('signal', cls, scope, name, path, line, words))
-                    continue
-                static = 'static' in before
-                takes_hooks = any(is_callable(g) or self.structs_named(type_name(g), scope) for g in groups) \
-                    or ('(' in parameters and '*' in parameters)
+    def hook_struct(self, kind):
+        """Whether a type is a struct holding hooks."""
+        kind = kind.get_canonical()
+        while kind.kind in (T.LVALUEREFERENCE, T.RVALUEREFERENCE, T.POINTER):
+            kind = kind.get_pointee().get_canonical()
+        if kind.kind != T.RECORD:
+            return False
+        record = self.definition(kind.get_declaration())
+        return self.key(record) is not None and any(
+            child.kind == K.FIELD_DECL and self.callable(child.type) for child in record.get_children())
+
+    def written(self, cursor):
+        """Whether a declaration is written where it stands, not made by a macro (Q_OBJECT)."""
+        location = cursor.location
+        name = location.file.name
+        lines = self.lines.get(name)
+        if lines is None:
+            lines = self.lines[name] = open(name, encoding='utf-8', errors='replace').read().split('\n')
+        text = lines[location.line - 1] if location.line <= len(lines) else ''
+        return text[location.column - 1:].startswith(cursor.spelling)
+
+    def declare(self, cursor, relative):
+        name = cursor.spelling
+        parent = cursor.semantic_parent
+        if cursor.kind not in (K.CXX_METHOD, K.FUNCTION_DECL, K.FUNCTION_TEMPLATE) or name.startswith('operator') \
+                or parent is None or cursor.lexical_parent.kind == K.FRIEND_DECL or not self.written(cursor):
+            return
+        key = self.key(cursor)
+        if key is None or key in self.declarations:
+            return
+        member = parent.kind in CLASSES
+        static = member and cursor.is_static_method()
+        if member:
+            if overridden(cursor):
+                return
+            signal = any(child.kind == K.ANNOTATE_ATTR and child.spelling == 'qt_signal'
+                         for child in cursor.get_children())
+            if signal:
+                kind = 'signal'
+            else:
+                parameters = [a.type for a in cursor.get_arguments()] if cursor.kind == K.CXX_METHOD else \
+                    [c.type for c in cursor.get_children() if c.kind == K.PARM_DECL]
+                takes_hooks = any(self.callable(p) or self.hook_struct(p) for p in parameters)
                 if re.match(r'(set|install)[A-Z]\w*$|install$', name) and (
                         takes_hooks or name.endswith(HOOK_SUFFIXES)
                         or (static and (name == 'setInstance' or name.startswith('install')))):
-                    self.declarations.append(Declaration('hook setter', cls, scope, name, path, line, words))
-                elif access == 'public':
-                    self.declarations.append(Declaration('operation', cls, scope, name, path, line, words))
+                    kind = 'hook setter'
+                elif cursor.access_specifier == ci.AccessSpecifier.PUBLIC:
+                    kind = 'operation'
+                else:
+                    return
+        elif parent.kind in (K.NAMESPACE, K.TRANSLATION_UNIT):
+            kind = 'function'
+        else:
+            return
+        self.declarations[key] = (kind, self.full_name(cursor), self.class_key(parent) if member else None,
+                                  static, relative, cursor.location.line, name)
+
+    def declare_member(self, cursor, relative):
+        if not self.callable(cursor.type) or not self.written(cursor):
+            return
+        key = self.key(cursor)
+        if key is None or key in self.declarations:
+            return
+        self.declarations[key] = ('hook member', self.full_name(cursor), self.class_key(cursor.semantic_parent),
+                                  cursor.kind == K.VAR_DECL, relative, cursor.location.line, cursor.spelling)
+        # A default value given where it is declared sets it.
+        value = [c for c in cursor.get_children() if c.kind.is_expression()]
+        if value and self.gives(value[-1]):
+            self.hook_sets.add(key)
+
+    def class_definition(self, cursor, relative):
+        key = self.class_key(cursor)
+        for child in cursor.get_children():
+            if child.kind == K.CXX_BASE_SPECIFIER:
+                base = child.referenced
+                if base is not None and base.kind == K.TYPEDEF_DECL:
+                    base = base.underlying_typedef_type.get_declaration()
+                base_key = self.class_key(base)
+                if base_key is not None:
+                    self.constructed.add(base_key)
+        if relative.endswith(HEADER_SUFFIXES) and key is not None:
+            start, end = cursor.extent.start.line, cursor.extent.end.line
+            for line, accessor in self.properties_text:
+                if start <= line <= end:
+                    self.properties.add((key, accessor))
 
     # ----- uses -----
 
-    def collect(self, walks, program):
-        for path, classes, _, _, _, uses, braced, types in walks:
-            self.add_classes(path, classes, False)
-            if types is not None:
-                self.types[path] = types
-        for path, _, _, _, _, uses, braced, _ in walks:
-            for name, kind, qualifier, receiver, owner, runs, line in uses:
-                self.uses.setdefault(name, []).append((program, kind, qualifier, receiver, owner, runs, path))
-            for how, flags, line in braced:
-                self.braced_list(how, flags, program, path)
+    def constructs(self, kind):
+        kind = kind.get_canonical()
+        while kind.kind in (T.CONSTANTARRAY, T.INCOMPLETEARRAY):
+            kind = kind.element_type.get_canonical()
+        if kind.kind == T.RECORD:
+            key = self.class_key(kind.get_declaration())
+            if key is not None:
+                self.constructed.add(key)
 
-    def structs_named(self, name, scope):
-        """The structs of hooks a name written in scope may mean: the one the scopes around it
-        hold, else every struct so named."""
-        if not name:
-            return []
-        parts = scope.split('::') if scope else []
-        for depth in range(len(parts), -1, -1):
-            full = '::'.join(parts[:depth] + [name])
-            if full in self.hook_structs:
-                return [full]
-        return [full for full in self.hook_structs if full.endswith('::' + name)]
+    def use(self, target, how, function):
+        key = self.key(target)
+        if key is None or key == function:
+            return
+        self.uses.add((key, how))
+        if target.kind == K.CXX_METHOD and target.is_virtual_method():
+            todo = overridden(target)
+            while todo:
+                base = todo.pop()
+                base_key = self.class_key(base)
+                if base_key is not None:
+                    self.uses.add((base_key, how))
+                todo += overridden(base)
 
-    def struct_takers(self):
-        """The functions with a parameter of a struct of hooks."""
-        return frozenset(name for name, overloads in self.parameter_types.items()
-                         if any(self.structs_named(t, scope) for scope, types in overloads for t in types))
+    def reference(self, cursor, function):
+        kind = cursor.kind
+        if kind == K.OVERLOADED_DECL_REF:
+            count = _lib.clang_getNumOverloadedDecls(cursor)
+            for i in range(count):
+                self.use(_lib.clang_getOverloadedDecl(cursor, i), 'ref', function)
+            if not count:
+                self.dependent.add(cursor.spelling)
+            return
+        if kind == K.DECL_REF_EXPR:
+            # A function template's explicit arguments (shared_instance<T>, make_unique<T>):
+            # what its instantiation builds, which the scan does not see, is taken as built.
+            for child in cursor.get_children():
+                if child.kind == K.TYPE_REF:
+                    self.constructs(child.type)
+        target = cursor.referenced
+        if target is None or target.kind.is_invalid():
+            if kind in (K.MEMBER_REF_EXPR, K.CALL_EXPR) and cursor.spelling:
+                self.dependent.add(cursor.spelling)
+            return
+        if kind != K.CALL_EXPR:
+            self.use(target, 'ref', function)
+            return
+        if target.kind == K.CONSTRUCTOR:
+            self.constructed.add(self.class_key(target.semantic_parent))
+            return
+        self.use(target, 'call', function)
+        name = target.spelling
+        if name in MAKES:
+            self.constructs(self.made_type(cursor.type))
+        if name in CONNECTS or name in RUNS_MEMBER_POINTER:
+            for number, argument in enumerate(cursor.get_arguments()):
+                if name in CONNECTS and number == 1:
+                    continue    # the sender's signal: connecting to it emits nothing
+                for inner in argument.walk_preorder():
+                    if inner.kind in (K.DECL_REF_EXPR, K.MEMBER_REF_EXPR):
+                        referenced = inner.referenced
+                        if referenced is not None and referenced.kind == K.CXX_METHOD:
+                            self.use(referenced, 'forward', function)
 
-    def braced_list(self, how, flags, program, path):
-        """A braced list builds the struct of hooks it stands for: its elements set the
-        struct's members in order."""
-        if how[0] == 'type':
-            structs = self.structs_named(how[1], how[2])
-        else:
-            _, callee, argument = how
-            structs = [full for scope, types in self.parameter_types.get(callee, ()) if argument < len(types)
-                       for full in self.structs_named(types[argument], scope)]
-        for struct in structs:
-            for (name, hook), given in zip(self.hook_structs[struct], flags):
-                if hook and given:
-                    self.uses.setdefault(name, []).append((program, 'init', '=' + struct, None, None, False, path))
+    def made_type(self, kind):
+        """The class a smart pointer that make_unique, make_shared or create returns points at."""
+        kind = kind.get_canonical()
+        if kind.get_num_template_arguments() > 0:
+            return kind.get_template_argument_type(0)
+        return kind
 
-    def receiver_types(self, receiver, path, owner):
-        """The types a receiver is declared with: in the file of the use, or else in the
-        header of the class whose code it is or of one of its bases (a member)."""
-        found = self.types.get(path, {}).get(receiver)
-        todo, seen = [owner], set()
-        while not found and todo:
-            cls = todo.pop(0)
-            if cls is None or cls in seen:
-                continue
-            seen.add(cls)
-            found = self.types.get(self.headers.get(cls), {}).get(receiver)
-            todo.extend(sorted(self.bases.get(cls, ())))
-        return found
+    def field_of(self, expression):
+        """The hook member an expression names, or None."""
+        while expression is not None and expression.kind == K.UNEXPOSED_EXPR:
+            children = list(expression.get_children())
+            expression = children[0] if children else None
+        if expression is None or expression.kind not in (K.MEMBER_REF_EXPR, K.DECL_REF_EXPR):
+            return None
+        target = expression.referenced
+        if target is None or target.kind not in (K.FIELD_DECL, K.VAR_DECL):
+            return None
+        return self.key(target)
 
-    def reaches(self, use, declaration):
-        _, _, qualifier, receiver, owner, _, path = use
-        target = declaration.owner
-        if qualifier is not None and qualifier.startswith('='):
-            return qualifier[1:] == declaration.scope    # a braced list of the member's struct
-        if target is None:      # a namespace-level function
-            return receiver is None and (qualifier is None or qualifier not in self.bases
-                                         or qualifier in declaration.scope.split('::'))
-        if qualifier is not None:
-            return qualifier not in self.bases or self.derives(qualifier, target)
-        if receiver is not None:
-            types = None if receiver == UNKNOWN else self.receiver_types(receiver, path, owner)
-            if not types or any(t == UNKNOWN or t not in self.bases for t in types):
-                return True
-            return any(self.derives(t, target) or self.derives(target, t) for t in types)
-        return self.within(owner, target)
+    def assignment(self, cursor, builtin):
+        children = list(cursor.get_children())
+        if not children:
+            return
+        key = self.field_of(children[0])
+        if key is None:
+            return
+        if builtin:
+            end = children[0].extent.end.offset
+            following = [t.spelling for t in cursor.get_tokens() if t.extent.start.offset >= end][:1]
+            if following != ['=']:
+                return
+        self.hook_sets.add(key)
 
-    def reached(self, declaration, program):
-        wanted = {'hook member': ('assign', 'init'), 'signal': ('call',)}.get(declaration.kind)
-        for use in self.uses.get(declaration.name, ()):
-            if use[0] != program:
-                continue
-            if wanted and use[1] not in wanted and not (declaration.kind == 'signal' and use[5]):
-                continue
-            if self.reaches(use, declaration):
-                return True
-        return False
+    def constructor_list(self, cursor):
+        for child in cursor.get_children():
+            if child.kind == K.MEMBER_REF and child.referenced is not None:
+                key = self.key(child.referenced)
+                if key is not None:
+                    self.hook_sets.add(key)
+
+    def gives(self, element):
+        """Whether an element of a braced list gives a value (not {} or nullptr)."""
+        words = [t.spelling for t in element.get_tokens()]
+        return words not in ([], ['{', '}'], ['nullptr'], ['{', 'nullptr', '}'], ['(', ')'])
+
+    def braced_list(self, cursor):
+        kind = cursor.type.get_canonical()
+        if kind.kind != T.RECORD:
+            return
+        record = self.definition(kind.get_declaration())
+        record_key = self.class_key(record)
+        if record_key is None:
+            return
+        self.constructed.add(record_key)
+        fields = [c for c in record.get_children() if c.kind == K.FIELD_DECL]
+        for position, element in enumerate(cursor.get_children()):
+            words = [t.spelling for t in element.get_tokens()][:3]
+            if words[:1] == ['.'] and len(words) > 1:
+                field = next((f for f in fields if f.spelling == words[1]), None)
+            else:
+                field = fields[position] if position < len(fields) else None
+            if field is not None and self.callable(field.type) and self.gives(element):
+                key = self.key(field)
+                if key is not None:
+                    self.hook_sets.add(key)
 
 
-def scan(root):
-    program_files = list(source_files(root, PROGRAM_FOLDERS, suffixes=ALL_SOURCE_SUFFIXES))
-    test_files = list(source_files(root, TEST_FOLDERS, SKIPPED, suffixes=ALL_SOURCE_SUFFIXES))
-    headers = [path for path in program_files if path.endswith(HEADER_SUFFIXES)]
-    project = Project()
-    project.declare(in_parallel(root, headers, True, True))
-    names = frozenset(d.name for d in project.declarations)
-    structs = frozenset(full.split('::')[-1] for full in project.hook_structs)
-    takers = project.struct_takers()
-    project.uses = {}
-    project.collect(in_parallel(root, program_files, True, False, names, structs, takers), True)
-    project.collect(in_parallel(root, test_files, False, False, names, structs, takers), False)
-    findings = {}
-    for declaration in project.declarations:
-        key = declaration.full_name()
-        if key in findings or project.reached(declaration, True):
+_walk = None
+_index = None
+_precompiled = {}
+
+
+def start_worker(root, precompiled):
+    global _walk, _index, _precompiled
+    sys.setrecursionlimit(20000)
+    _walk, _index, _precompiled = Walk(root), ci.Index.create(), precompiled
+
+
+def walk_unit(job):
+    path, arguments = job
+    _walk.unit(path, arguments, _index, _precompiled.get(group_key(arguments)))
+    return _walk.result()
+
+
+def workers():
+    return max(1, int(os.environ.get('TREVIX_SCAN_JOBS') or os.environ.get('TREVIX_JOBS') or os.cpu_count() or 1))
+
+
+def scan(root, database, flags):
+    jobs = compile_jobs(root, database, flags)
+    # The largest first, so that no worker starts a long one last.
+    jobs.sort(key=lambda job: -os.path.getsize(job[0]))
+    folder = tempfile.mkdtemp(prefix='unreached-')
+    try:
+        groups = {}
+        for _, arguments in jobs:
+            groups.setdefault(group_key(arguments), arguments)
+        context = multiprocessing.get_context('fork')
+        count = min(workers(), len(jobs)) or 1
+        precompiled = {}
+        if database is not None and len(jobs) > 4 * len(groups):
+            with context.Pool(min(count, len(groups))) as pool:
+                headers = pool.map(precompile_group, [(folder, n, [a for a in arguments if not a.startswith('-I')])
+                                                      for n, arguments in enumerate(groups.values())])
+            precompiled = {key: header for key, header in zip(groups, headers) if header}
+        with context.Pool(count, initializer=start_worker, initargs=(root, precompiled)) as pool:
+            parts = list(pool.imap_unordered(walk_unit, jobs))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    declarations, uses, dependent, constructed, hook_sets, properties, errors = {}, set(), set(), set(), set(), set(), []
+    for part in parts:
+        for key, value in part[0].items():
+            declarations.setdefault(key, value)
+        uses |= part[1]
+        dependent |= part[2]
+        constructed |= part[3]
+        hook_sets |= part[4]
+        properties |= part[5]
+        errors += part[6]
+    if errors:
+        sys.exit('the compiler could not read these translation units (is the tree built?):\n    '
+                 + '\n    '.join(sorted(errors)))
+
+    def reached(key, declaration):
+        kind, _, cls, static, _, _, name = declaration
+        if cls is not None and not static and cls not in constructed:
+            return False
+        if kind == 'hook member':
+            return key in hook_sets
+        hows = ('call', 'forward') if kind == 'signal' else ('ref', 'call', 'forward')
+        return any((key, how) in uses for how in hows) or name in dependent or (cls, name) in properties
+
+    # Overloads share their name in the list: one that program code reaches makes the name
+    # reached.
+    by_name = {}
+    for key, declaration in sorted(declarations.items()):
+        by_name.setdefault(declaration[1], []).append((reached(key, declaration), declaration))
+    return {name: overloads[0][1] for name, overloads in by_name.items() if not any(r for r, _ in overloads)}
+
+
+# ----- what tests spell -----
+
+def spelled_by_tests(root, names):
+    """The names that tests/ and bench/ spell in their code."""
+    wanted, found = set(names), set()
+    word = re.compile(r'[A-Za-z_]\w*')
+    for path in source_files(root, TEST_FOLDERS, SKIPPED, suffixes=ALL_SOURCE_SUFFIXES):
+        try:
+            text = blanked_code(open(os.path.join(root, path), encoding='utf-8', errors='replace').read())
+        except OSError:
             continue
-        findings[key] = (declaration, project.reached(declaration, False))
-    # An overload that program code reaches makes the name reached.
-    for declaration in project.declarations:
-        key = declaration.full_name()
-        if key in findings and findings[key][0] is not declaration and project.reached(declaration, True):
-            del findings[key]
-    return findings
+        found |= wanted.intersection(word.findall(text))
+    return found
 
 
 # ----- the allow list and the report -----
@@ -848,22 +690,32 @@ def group_of(kind):
     return 'hook' if kind.startswith('hook') else 'signal' if kind == 'signal' else 'operation'
 
 
+def option(args, name):
+    if name not in args:
+        return None
+    at = args.index(name)
+    value = args[at + 1]
+    del args[at:at + 2]
+    return value
+
+
 def main(argv):
     args = argv[1:]
-    allowed_path = DEFAULT_ALLOWED
-    if '--allowed' in args:
-        at = args.index('--allowed')
-        allowed_path = args[at + 1]
-        del args[at:at + 2]
-    root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
-    findings = scan(root)
+    allowed_path = option(args, '--allowed') or DEFAULT_ALLOWED
+    database = option(args, '--compile-commands')
+    flags = option(args, '--compile-flags')
+    root = os.path.realpath(args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+    if database is None and os.path.isfile(os.path.join(root, 'build', 'compile_commands.json')):
+        database = os.path.join(root, 'build', 'compile_commands.json')
+    findings = scan(root, database, flags)
+    by_tests = spelled_by_tests(root, {declaration[6] for declaration in findings.values()})
     allowed, without_reason = read_allowed(allowed_path)
     unexplained = {}
-    for key, (declaration, by_tests) in sorted(findings.items(), key=lambda item: (item[1][0].path, item[1][0].line)):
+    for key, declaration in sorted(findings.items(), key=lambda item: (item[1][4], item[1][5], item[0])):
+        kind, _, _, _, path, line, name = declaration
         if key not in allowed:
-            note = BY_TESTS[declaration.kind] if by_tests else 'nothing does'
-            unexplained.setdefault(group_of(declaration.kind), []).append(
-                f'    {key} ({declaration.path}:{declaration.line}; {note})')
+            note = BY_TESTS[kind] if name in by_tests else 'nothing does'
+            unexplained.setdefault(group_of(kind), []).append(f'    {key} ({path}:{line}; {note})')
     stale = [f'    {name} (line {number})' for name, (_, number) in sorted(allowed.items(), key=lambda a: a[1][1])
              if name not in findings]
     for group, title in TITLES:

@@ -47,7 +47,6 @@ public:
     QButtonGroup *functionGroup() const { return m_group; }
     QString functionName(int index) const { return m_names.value(index); }
     QLabel *titleLabel() const { return m_title; }
-    QScrollArea *scrollArea() const { return m_scroll; }
 
 private:
     void onFKeyClicked();

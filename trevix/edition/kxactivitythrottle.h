@@ -18,8 +18,6 @@ public:
     // True when more than the interval has passed since the last restart; then restarts.
     bool tryPass();
 
-    qint64 intervalMs() const { return m_intervalMs; }
-
 private:
     qint64 m_intervalMs;
     Clock m_clock;

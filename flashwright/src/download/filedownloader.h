@@ -30,8 +30,6 @@ public:
 
     int state() const { return m_state; }
     qint64 bytesReceived() const { return m_bytesReceived; }
-    qint64 startOffset() const { return m_startOffset; }
-    qint64 endOffset() const { return m_endOffset; }
     // Failed with no retry left.
     bool failedForGood() const { return m_state == Failed && m_gaveUp; }
 

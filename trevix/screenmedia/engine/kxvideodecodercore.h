@@ -82,7 +82,6 @@ public:
 
     // The owner interrupts the operation in progress (and later ones) until it clears it.
     void setAbortRequested(bool abort) { m_abort.store(abort); }
-    bool abortRequested() const { return m_abort.load(); }
 
     std::shared_ptr<KxFrameBufferPool> pool() const { return m_pool; }
 

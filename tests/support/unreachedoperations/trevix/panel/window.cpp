@@ -1,8 +1,9 @@
 #include "panel/panel.h"
 #include "panel/panelrpc.h"
 
-void showPanel(OtherPanel *other)
+void showPanel()
 {
+    auto *other = new OtherPanel;
     auto *panel = new Panel;
     panel->setRefusalListener([] {});
     emit panel->sigClosed(1);
