@@ -1,6 +1,7 @@
 // The key's context menu: its entries by what the key holds, what was copied and where the
 // key sits; a chosen entry calls the key; a key destroyed while its menu runs is not touched.
 #include "editingtestsupport.h"
+#include "rightclick.h"
 
 #include "common/languageutilities.h"
 
@@ -25,17 +26,6 @@ class KXDeviceBackGroundDisplayWidget : public QWidget
 {
     Q_OBJECT
 };
-
-// A right click as the window system delivers it: the menu opens at the release.
-void rightClick(QWidget *key)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::RightButton, Qt::RightButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(key, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::RightButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(key, &release);
-}
 
 // The menu as text: "+" a command, "-" a grey entry, "|" a separator.
 QStringList entriesOf(QMenu *menu)
