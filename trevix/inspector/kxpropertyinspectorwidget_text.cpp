@@ -205,7 +205,7 @@ void KXPropertyInspectorWidget::showPasswordRefused(bool refused)
     QLabel *tip = d->m_actionPanes.passwordTip;
     tip->setProperty("passwordRefused", refused);
     tip->setText(refused ? LanguageUtilities::text("PasswordCannotBeSealed",
-                                                   "This password cannot be stored: the key that locks passwords on "
+                                                   "This password cannot be stored: the file that locks passwords on "
                                                    "this computer cannot be read or made. The key keeps its earlier "
                                                    "password.")
                          : passwordTipText());
