@@ -3,11 +3,14 @@
 #include "common/utilities.h"
 #include "scenes/kxprofilemanager.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -44,6 +47,19 @@ inline QByteArray readFile(const QString &path)
 inline QJsonObject readJson(const QString &path)
 {
     return QJsonDocument::fromJson(readFile(path)).object();
+}
+
+// Every file under the folder (the scenes' root unless told) by its relative path, with the
+// SHA-256 of its bytes: two equal maps mean nothing on the disk changed, came or went.
+inline QMap<QString, QByteArray> fileChecksums(const QString &folder = profilesRoot())
+{
+    QMap<QString, QByteArray> sums;
+    const QDir root(folder);
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        sums.insert(root.relativeFilePath(path), QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256).toHex());
+    }
+    return sums;
 }
 
 // A scene folder name in the generated form, distinct per index.

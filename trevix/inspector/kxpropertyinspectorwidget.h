@@ -414,6 +414,8 @@ private:
     void fillClosePane(KXActionCanvasLabel *key);
     void fillTextPane(KXActionCanvasLabel *key);
     void fillPasswordPane(KXActionCanvasLabel *key);
+    // The password pane's own line: the refusal of a password that cannot be sealed, or the tip.
+    void showPasswordRefused(bool refused);
     void fillMousePane(KXActionCanvasLabel *key);
     void fillSoundPane(KXActionCanvasLabel *key);
     void fillWebsitePane(KXActionCanvasLabel *key);

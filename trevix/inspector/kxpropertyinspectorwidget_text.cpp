@@ -6,6 +6,7 @@
 #include "common/languageutilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/panerows.h"
+#include "keys/actionsecrets.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QCheckBox>
@@ -46,6 +47,11 @@ QPixmap eyePicture()
     painter.setBrush(QColor(150, 150, 150));
     painter.drawEllipse(QPointF(12, 12), 3, 3);
     return picture;
+}
+
+QString passwordTipText()
+{
+    return LanguageUtilities::text("PasswordActionTip", "Password data is stored locally on this computer.");
 }
 
 } // namespace
@@ -121,7 +127,7 @@ void KXPropertyInspectorWidget::createTextPanes()
     else
         passwordBoxes->addWidget(w.passwordCopyBox);
     passwordOptions->addLayout(passwordBoxes, 1);
-    w.passwordTip = new QLabel(LanguageUtilities::text("PasswordActionTip", "Password data is stored locally on this computer."), password);
+    w.passwordTip = new QLabel(passwordTipText(), password);
     w.passwordTip->setAlignment(Qt::AlignCenter);
     w.passwordTip->setFixedHeight(64);
     w.passwordTip->setContentsMargins(40, 0, 0, 0);
@@ -174,7 +180,10 @@ void KXPropertyInspectorWidget::useCopyAndPasteStateChanged(int state)
         writeSetting(QStringLiteral("useCopyAndPaste"), on);
 }
 
-// The key keeps the password as typed; the scene receives it sealed.
+// The key keeps the password as typed; the scene receives it sealed. A password that cannot
+// be sealed (no key for it can be read or made) is refused, never stored empty or in clear:
+// the key and its scene keep the earlier password, the field keeps what was typed, and the
+// pane says why in its own line (a box would take the keyboard from the field).
 void KXPropertyInspectorWidget::passwordLineEditContentChanged(const QString &text)
 {
     ensureBody();
@@ -182,8 +191,26 @@ void KXPropertyInspectorWidget::passwordLineEditContentChanged(const QString &te
     KXActionCanvasLabel *key = shownActionCanvasLabel();
     if (!key)
         return;
+    if (!ActionSecrets::canBeSealed(text)) {
+        showPasswordRefused(true);
+        return;
+    }
+    showPasswordRefused(false);
     if (text != key->getTextActionText())
         writeSetting(QStringLiteral("pastedText"), text);
+}
+
+void KXPropertyInspectorWidget::showPasswordRefused(bool refused)
+{
+    QLabel *tip = d->m_actionPanes.passwordTip;
+    tip->setProperty("passwordRefused", refused);
+    tip->setText(refused ? LanguageUtilities::text("PasswordCannotBeSealed",
+                                                   "This password cannot be stored: the file that locks passwords on "
+                                                   "this computer cannot be read or made. The key keeps its earlier "
+                                                   "password.")
+                         : passwordTipText());
+    tip->setWordWrap(refused);
+    tip->setStyleSheet(refused ? QStringLiteral("QLabel { color: rgb(255, 90, 90); }") : QString());
 }
 
 void KXPropertyInspectorWidget::fillTextPane(KXActionCanvasLabel *key)
@@ -204,6 +231,7 @@ void KXPropertyInspectorWidget::fillPasswordPane(KXActionCanvasLabel *key)
     d->m_filling = true;
     w.passwordEdit->setEchoMode(QLineEdit::Password);
     w.passwordEdit->setText(key->getTextActionText());
+    showPasswordRefused(false);
     w.passwordEnterBox->setChecked(key->getTextActionIsSendingEnter());
     w.passwordCopyBox->setChecked(key->getTextActionUseCopyAndPaste());
     d->m_filling = false;

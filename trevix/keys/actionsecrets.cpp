@@ -38,6 +38,11 @@ QJsonObject ActionSecrets::sealedSettings(const QString &uuid, const QJsonObject
     return result;
 }
 
+bool ActionSecrets::canBeSealed(const QString &text)
+{
+    return text.isEmpty() || isSealed(text) || !QtAESHandler::sealWithInstallationKey(text).isEmpty();
+}
+
 ActionData ActionSecrets::sealedForStorage(const ActionData &action)
 {
     ActionData stored = action;

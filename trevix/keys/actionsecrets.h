@@ -18,6 +18,9 @@ public:
     // action's own settings and in those of its multi-action items.
     static ActionData sealedForStorage(const ActionData &action);
     static QJsonObject sealedSettings(const QString &uuid, const QJsonObject &settings);
+    // Whether the text can be stored: empty, sealed already, or sealed now under the
+    // installation key (false when no key can be read or made).
+    static bool canBeSealed(const QString &text);
     // The plain text of a stored value: a sealed one opened (empty when it cannot be opened,
     // as on another installation), any other value as it stands.
     static QString openText(const QString &stored);

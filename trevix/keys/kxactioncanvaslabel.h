@@ -1127,6 +1127,9 @@ private:
     // Asks before a drop replaces the key's action (skipped when the setting says so, or
     // for a grey placeholder when greyReplacesSilently); then retires it. False: declined.
     bool replaceHeldActionForDrop(bool greyReplacesSilently);
+    // The replace question alone, for every road that puts a new action on a key holding
+    // one (a drop, a paste): true when the key may give its action up. Nothing is retired.
+    bool mayReplaceHeldAction(bool greyReplacesSilently);
     void retireActionForDrop();
     bool pasteCopiedRecord(const QMimeData *record, bool single);
     bool pasteFolderOf(ActionData &action, const QMimeData *record);

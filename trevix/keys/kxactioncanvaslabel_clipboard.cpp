@@ -241,6 +241,10 @@ bool KXActionCanvasLabel::pasteCopiedRecord(const QMimeData *record, bool single
     // A keyboard scene of the key's own Varnok keyboard takes no paste.
     if (ownDeviceShowsKeyboardScene() || !acceptsRecord(record, d->controller) || !canStoreChange())
         return false;
+    // A paste replaces what the key holds (and a folder's sub-scene with it) only once the
+    // user said so, as a drop does; asked before anything is copied into the scene.
+    if (!mayReplaceHeldAction(false))
+        return false;
     ActionData action = recordAction(record);
     if (action.UUID == kFolder && !pasteFolderOf(action, record))
         return false;

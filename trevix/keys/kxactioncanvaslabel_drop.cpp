@@ -294,16 +294,22 @@ bool KXActionCanvasLabel::showQueryReplaceActionDialog()
     return answer.replace;
 }
 
-bool KXActionCanvasLabel::replaceHeldActionForDrop(bool greyReplacesSilently)
+bool KXActionCanvasLabel::mayReplaceHeldAction(bool greyReplacesSilently)
 {
     if (!haveAction())
         return true;
     const bool silent = greyReplacesSilently && d->model.settings().isGreyLocked();
-    if (!silent && Utilities::getShowQueryReplaceActionDialogFlag() && !showQueryReplaceActionDialog()) {
+    return silent || !Utilities::getShowQueryReplaceActionDialogFlag() || showQueryReplaceActionDialog();
+}
+
+bool KXActionCanvasLabel::replaceHeldActionForDrop(bool greyReplacesSilently)
+{
+    if (!mayReplaceHeldAction(greyReplacesSilently)) {
         emit sigShowSelectActionTipsWidget();
         return false;
     }
-    retireActionForDrop();
+    if (haveAction())
+        retireActionForDrop();
     return true;
 }
 

@@ -650,8 +650,7 @@ void KXProfileManager::showProfileSaveFailedDialog(const ProfileSaveFailureRepor
 {
     if (QDialog *open = failureDialog().data()) {
         if (!report.savedAfterAll) {
-            open->raise();
-            open->activateWindow();
+            open->raise(); // seen again, but the keyboard stays where the user types
             return;
         }
         open->close(); // its news is out of date
@@ -723,6 +722,10 @@ void KXProfileManager::showProfileSaveFailedDialog(const ProfileSaveFailureRepor
     dialog->setStyleSheet(failureDialogStyle());
     dialog->resize(560, 170);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // A save fails while the user edits (a keystroke in a title saves the scene): the box
+    // opens beside the field without taking the keyboard from it, so every further letter
+    // still reaches the field, and the box's default button never takes a Return meant for it.
+    dialog->setAttribute(Qt::WA_ShowWithoutActivating);
     failureDialog() = dialog;
     dialog->show();
 }

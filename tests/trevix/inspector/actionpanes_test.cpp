@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStandardPaths>
@@ -403,6 +404,49 @@ TEST_F(ActionPanes, APasswordNeverReachesTheSceneInClear)
     w().passwordEdit->clear();
     QTest::keyClicks(w().passwordEdit, QString(33, QLatin1Char('p')));
     EXPECT_EQ(w().passwordEdit->text().size(), 32);
+}
+
+// No key can be made to seal the password with (its folder's place is taken by a file): the
+// typed password is refused with a word in the pane, the field keeps it, and the scene file
+// keeps the earlier sealed password, byte for byte. Once a key can be made, the field's
+// password is stored sealed at the next letter.
+TEST_F(ActionPanes, APasswordThatCannotBeSealedIsRefusedAndKeptInTheField)
+{
+    KXActionCanvasLabel *key = sceneKey(id("system.password"));
+    panel->showActionPropertyInspectorWidget(key);
+    w().passwordEdit->setFocus();
+    typeText(w().passwordEdit, QStringLiteral("first-pw"));
+    const QString earlier = storedAction().value("Settings").toObject().value("pastedText").toString();
+    ASSERT_TRUE(ActionSecrets::isSealed(earlier));
+    const QString tip = w().passwordTip->text();
+
+    const QString keyFile = QtAESHandler::keyFilePath();
+    const QString blocker = TestEnvironment::currentHome() + QStringLiteral("/not-a-folder");
+    ASSERT_FALSE(writeFile(blocker, "a file where the key's folder would be").isEmpty());
+    QtAESHandler::setKeyFilePath(blocker + QStringLiteral("/token.key"));
+    const auto restore = qScopeGuard([keyFile] { QtAESHandler::setKeyFilePath(keyFile); });
+    const QByteArray before = manifestBytes();
+    w().passwordEdit->selectAll();
+    typeText(w().passwordEdit, QStringLiteral("second"));
+    EXPECT_EQ(w().passwordEdit->text(), QStringLiteral("second")) << "the field keeps what was typed";
+    EXPECT_EQ(key->getTextActionText(), QStringLiteral("first-pw")) << "the key keeps its earlier password";
+    EXPECT_EQ(QCryptographicHash::hash(manifestBytes(), QCryptographicHash::Sha256),
+              QCryptographicHash::hash(before, QCryptographicHash::Sha256))
+        << "the scene file is left as it was";
+    EXPECT_EQ(storedAction().value("Settings").toObject().value("pastedText").toString(), earlier);
+    EXPECT_NE(w().passwordTip->text(), tip) << "the pane says why";
+    EXPECT_TRUE(w().passwordTip->property("passwordRefused").toBool());
+    EXPECT_TRUE(w().passwordTip->isVisibleTo(panel.get()));
+
+    // A key can be made again: the next letter stores the field's whole password, sealed.
+    QtAESHandler::setKeyFilePath(keyFile);
+    typeText(w().passwordEdit, QStringLiteral("!"));
+    EXPECT_EQ(key->getTextActionText(), QStringLiteral("second!"));
+    const QString sealed = storedAction().value("Settings").toObject().value("pastedText").toString();
+    EXPECT_TRUE(ActionSecrets::isSealed(sealed));
+    EXPECT_EQ(ActionSecrets::openText(sealed), QStringLiteral("second!"));
+    EXPECT_FALSE(manifestBytes().contains("second"));
+    EXPECT_EQ(w().passwordTip->text(), tip);
 }
 
 TEST_F(ActionPanes, AnOlderPlainPasswordIsShownAndSealedAtItsNextEdit)

@@ -182,3 +182,30 @@ TEST_F(KeyCopyPaste, TriggerSlotsUseTheSystemClipboard)
     auto knob = keyAt("Orvo-Lorva", 3, "Knob");
     EXPECT_FALSE(knob->havePasteData());
 }
+
+// The Paste command on a slot of the action-trigger editor that holds an action (the single
+// path, through the system clipboard): the replace question comes first; declined, the slot
+// keeps its action and reports nothing.
+TEST_F(KeyCopyPaste, APasteOntoASlotThatHoldsAnActionAsksFirst)
+{
+    auto source = keyAt("Orvo-Lorva", 1);
+    source->setTriggerSlotNumber(0);
+    source->setActionData(pluginAction());
+    source->copyAction();
+    auto slot = keyAt("Orvo-Lorva", 2);
+    slot->setTriggerSlotNumber(1);
+    slot->setActionData(pluginAction(QStringLiteral("com.example.held.action")));
+    QSignalSpy trigger(slot.get(), &KXActionCanvasLabel::sigActionTrigger);
+
+    answer = {false, false};
+    slot->pasteAction();
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(slot->getThisActionUUID(), QStringLiteral("com.example.held.action"));
+    EXPECT_EQ(trigger.count(), 0);
+
+    answer = {true, false};
+    slot->pasteAction();
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(slot->getThisActionUUID(), QStringLiteral("com.example.counter.action"));
+    EXPECT_EQ(trigger.count(), 1);
+}

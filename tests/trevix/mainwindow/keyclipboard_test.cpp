@@ -1,7 +1,12 @@
 // Copy, paste and Delete of keys by keyboard on a simulated device, a new page for what
-// does not fit, controller kinds, the clipboard items' image properties and the
-// multi-selection that follows Control.
+// does not fit, controller kinds, the clipboard items' image properties, the replace
+// question before a paste onto a key that holds an action and the multi-selection that
+// follows Control.
 #include "mainwindowfixture.h"
+#include "rightclick.h"
+#include "scenetestsupport.h"
+
+#include "common/languageutilities.h"
 
 #include "actions/pluginactionlookup.h"
 #include "canvas/kxactioncanvaswidget.h"
@@ -10,13 +15,20 @@
 #include "keys/keyclipboard.h"
 #include "sceneeditor/kxpages.h"
 #include "devicemodels/utilities_devicemodels.h"
+#include "model/utilities_actions.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -36,6 +48,88 @@ ActionData brightness(const QString &title = QStringLiteral("Bright"))
                                   {"States", QJsonArray{QJsonObject{{"Title", title}}}}});
 }
 
+// How a user answers the replace question.
+enum class Answer { Cancel, Escape, Return, Replace };
+
+struct QuestionSeen
+{
+    bool asked = false;
+    QString text;
+    bool cancelFocused = false;
+};
+
+// Answers the modal question that opens next, as a user would: a click on its button, or
+// Escape or Return where the keyboard goes (its focus widget). A question still open
+// afterwards is closed unanswered. Nothing happens when no question opened.
+void answerTheQuestion(Answer answer, QuestionSeen &seen)
+{
+    QTimer::singleShot(0, [answer, &seen] {
+        auto *question = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!question)
+            return;
+        seen.asked = true;
+        if (auto *label = question->findChild<QLabel *>())
+            seen.text = label->text();
+        QPushButton *cancel = nullptr;
+        QPushButton *replace = nullptr;
+        for (QPushButton *button : question->findChildren<QPushButton *>()) {
+            if (button->text() == LanguageUtilities::text("Cancel", QStringLiteral("取消")))
+                cancel = button;
+            else if (button->text() == LanguageUtilities::text("Replace", QStringLiteral("替换")))
+                replace = button;
+        }
+        seen.cancelFocused = cancel && question->focusWidget() == cancel;
+        QWidget *keyboard = question->focusWidget() ? question->focusWidget() : question;
+        switch (answer) {
+        case Answer::Cancel:
+            if (cancel)
+                cancel->click();
+            break;
+        case Answer::Escape:
+            QTest::keyClick(keyboard, Qt::Key_Escape);
+            break;
+        case Answer::Return:
+            QTest::keyClick(keyboard, Qt::Key_Return);
+            break;
+        case Answer::Replace:
+            if (replace)
+                replace->click();
+            break;
+        }
+        if (question->isVisible())
+            question->reject();
+    });
+}
+
+// Right-clicks the key and chooses the entry of its context menu, as the pointer does: the
+// menu closes, then the entry runs. beforeChoosing runs just before (the question that the
+// entry may ask opens after it). False when the menu or the entry was not there.
+bool chooseFromMenu(QWidget *key, const QString &entry, const std::function<void()> &beforeChoosing = {})
+{
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction *found = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->isEnabled() && action->text() == entry)
+                found = action;
+        menu->hide();
+        if (!found)
+            return;
+        if (beforeChoosing)
+            beforeChoosing();
+        chosen = true;
+        found->trigger();
+    });
+    rightClick(key);
+    QCoreApplication::processEvents();
+    return chosen;
+}
+
+const QString kFolderAction = QStringLiteral("com.quenby.trevix.profile.openchild");
+
 class KeyClipboardTest : public MainWindowTest
 {
 protected:
@@ -46,6 +140,12 @@ protected:
         PluginActionLookup::setInstance(&m_builtins);
         // The delete question is answered Delete (the keys' own tests cover the dialog).
         KXActionCanvasLabel::interactionHooks().setDeleteQuestionAnswerer([] { return KeyInteractionHooks::ReplaceAnswer{true, false}; });
+        start();
+    }
+
+    // The pad and a window showing it, as at a start of the program.
+    void start()
+    {
         attach(QStringLiteral("Tazmer"), QStringLiteral("SER-C"));
         Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
         Utilities::saveCurrentSerialNumber(QStringLiteral("SER-C"));
@@ -118,16 +218,128 @@ TEST_F(KeyClipboardTest, ControlCAndControlVCopyAKeyToTheNextFreeOne)
     EXPECT_TRUE(keys.at(3)->haveAction());
     EXPECT_EQ(window->keyClipboard().size(), 1);
 
-    // With a key selected, the one item replaces what that key holds.
+    // With a key selected, the one item replaces what that key holds, once the user said so.
     window->canvas()->clearActionCanvasLabelClickState_coercive();
     keys.at(1)->changeToClickStyles();
+    QuestionSeen replaced;
+    answerTheQuestion(Answer::Replace, replaced);
     press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(replaced.asked);
     EXPECT_EQ(keys.at(1)->getActionData().States.at(0).toObject().value("Title").toString(), "Bright");
 
     // Control+C with nothing selected empties the clipboard.
     window->canvas()->clearActionCanvasLabelClickState_coercive();
     press(Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(window->keyClipboard().isEmpty());
+}
+
+// A paste onto a key that holds an action asks the drop's replace question first, from the
+// key's menu and by Control+V of the window: Cancel, Escape and Return leave every scene
+// file as it was (a folder keeps its sub-scene, also after a restart); Replace replaces.
+// Copies pasted onto free keys ask nothing.
+TEST_F(KeyClipboardTest, APasteOntoAKeyThatHoldsAnActionAsksFirst)
+{
+    ASSERT_GE(keys.size(), 4);
+    Utilities::setShowQueryReplaceActionDialogFlag(true);
+    keys.at(0)->AddAction(brightness());
+    keys.at(2)->AddAction(ActionData(QJsonObject{{"UUID", kFolderAction}, {"Name", "Create folder"}}));
+    const QString folder = keys.at(2)->getActionData().Settings.value("ProfileUUID").toString();
+    ASSERT_FALSE(folder.isEmpty());
+    const QString subScene = static_cast<const DeviceViewSceneKey &>(*keys.at(2)).getCurrentMainProfilePath()
+        + QStringLiteral("/profiles/") + folder;
+    // The folder holds a key of its own.
+    QJsonObject inside = SceneTest::readJson(subScene + "/manifest.json");
+    ASSERT_FALSE(inside.isEmpty());
+    QJsonObject insideActions = inside.value("Actions").toObject();
+    insideActions.insert("1,0", Utilities::getActionDataObject(brightness(QStringLiteral("Inside"))));
+    inside.insert("Actions", insideActions);
+    ASSERT_TRUE(KXProfileManager::saveJsonSafely(subScene + "/manifest.json", inside));
+    const auto holdsItsKey = [&] {
+        return SceneTest::readJson(subScene + "/manifest.json").value("Actions").toObject().contains("1,0");
+    };
+
+    const QString copy = LanguageUtilities::text("Copy", QStringLiteral("拷贝        Ctrl+C"));
+    const QString paste = LanguageUtilities::text("Paste", QStringLiteral("粘贴        Ctrl+V"));
+    ASSERT_TRUE(chooseFromMenu(keys.at(0), copy));
+    ASSERT_EQ(window->keyClipboard().size(), 1);
+    const QMap<QString, QByteArray> before = SceneTest::fileChecksums();
+    ASSERT_FALSE(before.isEmpty());
+
+    const struct
+    {
+        const char *road;
+        std::function<bool(Answer, QuestionSeen &)> paste;
+    } roads[] = {
+        {"the key's menu",
+         [&](Answer answer, QuestionSeen &seen) {
+             return chooseFromMenu(keys.at(2), paste, [&] { answerTheQuestion(answer, seen); });
+         }},
+        {"Control+V onto the selected key",
+         [&](Answer answer, QuestionSeen &seen) {
+             window->canvas()->clearActionCanvasLabelClickState_coercive();
+             keys.at(2)->changeToClickStyles();
+             answerTheQuestion(answer, seen);
+             press(Qt::Key_V, Qt::ControlModifier);
+             return true;
+         }},
+    };
+    const struct
+    {
+        const char *what;
+        Answer answer;
+    } declines[] = {{"Cancel", Answer::Cancel}, {"Escape", Answer::Escape}, {"Return", Answer::Return}};
+    for (const auto &road : roads) {
+        for (const auto &decline : declines) {
+            SCOPED_TRACE(std::string(road.road) + ", " + decline.what);
+            QuestionSeen seen;
+            ASSERT_TRUE(road.paste(decline.answer, seen));
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(seen.asked);
+            EXPECT_EQ(seen.text, LanguageUtilities::text("SureRelpaceOperation", QStringLiteral("确定要替换当前操作？")));
+            EXPECT_TRUE(seen.cancelFocused);
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            EXPECT_EQ(keys.at(2)->getActionData().UUID, kFolderAction);
+            EXPECT_EQ(keys.at(2)->getActionData().Settings.value("ProfileUUID").toString(), folder);
+            EXPECT_TRUE(holdsItsKey());
+            EXPECT_EQ(SceneTest::fileChecksums(), before) << "no scene file changed, came or went";
+        }
+    }
+
+    // After a restart the folder is there with its key.
+    quitWindow();
+    start();
+    ASSERT_GE(keys.size(), 4);
+    EXPECT_EQ(keys.at(2)->getActionData().UUID, kFolderAction);
+    EXPECT_TRUE(holdsItsKey());
+
+    // Replace: key 2 holds the copy, the folder's sub-scene goes with the folder, as a drop
+    // replacing it does.
+    ASSERT_TRUE(chooseFromMenu(keys.at(0), copy));
+    QuestionSeen replaced;
+    ASSERT_TRUE(chooseFromMenu(keys.at(2), paste, [&] { answerTheQuestion(Answer::Replace, replaced); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(replaced.asked);
+    EXPECT_EQ(keys.at(2)->getActionData().UUID, "com.quenby.trevix.device.brightness");
+    EXPECT_FALSE(QFileInfo::exists(subScene));
+    bool stored = false;
+    for (const QJsonValue &value : storedActions(keys.at(2)))
+        stored = stored || value.toObject().value("ActionID").toString() == keys.at(2)->getActionData().ActionID;
+    EXPECT_TRUE(stored);
+
+    // Two copies pasted with nothing selected go to free keys and ask nothing.
+    window->canvas()->clearActionCanvasLabelClickState_coercive();
+    keys.at(0)->changeToClickStyles();
+    keys.at(2)->changeToClickStyles();
+    press(Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(window->keyClipboard().size(), 2);
+    window->canvas()->clearActionCanvasLabelClickState_coercive();
+    QuestionSeen free;
+    answerTheQuestion(Answer::Escape, free);
+    press(Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(free.asked);
+    EXPECT_TRUE(keys.at(1)->haveAction());
+    EXPECT_TRUE(keys.at(3)->haveAction());
 }
 
 TEST_F(KeyClipboardTest, ThreeItemsOntoTwoFreeKeysMakeAPageAfterTheCurrentOne)

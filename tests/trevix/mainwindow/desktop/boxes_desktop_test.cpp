@@ -4,23 +4,38 @@
 // window, once the box is answered. openbox runs on the test's own X server for the length of
 // the test.
 #include "mainwindowfixture.h"
+#include "scenetestsupport.h"
 #include "underwindowmanager.h"
 #include "unwritablefolder.h"
 
 #include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "inspector/kxpropertyinspectorwidget.h"
 #include "sceneeditor/kxprofileeditor.h"
 #include "sceneeditor/kxprofilelistwidget.h"
 #include "settings/kxsetting.h"
 
 #include <QApplication>
+#include <QJsonArray>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 using namespace UnderWindowManager;
 
 namespace {
+
+// The box that tells a failed save, while it is shown.
+QWidget *saveFailureBox()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->findChild<QPushButton *>(QStringLiteral("saveFailureOkButton")))
+            return top;
+    return nullptr;
+}
 
 class BoxesUnderAWindowManager : public MainWindowTest
 {
@@ -143,10 +158,7 @@ TEST_F(BoxesUnderAWindowManager, ABoxStandsAboveItsWindowAndThatWindowComesBackA
     report.filePath = Utilities::getTrevixProfilePath() + QStringLiteral("/A/manifest.json");
     report.errorText = report.reason = QStringLiteral("Permission denied");
     KXProfileManager::showProfileSaveFailedDialog(report);
-    QWidget *failure = nullptr;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->findChild<QPushButton *>(QStringLiteral("saveFailureOkButton")))
-            failure = top;
+    QWidget *failure = saveFailureBox();
     ASSERT_NE(failure, nullptr);
     BoxSeen saveFailure;
     look(failure, window.get(), window.get(), saveFailure);
@@ -155,4 +167,90 @@ TEST_F(BoxesUnderAWindowManager, ABoxStandsAboveItsWindowAndThatWindowComesBackA
     EXPECT_TRUE(saveFailure.aboveMain) << "the save failure is not behind the main window";
     failure->findChild<QPushButton *>(QStringLiteral("saveFailureOkButton"))->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindow() == window->winId(); }, 10000));
+}
+
+namespace {
+
+// xdotool's command on the test's X server: real pointer and keyboard input (XTest).
+bool xdotool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+} // namespace
+
+// A title typed while its scene folder cannot be written: the box that tells the failed save
+// opens at the first letter but leaves the keyboard with the title field (the main window
+// stays the active one), so the whole word reaches the title; once the folder can be
+// written again the word reaches the disk, and the box saying so takes no keyboard either.
+TEST_F(BoxesUnderAWindowManager, ASaveFailureWhileTypingTakesNoLetterFromTheField)
+{
+    QString skip;
+    if (!runInCopy(QStringLiteral("BoxesUnderAWindowManager.ASaveFailureWhileTypingTakesNoLetterFromTheField"), &skip)) {
+        if (!skip.isEmpty())
+            GTEST_SKIP() << skip.toStdString();
+        return;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (scripts/packages.txt)";
+    const QList<KXActionCanvasLabel *> keys = showPadKeys();
+    ASSERT_FALSE(keys.isEmpty());
+    window->setTrayAvailableQuery([] { return true; });
+    KXProfileManager::instance()->setBlockedProfileSaveRetryInterval(100);
+    KXActionCanvasLabel *key = keys.first();
+    key->AddAction(ActionData(QJsonObject{{"UUID", "com.quenby.trevix.device.brightness"},
+                                          {"Name", "Brightness"},
+                                          {"Settings", QJsonObject{{"actionIdx", 1}}},
+                                          {"States", QJsonArray{QJsonObject{{"Title", ""}}}}}));
+    showActive(window.get());
+    emit key->sigShowActionPropertyInspectorWidget(key);
+    QTextEdit *title = window->inspector()->titleEdit();
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([title] { return title->isVisible(); }, 10000));
+    QTest::qWait(300); // the inspector's layout settles
+    // The user clicks into the title field.
+    const QPoint at = title->mapToGlobal(title->rect().center());
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
+    ASSERT_TRUE(QTest::qWaitFor([title] { return QApplication::focusWidget() == title; }, 10000));
+    ASSERT_TRUE(title->toPlainText().isEmpty());
+
+    const QString sceneFolder = static_cast<const DeviceViewSceneKey &>(*key).getCurrentProfilePath();
+    const QMap<QString, QByteArray> before = SceneTest::fileChecksums();
+    UnwritableFolder locked(sceneFolder);
+    if (!locked.made())
+        GTEST_SKIP() << locked.reason().toStdString();
+    // The first letter's save fails and the box opens; the user types on.
+    ASSERT_TRUE(xdotool({"type", "L"}));
+    ASSERT_TRUE(QTest::qWaitFor([] { return saveFailureBox() != nullptr; }, 10000)) << "the failed save is told";
+    QWidget *failure = saveFailureBox();
+    ASSERT_TRUE(QTest::qWaitFor([failure] { return framed(*failure); }, 10000));
+    QTest::qWait(500); // what the window manager does after the box's map
+    ASSERT_TRUE(xdotool({"type", "--delay", "60", "ocked"}));
+    QTest::qWaitFor([title] { return title->toPlainText().size() >= 6; }, 3000);
+    EXPECT_EQ(title->toPlainText(), QStringLiteral("Locked"));
+    EXPECT_EQ(key->getTitle(0), QStringLiteral("Locked"));
+    EXPECT_EQ(QApplication::focusWidget(), title) << "the field keeps the keyboard";
+    EXPECT_EQ(activeWindow(), window->winId()) << "the main window stays the active one";
+    EXPECT_TRUE(stackedAbove(*failure, *window)) << "the box is seen above the main window";
+    EXPECT_EQ(SceneTest::fileChecksums(), before) << "nothing was written into the locked scene";
+
+    // Writable again: the waiting edit is written, and the box saying so leaves the keyboard too.
+    locked.release();
+    const QString manifest = sceneFolder + QStringLiteral("/manifest.json");
+    const auto storedTitle = [&] {
+        for (const QJsonValue &value : SceneTest::readJson(manifest).value("Actions").toObject())
+            if (value.toObject().value("UUID").toString() == QLatin1String("com.quenby.trevix.device.brightness"))
+                return value.toObject().value("States").toArray().at(0).toObject().value("Title").toString();
+        return QString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedTitle() == QLatin1String("Locked"); }, 10000));
+    QTest::qWait(500);
+    EXPECT_EQ(QApplication::focusWidget(), title);
+    EXPECT_EQ(activeWindow(), window->winId());
+    ASSERT_TRUE(xdotool({"type", "--delay", "80", "!"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedTitle() == QLatin1String("Locked!"); }, 10000));
+    if (QWidget *told = saveFailureBox())
+        told->findChild<QPushButton *>(QStringLiteral("saveFailureOkButton"))->click();
 }
