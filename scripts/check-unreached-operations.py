@@ -21,7 +21,7 @@ when program code outside its own body refers to it; a use of an override reache
 it overrides; the members of a class (not its static ones) count only when program code
 constructs the class (a variable, a member or a temporary of it, new, make_unique/make_shared,
 a braced list of it, a cast of bytes to it, a function template given it as argument) or derives
-from it; overloads share their name, so one that program code reaches makes the name reached. Names a template calls through a type it is given
+from it; overloads share their name, so one that program code reaches makes the name reached. Names a template calls or takes the address of through a type it is given
 cannot be resolved before the template is instantiated: such a name reaches every declaration
 of that name. The names a Q_PROPERTY reads, writes or resets with are reached by the property.
 Uses are direct: what only unreached code calls counts as reached. Tests are not parsed: the note
@@ -476,6 +476,12 @@ class Walk:
         if target is None or target.kind.is_invalid():
             if kind in (K.MEMBER_REF_EXPR, K.CALL_EXPR) and cursor.spelling:
                 self.dependent.add(cursor.spelling)
+            elif kind == K.DECL_REF_EXPR:
+                # A member named through a template's type (&Receiver::slot) has no spelling of
+                # its own: its name is the reference's last word.
+                words = [t.spelling for t in cursor.get_tokens() if t.kind == ci.TokenKind.IDENTIFIER]
+                if words:
+                    self.dependent.add(words[-1])
             return
         if kind != K.CALL_EXPR:
             self.use(target, 'ref', function)
