@@ -106,6 +106,20 @@ protected:
 
     KXDevice *device() const { return view ? ControllerTest::deviceOf(view->currentController()) : nullptr; }
 
+    // In place of the fixture's bare view and window: a fresh simulated device with a view
+    // built as the program builds it, panes and all, its device not opened yet.
+    KXSimulatedDeviceModel buildWholeView()
+    {
+        window.reset();
+        view.reset();
+        KXSimulatedDeviceHub::instance().detachAll();
+        KXSimulatedDeviceModel description = SimulatedDeviceStartup::descriptionForModel("KeldrunDevice").value();
+        simulated = KXSimulatedDeviceHub::instance().attach(description);
+        view = std::make_unique<KXDeviceDisplayWidget>(description.modelKey, description.serialNumber);
+        view->initWidget(description.modelKey, 3);
+        return description;
+    }
+
     void settle(KXDevice *which)
     {
         if (which)
@@ -506,13 +520,7 @@ TEST_F(ObrechScreensaverTest, TheUploadSignalsAreConnectedOncePerBindingAndShowi
 // leaves two seconds after its start command, on the window's own timers.
 TEST_F(ObrechScreensaverTest, TheViewsButtonOpensTheWindowThatSendsTheGifTwoSecondsAfterItsStart)
 {
-    window.reset();
-    view.reset();
-    KXSimulatedDeviceHub::instance().detachAll();
-    KXSimulatedDeviceModel description = SimulatedDeviceStartup::descriptionForModel("KeldrunDevice").value();
-    simulated = KXSimulatedDeviceHub::instance().attach(description);
-    view = std::make_unique<KXDeviceDisplayWidget>(description.modelKey, description.serialNumber);
-    view->initWidget(description.modelKey, 3);
+    const KXSimulatedDeviceModel description = buildWholeView();
     view->openDevice(description.vendorId, description.productId, description.serialNumber, description.usagePage,
                      description.usage, 0);
     ASSERT_TRUE(view->isDeviceOpen());
@@ -576,13 +584,7 @@ TEST_F(ObrechScreensaverTest, TheViewsScreensaverPaneHoldsTheHiddenSlotsPanelWit
     for (int slot = 0; slot < KXGifOrPictureLabel::kSlots; ++slot)
         Utilities::removeSettingsValue(QStringLiteral("screensaver/%1").arg(slot));
     Utilities::setSettingsValue(QStringLiteral("screensaver/2"), stored);
-    window.reset();
-    view.reset();
-    KXSimulatedDeviceHub::instance().detachAll();
-    KXSimulatedDeviceModel description = SimulatedDeviceStartup::descriptionForModel("KeldrunDevice").value();
-    simulated = KXSimulatedDeviceHub::instance().attach(description);
-    view = std::make_unique<KXDeviceDisplayWidget>(description.modelKey, description.serialNumber);
-    view->initWidget(description.modelKey, 3);
+    buildWholeView();
     view->show();
 
     auto *panel = view->findChild<KXGifOrPictureLabel *>(QStringLiteral("ScreensaverSlotsPanel"));
