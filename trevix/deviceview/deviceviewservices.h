@@ -42,6 +42,9 @@ struct DeviceViewServices
     std::function<void(KXDeviceDisplayWidget *view, bool recording)> startBackgroundCapture;
     // The boot logo pane's note label (one that can play the chosen GIF); unset: a plain label.
     std::function<QLabel *(QWidget *parent)> createGifPreviewLabel;
+    // The Obrech screensaver pane's slots panel (parent the pane, the view's device); the
+    // view keeps it hidden. Unset: the pane has none.
+    std::function<QLabel *(QWidget *parent, DeviceController *controller)> createScreensaverSlotsPanel;
     // A two-interface device switched over to its second interface: the settings window
     // shows that device.
     std::function<void(DeviceController *controller, const QString &modelKey, const QString &serialNumber)>

@@ -213,6 +213,15 @@ void ObrechViewFamily::build()
     QWidget *screensaver = uploadPane(q, "EditScreensaver", "编辑屏保", "EditScreensaverToolTips", "点击更换屏保",
                                       "ScreensaverToolTipsObrech", kScreensaverTipsObrech, 320, 480,
                                       PaneLabel::ObrechScreensaver);
+    // The slots panel heads the pane but stays hidden: the upload window is the way to a
+    // new screensaver.
+    if (const auto &slotsPanel = DeviceViewServices::instance().createScreensaverSlotsPanel) {
+        if (QLabel *panel = slotsPanel(screensaver, d->m_controller.data())) {
+            panel->setObjectName(QStringLiteral("ScreensaverSlotsPanel"));
+            static_cast<QVBoxLayout *>(screensaver->layout())->insertWidget(0, panel);
+            panel->hide();
+        }
+    }
     QWidget *modes = modeColumn(q, {{"ScreensaverMode", "屏保模式"}, {"KeystrokeMode", "按键模式"}}, 100);
 
     auto *column = new QVBoxLayout;

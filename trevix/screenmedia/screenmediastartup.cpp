@@ -15,6 +15,7 @@
 #include "screenmedia/editor/toolbarwindow_screenshot.h"
 #include "screenmedia/kxgifdisplaylabel.h"
 #include "screenmedia/kxgifdisplayupdatewindow.h"
+#include "screenmedia/kxgiforpicturelabel.h"
 #include "screenmedia/kxobrechscreensaverupdatewindow.h"
 #include "screenmedia/kxscreensaverupdatewindow.h"
 #include "screenmedia/videodecoderthread.h"
@@ -111,6 +112,9 @@ const bool g_screenMediaInstalled = [] {
         return others ? others(kind) : nullptr;
     };
     services.createGifPreviewLabel = [](QWidget *parent) -> QLabel * { return new KXGifDisplayLabel(parent); };
+    services.createScreensaverSlotsPanel = [](QWidget *parent, DeviceController *controller) -> QLabel * {
+        return new KXGifOrPictureLabel(parent, controller);
+    };
     // A first-used device's default background: recorded for it, nothing is shown or sent.
     services.applyDefaultBackground = [](const QString &modelKey, const QString &serialNumber, const QString &video) {
         KXTolbrinBackGroundStyle editor{nullptr};

@@ -10,6 +10,7 @@
 
 #include "capture/kxuploaddialog.h"
 #include "common/languageutilities.h"
+#include "common/utilities.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/kxobrechscreensaverlabel.h"
@@ -18,6 +19,7 @@
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
+#include "screenmedia/kxgiforpicturelabel.h"
 #include "screenmedia/kxobrechscreensaverupdatewindow.h"
 #include "testenvironment.h"
 
@@ -28,12 +30,15 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <deque>
 #include <memory>
@@ -100,6 +105,20 @@ protected:
     }
 
     KXDevice *device() const { return view ? ControllerTest::deviceOf(view->currentController()) : nullptr; }
+
+    // In place of the fixture's bare view and window: a fresh simulated device with a view
+    // built as the program builds it, panes and all, its device not opened yet.
+    KXSimulatedDeviceModel buildWholeView()
+    {
+        window.reset();
+        view.reset();
+        KXSimulatedDeviceHub::instance().detachAll();
+        KXSimulatedDeviceModel description = SimulatedDeviceStartup::descriptionForModel("KeldrunDevice").value();
+        simulated = KXSimulatedDeviceHub::instance().attach(description);
+        view = std::make_unique<KXDeviceDisplayWidget>(description.modelKey, description.serialNumber);
+        view->initWidget(description.modelKey, 3);
+        return description;
+    }
 
     void settle(KXDevice *which)
     {
@@ -501,13 +520,7 @@ TEST_F(ObrechScreensaverTest, TheUploadSignalsAreConnectedOncePerBindingAndShowi
 // leaves two seconds after its start command, on the window's own timers.
 TEST_F(ObrechScreensaverTest, TheViewsButtonOpensTheWindowThatSendsTheGifTwoSecondsAfterItsStart)
 {
-    window.reset();
-    view.reset();
-    KXSimulatedDeviceHub::instance().detachAll();
-    KXSimulatedDeviceModel description = SimulatedDeviceStartup::descriptionForModel("KeldrunDevice").value();
-    simulated = KXSimulatedDeviceHub::instance().attach(description);
-    view = std::make_unique<KXDeviceDisplayWidget>(description.modelKey, description.serialNumber);
-    view->initWidget(description.modelKey, 3);
+    const KXSimulatedDeviceModel description = buildWholeView();
     view->openDevice(description.vendorId, description.productId, description.serialNumber, description.usagePage,
                      description.usage, 0);
     ASSERT_TRUE(view->isDeviceOpen());
@@ -561,4 +574,39 @@ TEST_F(ObrechScreensaverTest, TheViewsButtonOpensTheWindowThatSendsTheGifTwoSeco
                                                                       && opened->form().progressBar->value() > 0; },
                                                     20000));
     opened->close();
+}
+
+// The Obrech view's screensaver pane starts with the slots panel, hidden, listing the four
+// slots with the files the settings store remembers for them.
+TEST_F(ObrechScreensaverTest, TheViewsScreensaverPaneHoldsTheHiddenSlotsPanelWithTheStoredFiles)
+{
+    const QString stored = MediaFixtures::outputDir() + "/slot2.png";
+    for (int slot = 0; slot < KXGifOrPictureLabel::kSlots; ++slot)
+        Utilities::removeSettingsValue(QStringLiteral("screensaver/%1").arg(slot));
+    Utilities::setSettingsValue(QStringLiteral("screensaver/2"), stored);
+    buildWholeView();
+    view->show();
+
+    auto *panel = view->findChild<KXGifOrPictureLabel *>(QStringLiteral("ScreensaverSlotsPanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isHidden());
+    auto *button = view->findChild<QPushButton *>(QStringLiteral("EditScreensaver"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    auto *pane = qobject_cast<QWidget *>(panel->parent());
+    ASSERT_EQ(pane, button->parentWidget());
+    auto *layout = qobject_cast<QVBoxLayout *>(pane->layout());
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->indexOf(panel), 0);
+    EXPECT_EQ(layout->indexOf(button), 1);
+
+    ASSERT_EQ(panel->slotList()->count(), KXGifOrPictureLabel::kSlots);
+    for (int slot = 0; slot < KXGifOrPictureLabel::kSlots; ++slot) {
+        QWidget *row = panel->slotList()->itemWidget(panel->slotList()->item(slot));
+        ASSERT_NE(row, nullptr);
+        auto *file = row->findChild<QLabel *>(QStringLiteral("file"));
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->toolTip(), slot == 2 ? stored : QString()) << slot;
+    }
+    Utilities::removeSettingsValue(QStringLiteral("screensaver/2"));
 }

@@ -23,7 +23,6 @@ public:
 
     QString videoPath() const { return m_videoPath; }
     qint64 duration() const { return m_duration; }
-    qint64 frameCount() const { return m_frameCount; }
     // Geometry of a handle: its centre x for a value, its 14 x 14 box.
     int handleX(int value) const;
     QRect handleBox(int value) const;

@@ -41,7 +41,6 @@ public:
     TolbrinSlider *zoomSlider() const { return m_zoomSlider; }
     QCheckBox *snapCheckBox() const { return m_snapCheck; }
     QString filePath() const { return m_filePath; }
-    QString fileName() const { return m_fileName; }
 
     // Cover scaling: the larger of the two scales, the exact edges' snap flags set.
     QImage scaleImageToFit(const QImage &image, int width, int height);
