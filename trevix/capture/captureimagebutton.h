@@ -31,7 +31,6 @@ public:
 
     CaptureImageButton(Kind kind, QWidget *parent = nullptr);
 
-    Kind kind() const { return m_kind; }
     // The resource the button shows now.
     QString imagePath() const { return m_imagePath; }
     const QImage &image() const { return m_image; }

@@ -23,11 +23,6 @@ void MultimediaModule::loadInBackground()
     loader().mapInBackground();
 }
 
-bool MultimediaModule::isLoaded()
-{
-    return loader().isLoaded();
-}
-
 void MultimediaModule::install(MultimediaModule *linked)
 {
     loader().install(linked);

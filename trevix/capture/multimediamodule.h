@@ -103,7 +103,6 @@ public:
     static MultimediaModule *instance();
     // Maps the module and its libraries on a worker thread.
     static void loadInBackground();
-    static bool isLoaded();
     // A program that links the implementation (the test programs) installs it here; no
     // module is loaded then.
     static void install(MultimediaModule *linked);

@@ -46,7 +46,6 @@ public:
     static QStringList &ListCurrSkinImgAbsolutePaths();
 
     SubCombobox<ComboxItemData> *skinComboBox() const { return skinComboBox_; }
-    QPushButton *applyButton() const { return applyButton_; }
     QProgressDialog *progressDialog() const { return progressDialog_; }
     QList<QLabel *> previewLabels() const { return previewLabels_; }
 

@@ -123,7 +123,6 @@ public:
     void setCurrentMainProfileName(const QString &name) override;
     void setCurrentMainProfilePath(const QString &path) override;
     QString getCurrentMainProfilePath() const override { return mainProfilePath; }
-    QString getCurrentMainProfileName() const { return mainProfileName; }
 
     // ---- Rows
     void rebuildCards();
@@ -173,7 +172,6 @@ public:
     QRectF pullDownVibrationRegion() const;
     QRectF pullDownCollapseRegion() const;
     int volume() const { return systemVolume; }
-    bool muted() const { return systemMuted; }
     int brightness() const { return screenBrightness; }
     int vibration() const { return vibrationStrength; }
     static int sliderValue(double x, double trackX, double trackWidth);

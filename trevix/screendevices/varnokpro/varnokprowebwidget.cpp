@@ -19,6 +19,8 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 struct Overrides
@@ -203,14 +205,18 @@ void VarnokproWebWidget::init(const QString &deviceUUID, const QString &serialNu
     view->setUrl(pageAddress());
 }
 
-void VarnokproWebWidget::show()
+// The device view holds the page as a plain widget and shows it with QWidget::show, which
+// comes here: a reaction in a show() of this class alone would be passed by, leaving the idle
+// timer to take the browser away from a page on screen.
+void VarnokproWebWidget::setVisible(bool visible)
 {
-    m_idleTimer->stop();
-    const bool wasHidden = m_hidden;
-    m_hidden = false;
-    if (wasHidden && !m_webView)
-        init(m_deviceUUID, m_serialNumber);
-    QWidget::show();
+    if (visible && m_idleTimer) {
+        m_idleTimer->stop();
+        const bool wasHidden = std::exchange(m_hidden, false);
+        if (wasHidden && !m_webView)
+            init(m_deviceUUID, m_serialNumber);
+    }
+    QWidget::setVisible(visible);
 }
 
 void VarnokproWebWidget::hideWidget()

@@ -50,9 +50,12 @@ public:
     // How long a hidden page keeps its browser (10 s); tests shorten it.
     void setReleaseDelay(int ms) { m_releaseDelayMs = ms; }
 
+    // Showing the page (QWidget::show, as the device view does for a keyboard scene) stops the
+    // idle timer and loads the page again when its browser was released while it was hidden.
+    void setVisible(bool visible) override;
+
 public slots:
     void hideWidget() override;
-    void show();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

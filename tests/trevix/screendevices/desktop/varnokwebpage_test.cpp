@@ -1,7 +1,13 @@
 // The Varnokpro keyboard's page in the embedded browser on a real display: its query bridge
 // answers in upper case, and a page hidden long enough gives its browser back and loads
-// again when shown.
+// again when shown, also when its device view shows it for a keyboard scene.
 #include "testenvironment.h"
+
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "fakelayoutsetting.h"
+#include "scenetestsupport.h"
+#include "sceneeditor/kxpages.h"
+#include "simulatedviewtest.h"
 
 #include "pluginmanager/qtcefviewwidget.h"
 #include "screendevices/varnokpro/varnokprowebwidget.h"
@@ -38,6 +44,15 @@ new QWebChannel(qt.webChannelTransport, function (channel) {
 });
 </script></body></html>)";
 
+// The page's local copy, and no update information to fetch.
+void installPage()
+{
+    VarnokproWebWidget::setUpdateInformationAddress(QStringLiteral("none"));
+    TestEnvironment::writeFile(VarnokproWebWidget::pageFolder() + QStringLiteral("/index.html"), kPage);
+    TestEnvironment::writeFile(VarnokproWebWidget::pageFolder() + QStringLiteral("/version.json"),
+                               QJsonDocument(QJsonObject{{"version", "1.0.0"}}).toJson());
+}
+
 class VarnokWebPage : public ::testing::Test
 {
 protected:
@@ -45,12 +60,44 @@ protected:
     {
         TestEnvironment::beginIsolatedTest(
             QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        VarnokproWebWidget::setUpdateInformationAddress(QStringLiteral("none"));
-        TestEnvironment::writeFile(VarnokproWebWidget::pageFolder() + QStringLiteral("/index.html"), kPage);
-        TestEnvironment::writeFile(VarnokproWebWidget::pageFolder() + QStringLiteral("/version.json"),
-                                   QJsonDocument(QJsonObject{{"version", "1.0.0"}}).toJson());
+        installPage();
     }
     void TearDown() override { VarnokproWebWidget::setUpdateInformationAddress(QString()); }
+};
+
+// The page in the device view of a simulated Varnokpro keyboard, which shows it for keyboard
+// scenes and hides it for the others.
+class VarnokWebPageInItsView : public SimulatedViewTest<SceneTest::StoreTest>
+{
+protected:
+    void SetUp() override
+    {
+        installPage();
+        SimulatedViewTest<SceneTest::StoreTest>::SetUp();
+    }
+    void TearDown() override
+    {
+        SimulatedViewTest<SceneTest::StoreTest>::TearDown();
+        VarnokproWebWidget::setUpdateInformationAddress(QString());
+    }
+
+    // Makes a main scene (a keyboard scene: its manifest says "IsKeyBoard"), makes it the
+    // view's current one and lets the view follow it.
+    void switchToScene(int index, bool keyboard)
+    {
+        QJsonObject manifest = SceneTest::basicManifest();
+        if (keyboard)
+            manifest.insert(QStringLiteral("IsKeyBoard"), true);
+        const QString name = SceneTest::sceneName(index);
+        const QString folder = QDir::toNativeSeparators(SceneTest::makeMainScene(name, manifest));
+        ASSERT_FALSE(store->loadProfile(name).manifest.isEmpty());
+        KXPages *pages = view->pageBar();
+        pages->setCurrentMainProfileName(QFileInfo(folder).fileName());
+        pages->setCurrentMainProfilePath(folder);
+        pages->setCurrentProfileName(QFileInfo(folder).fileName());
+        pages->setCurrentProfilePath(folder);
+        view->updateKeyBoardWeb();
+    }
 };
 
 } // namespace
@@ -119,4 +166,32 @@ TEST_F(VarnokWebPage, APageThatCannotBeShownGivesTheViewsOwnMessage)
             widget.grab().save(folder + "/varnok-page-unavailable.png");
     }
     VarnokproWebWidget::setShippedCopyFolder(QString());
+}
+
+// The view holds the page as a plain widget: showing it again for a keyboard scene, after a
+// normal scene hid it long enough to release its browser, loads the page again.
+TEST_F(VarnokWebPageInItsView, AKeyboardSceneShowsThePageWithABrowserAgain)
+{
+    openView(QStringLiteral("VarnokProEU"));
+    FakeLayoutSetting setting;
+    VarnokproWebWidget page(QStringLiteral("VarnokProEU"), view->viewSerialNumber(), view.get());
+    page.setReleaseDelay(20);
+    view->setKeyboardWebWidget(&page);
+    view->show();
+
+    switchToScene(1, true);
+    ASSERT_TRUE(page.isVisible());
+    page.init(QStringLiteral("VarnokProEU"), view->viewSerialNumber());
+    const QPointer<QtCefViewWidget> first = page.webView();
+    ASSERT_TRUE(first);
+
+    switchToScene(2, false);
+    EXPECT_FALSE(page.isVisible());
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !first; }, 10000));
+
+    switchToScene(3, true);
+    EXPECT_TRUE(page.isVisible());
+    EXPECT_FALSE(page.idleTimer()->isActive());
+    ASSERT_NE(page.webView(), nullptr);
+    EXPECT_EQ(page.webView()->url(), page.pageAddress());
 }
