@@ -99,7 +99,6 @@ public:
     void onKnobOperatingGroupActionSetup();
     void onNormalSetup();
     void setOnConfigActionRing(bool on);
-    QString currentController() const { return m_currentController; }
     QLabel *searchFailureLabel() const { return m_searchFailureLabel; }
 
     // ---- The click a check box takes (kxactiontreewidget_events.cpp)

@@ -48,7 +48,6 @@ public:
     static void setMenuRunner(MenuRunner runner);
 
     QStringList familyList() const { return m_families; }
-    QMenu *menu() const { return m_menu; }
 
     // Rebuilds the menu with the current family marked and opens it under the button.
     void refreshMenuBar();

@@ -38,7 +38,6 @@ public:
     QPushButton *applyButton() const { return m_apply; }
     QPushButton *deleteButton() const { return m_delete; }
     QWidget *listArea() const { return m_list; }
-    QGridLayout *grid() const { return m_grid; }
 
 signals:
     void sigSelectVideoPath(const QString &videoPath);

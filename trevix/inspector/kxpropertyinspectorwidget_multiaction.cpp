@@ -7,6 +7,7 @@
 #include "common/languageutilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inputwidgets/customselectbutton.h"
+#include "inputwidgets/hotkeychecker.h"
 #include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "keys/keyactionsettings.h"
@@ -184,6 +185,11 @@ void KXPropertyInspectorWidget::createMultiActionPanes()
     column->addLayout(intervalRow);
     connect(d->m_dirButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::showDirWidget);
 
+    // The safe-hotkey row of a routine whose hotkey steps press keys without releasing them;
+    // the row decides itself whether it shows (while its guard is off it stays hidden).
+    d->m_hotKeyChecker = new HotKeyChecker(this, pane);
+    column->addWidget(d->m_hotKeyChecker);
+
     d->m_triggerTip = new QLabel(pane);
     d->m_triggerTip->setWordWrap(true);
     d->m_triggerTip->setFont(QFont(QStringLiteral("Microsoft YaHei"), 12));
@@ -315,6 +321,7 @@ void KXPropertyInspectorWidget::fillMultiActionPane(KXActionCanvasLabel *key, co
     d->m_loopBlock->hide();
     d->m_summaryBlock->hide();
     d->m_triggerTip->hide();
+    d->m_hotKeyChecker->show();
     fillSummary(key);
     if (actionUUID == kindId("multiactions.routine") || actionUUID == kindId("multiactions.random")) {
         fillLoopRows(key);

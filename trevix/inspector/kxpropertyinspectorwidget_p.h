@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QString>
 
+class HotKeyChecker;
 class KnobLightColourPane;
 class NetworkPacketPane;
 class StreamingPanes;
@@ -123,6 +124,7 @@ public:
     QLabel *m_actionCountLabel = nullptr;
     QPushButton *m_dirButton = nullptr;
     QLabel *m_triggerTip = nullptr;
+    HotKeyChecker *m_hotKeyChecker = nullptr;
     QLineEdit *m_delayEdit = nullptr;
     // Scene pane
     ConnectedDevices m_connectedDevices;

@@ -5,12 +5,14 @@
 #include "common/languageutilities.h"
 #include "appearance/kxspinbox.h"
 #include "inputwidgets/customselectbutton.h"
+#include "inputwidgets/hotkeychecker.h"
 #include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "multiaction/kxmultiactiondelaysconfigwidget.h"
 #include "keys/keyactionsettings.h"
 #include "keys/keyactionrunner.h"
 #include "keys/keymodel.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,6 +88,31 @@ TEST_F(MultiActionPane, LoopFillsShowTheStoredValuesAndRepairOnlyNegatives)
         EXPECT_EQ(key->getActionData().Settings, c.written);
         EXPECT_EQ(panel->actionCountLabel()->text(), text("ActionCount", "%1 个项目", 1));
     }
+}
+
+TEST_F(MultiActionPane, ARoutineThatLeavesAHotkeyPressedHasItsSafeHotkeyRowWhichStaysOffWithItsGuard)
+{
+    const QJsonObject pressOnly{{"hotkeyRadioButtonIndex", 2},
+                                {"Hotkeys", QJsonArray{QJsonObject{{"KeyCmd", false}, {"KeyCtrl", true}, {"KeyModifiers", 67108864},
+                                                                   {"KeyOption", false}, {"KeyShift", false}, {"NativeCode", 65},
+                                                                   {"QTKeyCode", 65}, {"RKeyCmd", false}, {"RKeyCtrl", false},
+                                                                   {"RKeyOption", false}, {"RKeyShift", false}, {"VKeyCode", 65}}}}};
+    KXActionCanvasLabel *key = makeContainer(kind("multiactions.routine"), {}, {item(kind("system.hotkey"), pressOnly)});
+    ASSERT_TRUE(HotKeyChecker::shouldShow(key));
+    panel->showActionPropertyInspectorWidget(key);
+    ASSERT_TRUE(panel->loopBlock()->isVisibleTo(panel.get()));
+
+    const QList<HotKeyChecker *> rows = panel->findChildren<HotKeyChecker *>();
+    ASSERT_EQ(rows.size(), 1) << "the inspector builds one safe-hotkey row";
+    HotKeyChecker *row = rows.first();
+    EXPECT_EQ(row->parentWidget(), panel->loopBlock()->parentWidget()) << "in the multi-action pane";
+    ASSERT_NE(row->checkBox(), nullptr);
+    EXPECT_TRUE(row->checkBox()->isChecked());
+    // The guard is off: the row never shows, so it neither loads nor remembers a state.
+    EXPECT_FALSE(row->isVisibleTo(panel.get()));
+    EXPECT_TRUE(row->actionId().isEmpty());
+    EXPECT_TRUE(HotKeyChecker::getPersistedCheckState(key->getActionData().ActionID));
+    EXPECT_TRUE(HotKeyChecker::safe(key));
 }
 
 TEST_F(MultiActionPane, LoopChoiceFieldsAndModesWrite)
