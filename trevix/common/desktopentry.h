@@ -18,7 +18,6 @@ public:
     QString filePath() const { return m_filePath; }
     QString name() const { return m_name; }
     QString iconName() const { return m_icon; }
-    QString exec() const { return m_exec; }
     QStringList categories() const { return m_categories; }
     // The Icon value as an icon: a file when it is an absolute path, else from the icon theme;
     // null when it names none or nothing is found. GUI thread only (the icon theme is its).

@@ -14,7 +14,6 @@ class JorskCardLayoutChoiceButton : public QPushButton
 
 public:
     JorskCardLayoutChoiceButton(int layout, const QString &picture, QWidget *parent = nullptr);
-    int layout() const { return m_layout; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -93,7 +93,6 @@ bool KeyPressSocket::listen(const QString &path)
         qWarning().noquote() << "Key press socket not started:" << error;
         return false;
     }
-    m_path = path;
     return true;
 }
 

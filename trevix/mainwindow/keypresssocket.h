@@ -32,7 +32,6 @@ public:
     // the user id in the folder name).
     static QString defaultPath();
     bool listen(const QString &path);
-    QString path() const { return m_path; }
 
     // The client side: sends one request and returns the answer line (or why none came).
     static QString press(const QString &path, const QString &key, int timeoutMs = 3000);
@@ -45,6 +44,5 @@ private:
 
     QThread *m_thread = nullptr;
     QLocalServer *m_server = nullptr; // lives on m_thread
-    QString m_path;
     Handler m_handler;
 };

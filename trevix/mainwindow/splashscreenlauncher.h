@@ -21,7 +21,6 @@ public:
     // Ends the splash without waiting for it to go: the process object is deleted once the
     // program has ended, in a later turn of the event loop.
     void stop();
-    bool isRunning() const { return m_process && m_process->state() != QProcess::NotRunning; }
 
 private:
     QPointer<QProcess> m_process;

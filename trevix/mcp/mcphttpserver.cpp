@@ -433,11 +433,6 @@ void McpHttpServer::stop()
     m_streamWorkers.reset();
 }
 
-bool McpHttpServer::isRunning() const
-{
-    return m_server->is_running();
-}
-
 size_t McpHttpServer::sessionCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -88,7 +88,6 @@ public:
     // False when the address cannot be bound (the reason is logged).
     bool start(bool blocking = false);
     void stop();
-    bool isRunning() const;
     int port() const { return m_boundPort.load(); }
     // Open event streams (server-sent-event sessions).
     size_t sessionCount() const;

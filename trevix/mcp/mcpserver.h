@@ -23,7 +23,6 @@ public:
     // The port the next server listens on (0: any free one); tests use 0.
     static void setInstancePort(int port);
 
-    McpHttpServer *server() const { return m_server.get(); }
     // The bound port, 0 when it could not listen.
     int port() const;
 
