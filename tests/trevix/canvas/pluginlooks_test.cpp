@@ -73,6 +73,30 @@ TEST_F(PluginCommandCanvasTest, SetImageShowsPngAndGifDataUrisAndAnEmptyImageRet
     EXPECT_TRUE(key->model().image().temporaryDisplay().imageData.isEmpty());
 }
 
+// A GIF data URI plays on the key: its frames step on their own, and a still picture after
+// it stops them.
+TEST_F(PluginCommandCanvasTest, SetImageWithAGifDataUriAnimatesTheKeyUntilAStillPicture)
+{
+    const QString gif = ffmpegDataUri("gif");
+    const QString png = ffmpegDataUri("png");
+    ASSERT_FALSE(gif.isEmpty());
+    ASSERT_FALSE(png.isEmpty());
+    auto device = showDevice("SER-A");
+    KXActionCanvasLabel *key = keyOf("SER-A", 0);
+    const QString context = place(key);
+    auto client = plugin();
+    ASSERT_FALSE(key->isMotionGraph());
+
+    client->send(command("setImage", context, {{"image", gif}}));
+    ASSERT_TRUE(waitUntil([&] { return key->isMotionGraph() && key->currentFrameIndex() >= 1; }))
+        << "the second of the GIF's three frames is shown";
+
+    const int before = imagesFor(device, key);
+    client->send(command("setImage", context, {{"image", png}}));
+    ASSERT_TRUE(waitUntil([&] { return imagesFor(device, key) > before; }));
+    EXPECT_FALSE(key->isMotionGraph());
+}
+
 // Image names are bare names of the scene's Images folder or the plug-in's folder; a name
 // that leads elsewhere never becomes the state's image (a later change would delete it).
 TEST_F(PluginCommandCanvasTest, SetImageAcceptsOnlyNamesOfTheScenesImagesOrThePluginFolder)
