@@ -77,24 +77,18 @@ TEST_F(PluginCommandCanvasTest, SetImageShowsPngAndGifDataUrisAndAnEmptyImageRet
 // it stops them.
 TEST_F(PluginCommandCanvasTest, SetImageWithAGifDataUriAnimatesTheKeyUntilAStillPicture)
 {
-    const QString gif = ffmpegDataUri("gif");
-    const QString png = ffmpegDataUri("png");
-    ASSERT_FALSE(gif.isEmpty());
-    ASSERT_FALSE(png.isEmpty());
-    auto device = showDevice("SER-A");
-    KXActionCanvasLabel *key = keyOf("SER-A", 0);
-    const QString context = place(key);
-    auto client = plugin();
-    ASSERT_FALSE(key->isMotionGraph());
+    DrawnKey drawn;
+    ASSERT_TRUE(drawnKey(drawn));
+    ASSERT_FALSE(drawn.key->isMotionGraph());
 
-    client->send(command("setImage", context, {{"image", gif}}));
-    ASSERT_TRUE(waitUntil([&] { return key->isMotionGraph() && key->currentFrameIndex() >= 1; }))
+    drawn.client->send(command("setImage", drawn.context, {{"image", ffmpegDataUri("gif")}}));
+    ASSERT_TRUE(waitUntil([&] { return drawn.key->isMotionGraph() && drawn.key->currentFrameIndex() >= 1; }))
         << "the second of the GIF's three frames is shown";
 
-    const int before = imagesFor(device, key);
-    client->send(command("setImage", context, {{"image", png}}));
-    ASSERT_TRUE(waitUntil([&] { return imagesFor(device, key) > before; }));
-    EXPECT_FALSE(key->isMotionGraph());
+    const int before = imagesFor(drawn.device, drawn.key);
+    drawn.client->send(command("setImage", drawn.context, {{"image", ffmpegDataUri("png")}}));
+    ASSERT_TRUE(waitUntil([&] { return imagesFor(drawn.device, drawn.key) > before; }));
+    EXPECT_FALSE(drawn.key->isMotionGraph());
 }
 
 // Image names are bare names of the scene's Images folder or the plug-in's folder; a name
