@@ -79,16 +79,15 @@ TEST_F(PluginCommandCanvasTest, SetImageWithAGifDataUriAnimatesTheKeyUntilAStill
 {
     DrawnKey drawn;
     ASSERT_TRUE(drawnKey(drawn));
-    ASSERT_FALSE(drawn.key->isMotionGraph());
+    ASSERT_FALSE(drawn.key->model().image().isAnimating());
 
     drawn.client->send(command("setImage", drawn.context, {{"image", ffmpegDataUri("gif")}}));
-    ASSERT_TRUE(waitUntil([&] { return drawn.key->isMotionGraph() && drawn.key->currentFrameIndex() >= 1; }))
+    ASSERT_TRUE(waitUntil([&] { return drawn.key->model().image().isAnimating() && drawn.key->currentFrameIndex() >= 1; }))
         << "the second of the GIF's three frames is shown";
 
-    const int before = imagesFor(drawn.device, drawn.key);
+    // The animation's own frames reach the device meanwhile, so the wait is for the stop.
     drawn.client->send(command("setImage", drawn.context, {{"image", ffmpegDataUri("png")}}));
-    ASSERT_TRUE(waitUntil([&] { return imagesFor(drawn.device, drawn.key) > before; }));
-    EXPECT_FALSE(drawn.key->isMotionGraph());
+    EXPECT_TRUE(waitUntil([&] { return !drawn.key->model().image().isAnimating(); }));
 }
 
 // Image names are bare names of the scene's Images folder or the plug-in's folder; a name
