@@ -141,8 +141,9 @@ void KXActionCanvasWidget::onSetImage(const QString &context, const QString &ima
                 return;
             key->setImage(image);
         } else {
+            // A GIF data URI plays itself, on the key's own frame timer.
             if (image.startsWith(QLatin1String("data:image/gif;base64,"), Qt::CaseInsensitive))
-                static_cast<DeviceViewSceneKey &>(*key).tryToStartMotionGraphMovie();
+                key->tryToStartMotionGraphMovieFrom(image);
             else
                 static_cast<DeviceViewSceneKey &>(*key).tryToStopMotionGraphMovie();
             key->setTmpDisplayImageData(Utilities::getImageFromDataURIScheme(image));

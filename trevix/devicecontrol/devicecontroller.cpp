@@ -111,9 +111,4 @@ int DeviceController::maxPacket() const
     return m_device ? m_device->getMaxPacket() : 0;
 }
 
-QString DeviceController::lastError() const
-{
-    return m_device ? m_device->getLastError() : QString();
-}
-
 int DeviceController::connectStatus() const { return m_device ? m_device->getCurrentConnectStatus() : 0; }

@@ -61,7 +61,6 @@ public:
     int brightness() const;
     // Output report size in bytes, 0 when closed.
     int maxPacket() const;
-    QString lastError() const;
     // The wireless receiver's link to the device (KXDevice's getCurrentConnectStatus values).
     int connectStatus() const;
     // Setting up and opening the device object (the view's part of the identity: which model it

@@ -64,12 +64,6 @@ CatalogueServices::Hooks CatalogueServices::defaults()
     return hooks;
 }
 
-CatalogueServices::Hooks CatalogueServices::hooks()
-{
-    QMutexLocker locker(&hooksMutex());
-    return installedHooks();
-}
-
 void CatalogueServices::setHooks(const Hooks &replacement)
 {
     QMutexLocker locker(&hooksMutex());

@@ -36,8 +36,7 @@ public:
     static QJsonObject pluginManifest(const QString &pluginFolder);
     static QString softwareVersion();
 
-    // The services in use; empty members of a replacement keep the default.
-    static Hooks hooks();
+    // Replaces the services in use; empty members of a replacement keep the default.
     static void setHooks(const Hooks &replacement);
     static void restoreDefaults();
     // The edition's services become the defaults (empty members keep what is there).

@@ -28,7 +28,6 @@ public:
     };
 
     Entry operator[](const QString &modelKey) const { return Entry(modelKey); }
-    bool value(const QString &modelKey) const { return Entry(modelKey); }
 
     void recordDevice(const QString &modelKey, const QString &serialNumber, bool newFirmware) const;
     bool forDevice(const QString &modelKey, const QString &serialNumber) const;

@@ -46,10 +46,7 @@ public:
     BackgroundFrameSender(const BackgroundFrameSender &) = delete;
     BackgroundFrameSender &operator=(const BackgroundFrameSender &) = delete;
 
-    // The lock guarding the queue and the flags.
-    QMutex &mutex() { return m_mutex; }
-
-    // With mutex() held by the caller: replaces the queued frame at the same position
+    // With the queue's lock held by the caller (addFrame): replaces the queued frame at the same position
     // (exact equality of x and y), else drops the oldest frames down to two and appends.
     void enqueueBackgroundFrame(const sendVedio_IMAGEInfo &frame);
     // What a producer does: enqueue under the lock, then wake one waiter.

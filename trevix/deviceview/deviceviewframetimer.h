@@ -21,7 +21,6 @@ public:
     // Keys keep the interval the timer had when they were linked to it, so a new interval
     // is set before the first key animates (tests).
     void setInterval(int ms) { m_timer.setInterval(qMax(1, ms)); }
-    int interval() const { return m_timer.interval(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

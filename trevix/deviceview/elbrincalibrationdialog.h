@@ -21,7 +21,6 @@ public:
     explicit ElbrinCalibrationDialog(QWidget *parent = nullptr);
 
     int currentPage() const;
-    int progress() const { return m_progress; }
     QString progressText() const;
     ElbrinKeypadPreview *calibratingPreview() const { return m_calibratingPreview; }
 

@@ -25,7 +25,6 @@ public:
     void setBaseImage(const QImage &image) { setBackgroundImage(image); }
     QImage baseImage() const { return m_baseImage; }
     void setKeepBaseImage(bool keep) { m_keepBaseImage = keep; }
-    KXDeviceDisplayWidget *view() const { return m_view; }
 
     // The 200 ms before the whole-screen clear command of a reset (tests shorten it).
     static void setResetClearDelay(int ms);

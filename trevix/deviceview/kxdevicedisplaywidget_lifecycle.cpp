@@ -61,8 +61,7 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(const QString &modelKey, const QStr
     applyFirstUseBackground();
     // The sender takes the scene's picture with the first re-apply of the background (when
     // the device connects), so a view without its device writes nothing.
-    if (d->m_frameSender)
-        d->m_frameSender->backgroundThreadRun();
+    backgroundThreadRun();
 }
 
 KXDeviceDisplayWidget::~KXDeviceDisplayWidget()

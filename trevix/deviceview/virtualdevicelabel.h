@@ -31,7 +31,6 @@ public:
     bool isTransparency() const { return m_empty; }
     // The face at 70 % of the size (shrink) or at the full size.
     void PixmapChanged(bool shrink);
-    void setLocation(int location) { m_location = location; }
     int getLocation() const { return m_location; }
     int getLabelBorderWidth() const { return m_borderWidth; }
     int getCompleteLabelSize() const { return m_size + 2 * m_borderWidth; }

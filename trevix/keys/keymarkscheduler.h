@@ -22,7 +22,6 @@ public:
     explicit KeyMarkScheduler(QObject *parent = nullptr);
 
     void setDuration(int ms) { m_durationMs = ms; }
-    int duration() const { return m_durationMs; }
 
     // False when the key was busy with a mark already (nothing changes then).
     bool sendWarning(KXActionCanvasLabel *key);

@@ -73,6 +73,23 @@ TEST_F(PluginCommandCanvasTest, SetImageShowsPngAndGifDataUrisAndAnEmptyImageRet
     EXPECT_TRUE(key->model().image().temporaryDisplay().imageData.isEmpty());
 }
 
+// A GIF data URI plays on the key: its frames step on their own, and a still picture after
+// it stops them.
+TEST_F(PluginCommandCanvasTest, SetImageWithAGifDataUriAnimatesTheKeyUntilAStillPicture)
+{
+    DrawnKey drawn;
+    ASSERT_TRUE(drawnKey(drawn));
+    ASSERT_FALSE(drawn.key->model().image().isAnimating());
+
+    drawn.client->send(command("setImage", drawn.context, {{"image", ffmpegDataUri("gif")}}));
+    ASSERT_TRUE(waitUntil([&] { return drawn.key->model().image().isAnimating() && drawn.key->currentFrameIndex() >= 1; }))
+        << "the second of the GIF's three frames is shown";
+
+    // The animation's own frames reach the device meanwhile, so the wait is for the stop.
+    drawn.client->send(command("setImage", drawn.context, {{"image", ffmpegDataUri("png")}}));
+    EXPECT_TRUE(waitUntil([&] { return !drawn.key->model().image().isAnimating(); }));
+}
+
 // Image names are bare names of the scene's Images folder or the plug-in's folder; a name
 // that leads elsewhere never becomes the state's image (a later change would delete it).
 TEST_F(PluginCommandCanvasTest, SetImageAcceptsOnlyNamesOfTheScenesImagesOrThePluginFolder)

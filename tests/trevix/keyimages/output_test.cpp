@@ -11,7 +11,6 @@
 #include "keys/keymarkscheduler.h"
 #include "keyimages/keyimagemodellists.h"
 #include "keyimages/keypacketcounter.h"
-#include "keys/keyimagestartuppage.h"
 #include "deviceview/kxactioncanvasvirtualdevicelabel.h"
 #include "devicemodels/utilities_devicemodels.h"
 
@@ -378,25 +377,3 @@ TEST(KeySizeMemo, RemembersTheModelAskedLast)
     EXPECT_FALSE(KeyImageModelLists::isLargeButtonModel(lowerCase.getCurrentDeviceUUID()));
 }
 
-TEST_F(Output, StartupPageWritesEachKeyOfTheSceneOnce)
-{
-    openModel(kModel, 1);
-    ASSERT_TRUE(Utilities::saveDeviceConfig(kModel, sceneName, sceneFolder, liveDevice->getSerialNumber(), QString()));
-    for (const char *coordinates : {"0,0", "2,1"}) {
-        ActionData action = KeyTest::KeyFixture::pluginAction(QStringLiteral("com.example.counter.action"));
-        action.coordinates = QString::fromLatin1(coordinates);
-        action.States = QJsonArray{QJsonObject{{"Image", "quad.png"}}};
-        store->onInsertAction(sceneName, sceneFolder, action);
-    }
-    simulated->clearRequests();
-    KeyImageStartupPage page(ControllerTest::controllerOf(liveDevice.get()));
-    EXPECT_EQ(page.showCurrentScene(), 2);
-    EXPECT_GE(page.keys().size(), 6u) << "one key per grid location of the model";
-    QList<int> written;
-    for (const KXSimulatedRequest &request : imageRequests())
-        written.append(request.record.keyIndex);
-    std::sort(written.begin(), written.end());
-    const QList<int> expected = {Utilities::getLocationByCoordinates(kModel, 0, 0),
-                                 Utilities::getLocationByCoordinates(kModel, 2, 1)};
-    EXPECT_EQ(written, expected) << "each key with an action once, nothing for empty keys";
-}

@@ -4,10 +4,8 @@
 #include "devicemodels/drivers/knobcodes.h"
 #include "devicemodels/utilities_devicemodels.h"
 
-#include <initializer_list>
-
-// The shapes the families' decodings share: one event made from a report, and a table of knob
-// codes with their log lines.
+// The shapes the families' decodings share: one event made from a report, and the events of
+// knob codes with their log lines.
 namespace KeyEventRules {
 
 inline DeviceKeyEvent event(const DeviceReport &report, DeviceKeyEvent::Target target, int location = -1)
@@ -80,34 +78,11 @@ inline DeviceKeyEvent withNote(DeviceKeyEvent event, const QString &note)
     return event;
 }
 
-// One knob code of a family table: its log line, its knob (a location, or a column and row
-// of the model's grid) and what it does.
+// What a knob code does: press the knob, or turn it left or right.
 struct KnobCode
 {
     enum Does { Press, Left, Right };
-    int code;
-    const char *note;
-    int column;
-    int row; // -1: column is the location
-    Does does;
 };
-
-// The event of the table's code, if the report is one.
-inline bool knobEvent(const DeviceReport &report, std::initializer_list<KnobCode> table,
-                      DeviceKeyEvent::KnobPress press, DeviceKeyEvents &out)
-{
-    for (const KnobCode &knob : table) {
-        if (knob.code != report.code)
-            continue;
-        const QString note = QString::fromLatin1(knob.note);
-        const int location = knob.row < 0 ? knob.column
-                                          : Utilities::getLocationByCoordinates(report.modelKey, knob.column, knob.row);
-        out << (knob.does == KnobCode::Press ? knobPress(report, location, press, note)
-                                             : knobTurn(report, location, knob.does == KnobCode::Left, note));
-        return true;
-    }
-    return false;
-}
 
 // The knob (numbered from 1 in the family's list) that reports the code, and what the code
 // does; 0 for a code of no knob.
