@@ -274,3 +274,25 @@ TEST_F(PluginBackgroundTest, ADeviceTheProgramConnectsIsUnlockedForTheBackground
     EXPECT_EQ(eventsOf(*first).count(QStringLiteral("unLockScreen")), 1);
     EXPECT_FALSE(eventsOf(*second).contains("unLockScreen")); // it never asked for a background
 }
+
+// The computer's screen locks and unlocks: the plug-in that paints the pad's background hears
+// both, for this pad; a plug-in that never asked for a background hears neither.
+TEST_F(PluginBackgroundTest, AScreenLockAndUnlockAreToldToThePluginThatPaintsTheBackground)
+{
+    const QString secondFolder = installPlugin("com.example.second.doVideva", manifestWithActions({"com.example.second.key"}));
+    place(barrier, "com.example.second.key");
+    auto first = plugin();
+    auto second = registeredClient(recordRunningPlugin(secondFolder));
+    first->send(background(false, png));
+    ASSERT_TRUE(waitUntil([&] { return !server->backgroundOwner(deviceId).isNull(); }));
+
+    canvas->onLockScreen();
+    ASSERT_TRUE(waitUntil([&] { return eventsOf(*first).contains(QStringLiteral("lockScreen")); }));
+    EXPECT_EQ(first->frameAt(int(eventsOf(*first).indexOf(QStringLiteral("lockScreen")))).value("device").toString(), deviceId);
+    canvas->onUnlockScreen();
+    ASSERT_TRUE(waitUntil([&] { return eventsOf(*first).contains(QStringLiteral("unLockScreen")); }));
+    EXPECT_EQ(first->frameAt(int(eventsOf(*first).indexOf(QStringLiteral("unLockScreen")))).value("device").toString(), deviceId);
+    EXPECT_EQ(eventsOf(*first).count(QStringLiteral("lockScreen")), 1);
+    EXPECT_FALSE(eventsOf(*second).contains(QStringLiteral("lockScreen"))); // it never asked for a background
+    EXPECT_FALSE(eventsOf(*second).contains(QStringLiteral("unLockScreen")));
+}
