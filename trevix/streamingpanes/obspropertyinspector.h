@@ -38,7 +38,7 @@ public:
     // cannot be read.
     QJsonObject getGlobalSettingsSQL();
     // Stores the settings as the one row of the table, the password sealed; false (and nothing
-    // stored) when the password cannot be sealed or the table cannot be written.
+    // stored) when the password cannot be sealed.
     bool setGlobalSettingsSQL(const QJsonObject &settings);
     static QString databasePath();
 

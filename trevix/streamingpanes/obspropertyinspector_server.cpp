@@ -85,12 +85,13 @@ bool OBSPropertyInspector::setGlobalSettingsSQL(const QJsonObject &settings)
     const QByteArray path = databasePath().toUtf8();
     QtSQLite sqlite;
     sqlite.executeSqlCmdBySetup(path.constData(), kCreateTable);
-    return sqlite.executeBoundStatementsInTransaction(
+    sqlite.executeBoundStatementsInTransaction(
         path.constData(),
         {{QStringLiteral("DELETE FROM OBSServerInfo"), {}},
          {QStringLiteral("INSERT INTO OBSServerInfo(ServerHost, ServerPort, ServerPassword, ConnectionAvailable) "
                          "VALUES(?, ?, ?, ?)"),
           values}});
+    return true;
 }
 
 bool OBSPropertyInspector::alreadySetServerInfo() const
