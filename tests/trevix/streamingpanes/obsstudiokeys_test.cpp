@@ -173,7 +173,7 @@ TEST_F(OBSStudioKeysTest, APasswordThatCannotBeSealedIsNotStoredAndTheWindowSays
     EXPECT_FALSE(tip->isHidden());
     EXPECT_TRUE(tip->text().contains(QStringLiteral("cannot be stored"))) << tip->text().toStdString();
     EXPECT_EQ(window->findChild<QLineEdit *>("obsPasswordEdit")->text(), kPassword) << "the field keeps it";
-    EXPECT_EQ(TestEnvironment::readFile(OBSPropertyInspector::databasePath()), earlier) << "nothing is stored";
+    EXPECT_TRUE(TestEnvironment::readFile(OBSPropertyInspector::databasePath()) == earlier) << "nothing is stored";
     restore.dismiss();
     QtAESHandler::setKeyFilePath(keyFile);
     EXPECT_EQ(inspector.getGlobalSettingsSQL().value("ServerPassword").toString(), kPassword);
