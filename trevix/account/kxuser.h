@@ -32,7 +32,6 @@ public:
     // account's (empty until someone signs in), the stored one where no account object lives.
     // It is a secret: callers send it and never log or show it.
     static QString signedInToken();
-    const QJsonObject &userInfo() const { return m_userInfo; }
 
     // Opens the portal's sign-in page in the browser; the outcome comes through
     // sigUpdateLoginState once the page hands over a token.

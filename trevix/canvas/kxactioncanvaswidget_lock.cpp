@@ -8,6 +8,7 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
+#include "pluginserver/kxpluginserver.h"
 
 
 namespace {
@@ -71,6 +72,9 @@ void KXActionCanvasWidget::onLockScreen()
             view->SendClear_BackGround(2, device);
             device->stopScreenOffTimer();
             emit sigDeviceScreenLocked(model, device->reportedSerialNumber());
+            // The plug-ins that paint its background hear that it is locked.
+            if (KXPluginServer::hasInstance())
+                KXPluginServer::instance()->lockScreen(model, device->reportedSerialNumber());
         } else {
             device->dropPendingWrites();
             // An Obrech pad in key mode leaves it, so it does not light up with stale keys.
@@ -88,6 +92,8 @@ void KXActionCanvasWidget::onUnlockScreen()
         const QString model = device->modelKey();
         if (isScreenDisplayModel(model)) {
             emit sigDeviceScreenUnlocked(model, device->serialNumber());
+            if (KXPluginServer::hasInstance())
+                KXPluginServer::instance()->unLockScreen(model, device->serialNumber());
             closeScreenSaverMode(model, device->serialNumber());
         }
         device->wakeScreen();

@@ -55,7 +55,6 @@ public:
 
     // The browser's own view (a QWebEngineView); nullptr without the browser module.
     QWidget *browserView() const;
-    WebViewEngine *engine() const { return m_engine.get(); }
 
     void setLoadStateChangedBeforeCefBrowserCreated(bool changed);
     bool isLoadStateChangedBeforeCefBrowserCreated() const;

@@ -39,11 +39,6 @@ void WebEngineModule::loadInBackground()
     loader().mapInBackground();
 }
 
-bool WebEngineModule::isLoaded()
-{
-    return loader().isLoaded();
-}
-
 void WebEngineModule::install(WebEngineModule *linked)
 {
     loader().install(linked);

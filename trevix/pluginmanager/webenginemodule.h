@@ -79,7 +79,6 @@ public:
     // that instance() then only resolves and starts it on the GUI thread; instance() asked
     // for before the worker ends waits for it. Makes the shared OpenGL context first.
     static void loadInBackground();
-    static bool isLoaded();
     // A program that links the implementation (the test programs) installs it here; no
     // module is loaded then and no watcher started.
     static void install(WebEngineModule *linked);

@@ -61,7 +61,6 @@ public:
     quint16 getServerPort() const;
     bool isListening() const;
     void setIsSleeping(bool sleeping);
-    bool isSleeping() const { return m_sleeping; }
     void removeWebsocketDisconnection(QWebSocket *socket);
 
     // Seams and behaviour that tests and the main window set.

@@ -57,7 +57,6 @@ public:
     explicit KXPages(QWidget *parent = nullptr);
 
     void setCurrentDeviceUUID(const QString &modelKey) { currentDeviceUUID = modelKey; }
-    QString getCurrentDeviceUUID() const { return currentDeviceUUID; }
     void setCurrentDeviceSerialNumber(const QString &serialNumber) { currentDeviceSerialNumber = serialNumber; }
     QString getCurrentDeviceSerialNumber() const { return currentDeviceSerialNumber; }
 

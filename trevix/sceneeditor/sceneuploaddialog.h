@@ -72,7 +72,6 @@ public:
     QPushButton *cancelButton() const { return m_cancelButton; }
     QProgressBar *progressBar() const { return m_progressBar; }
     QString deviceId() const { return m_deviceId; }
-    QString productTypeName() const { return m_productTypeName; }
     int productType() const { return m_productType; }
     QString avatarPath() const { return m_avatarPath; }
     QString sceneArchivePath() const { return m_sceneArchivePath; }

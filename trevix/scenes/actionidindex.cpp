@@ -57,7 +57,3 @@ void ActionIdIndex::replace(const QJsonDocument &before, const QJsonDocument &af
     remove(before);
 }
 
-void ActionIdIndex::clear()
-{
-    m_counts.clear();
-}

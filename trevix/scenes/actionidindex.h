@@ -16,8 +16,6 @@ public:
     void remove(const QJsonDocument &manifest);
     void replace(const QJsonDocument &before, const QJsonDocument &after);
     bool contains(const QString &id) const { return m_counts.contains(id); }
-    void clear();
-    qsizetype size() const { return m_counts.size(); }
 
     // The action ids one action record holds: its own and those of its items when its
     // multi-action kind numbers them.

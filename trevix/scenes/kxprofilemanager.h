@@ -346,7 +346,6 @@ public:
     // unpack it (worker), check and copy the scene and renew its ids (worker), then list it
     // (GUI thread). Each ends in sigImportProfile or sigImportRefused.
     void setImportLimits(const SceneImportLimits &limits);
-    SceneImportLimits importLimits() const;
     bool importProfile(const QString &archivePath);
     bool onImportProfile_CurrentDev(QString archivePath);
     bool copyProfileToClipboard(const ProfileInformation &profile);

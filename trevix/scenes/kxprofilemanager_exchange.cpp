@@ -497,11 +497,6 @@ bool KXProfileManager::pasteProfileFromClipboard(const QString &deviceUUID, cons
     return importProfile(d->exchange.clipboardArchivePath);
 }
 
-SceneImportLimits KXProfileManager::importLimits() const
-{
-    return d->exchange.importLimits;
-}
-
 QString KXProfileManager::clipboardArchivePath() const
 {
     return d->exchange.clipboardArchivePath;

@@ -37,15 +37,14 @@ public:
     // The settings in force (password in clear), empty when none were stored or the table
     // cannot be read.
     QJsonObject getGlobalSettingsSQL();
-    // Stores the settings as the one row of the table, the password sealed.
-    void setGlobalSettingsSQL(const QJsonObject &settings);
+    // Stores the settings as the one row of the table, the password sealed; false (and nothing
+    // stored) when the password cannot be sealed.
+    bool setGlobalSettingsSQL(const QJsonObject &settings);
     static QString databasePath();
 
     OBSWebSocketClient *client() const { return m_client; }
     QWidget *connectionWindow() const { return m_connectWindow; }
     int pendingRequestCount() const { return m_pendingRequests.size(); }
-    const OBSScenes &scenes() const { return m_scenes; }
-    const QList<OBSInput> &inputs() const { return m_inputs; }
 
 public slots:
     void showConnectInformation() override;
@@ -151,6 +150,9 @@ private:
     void startFromStoredSettings();
     void onConnectClicked();
     void onResetClicked();
+    // Stores these server settings as the ones in force, or says in the window why it cannot.
+    void storeServerSettings(const QString &host, unsigned short port, const QString &password,
+                             bool connectionAvailable);
     void showTip(const QString &text);
     // Stores a new value of one output or mode, then tells every visible key of that kind.
     void refreshTwoState(TwoState kind, const std::function<void()> &store);

@@ -70,10 +70,14 @@ QJsonObject OBSPropertyInspector::getGlobalSettingsSQL()
     return row;
 }
 
-void OBSPropertyInspector::setGlobalSettingsSQL(const QJsonObject &settings)
+bool OBSPropertyInspector::setGlobalSettingsSQL(const QJsonObject &settings)
 {
     const QString password = settings.value(QStringLiteral("ServerPassword")).toString();
     const QString sealed = password.isEmpty() ? QString() : QtAESHandler::sealWithInstallationKey(password);
+    // A password that cannot be sealed (no key for it can be read or made) is neither stored
+    // in clear nor stored empty: the row in force stays as it is.
+    if (!password.isEmpty() && sealed.isEmpty())
+        return false;
     const QVariantList values{settings.value(QStringLiteral("ServerHost")).toString(),
                               settings.value(QStringLiteral("ServerPort")).toInt(0), sealed,
                               settings.value(QStringLiteral("ConnectionAvailable")).toInt(0)};
@@ -87,6 +91,7 @@ void OBSPropertyInspector::setGlobalSettingsSQL(const QJsonObject &settings)
          {QStringLiteral("INSERT INTO OBSServerInfo(ServerHost, ServerPort, ServerPassword, ConnectionAvailable) "
                          "VALUES(?, ?, ?, ?)"),
           values}});
+    return true;
 }
 
 bool OBSPropertyInspector::alreadySetServerInfo() const
@@ -259,12 +264,27 @@ void OBSPropertyInspector::onResetClicked()
     m_client->setWebSocketServerHost(m_hostEdit->text());
     m_client->setWebSocketServerPort(portFromText(m_portEdit->text()));
     m_client->setWebSocketServerPassword(m_passwordEdit->text());
-    m_serverSettings.insert(QStringLiteral("ServerHost"), m_hostEdit->text());
-    m_serverSettings.insert(QStringLiteral("ServerPort"), portFromText(m_portEdit->text()));
-    m_serverSettings.insert(QStringLiteral("ServerPassword"), m_passwordEdit->text());
-    m_serverSettings.insert(QStringLiteral("ConnectionAvailable"), 0);
-    setGlobalSettingsSQL(m_serverSettings);
-    m_tipLabel->hide();
+    storeServerSettings(m_hostEdit->text(), portFromText(m_portEdit->text()), m_passwordEdit->text(), false);
+}
+
+void OBSPropertyInspector::storeServerSettings(const QString &host, unsigned short port, const QString &password,
+                                               bool connectionAvailable)
+{
+    QJsonObject settings = m_serverSettings;
+    settings.insert(QStringLiteral("ServerHost"), host);
+    settings.insert(QStringLiteral("ServerPort"), port);
+    settings.insert(QStringLiteral("ServerPassword"), password);
+    settings.insert(QStringLiteral("ConnectionAvailable"), connectionAvailable ? 1 : 0);
+    if (setGlobalSettingsSQL(settings)) {
+        m_serverSettings = settings;
+        m_tipLabel->hide();
+    } else {
+        // The field keeps what was typed; the next start uses the settings stored before.
+        showTip(LanguageUtilities::text("OBSPasswordCannotBeSealed",
+                                        "This password cannot be stored: the file that locks passwords on this "
+                                        "computer cannot be read or made. The server settings stored before are "
+                                        "kept."));
+    }
     m_connectWindow->adjustSize();
 }
 
@@ -281,13 +301,8 @@ void OBSPropertyInspector::showConnectInformation()
 
 void OBSPropertyInspector::onHelloFinished()
 {
-    m_serverSettings.insert(QStringLiteral("ServerHost"), m_client->getWebSocketServerHost());
-    m_serverSettings.insert(QStringLiteral("ServerPort"), m_client->getWebSocketServerPort());
-    m_serverSettings.insert(QStringLiteral("ServerPassword"), m_client->getWebSocketServerPassword());
-    m_serverSettings.insert(QStringLiteral("ConnectionAvailable"), 1);
-    setGlobalSettingsSQL(m_serverSettings);
-    m_tipLabel->hide();
-    m_connectWindow->adjustSize();
+    storeServerSettings(m_client->getWebSocketServerHost(), m_client->getWebSocketServerPort(),
+                        m_client->getWebSocketServerPassword(), true);
     m_client->enableReconnect(true);
     const QString empty;
     m_client->getVersion(empty);

@@ -33,7 +33,6 @@ public:
     }
 
     virtual bool shouldShow() const = 0;
-    VisibilityMode mode() const { return m_mode; }
 
     // The control's own style sheet, set now when its rule shows it, otherwise kept until it
     // first shows: a control its rule keeps hidden is not polished with a sheet of its own
@@ -93,7 +92,4 @@ class KXAutoVisibleLabel : public KXAutoVisible<QLabel>
 public:
     using VisibilityMode = ::VisibilityMode;
     KXAutoVisibleLabel(VisibilityMode mode, QWidget *parent = nullptr) : KXAutoVisible<QLabel>(mode, parent) {}
-
-public slots:
-    void refreshVisibility() { evaluate(); }
 };

@@ -28,6 +28,5 @@ KXSupportWidget::KXSupportWidget(QWidget *parent) : QWidget(parent)
 
 void KXSupportWidget::updateSupportWidget(const QString &modelKey)
 {
-    m_model = modelKey;
     m_vennet->refreshEmail(modelKey);
 }

@@ -14,7 +14,6 @@ class KXSupportWidget : public QWidget
 
 public:
     explicit KXSupportWidget(QWidget *parent = nullptr);
-    QString modelKey() const { return m_model; }
     KXSupportTextLabel *textLabel() const { return m_label; }
     KXSupportVennetButton *vennetButton() const { return m_vennet; }
 
@@ -22,7 +21,6 @@ public slots:
     void updateSupportWidget(const QString &modelKey);
 
 private:
-    QString m_model;
     KXSupportTextLabel *m_label = nullptr;
     KXSupportVennetButton *m_vennet = nullptr;
 };

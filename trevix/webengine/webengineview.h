@@ -53,7 +53,6 @@ public:
     void setBridgeObject(const QString &name, QObject *object) override;
     void addChannelScript() override;
 
-    TrevixWebEngineView *view() const { return m_view; }
 
     // The browser parts of a widget (nullptr without a browser), for the code of this module
     // and tests that link it.

@@ -70,6 +70,19 @@ protected:
         return {{"event", "stopBackground"}, {"device", deviceId}, {"payload", QJsonObject{{"clearIcon", clearIcon}}}};
     }
 
+    // Two plug-ins with a key on the pad: the first paints its background, the second does not.
+    std::pair<std::unique_ptr<TestClient>, std::unique_ptr<TestClient>> backgroundPluginAndAnother()
+    {
+        const QString secondFolder = installPlugin("com.example.second.doVideva", manifestWithActions({"com.example.second.key"}));
+        place(barrier, "com.example.second.key");
+        auto first = plugin();
+        auto second = registeredClient(recordRunningPlugin(secondFolder));
+        first->send(background(false, png));
+        if (!waitUntil([&] { return !server->backgroundOwner(deviceId).isNull(); }))
+            return {};
+        return {std::move(first), std::move(second)};
+    }
+
     std::shared_ptr<KXSimulatedDevice> grelp;
     KXActionCanvasLabel *key = nullptr;
     KXActionCanvasLabel *barrier = nullptr;
@@ -244,12 +257,10 @@ TEST_F(PluginBackgroundTest, ScreenSaverRegistrationsAndTheHostsStops)
 
 TEST_F(PluginBackgroundTest, ADeviceTheProgramConnectsIsUnlockedForTheBackgroundPlugins)
 {
-    const QString secondFolder = installPlugin("com.example.second.doVideva", manifestWithActions({"com.example.second.key"}));
-    place(barrier, "com.example.second.key");
-    auto first = plugin();
-    auto second = registeredClient(recordRunningPlugin(secondFolder));
-    first->send(background(false, png));
-    ASSERT_TRUE(waitUntil([&] { return !server->backgroundOwner(deviceId).isNull(); }));
+    auto clients = backgroundPluginAndAnother();
+    ASSERT_TRUE(clients.first && clients.second);
+    std::unique_ptr<TestClient> &first = clients.first;
+    std::unique_ptr<TestClient> &second = clients.second;
     // A lamp and a device the catalogue does not know first: neither is a device to unlock.
     KXSimulatedDeviceModel lamp;
     lamp.vendorId = 0x6603;
@@ -273,4 +284,24 @@ TEST_F(PluginBackgroundTest, ADeviceTheProgramConnectsIsUnlockedForTheBackground
     EXPECT_EQ(first->frameAt(at).value("device").toString(), padId);
     EXPECT_EQ(eventsOf(*first).count(QStringLiteral("unLockScreen")), 1);
     EXPECT_FALSE(eventsOf(*second).contains("unLockScreen")); // it never asked for a background
+}
+
+// The computer's screen locks and unlocks: the plug-in that paints the pad's background hears
+// both, for this pad; a plug-in that never asked for a background hears neither.
+TEST_F(PluginBackgroundTest, AScreenLockAndUnlockAreToldToThePluginThatPaintsTheBackground)
+{
+    auto clients = backgroundPluginAndAnother();
+    ASSERT_TRUE(clients.first && clients.second);
+    std::unique_ptr<TestClient> &first = clients.first;
+    std::unique_ptr<TestClient> &second = clients.second;
+
+    canvas->onLockScreen();
+    ASSERT_TRUE(waitUntil([&] { return eventsOf(*first).contains(QStringLiteral("lockScreen")); }));
+    EXPECT_EQ(first->frameAt(int(eventsOf(*first).indexOf(QStringLiteral("lockScreen")))).value("device").toString(), deviceId);
+    canvas->onUnlockScreen();
+    ASSERT_TRUE(waitUntil([&] { return eventsOf(*first).contains(QStringLiteral("unLockScreen")); }));
+    EXPECT_EQ(first->frameAt(int(eventsOf(*first).indexOf(QStringLiteral("unLockScreen")))).value("device").toString(), deviceId);
+    EXPECT_EQ(eventsOf(*first).count(QStringLiteral("lockScreen")), 1);
+    EXPECT_FALSE(eventsOf(*second).contains(QStringLiteral("lockScreen"))); // it never asked for a background
+    EXPECT_FALSE(eventsOf(*second).contains(QStringLiteral("unLockScreen")));
 }

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -144,6 +146,37 @@ TEST_F(OBSStudioKeysTest, ConnectsStoresAndFollowsRecordingThroughTheKeys)
     OBSPropertyInspector next;
     QSignalSpy nextHello(next.client(), &OBSWebSocketClient::sigHelloFinished);
     EXPECT_TRUE(waitFor([&] { return nextHello.count() == 1; }));
+}
+
+// No key can be made to seal the password with (its folder's place is taken by a file): the
+// connection made through the window is not stored, neither with the password in clear nor
+// with it empty. The window says why, the field keeps the password and the row stored before
+// stays byte for byte, so the next start still has the password that worked.
+TEST_F(OBSStudioKeysTest, APasswordThatCannotBeSealedIsNotStoredAndTheWindowSaysWhy)
+{
+    OBSPropertyInspector inspector;
+    ASSERT_TRUE(connectThroughWindow(inspector));
+    const QByteArray earlier = TestEnvironment::readFile(OBSPropertyInspector::databasePath());
+    ASSERT_FALSE(earlier.isEmpty());
+    QWidget *window = inspector.connectionWindow();
+    QTest::mouseClick(window->findChild<QPushButton *>("obsConnectButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !inspector.client()->isConnected(); }));
+
+    const QString keyFile = QtAESHandler::keyFilePath();
+    const QString blocker = TestEnvironment::currentHome() + QStringLiteral("/not-a-folder");
+    ASSERT_FALSE(TestEnvironment::writeFile(blocker, "a file where the key's folder would be").isEmpty());
+    QtAESHandler::setKeyFilePath(blocker + QStringLiteral("/token.key"));
+    auto restore = qScopeGuard([keyFile] { QtAESHandler::setKeyFilePath(keyFile); });
+    ASSERT_TRUE(connectThroughWindow(inspector)) << "the connection itself is made";
+
+    auto *tip = window->findChild<QLabel *>("obsTipLabel");
+    EXPECT_FALSE(tip->isHidden());
+    EXPECT_TRUE(tip->text().contains(QStringLiteral("cannot be stored"))) << tip->text().toStdString();
+    EXPECT_EQ(window->findChild<QLineEdit *>("obsPasswordEdit")->text(), kPassword) << "the field keeps it";
+    EXPECT_TRUE(TestEnvironment::readFile(OBSPropertyInspector::databasePath()) == earlier) << "nothing is stored";
+    restore.dismiss();
+    QtAESHandler::setKeyFilePath(keyFile);
+    EXPECT_EQ(inspector.getGlobalSettingsSQL().value("ServerPassword").toString(), kPassword);
 }
 
 TEST_F(OBSStudioKeysTest, ListsGroupsMuteSourceAndRenames)
