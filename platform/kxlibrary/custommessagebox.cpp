@@ -14,7 +14,6 @@ constexpr int kMaxTextChars = 1000;
 
 struct BoxSettings
 {
-    QString styleSheet;
     CustomMessageBox::ButtonTextProvider buttonTexts;
     CustomMessageBox::Answerer answerer;
 };
@@ -98,8 +97,6 @@ QMessageBox *CustomMessageBox::createBox(const Request &request)
     // shows for a command of the settings window stands over the settings window).
     BoxOwner::standAbove(box, BoxOwner::windowFor(request.parent));
     ScreenFit::limitToScreen(box);
-    if (!settings().styleSheet.isEmpty())
-        box->setStyleSheet(settings().styleSheet);
     if (request.defaultButton != QMessageBox::NoButton && box->button(request.defaultButton))
         box->setDefaultButton(request.defaultButton);
     if (settings().buttonTexts) {
@@ -184,16 +181,6 @@ QMessageBox::StandardButton CustomMessageBox::showCritical(LanguageUtilities *te
                                                            QMessageBox::StandardButton defaultButton)
 {
     return showKind(Kind::Critical, texts, parent, title, text, buttons, defaultButton);
-}
-
-void CustomMessageBox::setStyleSheet(const QString &styleSheet)
-{
-    settings().styleSheet = styleSheet;
-}
-
-QString CustomMessageBox::styleSheet()
-{
-    return settings().styleSheet;
 }
 
 void CustomMessageBox::setButtonTextProvider(ButtonTextProvider provider)

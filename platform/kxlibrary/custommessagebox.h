@@ -12,10 +12,10 @@ class QWidget;
 // returns the button pressed (QMessageBox::Ok is 1024), or the escape button's value when
 // the box is closed otherwise.
 //
-// The edition styles the boxes through setStyleSheet (every box is a QMessageBox named
-// "CustomMessageBox" with a "kind" property: "error", "information", "warning", "question",
-// "critical") and names the buttons through setButtonTextProvider. Tests install an answerer:
-// the box is then not shown at all and the answerer's button is returned.
+// Every box is a QMessageBox named "CustomMessageBox" with a "kind" property ("error",
+// "information", "warning", "question", "critical"), which the application's style sheet can
+// select. The edition names the buttons through setButtonTextProvider. Tests install an
+// answerer: the box is then not shown at all and the answerer's button is returned.
 class CustomMessageBox
 {
 public:
@@ -66,8 +66,6 @@ public:
     // the focus rests on the answer that changes nothing (the No or rejecting button).
     static void leaveWithoutDefaultButton(QMessageBox &box);
 
-    static void setStyleSheet(const QString &styleSheet);
-    static QString styleSheet();
     static void setButtonTextProvider(ButtonTextProvider provider);
     // An empty answerer shows real boxes again.
     static void setAnswerer(Answerer answerer);

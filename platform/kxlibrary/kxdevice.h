@@ -85,7 +85,6 @@ public:
     virtual void sendScreenOffCommand();
     // Text of the last failure (open, write or read), empty when none.
     virtual QString getLastError() const;
-    QString lastError() const { return getLastError(); }
 
     // ---- Queries ----
     virtual bool isHidDeviceOpen() const;

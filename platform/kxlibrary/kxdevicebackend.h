@@ -40,7 +40,6 @@ public:
     virtual QString serialNumber() const = 0;
     virtual int outputReportSize() const = 0;
     virtual bool canWrite() const = 0;
-    virtual int releaseNumber() const = 0;
 
     // Sends one record; checks cancelled() between reports and stops when it turns true.
     virtual WriteStatus writeRecord(const ImageStruct &record, bool flag,

@@ -32,10 +32,8 @@ public:
     // Stops the threads: waits up to drainMs for queued records to go out (0: none), then
     // cancels the running transfer, drops the rest and closes the backend. Owner's thread only.
     void stop(int drainMs);
-    bool isRunning() const { return m_running; }
     // Counts the starts: a failure reported for an earlier connection carries an older number.
     quint64 session() const { return m_session; }
-    KXDeviceBackend *backend() const { return m_backend.get(); }
 
     // Returns false when the engine does not run (the records are dropped). A batch that is
     // one key's image (replaceKey: that key, -1: any other batch) takes the place of a batch

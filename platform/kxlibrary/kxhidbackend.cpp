@@ -191,12 +191,10 @@ bool KXHidBackend::open(const KXDeviceOpenRequest &request)
     }
     const QString path = QString::fromUtf8(chosen->path);
     const QString serial = fromWide(chosen->serial_number);
-    const int release = chosen->release_number;
     hid_free_enumeration(list);
     if (!openNode(path, request))
         return false;
     m_serialNumber = serial;
-    m_releaseNumber = release;
     return true;
 }
 
@@ -205,7 +203,6 @@ bool KXHidBackend::openNode(const QString &nodePath, const KXDeviceOpenRequest &
     close();
     m_path = nodePath;
     m_serialNumber.clear();
-    m_releaseNumber = 0;
     const QByteArray path = QFile::encodeName(nodePath);
     if (m_wakeFd < 0)
         m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);

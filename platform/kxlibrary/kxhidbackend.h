@@ -48,7 +48,6 @@ public:
     QString serialNumber() const override { return m_serialNumber; }
     int outputReportSize() const override { return m_outputSize; }
     bool canWrite() const override { return m_outputSize > 0; }
-    int releaseNumber() const override { return m_releaseNumber; }
     WriteStatus writeRecord(const ImageStruct &record, bool flag, const CancelCheck &cancelled) override;
     ReadStatus readReport(QByteArray &report, int timeoutMs) override;
     void interruptRead() override;
@@ -79,7 +78,6 @@ private:
     int m_outputSize = 0;
     int m_inputSize = 0;
     uint m_reservedBytes = 0;
-    int m_releaseNumber = 0;
     QString m_serialNumber;
     QString m_path;
     mutable std::mutex m_errorMutex;

@@ -59,7 +59,6 @@ public:
     QString serialNumber() const override { return m_device->model().serialNumber; }
     int outputReportSize() const override { return m_device->model().writable ? m_device->model().reportSize : 0; }
     bool canWrite() const override { return m_device->model().writable; }
-    int releaseNumber() const override { return m_device->model().releaseNumber; }
     WriteStatus writeRecord(const ImageStruct &record, bool flag, const CancelCheck &cancelled) override
     {
         switch (m_device->receive(record, flag, cancelled)) {

@@ -57,11 +57,6 @@ KXTcpServer *KXTcpServer::instance()
     return LocalServer::shared<KXTcpServer>("Network device server");
 }
 
-void KXTcpServer::release()
-{
-    LocalServer::releaseShared<KXTcpServer>();
-}
-
 KXTcpServer::KXTcpServer(QObject *parent) : QObject(parent)
 {
     m_clock.start();

@@ -32,14 +32,12 @@ public:
 
     // The process-wide server, listening on 127.0.0.1:defaultPort from its first use.
     static KXTcpServer *instance();
-    static void release();
 
     explicit KXTcpServer(QObject *parent = nullptr);
     ~KXTcpServer() override;
 
     bool listen(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = defaultPort);
     void close();
-    bool isListening() const { return m_server.isListening(); }
     QHostAddress serverAddress() const { return m_server.serverAddress(); }
     quint16 serverPort() const { return m_server.serverPort(); }
     QString errorString() const { return m_server.errorString(); }

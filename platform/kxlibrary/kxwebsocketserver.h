@@ -46,13 +46,11 @@ public:
 
     bool listen(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = defaultPort);
     void close();
-    bool isListening() const { return m_listener.isListening(); }
     quint16 serverPort() const { return m_listener.serverPort(); }
     QHostAddress serverAddress() const { return m_listener.serverAddress(); }
     QString errorString() const { return m_listener.errorString(); }
 
     void setLimits(const Limits &limits);
-    Limits limits() const { return m_limits; }
     // Sockets held now, opening handshakes included.
     int connectionCount() const;
 

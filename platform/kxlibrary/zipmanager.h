@@ -57,7 +57,6 @@ public:
     void setLimits(const Limits &limits) { m_limits = limits; }
     // Files (by path relative to the packed folder) that package leaves out.
     void setPackSkip(std::function<bool(const QString &relativePath)> skip) { m_packSkip = std::move(skip); }
-    Limits limits() const { return m_limits; }
 
     // Packs folderPath into a zip archive at archivePath (replacing it only once the new one is
     // complete). contentsAtRoot: the folder's contents are the archive's top level; otherwise
@@ -84,7 +83,6 @@ public:
 
     // Stops the running job; it then reports packageError or unPackageError.
     void cancel();
-    bool isBusy() const { return m_busy; }
 
 signals:
     // Progress as (archive path, whole percent 0..100 as text).

@@ -22,7 +22,6 @@ public:
     void stop();
     bool isRunning() const;
     void setInterval(int ms);
-    int interval() const { return m_intervalMs; }
     void pollNow();
 
 private:

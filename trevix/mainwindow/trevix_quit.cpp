@@ -16,6 +16,8 @@
 #include "edition/kxcoreconfiguration.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "kxlibrary/custommessagebox.h"
+#include "kxlibrary/hook.h"
+#include "kxlibrary/hotkeykeyvaluehandler.h"
 #include "kxlibrary/kxwebsocketserver.h"
 #include "kxlibrary/monitorapplicationstool.h"
 #include "kxlibrary/monitordisplayfrontapplicationtool.h"
@@ -317,6 +319,10 @@ Trevix::~Trevix()
     // A later window of this process (tests, benchmarks) gets a manager of its own.
     KXPluginManager::allowNewInstance();
     KXProfileManager::release();
+    // The global input hook's listener thread ends with the window, and the key table with
+    // it; whatever asks for either afterwards makes a new one.
+    Hook::release(true);
+    HotkeyKeyValueHandler::release();
     KXWebsocketServer::release();
     if (canvas())
         canvas()->closeAllDeviceConnected();

@@ -65,7 +65,6 @@ public:
 
     const image_header &header() const { return m_header; }
     const std::vector<fwc_meta> &metas() const { return m_metas; }
-    uint64_t length() const { return m_length; }
     FILE *file() const { return m_file; }
 
     // Every component lies inside the file and its data matches the meta's CRC-32; false

@@ -81,7 +81,6 @@ public:
     const QVector<VPID> &supportedDeviceRows() const override { return supportedDevices; }
     QString controlDeviceListPath() const override { return env.controlDeviceList; }
     DeviceSelection &selection() override { return m_selection; }
-    const DeviceSelection &selection() const { return m_selection; }
     QString GetSelectedDeviceSerialOrPath() const { return m_selection.selectedSerial; }
     QObject *context() override { return this; }
     DeviceAccess &deviceAccess() override { return *env.deviceAccess; }

@@ -18,7 +18,6 @@ protected:
     void TearDown() override
     {
         CustomMessageBox::setAnswerer({});
-        CustomMessageBox::setStyleSheet(QString());
         CustomMessageBox::setButtonTextProvider({});
     }
 };
@@ -45,9 +44,8 @@ TEST_F(CustomMessageBoxTest, AnswererSeesEveryRequestAndAnswersIt)
     EXPECT_EQ(QApplication::topLevelWidgets().size(), 0) << "no box was created";
 }
 
-TEST_F(CustomMessageBoxTest, BoxCarriesKindStyleButtonsAndTexts)
+TEST_F(CustomMessageBoxTest, BoxCarriesKindButtonsAndTexts)
 {
-    CustomMessageBox::setStyleSheet(QStringLiteral("QMessageBox#CustomMessageBox { background: #202020; }"));
     CustomMessageBox::setButtonTextProvider([](LanguageUtilities *, QMessageBox::StandardButton button) {
         return button == QMessageBox::Yes ? QStringLiteral("是") : QString();
     });
@@ -59,7 +57,6 @@ TEST_F(CustomMessageBoxTest, BoxCarriesKindStyleButtonsAndTexts)
     EXPECT_EQ(box->icon(), QMessageBox::Question);
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Tips"));
     EXPECT_EQ(box->text(), QStringLiteral("Replace?"));
-    EXPECT_TRUE(box->styleSheet().contains(QStringLiteral("#202020")));
     EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
     EXPECT_EQ(box->button(QMessageBox::Yes)->text(), QStringLiteral("是"));

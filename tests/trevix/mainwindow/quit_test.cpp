@@ -12,6 +12,7 @@
 #include "mainwindow/startwarmup.h"
 #include "pluginmanager/qtcefviewwidget.h"
 #include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/hook.h"
 
 #include <QSignalSpy>
 
@@ -257,6 +258,18 @@ TEST_F(MainWindowTest, SigtermQuitsInOrder)
     const QStringList lines = nonEmptyLines(process.readAllStandardError());
     EXPECT_TRUE(lines.contains(QStringLiteral("quitApp - begin")));
     EXPECT_EQ(lines.last(), QStringLiteral("Need to restart app: false"));
+}
+
+TEST_F(MainWindowTest, TheGlobalInputHookEndsWithTheWindow)
+{
+    makeWindow();
+    Hook *hook = Hook::instance();
+    if (!hook)
+        GTEST_SKIP() << "no global input hook here: " << Hook::unavailableReason().toStdString();
+    hook->enableKeyboardHook();
+    ASSERT_EQ(Hook::existing(), hook);
+    window.reset();
+    EXPECT_EQ(Hook::existing(), nullptr) << "the hook and its listener thread went with the window, and nothing made them again";
 }
 
 TEST_F(MainWindowTest, ExitInTheTrayMenuAsksBeforeQuitting)
