@@ -3,7 +3,7 @@
 // whole-screen frame, each with its own animation scaled to the key size. Target: under
 // 3 ms per frame, so the sender's 31 ms pacing holds.
 #include "deviceview/kxdevicedisplaywidget.h"
-#include "deviceview/presseffectkey.h"
+#include "keys/presseffectkey.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "support/benchmain.h"

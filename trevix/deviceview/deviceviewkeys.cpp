@@ -86,6 +86,11 @@ QList<PluginEventKey *> pluginKeysOf(const QList<KXActionCanvasLabel *> &labels)
     return asEach<PluginEventKey>(labels);
 }
 
+QList<PressEffectKey *> pressEffectKeysOf(const QList<KXActionCanvasLabel *> &labels)
+{
+    return asEach<PressEffectKey>(labels);
+}
+
 KXActionCanvasLabel *create(DeviceController *controller, QWidget *parent)
 {
     return new KXActionCanvasLabel(controller, parent);

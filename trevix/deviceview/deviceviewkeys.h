@@ -11,6 +11,7 @@ class KXActionCanvasLabel;
 class DeviceController;
 class KXDeviceDisplayWidget;
 class PluginEventKey;
+class PressEffectKey;
 class QObject;
 class QImage;
 class QPixmap;
@@ -60,6 +61,8 @@ QWidget *widgetOf(DeviceViewSceneKey *key);
 QWidget *widgetOf(KXActionCanvasLabel *label);
 // The keys as plug-ins are told of them, in the same order; a null entry stays null.
 QList<PluginEventKey *> pluginKeysOf(const QList<KXActionCanvasLabel *> &labels);
+// The keys as the press effects of a screen key pad read them, in the same order.
+QList<PressEffectKey *> pressEffectKeysOf(const QList<KXActionCanvasLabel *> &labels);
 
 // A new key object bound to the controller's device (null: unbound until bind), child of parent.
 KXActionCanvasLabel *create(DeviceController *controller, QWidget *parent);

@@ -57,12 +57,8 @@ void KXDeviceDisplayWidget::initWidget(const QString &modelKey, int displayDirec
     d->m_family->build();
     d->m_mainRow->addStretch();
 
-    // The refresh, the device switch and the plug-in server walk the same keys.
-    QList<DeviceViewKey *> viewKeys;
-    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels)))
-        viewKeys.append(key);
-    setDeviceViewKeys(viewKeys);
-    wireKeys();
+    // The refresh, the device switch, the plug-in server and the press effects walk the same keys.
+    adoptKeyLabels();
     createPageBar();
     createHelpButton();
 
@@ -89,6 +85,9 @@ void KXDeviceDisplayWidget::adoptKeyLabels()
     for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels)))
         viewKeys.append(key);
     setDeviceViewKeys(viewKeys);
+    // The screen key pads draw the press effects of these keys into their whole-screen frames.
+    if (d->m_frameSender)
+        setPressEffectKeys(DeviceViewKeys::pressEffectKeysOf(d->m_labels));
     wireKeys();
 }
 

@@ -5,7 +5,7 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/presseffectcomposer.h"
-#include "deviceview/presseffectkey.h"
+#include "keys/presseffectkey.h"
 
 QImage KXDeviceDisplayWidget::specialEffectFunction(QImage frame)
 {

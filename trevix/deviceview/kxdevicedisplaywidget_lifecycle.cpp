@@ -66,6 +66,11 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(const QString &modelKey, const QStr
 
 KXDeviceDisplayWidget::~KXDeviceDisplayWidget()
 {
+    // The frame loop reads the keys on its own thread until it stops; they leave its list
+    // before the widget tree deletes them.
+    const QList<PressEffectKey *> effectKeys = d->m_pressEffectKeys;
+    for (PressEffectKey *key : effectKeys)
+        forgetPressEffectKey(key);
     if (DeviceViewServices::instance().shutdownMultiActions)
         DeviceViewServices::instance().shutdownMultiActions(this);
     // Decoders and the sender write to the devices from their own threads: they are

@@ -1,6 +1,6 @@
 #include "deviceview/presseffectcomposer.h"
 
-#include "deviceview/presseffectkey.h"
+#include "keys/presseffectkey.h"
 
 #include <QMovie>
 #include <QMutexLocker>

@@ -90,6 +90,7 @@ void KeyActionSettings::change(const std::function<void(ActionData &)> &edit)
 {
     std::lock_guard<std::mutex> lock(m_actionMutex);
     edit(m_action);
+    m_hasAction.store(!m_action.UUID.isEmpty());
 }
 
 QJsonObject KeyActionSettings::defaultHotkeyEntry(int keyCode)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 
@@ -26,6 +27,8 @@ public:
     ActionData snapshot() const;
     // A change of the record (GUI thread), under the lock snapshot readers take.
     void change(const std::function<void(ActionData &)> &edit);
+    // Whether the record holds an action (its type id is not empty); any thread reads it.
+    bool hasAction() const { return m_hasAction.load(); }
 
     // A hotkey entry of the settings' "Hotkeys" with every field at its reset value
     // ("VKeyCode" the code).
@@ -170,6 +173,8 @@ private:
 
     mutable std::mutex m_actionMutex;
     ActionData m_action;
+    // Published by change() for readers on other threads (the view's frame loop).
+    std::atomic<bool> m_hasAction{false};
     int m_selectedItem = -1;
     bool m_pageGotoChecked = true;
     bool m_greyLocked = false;

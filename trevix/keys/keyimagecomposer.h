@@ -174,6 +174,8 @@ public:
     void stopPressEffect();
     QString effectFile() const;
     int effectMode() const;
+    // The effect lock (recursive): the view's frame loop holds it while it reads the movie.
+    QRecursiveMutex &effectMutex() const { return m_effectMutex; }
 
     // ---- The press look, and the warning and OK marks (any thread reads).
     void setPressed(bool pressed);

@@ -162,7 +162,10 @@ int KXActionCanvasLabel::getCurrentPags() const
 
 void KXActionCanvasLabel::setController(const QString &controller)
 {
-    d->controller = controller;
+    {
+        const std::lock_guard<std::mutex> lock(d->controllerLock);
+        d->controller = controller;
+    }
     changeStyles(false);
 }
 
@@ -397,6 +400,7 @@ QString KXActionCanvasLabel::getCurrentMainProfilePath() const
 
 QString KXActionCanvasLabel::getController() const
 {
+    const std::lock_guard<std::mutex> lock(d->controllerLock);
     return d->controller;
 }
 
@@ -448,11 +452,12 @@ void KXActionCanvasLabel::setLargeButton(bool large)
 void KXActionCanvasLabel::setLocation(int location)
 {
     d->location = location;
+    d->publishedLocation.store(location);
 }
 
 int KXActionCanvasLabel::getLocation() const
 {
-    return d->location;
+    return d->publishedLocation.load();
 }
 
 void KXActionCanvasLabel::setOwnPosition(int column, int row)

@@ -19,6 +19,7 @@
 #include "keys/hardwareeventkey.h"
 #include "keys/keyclipboard.h"
 #include "keys/pluginkeyview.h"
+#include "keys/presseffectkey.h"
 #include "model/actiondata.h"
 #include "keys/keyhost.h"
 #include "kxlibrary/imagestruct.h"
@@ -103,7 +104,11 @@ struct DeviceImageFrameCache
 // (repeats, rate limits, carousel, multi-action runs, knob state) and KeyDeviceOutput (the
 // device's controller, which the key's images and commands go through). The members are split by concern over
 // kxactioncanvaslabel*.cpp (docs/keys.md).
-class KXActionCanvasLabel : public QLabel, public DeviceViewSceneKey, public PluginEventKey, public HardwareEventKey
+class KXActionCanvasLabel : public QLabel,
+                            public DeviceViewSceneKey,
+                            public PluginEventKey,
+                            public HardwareEventKey,
+                            public PressEffectKey
 {
     Q_OBJECT
 
@@ -661,6 +666,10 @@ private:
     bool applyMotionEffectChoice(const QString &path, int randomMode, int allOrKeyMode, bool useForAllKeys);
     // The press effect, read by the view's frame loop on its own thread.
     QMovie *getBackgroundMotionGraphMovie() const;
+    // The scene's "motionGraphModeAllorKey" as read at the last press.
+    int motionGraphModeAllorKey() const override;
+    // The effect lock, guarding the effect movie against the frame loop.
+    QRecursiveMutex &imageMutex() const override;
     SendImageState getActionSendImageState() const;
     static double GetScaleDistance(double scale, double length);
 

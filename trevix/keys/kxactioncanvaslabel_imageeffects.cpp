@@ -229,3 +229,13 @@ QMovie *KXActionCanvasLabel::getBackgroundMotionGraphMovie() const
     return d->model.image().effectMovie();
 }
 
+int KXActionCanvasLabel::motionGraphModeAllorKey() const
+{
+    return d->model.image().effectMode();
+}
+
+QRecursiveMutex &KXActionCanvasLabel::imageMutex() const
+{
+    return d->model.image().effectMutex();
+}
+

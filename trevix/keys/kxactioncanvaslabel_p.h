@@ -14,7 +14,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "model/actiondata.h"
@@ -63,7 +65,10 @@ public:
     QString profilePath;
     QString mainProfileName;
     QString mainProfilePath;
+    // Written on the GUI thread under controllerLock, which getController takes, so the
+    // view's frame loop may read it on its own thread.
     QString controller = QStringLiteral("Keypad");
+    mutable std::mutex controllerLock;
     QString srcController;
     QString pluginFilePath;
     QString propertyInspectorContext;
@@ -78,6 +83,8 @@ public:
 
     // Position.
     int location = KXActionCanvasLabel::kNoLocation;
+    // The same, as getLocation returns it to any thread (the view's frame loop reads it).
+    std::atomic<int> publishedLocation{KXActionCanvasLabel::kNoLocation};
     int touchbarItemOrder = -1;
     bool isTouchbarItem = false;
     QString storageCoordinates;

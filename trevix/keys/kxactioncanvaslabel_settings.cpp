@@ -204,7 +204,7 @@ QString KXActionCanvasLabel::getThisActionUUID() const
 
 bool KXActionCanvasLabel::haveAction() const
 {
-    return !d->model.settings().action().UUID.isEmpty();
+    return d->model.settings().hasAction();
 }
 
 bool KXActionCanvasLabel::userTitleEnabled() const

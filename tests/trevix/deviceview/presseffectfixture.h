@@ -2,9 +2,8 @@
 
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
-#include "deviceview/presseffectkey.h"
-#include "mediatools.h"
-#include "testenvironment.h"
+#include "keys/presseffectkey.h"
+#include "presseffectframes.h"
 
 #include <QDir>
 #include <QImage>
@@ -15,18 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// Four 32 x 32 frames: red, green, blue, white.
-inline QString effectGif()
-{
-    const QString path = QDir(TestEnvironment::currentHome()).filePath(QStringLiteral("effect.gif"));
-    if (QFile::exists(path))
-        return path;
-    return MediaTools::make(path, {"-f", "lavfi", "-i",
-                                   "color=c=black:s=32x32:r=4:d=1,format=rgb24,"
-                                   "geq=r='255*(eq(N,0)+eq(N,3))':g='255*(eq(N,1)+eq(N,3))':b='255*(eq(N,2)+eq(N,3))'",
-                                   "-frames:v", "4"});
-}
 
 class FakeEffectKey : public PressEffectKey
 {
@@ -57,14 +44,6 @@ public:
     mutable QRecursiveMutex mutex;
 };
 
-
-// A black whole-screen frame of the Grelp family.
-inline QImage blackFrame()
-{
-    QImage frame(854, 480, QImage::Format_RGB32);
-    frame.fill(Qt::black);
-    return frame;
-}
 
 // The hardware location of a Grelp key at a software position.
 inline int grelpLocationOf(int softwarePosition)

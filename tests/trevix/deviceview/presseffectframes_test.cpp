@@ -4,26 +4,6 @@
 
 #include "presseffectfixture.h"
 
-#include <QImage>
-
-namespace {
-
-// Pixels that are clearly red in a decoded frame.
-int redPixels(const QByteArray &jpeg)
-{
-    QImage image;
-    image.loadFromData(jpeg, "JPG");
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor colour = image.pixelColor(x, y);
-            count += colour.red() > 200 && colour.green() < 60 && colour.blue() < 60 ? 1 : 0;
-        }
-    return count;
-}
-
-} // namespace
-
 TEST_F(DeviceViewTest, APressedKeysEffectReachesTheDeviceInTheFrame)
 {
     openView(QStringLiteral("Grelp"));

@@ -6,7 +6,9 @@ class QMovie;
 class QRecursiveMutex;
 
 // What the press effects and the animated-key limit need of a key. The key object
-// provides it with members of the same names (its motion settings and image lock).
+// (KXActionCanvasLabel) provides it with members of the same names (its motion settings and
+// effect lock). A screen key pad's frame loop calls these on its own thread while the GUI
+// thread presses, edits and moves the key, so every one of them is safe to call from there.
 class PressEffectKey
 {
 public:

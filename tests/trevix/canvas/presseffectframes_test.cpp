@@ -1,0 +1,86 @@
+// A press on a Grelp pad, reported by the simulated device, plays the pressed key's effect in
+// the whole-screen frame the pad receives: through the driver, the controller and the canvas
+// to the key's press, its effect movie and the view's frame loop.
+#include "canvastestsupport.h"
+#include "presseffectframes.h"
+
+#include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
+#include "deviceview/backgroundframesender.h"
+#include "keys/kxactioncanvaslabel.h"
+
+#include <QDir>
+#include <QFile>
+
+class PressEffectFramesTest : public CanvasFixture
+{
+protected:
+    static constexpr const char *kModel = "Grelp";
+
+    // A key of the pad at a screen position, with the hardware code that reports it.
+    struct ScreenKey
+    {
+        KXActionCanvasLabel *key = nullptr;
+        int code = -1;
+    };
+
+    ScreenKey screenKey(int softwarePosition) const
+    {
+        for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef()) {
+            if (!key || key->getController() != QLatin1String("Keypad")
+                || Utilities::mapToSoftwareLocation(kModel, key->getLocation()) != softwarePosition)
+                continue;
+            for (int code = 1; code < 50; ++code)
+                if (Utilities::mapToSoftwareLocation(kModel, code) == key->getLocation())
+                    return {key, code};
+        }
+        return {};
+    }
+
+    // The key holds an action whose press effect is the red-first animation, in a scene of its own.
+    void giveEffect(KXActionCanvasLabel *key)
+    {
+        const QString scene = QDir(TestEnvironment::currentHome()).filePath(QStringLiteral("scene"));
+        ASSERT_TRUE(QDir().mkpath(scene + QStringLiteral("/Images")));
+        ASSERT_TRUE(QFile::copy(effectGif(), scene + QStringLiteral("/Images/fx.gif")));
+        key->setCurrentProfilePath(scene);
+        ActionData action;
+        action.UUID = QStringLiteral("com.example.action");
+        action.Settings = QJsonObject{{"motionEffects", "fx.gif"}};
+        key->setActionData(action);
+    }
+
+    // Writes one black background frame through the view's frame loop; the red pixels of the
+    // frames the pad received for it.
+    int redOfNextFrame()
+    {
+        simulated->clearRequests();
+        emit view->sigSendData2Dev_Vedio(blackFrame(), 0, 0, controller(), view->backgroundGeneration());
+        EXPECT_TRUE(simulated->waitForRequests(2, kWaitMs));
+        EXPECT_TRUE(processUntil([this] { return !device() || !device()->isBusy(); }));
+        int red = 0;
+        for (const KXSimulatedRequest &request : simulated->requests())
+            red = std::max(red, redPixels(request.record.payload));
+        return red;
+    }
+};
+
+TEST_F(PressEffectFramesTest, ADevicePressDrawsTheKeysEffectIntoTheFrameThePadReceives)
+{
+    ASSERT_TRUE(show(kModel));
+    ASSERT_NE(view->backgroundFrameSender(), nullptr);
+    view->setBackgroundFrameClock({[] { return qint64(0); }, [](qint64) {}});
+    view->backgroundFrameSender()->setEffectEnabled(false);
+    const ScreenKey target = screenKey(3);
+    ASSERT_TRUE(target.key) << "no key at the third screen position";
+    giveEffect(target.key);
+    EXPECT_EQ(redOfNextFrame(), 0) << "nothing is drawn before the press";
+
+    simulated->injectKeyEvent(target.code, 1);
+    ASSERT_TRUE(processUntil([&] { return target.key->GetIsOnKeyDown(); }));
+    // The effect's first frame is red, 32 x 32, around the key's place on the screen.
+    EXPECT_GT(redOfNextFrame(), 32 * 32 / 2);
+
+    simulated->injectKeyEvent(target.code, 0);
+    ASSERT_TRUE(processUntil([&] { return !target.key->GetIsOnKeyDown(); }));
+}
