@@ -317,11 +317,7 @@ TEST_F(MainWindowTest, AReturningKeyboardClicksTheSceneButtonClickedLast)
     Utilities::saveCurrentSerialNumber(serial);
     makeWindow();
     window->setSessionTimings({0, 0, 0});
-    // Devices attached later reach the window as in the program.
-    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, window.get(),
-                     &Trevix::onUsbDeviceAdded);
-    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceRemoved, window.get(),
-                     &Trevix::onUsbDeviceRemoved);
+    followPlugs();
     window->canvas()->setKeyboardConnectDelay(0);
     QSignalSpy ready(window->canvas(), &KXActionCanvasWidget::sigDeviceReady);
     window->connectToDevices();
