@@ -112,6 +112,15 @@ protected:
         window->setModeCommandDelay(0);
     }
 
+    // The window hears of simulated devices attached and detached later as the program's does.
+    void followPlugs()
+    {
+        QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, window.get(),
+                         &Trevix::onUsbDeviceAdded);
+        QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceRemoved, window.get(),
+                         &Trevix::onUsbDeviceRemoved);
+    }
+
     // A simulated Tazmer pad, current, shown by a new window; its keys once the view is there.
     QList<KXActionCanvasLabel *> showPadKeys()
     {

@@ -41,6 +41,9 @@ public:
     KXRadioButton *GetPreviousAvailableKXRadioButton(int position);
     // The registered scene buttons in layout order, and the scene a button stands for.
     QList<KXRadioButton *> sceneButtons() const;
+    // The column's layout of headers and scene buttons: a keyboard's connect finds its last
+    // clicked button's place in it.
+    const QVBoxLayout *sceneButtonLayout() const { return profileLayout; }
     ProfileInformation profileOf(KXRadioButton *button) const { return profileButtonMap.value(button); }
 
     // Device picker.

@@ -3,6 +3,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "canvas/pluginkeytyper.h"
 #include "capture/kxuploaddialog.h"
+#include "controls/kxradiobutton.h"
 #include "devicebar/kxdebugger.h"
 #include "devicebar/kxdeviceaddress.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
@@ -17,9 +18,31 @@
 #include "pluginserver/pluginwebpagebindings.h"
 #include "settings/kxsetting.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QPointer>
+#include <QVBoxLayout>
 #include <QtDebug>
+
+namespace {
+
+// The scene bar as the canvas sees it when a keyboard connects: the scene button clicked last
+// and its place in the bar's column. It lives with the canvas; the bar may go first.
+class CanvasSceneBarOfWindow : public QObject, public CanvasSceneBar
+{
+public:
+    CanvasSceneBarOfWindow(KXDeviceProfileManageWidget *bar, QObject *owner) : QObject(owner), m_bar(bar) {}
+    QAbstractButton *getCurrentClickedButton() const override { return m_bar ? m_bar->getCurrentClickedButton() : nullptr; }
+    int buttonPosition(QAbstractButton *button) const override
+    {
+        return m_bar && button ? m_bar->sceneButtonLayout()->indexOf(button) : -1;
+    }
+
+private:
+    QPointer<KXDeviceProfileManageWidget> m_bar;
+};
+
+} // namespace
 
 CanvasPane::CanvasPane(Trevix *window) : QObject(window), m_window(window)
 {
@@ -64,6 +87,9 @@ void CanvasPane::wire()
     connect(canvas, &KXActionCanvasWidget::sigVarnokProChangeControl, window,
             [window](const QPointer<DeviceController> &device) { window->VarnokProChangeControl(device.data()); });
 
+    // A keyboard that connects gets its scene again: the canvas clicks the bar's last clicked
+    // scene button once the keyboard is ready.
+    canvas->setDeviceProfileBar(new CanvasSceneBarOfWindow(bar, canvas));
     connect(bar, &KXDeviceProfileManageWidget::sigShowTransferMode, canvas, &KXActionCanvasWidget::sigShowTransferMode);
     // The canvas's requests to the settings window make it when it is not there yet.
     connect(canvas, &KXActionCanvasWidget::sigUpdateKeycapSkinWidget, window, [window] {

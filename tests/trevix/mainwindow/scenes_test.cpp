@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -302,6 +303,52 @@ TEST_F(MainWindowTest, ADoubleClickOnASceneButtonRenamesTheScene)
     for (const ProfileInformation &scene : KXProfileManager::instance()->getManifestProfileNameList().value("Tazmer"))
         stored.append(scene.Name);
     EXPECT_TRUE(stored.contains(QStringLiteral("Studio"))) << stored.join(',').toStdString();
+}
+
+// A keyboard that comes back gets the scene the user clicked last in the scene bar: once it is
+// ready the bar's last clicked scene button is clicked again, as a user's click, so the bar
+// takes it as its current and previous click.
+TEST_F(MainWindowTest, AReturningKeyboardClicksTheSceneButtonClickedLast)
+{
+    const QString model = QStringLiteral("VarnokPro");
+    const QString serial = QStringLiteral("KB-R");
+    auto keyboard = attach(model, serial);
+    Utilities::saveCurrentDevice(model);
+    Utilities::saveCurrentSerialNumber(serial);
+    makeWindow();
+    window->setSessionTimings({0, 0, 0});
+    followPlugs();
+    window->canvas()->setKeyboardConnectDelay(0);
+    QSignalSpy ready(window->canvas(), &KXActionCanvasWidget::sigDeviceReady);
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return ready.count() == 1; }, kWaitMs));
+
+    KXDeviceProfileManageWidget *bar = window->sceneBar();
+    if (bar->sceneButtons().size() < 2)
+        window->sceneBar()->findChild<QPushButton *>(QStringLiteral("createProfileButton"))->click();
+    const QList<KXRadioButton *> buttons = bar->sceneButtons();
+    ASSERT_GE(buttons.size(), 2);
+    const QPointer<KXRadioButton> other =
+        buttons.first() == bar->getCurrentClickedButton() ? buttons.at(1) : buttons.first();
+    QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_EQ(bar->getCurrentClickedButton(), other.data());
+    const QPointer<KXRadioButton> clickedBefore = bar->getPreClickedButton();
+    ASSERT_NE(clickedBefore.data(), other.data());
+
+    KXSimulatedDeviceHub::instance().detach(keyboard);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] {
+        KXDeviceDisplayWidget *view = window->canvas()->getDeviceWidget(model, serial);
+        return !view || !view->isDeviceOpen();
+    }, kWaitMs));
+    ASSERT_TRUE(other) << "the bar keeps its buttons while the keyboard is away";
+    QSignalSpy clickedAgain(other.data(), &QAbstractButton::clicked);
+    keyboard = attach(model, serial);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return ready.count() == 2; }, kWaitMs));
+    ASSERT_TRUE(other);
+    EXPECT_EQ(clickedAgain.count(), 1);
+    EXPECT_EQ(bar->getCurrentClickedButton(), other.data());
+    EXPECT_EQ(bar->getPreClickedButton(), other.data()) << "the bar took the click as a user's";
+    EXPECT_TRUE(other->isChecked());
 }
 
 TEST(JorskSceneLayoutDialog, FiveChoicesInTheirGridWithTheMiddleOnePreselected)

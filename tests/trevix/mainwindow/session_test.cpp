@@ -333,10 +333,7 @@ TEST_F(SessionTest, SimulatedAttachConnectsAfterTheArrivalDelayAndDetachReleases
 {
     makeWindow();
     window->setSessionTimings({50, 100, 150});
-    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, window.get(),
-                     &Trevix::onUsbDeviceAdded);
-    QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceRemoved, window.get(),
-                     &Trevix::onUsbDeviceRemoved);
+    followPlugs();
     QSignalSpy ready(window->canvas(), &KXActionCanvasWidget::sigDeviceReady);
     QElapsedTimer clock;
     clock.start();

@@ -63,10 +63,7 @@ protected:
     void followPlugsAndRegisterPlugin()
     {
         window->setSessionTimings({50, 100, 0});
-        QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived, window.get(),
-                         &Trevix::onUsbDeviceAdded);
-        QObject::connect(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceRemoved, window.get(),
-                         &Trevix::onUsbDeviceRemoved);
+        followPlugs();
         registerPlugin();
     }
 
