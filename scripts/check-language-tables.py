@@ -230,27 +230,29 @@ def source_findings(root, english, allowed=None):
                 if IDEOGRAPH.search(default) and key not in english:
                     findings.append(f'{where}: "{key}" is not in en.json, English users read "{default}"')
                     reported.add(lookup.start(2))
-            looked_up = False  # the previous literal's verdict, for adjacent literals
+            chain_start = None  # the first of adjacent literals, which the compiler joins into one
             previous_end = -1
             for match in LITERAL.finditer(text):
                 literal = match.group(1)
-                continued = previous_end >= 0 and not text[previous_end:match.start()].strip()
+                if previous_end < 0 or text[previous_end:match.start()].strip():
+                    chain_start = match
                 previous_end = match.end()
-                if continued and looked_up:
+                if not IDEOGRAPH.search(literal):
                     continue
-                before = text[max(0, match.start() - 300):match.start()]
+                at = chain_start.start()
+                before = text[max(0, at - 300):at]
                 key = KEY_BEFORE.search(before)
                 constant = CONSTANT_BEFORE.search(before)
-                looked_up = ((key is not None and key.group(1) in english) or in_lookup_default(text, match.start(), english)
+                looked_up = ((key is not None and key.group(1) in english) or in_lookup_default(text, at, english)
                              or (constant is not None and constant_looked_up(text, constant.group(1), english)))
-                if looked_up or not IDEOGRAPH.search(literal) or in_log_statement(text, match.start()):
+                if looked_up or in_log_statement(text, at):
                     continue
                 listed = program + '/' + where
                 entry = next((e for e in ((listed, literal), (listed, '*')) if e in allowed), None)
                 if entry:
                     used.add(entry)
                     continue
-                if match.start(1) in reported:
+                if chain_start.start(1) in reported:
                     continue  # reported above as a key the table lacks
                 line = text.count('\n', 0, match.start()) + 1
                 findings.append(f'{where}:{line}: "{literal}" is shown without a lookup in the tables')
