@@ -7,7 +7,9 @@
 #include "appearance/doubaoaifeaturepage.h"
 #include "appearance/imagecropperdialog.h"
 #include "appearance/paintingpicturepicker.h"
+#include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/custommessagebox.h"
 #include "testenvironment.h"
 
@@ -196,7 +198,10 @@ protected:
 
 TEST(ControlnetArgs, OnlyTheSwitchShowsUntilItIsChecked)
 {
+    LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+    LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
     ControlnetArgsWidget widget;
+    EXPECT_EQ(widget.windowTitle(), QStringLiteral("ControlNet Parameters"));
     widget.show();
     auto *check = widget.findChild<QCheckBox *>(QStringLiteral("controlnetArgsCheckboxObj"));
     auto *type = widget.findChild<QLineEdit *>(QStringLiteral("typeLabelInputObj"));
@@ -259,6 +264,8 @@ TEST_F(AIPage, TheImageModelSendsItsPictureAndControlnetArguments)
 
 TEST_F(AIPage, AnswersByAddressOrBase64BecomeTheResult)
 {
+    LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+    LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
     choose("common2L");
     struct Case
     {
@@ -278,7 +285,7 @@ TEST_F(AIPage, AnswersByAddressOrBase64BecomeTheResult)
         {"{\"code\":1}", {}, false, {}},
         {"{\"data\":{\"image_urls\":[\"file:///etc/passwd\"]}}", {}, false, {}},
         {"{\"data\":{\"binary_data_base64\":[\"bm90IGEgcGljdHVyZQ==\"]}}", {}, false,
-         QStringLiteral("错误提示|Can not show picture")},
+         QStringLiteral("Error|Can not show picture")},
     };
     for (const Case &c : cases) {
         boxes.clear();

@@ -1,5 +1,7 @@
 // The painting parameter forms: every field the AI image page finds by object name, with its
 // type, range and default; the collapsible style-reference section; the picked picture.
+#include "edition/kxcoreconfiguration.h"
+#include "common/languageutilities.h"
 #include "appearance/controlnetargswidget.h"
 #include "appearance/imagecropperdialog.h"
 #include "appearance/paintingforms.h"
@@ -190,8 +192,10 @@ TEST(PaintingForms, EachFormHoldsItsFieldsByObjectNameWithTheirDefaults)
 
 TEST(PaintingForms, TheStyleReferenceSectionShowsOnlyWhileCheckedAndKeepsItsValues)
 {
+    LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+    LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
     StyleReferenceArgsWidget widget;
-    EXPECT_EQ(widget.windowTitle(), QStringLiteral("styleReference参数"));
+    EXPECT_EQ(widget.windowTitle(), QStringLiteral("Style Reference Parameters"));
     widget.show();
     auto *check = widget.findChild<QCheckBox *>(QStringLiteral("styleReferenceArgsCheckboxObj"));
     auto *idWeight = widget.findChild<QDoubleSpinBox *>(QStringLiteral("id_weightInputObj"));
