@@ -1,15 +1,14 @@
 // The AI image page against a local HTTPS stand-in of the image service, which checks the
 // request's signature by computing it again and answers with a picture address, a base64
 // picture, no data, or nothing at all.
+#include "englishinterface.h"
 #include "httpsstandin.h"
 
 #include "appearance/controlnetargswidget.h"
 #include "appearance/doubaoaifeaturepage.h"
 #include "appearance/imagecropperdialog.h"
 #include "appearance/paintingpicturepicker.h"
-#include "common/languageutilities.h"
 #include "common/utilities.h"
-#include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/custommessagebox.h"
 #include "testenvironment.h"
 
@@ -198,8 +197,7 @@ protected:
 
 TEST(ControlnetArgs, OnlyTheSwitchShowsUntilItIsChecked)
 {
-    LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
-    LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+    const EnglishInterface english;
     ControlnetArgsWidget widget;
     EXPECT_EQ(widget.windowTitle(), QStringLiteral("ControlNet Parameters"));
     widget.show();
@@ -264,8 +262,7 @@ TEST_F(AIPage, TheImageModelSendsItsPictureAndControlnetArguments)
 
 TEST_F(AIPage, AnswersByAddressOrBase64BecomeTheResult)
 {
-    LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
-    LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+    const EnglishInterface english;
     choose("common2L");
     struct Case
     {

@@ -1,7 +1,6 @@
 // The painting parameter forms: every field the AI image page finds by object name, with its
 // type, range and default; the collapsible style-reference section; the picked picture.
-#include "edition/kxcoreconfiguration.h"
-#include "common/languageutilities.h"
+#include "englishinterface.h"
 #include "appearance/controlnetargswidget.h"
 #include "appearance/imagecropperdialog.h"
 #include "appearance/paintingforms.h"
@@ -192,8 +191,7 @@ TEST(PaintingForms, EachFormHoldsItsFieldsByObjectNameWithTheirDefaults)
 
 TEST(PaintingForms, TheStyleReferenceSectionShowsOnlyWhileCheckedAndKeepsItsValues)
 {
-    LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
-    LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+    const EnglishInterface english;
     StyleReferenceArgsWidget widget;
     EXPECT_EQ(widget.windowTitle(), QStringLiteral("Style Reference Parameters"));
     widget.show();

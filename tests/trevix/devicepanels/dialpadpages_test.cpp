@@ -1,7 +1,6 @@
 // The dial-pad widget offscreen: its pages and selectors, the layout tables of both pages,
 // the looks of its keys and the status query.
-#include "edition/kxcoreconfiguration.h"
-#include "common/languageutilities.h"
+#include "englishinterface.h"
 #include "devicecontrollertestsupport.h"
 #include "dialpadfixture.h"
 
@@ -100,8 +99,7 @@ TEST_F(DialPadPagesTest, TheRingSelectorWithoutASelectedRingKeyWarnsAndChangesNo
 // The warning itself, in the English interface: the program's box, read while it is up.
 TEST_F(DialPadPagesTest, TheRingWarningIsInTheInterfacesLanguage)
 {
-    LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
-    LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+    const EnglishInterface english;
     dialPad->setWarningHandler({});
     QString title;
     QString text;

@@ -1,6 +1,7 @@
 // Scene changes: the switch on the shown device and on another one, a new scene with the
 // card-layout dialog of the card-screen pad, and a deleted scene by each road, driven by QTest.
 #include "droptestsupport.h"
+#include "englishinterface.h"
 #include "mainwindowfixture.h"
 #include "unwritablefolder.h"
 
@@ -353,8 +354,7 @@ TEST_F(MainWindowTest, AReturningKeyboardClicksTheSceneButtonClickedLast)
 
 TEST(JorskSceneLayoutDialog, FiveChoicesInTheirGridWithTheMiddleOnePreselected)
 {
-    LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
-    LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+    const EnglishInterface english;
     JorskSceneLayoutDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("New Scene"));
     EXPECT_EQ(dialog.width(), 760);
