@@ -8,7 +8,11 @@ no raw keys shown as text ("BackgroundSelect", "Circular_screenshots"). Every ke
 look up with a Chinese default text must be in the English table, or English users read the
 Chinese default. Fails with the list of findings; prints how many texts were checked.
 
-Usage: check-language-tables.py [<program source folder>]   (trevix/ or flashwright/)
+Every Chinese literal outside a comment must be such a lookup's default text (or the text of a key
+in a table of key and text pairs, or continue one), or be named with its reason in the allow list
+given with --allowed: data that is never shown, such as file names the content server uses.
+
+Usage: check-language-tables.py [<program source folder>] [--allowed <list>]   (trevix/ or flashwright/)
 """
 import json
 import os
@@ -69,7 +73,147 @@ def copies_english(table, english):
     return same * 10 >= len(table) * 9
 
 
-def source_findings(root, english):
+def without_comments(text):
+    """The text with every comment blanked (line breaks kept), string and character literals intact."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if c in '"\'':
+            j = i + 1
+            while j < n and text[j] != c and text[j] != '\n':
+                j += 2 if text[j] == '\\' else 1
+            out.append(text[i:j + 1])
+            i = j + 1
+        elif text.startswith('//', i):
+            j = text.find('\n', i)
+            j = n if j < 0 else j
+            out.append(' ' * (j - i))
+            i = j
+        elif text.startswith('/*', i):
+            j = text.find('*/', i + 2)
+            j = n if j < 0 else j + 2
+            out.append(re.sub(r'[^\n]', ' ', text[i:j]))
+            i = j
+        else:
+            out.append(c)
+            i += 1
+    return ''.join(out)
+
+
+LITERAL = re.compile(r'(?:u8|u|U|L)?"((?:[^"\\\n]|\\.)*)"')
+# The literal before a comma that a default text follows: text("Key", "默认"), fail("Key", "默认"),
+# {"Key", "默认"}, each part possibly wrapped.
+KEY_BEFORE = re.compile(WRAP + r'"((?:[^"\\\n]|\\.)+)"\)?\s*,\s*' + r'(?:QStringLiteral|QLatin1String|QString::fromUtf8)?\s*\(?\s*(?:u8|u)?$')
+LITERAL_BEFORE = re.compile(r'"\s*$')
+LOOKUP_NAME = re.compile(r'(?:[Tt]ext|[Tt]ranslation|[Tt]ranslated|SceneName)$')
+# A statement that writes to the log: its texts are for the log file, not the screens.
+LOG_CALL = re.compile(r'\b(?:qC?(?:Debug|Info|Warning|Critical)|sigPrintLog|printLog|sigLog|log)\s*\(')
+
+
+def in_log_statement(text, position):
+    start = max(text.rfind(';', 0, position), text.rfind('{', 0, position), text.rfind('}', 0, position))
+    return LOG_CALL.search(text, start + 1, position) is not None
+
+
+def enclosing_calls(text, position):
+    """The calls around a position, innermost first: (name, start of arguments, first comma)."""
+    calls = []
+    depth = 0
+    i = position - 1
+    while i >= 0 and len(calls) < 8:
+        c = text[i]
+        if c == '"':
+            # Step over a literal backwards.
+            i -= 1
+            while i >= 0 and not (text[i] == '"' and text[i - 1] != '\\'):
+                i -= 1
+        elif c in ')]}':
+            depth += 1
+        elif c in '([{':
+            if depth == 0:
+                if c == '(':
+                    name = re.search(r'([\w:]*)\s*$', text[:i]).group(1)
+                    calls.append((name, i + 1))
+                if text[i] == '{' and re.search(r'\)\s*(?:const\s*)?(?:override\s*)?$', text[:i]):
+                    break  # a function body: no call encloses it
+            else:
+                depth -= 1
+        elif c == ';' and depth == 0:
+            break
+        i -= 1
+    return calls
+
+
+def first_argument(text, start):
+    depth = 0
+    for i in range(start, len(text)):
+        c = text[i]
+        if c in '([{':
+            depth += 1
+        elif c in ')]}':
+            if depth == 0:
+                return text[start:i], i
+            depth -= 1
+        elif c == ',' and depth == 0:
+            return text[start:i], i
+    return text[start:], len(text)
+
+
+def in_lookup_default(text, position, english):
+    """Whether the literal at position lies in the default text of a lookup whose keys are in the table."""
+    for name, start in enclosing_calls(text, position):
+        if not LOOKUP_NAME.search(name):
+            continue
+        argument, end = first_argument(text, start)
+        keys = re.findall(r'"((?:[^"\\\n]|\\.)+)"', argument)
+        if position > end and keys and all(key in english for key in keys):
+            return True
+    return False
+
+
+CONSTANT_BEFORE = re.compile(r'\b(\w+)\s*(?:\[\s*\])?\s*=\s*(?:QStringLiteral\s*\(|QString::fromUtf8\s*\()?\s*(?:u8|u)?$')
+
+
+def constant_looked_up(text, name, english):
+    """Whether every use of a named text constant is the default text of a lookup or of a key, or
+    written to the log."""
+    uses = [m.start() for m in re.finditer(r'\b' + re.escape(name) + r'\b(?!\s*(?:\[\s*\])?\s*=[^=])', text)]
+    def looked_up(at):
+        key = KEY_BEFORE.search(text[max(0, at - 300):at])
+        return (key is not None and key.group(1) in english) or in_lookup_default(text, at, english)
+    return bool(uses) and all(looked_up(at) or in_log_statement(text, at) for at in uses)
+
+
+def allowed_literals(path):
+    """The allow list: reason lines end in ":", the entries below them are '<file> "<literal>"'."""
+    allowed = {}
+    if not path:
+        return allowed
+    reason = None
+    for line in open(path, encoding='utf-8'):
+        if not line.strip() or line.startswith('#'):
+            continue
+        if not line[0].isspace():
+            reason = line.strip().rstrip(':')
+            continue
+        match = re.match(r'\s+(\S+)\s+(?:"(.*)"|(\*))\s*$', line)
+        if match and reason:
+            allowed[(match.group(1), match.group(2) if match.group(3) is None else '*')] = reason
+    return allowed
+
+
+def source_findings(root, english, allowed=None):
+    """Chinese texts of the sources that English users would read: a lookup whose key the English
+    table lacks, and a Chinese literal shown without a lookup (any literal outside a comment that is
+    not the default text of a lookup, a key's text in a table of pairs, a named constant used only
+    as such a default, or the continuation of one),
+    unless the allow list names it (by the literal, or "*" for every one of its file). Log lines are not
+    shown: a statement that writes to the log may hold Chinese."""
+    # The allow list names files by their path from the program folder's parent (trevix/..., flashwright/...).
+    program = os.path.basename(os.path.normpath(root))
+    allowed = {entry: reason for entry, reason in (allowed or {}).items() if entry[0].startswith(program + '/')}
+    used = set()
     findings = []
     for folder, _, files in os.walk(root):
         if 'resources' in os.path.relpath(folder, root).split(os.sep):
@@ -78,16 +222,55 @@ def source_findings(root, english):
             if not file.endswith(('.cpp', '.h')):
                 continue
             path = os.path.join(folder, file)
-            text = open(path, encoding='utf-8', errors='replace').read()
-            for key, default in LOOKUP.findall(text):
+            where = os.path.relpath(path, root)
+            text = without_comments(open(path, encoding='utf-8', errors='replace').read())
+            reported = set()
+            for lookup in LOOKUP.finditer(text):
+                key, default = lookup.group(1), lookup.group(2)
                 if IDEOGRAPH.search(default) and key not in english:
-                    findings.append(f'{os.path.relpath(path, root)}: "{key}" is not in en.json, '
-                                    f'English users read "{default}"')
+                    findings.append(f'{where}: "{key}" is not in en.json, English users read "{default}"')
+                    reported.add(lookup.start(2))
+            chain_start = None  # the first of adjacent literals, which the compiler joins into one
+            previous_end = -1
+            for match in LITERAL.finditer(text):
+                literal = match.group(1)
+                if previous_end < 0 or text[previous_end:match.start()].strip():
+                    chain_start = match
+                previous_end = match.end()
+                if not IDEOGRAPH.search(literal):
+                    continue
+                at = chain_start.start()
+                before = text[max(0, at - 300):at]
+                key = KEY_BEFORE.search(before)
+                constant = CONSTANT_BEFORE.search(before)
+                looked_up = ((key is not None and key.group(1) in english) or in_lookup_default(text, at, english)
+                             or (constant is not None and constant_looked_up(text, constant.group(1), english)))
+                if looked_up or in_log_statement(text, at):
+                    continue
+                listed = program + '/' + where
+                entry = next((e for e in ((listed, literal), (listed, '*')) if e in allowed), None)
+                if entry:
+                    used.add(entry)
+                    continue
+                if chain_start.start(1) in reported:
+                    continue  # reported above as a key the table lacks
+                line = text.count('\n', 0, match.start()) + 1
+                findings.append(f'{where}:{line}: "{literal}" is shown without a lookup in the tables')
+    for (where, literal), reason in allowed.items():
+        if (where, literal) not in used:
+            findings.append(f'allow list: {where} {literal if literal == "*" else chr(34) + literal + chr(34)} names no '
+                            f'Chinese literal there ({reason})')
     return findings
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'trevix')
+    arguments = sys.argv[1:]
+    allowed_path = None
+    if '--allowed' in arguments:
+        at = arguments.index('--allowed')
+        allowed_path = arguments[at + 1]
+        del arguments[at:at + 2]
+    root = arguments[0] if arguments else os.path.join(os.path.dirname(__file__), '..', 'trevix')
     folder = next((os.path.join(root, f) for f in TABLE_FOLDERS if os.path.isdir(os.path.join(root, f))), None)
     if not folder:
         print(f'no language tables below {root}')
@@ -109,7 +292,7 @@ def main():
             continue
         findings += table_findings(code, table)
         checked += len(table)
-    findings += source_findings(root, tables['en'])
+    findings += source_findings(root, tables['en'], allowed_literals(allowed_path))
     if findings:
         print('\n'.join(findings))
         return 1

@@ -1,4 +1,5 @@
 #include "appearance/controlnetargswidget.h"
+#include "common/languageutilities.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -9,7 +10,7 @@
 
 ControlnetArgsWidget::ControlnetArgsWidget(QWidget *parent) : QWidget(parent)
 {
-    setWindowTitle(QStringLiteral("Controlnet参数"));
+    setWindowTitle(LanguageUtilities::text("ControlnetArgsTitle", QStringLiteral("Controlnet参数")));
     auto *layout = new QVBoxLayout(this);
     auto *check = new QCheckBox(QStringLiteral("ControlnetArgs"), this);
     check->setObjectName(QStringLiteral("controlnetArgsCheckboxObj"));

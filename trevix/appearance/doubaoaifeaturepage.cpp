@@ -478,7 +478,7 @@ void douBaoAIFeaturePage::loadImage()
     auto *reply = qobject_cast<QNetworkReply *>(sender());
     if (!reply) {
         CustomMessageBox::showInformation(LanguageUtilities::instance(), this, QStringLiteral("JSON Format Error"),
-                                          QStringLiteral("输入数据格式错误"));
+                                          LanguageUtilities::text("InputDataFormatError", QStringLiteral("输入数据格式错误")));
         return;
     }
     if (reply != m_reply.data())
@@ -486,7 +486,8 @@ void douBaoAIFeaturePage::loadImage()
     m_reply.clear();
     if (reply->error() != QNetworkReply::NoError) {
         stopBusy();
-        CustomMessageBox::showInformation(LanguageUtilities::instance(), this, QStringLiteral("错误"), reply->errorString());
+        CustomMessageBox::showInformation(LanguageUtilities::instance(), this, LanguageUtilities::text("Error", QStringLiteral("错误")),
+                                          reply->errorString());
         return;
     }
     const QJsonObject answer = parseJsonFromResponse(QString::fromUtf8(reply->read(kMaxAnswerBytes)));
@@ -518,7 +519,7 @@ void douBaoAIFeaturePage::loadImage()
     if (picture.isNull()) {
         m_result = QPixmap();
         finishGeneration(false);
-        CustomMessageBox::showInformation(LanguageUtilities::instance(), this, QStringLiteral("错误提示"),
+        CustomMessageBox::showInformation(LanguageUtilities::instance(), this, LanguageUtilities::text("ErrorTips", QStringLiteral("错误提示")),
                                           QStringLiteral("Can not show picture"));
         return;
     }

@@ -1,4 +1,5 @@
 #include "appearance/stylereferenceargswidget.h"
+#include "common/languageutilities.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -8,7 +9,7 @@
 
 StyleReferenceArgsWidget::StyleReferenceArgsWidget(QWidget *parent) : QWidget(parent)
 {
-    setWindowTitle(QStringLiteral("styleReference参数"));
+    setWindowTitle(LanguageUtilities::text("StyleReferenceArgsTitle", QStringLiteral("styleReference参数")));
     auto *layout = new QVBoxLayout(this);
     auto *check = new QCheckBox(QStringLiteral("StyleReferenceArgs"), this);
     check->setObjectName(QStringLiteral("styleReferenceArgsCheckboxObj"));

@@ -1,6 +1,7 @@
 #include "devicepanels/hadrixwidget.h"
 
 #include "actionlist/kxactiontreewidget.h"
+#include "common/languageutilities.h"
 #include "devicepanels/hadrixbutton.h"
 #include "devicepanels/orvohadrixactionringwidget.h"
 #include "devicepanels/orvohadrixdialpodwidget.h"
@@ -215,7 +216,9 @@ void HadrixWidget::ShowWarringDialog()
         return;
     }
     QMessageBox::warning(nullptr, QStringLiteral("Trevix"),
-                         QStringLiteral("您并未选择Action Ring插件!\n\t故无法进入Action Ring配置页面"), QMessageBox::Ok);
+                         LanguageUtilities::text("ActionRingNotChosen",
+                                                 QStringLiteral("您并未选择Action Ring插件!\n\t故无法进入Action Ring配置页面")),
+                         QMessageBox::Ok);
 }
 
 void HadrixWidget::enterActionRingPage(KXActionCanvasLabel *key)

@@ -60,7 +60,7 @@ KXReplaceWidget::KXReplaceWidget(DeviceController *device, QWidget *) : QWidget(
     main->setContentsMargins(0, 0, 0, 0);
     main->setSpacing(0);
 
-    m_title = new QLabel(QStringLiteral("当前未定"), this);
+    m_title = new QLabel(LanguageUtilities::text("NotYetChosen", QStringLiteral("当前未定")), this);
     m_title->setObjectName(QStringLiteral("popupTitleLabel"));
     m_title->setFixedSize(556, 53);
     m_title->setAlignment(Qt::AlignLeft);

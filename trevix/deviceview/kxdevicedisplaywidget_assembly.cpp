@@ -31,9 +31,9 @@
 
 namespace {
 
-const char kHelpButtonStyle[] = "\n            QPushButton {\n                background-color: #f5f7fa; /* 浅灰背景 */\n"
-                                "                color: #333333; /* 黑色文字 */\n"
-                                "                border: 1px solid #e5e6eb; /* 浅灰色边框 */\n"
+const char kHelpButtonStyle[] = "\n            QPushButton {\n                background-color: #f5f7fa; /* light grey background */\n"
+                                "                color: #333333; /* black text */\n"
+                                "                border: 1px solid #e5e6eb; /* light grey border */\n"
                                 "                border-radius: 6px;\n\n                font-size: 14px;\n            }";
 
 } // namespace

@@ -270,7 +270,7 @@ void KXActionPropertyInspectorLabel::showMenu()
             this, &KXActionPropertyInspectorLabel::startScreenCapture);
 
     if (KXCoreConfiguration::getSoftwareUUID() != QLatin1String("QUEMO")) {
-        auto *options = new QMenu(QStringLiteral("选择项"), menu);
+        auto *options = new QMenu(LanguageUtilities::text("ScreenshotOptions", QStringLiteral("选择项")), menu);
         options->setObjectName(QStringLiteral("screenshotOptionsMenu"));
         QAction *optionsEntry = menu->addMenu(options);
         optionsEntry->setText(LanguageUtilities::text("ScreenSettingButton", QStringLiteral("截图设置")));

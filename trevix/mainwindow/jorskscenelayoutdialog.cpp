@@ -1,4 +1,5 @@
 #include "mainwindow/jorskscenelayoutdialog.h"
+#include "common/languageutilities.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -14,14 +15,15 @@ namespace {
 struct Choice
 {
     const char *picture;
+    const char *nameKey;
     const char *name;
 };
 const Choice kChoices[] = {
-    {":/images/Jorsk/layout-01-six-equal.png", "六个小卡片"},
-    {":/images/Jorsk/layout-03-ratio-3-1-2.png", "一个大卡片和三个小卡片"},
-    {":/images/Jorsk/layout-02-ratio-2-2-1-1.png", "两个大卡片和两个小卡片"},
-    {":/images/Jorsk/layout-04-three-equal.png", "三个大卡片"},
-    {":/images/Jorsk/layout-05-full-width.png", "一个整行大卡片"},
+    {":/images/Jorsk/layout-01-six-equal.png", "JorskLayoutSixSmall", "六个小卡片"},
+    {":/images/Jorsk/layout-03-ratio-3-1-2.png", "JorskLayoutOneLargeThreeSmall", "一个大卡片和三个小卡片"},
+    {":/images/Jorsk/layout-02-ratio-2-2-1-1.png", "JorskLayoutTwoLargeTwoSmall", "两个大卡片和两个小卡片"},
+    {":/images/Jorsk/layout-04-three-equal.png", "JorskLayoutThreeLarge", "三个大卡片"},
+    {":/images/Jorsk/layout-05-full-width.png", "JorskLayoutFullWidth", "一个整行大卡片"},
 };
 
 // The cards of each layout as (column, row, columns, rows) on a grid of 6 x 2.
@@ -84,7 +86,7 @@ JorskSceneLayoutDialog::JorskSceneLayoutDialog(QWidget *parent)
     : QDialog(parent)
     , m_buttons(new QButtonGroup(this))
 {
-    setWindowTitle(QStringLiteral("新建场景"));
+    setWindowTitle(LanguageUtilities::text("NewScene", QStringLiteral("新建场景")));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(true);
     setFixedWidth(760);
@@ -93,13 +95,13 @@ JorskSceneLayoutDialog::JorskSceneLayoutDialog(QWidget *parent)
     layout->setContentsMargins(28, 24, 28, 24);
     layout->setSpacing(14);
 
-    auto *group = new QGroupBox(QStringLiteral("选择卡片布局"), this);
+    auto *group = new QGroupBox(LanguageUtilities::text("ChooseCardLayout", QStringLiteral("选择卡片布局")), this);
     auto *grid = new QGridLayout(group);
     grid->setContentsMargins(0, 18, 0, 0);
     grid->setSpacing(12);
     for (int id = 0; id < 5; ++id) {
         auto *button = new JorskCardLayoutChoiceButton(id, QString::fromUtf8(kChoices[id].picture), group);
-        button->setAccessibleName(QString::fromUtf8(kChoices[id].name));
+        button->setAccessibleName(LanguageUtilities::text(kChoices[id].nameKey, QString::fromUtf8(kChoices[id].name)));
         m_buttons->addButton(button, id);
         grid->addWidget(button, id / 2, id % 2);
     }
@@ -107,8 +109,8 @@ JorskSceneLayoutDialog::JorskSceneLayoutDialog(QWidget *parent)
     layout->addWidget(group);
 
     auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("返回"));
-    box->button(QDialogButtonBox::Ok)->setText(QStringLiteral("创建场景"));
+    box->button(QDialogButtonBox::Cancel)->setText(LanguageUtilities::text("Back", QStringLiteral("返回")));
+    box->button(QDialogButtonBox::Ok)->setText(LanguageUtilities::text("CreateScene", QStringLiteral("创建场景")));
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(box);

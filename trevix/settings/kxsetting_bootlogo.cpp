@@ -126,7 +126,7 @@ void KXSetting::refreshBootLogoButton(const QString &modelKey)
     if (!button.found)
         return;
     const bool keyLogo = QLatin1String(button.captionKey) == QLatin1String("ReplaceBtnBootLogo");
-    const QString caption = text(button.captionKey, keyLogo ? "更换按键logo" : "更换开机logo");
+    const QString caption = keyLogo ? text("ReplaceBtnBootLogo", "更换按键logo") : text("ReplaceBootLogo", "更换开机logo");
     d->m_bootLogoButton->setText(caption
                               + text("Resolution", "（分辨率%1*%2）")
                                     .arg(button.size.width())

@@ -217,17 +217,19 @@ QString KXConnectHelpTipsWidget::pageText(int page) const
                                                             "为了保障供电稳定，建议使用USB3.0以上接口。"));
     case 3: {
         const bool quenby = edition() == QLatin1String("Quenby");
-        const QString body = heading(QStringLiteral("请您根据提示，进行相应操作(2)"))
-                             + QStringLiteral("我已是最新版本软件。<br>软件内更新：Setting - General - Check for update<br>");
         QString link;
         QString text;
         if (quenby) {
             const QString page = KXCoreConfiguration::getSupportValue(QStringLiteral("DownloadPage"));
             link = page.isEmpty() ? QString() : page + QStringLiteral("/mac");
-            text = LanguageUtilities::text("ConnectHelpTips3_2", body + QStringLiteral("<a href=\"%1\">前往下载</a>。"));
+            text = LanguageUtilities::text("ConnectHelpTips3_2", heading(QStringLiteral("请您根据提示，进行相应操作(2)"))
+                                               + QStringLiteral("我已是最新版本软件。<br>软件内更新：Setting - General - Check for update<br>"
+                                                                "<a href=\"%1\">前往下载</a>。"));
         } else {
             link = KXCoreConfiguration::getSupportValue(QStringLiteral("WebsiteHost"));
-            text = LanguageUtilities::text("ConnectHelpTips3", body + QStringLiteral("<a href=\"%1\">前往官网</a> 下载。"));
+            text = LanguageUtilities::text("ConnectHelpTips3", heading(QStringLiteral("请您根据提示，进行相应操作(2)"))
+                                               + QStringLiteral("我已是最新版本软件。<br>软件内更新：Setting - General - Check for update<br>"
+                                                                "<a href=\"%1\">前往官网</a> 下载。"));
         }
         if (link.isEmpty())
             qWarning() << "KXConnectHelpTipsWidget: the edition gives no download address";

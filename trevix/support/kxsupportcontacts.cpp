@@ -209,7 +209,7 @@ KXSupportQQButton::KXSupportQQButton(QWidget *parent) : KXSupportQRCodeButton(pa
     }
     const QString code = is("Parnox") ? QStringLiteral(":/images/qq_QR_code_parnox.jpg")
                                       : QStringLiteral(":/images/qq_QR1_20260606.png");
-    setPopup(background, code, QStringLiteral("QQ小助手"));
+    setPopup(background, code, LanguageUtilities::text("QQAssistant", QStringLiteral("QQ小助手")));
     setLookWhenShown(SupportPages::buttonStyle(QStringLiteral(":/images/QQ.png"), QStringLiteral(":/images/QQ_hover.png")));
 }
 

@@ -70,8 +70,11 @@ KXToolbarGuideButton::KXToolbarGuideButton(QWidget *parent) : KXAutoVisibleButto
 {
     const bool marrowen = edition() == QLatin1String("MarrowenHub");
     const bool qarn = edition() == QLatin1String("QARNDovrin");
-    setUp(this, nullptr, marrowen ? "GetScene" : "UseGuiDance", marrowen ? QStringLiteral("获取场景") : QStringLiteral("操作指引"),
-          qarn ? QStringLiteral(":/images/QARNGuidance_wqhnc.png") : QStringLiteral(":/images/Zu842xTouMing.png"));
+    const QString icon = qarn ? QStringLiteral(":/images/QARNGuidance_wqhnc.png") : QStringLiteral(":/images/Zu842xTouMing.png");
+    if (marrowen)
+        setUp(this, nullptr, "GetScene", QStringLiteral("获取场景"), icon);
+    else
+        setUp(this, nullptr, "UseGuiDance", QStringLiteral("操作指引"), icon);
     if (!qarn)
         setIconSize(QSize(32, 32));
     connect(this, &QPushButton::clicked, this, [] {

@@ -255,9 +255,9 @@ void bringToForeground::InitDefault1Layout()
     imageChooserButton = new QPushButton;
     imageChooserButton->setFixedSize(30, 27);
     imageChooserButton->setStyleSheet(QStringLiteral(
-        "QPushButton {    border-image: url(:/images/ChoseFile.png); /* 默认状态 */}QPushButton:hover {    border-image: "
-        "url(:/images/IsChoseFile.png); /* 悬浮状态 */}QPushButton:pressed {    border-image: "
-        "url(:/images/ChoseFileClick.png); /* 按下状态 */}"));
+        "QPushButton {    border-image: url(:/images/ChoseFile.png); /* normal */}QPushButton:hover {    border-image: "
+        "url(:/images/IsChoseFile.png); /* hovered */}QPushButton:pressed {    border-image: "
+        "url(:/images/ChoseFileClick.png); /* pressed */}"));
     imageChooserButton->setVisible(false);
 
     progressBar = new QProgressBar;

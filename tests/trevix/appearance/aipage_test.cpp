@@ -1,6 +1,7 @@
 // The AI image page against a local HTTPS stand-in of the image service, which checks the
 // request's signature by computing it again and answers with a picture address, a base64
 // picture, no data, or nothing at all.
+#include "englishinterface.h"
 #include "httpsstandin.h"
 
 #include "appearance/controlnetargswidget.h"
@@ -196,7 +197,9 @@ protected:
 
 TEST(ControlnetArgs, OnlyTheSwitchShowsUntilItIsChecked)
 {
+    const EnglishInterface english;
     ControlnetArgsWidget widget;
+    EXPECT_EQ(widget.windowTitle(), QStringLiteral("ControlNet Parameters"));
     widget.show();
     auto *check = widget.findChild<QCheckBox *>(QStringLiteral("controlnetArgsCheckboxObj"));
     auto *type = widget.findChild<QLineEdit *>(QStringLiteral("typeLabelInputObj"));
@@ -259,6 +262,7 @@ TEST_F(AIPage, TheImageModelSendsItsPictureAndControlnetArguments)
 
 TEST_F(AIPage, AnswersByAddressOrBase64BecomeTheResult)
 {
+    const EnglishInterface english;
     choose("common2L");
     struct Case
     {
@@ -278,7 +282,7 @@ TEST_F(AIPage, AnswersByAddressOrBase64BecomeTheResult)
         {"{\"code\":1}", {}, false, {}},
         {"{\"data\":{\"image_urls\":[\"file:///etc/passwd\"]}}", {}, false, {}},
         {"{\"data\":{\"binary_data_base64\":[\"bm90IGEgcGljdHVyZQ==\"]}}", {}, false,
-         QStringLiteral("错误提示|Can not show picture")},
+         QStringLiteral("Error|Can not show picture")},
     };
     for (const Case &c : cases) {
         boxes.clear();

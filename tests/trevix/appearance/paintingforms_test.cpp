@@ -1,5 +1,6 @@
 // The painting parameter forms: every field the AI image page finds by object name, with its
 // type, range and default; the collapsible style-reference section; the picked picture.
+#include "englishinterface.h"
 #include "appearance/controlnetargswidget.h"
 #include "appearance/imagecropperdialog.h"
 #include "appearance/paintingforms.h"
@@ -190,8 +191,9 @@ TEST(PaintingForms, EachFormHoldsItsFieldsByObjectNameWithTheirDefaults)
 
 TEST(PaintingForms, TheStyleReferenceSectionShowsOnlyWhileCheckedAndKeepsItsValues)
 {
+    const EnglishInterface english;
     StyleReferenceArgsWidget widget;
-    EXPECT_EQ(widget.windowTitle(), QStringLiteral("styleReference参数"));
+    EXPECT_EQ(widget.windowTitle(), QStringLiteral("Style Reference Parameters"));
     widget.show();
     auto *check = widget.findChild<QCheckBox *>(QStringLiteral("styleReferenceArgsCheckboxObj"));
     auto *idWeight = widget.findChild<QDoubleSpinBox *>(QStringLiteral("id_weightInputObj"));

@@ -1,13 +1,17 @@
 // The dial-pad widget offscreen: its pages and selectors, the layout tables of both pages,
 // the looks of its keys and the status query.
+#include "englishinterface.h"
 #include "devicecontrollertestsupport.h"
 #include "dialpadfixture.h"
 
 #include "devicepanels/hadrixsettingsedlabel.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QTimer>
 
 TEST(DialPodLayout, KeysAndMarkersFollowTheirRulesFromThePicture)
 {
@@ -90,6 +94,27 @@ TEST_F(DialPadPagesTest, TheRingSelectorWithoutASelectedRingKeyWarnsAndChangesNo
     // A page shown again has no selected key.
     dialPad->GoWidgetForWidgetName(HadrixWidget::kDialpodPage);
     EXPECT_FALSE(dialKey(0)->isOnClickStyles());
+}
+
+// The warning itself, in the English interface: the program's box, read while it is up.
+TEST_F(DialPadPagesTest, TheRingWarningIsInTheInterfacesLanguage)
+{
+    const EnglishInterface english;
+    dialPad->setWarningHandler({});
+    QString title;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        title = box->windowTitle();
+        text = box->text();
+        box->accept();
+    });
+    emit dialPad->selector(HadrixWidget::kActionRingPage)->clicked();
+    EXPECT_EQ(title, "Trevix");
+    EXPECT_EQ(text, "You have not chosen the Action Ring plugin!\n\tSo the Action Ring settings page cannot be opened.");
+    EXPECT_EQ(dialPad->GetCurrentShowWidget(), dialPad->dialpodPage());
 }
 
 TEST_F(DialPadPagesTest, InTheWindowTheRingKeyEditsTheRingAndASecondPressReturns)

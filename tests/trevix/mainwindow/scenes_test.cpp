@@ -1,6 +1,7 @@
 // Scene changes: the switch on the shown device and on another one, a new scene with the
 // card-layout dialog of the card-screen pad, and a deleted scene by each road, driven by QTest.
 #include "droptestsupport.h"
+#include "englishinterface.h"
 #include "mainwindowfixture.h"
 #include "unwritablefolder.h"
 
@@ -194,7 +195,7 @@ TEST_F(MainWindowTest, ANewSceneOfTheCardPadAsksForItsCardLayout)
     Utilities::saveCurrentDevice(QStringLiteral("Jorsk"));
     Utilities::saveCurrentSerialNumber(QStringLiteral("SER-J"));
 
-    // "返回" chooses nothing and creates nothing.
+    // "Back" chooses nothing and creates nothing.
     answerLayoutDialog(0, QDialogButtonBox::Cancel);
     window->onCreateProfile();
     EXPECT_EQ(window->lastCreatedSceneLayout(), -1);
@@ -353,11 +354,13 @@ TEST_F(MainWindowTest, AReturningKeyboardClicksTheSceneButtonClickedLast)
 
 TEST(JorskSceneLayoutDialog, FiveChoicesInTheirGridWithTheMiddleOnePreselected)
 {
+    const EnglishInterface english;
     JorskSceneLayoutDialog dialog;
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("新建场景"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("New Scene"));
     EXPECT_EQ(dialog.width(), 760);
     EXPECT_EQ(dialog.selectedLayout(), 2);
-    const QStringList names = {"六个小卡片", "一个大卡片和三个小卡片", "两个大卡片和两个小卡片", "三个大卡片", "一个整行大卡片"};
+    const QStringList names = {"Six small cards", "One large card and three small cards", "Two large cards and two small cards",
+                                "Three large cards", "One full-width card"};
     auto *grid = dialog.findChild<QGridLayout *>();
     ASSERT_NE(grid, nullptr);
     for (int id = 0; id < 5; ++id) {
@@ -371,8 +374,8 @@ TEST(JorskSceneLayoutDialog, FiveChoicesInTheirGridWithTheMiddleOnePreselected)
         EXPECT_EQ(column, id % 2);
     }
     auto *box = dialog.findChild<QDialogButtonBox *>();
-    EXPECT_EQ(box->button(QDialogButtonBox::Ok)->text(), QStringLiteral("创建场景"));
-    EXPECT_EQ(box->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("返回"));
+    EXPECT_EQ(box->button(QDialogButtonBox::Ok)->text(), QStringLiteral("Create Scene"));
+    EXPECT_EQ(box->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Back"));
 }
 
 TEST_F(MainWindowTest, TheStartListsEverySceneAndLoadsThoseNotShownAfterTheFirstShow)
