@@ -53,6 +53,9 @@ void switch_to_listed_name(WebSocketServer *server, const std::string &name, con
     });
 }
 
+constexpr int64_t shortest_transition_ms = 50;
+constexpr int64_t longest_transition_ms = 20000;
+
 std::string take_text(char *text)
 {
     std::string copy = text_or_empty(text);
@@ -174,6 +177,10 @@ void obs_frontend::_transition_set(const request_ptr &request, const response_pt
     json params = require_params(*request);
     std::optional<std::string> name = optional_string(params, "name");
     std::optional<int64_t> duration = optional_integer(params, "duration");
+    // OBS's own transition duration box goes from 50 ms to 20 s; a number outside it would be
+    // cut to 32 bits or make every scene change hang.
+    if (duration && (*duration < shortest_transition_ms || *duration > longest_transition_ms))
+        throw jsonrpc::invalid_params_error(missing_or_invalid("duration"));
     run_ui_task(server_, response, [name, duration](jsonrpc::response &out) {
         if (name) {
             obs_frontend_source_list transitions = {};

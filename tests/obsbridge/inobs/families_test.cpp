@@ -270,6 +270,69 @@ TEST_F(InObs, SceneItemsVisibilityLockAndTransform)
     EXPECT_EQ(result(*c, "scene.item.transform.get", {{"scene", "Scene A"}, {"name", "Colour"}})["transform"], moved);
 }
 
+// Numbers OBS would store as infinities or enumerations it does not know are refused with
+// the method's error, and nothing of the refused call reaches OBS.
+TEST_F(InObs, OutOfRangeNumbersAreRefusedAndChangeNothing)
+{
+    auto c = client();
+    const json item{{"scene", "Scene B"}, {"name", "Colour"}};
+    json placed = item;
+    placed["transform"] = {{"pos", {10, 20}}, {"scale", {1.5, 2}}, {"bounds_type", 2}, {"bounds", {64, 48}}};
+    const json before = result(*c, "scene.item.transform.set", placed)["transform"];
+    ASSERT_EQ(before["bounds_type"], 2);
+
+    const struct {
+        json transform;
+        const char *member;
+    } refused[] = {
+        {{{"scale", {1e300, 2}}}, "scale"},
+        {{{"pos", {5, 5}}, {"scale", {3e38 * 10, 1}}}, "scale"},
+        {{{"pos", {-1e39, 0}}}, "pos"},
+        {{{"bounds", {64, 1e300}}}, "bounds"},
+        {{{"rotation", 1e39}}, "rotation"},
+        {{{"bounds_type", 99999}}, "bounds_type"},
+        {{{"bounds_type", -1}}, "bounds_type"},
+        {{{"pos", {1, 1}}, {"bounds_type", 7}}, "bounds_type"},
+        {{{"alignment", 16}}, "alignment"},
+        {{{"alignment", 1e300}}, "alignment"},
+        {{{"bounds_alignment", -3}}, "bounds_alignment"},
+        {{{"bounds_alignment", 18446744073709551615u}}, "bounds_alignment"},
+    };
+    for (const auto &bad : refused) {
+        json params = item;
+        params["transform"] = bad.transform;
+        EXPECT_EQ(error(*c, "scene.item.transform.set", params),
+                  invalid(std::string("Missing or invalid '") + bad.member + "' parameter"))
+            << bad.transform.dump();
+    }
+    EXPECT_EQ(result(*c, "scene.item.transform.get", item)["transform"], before);
+    json edge = item;
+    edge["transform"] = {{"bounds_type", 6}, {"alignment", 15}, {"scale", {-2, 1000}}};
+    json accepted = result(*c, "scene.item.transform.set", edge)["transform"];
+    EXPECT_EQ(accepted["bounds_type"], 6);
+    EXPECT_EQ(accepted["alignment"], 15);
+    EXPECT_EQ(accepted["scale"][0], -2.0);
+
+    const json level = result(*c, "source.volume.set", {{"source", "Clip"}, {"db", -3}});
+    for (const json &bad : {json{{"db", 500}}, json{{"db", 26.5}}, json{{"volume", 21}}, json{{"volume", 1e300}},
+                            json{{"volume", 0.5}, {"db", 1e6}}}) {
+        json params = bad;
+        params["source"] = "Clip";
+        EXPECT_EQ(error(*c, "source.volume.set", params)["code"], -32602) << bad.dump();
+    }
+    EXPECT_EQ(result(*c, "source.volume.get", {{"source", "Clip"}}), level);
+    EXPECT_NEAR(result(*c, "source.volume.set", {{"source", "Clip"}, {"db", 26}})["db"].get<double>(), 26.0, 1e-3);
+    EXPECT_EQ(result(*c, "source.volume.set", {{"source", "Clip"}, {"db", -1e300}})["volume"], 0.0);
+    result(*c, "source.volume.set", {{"source", "Clip"}, {"volume", 1}});
+
+    const json transition = result(*c, "transition.get");
+    for (const json &duration : {json(0), json(-5), json(20001), json(5000000300LL), json(18446744073709551615u)})
+        EXPECT_EQ(error(*c, "transition.set", {{"name", "Cut"}, {"duration", duration}}),
+                  invalid("Missing or invalid 'duration' parameter"))
+            << duration.dump();
+    EXPECT_EQ(result(*c, "transition.get"), transition);
+}
+
 TEST_F(InObs, TransitionsProfilesAndCollections)
 {
     auto c = client();
