@@ -392,10 +392,57 @@ TEST_F(InObs, VirtualCameraWithoutADeviceAnswersInactiveAfterTheWait)
     auto before = std::chrono::steady_clock::now();
     json reply = call(*c, "virtualcam.start", json::value_t::discarded, std::chrono::seconds(20));
     auto waited = std::chrono::steady_clock::now() - before;
-    EXPECT_EQ(reply["result"], (json{{"active", false}}));
+    EXPECT_EQ(reply["result"]["active"], false);
     EXPECT_GE(waited, std::chrono::seconds(2));
     EXPECT_EQ(result(*c, "virtualcam.active")["active"], false);
     EXPECT_EQ(result(*c, "replaybuffer.save")["success"], false);
+}
+
+// An output that cannot start says why once its wait is over, and the wait holds no other
+// client back.
+TEST_F(InObs, AnOutputThatCannotStartSaysWhyWhileOthersAreAnswered)
+{
+    auto waiting = client();
+    auto other = client();
+    const auto answered_during_the_wait = [&](const std::string &method) {
+        waiting->send(json{{"jsonrpc", "2.0"}, {"method", method}, {"id", "slow"}}.dump());
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto before = std::chrono::steady_clock::now();
+        EXPECT_EQ(result(*other, "ping"), "pong");
+        EXPECT_EQ(result(*other, "streaming.active")["active"], false);
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1000)) << method;
+        auto text = waiting->receive(std::chrono::seconds(20));
+        if (!text) {
+            ADD_FAILURE() << "no reply to " << method;
+            return json();
+        }
+        json reply = json::parse(*text);
+        EXPECT_EQ(reply["id"], "slow");
+        EXPECT_TRUE(reply.contains("result")) << reply.dump();
+        return reply["result"];
+    };
+
+    // No v4l2loopback device here.
+    json camera = answered_during_the_wait("virtualcam.start");
+    EXPECT_EQ(camera["active"], false);
+    EXPECT_EQ(camera["message"],
+              "The virtual camera did not start: OBS has none (on Linux it needs the v4l2loopback kernel module)")
+        << camera.dump();
+
+    ASSERT_EQ(result(*other, "profile.set", {{"name", "Unwritable"}})["success"], true);
+    json recording = answered_during_the_wait("recording.start");
+    EXPECT_EQ(recording["success"], false) << recording.dump();
+    EXPECT_EQ(recording["message"], "Recording did not start: the recording folder " + instance_->home() +
+                                        "/no-such-folder does not exist");
+    EXPECT_EQ(result(*other, "recording.active")["active"], false);
+    result(*other, "profile.set", {{"name", "Untitled"}});
+
+    json streaming = result(*other, "streaming.start");
+    EXPECT_EQ(streaming["success"], false) << streaming.dump();
+    EXPECT_EQ(streaming["message"], "Streaming did not start: no stream server is set in OBS's Settings > Stream");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_FALSE(instance_->window_shown("Auto-Configuration")) << "no wizard nobody at the remote can answer";
+    EXPECT_EQ(result(*other, "streaming.active")["active"], false);
 }
 
 // Scenes made, renamed and removed by another client of OBS (its own obs-websocket, on
