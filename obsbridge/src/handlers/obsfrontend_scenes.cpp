@@ -185,15 +185,20 @@ void obs_frontend::_transition_set(const request_ptr &request, const response_pt
         if (name) {
             obs_frontend_source_list transitions = {};
             obs_frontend_get_transitions(&transitions);
-            for (size_t i = 0; i < transitions.sources.num; ++i) {
-                obs_source_t *transition = transitions.sources.array[i];
-                const char *candidate = obs_source_get_name(transition);
-                if (candidate && *name == candidate) {
-                    obs_frontend_set_current_transition(transition);
-                    break;
-                }
+            obs_source_t *wanted = nullptr;
+            for (size_t i = 0; i < transitions.sources.num && !wanted; ++i) {
+                const char *candidate = obs_source_get_name(transitions.sources.array[i]);
+                if (candidate && *name == candidate)
+                    wanted = transitions.sources.array[i];
             }
+            // A name OBS does not list changes nothing, the duration included.
+            if (wanted)
+                obs_frontend_set_current_transition(wanted);
             obs_frontend_source_list_free(&transitions);
+            if (!wanted) {
+                out.set_error(jsonrpc::codes::invalid_params, "Transition not found");
+                return;
+            }
         }
         if (duration)
             obs_frontend_set_transition_duration(static_cast<int>(*duration));

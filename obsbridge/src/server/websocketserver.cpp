@@ -56,14 +56,46 @@ bool WebSocketServer::start(uint16_t port)
         return true;
     } catch (const websocketpp::exception &e) {
         plugin_log(LOG_ERROR, "WebSocket server exception: %s", e.what());
+        note_start_failure(port, e.what());
     } catch (const std::exception &e) {
         plugin_log(LOG_ERROR, "Standard exception: %s", e.what());
+        note_start_failure(port, e.what());
     } catch (...) {
         plugin_log(LOG_ERROR, "Unknown exception while starting WebSocket server");
+        note_start_failure(port, "unknown error");
     }
     running_ = false;
     work_.reset();
     return false;
+}
+
+void WebSocketServer::note_start_failure(uint16_t port, std::string reason)
+{
+    // The library reports a failed bind only as a transport error: binding once more here
+    // tells the user what the system said ("Address already in use").
+    asio::error_code ec;
+    asio::io_context probe_context;
+    asio::ip::tcp::acceptor probe(probe_context);
+    const auto address = asio::ip::make_address(settings_.address, ec);
+    if (!ec) {
+        asio::ip::tcp::endpoint where(address, port);
+        probe.open(where.protocol(), ec);
+        if (!ec)
+            probe.bind(where, ec);
+        if (ec)
+            reason = ec.message();
+    }
+    // An IPv6 address is written in brackets before its port.
+    const bool ipv6 = settings_.address.find(':') != std::string::npos;
+    std::string where = (ipv6 ? "[" + settings_.address + "]" : settings_.address) + ":" + std::to_string(port);
+    std::lock_guard<std::mutex> lock(mutex_);
+    start_failure_ = where + ": " + reason;
+}
+
+std::string WebSocketServer::start_failure()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return start_failure_;
 }
 
 void WebSocketServer::run()

@@ -49,6 +49,8 @@ public:
     bool start(uint16_t port);
     void stop();
     bool is_running() const { return running_; }
+    // Why the last start failed, with the address and port it tried ("" after a good start).
+    std::string start_failure();
     // The port actually listened on (useful when started on port 0).
     uint16_t port();
 

@@ -347,7 +347,11 @@ TEST_F(InObs, TransitionsProfilesAndCollections)
     EXPECT_EQ(events_[0]["params"]["event_type"], "scene.transitionstarted") << "sent just before transition.changed";
     EXPECT_TRUE(events_[0]["params"]["data"].is_null());
     events_.clear();
-    json set = result(*c, "transition.set", {{"name", "No such transition"}, {"duration", 450}});
+    const json before = result(*c, "transition.get");
+    EXPECT_EQ(error(*c, "transition.set", {{"name", "No such transition"}, {"duration", 450}}),
+              invalid("Transition not found"));
+    EXPECT_EQ(result(*c, "transition.get"), before) << "neither the transition nor its duration changed";
+    json set = result(*c, "transition.set", {{"duration", 450}});
     EXPECT_EQ(set["duration"], 450);
     EXPECT_EQ(result(*c, "transition.set", {{"duration", 1.5}})["duration"], 450);
     EXPECT_EQ(result(*c, "transition.get"), set);
