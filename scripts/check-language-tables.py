@@ -8,7 +8,11 @@ no raw keys shown as text ("BackgroundSelect", "Circular_screenshots"). Every ke
 look up with a Chinese default text must be in the English table, or English users read the
 Chinese default. Fails with the list of findings; prints how many texts were checked.
 
-Usage: check-language-tables.py [<program source folder>]   (trevix/ or flashwright/)
+With --every-key, every table must also hold every key of the English table, and every key
+the sources look up must be in the English table whatever its default (a program whose
+defaults are the keys themselves shows a raw key for each one missing).
+
+Usage: check-language-tables.py [<program source folder>] [--every-key]   (trevix/ or flashwright/)
 """
 import json
 import os
@@ -39,7 +43,7 @@ PROPER_NAMES = {'YouTube', 'WebSocket', 'KeyCap'}
 
 # A lookup naming a key and a default text: text("Key", "默认"), getTranslation(QStringLiteral(...), ...).
 WRAP = r'(?:QStringLiteral\(|QLatin1String\(|QString::fromUtf8\()?'
-LOOKUP = re.compile(r'\b\w*(?:[Tt]ext|[Tt]ranslation)\(\s*' + WRAP + r'"((?:[^"\\\n]|\\.)+)"\)?\s*,\s*' + WRAP
+LOOKUP = re.compile(r'\b(?!append)\w*(?:[Tt]ext|[Tt]ranslation)\(\s*' + WRAP + r'"((?:[^"\\\n]|\\.)+)"\)?\s*,\s*' + WRAP
                     + r'"((?:[^"\\\n]|\\.)*)"')
 IDEOGRAPH = re.compile('[\u3400-\u9fff]')
 
@@ -69,7 +73,21 @@ def copies_english(table, english):
     return same * 10 >= len(table) * 9
 
 
-def source_findings(root, english):
+# Keys no table carries on purpose: their text is the platform's own, kept with the code.
+DEFAULT_ONLY_KEYS = {'Tips1'}
+
+
+def missing_key_findings(tables):
+    english = tables['en']
+    findings = []
+    for code, table in sorted(tables.items()):
+        for key in english:
+            if key not in table:
+                findings.append(f'{code}.json lacks "{key}"')
+    return findings
+
+
+def source_findings(root, english, every_key=False):
     findings = []
     for folder, _, files in os.walk(root):
         if 'resources' in os.path.relpath(folder, root).split(os.sep):
@@ -80,14 +98,17 @@ def source_findings(root, english):
             path = os.path.join(folder, file)
             text = open(path, encoding='utf-8', errors='replace').read()
             for key, default in LOOKUP.findall(text):
-                if IDEOGRAPH.search(default) and key not in english:
+                wanted = IDEOGRAPH.search(default) or (every_key and key not in DEFAULT_ONLY_KEYS)
+                if wanted and key not in english:
                     findings.append(f'{os.path.relpath(path, root)}: "{key}" is not in en.json, '
                                     f'English users read "{default}"')
     return findings
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'trevix')
+    arguments = [a for a in sys.argv[1:] if a != '--every-key']
+    every_key = '--every-key' in sys.argv[1:]
+    root = arguments[0] if arguments else os.path.join(os.path.dirname(__file__), '..', 'trevix')
     folder = next((os.path.join(root, f) for f in TABLE_FOLDERS if os.path.isdir(os.path.join(root, f))), None)
     if not folder:
         print(f'no language tables below {root}')
@@ -109,7 +130,9 @@ def main():
             continue
         findings += table_findings(code, table)
         checked += len(table)
-    findings += source_findings(root, tables['en'])
+    if every_key:
+        findings += missing_key_findings(tables)
+    findings += source_findings(root, tables['en'], every_key)
     if findings:
         print('\n'.join(findings))
         return 1

@@ -59,7 +59,7 @@ void bringToForeground::RefreshLanguageUI()
         restartCheckBox->setText(
             flashwrightText("Restart the device after a successful flash", QStringLiteral("Restart after flash")));
     if (iapCheckBox)
-        iapCheckBox->setText(flashwrightText("IAPSet", QStringLiteral("IAPSet")));
+        iapCheckBox->setText(flashwrightText("IAPSet", QStringLiteral("IAP upgrade")));
     if (modelLabel) {
         const QString model = selectedProfile.name == QLatin1String("QARNVarnokPro") ? QStringLiteral("VarnokPro")
                                                                                     : selectedProfile.name;

@@ -274,8 +274,9 @@ TEST(Window, LanguageBoxRetranslatesAndStoresTheChoice)
     languages->setCurrentIndex(languages->findData("de"));
     EXPECT_EQ(window->connectTypeLabel->text(), "Port:");
     EXPECT_EQ(window->statusTitle->text(), "Status: Lädt herunter");
-    // German has no "Device" text yet: the English default shows, never the Chinese one.
-    EXPECT_EQ(window->deviceLabel->text(), "Device:");
+    EXPECT_EQ(window->deviceLabel->text(), "Gerät:");
+    EXPECT_EQ(window->iapCheckBox->text(), "IAP-Update");
+    EXPECT_EQ(window->deviceSelector->currentText(), "Kein Gerät gefunden");
     EXPECT_EQ(QSettings("RuRoziZuderUv", "Flashwright").value("language").toString(), "de");
     EXPECT_TRUE(window->startButton->styleSheet().contains("ENButton.png"));
     languages->setCurrentIndex(languages->findData("zh_HK"));
