@@ -130,6 +130,20 @@ TEST_F(LocalImageRun, APathWithoutAReadableFileIsRefusedBeforeTheDevice)
     expectDeviceUntouched();
 }
 
+// A refusal holds only for the path it refused: a good path taken afterwards clears it.
+TEST_F(LocalImageRun, AGoodPathAfterARefusalClearsIt)
+{
+    startWithImage(KXAicImageBuilder::typical(40000));
+    const QString good = controller->firmwareImagePath();
+    typeInto(window->imagePathField, TestEnvironment::currentHome() + QStringLiteral("/missing.img"));
+    answeringWarnings([this] { QTest::keyClick(window->imagePathField, Qt::Key_Return); });
+    ASSERT_EQ(status(), QStringLiteral("Status: Image refused"));
+    typeInto(window->imagePathField, good);
+    QTest::keyClick(window->imagePathField, Qt::Key_Return);
+    EXPECT_EQ(status(), QStringLiteral("Status: Ready"));
+    expectDeviceUntouched();
+}
+
 // A damaged image ends in a status that names the refusal and a warning box with its reason,
 // with the progress bar back at nothing; the device receives nothing.
 TEST_F(LocalImageRun, ADamagedImageEndsInARefusalThatSaysWhy)
