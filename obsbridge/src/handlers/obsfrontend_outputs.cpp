@@ -214,8 +214,10 @@ void obs_frontend::switch_output_and_wait(bool start, const output_kind &kind, c
             response->set_error(jsonrpc::codes::internal_error, "OBS did not run the request before the server stopped");
             return;
         }
-        run_ui_task(server_, response, [this, start, kind, waiter, refusal, shape](jsonrpc::response &out) {
+        auto removed = std::make_shared<std::atomic<bool>>(false);
+        run_ui_task(server_, response, [this, self, start, kind, waiter, refusal, shape, removed](jsonrpc::response &out) {
             obs_frontend_remove_event_callback(waiter_event_callback, waiter.get());
+            *removed = true;
             const bool active = kind.active();
             json result = shape == result_shape::active ? json{{"active", active}} : json{{"success", active == start}};
             if (active != start) {
@@ -228,6 +230,10 @@ void obs_frontend::switch_output_and_wait(bool start, const output_kind &kind, c
             }
             out.set_result(result);
         });
+        // A server stopping meanwhile abandons the read-back: the callback must still go
+        // before the waiter does, so its removal is queued with the waiter held.
+        if (!*removed)
+            tasks.post([waiter] { obs_frontend_remove_event_callback(waiter_event_callback, waiter.get()); });
     });
 }
 
