@@ -12,7 +12,12 @@ Every Chinese literal outside a comment must be such a lookup's default text (or
 in a table of key and text pairs, or continue one), or be named with its reason in the allow list
 given with --allowed: data that is never shown, such as file names the content server uses.
 
-Usage: check-language-tables.py [<program source folder>] [--allowed <list>]   (trevix/ or flashwright/)
+With --every-key, every table must also hold every key of the English table, and every key
+the sources look up must be in the English table whatever its default (a program whose
+defaults are the keys themselves shows a raw key for each one missing).
+
+Usage: check-language-tables.py [<program source folder>] [--allowed <list>] [--every-key]
+       (trevix/ or flashwright/)
 """
 import json
 import os
@@ -43,7 +48,7 @@ PROPER_NAMES = {'YouTube', 'WebSocket', 'KeyCap'}
 
 # A lookup naming a key and a default text: text("Key", "默认"), getTranslation(QStringLiteral(...), ...).
 WRAP = r'(?:QStringLiteral\(|QLatin1String\(|QString::fromUtf8\()?'
-LOOKUP = re.compile(r'\b\w*(?:[Tt]ext|[Tt]ranslation)\(\s*' + WRAP + r'"((?:[^"\\\n]|\\.)+)"\)?\s*,\s*' + WRAP
+LOOKUP = re.compile(r'\b(?!append)\w*(?:[Tt]ext|[Tt]ranslation)\(\s*' + WRAP + r'"((?:[^"\\\n]|\\.)+)"\)?\s*,\s*' + WRAP
                     + r'"((?:[^"\\\n]|\\.)*)"')
 IDEOGRAPH = re.compile('[\u3400-\u9fff]')
 
@@ -71,6 +76,20 @@ def copies_english(table, english):
         return True
     same = sum(1 for key, text in table.items() if english.get(key) == text)
     return same * 10 >= len(table) * 9
+
+
+# Keys no table carries on purpose: their text is the platform's own, kept with the code.
+DEFAULT_ONLY_KEYS = {'Tips1'}
+
+
+def missing_key_findings(tables):
+    english = tables['en']
+    findings = []
+    for code, table in sorted(tables.items()):
+        for key in english:
+            if key not in table:
+                findings.append(f'{code}.json lacks "{key}"')
+    return findings
 
 
 def without_comments(text):
@@ -203,7 +222,7 @@ def allowed_literals(path):
     return allowed
 
 
-def source_findings(root, english, allowed=None):
+def source_findings(root, english, allowed=None, every_key=False):
     """Chinese texts of the sources that English users would read: a lookup whose key the English
     table lacks, and a Chinese literal shown without a lookup (any literal outside a comment that is
     not the default text of a lookup, a key's text in a table of pairs, a named constant used only
@@ -227,7 +246,8 @@ def source_findings(root, english, allowed=None):
             reported = set()
             for lookup in LOOKUP.finditer(text):
                 key, default = lookup.group(1), lookup.group(2)
-                if IDEOGRAPH.search(default) and key not in english:
+                wanted = IDEOGRAPH.search(default) or (every_key and key not in DEFAULT_ONLY_KEYS)
+                if wanted and key not in english:
                     findings.append(f'{where}: "{key}" is not in en.json, English users read "{default}"')
                     reported.add(lookup.start(2))
             chain_start = None  # the first of adjacent literals, which the compiler joins into one
@@ -264,7 +284,8 @@ def source_findings(root, english, allowed=None):
 
 
 def main():
-    arguments = sys.argv[1:]
+    arguments = [a for a in sys.argv[1:] if a != '--every-key']
+    every_key = '--every-key' in sys.argv[1:]
     allowed_path = None
     if '--allowed' in arguments:
         at = arguments.index('--allowed')
@@ -292,7 +313,9 @@ def main():
             continue
         findings += table_findings(code, table)
         checked += len(table)
-    findings += source_findings(root, tables['en'], allowed_literals(allowed_path))
+    if every_key:
+        findings += missing_key_findings(tables)
+    findings += source_findings(root, tables['en'], allowed_literals(allowed_path), every_key)
     if findings:
         print('\n'.join(findings))
         return 1

@@ -70,6 +70,10 @@ void attachListedDevices()
             continue;
         }
         KXSimulatedAicBootloader::Options options;
+        // A listed device that runs its application (from the start, or after a burn resets
+        // it) offers the output report a real one has, so the boot-loader switch can go out:
+        // 64 bytes under report id 4, the report the docks take.
+        options.applicationReportDescriptor = QByteArray::fromHex("8504750895409102");
         if (kind == QLatin1String("aic-app-usb") || kind == QLatin1String("aic-app-hid")) {
             // A running device that the switch report sends to its boot loader on this port.
             const QUrlQuery query(rest.section(QLatin1Char('?'), 1));

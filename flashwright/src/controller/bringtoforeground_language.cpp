@@ -43,8 +43,11 @@ void bringToForeground::RefreshLanguageUI()
         partitionCheckBox->setText(flashwrightText("Select partition and flash", QStringLiteral("Flash selected partitions")));
     if (noticeLabel)
         noticeLabel->setText(noticeText());
+    // The caption names the method the connection box holds; refreshUpgradeMethodUi below
+    // writes the one a device's profile chose.
     if (upgradeMethodLabel)
-        upgradeMethodLabel->setText(flashwrightText("UpgradeMethod", QStringLiteral("    Upgrade method:")));
+        upgradeMethodLabel->setText(flashwrightText("UpgradeMethod", QStringLiteral("    Upgrade method:"))
+                                    + (writeTypeBox ? QLatin1Char(' ') + writeTypeBox->currentText() : QString()));
     if (deviceStatusLabel) {
         if (selection.bootloaderFound)
             deviceStatusLabel->setText(flashwrightText("FindBootloader", QStringLiteral("Bootloader found")));
@@ -59,7 +62,7 @@ void bringToForeground::RefreshLanguageUI()
         restartCheckBox->setText(
             flashwrightText("Restart the device after a successful flash", QStringLiteral("Restart after flash")));
     if (iapCheckBox)
-        iapCheckBox->setText(flashwrightText("IAPSet", QStringLiteral("IAPSet")));
+        iapCheckBox->setText(flashwrightText("IAPSet", QStringLiteral("IAP upgrade")));
     if (modelLabel) {
         const QString model = selectedProfile.name == QLatin1String("QARNVarnokPro") ? QStringLiteral("VarnokPro")
                                                                                     : selectedProfile.name;

@@ -223,7 +223,7 @@ void bringToForeground::InitDefault1Layout()
     auto *restartRow = row(Qt::AlignLeft | Qt::AlignBottom, QMargins(15, 0, 0, 15));
     restartRow->addWidget(restartCheckBox);
 
-    iapCheckBox = new QCheckBox(flashwrightText("IAPSet", QStringLiteral("IAPSet")));
+    iapCheckBox = new QCheckBox(flashwrightText("IAPSet", QStringLiteral("IAP upgrade")));
     connect(iapCheckBox, &QCheckBox::stateChanged, this, &bringToForeground::onIAPStateChanged);
     auto *iapRow = row(Qt::AlignLeft | Qt::AlignBottom, QMargins(15, 0, 0, 15));
     iapRow->addWidget(iapCheckBox);

@@ -30,6 +30,9 @@ public:
 
     // A log line, from any thread.
     virtual void log(const QString &text) = 0;
+    // A line of the periodic device check: logged when the previous check did not log it, so a
+    // device that stays connected is named once, not every few seconds.
+    virtual void logDeviceCheck(const QString &text) = 0;
     // A log line written now (GUI thread).
     virtual void AppendLog(const QString &text) = 0;
     virtual void setStateTitle(const QString &title) = 0;

@@ -81,6 +81,11 @@ FlashwrightController::FlashwrightController(bool lubrec, bool trevix, bool dovr
         m_launch.deviceName = resolution.deviceName;
         pendingErrorCode = resolution.errorCode;
         pendingErrorMessage = resolution.errorMessage;
+    } else if (m_launch.trevixMode) {
+        // A name no model has would be looked for in vain: it is reported on the first check.
+        const SupportedDeviceTable::Resolution resolution = SupportedDeviceTable::resolveName(supportedDevices, device);
+        pendingErrorCode = resolution.errorCode;
+        pendingErrorMessage = resolution.errorMessage;
     }
 
     InitLanguage();
@@ -188,7 +193,8 @@ void FlashwrightController::InitDefaultImagePath(const QString &appDir)
     }
     log(images.isEmpty() ? QStringLiteral("not find default img file!") : QStringLiteral("find default img file"));
     log(m_launch.lubrecMode ? QStringLiteral("IsLubrecUseMe?: true") : QStringLiteral("IsLubrecUseMe?: false"));
-    m_firmwareImagePath = images.isEmpty() ? folder : folder + images.first();
+    // Without an image there the field starts empty: a folder is nothing to burn.
+    m_firmwareImagePath = images.isEmpty() ? QString() : folder + images.first();
 }
 
 void FlashwrightController::onSetprogressBarValue(int value)

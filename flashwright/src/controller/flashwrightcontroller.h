@@ -44,6 +44,8 @@ struct ControllerEnvironment
     QString applicationFolder;
     // The period of the device check.
     int deviceCheckIntervalMs = 3000;
+    // How long a hidden launch looks for its device before it reports none.
+    int launchDeviceWaitMs = 30000;
     // The HID and USB access that discovery and the upgrade run use; it must outlive the
     // controller. Null: the controller makes its own, as the environment selects.
     DeviceAccess *deviceAccess = nullptr;
@@ -147,6 +149,7 @@ public:
 
     // --- DiscoveryControl and UpgradeControl: what discovery and the run report ---
     void log(const QString &text) override { emit sigAppendLog(text); }
+    void logDeviceCheck(const QString &text) override;
     void setStateTitle(const QString &title) override { emit sigSetStateTitle(title); }
     void setProgress(int value) override { emit sigSetprogressBarValue(value); }
     void setUpgradeMethodText(const QString &text) override { emit sigSetPVIDState(text); }
@@ -214,6 +217,7 @@ public slots:
 
 private:
     void reportConfigurationError();
+    void reportNoLaunchDevice();
     void onStepFinished();
     void InitUseWirteType();
     void InitDefaultImagePath(const QString &appDir);
@@ -244,6 +248,11 @@ private:
     QString m_flasherPath;
     QString m_hidFlasherPath;
     QString m_firmwareImagePath;
+    // The lines the running and the previous device check logged.
+    QStringList m_deviceCheckLines;
+    QStringList m_previousDeviceCheckLines;
+    bool m_imageRefused = false;
+    QTimer *launchDeviceWait = nullptr;
     QString lastFolderFile;
     QString m_writeTypeText;
     bool usbWriteTypeEnabled = false;

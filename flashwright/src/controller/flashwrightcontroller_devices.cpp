@@ -70,7 +70,7 @@ void FlashwrightController::refreshConnectedDevices()
 {
     if (!deviceCheckRunning || selectorRefilling)
         return;
-    if (m_launch.dovrinMode && !pendingErrorCode.isEmpty()) {
+    if (m_launch.trevixMode && !pendingErrorCode.isEmpty()) {
         if (!configurationErrorReported)
             reportConfigurationError();
         return;
@@ -78,9 +78,18 @@ void FlashwrightController::refreshConnectedDevices()
     // The launch device is picked once: the run it started owns the device from then on.
     if (isLaunchMode() && m_selection.commandLineDeviceSelected)
         return;
+    // A hidden caller sees no window: a device that does not come is reported in the end.
+    if (isLaunchMode() && m_launch.hidden && !launchDeviceWait) {
+        launchDeviceWait = new QTimer(this);
+        launchDeviceWait->setSingleShot(true);
+        connect(launchDeviceWait, &QTimer::timeout, this, &FlashwrightController::reportNoLaunchDevice);
+        launchDeviceWait->start(env.launchDeviceWaitMs);
+    }
     if (!deviceDiscovery)
         return;
     selectorRefilling = true;
+    m_previousDeviceCheckLines.swap(m_deviceCheckLines);
+    m_deviceCheckLines.clear();
     const QList<DetectedDevice> devices = deviceDiscovery->scanConnectedDevices(*this);
     selectorRefilling = false;
     m_selection.detectedDevices = devices;
@@ -88,17 +97,48 @@ void FlashwrightController::refreshConnectedDevices()
     emit sigDevicesScanned();
 }
 
+void FlashwrightController::logDeviceCheck(const QString &text)
+{
+    if (!m_previousDeviceCheckLines.contains(text) && !m_deviceCheckLines.contains(text))
+        log(text);
+    m_deviceCheckLines.append(text);
+}
+
+void FlashwrightController::reportNoLaunchDevice()
+{
+    if (m_selection.commandLineDeviceSelected || isStepRunning() || configurationErrorReported)
+        return;
+    StopCheckConnectTimer();
+    const QString name = m_launch.deviceName.isEmpty() ? QStringLiteral("Lubrec") : m_launch.deviceName;
+    const QString message = QStringLiteral("No %1 was found to upgrade within %2 s. Connect it and try again.")
+                                .arg(name)
+                                .arg(env.launchDeviceWaitMs / 1000);
+    AppendLog(message);
+    writeTerminalEvent(QStringLiteral("result"), QJsonObject{{QStringLiteral("success"), false},
+                                                            {QStringLiteral("code"), QStringLiteral("DEVICE_NOT_FOUND")},
+                                                            {QStringLiteral("message"), message},
+                                                            {QStringLiteral("device"), name},
+                                                            {QStringLiteral("serial"), m_launch.serial}},
+                       false);
+    scheduleHiddenTerminalExit(2);
+}
+
 void FlashwrightController::reportConfigurationError()
 {
     configurationErrorReported = true;
     setStateTitle(flashwrightText("Status.ConfigurationError", QStringLiteral("Configuration error")));
     AppendLog(pendingErrorMessage);
-    writeTerminalEvent(QStringLiteral("result"), QJsonObject{{QStringLiteral("success"), false},
-                                                            {QStringLiteral("code"), pendingErrorCode},
-                                                            {QStringLiteral("message"), pendingErrorMessage},
-                                                            {QStringLiteral("usb_pid"), QString::number(m_launch.launchPid)},
-                                                            {QStringLiteral("usb_vid"), QString::number(m_launch.launchVid)}},
-                       false);
+    QJsonObject result{{QStringLiteral("success"), false},
+                       {QStringLiteral("code"), pendingErrorCode},
+                       {QStringLiteral("message"), pendingErrorMessage}};
+    if (m_launch.dovrinMode) {
+        result.insert(QStringLiteral("usb_pid"), QString::number(m_launch.launchPid));
+        result.insert(QStringLiteral("usb_vid"), QString::number(m_launch.launchVid));
+    } else {
+        result.insert(QStringLiteral("device"), m_launch.deviceName);
+        result.insert(QStringLiteral("serial"), m_launch.serial);
+    }
+    writeTerminalEvent(QStringLiteral("result"), result, false);
     if (m_launch.hidden)
         scheduleHiddenTerminalExit(2);
     else
@@ -196,6 +236,11 @@ bool FlashwrightController::takeFirmwareImagePath(const QString &path)
     const QFileInfo file(path);
     if (!path.isEmpty() && file.isFile() && file.isReadable()) {
         setFirmwareImagePath(path);
+        // A refusal shown for an earlier path no longer holds.
+        if (m_imageRefused) {
+            m_imageRefused = false;
+            setStateTitle(flashwrightText("Status.Ready", QStringLiteral("Ready")));
+        }
         return true;
     }
     const QString reason = flashwrightText("ImageFileUnreadable", QStringLiteral("There is no readable firmware file at %1."))
@@ -208,6 +253,7 @@ bool FlashwrightController::takeFirmwareImagePath(const QString &path)
 void FlashwrightController::showImageRefused(const QString &reason)
 {
     // The status line has no room for a reason: the warning box names it.
+    m_imageRefused = true;
     setStateTitle(flashwrightText("Status.ImageRefused", QStringLiteral("Image refused")));
     setProgress(0);
     showWarning(reason);

@@ -230,4 +230,26 @@ Resolution resolve(const QVector<SupportedDeviceRow> &rows, qint32 pid, qint32 v
     return result;
 }
 
+bool launchNameAdmits(const QString &requestedModel, const QString &rowName)
+{
+    if (rowName == requestedModel)
+        return true;
+    static const QStringList varnok{QStringLiteral("Varnok"), QStringLiteral("VarnokPro"), QStringLiteral("QARNVarnokPro")};
+    return varnok.contains(requestedModel, Qt::CaseInsensitive)
+           && (rowName == QLatin1String("VarnokPro") || rowName == QLatin1String("QARNVarnokPro"));
+}
+
+Resolution resolveName(const QVector<SupportedDeviceRow> &rows, const QString &requestedModel)
+{
+    Resolution result;
+    for (const SupportedDeviceRow &row : rows)
+        if (launchNameAdmits(requestedModel, row.name)) {
+            result.deviceName = requestedModel;
+            return result;
+        }
+    result.errorCode = QStringLiteral("UNSUPPORTED_DEVICE");
+    result.errorMessage = QStringLiteral("Flashwright cannot upgrade a device named %1.").arg(requestedModel);
+    return result;
+}
+
 } // namespace SupportedDeviceTable

@@ -48,4 +48,10 @@ struct Resolution
 };
 Resolution resolve(const QVector<SupportedDeviceRow> &rows, qint32 pid, qint32 vid);
 
+// Whether the model named at launch (TrevixUpDate) is the row's; the Varnok names stand for
+// both keyboard rows.
+bool launchNameAdmits(const QString &requestedModel, const QString &rowName);
+// The launch name itself when a row admits it, otherwise UNSUPPORTED_DEVICE.
+Resolution resolveName(const QVector<SupportedDeviceRow> &rows, const QString &requestedModel);
+
 } // namespace SupportedDeviceTable

@@ -236,10 +236,10 @@ void ConnectionCheck::UpDateConnectAndTitle()
     }
     const QString name = selection.selectedProfile.name;
     qDebug().noquote() << "Looking for the device named: " << name;
-    ControlDeviceList list(c.controlDeviceListPath(), [this](const QString &text) { log(text); });
+    ControlDeviceList list(c.controlDeviceListPath(), [&c](const QString &text) { c.logDeviceCheck(text); });
     const bool listed = list.isModelOn(name);
     if (listed && !name.isEmpty())
-        log(QStringLiteral("Find deviceName: ") + name);
+        c.logDeviceCheck(QStringLiteral("Find deviceName: ") + name);
     const QString model = ModelFamilies::displayModelName(name);
     if ((launch.lubrecMode || launch.trevixMode) && !name.isEmpty()) {
         showStatus("Device Detected", QStringLiteral("Device found"), Qt::darkGreen);

@@ -20,11 +20,7 @@ bool isAnyBootloader(const DetectedDevice &device)
 
 bool FlashwrightDiscovery::trevixAdmits(const QString &requestedModel, const QString &rowName)
 {
-    if (rowName == requestedModel)
-        return true;
-    static const QStringList varnok{QStringLiteral("Varnok"), QStringLiteral("VarnokPro"), QStringLiteral("QARNVarnokPro")};
-    return varnok.contains(requestedModel, Qt::CaseInsensitive)
-           && (rowName == QLatin1String("VarnokPro") || rowName == QLatin1String("QARNVarnokPro"));
+    return SupportedDeviceTable::launchNameAdmits(requestedModel, rowName);
 }
 
 bool FlashwrightDiscovery::perrexOldPresent(DeviceAccess &access)
@@ -46,7 +42,8 @@ bool FlashwrightDiscovery::isProfileAllowed(DiscoveryControl &controller, const 
         return trevixAdmits(launch.deviceName, row.name);
     if (row.name == QLatin1String("Perrex_L_old") && !perrexOldPresent(controller.deviceAccess()))
         return false;
-    ControlDeviceList list(controller.controlDeviceListPath(), [&controller](const QString &text) { controller.log(text); });
+    ControlDeviceList list(controller.controlDeviceListPath(),
+                           [&controller](const QString &text) { controller.logDeviceCheck(text); });
     return list.isModelOn(row.name);
 }
 

@@ -78,7 +78,14 @@ QString LanguageUtilities::getTranslation(const QString &key, const QString &def
     const auto table = tables.constFind(code);
     if (table == tables.constEnd())
         return defaultText;
-    const QString text = table->value(key);
+    QString text = table->value(key);
+    // A key the language's table lacks shows the English text: the defaults are Chinese
+    // texts or the keys themselves.
+    if (text.isEmpty()) {
+        const auto english = tables.constFind(QStringLiteral("en"));
+        if (english != tables.constEnd())
+            text = english->value(key);
+    }
     return text.isEmpty() ? defaultText : text;
 }
 

@@ -7,8 +7,8 @@
 #include <QStringList>
 
 // Flashwright's UI text table: one table per language, loaded from the program's own
-// resources. A lookup names a key and a default; the default shows whenever the language's
-// table lacks the key or holds an empty text.
+// resources. A lookup names a key and a default; a key the language's table lacks (or holds
+// an empty text for) shows the English text, and the default only when English lacks it too.
 class LanguageUtilities : public QObject
 {
     Q_OBJECT

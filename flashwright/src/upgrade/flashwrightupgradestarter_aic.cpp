@@ -30,7 +30,7 @@ QString writeTypeStatus(int writeType)
         return label + QStringLiteral(" USB, VID/PID: %1 %2").arg(kUsbBootloaderVid, 0, 16).arg(kUsbBootloaderPid, 0, 16);
     if (writeType == 0)
         return label + QStringLiteral(" HID, VID/PID: %1 %2").arg(kHidBootloaderVid, 0, 16).arg(kHidBootloaderPid, 0, 16);
-    return label + QStringLiteral(" unknown");
+    return label;
 }
 
 void removeTemporaryImages()
@@ -117,8 +117,12 @@ void FlashwrightUpgradeStarter::runAicRoad(UpgradeControl &c, const Snapshot &sn
     } else {
         upgradeStatus(c, "Current Status: Upgrade Failed!", QStringLiteral("Failed"));
     }
-    QMetaObject::invokeMethod(controller->context(), [controller, writeType] { controller->setUpgradeMethodText(writeTypeStatus(writeType)); },
-                              Qt::QueuedConnection);
+    // Without a boot loader no method was used: the caption keeps the one the connection box
+    // holds instead of claiming an unknown one.
+    if (ready)
+        QMetaObject::invokeMethod(controller->context(),
+                                  [controller, writeType] { controller->setUpgradeMethodText(writeTypeStatus(writeType)); },
+                                  Qt::QueuedConnection);
 
     // The keyboards' boot loader may wait for the user to allow the accessory: ask, and start
     // again, a bounded number of times (an endless retry would never report a result).

@@ -25,6 +25,20 @@ std::set<event_type> read_event_list(const jsonrpc::request &request)
     return types;
 }
 
+// A subscription to nothing but names no event has is a mistake the client must hear of:
+// answering success would leave it waiting for events that never come.
+void refuse_only_unknown_names(const jsonrpc::request &request, const std::set<event_type> &types)
+{
+    json params;
+    request.get_params(params);
+    if (!types.empty() || params["events"].empty())
+        return;
+    std::string unknown;
+    for (const auto &entry : params["events"])
+        unknown += (unknown.empty() ? "" : ", ") + (entry.is_string() ? entry.get<std::string>() : entry.dump());
+    throw jsonrpc::invalid_params_error("Unknown events: " + unknown);
+}
+
 json names_of(const std::set<event_type> &types)
 {
     json names = json::array();
@@ -95,6 +109,7 @@ void events::_subscribe(WebSocketServer::connection_hdl hdl, const WebSocketServ
     uint64_t id = connection_and_events(hdl, *request, response, types);
     if (id == 0)
         return;
+    refuse_only_unknown_names(*request, types);
     bool success = manager_->subscribe(id, types);
     json result{{"success", success}};
     if (success) {

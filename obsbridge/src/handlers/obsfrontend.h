@@ -4,8 +4,11 @@
 // profiles, transitions and screenshots.
 #include "server/websocketserver.h"
 
+#include <obs.h>
+
 #include <chrono>
 #include <memory>
+#include <string>
 
 namespace trevix::handlers {
 
@@ -56,10 +59,30 @@ public:
     void _transition_studio(const request_ptr &request, const response_ptr &response);
 
 private:
-    // Starts or stops an output on the UI thread, waits on the server thread for OBS's
-    // confirming frontend event and reports whether the output is active then.
-    void switch_output_and_wait(bool start, bool (*active)(), void (*action)(), int confirming_event,
-                                const response_ptr &response);
+    // One of OBS's outputs as the frontend drives it.
+    struct output_kind {
+        const char *name;
+        bool (*active)();
+        void (*start)();
+        void (*stop)();
+        obs_output_t *(*output)();
+        int started_event;
+        int stopped_event;
+        // Why it cannot start when OBS has no such output.
+        const char *missing;
+    };
+    static const output_kind streaming_output;
+    static const output_kind recording_output;
+    static const output_kind virtualcam_output;
+    static const output_kind replaybuffer_output;
+    enum class result_shape { active, success };
+
+    // Starts or stops an output on the UI thread, waits on a thread of its own for OBS's
+    // confirming frontend event and answers whether the output is active then, and why not.
+    void switch_output_and_wait(bool start, const output_kind &kind, const response_ptr &response,
+                                result_shape shape);
+    std::string why_not_started(const output_kind &kind, bool failed);
+    static std::string start_refusal(const output_kind &kind);
 
     WebSocketServer *server_ = nullptr;
     // How long "virtualcam.*" and "replaybuffer.start/stop" wait for OBS to confirm.

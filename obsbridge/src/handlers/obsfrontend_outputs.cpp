@@ -4,9 +4,12 @@
 #include "handlers/uitask.h"
 
 #include <obs-frontend-api.h>
-#include <obs.h>
+#include <obs.hpp>
+#include <util/config-file.h>
 
 #include <atomic>
+#include <filesystem>
+#include <string>
 
 namespace trevix::handlers {
 
@@ -18,14 +21,82 @@ namespace {
 struct frontend_event_waiter {
     std::shared_ptr<server::pending_wait> done = std::make_shared<server::pending_wait>();
     int event = -1;
+    // For a start: the stopped event, which OBS raises when the output fails as it starts.
+    int failure_event = -1;
+    std::atomic<bool> failed{false};
 };
 
 void waiter_event_callback(enum obs_frontend_event event, void *data)
 {
     auto *waiter = static_cast<frontend_event_waiter *>(data);
-    if (static_cast<int>(event) == waiter->event)
+    if (static_cast<int>(event) == waiter->failure_event)
+        waiter->failed = true;
+    if (static_cast<int>(event) == waiter->event || static_cast<int>(event) == waiter->failure_event)
         waiter->done->finish();
 }
+
+std::string output_error(obs_output_t *(*output)())
+{
+    if (!output)
+        return {};
+    OBSOutputAutoRelease found = output();
+    const char *error = found ? obs_output_get_last_error(found) : nullptr;
+    return error ? error : "";
+}
+
+// The folder the current profile records into, as OBS's output settings hold it.
+std::string recording_folder()
+{
+    config_t *profile = obs_frontend_get_profile_config();
+    if (!profile)
+        return {};
+    const char *mode = config_get_string(profile, "Output", "Mode");
+    const bool advanced = mode && std::string(mode) == "Advanced";
+    const char *type = config_get_string(profile, "AdvOut", "RecType");
+    if (advanced && type && std::string(type) != "Standard")
+        return {}; // a custom FFmpeg output may write to a URL
+    const char *folder = advanced ? config_get_string(profile, "AdvOut", "RecFilePath")
+                                  : config_get_string(profile, "SimpleOutput", "FilePath");
+    return folder ? folder : "";
+}
+
+}
+
+// Why an output did not start, in the words a user can act on.
+std::string obs_frontend::why_not_started(const output_kind &kind, bool failed)
+{
+    std::string error = output_error(kind.output);
+    if (!error.empty())
+        return std::string(kind.name) + " did not start: " + error;
+    if (kind.output && !OBSOutputAutoRelease(kind.output()))
+        return kind.missing;
+    if (failed)
+        return std::string(kind.name) + " stopped as it started; OBS's log tells why";
+    return std::string(kind.name) + " did not start within " +
+           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(event_wait_timeout_).count()) +
+           " s; OBS's log tells why";
+}
+
+// What keeps OBS from starting an output before it is asked to: asking would only open one
+// of OBS's own dialogs, which nobody at a remote control can answer.
+std::string obs_frontend::start_refusal(const output_kind &kind)
+{
+    if (kind.output == obs_frontend_get_recording_output) {
+        std::string folder = recording_folder();
+        if (!folder.empty() && !std::filesystem::is_directory(folder))
+            return "Recording did not start: the recording folder " + folder + " does not exist";
+        return {};
+    }
+    if (kind.output != obs_frontend_get_streaming_output)
+        return {};
+    obs_service_t *service = obs_frontend_get_streaming_service(); // not a new reference
+    const char *url = service ? obs_service_get_url(service) : nullptr;
+    if (!url || !*url)
+        return "Streaming did not start: no stream server is set in OBS's Settings > Stream";
+    return {};
+}
+
+namespace {
 
 // A UI method whose whole work is one OBS call; the reply says "success": true.
 void call_on_ui(WebSocketServer *server, const WebSocketServer::response_ptr &response, void (*call)())
@@ -54,7 +125,7 @@ void set_studio_mode(WebSocketServer *server, const WebSocketServer::response_pt
 
 void obs_frontend::_streaming_start(const request_ptr &, const response_ptr &response)
 {
-    call_on_ui(server_, response, obs_frontend_streaming_start);
+    switch_output_and_wait(true, streaming_output, response, result_shape::success);
 }
 
 void obs_frontend::_streaming_stop(const request_ptr &, const response_ptr &response)
@@ -69,7 +140,7 @@ void obs_frontend::_streaming_active(const request_ptr &, const response_ptr &re
 
 void obs_frontend::_recording_start(const request_ptr &, const response_ptr &response)
 {
-    call_on_ui(server_, response, obs_frontend_recording_start);
+    switch_output_and_wait(true, recording_output, response, result_shape::success);
 }
 
 void obs_frontend::_recording_stop(const request_ptr &, const response_ptr &response)
@@ -112,47 +183,87 @@ void obs_frontend::_recording_split_file(const request_ptr &, const response_ptr
                 [](jsonrpc::response &out) { out.set_result({{"success", obs_frontend_recording_split_file()}}); });
 }
 
-void obs_frontend::switch_output_and_wait(bool start, bool (*active)(), void (*action)(), int confirming_event,
-                                          const response_ptr &response)
+void obs_frontend::switch_output_and_wait(bool start, const output_kind &kind, const response_ptr &response,
+                                          result_shape shape)
 {
-    // OBS raises the confirming event on its UI thread, so the wait must not run there: the
-    // first task starts or stops the output, the server thread waits, a second task reads back.
-    auto waiter = std::make_shared<frontend_event_waiter>();
-    waiter->event = confirming_event;
-    auto acted = std::make_shared<std::atomic<bool>>(false);
-    auto &tasks = server_->ui_tasks();
-    bool ran = tasks.run([start, active, action, waiter, acted] {
-        if (active() == start)
+    // OBS raises the confirming event on its UI thread, so the wait must not run there, nor on
+    // the server thread, which answers the other clients meanwhile: the first task starts or
+    // stops the output, a thread of its own waits, a second task reads back.
+    server_->answer_later(response, [this, self = shared_from_this(), start, kind, response, shape] {
+        auto waiter = std::make_shared<frontend_event_waiter>();
+        waiter->event = start ? kind.started_event : kind.stopped_event;
+        waiter->failure_event = start ? kind.stopped_event : -1;
+        auto acted = std::make_shared<std::atomic<bool>>(false);
+        auto refusal = std::make_shared<std::string>();
+        auto &tasks = server_->ui_tasks();
+        bool ran = tasks.run([start, kind, waiter, acted, refusal] {
+            if (kind.active() == start)
+                return;
+            if (start)
+                *refusal = start_refusal(kind);
+            if (!refusal->empty())
+                return;
+            obs_frontend_add_event_callback(waiter_event_callback, waiter.get());
+            *acted = true;
+            (start ? kind.start : kind.stop)();
+        });
+        if (ran && *acted)
+            tasks.wait(waiter->done, event_wait_timeout_);
+        if (!ran) {
+            tasks.post([waiter] { obs_frontend_remove_event_callback(waiter_event_callback, waiter.get()); });
+            response->set_error(jsonrpc::codes::internal_error, "OBS did not run the request before the server stopped");
             return;
-        obs_frontend_add_event_callback(waiter_event_callback, waiter.get());
-        *acted = true;
-        action();
-    });
-    if (ran && *acted)
-        tasks.wait(waiter->done, event_wait_timeout_);
-    if (!ran) {
-        tasks.post([waiter] { obs_frontend_remove_event_callback(waiter_event_callback, waiter.get()); });
-        response->set_error(jsonrpc::codes::internal_error, "OBS did not run the request before the server stopped");
-        return;
-    }
-    run_ui_task(server_, response, [waiter, active](jsonrpc::response &out) {
-        obs_frontend_remove_event_callback(waiter_event_callback, waiter.get());
-        out.set_result({{"active", active()}});
+        }
+        auto removed = std::make_shared<std::atomic<bool>>(false);
+        run_ui_task(server_, response, [this, self, start, kind, waiter, refusal, shape, removed](jsonrpc::response &out) {
+            obs_frontend_remove_event_callback(waiter_event_callback, waiter.get());
+            *removed = true;
+            const bool active = kind.active();
+            json result = shape == result_shape::active ? json{{"active", active}} : json{{"success", active == start}};
+            if (active != start) {
+                if (!refusal->empty())
+                    result["message"] = *refusal;
+                else if (start)
+                    result["message"] = why_not_started(kind, waiter->failed);
+                else
+                    result["message"] = std::string(kind.name) + " has not stopped yet";
+            }
+            out.set_result(result);
+        });
+        // A server stopping meanwhile abandons the read-back: the callback must still go
+        // before the waiter does, so its removal is queued with the waiter held.
+        if (!*removed)
+            tasks.post([waiter] { obs_frontend_remove_event_callback(waiter_event_callback, waiter.get()); });
     });
 }
 
+const obs_frontend::output_kind obs_frontend::streaming_output{
+    "Streaming", obs_frontend_streaming_active, obs_frontend_streaming_start, obs_frontend_streaming_stop,
+    obs_frontend_get_streaming_output, OBS_FRONTEND_EVENT_STREAMING_STARTED, OBS_FRONTEND_EVENT_STREAMING_STOPPED,
+    "Streaming did not start: OBS has no streaming output"};
+const obs_frontend::output_kind obs_frontend::recording_output{
+    "Recording", obs_frontend_recording_active, obs_frontend_recording_start, obs_frontend_recording_stop,
+    obs_frontend_get_recording_output, OBS_FRONTEND_EVENT_RECORDING_STARTED, OBS_FRONTEND_EVENT_RECORDING_STOPPED,
+    "Recording did not start: OBS has no recording output"};
+const obs_frontend::output_kind obs_frontend::virtualcam_output{
+    "The virtual camera", obs_frontend_virtualcam_active, obs_frontend_start_virtualcam, obs_frontend_stop_virtualcam,
+    obs_frontend_get_virtualcam_output, OBS_FRONTEND_EVENT_VIRTUALCAM_STARTED, OBS_FRONTEND_EVENT_VIRTUALCAM_STOPPED,
+    "The virtual camera did not start: OBS has none (on Linux it needs the v4l2loopback kernel module)"};
+const obs_frontend::output_kind obs_frontend::replaybuffer_output{
+    "The replay buffer", obs_frontend_replay_buffer_active, obs_frontend_replay_buffer_start,
+    obs_frontend_replay_buffer_stop, obs_frontend_get_replay_buffer_output, OBS_FRONTEND_EVENT_REPLAY_BUFFER_STARTED,
+    OBS_FRONTEND_EVENT_REPLAY_BUFFER_STOPPED,
+    "The replay buffer did not start: it is not enabled in OBS's Settings > Output"};
+
 void obs_frontend::_virtualcam_start(const request_ptr &, const response_ptr &response)
 {
-    switch_output_and_wait(true, obs_frontend_virtualcam_active, obs_frontend_start_virtualcam,
-                           OBS_FRONTEND_EVENT_VIRTUALCAM_STARTED, response);
+    switch_output_and_wait(true, virtualcam_output, response, result_shape::active);
 }
 
 void obs_frontend::_virtualcam_stop(const request_ptr &, const response_ptr &response)
 {
-    switch_output_and_wait(false, obs_frontend_virtualcam_active, obs_frontend_stop_virtualcam,
-                           OBS_FRONTEND_EVENT_VIRTUALCAM_STOPPED, response);
+    switch_output_and_wait(false, virtualcam_output, response, result_shape::active);
 }
-
 void obs_frontend::_virtualcam_active(const request_ptr &, const response_ptr &response)
 {
     response->set_result({{"active", obs_frontend_virtualcam_active()}});
@@ -169,14 +280,12 @@ void obs_frontend::_replaybuffer_enabled(const request_ptr &, const response_ptr
 
 void obs_frontend::_replaybuffer_start(const request_ptr &, const response_ptr &response)
 {
-    switch_output_and_wait(true, obs_frontend_replay_buffer_active, obs_frontend_replay_buffer_start,
-                           OBS_FRONTEND_EVENT_REPLAY_BUFFER_STARTED, response);
+    switch_output_and_wait(true, replaybuffer_output, response, result_shape::active);
 }
 
 void obs_frontend::_replaybuffer_stop(const request_ptr &, const response_ptr &response)
 {
-    switch_output_and_wait(false, obs_frontend_replay_buffer_active, obs_frontend_replay_buffer_stop,
-                           OBS_FRONTEND_EVENT_REPLAY_BUFFER_STOPPED, response);
+    switch_output_and_wait(false, replaybuffer_output, response, result_shape::active);
 }
 
 void obs_frontend::_replaybuffer_save(const request_ptr &, const response_ptr &response)

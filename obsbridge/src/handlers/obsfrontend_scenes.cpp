@@ -53,6 +53,9 @@ void switch_to_listed_name(WebSocketServer *server, const std::string &name, con
     });
 }
 
+constexpr int64_t shortest_transition_ms = 50;
+constexpr int64_t longest_transition_ms = 20000;
+
 std::string take_text(char *text)
 {
     std::string copy = text_or_empty(text);
@@ -174,19 +177,28 @@ void obs_frontend::_transition_set(const request_ptr &request, const response_pt
     json params = require_params(*request);
     std::optional<std::string> name = optional_string(params, "name");
     std::optional<int64_t> duration = optional_integer(params, "duration");
+    // OBS's own transition duration box goes from 50 ms to 20 s; a number outside it would be
+    // cut to 32 bits or make every scene change hang.
+    if (duration && (*duration < shortest_transition_ms || *duration > longest_transition_ms))
+        throw jsonrpc::invalid_params_error(missing_or_invalid("duration"));
     run_ui_task(server_, response, [name, duration](jsonrpc::response &out) {
         if (name) {
             obs_frontend_source_list transitions = {};
             obs_frontend_get_transitions(&transitions);
-            for (size_t i = 0; i < transitions.sources.num; ++i) {
-                obs_source_t *transition = transitions.sources.array[i];
-                const char *candidate = obs_source_get_name(transition);
-                if (candidate && *name == candidate) {
-                    obs_frontend_set_current_transition(transition);
-                    break;
-                }
+            obs_source_t *wanted = nullptr;
+            for (size_t i = 0; i < transitions.sources.num && !wanted; ++i) {
+                const char *candidate = obs_source_get_name(transitions.sources.array[i]);
+                if (candidate && *name == candidate)
+                    wanted = transitions.sources.array[i];
             }
+            // A name OBS does not list changes nothing, the duration included.
+            if (wanted)
+                obs_frontend_set_current_transition(wanted);
             obs_frontend_source_list_free(&transitions);
+            if (!wanted) {
+                out.set_error(jsonrpc::codes::invalid_params, "Transition not found");
+                return;
+            }
         }
         if (duration)
             obs_frontend_set_transition_duration(static_cast<int>(*duration));

@@ -9,7 +9,9 @@
 #include <obs-frontend-api.h>
 #include <obs.hpp>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -125,23 +127,41 @@ json transform_of(obs_sceneitem_t *item)
             {"bounds", vec2_json(info.bounds)}};
 }
 
-// A pair of numbers; the JSON library's own type error for an element that is no number.
+// A number for one of OBS's 32-bit float fields: finite as sent and as a float. An element
+// that is no number gets the JSON library's own type error.
+float finite_float(const json &value, const char *key)
+{
+    const double number = value.get<double>();
+    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max())
+        throw jsonrpc::invalid_params_error(missing_or_invalid(key));
+    return static_cast<float>(number);
+}
+
+// A pair of numbers; an array of fewer than two elements or a member of another type leaves
+// the field as it was.
 void read_vec2(const json &transform, const char *key, vec2 &field)
 {
     auto it = transform.find(key);
     if (it == transform.end() || !it->is_array() || it->size() < 2)
         return;
-    field.x = (*it)[0].get<float>();
-    field.y = (*it)[1].get<float>();
+    field.x = finite_float((*it)[0], key);
+    field.y = finite_float((*it)[1], key);
 }
 
+// Alignment flags and bounds types: a number cut toward zero, refused outside what OBS knows.
 template <class Field>
-void read_integer(const json &transform, const char *key, Field &field)
+void read_enumeration(const json &transform, const char *key, Field &field, int32_t highest)
 {
     auto it = transform.find(key);
-    if (it != transform.end() && it->is_number())
-        field = static_cast<Field>(static_cast<int32_t>(it->get<double>()));
+    if (it == transform.end() || !it->is_number())
+        return;
+    const double number = std::trunc(it->get<double>());
+    if (!std::isfinite(number) || number < 0 || number > highest)
+        throw jsonrpc::invalid_params_error(missing_or_invalid(key));
+    field = static_cast<Field>(static_cast<int32_t>(number));
 }
+
+constexpr int32_t every_alignment = OBS_ALIGN_LEFT | OBS_ALIGN_RIGHT | OBS_ALIGN_TOP | OBS_ALIGN_BOTTOM;
 
 // A UI-free method on one item: checks, resolves, then lets act answer.
 void with_item(const WebSocketServer::request_ptr &request, const WebSocketServer::response_ptr &response,
@@ -245,12 +265,13 @@ void obs_scene::_item_transform_set(const request_ptr &request, const response_p
             read_vec2(*transform, "pos", info.pos);
             read_vec2(*transform, "scale", info.scale);
             if (auto rotation = transform->find("rotation"); rotation != transform->end() && rotation->is_number())
-                info.rot = rotation->get<float>();
-            read_integer(*transform, "alignment", info.alignment);
-            read_integer(*transform, "bounds_type", info.bounds_type);
-            read_integer(*transform, "bounds_alignment", info.bounds_alignment);
+                info.rot = finite_float(*rotation, "rotation");
+            read_enumeration(*transform, "alignment", info.alignment, every_alignment);
+            read_enumeration(*transform, "bounds_type", info.bounds_type, OBS_BOUNDS_MAX_ONLY);
+            read_enumeration(*transform, "bounds_alignment", info.bounds_alignment, every_alignment);
             read_vec2(*transform, "bounds", info.bounds);
         }
+        // Every member is read before anything is written: a refused one changes nothing.
         obs_sceneitem_set_info(item, &info);
         response->set_result({{"transform", transform_of(item)}});
     });

@@ -8,6 +8,7 @@
 
 #include <obs.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -75,22 +76,23 @@ const char *filter_kind(uint32_t flags)
     return kinds[flags & 3];
 }
 
-// A new multiplier from "db" (preferred) or "volume". Levels that are no number, negative or
-// not finite are refused instead of silently becoming 0 dB.
+// The loudest level OBS's own mixer offers: +26 dB, a multiplier of about 20.
+constexpr double loudest_db = 26.0;
+constexpr double loudest_volume = 20.0;
+
+// A new multiplier from "db" (preferred) or "volume". Levels that are no number, not finite,
+// negative or louder than OBS's mixer allows are refused instead of silently becoming 0 dB.
 float requested_volume(const json &params)
 {
     if (params.contains("db")) {
         const json &db = params["db"];
-        if (!db.is_number() || !std::isfinite(db.get<double>()))
+        if (!db.is_number() || !std::isfinite(db.get<double>()) || db.get<double>() > loudest_db)
             throw jsonrpc::invalid_params_error(missing_or_invalid("db"));
-        float multiplier = obs_db_to_mul(db.get<float>());
-        if (!std::isfinite(multiplier))
-            throw jsonrpc::invalid_params_error(missing_or_invalid("db"));
-        return multiplier;
+        return obs_db_to_mul(static_cast<float>(std::max(db.get<double>(), -1000.0)));
     }
     const json &volume = params["volume"];
     if (!volume.is_number() || !std::isfinite(volume.get<double>()) || volume.get<double>() < 0 ||
-        !std::isfinite(volume.get<float>()))
+        volume.get<double>() > loudest_volume)
         throw jsonrpc::invalid_params_error(missing_or_invalid("volume"));
     return volume.get<float>();
 }

@@ -56,14 +56,46 @@ bool WebSocketServer::start(uint16_t port)
         return true;
     } catch (const websocketpp::exception &e) {
         plugin_log(LOG_ERROR, "WebSocket server exception: %s", e.what());
+        note_start_failure(port, e.what());
     } catch (const std::exception &e) {
         plugin_log(LOG_ERROR, "Standard exception: %s", e.what());
+        note_start_failure(port, e.what());
     } catch (...) {
         plugin_log(LOG_ERROR, "Unknown exception while starting WebSocket server");
+        note_start_failure(port, "unknown error");
     }
     running_ = false;
     work_.reset();
     return false;
+}
+
+void WebSocketServer::note_start_failure(uint16_t port, std::string reason)
+{
+    // The library reports a failed bind only as a transport error: binding once more here
+    // tells the user what the system said ("Address already in use").
+    asio::error_code ec;
+    asio::io_context probe_context;
+    asio::ip::tcp::acceptor probe(probe_context);
+    const auto address = asio::ip::make_address(settings_.address, ec);
+    if (!ec) {
+        asio::ip::tcp::endpoint where(address, port);
+        probe.open(where.protocol(), ec);
+        if (!ec)
+            probe.bind(where, ec);
+        if (ec)
+            reason = ec.message();
+    }
+    // An IPv6 address is written in brackets before its port.
+    const bool ipv6 = settings_.address.find(':') != std::string::npos;
+    std::string where = (ipv6 ? "[" + settings_.address + "]" : settings_.address) + ":" + std::to_string(port);
+    std::lock_guard<std::mutex> lock(mutex_);
+    start_failure_ = where + ": " + reason;
+}
+
+std::string WebSocketServer::start_failure()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return start_failure_;
 }
 
 void WebSocketServer::run()
@@ -98,6 +130,8 @@ void WebSocketServer::stop()
         // A handler waiting for OBS's UI thread must not hold the server thread: stop itself
         // often runs on that UI thread.
         ui_tasks_.abandon_all();
+        // Their waits have just ended: they send their replies while the connections are open.
+        join_later_answers();
         guarded_stop_step([this] { close_all_connections(); });
         // The close handshakes run on the server thread, which may still be finishing a
         // handler: stopping the loop before they end would drop the going-away frames and
@@ -121,6 +155,7 @@ void WebSocketServer::stop()
         guarded_stop_step([this] { work_.reset(); });
         guarded_stop_step([this] { endpoint_.stop(); });
     }
+    join_later_answers();
     if (thread_.joinable()) {
         if (!join_with_timeout(std::chrono::milliseconds(100), std::chrono::milliseconds(50)))
             plugin_log(LOG_WARNING, "WebSocket server thread did not stop in time, continuing anyway");
@@ -264,6 +299,7 @@ std::optional<json> WebSocketServer::handle_request(connection_hdl hdl, json &&v
     auto request = std::make_shared<jsonrpc::request>(std::move(value), client.get());
     bool valid = false;
     std::optional<json> reply;
+    dispatching_ = {hdl, response.get(), request->has_id(), false};
     try {
         request->validate();
         valid = true;
@@ -283,12 +319,15 @@ std::optional<json> WebSocketServer::handle_request(connection_hdl hdl, json &&v
                 found_method = true;
             }
         }
+        // A deferred response belongs to its own thread from then on: it is not read here.
         if (by_connection) {
             by_connection(hdl, request, response);
-            reply = response->to_json();
+            if (!dispatching_.deferred)
+                reply = response->to_json();
         } else if (by_request) {
             by_request(request, response);
-            reply = response->to_json();
+            if (!dispatching_.deferred)
+                reply = response->to_json();
         } else if (found_method) {
             auto answer = by_method(request);
             if (answer)
@@ -298,15 +337,72 @@ std::optional<json> WebSocketServer::handle_request(connection_hdl hdl, json &&v
             reply = response->to_json();
         }
     } catch (const jsonrpc::error &e) {
-        response->set_error(e.code(), e.what());
-        reply = response->to_json();
+        if (!dispatching_.deferred) {
+            response->set_error(e.code(), e.what());
+            reply = response->to_json();
+        }
     } catch (const std::exception &e) {
-        response->set_error(jsonrpc::codes::internal_error, e.what());
-        reply = response->to_json();
+        if (!dispatching_.deferred) {
+            response->set_error(jsonrpc::codes::internal_error, e.what());
+            reply = response->to_json();
+        }
     }
-    if (valid && !request->has_id())
+    const bool deferred = dispatching_.deferred;
+    dispatching_ = {};
+    if ((valid && !request->has_id()) || deferred)
         return std::nullopt;
     return reply;
+}
+
+void WebSocketServer::answer_later(const response_ptr &response, std::function<void()> work)
+{
+    if (dispatching_.response != response.get())
+        throw std::logic_error("answer_later outside the dispatch of its request");
+    dispatching_.deferred = true;
+    connection_hdl hdl = dispatching_.hdl;
+    const bool has_id = dispatching_.has_id;
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    std::lock_guard<std::mutex> lock(later_mutex_);
+    // Threads whose answers went out are collected here and in stop.
+    for (auto it = later_answers_.begin(); it != later_answers_.end();) {
+        if (*it->finished) {
+            it->thread.join();
+            it = later_answers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::thread thread([this, hdl, has_id, response, work = std::move(work), finished] {
+        try {
+            work();
+        } catch (const jsonrpc::error &e) {
+            response->set_error(e.code(), e.what());
+        } catch (const std::exception &e) {
+            response->set_error(jsonrpc::codes::internal_error, e.what());
+        }
+        if (has_id) {
+            try {
+                endpoint_.send(hdl, jsonrpc::serialize(response->to_json()), websocketpp::frame::opcode::text);
+            } catch (const websocketpp::exception &e) {
+                plugin_log(LOG_ERROR, "Failed to send response: %s", e.what());
+            } catch (const std::exception &e) {
+                plugin_log(LOG_ERROR, "Error processing message: %s", e.what());
+            }
+        }
+        *finished = true;
+    });
+    later_answers_.push_back({std::move(thread), finished});
+}
+
+void WebSocketServer::join_later_answers()
+{
+    std::vector<later_answer> answers;
+    {
+        std::lock_guard<std::mutex> lock(later_mutex_);
+        answers.swap(later_answers_);
+    }
+    for (auto &answer : answers)
+        answer.thread.join();
 }
 
 void WebSocketServer::register_method(const std::string &name, method_handler handler)

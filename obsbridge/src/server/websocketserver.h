@@ -23,6 +23,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace trevix::events {
 class EventManager;
@@ -48,6 +49,8 @@ public:
     bool start(uint16_t port);
     void stop();
     bool is_running() const { return running_; }
+    // Why the last start failed, with the address and port it tried ("" after a good start).
+    std::string start_failure();
     // The port actually listened on (useful when started on port 0).
     uint16_t port();
 
@@ -61,6 +64,12 @@ public:
     size_t get_connection_count();
 
     trevix::server::ui_task_bridge &ui_tasks() { return ui_tasks_; }
+
+    // For a handler whose work waits (an output that takes seconds to start): the handler
+    // returns at once and work runs on a thread of its own, filling response; its reply then
+    // goes to the request's connection. Other messages are served meanwhile. Only for the
+    // request being dispatched; once the server stops, work still runs but its waits end.
+    void answer_later(const response_ptr &response, std::function<void()> work);
     // The longest stop lets the close handshakes run before it stops listening; it goes on
     // as soon as every connection has finished closing.
     void set_close_grace(std::chrono::milliseconds grace) { close_grace_ = grace; }
@@ -79,6 +88,20 @@ private:
     void close_all_connections();
     bool join_with_timeout(std::chrono::milliseconds limit, std::chrono::milliseconds step);
     void guarded_stop_step(const std::function<void()> &step);
+    void join_later_answers();
+    void note_start_failure(uint16_t port, std::string reason);
+
+    // The request being dispatched on the server thread, so answer_later knows where to reply.
+    struct dispatch {
+        connection_hdl hdl;
+        const trevix::jsonrpc::response *response = nullptr;
+        bool has_id = false;
+        bool deferred = false;
+    };
+    struct later_answer {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
 
     trevix::server::server_settings settings_;
     endpoint_type endpoint_;
@@ -99,4 +122,8 @@ private:
     std::shared_ptr<trevix::events::EventManager> event_manager_;
     trevix::server::ui_task_bridge ui_tasks_;
     std::chrono::milliseconds close_grace_{100};
+    dispatch dispatching_;
+    std::string start_failure_;
+    std::mutex later_mutex_;
+    std::vector<later_answer> later_answers_;
 };

@@ -59,8 +59,11 @@ void AboutDialog::setup_form()
 
     server_status_ = new QLabel(this);
     server_status_->setObjectName("serverStatus");
-    server_status_->setGeometry(95, 82, 390, 25);
+    server_status_->setGeometry(95, 82, 390, 34);
     server_status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A start failure names the address and the system's reason: two lines fit above the
+    // close button.
+    server_status_->setWordWrap(true);
 
     close_button_ = new QPushButton(this);
     close_button_->setObjectName("closeButton");
@@ -74,7 +77,12 @@ void AboutDialog::setup_form()
 void AboutDialog::update_connection_status()
 {
     WebSocketServer *server = get_server();
-    if (server && server->get_connection_count() > 0)
+    // A server that could not listen (its port taken at OBS's start) is said here, where the
+    // user looks when Trevix cannot reach OBS.
+    if (server && !server->is_running() && !server->start_failure().empty())
+        server_status_->setText(text("Trevix.ConnectionStatus.Failed")
+                                    .arg(QString::fromStdString(server->start_failure())));
+    else if (server && server->get_connection_count() > 0)
         server_status_->setText(text("Trevix.ConnectionStatus.Connected").arg(trevix::plugin::version));
     else
         server_status_->setText(text("Trevix.ConnectionStatus.Disconnected"));

@@ -18,9 +18,10 @@ class RecordingController
 {
 public:
     explicit RecordingController(bool hidden, const QString &device = QStringLiteral("Lubrec"),
-                                 const QString &serial = QString())
+                                 const QString &serial = QString(), int launchDeviceWaitMs = 30000)
     {
         ControllerEnvironment environment;
+        environment.launchDeviceWaitMs = launchDeviceWaitMs;
         environment.statusOutput = [this](const QByteArray &line) {
             QMutexLocker locker(&mutex);
             lines.append(line);

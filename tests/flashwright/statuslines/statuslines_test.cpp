@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFuture>
 #include <QSemaphore>
+#include <QTest>
 #include <QtConcurrent>
 
 #include "controller/statusline.h"
@@ -196,3 +197,26 @@ TEST(StatusLines, ALibraryThatDoesNotStartIsAFailure)
 }
 
 } // namespace
+
+// A hidden launch whose device never comes says so in the end and exits, instead of printing
+// "ready" and nothing more; a window launch keeps looking.
+TEST(StatusLines, AHiddenLaunchWithoutItsDeviceReportsItInTheEnd)
+{
+    RecordingController hidden(true, QStringLiteral("Lubrec"), QStringLiteral("LUB0001"), 200);
+    hidden->refreshConnectedDevices();
+    ASSERT_TRUE(QTest::qWaitFor([&hidden] { return !hidden.exitCodes.isEmpty(); }, 10000));
+    EXPECT_EQ(hidden.exitCodes, QList<int>{2});
+    QJsonObject result;
+    for (const QJsonObject &line : hidden.takeObjects())
+        if (line.value(QStringLiteral("type")).toString() == QLatin1String("result"))
+            result = line;
+    EXPECT_EQ(result.value(QStringLiteral("code")).toString(), QStringLiteral("DEVICE_NOT_FOUND"));
+    EXPECT_EQ(result.value(QStringLiteral("device")).toString(), QStringLiteral("Lubrec"));
+    EXPECT_EQ(result.value(QStringLiteral("serial")).toString(), QStringLiteral("LUB0001"));
+    EXPECT_FALSE(result.value(QStringLiteral("success")).toBool(true));
+
+    RecordingController window(false, QStringLiteral("Lubrec"), QString(), 200);
+    window->refreshConnectedDevices();
+    QTest::qWait(400);
+    EXPECT_TRUE(window.exitCodes.isEmpty());
+}

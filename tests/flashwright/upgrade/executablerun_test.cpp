@@ -76,3 +76,38 @@ TEST(ExecutableRun, HiddenTrevixLaunchUpgradesASimulatedLubrec)
     EXPECT_LT(types.indexOf(QStringLiteral("BurnFimwareStart")), types.indexOf(QStringLiteral("result")));
     EXPECT_TRUE(process.readAllStandardError().isEmpty());
 }
+
+// A hidden launch for a model Flashwright has no profile of ends at once with a result that
+// says so, instead of looking for it in vain.
+TEST(ExecutableRun, HiddenLaunchOfAnUnknownModelSaysSo)
+{
+    TestEnvironment::beginIsolatedTest(QStringLiteral("ExecutableRunUnknown"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString temporary = TestEnvironment::currentHome() + QStringLiteral("/tmp");
+    QDir().mkpath(temporary);
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    environment.insert(QStringLiteral("TREVIX_SIMULATED_USB_BUS"), QStringLiteral("empty"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(TestEnvironment::binaryDir() + QStringLiteral("/flashwright/Flashwright"),
+                  {QStringLiteral("TrevixUpDate"), QStringLiteral("Nosuchmodel"), QStringLiteral("hide")});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    const bool ended = process.waitForFinished(20000);
+    if (!ended)
+        process.kill();
+    process.waitForFinished(5000);
+    const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+    ASSERT_TRUE(ended) << QByteArray(lines.join('\n')).toStdString();
+    QJsonObject result;
+    for (const QByteArray &line : lines) {
+        const QJsonObject object = QJsonDocument::fromJson(line).object();
+        if (object.value(QStringLiteral("type")).toString() == QLatin1String("result"))
+            result = object;
+    }
+    EXPECT_EQ(result.value(QStringLiteral("code")).toString(), QStringLiteral("UNSUPPORTED_DEVICE"))
+        << QByteArray(lines.join('\n')).toStdString();
+    EXPECT_EQ(result.value(QStringLiteral("device")).toString(), QStringLiteral("Nosuchmodel"));
+    EXPECT_FALSE(result.value(QStringLiteral("success")).toBool(true));
+    EXPECT_EQ(process.exitCode(), 2);
+}

@@ -4,6 +4,7 @@
 #include "upgraderunfixture.h"
 
 #include "controller/flashwrightpaths.h"
+#include "kxlibrary/kxsimulatedbusenvironment.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -47,9 +48,10 @@ class LocalImageRun : public UpgradeRun
 protected:
     // A Lubrec in its application on the simulated bus, in a window in local-image mode whose
     // image path was set to the first image.
-    void startWithImage(const KXAicImageBuilder &first)
+    void startWithImage(const KXAicImageBuilder &first,
+                        KXSimulatedAicBootloader::Link link = KXSimulatedAicBootloader::Link::Usb)
     {
-        device = switchableDevice(KXSimulatedAicBootloader::Link::Usb, {2});
+        device = switchableDevice(link, {2});
         start(false, false);
         controller->refreshConnectedDevices();
         ASSERT_FALSE(controller->selection().detectedDevices.isEmpty());
@@ -58,6 +60,7 @@ protected:
     }
 
     QString status() const { return window->statusTitle->text(); }
+    void secondBurn(KXSimulatedAicBootloader::Link link, const KXSimulatedAicBootloader::Options *dock = nullptr);
 
     // Nothing reached the device: no switch report, no boot loader, nothing in its flash.
     void expectDeviceUntouched() const
@@ -128,6 +131,92 @@ TEST_F(LocalImageRun, APathWithoutAReadableFileIsRefusedBeforeTheDevice)
         }
     }
     expectDeviceUntouched();
+}
+
+// A refusal holds only for the path it refused: a good path taken afterwards clears it.
+TEST_F(LocalImageRun, AGoodPathAfterARefusalClearsIt)
+{
+    startWithImage(KXAicImageBuilder::typical(40000));
+    const QString good = controller->firmwareImagePath();
+    typeInto(window->imagePathField, TestEnvironment::currentHome() + QStringLiteral("/missing.img"));
+    answeringWarnings([this] { QTest::keyClick(window->imagePathField, Qt::Key_Return); });
+    ASSERT_EQ(status(), QStringLiteral("Status: Image refused"));
+    typeInto(window->imagePathField, good);
+    QTest::keyClick(window->imagePathField, Qt::Key_Return);
+    EXPECT_EQ(status(), QStringLiteral("Status: Ready"));
+    expectDeviceUntouched();
+}
+
+// The device is burnt again after a good burn, as a user who upgrades twice expects; its
+// boot loader on HID here (on USB below).
+TEST_F(LocalImageRun, ASecondBurnAfterAGoodOneSucceedsOverHid)
+{
+    secondBurn(KXSimulatedAicBootloader::Link::Hid);
+}
+
+TEST_F(LocalImageRun, ASecondBurnAfterAGoodOneSucceedsOverUsb)
+{
+    secondBurn(KXSimulatedAicBootloader::Link::Usb);
+}
+
+// A dock, whose boot-loader switch goes out on the output report its descriptor names.
+TEST_F(LocalImageRun, ASecondBurnOfADockSucceeds)
+{
+    KXSimulatedAicBootloader::Options options;
+    options.portNumbers = {2};
+    options.startInApplication = true;
+    options.applicationVendorId = 0x5548;
+    options.applicationProductId = 0x1028;
+    options.applicationSerial = QStringLiteral("TAZ0001");
+    options.applicationReportDescriptor = outputDescriptor(4, 64);
+    secondBurn(KXSimulatedAicBootloader::Link::Usb, &options);
+}
+
+// A boot loader listed in the environment, as a person starts Flashwright on the simulated
+// bus: the first burn resets it into its application (a Tazmer dock), from which the second
+// burn switches it back over the dock's output report.
+TEST_F(LocalImageRun, ASecondBurnOfAListedBootLoaderSucceeds)
+{
+    qputenv("TREVIX_SIMULATED_USB_BUS", "aic-usb@1:2");
+    KXSimulatedBusEnvironment::attachListedDevices();
+    qunsetenv("TREVIX_SIMULATED_USB_BUS");
+    start(false, false);
+    controller->refreshConnectedDevices();
+    ASSERT_FALSE(controller->selection().detectedDevices.isEmpty());
+    controller->enableLocalImageMode();
+    for (const int size : {40000, 70000}) {
+        controller->refreshConnectedDevices();
+        typeInto(window->imagePathField, writeImage(KXAicImageBuilder::typical(size), QStringLiteral("listed.img")));
+        window->startButton->click();
+        waitForTheRun();
+        EXPECT_TRUE(status().endsWith(QStringLiteral("Complete"))) << size << " " << logText().toStdString();
+    }
+    EXPECT_FALSE(logText().contains(QStringLiteral("no HID output interface found")));
+}
+
+void LocalImageRun::secondBurn(KXSimulatedAicBootloader::Link link, const KXSimulatedAicBootloader::Options *dock)
+{
+    const KXAicImageBuilder first = KXAicImageBuilder::typical(40000);
+    const KXAicImageBuilder second = KXAicImageBuilder::typical(70000);
+    if (!dock) {
+        startWithImage(first, link);
+    } else {
+        device = KXSimulatedAicBootloader::attachToBus(*dock);
+        start(false, false);
+        controller->refreshConnectedDevices();
+        ASSERT_FALSE(controller->selection().detectedDevices.isEmpty());
+        controller->enableLocalImageMode();
+        controller->setFirmwareImagePath(writeImage(first, QStringLiteral("first.img")));
+    }
+    window->startButton->click();
+    waitForTheRun();
+    ASSERT_TRUE(status().endsWith(QStringLiteral("Complete"))) << status().toStdString() << logText().toStdString();
+    controller->refreshConnectedDevices();
+    typeInto(window->imagePathField, writeImage(second, QStringLiteral("second.img")));
+    window->startButton->click();
+    waitForTheRun();
+    EXPECT_TRUE(status().endsWith(QStringLiteral("Complete"))) << status().toStdString() << logText().toStdString();
+    expectFlashHolds(*device, second, kWithoutData);
 }
 
 // A damaged image ends in a status that names the refusal and a warning box with its reason,

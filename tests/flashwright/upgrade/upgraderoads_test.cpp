@@ -6,6 +6,8 @@
 #include "aicrun/aicburnoptions.h"
 #include "controller/flashwrightpaths.h"
 
+#include <QLabel>
+
 namespace {
 
 const QStringList kWithoutData{"image.updater.psram", "image.updater.spl", "image.target.spl", "image.target.os"};
@@ -151,6 +153,9 @@ TEST_F(UpgradeRun, AKeyboardWhoseBootLoaderNeverAppearsRetriesThenFails)
     EXPECT_EQ(exitCodes, QList<int>{2});
     EXPECT_EQ(logText().count("try to bootloader..."), FlashwrightUpgradeStarter::kKeyboardRetryRuns);
     EXPECT_EQ(accessoryPrompts, 0); // hidden: no box
+    // No boot loader, no method used: the caption keeps the connection box's, not "unknown".
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->upgradeMethodLabel->text().contains("unknown")) << window->upgradeMethodLabel->text().toStdString();
 }
 
 TEST(AicBurnOptions, TheModelAndTheImageDecideDataAndSpl)

@@ -56,7 +56,7 @@ protected:
         environment.deviceAccess = &m_access;
         environment.controlDeviceList = TestEnvironment::writeFile(
             TestEnvironment::currentHome() + QStringLiteral("/ControlDevList.json"),
-            R"({"devices":[{"id":"Lubrec","is_on":true},{"id":"VarnokPro","is_on":true}]})");
+            R"({"devices":[{"id":"Lubrec","is_on":true},{"id":"VarnokPro","is_on":true},{"id":"Tazmer","is_on":true}]})");
         const bool named = launch.lubrec || launch.trevix;
         // A window of an earlier start refers to that start's controller, which refers to its starter.
         window.reset();

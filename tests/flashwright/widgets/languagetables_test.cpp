@@ -38,19 +38,16 @@ protected:
 
 TEST_F(LanguageTables, EveryLanguageCarriesTheKeysWithTexts)
 {
-    const QJsonObject zh = table(QStringLiteral("zh_CN"));
     const QJsonObject en = table(QStringLiteral("en"));
-    EXPECT_EQ(zh.size(), 71);
-    EXPECT_EQ(en.keys(), zh.keys());
     for (const QString &code : texts->languageCodes()) {
         const QJsonObject object = table(code);
-        if (code == QLatin1String("en") || code == QLatin1String("zh_CN"))
-            continue;
-        EXPECT_EQ(object.size(), 56) << code.toStdString();
-        EXPECT_FALSE(object.contains(QStringLiteral("Upgrade mode"))) << code.toStdString();
+        EXPECT_EQ(object.keys(), en.keys()) << code.toStdString();
         for (const QString &key : object.keys()) {
-            EXPECT_TRUE(zh.contains(key)) << key.toStdString();
-            EXPECT_FALSE(object.value(key).toString().isEmpty()) << code.toStdString() << " " << key.toStdString();
+            const QString text = object.value(key).toString();
+            EXPECT_FALSE(text.isEmpty()) << code.toStdString() << " " << key.toStdString();
+            // A key that is no English text of its own must not show as the text.
+            if (en.value(key).toString() != key)
+                EXPECT_NE(text, key) << code.toStdString() << " shows the raw key " << key.toStdString();
         }
     }
 }
@@ -90,8 +87,8 @@ TEST_F(LanguageTables, LookupsFallBackToTheDefault)
     EXPECT_EQ(texts->getTranslation(QStringLiteral("Status.Ready"), QStringLiteral("就绪"), QStringLiteral("fr")), "Prêt");
     EXPECT_EQ(texts->getTranslation(QStringLiteral("Status.Ready"), QStringLiteral("就绪"), QStringLiteral("zh_CN")), "就绪");
     texts->setLanguageString(QStringLiteral("ja"));
-    EXPECT_EQ(texts->getTranslation(QStringLiteral("No device"), QStringLiteral("未检测到")), "未检测到");
-    EXPECT_EQ(texts->getTranslation(QStringLiteral("Upgrade mode"), QStringLiteral("升级模式")), "升级模式");
+    EXPECT_EQ(texts->getTranslation(QStringLiteral("No device"), QStringLiteral("未检测到")), "デバイスが見つかりません");
+    EXPECT_EQ(texts->getTranslation(QStringLiteral("NotInAnyTable"), QStringLiteral("默认")), "默认");
     EXPECT_EQ(texts->getTranslation(QStringLiteral("Status.Ready"), QString(), QStringLiteral("xx")), "");
 
     // Codes outside the list leave the current language alone.

@@ -62,6 +62,9 @@ TEST(Window, FullFaceShowsEveryChoiceAndReadsTheWriteTypes)
     EXPECT_EQ(window->tabWidget->tabBar()->tabRect(0).size(), QSize(112, 32));
     EXPECT_EQ(window->statusTitle->text(), "Status: Ready");
     EXPECT_EQ(window->statusTitle->property("statusTranslationKey").toString(), "Status.Ready");
+    // No default image beside the program: the path field starts empty, not with a folder.
+    EXPECT_TRUE(window->imagePathField->text().isEmpty()) << window->imagePathField->text().toStdString();
+    EXPECT_EQ(window->upgradeMethodLabel->text(), "    Upgrade method: USB");
 
     // A title that is no status text is shown as given and keeps no key.
     window->onSetStateTitle(QStringLiteral("Plain words"));
@@ -166,7 +169,7 @@ TEST(Window, MiddleClickOnTheHiddenSpotOpensLocalImageMode)
     EXPECT_TRUE(WidgetTab1::isInHiddenSpot(QPoint(709, 305)));
     EXPECT_FALSE(WidgetTab1::isInHiddenSpot(QPoint(708, 305)));
     EXPECT_FALSE(WidgetTab1::isInHiddenSpot(QPoint(709, 321)));
-    EXPECT_EQ(window->imagePathField->text(), TestEnvironment::currentHome() + "/qmake/");
+    EXPECT_TRUE(window->imagePathField->text().isEmpty()) << "no default image: no folder to burn";
     window.screenshot(QStringLiteral("local-image-mode"));
 }
 
@@ -274,8 +277,10 @@ TEST(Window, LanguageBoxRetranslatesAndStoresTheChoice)
     languages->setCurrentIndex(languages->findData("de"));
     EXPECT_EQ(window->connectTypeLabel->text(), "Port:");
     EXPECT_EQ(window->statusTitle->text(), "Status: Lädt herunter");
-    // German has no "Device" text yet: the English default shows, never the Chinese one.
-    EXPECT_EQ(window->deviceLabel->text(), "Device:");
+    EXPECT_EQ(window->deviceLabel->text(), "Gerät:");
+    EXPECT_EQ(window->upgradeMethodLabel->text(), "    Methode: " + window->writeTypeBox->currentText());
+    EXPECT_EQ(window->iapCheckBox->text(), "IAP-Update");
+    EXPECT_EQ(window->deviceSelector->currentText(), "Kein Gerät gefunden");
     EXPECT_EQ(QSettings("RuRoziZuderUv", "Flashwright").value("language").toString(), "de");
     EXPECT_TRUE(window->startButton->styleSheet().contains("ENButton.png"));
     languages->setCurrentIndex(languages->findData("zh_HK"));

@@ -77,6 +77,30 @@ TEST_F(AboutDialogTest, TheFormHasItsFixedLayout)
     EXPECT_EQ(timer->interval(), 1000);
 }
 
+// The port is taken when OBS starts: the dialog, where the user looks when Trevix cannot
+// reach OBS, says so with the address and the system's reason.
+TEST_F(AboutDialogTest, AServerThatCouldNotListenIsSaid)
+{
+    load_module_locale();
+    trevix::server::server_settings settings;
+    settings.access_log = false;
+    WebSocketServer holder(settings);
+    ASSERT_TRUE(holder.start(0));
+    const uint16_t port = holder.port();
+    WebSocketServer server(settings);
+    ASSERT_FALSE(server.start(port));
+    trevix::plugin::set_server(&server);
+
+    AboutDialog dialog;
+    EXPECT_EQ(label(dialog, "serverStatus"), "Trevix cannot connect: the server could not listen on 127.0.0.1:" +
+                                                 std::to_string(port) + ": Address already in use");
+    dialog.show();
+    QApplication::processEvents();
+    const char *binary = std::getenv("TREVIX_TEST_BINARY_DIR");
+    EXPECT_TRUE(dialog.grab().save(QString::fromUtf8(binary ? binary : ".") + "/obsbridge-about-port-taken.png"));
+    holder.stop();
+}
+
 TEST_F(AboutDialogTest, StatusFollowsTheServersConnections)
 {
     load_module_locale();

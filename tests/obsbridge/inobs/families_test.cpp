@@ -270,6 +270,69 @@ TEST_F(InObs, SceneItemsVisibilityLockAndTransform)
     EXPECT_EQ(result(*c, "scene.item.transform.get", {{"scene", "Scene A"}, {"name", "Colour"}})["transform"], moved);
 }
 
+// Numbers OBS would store as infinities or enumerations it does not know are refused with
+// the method's error, and nothing of the refused call reaches OBS.
+TEST_F(InObs, OutOfRangeNumbersAreRefusedAndChangeNothing)
+{
+    auto c = client();
+    const json item{{"scene", "Scene B"}, {"name", "Colour"}};
+    json placed = item;
+    placed["transform"] = {{"pos", {10, 20}}, {"scale", {1.5, 2}}, {"bounds_type", 2}, {"bounds", {64, 48}}};
+    const json before = result(*c, "scene.item.transform.set", placed)["transform"];
+    ASSERT_EQ(before["bounds_type"], 2);
+
+    const struct {
+        json transform;
+        const char *member;
+    } refused[] = {
+        {{{"scale", {1e300, 2}}}, "scale"},
+        {{{"pos", {5, 5}}, {"scale", {3e38 * 10, 1}}}, "scale"},
+        {{{"pos", {-1e39, 0}}}, "pos"},
+        {{{"bounds", {64, 1e300}}}, "bounds"},
+        {{{"rotation", 1e39}}, "rotation"},
+        {{{"bounds_type", 99999}}, "bounds_type"},
+        {{{"bounds_type", -1}}, "bounds_type"},
+        {{{"pos", {1, 1}}, {"bounds_type", 7}}, "bounds_type"},
+        {{{"alignment", 16}}, "alignment"},
+        {{{"alignment", 1e300}}, "alignment"},
+        {{{"bounds_alignment", -3}}, "bounds_alignment"},
+        {{{"bounds_alignment", 18446744073709551615u}}, "bounds_alignment"},
+    };
+    for (const auto &bad : refused) {
+        json params = item;
+        params["transform"] = bad.transform;
+        EXPECT_EQ(error(*c, "scene.item.transform.set", params),
+                  invalid(std::string("Missing or invalid '") + bad.member + "' parameter"))
+            << bad.transform.dump();
+    }
+    EXPECT_EQ(result(*c, "scene.item.transform.get", item)["transform"], before);
+    json edge = item;
+    edge["transform"] = {{"bounds_type", 6}, {"alignment", 15}, {"scale", {-2, 1000}}};
+    json accepted = result(*c, "scene.item.transform.set", edge)["transform"];
+    EXPECT_EQ(accepted["bounds_type"], 6);
+    EXPECT_EQ(accepted["alignment"], 15);
+    EXPECT_EQ(accepted["scale"][0], -2.0);
+
+    const json level = result(*c, "source.volume.set", {{"source", "Clip"}, {"db", -3}});
+    for (const json &bad : {json{{"db", 500}}, json{{"db", 26.5}}, json{{"volume", 21}}, json{{"volume", 1e300}},
+                            json{{"volume", 0.5}, {"db", 1e6}}}) {
+        json params = bad;
+        params["source"] = "Clip";
+        EXPECT_EQ(error(*c, "source.volume.set", params)["code"], -32602) << bad.dump();
+    }
+    EXPECT_EQ(result(*c, "source.volume.get", {{"source", "Clip"}}), level);
+    EXPECT_NEAR(result(*c, "source.volume.set", {{"source", "Clip"}, {"db", 26}})["db"].get<double>(), 26.0, 1e-3);
+    EXPECT_EQ(result(*c, "source.volume.set", {{"source", "Clip"}, {"db", -1e300}})["volume"], 0.0);
+    result(*c, "source.volume.set", {{"source", "Clip"}, {"volume", 1}});
+
+    const json transition = result(*c, "transition.get");
+    for (const json &duration : {json(0), json(-5), json(20001), json(5000000300LL), json(18446744073709551615u)})
+        EXPECT_EQ(error(*c, "transition.set", {{"name", "Cut"}, {"duration", duration}}),
+                  invalid("Missing or invalid 'duration' parameter"))
+            << duration.dump();
+    EXPECT_EQ(result(*c, "transition.get"), transition);
+}
+
 TEST_F(InObs, TransitionsProfilesAndCollections)
 {
     auto c = client();
@@ -284,7 +347,11 @@ TEST_F(InObs, TransitionsProfilesAndCollections)
     EXPECT_EQ(events_[0]["params"]["event_type"], "scene.transitionstarted") << "sent just before transition.changed";
     EXPECT_TRUE(events_[0]["params"]["data"].is_null());
     events_.clear();
-    json set = result(*c, "transition.set", {{"name", "No such transition"}, {"duration", 450}});
+    const json before = result(*c, "transition.get");
+    EXPECT_EQ(error(*c, "transition.set", {{"name", "No such transition"}, {"duration", 450}}),
+              invalid("Transition not found"));
+    EXPECT_EQ(result(*c, "transition.get"), before) << "neither the transition nor its duration changed";
+    json set = result(*c, "transition.set", {{"duration", 450}});
     EXPECT_EQ(set["duration"], 450);
     EXPECT_EQ(result(*c, "transition.set", {{"duration", 1.5}})["duration"], 450);
     EXPECT_EQ(result(*c, "transition.get"), set);
@@ -329,10 +396,57 @@ TEST_F(InObs, VirtualCameraWithoutADeviceAnswersInactiveAfterTheWait)
     auto before = std::chrono::steady_clock::now();
     json reply = call(*c, "virtualcam.start", json::value_t::discarded, std::chrono::seconds(20));
     auto waited = std::chrono::steady_clock::now() - before;
-    EXPECT_EQ(reply["result"], (json{{"active", false}}));
+    EXPECT_EQ(reply["result"]["active"], false);
     EXPECT_GE(waited, std::chrono::seconds(2));
     EXPECT_EQ(result(*c, "virtualcam.active")["active"], false);
     EXPECT_EQ(result(*c, "replaybuffer.save")["success"], false);
+}
+
+// An output that cannot start says why once its wait is over, and the wait holds no other
+// client back.
+TEST_F(InObs, AnOutputThatCannotStartSaysWhyWhileOthersAreAnswered)
+{
+    auto waiting = client();
+    auto other = client();
+    const auto answered_during_the_wait = [&](const std::string &method) {
+        waiting->send(json{{"jsonrpc", "2.0"}, {"method", method}, {"id", "slow"}}.dump());
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto before = std::chrono::steady_clock::now();
+        EXPECT_EQ(result(*other, "ping"), "pong");
+        EXPECT_EQ(result(*other, "streaming.active")["active"], false);
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1000)) << method;
+        auto text = waiting->receive(std::chrono::seconds(20));
+        if (!text) {
+            ADD_FAILURE() << "no reply to " << method;
+            return json();
+        }
+        json reply = json::parse(*text);
+        EXPECT_EQ(reply["id"], "slow");
+        EXPECT_TRUE(reply.contains("result")) << reply.dump();
+        return reply["result"];
+    };
+
+    // No v4l2loopback device here.
+    json camera = answered_during_the_wait("virtualcam.start");
+    EXPECT_EQ(camera["active"], false);
+    EXPECT_EQ(camera["message"],
+              "The virtual camera did not start: OBS has none (on Linux it needs the v4l2loopback kernel module)")
+        << camera.dump();
+
+    ASSERT_EQ(result(*other, "profile.set", {{"name", "Unwritable"}})["success"], true);
+    json recording = answered_during_the_wait("recording.start");
+    EXPECT_EQ(recording["success"], false) << recording.dump();
+    EXPECT_EQ(recording["message"], "Recording did not start: the recording folder " + instance_->home() +
+                                        "/no-such-folder does not exist");
+    EXPECT_EQ(result(*other, "recording.active")["active"], false);
+    result(*other, "profile.set", {{"name", "Untitled"}});
+
+    json streaming = result(*other, "streaming.start");
+    EXPECT_EQ(streaming["success"], false) << streaming.dump();
+    EXPECT_EQ(streaming["message"], "Streaming did not start: no stream server is set in OBS's Settings > Stream");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_FALSE(instance_->window_shown("Auto-Configuration")) << "no wizard nobody at the remote can answer";
+    EXPECT_EQ(result(*other, "streaming.active")["active"], false);
 }
 
 // Scenes made, renamed and removed by another client of OBS (its own obs-websocket, on

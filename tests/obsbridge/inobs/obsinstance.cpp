@@ -246,6 +246,9 @@ void obs_instance::write_profile_and_collections()
     write_file(config / "basic" / "scenes" / "Other.json", collection("Other", clip).dump(2));
     write_file(config / "basic" / "profiles" / "Untitled" / "basic.ini", profile_ini("Untitled", home_));
     write_file(config / "basic" / "profiles" / "Second" / "basic.ini", profile_ini("Second", home_));
+    // Records into a folder that is not there: OBS cannot start recording on it.
+    write_file(config / "basic" / "profiles" / "Unwritable" / "basic.ini",
+               profile_ini("Unwritable", home_ + "/no-such-folder"));
 }
 
 bool obs_instance::start(uint16_t module_port, std::chrono::seconds deadline)

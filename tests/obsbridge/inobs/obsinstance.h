@@ -35,6 +35,8 @@ public:
     // wizard holds the outputs back until it is dismissed.
     bool can_drive_windows() const;
     std::string log() const;
+    // Whether a visible window's name matches the pattern (false when windows cannot be driven).
+    bool window_shown(const std::string &name) const;
     const std::string &home() const { return home_; }
     // The port of OBS's own WebSocket server, which answers while OBS runs.
     uint16_t obs_port() const { return obs_port_; }
@@ -45,7 +47,6 @@ private:
     // Dismisses every visible window but the main one; returns the main window's id.
     std::string dismiss_dialogs() const;
     bool dismiss_first_start_wizard(std::chrono::seconds deadline) const;
-    bool window_shown(const std::string &name) const;
     bool wait_for_window(const std::string &name, bool shown, std::chrono::seconds deadline) const;
 
     std::string home_;
