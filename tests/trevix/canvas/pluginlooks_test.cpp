@@ -174,11 +174,29 @@ TEST_F(PluginCommandCanvasTest, SetImageTakesAFileInASubfolderOfThePluginButNoth
 // A state sent with a title or an image is checked as setState checks its own: one outside
 // the action's two states refuses the whole command, and the scene on disk stays as it was;
 // a state inside them is stored.
-TEST_F(PluginCommandCanvasTest, SetTitleAndSetImageRefuseAStateOutsideTheActionsStates)
+class PluginStatesInAScene : public PluginCommandCanvasTest
+{
+protected:
+    void TearDown() override
+    {
+        PluginCommandCanvasTest::TearDown();
+        KXProfileManager::release();
+    }
+};
+
+TEST_F(PluginStatesInAScene, SetTitleAndSetImageRefuseAStateOutsideTheActionsStates)
 {
     DrawnKey drawn;
     ASSERT_TRUE(drawnKey(drawn));
-    const QString manifest = scenes.path() + "/scene/manifest.json";
+    // The key lives in a scene of the store, as a key of the shown scene does.
+    const ProfileData scene = KXProfileManager::instance()->createProfile(kModel, "SER-A");
+    ASSERT_FALSE(scene.folderPath.isEmpty());
+    drawn.key->setCurrentProfileName(scene.folderName);
+    drawn.key->setCurrentProfilePath(scene.folderPath);
+    drawn.key->setCurrentMainProfileName(scene.folderName);
+    drawn.key->setCurrentMainProfilePath(scene.folderPath);
+    static_cast<DeviceViewSceneKey &>(*drawn.key).setProfileStorageCoordinates(QStringLiteral("1,0"));
+    const QString manifest = scene.folderPath + "/manifest.json";
     const auto storedState = [&]() -> int {
         for (const QJsonValue &value : SceneTest::readJson(manifest).value("Actions").toObject())
             if (value.toObject().value("ActionID").toString() == drawn.key->getActionID())
@@ -200,7 +218,8 @@ TEST_F(PluginCommandCanvasTest, SetTitleAndSetImageRefuseAStateOutsideTheActions
     int round = 0;
     for (const char *event : {"setTitle", "setImage"}) {
         for (int state : {-5, -2, 2, 7}) {
-            const QMap<QString, QByteArray> before = SceneTest::fileChecksums(scenes.path());
+            KXProfileManager::instance()->flushPendingProfileSaves();
+            const QMap<QString, QByteArray> before = SceneTest::fileChecksums(scene.folderPath);
             const QByteArray temporaryImage = drawn.key->model().image().temporaryDisplay().imageData;
             refused.clear();
             const QString title = QStringLiteral("Refused %1").arg(++round);
@@ -214,18 +233,21 @@ TEST_F(PluginCommandCanvasTest, SetTitleAndSetImageRefuseAStateOutsideTheActions
             EXPECT_EQ(drawn.key->getState(-2), 0) << what;
             EXPECT_EQ(drawn.key->getTmpDisplayString(), "Start") << what;
             EXPECT_EQ(drawn.key->model().image().temporaryDisplay().imageData, temporaryImage) << what;
-            EXPECT_EQ(SceneTest::fileChecksums(scenes.path()), before) << what << ": the scene is written as it was";
+            KXProfileManager::instance()->flushPendingProfileSaves();
+            EXPECT_EQ(SceneTest::fileChecksums(scene.folderPath), before) << what << ": the scene is written as it was";
         }
     }
     EXPECT_EQ(storedState(), 0);
 
     // Inside the states: taken and stored, also with an image.
+    refused.clear();
     drawn.client->send(command("setTitle", drawn.context, {{"title", "One"}, {"state", 1}}));
     ASSERT_TRUE(waitUntil([&] { return storedState() == 1; }));
     EXPECT_EQ(drawn.key->getTmpDisplayString(), "One");
     drawn.client->send(command("setImage", drawn.context, {{"image", picture}, {"state", 0}}));
-    ASSERT_TRUE(waitUntil([&] { return storedState() == 0; }));
-    EXPECT_TRUE(refused.isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return drawn.key->getState(-2) == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return storedState() == 0; })) << storedState();
+    EXPECT_TRUE(refused.isEmpty()) << refused.join('\n').toStdString();
 }
 
 TEST_F(PluginCommandCanvasTest, SetImageOnAMultiActionItemWritesTheItemAndKeepsTheSelection)

@@ -237,9 +237,12 @@ TEST_F(ActionPanes, ReturnEndsTheTypedPathWithoutALineBreakAndAMissingPathIsSaid
         SCOPED_TRACE(c.typed.toStdString());
         w().openPath->setFocus();
         ASSERT_TRUE(QTest::qWaitFor([this] { return w().openPath->hasFocus(); }, 5000));
-        w().openPath->clear();
-        // Typed letter by letter (a line break of the text comes as its own key, as pasted).
-        for (const QChar ch : c.typed) {
+        // The folder is there already; the rest is typed letter by letter (a line break of
+        // the text comes as its own insertion, as pasted).
+        const QString folder = home + QStringLiteral("/bin/");
+        w().openPath->setPlainText(folder);
+        w().openPath->moveCursor(QTextCursor::End);
+        for (const QChar ch : c.typed.mid(folder.size())) {
             if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r'))
                 w().openPath->insertPlainText(QString(ch));
             else
