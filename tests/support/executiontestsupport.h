@@ -58,6 +58,7 @@ public:
         QObject::connect(key, &KXActionCanvasLabel::sigSendYouTubeChatMessage, [add](const QString &text) { add(QStringLiteral("chat ") + text); });
         QObject::connect(key, &KXActionCanvasLabel::sigGetYouTubeViewersCounts, [add] { add("viewers"); });
         QObject::connect(key, &KXActionCanvasLabel::doubleClickedActionRingAction, [add](const ActionData &) { add("actionRing"); });
+        QObject::connect(key, &KXActionCanvasLabel::sigShowAlert, [add] { add("alert"); });
     }
     QStringList lines;
 };

@@ -462,6 +462,7 @@ private:
     void redrawAfterPluginChange(KXActionCanvasLabel *key);
     KXActionCanvasLabel *firstKeyWithContext(const QString &context, bool withActionOnly) const;
     bool isAcceptedImageReference(KXActionCanvasLabel *key, const QString &name) const;
+    bool acceptsPluginState(KXActionCanvasLabel *key, int state, const char *command);
     static QString fullScreenDeviceKey(const QString &modelKey, const QString &serialNumber);
     // _pluginsettings
     void replySettings(const QString &address, KXActionCanvasLabel *key);

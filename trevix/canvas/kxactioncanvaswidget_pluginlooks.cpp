@@ -18,12 +18,26 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 bool isBareName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
         && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+// A name relative to a folder that cannot climb out of it by its spelling: parts joined by
+// "/", none empty, "." or "..", and no "\\" (a separator elsewhere).
+bool isRelativeName(const QString &name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('\\')))
+        return false;
+    const QStringList parts = name.split(QLatin1Char('/'));
+    return std::all_of(parts.cbegin(), parts.cend(), [](const QString &part) {
+        return !part.isEmpty() && part != QLatin1String(".") && part != QLatin1String("..");
+    });
 }
 
 // The file named inside the folder, resolved through links, still lies inside it.
@@ -97,10 +111,27 @@ void KXActionCanvasWidget::redrawAfterPluginChange(KXActionCanvasLabel *key)
     emit key->tryToUpdateChoosingLabelPixmap(key);
 }
 
+// A state given with a title or an image names one of the key's states (or the addressed
+// item's), as setState's must: -1 leaves the state as it is; anything else outside the
+// states refuses the whole command, so no state the key cannot draw is ever stored.
+bool KXActionCanvasWidget::acceptsPluginState(KXActionCanvasLabel *key, int state, const char *command)
+{
+    const qsizetype count = key->getStates(-2).size();
+    if (state == -1 || (state >= 0 && state < count))
+        return true;
+    const QString reason = QStringLiteral("%1: state %2 is not one of the action's %3 states; ignored")
+                               .arg(QLatin1String(command))
+                               .arg(state)
+                               .arg(count);
+    qWarning("%s", qPrintable(reason));
+    emit sigPluginCommandRefused(reason);
+    return false;
+}
+
 void KXActionCanvasWidget::onSetTitle(const QString &context, const QString &title, int target, int state)
 {
     KXActionCanvasLabel *key = firstKeyWithContext(context, true);
-    if (!key || key->getTmpDisplayString() == title)
+    if (!key || !acceptsPluginState(key, state, "setTitle") || key->getTmpDisplayString() == title)
         return;
     static_cast<DeviceViewSceneKey &>(*key).setTmpDisplayString(title);
     key->setTarget(target);
@@ -109,13 +140,13 @@ void KXActionCanvasWidget::onSetTitle(const QString &context, const QString &tit
     redrawAfterPluginChange(key);
 }
 
-// A stored image reference is a bare file name that exists in the scene's Images folder or
-// in the plug-in's own folder; anything else could make a later image change delete or
-// read a file elsewhere.
+// A stored image reference is a bare file name that exists in the scene's Images folder, or
+// a name relative to the plug-in's own folder ("imgs/file.png") of a file inside it;
+// anything else could make a later image change delete or read a file elsewhere.
 bool KXActionCanvasWidget::isAcceptedImageReference(KXActionCanvasLabel *key, const QString &name) const
 {
-    if (isBareName(name)
-        && (existsInside(key->customImagesFolder(), name) || existsInside(static_cast<const DeviceViewSceneKey &>(*key).getPluginFilePath(), name)))
+    if ((isBareName(name) && existsInside(key->customImagesFolder(), name))
+        || (isRelativeName(name) && existsInside(static_cast<const DeviceViewSceneKey &>(*key).getPluginFilePath(), name)))
         return true;
     const QString reason = QStringLiteral("setImage: image \"%1\" is neither a data URI nor a file of the "
                                           "scene's images or the plug-in's folder; ignored")
@@ -135,6 +166,8 @@ void KXActionCanvasWidget::onSetImage(const QString &context, const QString &ima
     if (isFullScreenImageShown(key->getCurrentDeviceUUID(), key->getSerialNumber()))
         return;
     if (match.item < 0) {
+        if (!acceptsPluginState(key, state, "setImage"))
+            return;
         const bool isReference = !image.isEmpty() && !image.startsWith(QLatin1String("data:image"));
         if (isReference) {
             if (!isAcceptedImageReference(key, image))
@@ -160,6 +193,10 @@ void KXActionCanvasWidget::onSetImage(const QString &context, const QString &ima
         return;
     const int selected = key->model().settings().selectedItem();
     static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(match.item);
+    if (!acceptsPluginState(key, state, "setImage")) {
+        static_cast<DeviceViewSceneKey &>(*key).setSelectedItemIndex(selected);
+        return;
+    }
     if (state != -1)
         key->setState(state);
     key->setTarget(target);

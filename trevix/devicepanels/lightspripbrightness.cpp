@@ -101,17 +101,22 @@ void LightSpripBrightness::setSliderValue()
     m_slider->setValue(m_brightness);
 }
 
+// What the device is sent is what is stored: a drag sends every value and stores the one it
+// ends on; a click in the groove, an arrow key or the wheel store the value they send.
 void LightSpripBrightness::setupBrightnessSliderSignals()
 {
-    connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
-        if (m_device && LightStripModels::hasBrightness(m_device->modelKey()))
-            sendDeviceLightChange(unsigned(value));
-    });
-    connect(m_slider, &QSlider::sliderReleased, this, [this] {
+    const auto store = [this] {
         if (m_device)
             Utilities::saveDeviceLightBrightness(m_device->modelKey(), m_slider->value(),
                                                  m_device->serialNumber());
+    };
+    connect(m_slider, &QSlider::valueChanged, this, [this, store](int value) {
+        if (m_device && LightStripModels::hasBrightness(m_device->modelKey()))
+            sendDeviceLightChange(unsigned(value));
+        if (!m_slider->isSliderDown())
+            store();
     });
+    connect(m_slider, &QSlider::sliderReleased, this, store);
 }
 
 void LightSpripBrightness::sendDeviceLightChange(unsigned value)

@@ -34,6 +34,8 @@ struct ActionPaneWidgets
 {
     // Open, application list and close panes
     KXDropTextEdit *openPath = nullptr;
+    // Under the path: says that the entered path names nothing on this computer.
+    QLabel *openPathMissing = nullptr;
     QLineEdit *openArguments = nullptr;
     QPushButton *openFolderButton = nullptr;
     QPushButton *openFileButton = nullptr;

@@ -426,6 +426,8 @@ private:
     // A chosen file, folder or program becomes the key's picture and title.
     void applyOpenTarget(KXActionCanvasLabel *key, const QString &path, bool rememberFolder);
     void applyChosenOpenPath(KXDropTextEdit *field, const QString &path, bool rememberFolder);
+    void onOpenPathEntered();
+    void showOpenPathMissing(KXActionCanvasLabel *key);
     void onAppChosen(int index);
     void reloadApps();
     void soundPathChanged(KXActionCanvasLabel *key);

@@ -17,9 +17,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTextEdit>
@@ -101,7 +103,17 @@ void KXPropertyInspectorWidget::createOpenPanes()
     QHBoxLayout *argumentsRow = PaneRows::row(openColumn);
     argumentsRow->addWidget(PaneRows::caption(open, LanguageUtilities::text("Arguments_", "参数：")));
     argumentsRow->addWidget(w.openArguments, 1);
-    PaneRows::row(openColumn)->addWidget(PaneRows::indent(open));
+    QHBoxLayout *noteRow = PaneRows::row(openColumn);
+    noteRow->addWidget(PaneRows::indent(open));
+    w.openPathMissing = new QLabel(LanguageUtilities::text("OpenPathMissing", "There is no file or folder at this path."), open);
+    w.openPathMissing->setObjectName(QStringLiteral("openPathMissing"));
+    w.openPathMissing->setFixedHeight(24);
+    w.openPathMissing->setStyleSheet(QStringLiteral("color: rgb(255, 120, 100);"));
+    QSizePolicy notePolicy = w.openPathMissing->sizePolicy();
+    notePolicy.setRetainSizeWhenHidden(true);
+    w.openPathMissing->setSizePolicy(notePolicy);
+    w.openPathMissing->hide();
+    noteRow->addWidget(w.openPathMissing, 1);
 
     QWidget *apps = d->m_panes.value(Pane::AppList);
     QVBoxLayout *appsColumn = PaneRows::column(apps);
@@ -142,6 +154,11 @@ void KXPropertyInspectorWidget::createOpenPanes()
 
     connect(w.openPath, &QTextEdit::textChanged, this, &KXPropertyInspectorWidget::filePathChanged);
     connect(w.closePath, &QTextEdit::textChanged, this, &KXPropertyInspectorWidget::filePathChanged);
+    // Return ends the edit: it is no line of the path.
+    for (KXDropTextEdit *field : {w.openPath, w.closePath}) {
+        field->setEntersWithReturn(true);
+        connect(field, &KXDropTextEdit::sigEntered, this, &KXPropertyInspectorWidget::onOpenPathEntered);
+    }
     connect(w.openFolderButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::selectDir);
     connect(w.openFileButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::selectFile);
     connect(w.closeFileButton, &QPushButton::clicked, this, &KXPropertyInspectorWidget::selectFileExe);
@@ -199,13 +216,43 @@ void KXPropertyInspectorWidget::filePathChanged()
     }
     if (field != d->m_actionPanes.openPath && field != d->m_actionPanes.closePath)
         return;
-    const QString text = field->toPlainText();
+    QString text = field->toPlainText();
+    // A pasted line break is no part of a path either: the field shows the path without it.
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
+        text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        const QSignalBlocker quiet(field);
+        field->setPlainText(text);
+        field->moveCursor(QTextCursor::End);
+    }
     QJsonObject settings = key->getSettings(-2);
     if (text == key->getOpenActionUrl())
         return;
     applyOpenTarget(key, text, true);
     settings.insert(QStringLiteral("path"), text);
     static_cast<DeviceViewSceneKey &>(*key).setSettings(settings);
+    if (field == d->m_actionPanes.openPath && QFileInfo::exists(text))
+        d->m_actionPanes.openPathMissing->hide();
+}
+
+// Return (or leaving the field, or a drop) ends the edit; the pane then says whether the
+// path names anything.
+void KXPropertyInspectorWidget::onOpenPathEntered()
+{
+    ensureBody();
+    ensureBuilt(PaneGroup::Open);
+    auto *field = qobject_cast<KXDropTextEdit *>(sender());
+    if (field && field->hasFocus())
+        field->clearFocus();
+    KXActionCanvasLabel *key = shownActionCanvasLabel();
+    if (d->m_filling || !key || field != d->m_actionPanes.openPath)
+        return;
+    showOpenPathMissing(key);
+}
+
+void KXPropertyInspectorWidget::showOpenPathMissing(KXActionCanvasLabel *key)
+{
+    const QString path = key->getOpenActionUrl();
+    d->m_actionPanes.openPathMissing->setVisible(!path.isEmpty() && !QFileInfo::exists(path));
 }
 
 // A dialog's choice: picture and title follow it even when the path stays as stored; a new
@@ -315,6 +362,7 @@ void KXPropertyInspectorWidget::fillOpenPane(KXActionCanvasLabel *key)
     d->m_actionPanes.openPath->setPlainText(key->getOpenActionUrl());
     d->m_actionPanes.openArguments->setText(key->getOpenActionArguments());
     d->m_filling = false;
+    showOpenPathMissing(key);
     d->m_panes.value(Pane::Open)->show();
 }
 

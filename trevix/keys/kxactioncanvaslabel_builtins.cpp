@@ -7,6 +7,7 @@
 #include "keys/keydeviceoutput.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -345,6 +346,14 @@ void KXActionCanvasLabel::runOpen(bool ownSettings)
         Utilities::splitCommandLineArguments(settings.value(QStringLiteral("appArguments")).toString());
     if (path.isEmpty())
         return;
+    if (!QFileInfo::exists(path)) {
+        // Nothing to open: the key and the log window say so.
+        const QString refusal = QStringLiteral("The Open action has nothing to open: the path is not there: %1").arg(path);
+        qWarning().noquote() << refusal;
+        emit sigPrintLog(refusal);
+        emit sigShowAlert();
+        return;
+    }
     desktop()->openFile(path, arguments);
 }
 

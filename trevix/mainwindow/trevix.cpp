@@ -311,6 +311,9 @@ void Trevix::loadScenes()
 {
     KXProfileManager *scenes = KXProfileManager::instance();
     connect(scenes, &KXProfileManager::sigSceneBackupRestartRequested, this, &Trevix::restartApp, Qt::QueuedConnection);
+    // Before the scenes load: a manifest restored from its backup at start is told too, once
+    // the event loop runs.
+    connect(scenes, &KXProfileManager::sigProfileRestored, this, &Trevix::onProfileRestored, Qt::QueuedConnection);
     // A data folder moved or copied from elsewhere: the user learns why another scene shows.
     connect(scenes, &KXProfileManager::sigStoredSceneMissing, this, [this](const QString &stored, const QString &shown) {
         // No scene could take its place (the data folder cannot be written): no other is shown.

@@ -116,8 +116,6 @@ void Trevix::startStartupTasks()
     connect(d->user, &KXUser::sigCreateNotification, d->tips, &KXPropertyAnimationTips::showPropertyAnimationTips);
     connect(d->tips, &KXPropertyAnimationTips::sigShowNotificationWidget, d->notification,
             &KXNotificationWidget::showNotificationWidget);
-    connect(KXProfileManager::instance(), &KXProfileManager::sigProfileRestored, this, &Trevix::onProfileRestored,
-            Qt::QueuedConnection);
     // Once a second while key images go out; idle, the timer does not run.
     d->packetRateTimer = new QTimer(this);
     d->packetRateTimer->setInterval(1000);

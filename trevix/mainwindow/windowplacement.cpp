@@ -143,12 +143,15 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
         place(window, anchorOf(window));
         m_beingShown.append(window);
         // After the show: with no window manager the window would stay where it was
-        // stacked, perhaps under the main window.
+        // stacked, perhaps under the main window. A window shown without activating (a box
+        // that opens while the user types) is raised only: asking the window manager to
+        // activate it would hand it the keyboard.
         QTimer::singleShot(0, window, [self = QPointer<WindowPlacement>(this), window] {
             if (self)
                 self->m_beingShown.removeAll(window);
             window->raise();
-            window->activateWindow();
+            if (!window->testAttribute(Qt::WA_ShowWithoutActivating))
+                window->activateWindow();
         });
     }
     return QObject::eventFilter(watched, event);

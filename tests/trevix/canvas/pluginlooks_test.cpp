@@ -1,6 +1,7 @@
 // Titles, images, full-screen pictures and marks that a plug-in puts on its keys, sent over
 // a real socket and checked on the simulated device.
 #include "plugincommandstestsupport.h"
+#include "scenetestsupport.h"
 #include "keys/keydeviceoutput.h"
 
 #include "keys/keyimagecomposer.h"
@@ -118,6 +119,135 @@ TEST_F(PluginCommandCanvasTest, SetImageAcceptsOnlyNamesOfTheScenesImagesOrThePl
         EXPECT_EQ(refused.isEmpty(), item.accepted) << item.name.toStdString();
     }
     EXPECT_TRUE(QFile::exists(sentinel));
+}
+
+// A name relative to the plug-in's folder may name a file in a subfolder of it: the plug-in
+// sends it over its socket, the scene stores it as the state's image and the device shows the
+// file's picture. A name that climbs out by its spelling or through a link stays refused.
+TEST_F(PluginCommandCanvasTest, SetImageTakesAFileInASubfolderOfThePluginButNothingThatLeavesIt)
+{
+    DrawnKey drawn;
+    ASSERT_TRUE(drawnKey(drawn));
+    QImage red(72, 72, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QDir().mkpath(pluginFolder + "/imgs/deeper");
+    ASSERT_TRUE(red.save(pluginFolder + "/imgs/file.png"));
+    ASSERT_TRUE(red.save(pluginFolder + "/imgs/deeper/file.png"));
+    const QString sentinel = TestEnvironment::writeFile(scenes.path() + "/outside/sentinel.png", QByteArray("keep"));
+    ASSERT_TRUE(QFile::link(scenes.path() + "/outside", pluginFolder + "/imgs/out"));
+    QStringList refused;
+    QObject::connect(canvas.get(), &KXActionCanvasWidget::sigPluginCommandRefused,
+                     [&](const QString &reason) { refused << reason; });
+    const auto imageName = [&] {
+        return drawn.key->getActionData().States.at(drawn.key->getState(-2)).toObject().value("Image").toString();
+    };
+
+    drawn.client->send(command("setImage", drawn.context, {{"image", "imgs/file.png"}}));
+    ASSERT_TRUE(waitUntil([&] { return imageName() == "imgs/file.png"; })) << refused.join('\n').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return imagesFor(drawn.device, drawn.key) > drawn.before; }));
+    const QImage shown = drawn.key->pixmap().toImage();
+    const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    EXPECT_GT(middle.red(), 200) << "the key shows the file's picture";
+    EXPECT_LT(middle.green(), 60);
+    EXPECT_TRUE(refused.isEmpty());
+
+    struct Case { QString name; bool accepted; };
+    const QList<Case> cases = {{"imgs/deeper/file.png", true},  {"imgs/../imgs/file.png", false},
+                               {"./imgs/file.png", false},      {"imgs//file.png", false},
+                               {"imgs/./file.png", false},      {"imgs/out/sentinel.png", false},
+                               {"imgs/", false},                {"imgs", false},
+                               {pluginFolder + "/imgs/file.png", false}, {"imgs\\file.png", false}};
+    for (const Case &item : cases) {
+        drawn.key->setImage("imgs/file.png");
+        refused.clear();
+        drawn.client->send(command("setImage", drawn.context, {{"image", item.name}}));
+        // The barrier's title follows the command: once it is there, the command was handled.
+        const QString mark = "after " + item.name;
+        drawn.client->send(command("setTitle", drawn.barrierContext, {{"title", mark}}));
+        ASSERT_TRUE(waitUntil([&] { return drawn.barrier->getTmpDisplayString() == mark; }));
+        EXPECT_EQ(imageName(), item.accepted ? item.name : QString("imgs/file.png")) << item.name.toStdString();
+        EXPECT_EQ(refused.isEmpty(), item.accepted) << item.name.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(sentinel));
+}
+
+// A state sent with a title or an image is checked as setState checks its own: one outside
+// the action's two states refuses the whole command, and the scene on disk stays as it was;
+// a state inside them is stored.
+class PluginStatesInAScene : public PluginCommandCanvasTest
+{
+protected:
+    void TearDown() override
+    {
+        PluginCommandCanvasTest::TearDown();
+        KXProfileManager::release();
+    }
+};
+
+TEST_F(PluginStatesInAScene, SetTitleAndSetImageRefuseAStateOutsideTheActionsStates)
+{
+    DrawnKey drawn;
+    ASSERT_TRUE(drawnKey(drawn));
+    // The key lives in a scene of the store, as a key of the shown scene does.
+    const ProfileData scene = KXProfileManager::instance()->createProfile(kModel, "SER-A");
+    ASSERT_FALSE(scene.folderPath.isEmpty());
+    drawn.key->setCurrentProfileName(scene.folderName);
+    drawn.key->setCurrentProfilePath(scene.folderPath);
+    drawn.key->setCurrentMainProfileName(scene.folderName);
+    drawn.key->setCurrentMainProfilePath(scene.folderPath);
+    static_cast<DeviceViewSceneKey &>(*drawn.key).setProfileStorageCoordinates(QStringLiteral("1,0"));
+    const QString manifest = scene.folderPath + "/manifest.json";
+    const auto storedState = [&]() -> int {
+        for (const QJsonValue &value : SceneTest::readJson(manifest).value("Actions").toObject())
+            if (value.toObject().value("ActionID").toString() == drawn.key->getActionID())
+                return value.toObject().value("State").toInt(-100);
+        return -100;
+    };
+    // The key's action is on disk before the commands come.
+    drawn.client->send(command("setTitle", drawn.context, {{"title", "Start"}, {"state", 0}}));
+    ASSERT_TRUE(waitUntil([&] { return drawn.key->getTmpDisplayString() == "Start"; }));
+    drawn.key->setState(1, true);
+    drawn.key->setState(0, true);
+    ASSERT_TRUE(waitUntil([&] { return storedState() == 0; })) << "the key's scene is on disk";
+    QStringList refused;
+    QObject::connect(canvas.get(), &KXActionCanvasWidget::sigPluginCommandRefused,
+                     [&](const QString &reason) { refused << reason; });
+    const QString picture = ffmpegDataUri("png");
+    ASSERT_FALSE(picture.isEmpty());
+
+    int round = 0;
+    for (const char *event : {"setTitle", "setImage"}) {
+        for (int state : {-5, -2, 2, 7}) {
+            KXProfileManager::instance()->flushPendingProfileSaves();
+            const QMap<QString, QByteArray> before = SceneTest::fileChecksums(scene.folderPath);
+            const QByteArray temporaryImage = drawn.key->model().image().temporaryDisplay().imageData;
+            refused.clear();
+            const QString title = QStringLiteral("Refused %1").arg(++round);
+            drawn.client->send(command(event, drawn.context,
+                                       {{"title", title}, {"image", picture}, {"state", state}}));
+            const QString mark = QStringLiteral("after %1").arg(round);
+            drawn.client->send(command("setTitle", drawn.barrierContext, {{"title", mark}}));
+            ASSERT_TRUE(waitUntil([&] { return drawn.barrier->getTmpDisplayString() == mark; }));
+            const std::string what = std::string(event) + " " + std::to_string(state);
+            EXPECT_EQ(refused.size(), 1) << what;
+            EXPECT_EQ(drawn.key->getState(-2), 0) << what;
+            EXPECT_EQ(drawn.key->getTmpDisplayString(), "Start") << what;
+            EXPECT_EQ(drawn.key->model().image().temporaryDisplay().imageData, temporaryImage) << what;
+            KXProfileManager::instance()->flushPendingProfileSaves();
+            EXPECT_EQ(SceneTest::fileChecksums(scene.folderPath), before) << what << ": the scene is written as it was";
+        }
+    }
+    EXPECT_EQ(storedState(), 0);
+
+    // Inside the states: taken and stored, also with an image.
+    refused.clear();
+    drawn.client->send(command("setTitle", drawn.context, {{"title", "One"}, {"state", 1}}));
+    ASSERT_TRUE(waitUntil([&] { return storedState() == 1; }));
+    EXPECT_EQ(drawn.key->getTmpDisplayString(), "One");
+    drawn.client->send(command("setImage", drawn.context, {{"image", picture}, {"state", 0}}));
+    EXPECT_TRUE(waitUntil([&] { return drawn.key->getState(-2) == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return storedState() == 0; })) << storedState();
+    EXPECT_TRUE(refused.isEmpty()) << refused.join('\n').toStdString();
 }
 
 TEST_F(PluginCommandCanvasTest, SetImageOnAMultiActionItemWritesTheItemAndKeepsTheSelection)

@@ -12,6 +12,7 @@
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "simulatedviewtest.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
@@ -20,6 +21,9 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QWheelEvent>
+
+#include <functional>
 
 namespace {
 
@@ -204,12 +208,71 @@ TEST_F(LedRowsTest, TheBrightnessRowLoadsTheValueOfItsOwnDeviceNotTheSelectedOne
     EXPECT_EQ(brightness.slider()->value(), 30);
     EXPECT_EQ(sent(), QList<QByteArray>{DeviceProtocol::ledStripBrightness(30)});
     // Dragging sends each value; the release stores.
+    brightness.slider()->setSliderDown(true);
     brightness.slider()->setValue(40);
     brightness.slider()->setValue(41);
     EXPECT_EQ(sent(), (QList<QByteArray>{DeviceProtocol::ledStripBrightness(40), DeviceProtocol::ledStripBrightness(41)}));
     EXPECT_EQ(Utilities::getDeviceLightBrightness(QString(), QStringLiteral("Tazmer"), device->serialNumber()), 30);
-    emit brightness.slider()->sliderReleased();
+    brightness.slider()->setSliderDown(false);
     EXPECT_EQ(Utilities::getDeviceLightBrightness(QString(), QStringLiteral("Tazmer"), device->serialNumber()), 41);
+}
+
+// Every way of moving the slider but a drag stores the value it sends at once: a click in
+// the groove, an arrow key, the wheel. The settings file on disk holds what the device got
+// last, and a row made afresh (the next start) sends that value.
+TEST_F(LedRowsTest, TheBrightnessSentByAClickAKeyOrTheWheelIsTheOneStored)
+{
+    open(QStringLiteral("Tazmer"));
+    const QString key = QStringLiteral("DeviceLightBrightness/") + id();
+    page.resize(400, 40);
+    auto *brightness = new LightSpripBrightness(QString(), device, &page);
+    brightness->setGeometry(0, 0, 400, 30);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QSlider *slider = brightness->slider();
+    EXPECT_EQ(slider->value(), 60);
+    sent();
+
+    const auto lastSent = [this]() -> int {
+        const QList<QByteArray> packets = sent();
+        for (int value = 0; value <= 255 && !packets.isEmpty(); ++value)
+            if (packets.last() == DeviceProtocol::ledStripBrightness(value))
+                return value;
+        return -1;
+    };
+    struct Step
+    {
+        const char *what;
+        std::function<void()> move;
+    };
+    const QList<Step> steps = {
+        {"a click in the groove left of the handle",
+         [&] { QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(4, slider->height() / 2)); }},
+        {"the right arrow key", [&] { QTest::keyClick(slider, Qt::Key_Right); }},
+        {"the page-up key", [&] { QTest::keyClick(slider, Qt::Key_PageUp); }},
+        {"the wheel turned down", [&] {
+             const QPointF at(slider->width() / 2.0, slider->height() / 2.0);
+             QWheelEvent wheel(at, slider->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                               Qt::NoScrollPhase, false);
+             QApplication::sendEvent(slider, &wheel);
+         }},
+    };
+    slider->setFocus();
+    for (const Step &step : steps) {
+        const int before = slider->value();
+        step.move();
+        ASSERT_NE(slider->value(), before) << step.what;
+        EXPECT_EQ(lastSent(), slider->value()) << step.what;
+        EXPECT_EQ(storedValue(key).toInt(), slider->value()) << step.what << ": what is sent is stored";
+    }
+
+    // The next start: a new row on the device reads the file and sends that value.
+    const int stored = storedValue(key).toInt();
+    delete brightness;
+    sent();
+    LightSpripBrightness again(QString(), device, &page);
+    EXPECT_EQ(again.slider()->value(), stored);
+    EXPECT_EQ(sent(), QList<QByteArray>{DeviceProtocol::ledStripBrightness(stored)});
 }
 
 TEST_F(LedRowsTest, AChosenColourIsCappedForEveryLedAndACancelledDialogChangesNothing)

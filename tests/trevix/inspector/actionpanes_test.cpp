@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QImage>
+#include <QLabel>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QUrl>
@@ -197,6 +198,72 @@ TEST_F(ActionPanes, TypingAPathGivesTheKeyItsPictureTitleAndPath)
     // Arguments: only a user's edit stores them.
     QTest::keyClicks(w().openArguments, "-x");
     EXPECT_EQ(key->getSettings(-2).value("appArguments").toString(), QStringLiteral("-x"));
+}
+
+// A path typed and ended with Return, as a user does: Return puts no line break into the
+// path (the scene holds the path as typed) and the field gives up the keyboard; a pasted line
+// break is taken out too. A path that names nothing is said under the field once entered,
+// and the note goes once the path names something.
+TEST_F(ActionPanes, ReturnEndsTheTypedPathWithoutALineBreakAndAMissingPathIsSaid)
+{
+    KXActionCanvasLabel *key = sceneKey(id("system.open"));
+    QWidget window;
+    panel->setParent(&window);
+    window.show();
+    window.activateWindow();
+    panel->showActionPropertyInspectorWidget(key);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QString home = TestEnvironment::currentHome();
+    const QString script = writeFile(home + QStringLiteral("/bin/runme.sh"), "#!/bin/sh\n");
+    const auto storedPath = [this] { return storedAction().value("Settings").toObject().value("path").toString(); };
+    const auto pressReturn = [this] {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(w().openPath, &enter);
+    };
+    QLabel *missing = w().openPathMissing;
+    ASSERT_NE(missing, nullptr);
+
+    struct Case
+    {
+        QString typed;
+        QString stored;
+        bool named;
+    };
+    const QList<Case> cases = {{script, script, true},
+                               {home + QStringLiteral("/bin/gone.sh"), home + QStringLiteral("/bin/gone.sh"), false},
+                               {script + QStringLiteral("\n"), script, true},
+                               {home + QStringLiteral("/bin/\r\ngone.sh"), home + QStringLiteral("/bin/gone.sh"), false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        w().openPath->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return w().openPath->hasFocus(); }, 5000));
+        // The folder is there already; the rest is typed letter by letter (a line break of
+        // the text comes as its own insertion, as pasted).
+        const QString folder = home + QStringLiteral("/bin/");
+        w().openPath->setPlainText(folder);
+        w().openPath->moveCursor(QTextCursor::End);
+        for (const QChar ch : c.typed.mid(folder.size())) {
+            if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r'))
+                w().openPath->insertPlainText(QString(ch));
+            else
+                typeText(w().openPath, QString(ch));
+        }
+        pressReturn();
+        EXPECT_EQ(w().openPath->toPlainText(), c.stored);
+        EXPECT_EQ(key->getSettings(-2).value("path").toString(), c.stored);
+        EXPECT_EQ(storedPath(), c.stored) << "the scene holds the path without a line break";
+        EXPECT_FALSE(w().openPath->hasFocus()) << "Return ends the edit";
+        EXPECT_EQ(missing->isVisibleTo(panel.get()), !c.named);
+    }
+    EXPECT_TRUE(missing->text().contains(QStringLiteral("no file or folder")));
+
+    // Shown again, the missing path is said at once; a path that names something takes the
+    // note away while it is typed.
+    panel->showActionPropertyInspectorWidget(key);
+    EXPECT_TRUE(missing->isVisibleTo(panel.get()));
+    w().openPath->setPlainText(script);
+    EXPECT_FALSE(missing->isVisibleTo(panel.get()));
+    panel->setParent(nullptr);
 }
 
 TEST_F(ActionPanes, ADesktopEntryDroppedOnTheCloseFieldNamesTheKey)

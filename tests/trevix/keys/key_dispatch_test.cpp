@@ -65,6 +65,8 @@ TEST_F(KeyDispatch, TypeIdsByDispatcher)
     const QByteArray mode0 = hotkeyIn(0), mode2 = hotkeyIn(2), mode3 = hotkeyIn(3);
     const QByteArray openDocument = QByteArray(R"({"path": ")") + document.toUtf8() + "\"}";
     const QByteArray openProgram = QByteArray(R"({"path": ")") + program.toUtf8() + "\"}";
+    const QByteArray openMissing = QByteArray(R"({"path": ")") + program.toUtf8() + "-gone\"}";
+    const QByteArray openWithLineBreak = QByteArray(R"({"path": ")") + program.toUtf8() + "\\n\"}";
 
     const Case cases[] = {
         {"page.previous", "{}", Dispatcher::Press, {}, {}, {"previousPage"}},
@@ -74,8 +76,8 @@ TEST_F(KeyDispatch, TypeIdsByDispatcher)
         {"profile.backtoparent", "{}", Dispatcher::OneShot, {}, {}, {"returnFolder", "tips"}},
         {"profile.rotate", "{}", Dispatcher::Press, {}, {"keyDown"}, {}},
         {"system.website", R"({"path": " example.org "})", Dispatcher::Press, {"web https://example.org"}, {}, {}},
-        {"system.website", R"({"path": "file:///etc/passwd"})", Dispatcher::Press, {}, {}, {}},
-        {"system.website", R"js({"path": "javascript:alert(1)"})js", Dispatcher::OneShot, {}, {}, {}},
+        {"system.website", R"({"path": "file:///etc/passwd"})", Dispatcher::Press, {}, {}, {"alert"}},
+        {"system.website", R"js({"path": "javascript:alert(1)"})js", Dispatcher::OneShot, {}, {}, {"alert"}},
         {"system.website", R"({"path": "localhost:8080/x"})", Dispatcher::OneShot, {"web https://localhost:8080/x"}, {}, {}},
         {"system.website", R"({"path": "HTTP://127.0.0.1/x", "openInBrowser": false})", Dispatcher::OneShot,
          {"http 2 HTTP://127.0.0.1/x"}, {}, {}},
@@ -123,6 +125,9 @@ TEST_F(KeyDispatch, TypeIdsByDispatcher)
         {"com.example.plugin.action", "{}", Dispatcher::Release, {}, {"keyUp"}, {}},
         {"system.open", openDocument.constData(), Dispatcher::Press, {"openFile " + document}, {}, {}},
         {"system.open", openProgram.constData(), Dispatcher::OneShot, {"openFile " + program}, {}, {}},
+        // A path that names nothing opens nothing: the key shows its warning mark.
+        {"system.open", openMissing.constData(), Dispatcher::Press, {}, {}, {"alert"}},
+        {"system.open", openWithLineBreak.constData(), Dispatcher::OneShot, {}, {}, {"alert"}},
         {"system.openApps", R"({"appId": 1, "applications": [{"path": "/a.desktop"}, {"path": "/b.desktop"}]})",
          Dispatcher::Press, {"openApp /b.desktop"}, {}, {}},
         {"system.openApps", R"({"appId": -1, "applications": [{"path": "/a.desktop"}]})", Dispatcher::OneShot, {}, {}, {}},

@@ -157,11 +157,11 @@ inline QString simulateKey(const QString &input)
 class RunningTrevix
 {
 public:
-    explicit RunningTrevix(const QStringList &arguments = {})
+    explicit RunningTrevix(const QStringList &arguments = {}, const QProcessEnvironment &environment = trevixEnvironment())
     {
         Utilities::flushSettings(); // the program reads the file; ours is written in the background
         m_startsBefore = int(logText().count(QStringLiteral("Run a.exec().")));
-        m_process.setProcessEnvironment(trevixEnvironment());
+        m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(trevixPath(), arguments);
     }

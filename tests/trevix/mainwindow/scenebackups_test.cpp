@@ -3,8 +3,11 @@
 #include "mainwindowfixture.h"
 
 #include "edition/kxcoreconfiguration.h"
+#include "scenetestsupport.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QJsonDocument>
 #include <QMessageBox>
 #include <QSignalSpy>
 
@@ -154,4 +157,33 @@ TEST_F(SceneBackupStart, TheStartPutsAnInterruptedRestoresScenesBackAndMakesTheD
     for (const QString &path : {Utilities::getAppDataLocation(), root, Utilities::getTrevixConfigPath(),
                                 Utilities::getTrevixConfigFilePath(), root + QLatin1Char('/') + folderName + QStringLiteral("/manifest.json")})
         EXPECT_FALSE(QFileInfo(path).permissions() & others) << path.toStdString();
+}
+
+// A scene whose manifest went missing between two runs is restored from its backup copy when
+// the window loads the scenes at start, and the user is told: the restored-scenes notice names
+// it (the keys made after that copy are gone). The manifest is the backup, byte for byte.
+TEST_F(SceneBackupStart, AManifestRestoredFromItsCopyAtStartIsToldInTheNotice)
+{
+    KXProfileManager *store = KXProfileManager::instance();
+    const ProfileData scene = store->createProfile(QStringLiteral("Tazmer"), QStringLiteral("SN-R"));
+    ASSERT_FALSE(scene.folderPath.isEmpty());
+    const QString manifest = scene.folderPath + QStringLiteral("/manifest.json");
+    QJsonObject copy = SceneTest::readJson(manifest);
+    copy.insert(QStringLiteral("Name"), QStringLiteral("Studio"));
+    const QString backup = TestEnvironment::writeFile(manifest + QStringLiteral(".A.bak"),
+                                                      QJsonDocument(copy).toJson(QJsonDocument::Indented));
+    KXProfileManager::release();
+    ASSERT_TRUE(QFile::remove(manifest));
+
+    makeWindow();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->restoredScenesNotice() != nullptr; }, kWaitMs))
+        << "the restore at start is told";
+    QMessageBox *notice = window->restoredScenesNotice();
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->property("restoredSceneNames").toStringList(), QStringList{QStringLiteral("Studio")});
+    EXPECT_TRUE(notice->detailedText().contains(QDir::toNativeSeparators(backup)));
+    EXPECT_EQ(QCryptographicHash::hash(TestEnvironment::readFile(manifest), QCryptographicHash::Sha256),
+              QCryptographicHash::hash(TestEnvironment::readFile(backup), QCryptographicHash::Sha256));
+    EXPECT_TRUE(listed(scene.folderName));
+    notice->close();
 }

@@ -10,6 +10,7 @@
 
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "inspector/kxpropertyinspectorwidget.h"
+#include "mainwindow/windowplacement.h"
 #include "sceneeditor/kxprofileeditor.h"
 #include "sceneeditor/kxprofilelistwidget.h"
 #include "settings/kxsetting.h"
@@ -181,10 +182,13 @@ bool xdotool(const QStringList &arguments)
 
 } // namespace
 
-// A title typed while its scene folder cannot be written: the box that tells the failed save
-// opens at the first letter but leaves the keyboard with the title field (the main window
-// stays the active one), so the whole word reaches the title; once the folder can be
-// written again the word reaches the disk, and the box saying so takes no keyboard either.
+// A title typed while its scene folder cannot be written, as a user meets it: "Ab" typed and
+// saved, the folder locked, then "cdefghij" at 150 ms a letter. The box that tells the failed
+// save opens at "c" but leaves the keyboard with the title field (the main window stays the
+// active one), also with the placement the program puts on every window it shows (which
+// raised and activated each new window), so the whole word reaches the title; once the folder
+// can be written again the word reaches the disk, and the box saying so takes no keyboard
+// either.
 TEST_F(BoxesUnderAWindowManager, ASaveFailureWhileTypingTakesNoLetterFromTheField)
 {
     QString skip;
@@ -198,7 +202,8 @@ TEST_F(BoxesUnderAWindowManager, ASaveFailureWhileTypingTakesNoLetterFromTheFiel
     const QList<KXActionCanvasLabel *> keys = showPadKeys();
     ASSERT_FALSE(keys.isEmpty());
     window->setTrayAvailableQuery([] { return true; });
-    KXProfileManager::instance()->setBlockedProfileSaveRetryInterval(100);
+    // Every window the program shows is placed as main() places it.
+    new WindowPlacement(window.get());
     KXActionCanvasLabel *key = keys.first();
     key->AddAction(ActionData(QJsonObject{{"UUID", "com.quenby.trevix.device.brightness"},
                                           {"Name", "Brightness"},
@@ -210,34 +215,12 @@ TEST_F(BoxesUnderAWindowManager, ASaveFailureWhileTypingTakesNoLetterFromTheFiel
     ASSERT_NE(title, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([title] { return title->isVisible(); }, 10000));
     QTest::qWait(300); // the inspector's layout settles
-    // The user clicks into the title field.
+    // The user clicks into the title field and types "Ab", which is saved.
     const QPoint at = title->mapToGlobal(title->rect().center());
     ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
     ASSERT_TRUE(QTest::qWaitFor([title] { return QApplication::focusWidget() == title; }, 10000));
     ASSERT_TRUE(title->toPlainText().isEmpty());
-
     const QString sceneFolder = static_cast<const DeviceViewSceneKey &>(*key).getCurrentProfilePath();
-    const QMap<QString, QByteArray> before = SceneTest::fileChecksums();
-    UnwritableFolder locked(sceneFolder);
-    if (!locked.made())
-        GTEST_SKIP() << locked.reason().toStdString();
-    // The first letter's save fails and the box opens; the user types on.
-    ASSERT_TRUE(xdotool({"type", "L"}));
-    ASSERT_TRUE(QTest::qWaitFor([] { return saveFailureBox() != nullptr; }, 10000)) << "the failed save is told";
-    QWidget *failure = saveFailureBox();
-    ASSERT_TRUE(QTest::qWaitFor([failure] { return framed(*failure); }, 10000));
-    QTest::qWait(500); // what the window manager does after the box's map
-    ASSERT_TRUE(xdotool({"type", "--delay", "60", "ocked"}));
-    QTest::qWaitFor([title] { return title->toPlainText().size() >= 6; }, 3000);
-    EXPECT_EQ(title->toPlainText(), QStringLiteral("Locked"));
-    EXPECT_EQ(key->getTitle(0), QStringLiteral("Locked"));
-    EXPECT_EQ(QApplication::focusWidget(), title) << "the field keeps the keyboard";
-    EXPECT_EQ(activeWindow(), window->winId()) << "the main window stays the active one";
-    EXPECT_TRUE(stackedAbove(*failure, *window)) << "the box is seen above the main window";
-    EXPECT_EQ(SceneTest::fileChecksums(), before) << "nothing was written into the locked scene";
-
-    // Writable again: the waiting edit is written, and the box saying so leaves the keyboard too.
-    locked.release();
     const QString manifest = sceneFolder + QStringLiteral("/manifest.json");
     const auto storedTitle = [&] {
         for (const QJsonValue &value : SceneTest::readJson(manifest).value("Actions").toObject())
@@ -245,12 +228,35 @@ TEST_F(BoxesUnderAWindowManager, ASaveFailureWhileTypingTakesNoLetterFromTheFiel
                 return value.toObject().value("States").toArray().at(0).toObject().value("Title").toString();
         return QString();
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return storedTitle() == QLatin1String("Locked"); }, 10000));
+    ASSERT_TRUE(xdotool({"type", "--delay", "150", "Ab"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedTitle() == QLatin1String("Ab"); }, 10000));
+
+    const QMap<QString, QByteArray> before = SceneTest::fileChecksums();
+    UnwritableFolder locked(sceneFolder);
+    if (!locked.made())
+        GTEST_SKIP() << locked.reason().toStdString();
+    // The first letter's save fails and the box opens; the user types on, unaware.
+    ASSERT_TRUE(xdotool({"type", "--delay", "150", "cdefghij"}));
+    QTest::qWaitFor([title] { return title->toPlainText().size() >= 10; }, 3000);
+    QWidget *failure = saveFailureBox();
+    ASSERT_NE(failure, nullptr) << "the failed save is told";
+    ASSERT_TRUE(QTest::qWaitFor([failure] { return framed(*failure); }, 10000));
+    QTest::qWait(300); // what the window manager does after the box's map
+    EXPECT_EQ(title->toPlainText(), QStringLiteral("Abcdefghij"));
+    EXPECT_EQ(key->getTitle(0), QStringLiteral("Abcdefghij"));
+    EXPECT_EQ(QApplication::focusWidget(), title) << "the field keeps the keyboard";
+    EXPECT_EQ(activeWindow(), window->winId()) << "the main window stays the active one";
+    EXPECT_TRUE(stackedAbove(*failure, *window)) << "the box is seen above the main window";
+    EXPECT_EQ(SceneTest::fileChecksums(), before) << "nothing was written into the locked scene";
+
+    // Writable again: the waiting edit is written, and the box saying so leaves the keyboard too.
+    locked.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedTitle() == QLatin1String("Abcdefghij"); }, 15000));
     QTest::qWait(500);
     EXPECT_EQ(QApplication::focusWidget(), title);
     EXPECT_EQ(activeWindow(), window->winId());
-    ASSERT_TRUE(xdotool({"type", "--delay", "80", "!"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return storedTitle() == QLatin1String("Locked!"); }, 10000));
+    ASSERT_TRUE(xdotool({"type", "--delay", "150", "!"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedTitle() == QLatin1String("Abcdefghij!"); }, 10000));
     if (QWidget *told = saveFailureBox())
         told->findChild<QPushButton *>(QStringLiteral("saveFailureOkButton"))->click();
 }
