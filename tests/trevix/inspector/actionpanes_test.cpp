@@ -303,6 +303,28 @@ TEST_F(ActionPanes, ReloadListsTheDesktopEntriesWithIconFilesAndKeepsOtherSettin
     EXPECT_EQ(key->getSettings(-2).value("appId").toInt(), 1);
 }
 
+TEST_F(ActionPanes, ReloadLeavesTheProgramItselfOut)
+{
+    desktopApp(QStringLiteral("alpha.desktop"), QStringLiteral("Alpha Mail"), Qt::yellow);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    // The entry the program ships, and a user's own entry that starts the running program.
+    writeFile(folder + QStringLiteral("/com.quenby.Trevix.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Trevix\nExec=Trevix %U\n");
+    writeFile(folder + QStringLiteral("/mine.desktop"),
+              QStringLiteral("[Desktop Entry]\nType=Application\nName=My Trevix\nExec=\"%1\" --minimized %U\n")
+                  .arg(QCoreApplication::applicationFilePath())
+                  .toUtf8());
+    KXActionCanvasLabel *key = sceneKey(id("system.openApps"), {{"appId", 0}, {"applications", QJsonArray()}});
+    panel->showActionPropertyInspectorWidget(key);
+    w().reloadAppsButton->click();
+
+    const QJsonArray applications = storedAction().value("Settings").toObject().value("applications").toArray();
+    ASSERT_EQ(applications.size(), 1);
+    EXPECT_EQ(applications.at(0).toObject().value("name").toString(), QStringLiteral("Alpha Mail"));
+    EXPECT_EQ(w().appBox->count(), 1);
+    EXPECT_EQ(w().appBox->itemText(0), QStringLiteral("Alpha Mail"));
+}
+
 TEST_F(ActionPanes, AnAppIdOutsideItsListShowsNoEntryAndIsNotRewritten)
 {
     const QJsonArray list{QJsonObject{{"name", "One"}, {"path", "/a.desktop"}, {"image", ""}},
