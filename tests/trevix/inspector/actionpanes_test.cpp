@@ -531,6 +531,31 @@ TEST_F(ActionPanes, SoundChoicesStopThePlayingSoundAndTheVolumeFollowsIt)
     EXPECT_TRUE(lastFilters.value(0).contains("*.flac"));
 }
 
+// A stored volume outside 0 to 100 is shown as the slider's end and stored as shown; one in
+// range is shown and leaves the scene file as it was.
+TEST_F(ActionPanes, AVolumeOutsideTheSliderIsStoredAsShown)
+{
+    struct Case
+    {
+        int stored;
+        int shown;
+    };
+    for (const Case &c : {Case{150, 100}, Case{-20, 0}, Case{100, 100}, Case{35, 35}}) {
+        SCOPED_TRACE(c.stored);
+        KXActionCanvasLabel *key = sceneKey(id("soundboard.playaudio"), {{"path", ""}, {"volume", c.stored}});
+        QSignalSpy volumes(key, &KXActionCanvasLabel::sigAdjustAudioPlayVolume);
+        const QByteArray before = manifestBytes();
+        panel->showActionPropertyInspectorWidget(key);
+        EXPECT_EQ(w().volume->value(), c.shown);
+        EXPECT_EQ(key->getSettings(-2).value("volume").toInt(-1), c.shown);
+        if (c.stored == c.shown)
+            EXPECT_EQ(manifestBytes(), before);
+        else
+            EXPECT_EQ(storedAction().value("Settings").toObject().value("volume").toInt(-1), c.shown);
+        EXPECT_TRUE(volumes.isEmpty()) << "showing the pane leaves a playing sound as it is";
+    }
+}
+
 // A typed path is taken when it is entered with Return, without the line break or the blanks
 // around it; one that names no playable file is refused with a message, and the key keeps
 // its path and title: a missing file, a folder, a name the player does not play, and a file
