@@ -13,11 +13,15 @@ Inputs of the simulated device Trevix shows:
   knob <n> left|right [ticks]  turn knob n (1-based, as the log names them) by 1 or more ticks
   knob <n> press               press and release knob n
   knob <n> down | up           only press, or only release, knob n
-  tap <x> <y>                  tap the touch strip or screen at a point (device coordinates);
+  tap <x> <y>                  tap the touch strip or screen at a point, as the device reports
+                               it: x from the left edge, y from the top edge, except on a
+                               Jorsk-family screen (Jorsk, Zebrun), whose y counts from the
+                               bottom edge: the point y pixels from the top is tap <x> <461 - y>;
                                on a DunvelV3-line screen it is the touch acknowledgement that
                                screen reports, which a plug-in showing its full-screen picture
                                there gets as "deviceCoordinates"
-  hold <x> <y>                 a long press there (the finger stays down for a second)
+  hold <x> <y>                 a long press there (the finger stays down for a second; the
+                               same point as for tap)
   swipe left|right             swipe along the touch strip
 
 Examples:

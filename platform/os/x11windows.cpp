@@ -112,6 +112,17 @@ QList<qint64> X11Windows::processesWithWindows()
     return result;
 }
 
+bool X11Windows::compositorRunning()
+{
+    QMutexLocker locker(&X11Display::shared().lock());
+    Display *dpy = X11Display::shared().display();
+    if (!dpy)
+        return false;
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(dpy));
+    const Atom selection = XInternAtom(dpy, name.constData(), False);
+    return selection != None && XGetSelectionOwner(dpy, selection) != None;
+}
+
 bool X11Windows::toggleShowingDesktop()
 {
     QMutexLocker locker(&X11Display::shared().lock());

@@ -13,6 +13,10 @@ qint64 processOfWindow(unsigned long window);
 // Process ids of the managed application windows (_NET_CLIENT_LIST), or, without a window
 // manager, of the mapped top-level windows that carry _NET_WM_PID.
 QList<qint64> processesWithWindows();
+// Whether a compositing manager owns the default screen's _NET_WM_CM_S<n> selection: only then
+// do the translucent parts of a window show what lies beneath (without one they are black).
+// False when there is no X server.
+bool compositorRunning();
 // Asks the window manager to show or hide the desktop (_NET_SHOWING_DESKTOP toggled).
 bool toggleShowingDesktop();
 

@@ -243,9 +243,10 @@ private:
     ZipManager *startUnpacking(const QString &filePath, const QString &target, const QString &unpackFolder,
                                std::function<void(ZipManager *, QString, QString)> onFinish,
                                std::function<void(QString)> onError);
-    // agreedName: the plug-in the user agreed to replace whatever its version (empty: none).
-    void installUnpackedPlugin(const QString &unpackFolder, const QString &root, const QString &agreedName,
-                               const PackageImportDone &done);
+    // archiveName: the package's name, which the refusals name; agreedName: the plug-in the
+    // user agreed to replace whatever its version (empty: none).
+    void installUnpackedPlugin(const QString &unpackFolder, const QString &root, const QString &archiveName,
+                               const QString &agreedName, const PackageImportDone &done);
     // Stages `source` as the plug-in `name` of `root` and swaps it in; the installed one of
     // that name stops first. The outcome goes to `done`, or without it the list loads it.
     void installPluginFolder(const QString &source, const QString &name, const QString &root,

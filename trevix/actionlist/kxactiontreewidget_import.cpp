@@ -165,8 +165,8 @@ bool KXActionTreeWidget::importThirdPartyPlugins(const QString &filePath, Packag
     const QString agreedName = rule == ReplaceRule::AnyVersion ? archiveName : QString();
     return startUnpacking(
         filePath, root, unpackFolder,
-        [this, root, agreedName, done](ZipManager *, const QString &folder, const QString &) {
-            installUnpackedPlugin(folder, root, agreedName, done);
+        [this, root, agreedName, archiveName, done](ZipManager *, const QString &folder, const QString &) {
+            installUnpackedPlugin(folder, root, archiveName, agreedName, done);
         },
         [done, archiveName, root](const QString &reason) {
             report(done, PackageImportResult::Failed, archiveName, root, reason);
@@ -199,14 +199,20 @@ bool KXActionTreeWidget::importThirdPartyPluginFolder(const QString &folderPath,
 }
 
 void KXActionTreeWidget::installUnpackedPlugin(const QString &unpackFolder, const QString &root,
-                                               const QString &agreedName, const PackageImportDone &done)
+                                               const QString &archiveName, const QString &agreedName,
+                                               const PackageImportDone &done)
 {
     const QStringList found = QDir(unpackFolder).entryList(QStringList{QStringLiteral("*.doVideva")}, QDir::Dirs | QDir::NoDotAndDotDot);
     if (found.size() != 1) {
-        qWarning() << "Unexpected number of plug-in folders:" << found.size();
+        // The rule, and what the archive holds in its place, so its maker knows what to mend.
+        const QStringList folders = QDir(unpackFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        QString holds = found.isEmpty() ? QStringLiteral("none") : QStringLiteral("%1").arg(found.size());
+        if (!folders.isEmpty())
+            holds += QStringLiteral(" (its folders: \"%1\")").arg(folders.join(QStringLiteral("\", \"")));
         removeUnpackFolder(unpackFolder);
-        report(done, PackageImportResult::Failed, QString(), root,
-               QStringLiteral("the archive holds %1 plug-in folders, not one").arg(found.size()));
+        report(done, PackageImportResult::Failed, archiveName, root,
+               QStringLiteral("a plug-in archive must hold exactly one folder whose name ends in \".doVideva\", and this one holds %1")
+                   .arg(holds));
         return;
     }
     const QString name = found.first();

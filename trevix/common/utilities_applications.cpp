@@ -2,6 +2,7 @@
 #include "utilities.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -116,6 +117,20 @@ QString defaultBrowserEntry()
     return QString();
 }
 
+// The program's own entry (the one it ships, or any whose command is the running program) is
+// never offered as an application to open: a key would start a second copy of it.
+bool isOwnEntry(const DesktopEntry &entry, const QString &ownProgram)
+{
+    if (QFileInfo(entry.filePath()).fileName() == QLatin1String("com.quenby.Trevix.desktop"))
+        return true;
+    QString program = entry.commandLine().value(0);
+    if (program.isEmpty() || ownProgram.isEmpty())
+        return false;
+    if (!QFileInfo(program).isAbsolute())
+        program = QStandardPaths::findExecutable(program);
+    return !program.isEmpty() && QFileInfo(program).canonicalFilePath() == ownProgram;
+}
+
 QImage iconImage(const DesktopEntry &entry)
 {
     const QIcon icon = entry.icon();
@@ -135,7 +150,10 @@ struct Utilities::ApplicationScan
 std::shared_ptr<Utilities::ApplicationScan> Utilities::readApplications()
 {
     auto scan = std::make_shared<ApplicationScan>();
-    scan->entries = installedApplications();
+    const QString ownProgram = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    for (const DesktopEntry &entry : installedApplications())
+        if (!isOwnEntry(entry, ownProgram))
+            scan->entries << entry;
     return scan;
 }
 

@@ -327,18 +327,25 @@ FrameDecoderThread *KXDeviceDisplayWidget::fullScreenDecoder() const
 
 // ---- Clearing ----
 
+// The strip clearers take their records out of the settings store only, whatever the model:
+// a model that keeps its stills in the scene keeps them there (the writer that follows
+// replaces them, and a write that fails leaves the old background), while its strip videos,
+// which are always recorded in the settings store, go.
 void KXDeviceDisplayWidget::ClearVedioAndStaticBackGroundJsonAndUI(bool top)
 {
     DeviceController *device = d->m_controller.data();
+    const auto clearStored = [this](const QStringList &keys) {
+        BackgroundMediaRecords::clearRecords(d->m_modelKey, d->m_serialNumber, keys);
+    };
     if (top) {
-        clearBackgroundRecords({QStringLiteral("TopPixMap_UI"), QStringLiteral("TopPixMap_DEV"),
-                                QStringLiteral("TopPixMap_VEDIO_DEV")});
+        clearStored({QStringLiteral("TopPixMap_UI"), QStringLiteral("TopPixMap_DEV"),
+                     QStringLiteral("TopPixMap_VEDIO_DEV")});
         SendClear_BackGround(1, device);
         DeviceViewKeys::setTopBackgroundPreview(backgroundKeys(), QPixmap());
         return;
     }
-    clearBackgroundRecords({QStringLiteral("BottomPixMap_UI"), QStringLiteral("BottomPixMap_DEV"),
-                            QStringLiteral("BottomPixMap_VEDIO_DEV")});
+    clearStored({QStringLiteral("BottomPixMap_UI"), QStringLiteral("BottomPixMap_DEV"),
+                 QStringLiteral("BottomPixMap_VEDIO_DEV")});
     SendClear_BackGround(0, device);
     if (KXActionTouchBarWidget *strip = touchStrip())
         strip->setTouchbarBackgroundImage(QImage());
@@ -346,8 +353,9 @@ void KXDeviceDisplayWidget::ClearVedioAndStaticBackGroundJsonAndUI(bool top)
 
 void KXDeviceDisplayWidget::ClearVedioAndStaticBackGroundFullData()
 {
-    clearBackgroundRecords({QStringLiteral("TopPixMap_UI"), QStringLiteral("BottomPixMap_UI"),
-                            QStringLiteral("FullPixMap_VEDIO_DEV")});
+    BackgroundMediaRecords::clearRecords(d->m_modelKey, d->m_serialNumber,
+                                         {QStringLiteral("TopPixMap_UI"), QStringLiteral("BottomPixMap_UI"),
+                                          QStringLiteral("FullPixMap_VEDIO_DEV")});
     DeviceController *device = d->m_controller.data();
     SendClear_BackGround(1, device);
     SendClear_BackGround(0, device);

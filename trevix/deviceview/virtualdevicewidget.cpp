@@ -4,7 +4,21 @@
 #include "deviceview/virtualdevicelabel.h"
 #include "keys/deviceviewkey.h"
 
+#include "os/x11windows.h"
+
 #include <QGridLayout>
+#include <QGuiApplication>
+
+namespace {
+
+// A blank cell is drawn transparent, which shows the desktop beneath only where a compositor
+// blends the window; on an X server without one the cell would be a black square.
+bool blankCellsShowThrough()
+{
+    return QGuiApplication::platformName() != QLatin1String("xcb") || X11Windows::compositorRunning();
+}
+
+} // namespace
 
 VirtualDeviceWidget::VirtualDeviceWidget()
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool)
@@ -63,13 +77,15 @@ void VirtualDeviceWidget::UpdateShow()
     const int full = m_cells.first()->getCompleteLabelSize();
     const int border = m_cells.first()->getLabelBorderWidth();
     const int step = full - border;
+    // Where blank cells cannot show through, every cell keeps its face as with hiding off.
+    const bool hideEmpty = m_hideEmptyKeys && blankCellsShowThrough();
     for (int r = 0; r < m_rows; ++r) {
         for (int c = 0; c < m_columns; ++c) {
             const int i = c + r * m_columns;
             if (i >= m_cells.size())
                 continue;
             VirtualDeviceLabel *cell = m_cells.at(i);
-            if (keyHasAction(i) || !m_hideEmptyKeys) {
+            if (keyHasAction(i) || !hideEmpty) {
                 cell->setIsTransparency(false);
                 cell->setFixedSize(full, full);
                 cell->show();

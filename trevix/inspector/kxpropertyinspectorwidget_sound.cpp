@@ -266,12 +266,17 @@ void KXPropertyInspectorWidget::fillSoundPane(KXActionCanvasLabel *key)
     w.fadeType->setDefaultItem(fadeType);
     w.fadeDuration->setDefaultItem(settings.value(QStringLiteral("fadeDuration")).toInt(1) - 1);
     w.fadeDuration->setVisible(fadeType != 0);
+    const int storedVolume = settings.value(QStringLiteral("volume")).toInt(50);
     {
         // Showing the stored volume neither stores nor changes a playing sound.
         const QSignalBlocker blocker(w.volume);
-        w.volume->setValue(settings.value(QStringLiteral("volume")).toInt(50));
+        w.volume->setValue(storedVolume);
     }
     w.output->setCurrentDevice(settings.value(QStringLiteral("outputType")).toString());
     d->m_filling = false;
+    // A volume outside the slider's range is kept as the slider shows it (0 or 100), so what
+    // plays is what the pane says.
+    if (w.volume->value() != storedVolume)
+        storeIfChanged(key, QStringLiteral("volume"), w.volume->value());
     d->m_panes.value(Pane::Sound)->show();
 }

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 MacroRecorderTimings &processTimings()
@@ -154,6 +156,22 @@ void MacroRecorder::setKeyIndex(int keyIndex)
     refreshBindArea();
 }
 
+// A keyboard whose view draws no keys to open the editor from: the key to bind is chosen in
+// the editor, beside "Bind".
+void MacroRecorder::offerKeyChoice(int first, int last)
+{
+    if (m_keyChoice || first > last)
+        return;
+    auto *label = new QLabel(tr("Key:"));
+    m_keyChoice = new QSpinBox;
+    m_keyChoice->setRange(first, last);
+    m_keyChoice->setValue(std::clamp(m_keyIndex, first, last));
+    m_bindButtonRow->insertWidget(1, label);
+    m_bindButtonRow->insertWidget(2, m_keyChoice);
+    connect(m_keyChoice, &QSpinBox::valueChanged, this, &MacroRecorder::setKeyIndex);
+    setKeyIndex(m_keyChoice->value());
+}
+
 // ---- Layout ----
 
 void MacroRecorder::setupUI()
@@ -263,6 +281,7 @@ void MacroRecorder::setupUI()
     bind->addLayout(bindRow);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(6);
+    m_bindButtonRow = buttons;
     buttons->addStretch();
     m_bindButton = new QPushButton(tr("Bind"));
     m_bindButton->setStyleSheet(QStringLiteral(

@@ -55,6 +55,9 @@ public:
 
     int keyIndex() const { return m_keyIndex; }
     void setKeyIndex(int keyIndex);
+    // Lets the user choose the key (first to last) in the editor, beside "Bind".
+    void offerKeyChoice(int first, int last);
+    QSpinBox *keyChoice() const { return m_keyChoice; }
     MacroMode macroMode() const { return m_mode; }
     void setMacroMode(MacroMode mode) { m_mode = mode; }
     bool isRecording() const { return m_recording; }
@@ -209,6 +212,8 @@ private:
     QTableWidget *m_table = nullptr;
     ActionDelegate *m_delegate = nullptr;
     QWidget *m_bindPanel = nullptr;
+    QHBoxLayout *m_bindButtonRow = nullptr;
+    QSpinBox *m_keyChoice = nullptr;
     QLabel *m_slotLabel = nullptr;
     QWidget *m_bindKeyBox = nullptr;
     QHBoxLayout *m_bindKeyLayout = nullptr;

@@ -207,6 +207,8 @@ private:
     void itemMenu(KXActionCanvasLabel *item, const QPoint &globalPos);
     void backgroundMenu(const QPoint &globalPos);
     void addBackgroundRows(class QMenu *menu, KXActionCanvasLabel *target);
+    void addMacroRow(class QMenu *menu);
+    void openMacroRecorder();
     void dropTheme(const QMimeData *mime);
     void dropAction(QDropEvent *event, int targetPage);
     bool acceptsActionDrag(const QMimeData *mime, QObject *source);
@@ -215,6 +217,8 @@ private:
 
     // ---- Model and layout ----
     QPointer<DeviceController> device;
+    // The editor of the keyboard's on-board macros, one for the strip (its menus open it).
+    QPointer<class MacroRecorder> macroRecorder;
     QString serialNumber;
     QString currentProfileName, currentProfilePath;
     QString currentMainProfileName, currentMainProfilePath;

@@ -6,7 +6,10 @@
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "devicecontrol/devicecontroller.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "keyboardmacros/macrorecorder.h"
 #include "keys/actionplacementrules.h"
 #include "keys/keyclipboard.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -499,6 +502,33 @@ void TolvaneShowWidget::addBackgroundRows(QMenu *menu, KXActionCanvasLabel *targ
     row("ResetBackground", "重置背景", &KXActionCanvasLabel::ClearCapImage);
 }
 
+// The keyboard keeps macros of its own: its view draws none of its keys, so the strip's menus
+// open the macro editor, where the key to bind is chosen.
+void TolvaneShowWidget::addMacroRow(QMenu *menu)
+{
+    if (!device || !DeviceModelRecords::of(device->modelKey()).keepsOnboardMacros())
+        return;
+    menu->addSeparator();
+    connect(menu->addAction(QStringLiteral("Macro Recorder")), &QAction::triggered, this,
+            &TolvaneShowWidget::openMacroRecorder);
+}
+
+// One editor for the keyboard: a second choice brings the open one back to the front.
+void TolvaneShowWidget::openMacroRecorder()
+{
+    if (!macroRecorder) {
+        if (!device)
+            return;
+        auto *editor = new MacroRecorder(1, device, false, window());
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->offerKeyChoice(1, 255);
+        macroRecorder = editor;
+    }
+    macroRecorder->show();
+    macroRecorder->raise();
+    macroRecorder->activateWindow();
+}
+
 void TolvaneShowWidget::itemMenu(KXActionCanvasLabel *item, const QPoint &globalPos)
 {
     QMenu menu(this);
@@ -527,6 +557,7 @@ void TolvaneShowWidget::itemMenu(KXActionCanvasLabel *item, const QPoint &global
     });
     menu.addSeparator();
     addBackgroundRows(&menu, item);
+    addMacroRow(&menu);
     menu.exec(globalPos);
 }
 
@@ -538,6 +569,7 @@ void TolvaneShowWidget::backgroundMenu(const QPoint &globalPos)
             this, &TolvaneShowWidget::pasteAction);
     menu.addSeparator();
     addBackgroundRows(&menu, backgroundProxyLabel);
+    addMacroRow(&menu);
     menu.exec(globalPos);
 }
 

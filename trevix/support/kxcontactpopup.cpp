@@ -67,11 +67,7 @@ KXContactPopup::KXContactPopup(QWidget *parent) : QWidget(parent)
     addressLabel->setAlignment(Qt::AlignCenter);
     addressLabel->move(5, 32);
 
-    const int textWidth = QFontMetrics(font).horizontalAdvance(addressLabel->text());
-    if (textWidth > 120)
-        setFixedSize(textWidth + 30, 60);
-    copyButton->move(width() - 23, 2);
-    addressLabel->setFixedWidth(width() - 10);
+    fitText();
 
     setStyleSheet(kPopupStyle);
     hide();
@@ -90,7 +86,24 @@ void KXContactPopup::showQRcode(int x, int y)
 
 void KXContactPopup::hiedQRcode() { hideTimer.start(); }
 
-void KXContactPopup::setShowText(const QString &text) { addressLabel->setText(text); }
+// A text over 120 pixels wide makes the popup text + 30 wide; the copy button sits in its
+// top-right corner and the label spans it.
+void KXContactPopup::fitText()
+{
+    const int textWidth = QFontMetrics(addressLabel->font()).horizontalAdvance(addressLabel->text());
+    if (textWidth > 120 && textWidth + 30 > width())
+        setFixedSize(textWidth + 30, 60);
+    copyButton->move(width() - 23, 2);
+    addressLabel->setFixedWidth(width() - 10);
+}
+
+// A longer text than the popup was made for widens it, so the address shows whole; a shorter
+// one leaves it as it is.
+void KXContactPopup::setShowText(const QString &text)
+{
+    addressLabel->setText(text);
+    fitText();
+}
 
 void KXContactPopup::setShowPixmap(const QString &path)
 {

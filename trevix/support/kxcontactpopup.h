@@ -31,6 +31,8 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    void fitText();
+
     QLabel *iconLabel = nullptr;
     QLabel *addressLabel = nullptr;
     QPushButton *copyButton = nullptr;

@@ -2,8 +2,10 @@
 // forgetting a device with its scenes, the model picture, and the devices a scene backup
 // covers.
 #include "devicebarfixture.h"
+#include "simulatedviewtest.h"
 
 #include "devicemodels/devicemodelrecord.h"
+#include "keys/kxactioncanvaslabel.h"
 #include "inputwidgets/kxbaseselectbutton.h"
 
 #include <QImage>
@@ -151,20 +153,16 @@ TEST_F(SceneBarTest, TheModelPictureAndTheSaveButtonFollowTheModel)
 
 namespace {
 
-// The keys a device picture shows: the dark rounded squares, counted as connected areas of
-// near-black pixels (the knobs and the body are lighter).
-int keysInPicture(const QImage &picture)
+// Connected areas (4-neighbours, 40 pixels or more) of the pixels a test picks.
+int areasInPicture(const QImage &picture, const std::function<bool(QRgb)> &picks)
 {
     const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-    const auto isKey = [&image](int x, int y) {
-        const QRgb pixel = image.pixel(x, y);
-        return qAlpha(pixel) > 200 && qGray(pixel) < 38;
-    };
+    const auto isIn = [&](int x, int y) { return picks(image.pixel(x, y)); };
     QVector<bool> seen(image.width() * image.height(), false);
-    int keys = 0;
+    int areas = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (seen[y * image.width() + x] || !isKey(x, y))
+            if (seen[y * image.width() + x] || !isIn(x, y))
                 continue;
             int area = 0;
             QList<QPoint> open{QPoint(x, y)};
@@ -176,17 +174,24 @@ int keysInPicture(const QImage &picture)
                     const QPoint n = p + step;
                     if (n.x() < 0 || n.y() < 0 || n.x() >= image.width() || n.y() >= image.height())
                         continue;
-                    if (seen[n.y() * image.width() + n.x()] || !isKey(n.x(), n.y()))
+                    if (seen[n.y() * image.width() + n.x()] || !isIn(n.x(), n.y()))
                         continue;
                     seen[n.y() * image.width() + n.x()] = true;
                     open.append(n);
                 }
             }
             if (area >= 40)
-                ++keys;
+                ++areas;
         }
     }
-    return keys;
+    return areas;
+}
+
+// The keys a device picture shows: the dark rounded squares, counted as connected areas of
+// near-black pixels (the knobs and the body are lighter).
+int keysInPicture(const QImage &picture)
+{
+    return areasInPicture(picture, [](QRgb pixel) { return qAlpha(pixel) > 200 && qGray(pixel) < 38; });
 }
 
 } // namespace
@@ -241,4 +246,56 @@ TEST_F(SceneBarTest, AScenesBackupCoversTheDevicesThePickerShows)
     // Without a bar the stored list decides, which names no device of these scenes.
     bar.reset();
     EXPECT_EQ(backedUp(), QStringLiteral("The device list has no scenes to back up."));
+}
+
+namespace {
+
+// The knobs a device picture shows: round areas of the knobs' grey (lighter than the keys,
+// darker than the body).
+int knobsInPicture(const QImage &picture)
+{
+    return areasInPicture(picture, [](QRgb pixel) { return qAlpha(pixel) > 200 && qGray(pixel) >= 38 && qGray(pixel) < 50; });
+}
+
+class ModelPictureTest : public SimulatedViewTest<SceneBarTest>
+{
+};
+
+} // namespace
+
+// Each model's picture in the device bar shows the keys and knobs its view shows (the strips
+// and information items aside). A view that shows neither has nothing to compare.
+TEST_F(ModelPictureTest, EveryModelsPictureShowsTheKeysAndKnobsOfItsView)
+{
+    QStringList mismatches;
+    for (const QString &model : SimulatedDeviceStartup::viewedModels()) {
+        const QString file = DeviceModelRecords::of(model).modelPicture;
+        if (file.isEmpty())
+            continue;
+        openView(model);
+        int keys = 0, knobs = 0;
+        for (KXActionCanvasLabel *label : view->getActionCanvasLabelListRef()) {
+            if (!label || !label->isVisibleTo(view.get()))
+                continue;
+            if (label->getController() == QLatin1String("Knob"))
+                ++knobs;
+            else if (label->getController() == QLatin1String("Keypad"))
+                ++keys;
+        }
+        view.reset();
+        KXSimulatedDeviceHub::instance().detachAll();
+        if (keys == 0 && knobs == 0)
+            continue;
+        const QImage picture(file);
+        ASSERT_FALSE(picture.isNull()) << file.toStdString();
+        const int pictureKeys = keysInPicture(picture), pictureKnobs = knobsInPicture(picture);
+        if (keys != pictureKeys || knobs != pictureKnobs)
+            mismatches << QStringLiteral("%1 (%2): the view shows %3 keys and %4 knobs, the picture %5 and %6")
+                              .arg(model, file)
+                              .arg(keys)
+                              .arg(knobs)
+                              .arg(pictureKeys)
+                              .arg(pictureKnobs);
+    }
+    EXPECT_TRUE(mismatches.isEmpty()) << mismatches.join("\n").toStdString();
 }

@@ -26,7 +26,7 @@ QStringList strings(std::initializer_list<const char16_t *> items)
     return list;
 }
 
-// ---- The device bar's picture table as it stood ----
+// ---- The device bar's picture table (the pictures of the views that differ stand apart) ----
 
 struct PictureRow
 {
@@ -47,16 +47,20 @@ const QList<PictureRow> &oldPictureTable()
         {":/images/EquipmentModel/VelkorS.png", {},
          {"Trevix[VelkorS]", "Trevix[VelkorSV3]", "Strund-002", "FenwarKN", "Rumsle", "Fivrel", "KilvaroFrenka",
           "MarrowenClovan", "KAVESTOVelkorSV3", "LintorV3", "Mrovane_VelkorSV3", "MrovaneE_VelkorSV3", "MrovaneE_Plus",
-          "MrovaneR_VelkorSV3", "HSQYalderV3Device", "HeddroV3Device", "Yalder", "VelkorS-R", "Treggo-1", "Marvek",
+          "MrovaneR_VelkorSV3", "HSQYalderV3Device", "HeddroV3Device", "Yalder", "VelkorS-R", "Treggo-1",
           "QUEMO-STREAM", "TambleProV2", "Tarvol", "VENTIK-ONE", "VENTIK-ONEVelkorSV3", "QARNVelkorSV3", "FenwarV3",
           "Treggo_1V3", "OstrelVelkorsV3", "Fenwar", "OstrelVision01", "KovrelVelkorS-ARA", "HSQ-Yalder", "Morvane",
           "MorvaneE", "MorvaneR", "Lintor", "Brammel", "EDRUV_Pemmit", "Galdric_Pemmit"}},
+        {":/images/EquipmentModel/Marvek.png", {}, {"Marvek"}},
         {":/images/EquipmentModel/Grelp.png", {}, {"Grelp", "ElbrinE", "QARNElbrin"}},
         {":/images/EquipmentModel/VelkorTebbin.png", {},
-         {"Orvo-Tebbin", "KilvaroJubble", "Tebbin-R", "Sorvand", "NalvoTebbinV25", "Orvo-Tebbin ", "OstrelS2",
-          "QARNTebbin", "Ismel", "QUEMODIALV25", "Corvask", "Orvo-TebbinE ", "PELTRIN_TM_Ondry", "Pilvane",
-          "RudvekTebbin", "RudvekTebbinV25", "VENTIK-TWOV25", "VENTIK-TWO", "Orvo-TebbinE", "Selkin", "SelkinE",
-          "SelkinR", "SelkinV25", "SelkinEV25", "SelkinRV25", "KAVESTOTebbin", "Kolsvar", "TambleProKB"}},
+         {"Orvo-Tebbin", "KilvaroJubble", "NalvoTebbinV25", "Orvo-Tebbin ", "OstrelS2", "QARNTebbin", "Ismel",
+          "Corvask", "Orvo-TebbinE ", "PELTRIN_TM_Ondry", "VENTIK-TWOV25", "VENTIK-TWO", "Orvo-TebbinE", "SelkinV25",
+          "SelkinEV25", "SelkinRV25", "KAVESTOTebbin", "Kolsvar"}},
+        {":/images/EquipmentModel/Tebbin6.png", {},
+         {"Tebbin-R", "QUEMODIALV25", "Pilvane", "RudvekTebbin", "RudvekTebbinV25", "Selkin", "SelkinE", "SelkinR",
+          "TambleProKB"}},
+        {":/images/EquipmentModel/Sorvand.png", {}, {"Sorvand"}},
         {":/images/EquipmentModel/Telvo.png", {OriginVarnok}, {}},
         {"", {}, {"Sor-vand"}},
         {":/images/EquipmentModel/Pirrel_xiao.png", {},
@@ -74,9 +78,10 @@ const QList<PictureRow> &oldPictureTable()
         {":/images/EquipmentModel/Ravlin.png", {}, {"Trevix[Ravlin]", "trevixRavlin", "KovrelRavlin_QZV"}},
         {"", {}, {"Wolvin", "Pimora", "Vollek", "Mollun"}},
         {":/images/EquipmentModel/Pascol.png", {}, {"Pascol"}},
-        {":/images/EquipmentModel/Mundrik.png", {OriginObrech},
+        {":/images/EquipmentModel/Mundrik.png", {},
          {"Trevix[Mundrik]", "Gravlo", "DunvelV3", "DunvelV3-E", "DunvelPro", "DunvelPro-E", "PELTRIN_TM_RendikP",
           "QARNDunvelV3", "FelvaroDunvelV3", "KROV–Glendro", "PennoxE", "TrevixMundrikCHDevice"}},
+        {":/images/EquipmentModel/Obrech.png", {OriginObrech}, {}},
         {":/images/EquipmentModel/GryndelUrmask.png", {}, {"GryndelUrmask"}},
         {"", {}, {"Obbern"}},
         {":/images/EquipmentModel/Kelmot.png", {}, {"Trevix[Kelmot]"}},

@@ -498,28 +498,39 @@ TEST_F(ScreenBackgroundTest, ClearingAStripRemovesItsRecordsAndClearsItsLayer)
     BackgroundMediaRecords::clearAll("PirrelPro", kSerial);
 }
 
-// A model that keeps its background in the scene has its strip records cleared there too:
-// left behind, a video record would play over the still applied in its place.
-TEST_F(ScreenBackgroundTest, ClearingAStripOfASceneModelRemovesItsSceneRecordsAndFiles)
+// A model that keeps its stills in the scene keeps them there when a strip is cleared: only
+// the device layer goes, and the strip video that the settings store holds for it (where its
+// strip videos are recorded), so no video plays over the still applied in its place.
+TEST_F(ScreenBackgroundTest, ClearingAStripOfASceneModelKeepsItsSceneRecordsAndFiles)
 {
-    const QString folder = makeScene(1, "Tazmer",
-                                     {{"TopPixMap_UI", "t_ui.jpg"},
-                                      {"TopPixMap_DEV", "t_dev.jpg"},
-                                      {"TopPixMap_VEDIO_DEV", "t.mp4"},
-                                      {"VEDIO_scale_w_Top", 800},
-                                      {"BottomPixMap_DEV", "b_dev.jpg"}});
-    for (const char *name : {"t_ui.jpg", "t_dev.jpg", "t.mp4", "b_dev.jpg"})
+    const QJsonObject stored{{"TopPixMap_UI", "t_ui.jpg"},
+                             {"TopPixMap_DEV", "t_dev.jpg"},
+                             {"VEDIO_scale_w_Top", 800},
+                             {"BottomPixMap_UI", "b_ui.jpg"},
+                             {"BottomPixMap_DEV", "b_dev.jpg"}};
+    const QString folder = makeScene(1, "Tazmer", stored);
+    for (const char *name : {"t_ui.jpg", "t_dev.jpg", "b_ui.jpg", "b_dev.jpg"})
         SceneTest::writeFile(folder + "/Images/" + name, "x");
+    const QString video = QDir::fromNativeSeparators(Utilities::getTrevixImagesPath()) + "/strip_VEDIO_TOP_DEV.mp4";
+    SceneTest::writeFile(video, "x");
+    {
+        QSettings settings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat);
+        settings.beginGroup("Tazmer" + kSerial);
+        settings.setValue("TopPixMap_VEDIO_DEV", video);
+    }
     openView("Tazmer");
+    const QByteArray before = SceneTest::readFile(folder + "/manifest.json");
+    simulated->clearRequests();
     view->ClearVedioAndStaticBackGroundJsonAndUI(true);
-    const QJsonObject manifest = SceneTest::readJson(folder + "/manifest.json");
-    for (const char *key : {"TopPixMap_UI", "TopPixMap_DEV", "TopPixMap_VEDIO_DEV"})
-        EXPECT_FALSE(manifest.contains(key)) << key;
-    EXPECT_EQ(manifest.value("VEDIO_scale_w_Top").toInt(), 800);
-    EXPECT_EQ(manifest.value("BottomPixMap_DEV").toString(), "b_dev.jpg");
-    for (const char *name : {"t_ui.jpg", "t_dev.jpg", "t.mp4"})
-        EXPECT_FALSE(QFileInfo::exists(folder + "/Images/" + name)) << name;
-    EXPECT_TRUE(QFileInfo::exists(folder + "/Images/b_dev.jpg"));
+    view->ClearVedioAndStaticBackGroundJsonAndUI(false);
+    view->ClearVedioAndStaticBackGroundFullData();
+    EXPECT_EQ(describe(sent()), "BGCLE 1; BGCLE 2; BGCLE 1; BGCLE 2");
+    EXPECT_EQ(SceneTest::readFile(folder + "/manifest.json"), before);
+    for (const char *name : {"t_ui.jpg", "t_dev.jpg", "b_ui.jpg", "b_dev.jpg"})
+        EXPECT_TRUE(QFileInfo::exists(folder + "/Images/" + name)) << name;
+    EXPECT_FALSE(BackgroundRecordSet::fromSettings("Tazmer", kSerial).values().contains("TopPixMap_VEDIO_DEV"));
+    EXPECT_FALSE(QFileInfo::exists(video));
+    BackgroundMediaRecords::clearAll("Tazmer", kSerial);
 }
 
 TEST_F(ScreenBackgroundTest, PirrelProStripBackgroundIsSentTurnedAndCleared)

@@ -370,6 +370,28 @@ TEST_F(ActionPanes, ReloadListsTheDesktopEntriesWithIconFilesAndKeepsOtherSettin
     EXPECT_EQ(key->getSettings(-2).value("appId").toInt(), 1);
 }
 
+TEST_F(ActionPanes, ReloadLeavesTheProgramItselfOut)
+{
+    desktopApp(QStringLiteral("alpha.desktop"), QStringLiteral("Alpha Mail"), Qt::yellow);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    // The entry the program ships, and a user's own entry that starts the running program.
+    writeFile(folder + QStringLiteral("/com.quenby.Trevix.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Trevix\nExec=Trevix %U\n");
+    writeFile(folder + QStringLiteral("/mine.desktop"),
+              QStringLiteral("[Desktop Entry]\nType=Application\nName=My Trevix\nExec=\"%1\" --minimized %U\n")
+                  .arg(QCoreApplication::applicationFilePath())
+                  .toUtf8());
+    KXActionCanvasLabel *key = sceneKey(id("system.openApps"), {{"appId", 0}, {"applications", QJsonArray()}});
+    panel->showActionPropertyInspectorWidget(key);
+    w().reloadAppsButton->click();
+
+    const QJsonArray applications = storedAction().value("Settings").toObject().value("applications").toArray();
+    ASSERT_EQ(applications.size(), 1);
+    EXPECT_EQ(applications.at(0).toObject().value("name").toString(), QStringLiteral("Alpha Mail"));
+    EXPECT_EQ(w().appBox->count(), 1);
+    EXPECT_EQ(w().appBox->itemText(0), QStringLiteral("Alpha Mail"));
+}
+
 TEST_F(ActionPanes, AnAppIdOutsideItsListShowsNoEntryAndIsNotRewritten)
 {
     const QJsonArray list{QJsonObject{{"name", "One"}, {"path", "/a.desktop"}, {"image", ""}},
@@ -574,6 +596,31 @@ TEST_F(ActionPanes, SoundChoicesStopThePlayingSoundAndTheVolumeFollowsIt)
     EXPECT_EQ(key->getTitle(0), QStringLiteral("bell"));
     EXPECT_EQ(Utilities::getSelectAudioFilePath(), QDir::toNativeSeparators(QFileInfo(file).path()) + QLatin1Char('/'));
     EXPECT_TRUE(lastFilters.value(0).contains("*.flac"));
+}
+
+// A stored volume outside 0 to 100 is shown as the slider's end and stored as shown; one in
+// range is shown and leaves the scene file as it was.
+TEST_F(ActionPanes, AVolumeOutsideTheSliderIsStoredAsShown)
+{
+    struct Case
+    {
+        int stored;
+        int shown;
+    };
+    for (const Case &c : {Case{150, 100}, Case{-20, 0}, Case{100, 100}, Case{35, 35}}) {
+        SCOPED_TRACE(c.stored);
+        KXActionCanvasLabel *key = sceneKey(id("soundboard.playaudio"), {{"path", ""}, {"volume", c.stored}});
+        QSignalSpy volumes(key, &KXActionCanvasLabel::sigAdjustAudioPlayVolume);
+        const QByteArray before = manifestBytes();
+        panel->showActionPropertyInspectorWidget(key);
+        EXPECT_EQ(w().volume->value(), c.shown);
+        EXPECT_EQ(key->getSettings(-2).value("volume").toInt(-1), c.shown);
+        if (c.stored == c.shown)
+            EXPECT_EQ(manifestBytes(), before);
+        else
+            EXPECT_EQ(storedAction().value("Settings").toObject().value("volume").toInt(-1), c.shown);
+        EXPECT_TRUE(volumes.isEmpty()) << "showing the pane leaves a playing sound as it is";
+    }
 }
 
 // A typed path is taken when it is entered with Return, without the line break or the blanks

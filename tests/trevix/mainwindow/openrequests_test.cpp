@@ -11,6 +11,7 @@
 #include "devicecontrol/devicecontroller.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "simulatedcommandtags.h"
+#include "logcapture.h"
 #include "zipbomb.h"
 
 #include <QDirIterator>
@@ -421,6 +422,30 @@ TEST_F(OpenRequestTest, ASecondStartWithAPluginInstallsItAndSaysWhichOne)
     ASSERT_NE(refused, nullptr);
     EXPECT_TRUE(refused->text().contains(archive)) << refused->text().toStdString();
     EXPECT_TRUE(QDir(plugins).entryInfoList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A package whose plug-in folder has another suffix is refused with the rule it breaks and
+// what it holds instead; the log line names the package.
+TEST_F(OpenRequestTest, APluginFolderOfAnotherSuffixIsRefusedWithTheRule)
+{
+    const QString source = work.path() + "/other-src/com.example.other.sdPlugin";
+    TestEnvironment::writeFile(source + "/manifest.json",
+                               QJsonDocument(QJsonObject{{"Name", "Other"}, {"Version", "1.0"}, {"CodePath", "plugin.js"}})
+                                   .toJson());
+    const QString archive = work.path() + "/other.doVideva";
+    ASSERT_TRUE(pack(work.path() + "/other-src", archive));
+    LogCapture log;
+
+    window->restoreWindow("exe;" + archive);
+    QMessageBox *refused = noticeNamed(window.get(), "pluginNotInstalled");
+    ASSERT_NE(refused, nullptr);
+    const QString text = refused->text();
+    EXPECT_TRUE(text.contains(archive)) << text.toStdString();
+    EXPECT_TRUE(text.contains("one folder whose name ends in \".doVideva\"")) << text.toStdString();
+    EXPECT_TRUE(text.contains("com.example.other.sdPlugin")) << text.toStdString();
+    EXPECT_FALSE(LogCapture::linesWith("Plug-in other not installed:").isEmpty()) << "the log names the package";
+    EXPECT_TRUE(LogCapture::linesWith("Plug-in  not installed").isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Utilities::getTrevixPluginsPath() + "/com.example.other.sdPlugin"));
 }
 
 // Once an opened plug-in is installed, the device view now shown draws its keys and sends

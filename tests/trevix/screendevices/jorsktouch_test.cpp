@@ -15,6 +15,7 @@
 #include "testenvironment.h"
 
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -415,4 +416,28 @@ TEST_F(JorskTouch, TheSceneOverviewShowsTheCentredCardWhole)
         EXPECT_LT(lowestFrameRow, shot.height() - 2);
         screen->closeSceneOverview();
     }
+}
+
+// scripts/simulate-key.sh's help says how a Jorsk tap counts y; a tap given that way, as the
+// script hands it to the device, reaches the card at the point meant from the top.
+TEST_F(JorskTouch, TheSimulateKeyHelpSaysHowATapCountsY)
+{
+    QProcess help;
+    help.start(QStringLiteral("bash"), {TestEnvironment::sourceDir() + QStringLiteral("/scripts/simulate-key.sh"), QStringLiteral("--help")});
+    ASSERT_TRUE(help.waitForFinished(20000));
+    const QString text = QString::fromUtf8(help.readAllStandardOutput()).simplified();
+    const QRegularExpressionMatch rule = QRegularExpression(QStringLiteral("Jorsk.*tap <x> <(\\d+) - y>")).match(text);
+    ASSERT_TRUE(rule.hasMatch()) << text.toStdString();
+    const int bottom = rule.captured(1).toInt();
+
+    JorskShowWidget *screen = touchScreen({{"jorskV2CardList",
+                                            listRecord("jorskV2CardList", {QJsonObject(), actionRecord("com.example.jorsk.card", "Card")}, kDailyLayout)}});
+    ASSERT_NE(screen, nullptr);
+    const QPoint at = screen->deviceRectOf(screen->cards().at(1)).topLeft() + QPoint(40, 30);
+    QSignalSpy read(ControllerTest::deviceOf(view->currentController()), &KXDevice::sigReadData);
+    simulated->injectTouch(0, at.x(), bottom - at.y(), 1000, 1);
+    simulated->injectTouch(2, at.x(), bottom - at.y(), 1060, 1);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return read.count() >= 2; }, 10000));
+    ASSERT_EQ(eventNames(), QStringList{"touchTap"});
+    EXPECT_EQ(plugins.eventsNamed("touchTap").first().fields.value("tapPos").toArray(), (QJsonArray{40, 30}));
 }

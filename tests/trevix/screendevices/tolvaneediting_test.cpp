@@ -2,10 +2,16 @@
 // dropping a theme (also one whose pictures cannot be copied), copy and paste.
 #include "tolvanestrip_fixture.h"
 
+#include "keyboardmacros/macrorecorder.h"
 #include "keys/keyclipboard.h"
+#include "kxlibrary/kxsimulatedmacrokeyboard.h"
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSpinBox>
 #include <QMimeData>
 #include <QTest>
 
@@ -137,4 +143,77 @@ TEST_F(TolvaneStripTest, CopiedItemsArePastedAtTheEndWithFreshIds)
     EXPECT_EQ(static_cast<const PluginEventKey &>(*widget->getListLable().last()).getTouchbarWidth(), 108);
     qDeleteAll(TolvaneShowWidget::sharedMimeDataList());
     TolvaneShowWidget::sharedMimeDataList().clear();
+}
+
+// The Tolvane's view draws none of its keyboard's keys: the strip's menus (the background's
+// and an item's) open the editor of the keyboard's on-board macros, where the key to bind is
+// chosen; what is recorded and bound there reaches the keyboard.
+TEST_F(TolvaneStripTest, TheStripsMenusOpenTheMacroEditorForAKeyChosenThere)
+{
+    MacroRecorderTimings timings;
+    timings.readDelayMs = 0;
+    timings.deferredRefreshMs = 0;
+    timings.sendGuardMs = 0;
+    MacroRecorder::setDefaultTimings(timings);
+    const auto restoreTimings = qScopeGuard([] { MacroRecorder::setDefaultTimings(MacroRecorderTimings()); });
+    TolvaneShowWidget *widget = makeStrip({keyRecord(108)});
+    const std::shared_ptr<KXSimulatedMacroKeyboard> macros = simulated->enableMacroKeyboard(MacroModeBinary);
+    widget->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
+
+    // A right press where the user gives it; the menu that opens chooses "Macro Recorder".
+    const auto chooseFromMenu = [](QWidget *target, QPoint at) {
+        bool offered = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            poll.stop();
+            for (QAction *action : menu->actions()) {
+                if (action->text() == QStringLiteral("Macro Recorder")) {
+                    offered = true;
+                    action->trigger();
+                }
+            }
+            menu->close();
+        });
+        poll.start(10);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(target->mapToGlobal(at)), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        return offered;
+    };
+    const auto openEditors = [] {
+        QList<MacroRecorder *> found;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *editor = qobject_cast<MacroRecorder *>(top); editor && editor->isVisible())
+                found << editor;
+        return found;
+    };
+
+    QWidget *area = widget->stripArea();
+    ASSERT_TRUE(chooseFromMenu(area, QPoint(area->width() - 5, area->height() / 2))) << "the strip's menu offers the editor";
+    const QList<MacroRecorder *> editors = openEditors();
+    ASSERT_EQ(editors.size(), 1);
+    MacroRecorder *editor = editors.first();
+    ASSERT_NE(editor->keyChoice(), nullptr) << "the key is chosen in the editor";
+    KXActionCanvasLabel *item = widget->getListLable().first();
+    ASSERT_TRUE(chooseFromMenu(item, QPoint(5, 5))) << "an item's menu offers it too";
+    EXPECT_EQ(openEditors(), editors) << "the open editor comes back, no second one";
+
+    editor->keyChoice()->setValue(42);
+    EXPECT_EQ(editor->keyIndex(), 42);
+    editor->recordButton()->click();
+    ASSERT_TRUE(editor->isRecording());
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 38, 0, 0);
+    QApplication::sendEvent(editor, &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, 38, 0, 0);
+    QApplication::sendEvent(editor, &up);
+    editor->recordButton()->click();
+    editor->bindButton()->click();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return macros->macro(0).actionCount == 2; }, 10000));
+    EXPECT_EQ(macros->macro(0).bindKeyCount, 1);
+    EXPECT_EQ(macros->macro(0).bindKeys[0], 42);
+    editor->close();
 }

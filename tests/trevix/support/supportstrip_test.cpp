@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMouseEvent>
@@ -286,6 +287,33 @@ TEST_F(SupportStrip, QuenbyEmailFollowsTheSelectedDevice)
     const QString contact = keldrun.vennetButton()->contactPopup()->addressLabelWidget()->text();
     keldrun.updateSupportWidget(QStringLiteral("QARNPirrel"));
     EXPECT_EQ(keldrun.vennetButton()->contactPopup()->addressLabelWidget()->text(), contact);
+}
+
+// The device chosen after the popup was made gives it a longer address: it shows whole.
+TEST_F(SupportStrip, TheQuenbyPopupShowsALongerAddressWhole)
+{
+    QJsonObject support = kSupport;
+    support.insert("SupportEmail", "s@q.example");
+    support.insert("QuenbySupportEmail", "s@q.example");
+    support.insert("QuenbyQarnSupportEmail", "qarn-support@quenby.example");
+    useEdition(QStringLiteral("Quenby"), support);
+    useLanguage(QStringLiteral("Quenby"), QStringLiteral("en"));
+    selectDevice(QStringLiteral("VelkorV3"));
+    KXSupportWidget strip;
+    strip.show();
+    KXSupportVennetButton *vennet = strip.vennetButton();
+    KXContactPopup *popup = vennet->contactPopup();
+    strip.updateSupportWidget(QStringLiteral("QARNPirrel"));
+    const QPoint inside(2, 2);
+    QEnterEvent enter(inside, inside, vennet->mapToGlobal(inside));
+    QApplication::sendEvent(vennet, &enter);
+    ASSERT_TRUE(popup->isVisible());
+    const QLabel *address = popup->addressLabelWidget();
+    ASSERT_EQ(address->text(), QStringLiteral("qarn-support@quenby.example"));
+    const int needed = QFontMetrics(address->font()).horizontalAdvance(address->text());
+    EXPECT_GE(address->width(), needed) << "the address is clipped";
+    EXPECT_LE(address->geometry().right(), popup->width() - 1);
+    EXPECT_EQ(popup->copyButtonWidget()->geometry().right(), popup->width() - 23 + 17);
 }
 
 TEST_F(SupportStrip, HoverShowsThePopupsAboveTheButtons)

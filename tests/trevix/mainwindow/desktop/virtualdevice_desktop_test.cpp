@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -116,4 +117,36 @@ TEST_F(VirtualDeviceHotKeyTest, KeptInTheSettingsItJoinsThePickerAndItsHotKeySho
     ASSERT_TRUE(until([&] { return toggles.count() >= 4; }));
     EXPECT_EQ(toggles.count(), 4);
     EXPECT_TRUE(until([] { return !shown(); })) << "Ctrl+T hides it now";
+}
+
+// On an X server without a compositor (as here) a transparent cell is black: with no key in
+// use and unused keys hidden, the window must show the cells' faces as with hiding off, not
+// a black square.
+TEST_F(VirtualDeviceHotKeyTest, WithoutACompositorUnusedKeysShowTheirFaces)
+{
+    auto *row = window->settingWindow()->findChild<VirtualDeviceRow *>();
+    ASSERT_NE(row, nullptr);
+    auto *kept = row->findChild<QCheckBox *>();
+    ASSERT_NE(kept, nullptr);
+    kept->click();
+    ASSERT_TRUE(press(QStringLiteral("ctrl+r")));
+    ASSERT_TRUE(until(shown));
+    VirtualDeviceWidget *floating = floatingWindow();
+    ASSERT_TRUE(floating->hidesEmptyKeys());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
+    const auto screenOf = [floating] {
+        QTest::qWait(300);
+        QApplication::processEvents();
+        const QRect area(floating->mapToGlobal(QPoint(0, 0)), floating->size());
+        return floating->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    };
+    const QImage hidden = screenOf();
+    const QPoint centre(hidden.width() / 2, hidden.height() / 2);
+    EXPECT_NE(hidden.pixelColor(centre), QColor(Qt::black)) << "the window is a black square";
+
+    floating->setNullLabelisHide(false);
+    const QImage shownFaces = screenOf();
+    ASSERT_EQ(hidden.size(), shownFaces.size());
+    EXPECT_EQ(hidden.convertToFormat(QImage::Format_RGB32), shownFaces.convertToFormat(QImage::Format_RGB32))
+        << "the cells look as with hiding off";
 }
