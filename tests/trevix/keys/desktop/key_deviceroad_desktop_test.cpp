@@ -241,7 +241,7 @@ TEST_F(KeyOnDeviceDesktop, AnOpenKeyStartsTheProgramWithItsArgumentsAndRefusesAM
     press(device, 5);
     EXPECT_TRUE(waitUntil([&] { return !LogCapture::linesWith(QStringLiteral("the path is not there")).isEmpty(); }));
     EXPECT_EQ(LogCapture::linesWith(QStringLiteral("the path is not there")).value(0),
-              QStringLiteral("Nothing to open: the path is not there: ") + missing);
+              QStringLiteral("The Open action has nothing to open: the path is not there: ") + missing);
 }
 
 TEST_F(KeyOnDeviceDesktop, AKnobHotkeySendsOneCombinationPerTurnAfterAPressMadeInItsWindow)
