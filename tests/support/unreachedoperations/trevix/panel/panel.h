@@ -36,6 +36,9 @@ signals:
     void sigQueued();
     void sigOnlyInTests();
     void sigNeverEmitted();
+    void sigUnheard();
+    void sigHeardByTests(int level);
+    void sigOnlyDisconnected();
 
 private:
     void privateHelper();
