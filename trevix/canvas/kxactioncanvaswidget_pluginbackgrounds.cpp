@@ -63,7 +63,6 @@ void KXActionCanvasWidget::onSetBackGround(const QString &device, const QString 
         view->StopVideoDecoderThreadAndDeleteFull();
         emit view->sigSendData2Dev_Vedio(picture.copy(), 0, 0, view->currentController(), 0);
         view->setPluginBackGroundDisplayWidget(picture);
-        emit sigPluginBackgroundShown(view, picture);
         return;
     }
 }

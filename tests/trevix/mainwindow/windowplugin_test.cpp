@@ -5,6 +5,7 @@
 #include "pluginservertestsupport.h"
 #include "qstringprinter.h"
 
+#include "devicebar/kxdebugger.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "model/actiondata.h"
 #include "pluginmanager/plugincode.h"
@@ -200,6 +201,24 @@ TEST_F(WindowPluginTest, TheEditorShowsTheUsersTitleAboveThePluginsTitleAndTheDe
     EXPECT_EQ(titled->getThisImage(true), titleOnly->getThisImage(true));
     EXPECT_NE(pluginOnly->getThisImage(true), titleOnly->getThisImage(true));
     EXPECT_EQ(pluginOnly->getThisImage(true), pluginOnly->getThisImage(false));
+}
+
+// A command of the plug-in that the window refuses is told in the log window, with its reason.
+TEST_F(WindowPluginTest, ARefusedImageOfThePluginIsToldInTheLogWindow)
+{
+    showDevices(QStringLiteral("Tazmer"), {QStringLiteral("LOG1")});
+    registerPlugin();
+    KXDebugger *log = window->debugger();
+    ASSERT_NE(log, nullptr);
+    log->show();
+    const QList<KXActionCanvasLabel *> keys = window->canvas()->getCurrentDisplayActionCanvasLabel();
+    ASSERT_FALSE(keys.isEmpty());
+    const QString context = place(keys.first(), QStringLiteral("Key"));
+    client->send({{"event", "setImage"}, {"context", context}, {"payload", QJsonObject{{"image", "../outside.png"}}}});
+    const auto told = [&] {
+        return log->lines().filter(QStringLiteral("setImage: image \"../outside.png\"")).size() == 1;
+    };
+    EXPECT_TRUE(TestEnvironment::processEventsUntil(told, kWaitMs)) << log->lines().join('\n').toStdString();
 }
 
 // The first Velkor pad runs its key in one step on the press: the plug-in hears one keyDown and
