@@ -391,16 +391,12 @@ public slots:
 signals:
     void sigPrintLog(const QString &text);
     void sigDeviceConnected(DeviceController *controller);
-    // How the device profile bar lists a device that got its serial number: display name,
-    // empty, display name + "_" + the serial's last four characters, serial number.
-    // A screen-display pad went dark at a lock, or came back: the plug-ins that own its
-    // background are told (lockScreen / unLockScreen).
-    void sigDeviceScreenLocked(const QString &modelKey, const QString &serialNumber);
-    void sigDeviceScreenUnlocked(const QString &modelKey, const QString &serialNumber);
     // The view's page bar was built again (initPageWidget).
     void sigInitPageWidget(KXDeviceDisplayWidget *view);
     // A batch of that many records goes to the device now (the upload dialog's maximum).
     void sigShowUploadProgressDialog(DeviceController *device, int count);
+    // How the device profile bar lists a device that got its serial number: display name,
+    // empty, display name + "_" + the serial's last four characters, serial number.
     void sigChangeDisplayDevice(const QString &name, const QString &empty, const QString &listedName,
                                 const QString &serialNumber);
     void sigDeviceDisconnected(DeviceController *controller);

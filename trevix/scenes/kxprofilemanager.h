@@ -483,12 +483,6 @@ signals:
     // The scene a device showed (storedPath) is not in the current data folder, not even by
     // its folder name (a data folder moved or copied from elsewhere); shownPath is shown now.
     void sigStoredSceneMissing(const QString &storedPath, const QString &shownPath);
-    // A manifest that could not be read was moved aside to keptPath before anything wrote
-    // over it; emitted once per damaged file.
-    void sigManifestSetAside(const QString &manifestPath, const QString &keptPath);
-    // A manifest the store will neither load nor replace (nested too deeply, cannot be
-    // opened); emitted once per file and run.
-    void sigManifestRefused(const QString &manifestPath, const QString &reason);
     void sigImportProfile(const QString &deviceUUID, const ProfileInformation &profileInformation);
     bool sigImportProfile_CurrentDev(QString profile);
     // An import ended with a listed scene (for any device); archivePath as it was handed in.
