@@ -479,6 +479,15 @@ class Walk:
                     self.constructs(child.type)
         target = cursor.referenced
         if target is None or target.kind.is_invalid():
+            if kind == K.CALL_EXPR and not cursor.spelling:
+                # A connection inside a template, to a receiver of the template's type: the
+                # compiler resolves it only when the template is instantiated, but its sender's
+                # signal is named already. The call has no name; its first child names what
+                # it calls, the others are its arguments.
+                children = list(cursor.get_children())
+                callee = children[0].referenced if children else None
+                if callee is not None and callee.spelling == 'connect':
+                    self.runs_or_connects(children[1:], function, connection=True)
             if kind in (K.MEMBER_REF_EXPR, K.CALL_EXPR) and cursor.spelling:
                 self.dependent.add(cursor.spelling)
             elif kind == K.DECL_REF_EXPR:
@@ -500,17 +509,21 @@ class Walk:
             self.constructs(self.made_type(cursor.type))
         # A connection forwards what it connects to and hears its sender's signal; a
         # disconnect does neither.
-        connection = name == 'connect'
-        if connection or name in RUNS_MEMBER_POINTER:
-            for number, argument in enumerate(cursor.get_arguments()):
-                if connection and number == 1:
-                    self.heard(argument, function)    # the sender's signal: connecting to it emits nothing
-                    continue
-                for inner in argument.walk_preorder():
-                    if inner.kind in (K.DECL_REF_EXPR, K.MEMBER_REF_EXPR):
-                        referenced = inner.referenced
-                        if referenced is not None and referenced.kind == K.CXX_METHOD:
-                            self.use(referenced, 'forward', function)
+        if name == 'connect' or name in RUNS_MEMBER_POINTER:
+            self.runs_or_connects(list(cursor.get_arguments()), function, connection=name == 'connect')
+
+    def runs_or_connects(self, arguments, function, connection):
+        """The member functions a connection or a call that runs what it is handed forwards to,
+        and the signal a connection hears."""
+        for number, argument in enumerate(arguments):
+            if connection and number == 1:
+                self.heard(argument, function)    # the sender's signal: connecting to it emits nothing
+                continue
+            for inner in argument.walk_preorder():
+                if inner.kind in (K.DECL_REF_EXPR, K.MEMBER_REF_EXPR):
+                    referenced = inner.referenced
+                    if referenced is not None and referenced.kind == K.CXX_METHOD:
+                        self.use(referenced, 'forward', function)
 
     def heard(self, argument, function):
         """The signal a connection hears: a member pointer, or the name in a SIGNAL() string."""

@@ -429,9 +429,6 @@ signals:
     void sigTouchStripEvent(KXDeviceDisplayWidget *view, const DeviceKeyEvent &event);
     // A plug-in command was refused (the reason, for the log window).
     void sigPluginCommandRefused(const QString &reason);
-    // The end of a plug-in's background: the view's own scene background is applied again,
-    // and, when asked, its interactive background action run again.
-    void sigPluginBackgroundEnded(KXDeviceDisplayWidget *view, bool reactivateInteractiveBackground);
     // Relayed from the settings window and the account by the main window for the canvas's
     // device pages: the operating-system choice index of a device, the keyboard's OS combo
     // box, the transfer mode, a key-pad pack downloaded.

@@ -86,9 +86,6 @@ void KXActionCanvasWidget::onStopBackGround(const QString &device, bool clearIco
                                    return;
                                // The scene's own background comes back.
                                guarded->UpdateBackground();
-                               emit sigPluginBackgroundEnded(guarded, needActivatedInteractiveBackground);
-                               if (!guarded)
-                                   return;
                                guarded->cleanPluginBackGroundDisplayWidget();
                                if (clearIcon) {
                                    closeScreenSaverMode(model, serial);

@@ -43,6 +43,7 @@ void Panel::refresh()
     emit sigOpened();
     emit sigUnheard();
     emit sigHeardByTests(m_level);
+    emit sigHeardInATemplate();
     privateHelper();
     if (PanelServices::instance().onlyMentioned)
         PanelServices::instance().onlyMentioned();

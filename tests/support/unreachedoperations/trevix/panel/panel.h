@@ -39,6 +39,7 @@ signals:
     void sigUnheard();
     void sigHeardByTests(int level);
     void sigOnlyDisconnected();
+    void sigHeardInATemplate();
 
 private:
     void privateHelper();
