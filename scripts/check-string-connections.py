@@ -31,8 +31,9 @@ import sys
 from sourcefiles import ALL_SOURCE_SUFFIXES, source_files
 
 FOLDERS = ('trevix', 'platform', 'flashwright', 'burnlet', 'obsbridge', 'tests', 'bench')
-# The check's own fixture tree, which holds string connections on purpose.
-SKIPPED = (os.path.join('tests', 'support', 'stringconnections'),)
+# The check's own fixture tree, which holds string connections on purpose, and the reach scan's,
+# which shows that a SIGNAL() string hears its signal.
+SKIPPED = (os.path.join('tests', 'support', 'stringconnections'), os.path.join('tests', 'support', 'unreachedoperations'))
 
 MACRO = re.compile(r'\b(SIGNAL|SLOT)\s*\(')
 EXPANDED = re.compile(r'"[12][A-Za-z_]\w*\s*\(')

@@ -8,6 +8,9 @@
     setInstance and install...;
   - a signal no program code emits, forwards by a connection or hands to a call that runs it
     (a queued call, a menu entry);
+  - a signal that program code emits and nothing in program code hears: no connection names it
+    as its sender (to a slot, a function or another signal it forwards to), by its member pointer
+    or by its SIGNAL() string;
   - a public member function, or a function a header declares at namespace level, that no
     program code calls or takes the address of.
 Program code is the C++ of trevix/, platform/, flashwright/, burnlet/ and obsbridge/. Overrides,
@@ -71,7 +74,8 @@ HOOK_SUFFIXES = ('Provider', 'Applier', 'Listener', 'Hook', 'Hooks', 'Notifier',
                  'Installer')
 # Calls that run a member pointer they are handed: a signal given to them is emitted.
 RUNS_MEMBER_POINTER = {'singleShot', 'invokeMethod', 'addAction', 'callOnTimeout'}
-CONNECTS = {'connect', 'disconnect'}
+# What SIGNAL() makes of a signal's name: "2name(arguments)".
+SIGNAL_STRING = re.compile(r'^"2\s*(\w+)\s*\(')
 # Calls that construct the class their template argument names.
 MAKES = {'make_unique', 'make_shared', 'create'}
 # Qt's moc reads signals from this annotation; the compiler is told to keep it.
@@ -202,11 +206,12 @@ class Walk:
     def __init__(self, root):
         self.root = root
         self.declarations = {}      # key -> (kind, full name, class key, static, path, line, name)
-        self.uses = set()           # (key, 'ref' | 'call' | 'forward')
+        self.uses = set()           # (key, 'ref' | 'call' | 'forward' | 'listen')
         self.dependent = set()      # names used where the compiler cannot tell what they are
         self.constructed = set()    # class keys
         self.hook_sets = set()      # keys of hook members
         self.properties = set()     # (class key, name)
+        self.heard_names = set()    # signals a connection names by their SIGNAL() string
         self.errors = []
         self.walked_headers = set()
         self.properties_text = []
@@ -214,9 +219,9 @@ class Walk:
 
     def result(self):
         result = (self.declarations, self.uses, self.dependent, self.constructed, self.hook_sets, self.properties,
-                  self.errors)
+                  self.errors, self.heard_names)
         self.declarations, self.uses, self.dependent, self.constructed = {}, set(), set(), set()
-        self.hook_sets, self.properties, self.errors = set(), set(), []
+        self.hook_sets, self.properties, self.errors, self.heard_names = set(), set(), [], set()
         return result
 
     def key(self, cursor):
@@ -474,6 +479,15 @@ class Walk:
                     self.constructs(child.type)
         target = cursor.referenced
         if target is None or target.kind.is_invalid():
+            if kind == K.CALL_EXPR and not cursor.spelling:
+                # A connection inside a template, to a receiver of the template's type: the
+                # compiler resolves it only when the template is instantiated, but its sender's
+                # signal is named already. The call has no name; its first child names what
+                # it calls, the others are its arguments.
+                children = list(cursor.get_children())
+                callee = children[0].referenced if children else None
+                if callee is not None and callee.spelling == 'connect':
+                    self.runs_or_connects(children[1:], function, connection=True)
             if kind in (K.MEMBER_REF_EXPR, K.CALL_EXPR) and cursor.spelling:
                 self.dependent.add(cursor.spelling)
             elif kind == K.DECL_REF_EXPR:
@@ -493,15 +507,35 @@ class Walk:
         name = target.spelling
         if name in MAKES:
             self.constructs(self.made_type(cursor.type))
-        if name in CONNECTS or name in RUNS_MEMBER_POINTER:
-            for number, argument in enumerate(cursor.get_arguments()):
-                if name in CONNECTS and number == 1:
-                    continue    # the sender's signal: connecting to it emits nothing
-                for inner in argument.walk_preorder():
-                    if inner.kind in (K.DECL_REF_EXPR, K.MEMBER_REF_EXPR):
-                        referenced = inner.referenced
-                        if referenced is not None and referenced.kind == K.CXX_METHOD:
-                            self.use(referenced, 'forward', function)
+        # A connection forwards what it connects to and hears its sender's signal; a
+        # disconnect does neither.
+        if name == 'connect' or name in RUNS_MEMBER_POINTER:
+            self.runs_or_connects(list(cursor.get_arguments()), function, connection=name == 'connect')
+
+    def runs_or_connects(self, arguments, function, connection):
+        """The member functions a connection or a call that runs what it is handed forwards to,
+        and the signal a connection hears."""
+        for number, argument in enumerate(arguments):
+            if connection and number == 1:
+                self.heard(argument, function)    # the sender's signal: connecting to it emits nothing
+                continue
+            for inner in argument.walk_preorder():
+                if inner.kind in (K.DECL_REF_EXPR, K.MEMBER_REF_EXPR):
+                    referenced = inner.referenced
+                    if referenced is not None and referenced.kind == K.CXX_METHOD:
+                        self.use(referenced, 'forward', function)
+
+    def heard(self, argument, function):
+        """The signal a connection hears: a member pointer, or the name in a SIGNAL() string."""
+        for inner in argument.walk_preorder():
+            if inner.kind in (K.DECL_REF_EXPR, K.MEMBER_REF_EXPR):
+                referenced = inner.referenced
+                if referenced is not None and referenced.kind == K.CXX_METHOD:
+                    self.use(referenced, 'listen', function)
+            elif inner.kind == K.STRING_LITERAL:
+                match = SIGNAL_STRING.match(inner.spelling)
+                if match:
+                    self.heard_names.add(match.group(1))
 
     def made_type(self, kind):
         """The class a smart pointer that make_unique, make_shared or create returns points at."""
@@ -613,6 +647,7 @@ def scan(root, database, flags):
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     declarations, uses, dependent, constructed, hook_sets, properties, errors = {}, set(), set(), set(), set(), set(), []
+    heard_names = set()
     for part in parts:
         for key, value in part[0].items():
             declarations.setdefault(key, value)
@@ -622,6 +657,7 @@ def scan(root, database, flags):
         hook_sets |= part[4]
         properties |= part[5]
         errors += part[6]
+        heard_names |= part[7]
     if errors:
         sys.exit('the compiler could not read these translation units (is the tree built?):\n    '
                  + '\n    '.join(sorted(errors)))
@@ -635,12 +671,23 @@ def scan(root, database, flags):
         hows = ('call', 'forward') if kind == 'signal' else ('ref', 'call', 'forward')
         return any((key, how) in uses for how in hows) or name in dependent or (cls, name) in properties
 
+    def heard(key, declaration):
+        name = declaration[6]
+        return (key, 'listen') in uses or name in dependent or name in heard_names
+
     # Overloads share their name in the list: one that program code reaches makes the name
-    # reached.
+    # reached, and one it hears makes the name heard.
     by_name = {}
     for key, declaration in sorted(declarations.items()):
-        by_name.setdefault(declaration[1], []).append((reached(key, declaration), declaration))
-    return {name: overloads[0][1] for name, overloads in by_name.items() if not any(r for r, _ in overloads)}
+        by_name.setdefault(declaration[1], []).append((reached(key, declaration), key, declaration))
+    findings = {}
+    for name, overloads in by_name.items():
+        emitted = [declaration for is_reached, _, declaration in overloads if is_reached]
+        if not emitted:
+            findings[name] = overloads[0][2]
+        elif emitted[0][0] == 'signal' and not any(heard(key, declaration) for _, key, declaration in overloads):
+            findings[name] = ('unheard signal',) + emitted[0][1:]
+    return findings
 
 
 # ----- what tests spell -----
@@ -687,13 +734,15 @@ def read_allowed(path):
 
 
 TITLES = (('hook', 'hooks no program code sets'), ('signal', 'signals no program code emits'),
+          ('unheard', 'signals program code emits and nothing in it hears'),
           ('operation', 'public operations no program code calls'))
 BY_TESTS = {'hook member': 'tests set it', 'hook setter': 'tests set it', 'signal': 'tests emit it',
-            'operation': 'tests call it', 'function': 'tests call it'}
+            'unheard signal': 'tests hear it', 'operation': 'tests call it', 'function': 'tests call it'}
 
 
 def group_of(kind):
-    return 'hook' if kind.startswith('hook') else 'signal' if kind == 'signal' else 'operation'
+    return 'hook' if kind.startswith('hook') else 'signal' if kind == 'signal' else \
+        'unheard' if kind == 'unheard signal' else 'operation'
 
 
 def option(args, name):
@@ -740,7 +789,8 @@ def main(argv):
               'without a reason; call what the programs need where they need it, remove what is dead, or list it '
               'with the reason')
         return 1
-    print(f'every hook, signal and public operation is reached by the programs or listed with its reason '
+    print(f'every hook, signal and public operation is reached by the programs, every signal they emit is heard, '
+          f'or it is listed with its reason '
           f'({len(findings)} listed)')
     return 0
 

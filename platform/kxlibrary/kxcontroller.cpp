@@ -35,6 +35,5 @@ QStringList KXController::deleteKey(const QString &pluginName)
         if (store.second && store.second(name))
             removed.append(store.first);
     }
-    emit sigKeyDeleted(name, removed);
     return removed;
 }

@@ -30,9 +30,6 @@ public:
     // one that could name a path, names no plug-in and removes nothing.
     QStringList deleteKey(const QString &pluginName);
 
-signals:
-    void sigKeyDeleted(const QString &pluginName, const QStringList &stores);
-
 private:
     KXController() = default;
 

@@ -194,8 +194,7 @@ void KXUserInfoAndDeviceInfoUpload::waitForReports()
 
 void KXUserInfoAndDeviceInfoUpload::sendReport(const QString &path, const QJsonObject &fields, bool keepSoftwareId)
 {
-    QPointer<KXUserInfoAndDeviceInfoUpload> self(this);
-    reportPool().start([this, self, path, fields, keepSoftwareId] {
+    reportPool().start([this, path, fields, keepSoftwareId] {
         // Consent is read again right before the report leaves.
         if (!isAgreeUploadInformation())
             return;
@@ -213,10 +212,6 @@ void KXUserInfoAndDeviceInfoUpload::sendReport(const QString &path, const QJsonO
             QMutexLocker locker(&m_lock);
             m_softwareId = id;
         }
-        QMetaObject::invokeMethod(this, [self, path, accepted] {
-            if (self)
-                emit self->sigReportSent(path, accepted);
-        }, Qt::QueuedConnection);
     });
 }
 

@@ -57,9 +57,6 @@ public:
     // Blocks until the reports started so far are done (tests).
     void waitForReports();
 
-signals:
-    void sigReportSent(const QString &path, bool accepted);
-
 private:
     KXUserInfoAndDeviceInfoUpload();
     void sendReport(const QString &path, const QJsonObject &fields, bool keepSoftwareId);

@@ -133,9 +133,3 @@ void KXBackgroundLibrary::paintEvent(QPaintEvent *event)
     paintStyledBackground(this);
     QWidget::paintEvent(event);
 }
-
-void KXBackgroundLibrary::closeEvent(QCloseEvent *event)
-{
-    emit sigReleaseIconLibrary();
-    QWidget::closeEvent(event);
-}

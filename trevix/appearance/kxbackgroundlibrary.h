@@ -41,12 +41,10 @@ public:
 
 signals:
     void sigSelectVideoPath(const QString &videoPath);
-    void sigReleaseIconLibrary();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void select(QLabel *label);

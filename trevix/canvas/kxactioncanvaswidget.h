@@ -391,16 +391,12 @@ public slots:
 signals:
     void sigPrintLog(const QString &text);
     void sigDeviceConnected(DeviceController *controller);
-    // How the device profile bar lists a device that got its serial number: display name,
-    // empty, display name + "_" + the serial's last four characters, serial number.
-    // A screen-display pad went dark at a lock, or came back: the plug-ins that own its
-    // background are told (lockScreen / unLockScreen).
-    void sigDeviceScreenLocked(const QString &modelKey, const QString &serialNumber);
-    void sigDeviceScreenUnlocked(const QString &modelKey, const QString &serialNumber);
     // The view's page bar was built again (initPageWidget).
     void sigInitPageWidget(KXDeviceDisplayWidget *view);
     // A batch of that many records goes to the device now (the upload dialog's maximum).
     void sigShowUploadProgressDialog(DeviceController *device, int count);
+    // How the device profile bar lists a device that got its serial number: display name,
+    // empty, display name + "_" + the serial's last four characters, serial number.
     void sigChangeDisplayDevice(const QString &name, const QString &empty, const QString &listedName,
                                 const QString &serialNumber);
     void sigDeviceDisconnected(DeviceController *controller);
@@ -433,11 +429,6 @@ signals:
     void sigTouchStripEvent(KXDeviceDisplayWidget *view, const DeviceKeyEvent &event);
     // A plug-in command was refused (the reason, for the log window).
     void sigPluginCommandRefused(const QString &reason);
-    // A plug-in's background picture went to the device (for the editor's preview), and the
-    // end of one: the view's own scene background is to be applied again, and, when asked,
-    // its interactive background action run again.
-    void sigPluginBackgroundShown(KXDeviceDisplayWidget *view, const QImage &image);
-    void sigPluginBackgroundEnded(KXDeviceDisplayWidget *view, bool reactivateInteractiveBackground);
     // Relayed from the settings window and the account by the main window for the canvas's
     // device pages: the operating-system choice index of a device, the keyboard's OS combo
     // box, the transfer mode, a key-pad pack downloaded.

@@ -71,7 +71,6 @@ void KXActionCanvasWidget::onLockScreen()
             }
             view->SendClear_BackGround(2, device);
             device->stopScreenOffTimer();
-            emit sigDeviceScreenLocked(model, device->reportedSerialNumber());
             // The plug-ins that paint its background hear that it is locked.
             if (KXPluginServer::hasInstance())
                 KXPluginServer::instance()->lockScreen(model, device->reportedSerialNumber());
@@ -91,7 +90,6 @@ void KXActionCanvasWidget::onUnlockScreen()
     for (const auto &[view, device] : openViews()) {
         const QString model = device->modelKey();
         if (isScreenDisplayModel(model)) {
-            emit sigDeviceScreenUnlocked(model, device->serialNumber());
             if (KXPluginServer::hasInstance())
                 KXPluginServer::instance()->unLockScreen(model, device->serialNumber());
             closeScreenSaverMode(model, device->serialNumber());

@@ -63,7 +63,6 @@ void KXActionCanvasWidget::onSetBackGround(const QString &device, const QString 
         view->StopVideoDecoderThreadAndDeleteFull();
         emit view->sigSendData2Dev_Vedio(picture.copy(), 0, 0, view->currentController(), 0);
         view->setPluginBackGroundDisplayWidget(picture);
-        emit sigPluginBackgroundShown(view, picture);
         return;
     }
 }
@@ -87,9 +86,6 @@ void KXActionCanvasWidget::onStopBackGround(const QString &device, bool clearIco
                                    return;
                                // The scene's own background comes back.
                                guarded->UpdateBackground();
-                               emit sigPluginBackgroundEnded(guarded, needActivatedInteractiveBackground);
-                               if (!guarded)
-                                   return;
                                guarded->cleanPluginBackGroundDisplayWidget();
                                if (clearIcon) {
                                    closeScreenSaverMode(model, serial);

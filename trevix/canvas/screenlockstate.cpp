@@ -93,8 +93,5 @@ void ScreenLockState::onSessionPropertiesChanged(const QString &interface, const
 
 void ScreenLockState::update(bool *flag, bool value)
 {
-    const bool before = isLocked();
     *flag = value;
-    if (isLocked() != before)
-        emit sigLockChanged(isLocked());
 }

@@ -33,9 +33,6 @@ public:
 
     bool isLocked() const { return m_saverActive || m_sessionLocked; }
 
-signals:
-    void sigLockChanged(bool locked);
-
 private slots:
     void onActiveChanged(bool active);
     void onSessionPropertiesChanged(const QString &interface, const QVariantMap &changed,

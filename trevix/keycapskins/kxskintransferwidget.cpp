@@ -314,20 +314,17 @@ void KXSKinTransferWidget::runTransferJob(const Snapshot &snapshot, int slotInde
 {
     if (!snapshot.device.isOpen()) {
         postError(LanguageUtilities::text("Tips", "提示"), LanguageUtilities::text("ConnectNotTips", "当前设备未连接"));
-        emit sigTransferEnded(false);
         return;
     }
-    bool sent = false;
     if (DeviceViewFamilies::isLorvaModel(m_modelKey)) {
         // The device leaves the slot while its pictures are rewritten, then shows it again.
         const int current = snapshot.chooserIndex;
         selectSlotAndWait(current == 4 ? 0 : current + 1);
-        sent = runLorvaLocal(snapshot, slotIndex);
+        runLorvaLocal(snapshot, slotIndex);
         selectSlotAndWait(current);
     } else if (isVarnokModel(m_modelKey)) {
-        sent = runVarnok(snapshot, slotIndex);
+        runVarnok(snapshot, slotIndex);
     }
-    emit sigTransferEnded(sent);
 }
 
 void KXSKinTransferWidget::lorvaLocalTransferBtnCallback(int slotIndex)

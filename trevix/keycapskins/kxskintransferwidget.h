@@ -64,10 +64,6 @@ public:
     // The model pattern of the slot keys in skin.plist ("Lorva/diyStyle_%1"); empty for none.
     static QString slotKeyPattern(const QString &modelKey);
 
-signals:
-    // A transfer started by the reload ended (true: every picture was handed over).
-    void sigTransferEnded(bool sent);
-
 public slots:
     void onComboxCallback(int slotIndex);
     void onTransButttonCallback();

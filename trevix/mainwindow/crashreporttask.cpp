@@ -118,13 +118,7 @@ void CrashReportTask::onDumpFound(const QString &dumpPathWithoutSuffix)
 {
     QPointer<CrashReportTask> self(this);
     (void)QtConcurrent::run([self, dumpPathWithoutSuffix] {
-        if (!self)
-            return;
-        const Outcome outcome = self->handleDump(dumpPathWithoutSuffix);
         if (self)
-            QMetaObject::invokeMethod(self, [self, dumpPathWithoutSuffix, outcome] {
-                if (self)
-                    emit self->sigDumpHandled(dumpPathWithoutSuffix, outcome.dumpUploaded);
-            });
+            self->handleDump(dumpPathWithoutSuffix);
     });
 }

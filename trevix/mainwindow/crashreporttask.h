@@ -41,9 +41,6 @@ public slots:
     // Connected to CrashHandler::sigDumpCallback: queues the dump on Qt's thread pool.
     void onDumpFound(const QString &dumpPathWithoutSuffix);
 
-signals:
-    void sigDumpHandled(const QString &dumpPathWithoutSuffix, bool uploaded);
-
 private:
     QString m_logFolder;
     int m_uploadTimeoutMs = 120000;

@@ -1,6 +1,7 @@
 #include "mainwindow/logwindowpane.h"
 
 #include "devicebar/kxdebugger.h"
+#include "kxlibrary/kxwebsocketserver.h"
 #include "mainwindow/trevix.h"
 #include "pluginserver/kxpluginserver.h"
 
@@ -8,7 +9,11 @@
 
 LogWindowPane::LogWindowPane(Trevix *window) : QObject(window) {}
 
-void LogWindowPane::wire() { connect(KXPluginServer::instance(), &KXPluginServer::sigPrintLog, this, &LogWindowPane::print); }
+void LogWindowPane::wire()
+{
+    connect(KXPluginServer::instance(), &KXPluginServer::sigPrintLog, this, &LogWindowPane::print);
+    connect(KXWebsocketServer::instance(), &KXWebsocketServer::sigPrintLog, this, &LogWindowPane::print);
+}
 
 KXDebugger *LogWindowPane::widget() const
 {

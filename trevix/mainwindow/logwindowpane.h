@@ -6,7 +6,8 @@
 class KXDebugger;
 class Trevix;
 
-// The log window: the plug-in server's log lines go there; every other pane sends its own.
+// The log window: the plug-in server's and the token server's log lines go there; every other
+// pane sends its own.
 // The window is made when first asked for (to be shown): until then no line has a place, as
 // a hidden log window keeps none.
 class LogWindowPane : public QObject

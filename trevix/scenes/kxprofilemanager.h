@@ -201,7 +201,7 @@ public:
     static void recoverInterruptedSceneRestore();
     // At most one daily backup per run, none when today's already exists. What it reads of
     // the store is copied on the GUI thread; the scene folders are read and the file written
-    // on a worker, and sigDailySceneBackupFinished follows on the GUI thread.
+    // on a worker, and its end is taken in on the GUI thread (waitForDailySceneBackup).
     void runDailySceneBackup();
     // Until a daily backup on its worker has ended (nothing when none runs); its end is
     // logged and signalled here.
@@ -477,18 +477,10 @@ public:
 
 signals:
     void sigSceneBackupRestartRequested();
-    // A daily backup on its worker has ended: written, or failed (logged) or not needed.
-    void sigDailySceneBackupFinished(bool succeeded);
     void sigProfileRestored(const QString &manifestPath, const QString &backupPath);
     // The scene a device showed (storedPath) is not in the current data folder, not even by
     // its folder name (a data folder moved or copied from elsewhere); shownPath is shown now.
     void sigStoredSceneMissing(const QString &storedPath, const QString &shownPath);
-    // A manifest that could not be read was moved aside to keptPath before anything wrote
-    // over it; emitted once per damaged file.
-    void sigManifestSetAside(const QString &manifestPath, const QString &keptPath);
-    // A manifest the store will neither load nor replace (nested too deeply, cannot be
-    // opened); emitted once per file and run.
-    void sigManifestRefused(const QString &manifestPath, const QString &reason);
     void sigImportProfile(const QString &deviceUUID, const ProfileInformation &profileInformation);
     bool sigImportProfile_CurrentDev(QString profile);
     // An import ended with a listed scene (for any device); archivePath as it was handed in.

@@ -64,7 +64,6 @@ bool KXProfileManager::keepUnreadableManifest(const QString &manifestPath)
         }
         if (!kept.isEmpty()) {
             qCritical() << "Damaged scene manifest kept as" << kept;
-            emit sigManifestSetAside(manifestPath, kept);
             return true;
         }
         qCritical() << "Damaged scene manifest cannot be moved aside, left as it is:" << manifestPath;
@@ -81,7 +80,6 @@ bool KXProfileManager::keepUnreadableManifest(const QString &manifestPath)
     if (firstTime) {
         const QString reason = ManifestFiles::refusalReason(state);
         qCritical() << "Scene manifest refused:" << manifestPath << reason;
-        emit sigManifestRefused(manifestPath, reason);
     }
     return false;
 }

@@ -855,7 +855,6 @@ void KXProfileManager::waitForDailySceneBackup()
     writeBackupState({{kBackupInProgressKey, QString()}});
     if (!problem.isEmpty())
         qWarning().noquote() << "Daily scene backup failed:" << problem;
-    emit sigDailySceneBackupFinished(problem.isEmpty());
 }
 
 void KXProfileManager::cancelDailySceneBackup()

@@ -127,11 +127,9 @@ TEST_F(LibraryTest, VideoLibraryListsBuiltInThenCustomOldestFirstAndSkipsWhatDoe
     EXPECT_TRUE(library);
 
     press(library->thumbnails().at(2));
-    QSignalSpy released(library.data(), &KXBackgroundLibrary::sigReleaseIconLibrary);
     library->applyButton()->click();
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).toString(), dataLocation + "/videoBackground/cenc.MP4");
-    EXPECT_EQ(released.count(), 1);
     EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return library.isNull(); }, 5000)) << "deleted on close";
 }
 

@@ -121,10 +121,8 @@ TEST_F(InteractiveBackgroundTest, TheEndOfAPluginBackgroundCleansThePreviewAndRu
 
     canvas->setBackgroundRestoreDelay(0);
     const QString device = Utilities::getDeviceInfo("Grelp", "SER-G").value("id").toString();
-    QSignalSpy ended(canvas.get(), &KXActionCanvasWidget::sigPluginBackgroundEnded);
     canvas->onStopBackGround(device, false, false);
-    ASSERT_TRUE(waitUntil([&] { return !ended.isEmpty(); }));
-    EXPECT_FALSE(view->isPluginBackgroundShown());
+    ASSERT_TRUE(waitUntil([&] { return !view->isPluginBackgroundShown(); }));
     EXPECT_TRUE(view->backgroundWidget()->baseImage().isNull());
     EXPECT_FALSE(eventsFor(*client, context).contains("keyDown"));
 

@@ -76,13 +76,12 @@ TEST_F(NodePainterTest, TheDeviceShowsWhatThePluginSetsAndGetsItsKeysBackAfterTh
     KXDeviceDisplayWidget *view = canvas->getDeviceWidget("Grelp", "SER-G");
     EXPECT_TRUE(view->screenSaverMode);
 
-    bool ended = false;
+    EXPECT_TRUE(view->isPluginBackgroundShown());
     QElapsedTimer sinceStop;
     QObject::connect(server, &KXPluginServer::sigStopBackGround, [&] { sinceStop.start(); });
-    QObject::connect(canvas.get(), &KXActionCanvasWidget::sigPluginBackgroundEnded, [&] { ended = true; });
     const int imagesWhilePainted = imagesFor(grelp, key);
     canvas->onGetSettings(context);
-    ASSERT_TRUE(waitUntil([&] { return ended; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return sinceStop.isValid() && !view->isPluginBackgroundShown(); }, 10000));
     EXPECT_GE(sinceStop.elapsed(), KXActionCanvasWidget::kBackgroundRestoreDelayMs - 5);
     EXPECT_FALSE(view->screenSaverMode);
     ASSERT_TRUE(waitUntil([&] { return imagesFor(grelp, key) > imagesWhilePainted; }));

@@ -93,9 +93,6 @@ protected:
 TEST_F(PluginBackgroundTest, APluginPaintsTheScreenFrameAndTheStopRestoresTheKeys50msLater)
 {
     auto client = plugin();
-    QList<bool> ended;
-    QObject::connect(canvas.get(), &KXActionCanvasWidget::sigPluginBackgroundEnded,
-                     [&](KXDeviceDisplayWidget *, bool reactivate) { ended << reactivate; });
     const int before = screenFrames(grelp);
 
     client->send(background(true, png));
@@ -103,6 +100,7 @@ TEST_F(PluginBackgroundTest, APluginPaintsTheScreenFrameAndTheStopRestoresTheKey
     ASSERT_TRUE(waitUntil([&] { return !server->backgroundOwner(deviceId).isNull() && screenFrames(grelp) > before; }));
     EXPECT_TRUE(view()->screenSaverMode);
     EXPECT_TRUE(view()->isKeyFunctionDisabled());
+    EXPECT_TRUE(view()->isPluginBackgroundShown());
 
     EXPECT_EQ(key->model().output().sendImageState(), KXActionCanvasLabel::DoNotSendImage);
     EXPECT_FALSE(server->backgroundOwner(deviceId).isNull());
@@ -111,9 +109,8 @@ TEST_F(PluginBackgroundTest, APluginPaintsTheScreenFrameAndTheStopRestoresTheKey
     clock.start();
     const int keyImages = imagesFor(grelp, key);
     client->send(stop(true));
-    ASSERT_TRUE(waitUntil([&] { return !ended.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !view()->isPluginBackgroundShown(); }));
     EXPECT_GE(clock.elapsed(), KXActionCanvasWidget::kBackgroundRestoreDelayMs - 5);
-    EXPECT_EQ(ended, QList<bool>{true}); // the manifest does not set InteractiveBackground
     EXPECT_FALSE(view()->screenSaverMode);
     EXPECT_EQ(key->model().output().sendImageState(), KXActionCanvasLabel::SendImage);
     ASSERT_TRUE(waitUntil([&] { return imagesFor(grelp, key) > keyImages; }));

@@ -251,8 +251,6 @@ TEST_F(SessionTest, ALockDarkensEachFamilyAndTheUnlockBringsEveryOneBack)
     QSignalSpy monitorLocked(&monitor, &SessionEventMonitor::sigScreenLocked);
     window->attachSessionEvents(&monitor);
     ASSERT_TRUE(monitor.start());
-    QSignalSpy screenLocked(window->canvas(), &KXActionCanvasWidget::sigDeviceScreenLocked);
-    QSignalSpy screenUnlocked(window->canvas(), &KXActionCanvasWidget::sigDeviceScreenUnlocked);
     for (Shown *shown : {&pad, &screen, &keyboard})
         shown->simulated->clearRequests();
     const auto activeChanged = [&](bool active) {
@@ -268,21 +266,20 @@ TEST_F(SessionTest, ALockDarkensEachFamilyAndTheUnlockBringsEveryOneBack)
 
     activeChanged(true);
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return monitorLocked.count() == 1; }, kWaitMs));
-    ASSERT_EQ(screenLocked.count(), 1);
     EXPECT_TRUE(waitForTag(*pad.simulated, "HAN"));
+    // The screen device's background is cleared once, and it stays on.
+    EXPECT_TRUE(waitForTag(*screen.simulated, "BGC"));
+    EXPECT_EQ(commandTags(*screen.simulated).count(QStringLiteral("BGC")), 1);
+    EXPECT_FALSE(commandTags(*pad.simulated).contains(QStringLiteral("BGC")));
     EXPECT_TRUE(pad.view->isDeviceOpen());
     EXPECT_TRUE(screen.view->isDeviceOpen());
     EXPECT_FALSE(commandTags(*screen.simulated).contains(QStringLiteral("HAN")));
-    EXPECT_EQ(screenLocked.at(0).at(0).toString(), screen.model);
-    EXPECT_EQ(screenLocked.at(0).at(1).toString(), screen.serial);
     EXPECT_FALSE(keyboard.view->isDeviceOpen());
 
     QSignalSpy ready(window->canvas(), &KXActionCanvasWidget::sigDeviceReady);
     pad.simulated->clearRequests();
     screen.simulated->clearRequests();
     activeChanged(false);
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return screenUnlocked.count() == 1; }, kWaitMs));
-    EXPECT_EQ(screenUnlocked.at(0).at(0).toString(), screen.model);
     EXPECT_TRUE(waitForTag(*pad.simulated, "DIS"));
     EXPECT_TRUE(waitForTag(*screen.simulated, "DIS"));
     // The keyboard is opened again and redraws as on any connection, instead of staying dark.

@@ -508,13 +508,10 @@ QList<Connection> connectionsOfTheWindow()
              const QJsonObject settings{{QStringLiteral("token"), QStringLiteral("t1")}};
              if (!store.writeData(gone, settings) || !store.writeData(kept, settings))
                  return false;
-             QSignalSpy deleted(KXController::instance(), &KXController::sigKeyDeleted);
              emit w->actionList()->sigUninstallPlugin(kept, QStringLiteral("/nowhere"), false);
-             const bool keptWithoutTheFlag = deleted.isEmpty() && store.readData(kept) == settings;
+             const bool keptWithoutTheFlag = store.readData(kept) == settings;
              emit w->actionList()->sigUninstallPlugin(gone, QStringLiteral("/nowhere"), true);
-             return keptWithoutTheFlag && deleted.count() == 1
-                 && deleted.first().at(1).toStringList() == QStringList{QStringLiteral("GlobalSettings")}
-                 && store.readData(gone).isEmpty() && store.readData(kept) == settings
+             return keptWithoutTheFlag && store.readData(gone).isEmpty() && store.readData(kept) == settings
                  && KXController::instance()->deleteKey(gone).isEmpty() && KXController::instance()->deleteKey(QStringLiteral("../x")).isEmpty();
          }},
         {"the search panel filters the action list and sets its controller in one direct connection", [](Trevix *w) {

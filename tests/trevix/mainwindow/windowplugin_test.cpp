@@ -1,10 +1,12 @@
 // A plug-in registered on the window's own plug-in server through a real WebSocket client,
 // beside simulated devices the window shows: the titles it sets on the editor's keys and on
-// the device, the presses of a first Velkor pad it hears, and one disconnect per unplug.
+// the device, the presses of a first Velkor pad it hears, and one disconnect per unplug; the
+// log window's lines of a refused command and of a page the token server refuses.
 #include "mainwindowfixture.h"
 #include "pluginservertestsupport.h"
 #include "qstringprinter.h"
 
+#include "devicebar/kxdebugger.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "model/actiondata.h"
 #include "pluginmanager/plugincode.h"
@@ -14,6 +16,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QWebSocket>
 
 namespace {
 
@@ -200,6 +203,43 @@ TEST_F(WindowPluginTest, TheEditorShowsTheUsersTitleAboveThePluginsTitleAndTheDe
     EXPECT_EQ(titled->getThisImage(true), titleOnly->getThisImage(true));
     EXPECT_NE(pluginOnly->getThisImage(true), titleOnly->getThisImage(true));
     EXPECT_EQ(pluginOnly->getThisImage(true), pluginOnly->getThisImage(false));
+}
+
+// A command of the plug-in that the window refuses is told in the log window, with its reason.
+TEST_F(WindowPluginTest, ARefusedImageOfThePluginIsToldInTheLogWindow)
+{
+    showDevices(QStringLiteral("Tazmer"), {QStringLiteral("LOG1")});
+    registerPlugin();
+    KXDebugger *log = window->debugger();
+    ASSERT_NE(log, nullptr);
+    log->show();
+    const QList<KXActionCanvasLabel *> keys = window->canvas()->getCurrentDisplayActionCanvasLabel();
+    ASSERT_FALSE(keys.isEmpty());
+    const QString context = place(keys.first(), QStringLiteral("Key"));
+    client->send({{"event", "setImage"}, {"context", context}, {"payload", QJsonObject{{"image", "../outside.png"}}}});
+    const auto told = [&] {
+        return log->lines().filter(QStringLiteral("setImage: image \"../outside.png\"")).size() == 1;
+    };
+    EXPECT_TRUE(TestEnvironment::processEventsUntil(told, kWaitMs)) << log->lines().join('\n').toStdString();
+}
+
+// A page of another site that knocks at the account's token server is refused, and the log
+// window says so.
+TEST_F(MainWindowTest, ATokenServerRefusalIsToldInTheLogWindow)
+{
+    makeWindow();
+    KXDebugger *log = window->debugger();
+    ASSERT_NE(log, nullptr);
+    log->show();
+    const quint16 port = KXWebsocketServer::instance()->serverPort();
+    if (port == 0)
+        GTEST_SKIP() << "the token server's port is taken";
+    QWebSocket page(QStringLiteral("https://evil.example.net"));
+    page.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port)));
+    const auto told = [&] {
+        return !log->lines().filter(QStringLiteral("Token server refused a page from \"https://evil.example.net\"")).isEmpty();
+    };
+    EXPECT_TRUE(TestEnvironment::processEventsUntil(told, kWaitMs)) << log->lines().join('\n').toStdString();
 }
 
 // The first Velkor pad runs its key in one step on the press: the plug-in hears one keyDown and

@@ -1,5 +1,6 @@
 // Scenes as downloads, crashes and damaged disks leave them: nothing the store cannot read is
 // lost, nothing outside the profiles root is touched, and refused imports leave no trace.
+#include "logcapture.h"
 #include "scenetestsupport.h"
 #include "rawzip.h"
 
@@ -99,7 +100,7 @@ TEST_F(HostileScenes, DamagedManifestIsKeptAsideBeforeTheFirstEditAndTheUserIsTo
     const QByteArray damaged = "{\"Actions\": {\"0,0\": {\"UUID\": \"com.quenby.trevix.hotkey\"";
     writeFile(manifest, damaged);
 
-    QSignalSpy setAside(store, &KXProfileManager::sigManifestSetAside);
+    LogCapture log;
     const ProfileData loaded = store->loadProfile(name);
     ActionData key;
     key.coordinates = QStringLiteral("1,1");
@@ -110,8 +111,7 @@ TEST_F(HostileScenes, DamagedManifestIsKeptAsideBeforeTheFirstEditAndTheUserIsTo
     const QStringList kept = filesIn(folder, QStringLiteral("manifest.json.damaged-*"));
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(readFile(folder + QLatin1Char('/') + kept.first()), damaged) << "the damaged bytes are kept as they were";
-    ASSERT_EQ(setAside.count(), 1);
-    EXPECT_EQ(setAside.first().at(0).toString(), manifest);
+    EXPECT_EQ(LogCapture::linesWith(QStringLiteral("Damaged scene manifest kept as")).size(), 1) << "told once";
 }
 
 TEST_F(HostileScenes, DamagedManifestIsKeptAsideAlsoWhenABackupReplacesIt)
@@ -136,15 +136,16 @@ TEST_F(HostileScenes, DeeplyNestedManifestIsRefusedAndLeftUntouched)
     writeFile(manifest, deep);
     writeJson(manifest + QStringLiteral(".A.bak"), basicManifest(QStringLiteral("older")));
 
-    QSignalSpy refused(store, &KXProfileManager::sigManifestRefused);
+    LogCapture log;
     const ProfileData loaded = store->loadProfile(name);
     EXPECT_TRUE(loaded.folderName.isEmpty()) << "not loaded as an empty scene";
     EXPECT_FALSE(store->saveProfile(manifest, basicManifest(QStringLiteral("overwrite"))));
     store->loadProfile(name);
     EXPECT_EQ(readFile(manifest), deep);
     EXPECT_TRUE(filesIn(folder, QStringLiteral("manifest.json.damaged-*")).isEmpty());
-    ASSERT_EQ(refused.count(), 1) << "told once";
-    EXPECT_TRUE(refused.first().at(1).toString().contains(QStringLiteral("nested too deeply")));
+    const QStringList refused = LogCapture::linesWith(QStringLiteral("Scene manifest refused:"));
+    ASSERT_EQ(refused.size(), 1) << "told once";
+    EXPECT_TRUE(refused.first().contains(QStringLiteral("nested too deeply")));
 }
 
 TEST_F(HostileScenes, FolderSubSceneIsBackedUpAndRestoredLikeAPage)

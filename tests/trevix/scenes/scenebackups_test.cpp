@@ -629,7 +629,6 @@ TEST_F(SceneBackups, TheDailyBackupIsWrittenOnAWorkerFromACopyOfTheStoresLists)
         }
         return 0;
     });
-    QSignalSpy finished(store, &KXProfileManager::sigDailySceneBackupFinished);
     store->runDailySceneBackup();
     // Back on the GUI thread before the file is written.
     const bool reachedAfterReturn = reached.tryAcquire(1, 20000);
@@ -638,10 +637,10 @@ TEST_F(SceneBackups, TheDailyBackupIsWrittenOnAWorkerFromACopyOfTheStoresLists)
     deviceSerials.append(QStringLiteral("SN2"));
     addScene(2, QStringLiteral("SN2"));
     goOn.release();
-    ASSERT_TRUE(finished.wait(20000) || finished.size() == 1);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !listSceneBackups("*.kxSceneBackup").isEmpty(); }, 20000));
+    store->waitForDailySceneBackup();
     CheckedSaveFile::setFaultInjector({});
     EXPECT_TRUE(reachedAfterReturn);
-    EXPECT_TRUE(finished.first().first().toBool());
     EXPECT_NE(writer, QCoreApplication::instance()->thread());
     const QFileInfoList written = listSceneBackups("*.kxSceneBackup");
     ASSERT_EQ(written.size(), 1);

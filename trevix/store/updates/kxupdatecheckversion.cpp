@@ -101,7 +101,6 @@ void kxUpdateCheckVersion::runUpgradeFirmware(const QString &devName)
     if (m_process)
         return;
     const QString language = Utilities::getLanguageString(KXCoreConfiguration::getSoftwareUUID());
-    m_runningName = devName;
     m_process = new QProcess(this);
     m_process->setProgram(programPath());
     // A list, never a shell line: names such as "VarnokPro " keep their blank.
@@ -114,21 +113,20 @@ void kxUpdateCheckVersion::runUpgradeFirmware(const QString &devName)
             return;
         const QString detail = m_process->errorString();
         const QString program = QDir::toNativeSeparators(m_process->program());
-        endUpgrade(false);
+        endUpgrade();
         CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, LanguageUtilities::text("Error", QStringLiteral("错误")),
                                     LanguageUtilities::text("FirmwareToolNotStarted", QStringLiteral("无法启动固件升级工具。"))
                                         + QStringLiteral("\n%1\n%2").arg(program, detail));
     });
-    connect(m_process, &QProcess::finished, this, [this] { endUpgrade(true); });
+    connect(m_process, &QProcess::finished, this, [this] { endUpgrade(); });
     if (m_device) {
         m_heldDevice = m_device;
         m_heldDevice->holdWrites(true);
     }
-    emit sigUpgradeStarted(devName);
     m_process->start();
 }
 
-void kxUpdateCheckVersion::endUpgrade(bool started)
+void kxUpdateCheckVersion::endUpgrade()
 {
     if (!m_process)
         return;
@@ -142,5 +140,4 @@ void kxUpdateCheckVersion::endUpgrade(bool started)
         m_heldDevice->requestRedraw();
     }
     m_heldDevice = nullptr;
-    emit sigUpgradeEnded(m_runningName, started);
 }

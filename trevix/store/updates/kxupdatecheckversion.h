@@ -43,13 +43,10 @@ public:
     QProcess *process() const { return m_process; }
 
 signals:
-    void sigUpgradeStarted(const QString &devName);
-    // started: false when the program could not be started.
-    void sigUpgradeEnded(const QString &devName, bool started);
     void sigCheckFinished(bool offered);
 
 private:
-    void endUpgrade(bool started);
+    void endUpgrade();
 
     QString m_informationUrl;
     QString m_workFolder;
@@ -60,5 +57,4 @@ private:
     QPointer<DeviceController> m_device;
     QPointer<DeviceController> m_heldDevice;
     QProcess *m_process = nullptr;
-    QString m_runningName;
 };

@@ -114,11 +114,11 @@ TEST(RunUpgradeFirmware, StartsFlashwrightWithExactlyThreeArgumentsWithoutAShell
     for (const QString &name : {QStringLiteral("VarnokPro "), QStringLiteral("Orvo-Pirrel E"), QStringLiteral("a;b $(x)")}) {
         SCOPED_TRACE(name.toStdString());
         QFile::remove(stub.folder + "/args.txt");
+        MessageLog messages;
         kxUpdateCheckVersion checker;
-        QSignalSpy ended(&checker, &kxUpdateCheckVersion::sigUpgradeEnded);
         checker.runUpgradeFirmware(name);
-        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !ended.isEmpty(); }, 20000));
-        EXPECT_TRUE(ended.first().at(1).toBool());
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !checker.isUpgradeRunning(); }, 20000));
+        EXPECT_TRUE(messages.kinds.isEmpty());
         EXPECT_EQ(stub.arguments(), QStringList({"TrevixUpDate", name, language()}));
     }
 }
@@ -138,14 +138,11 @@ TEST(RunUpgradeFirmware, AFailedStartIsToldAndReleasesTheDevice)
         MessageLog messages;
         kxUpdateCheckVersion checker;
         checker.setDevice(&controller);
-        QSignalSpy ended(&checker, &kxUpdateCheckVersion::sigUpgradeEnded);
         checker.runUpgradeFirmware("Tazmer");
-        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !ended.isEmpty(); }, 20000));
-        EXPECT_FALSE(ended.first().at(1).toBool());
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !checker.isUpgradeRunning(); }, 20000));
         ASSERT_EQ(messages.kinds.size(), 1);
         EXPECT_EQ(messages.kinds.first(), CustomMessageBox::Kind::Error);
         EXPECT_FALSE(device.writesHeld());
-        EXPECT_FALSE(checker.isUpgradeRunning());
     }
 }
 
@@ -158,7 +155,6 @@ TEST(RunUpgradeFirmware, AHangingUpgraderNeitherBlocksNorStartsTwiceAndHoldsTheD
     DeviceController controller(shared);
     kxUpdateCheckVersion checker;
     checker.setDevice(&controller);
-    QSignalSpy ended(&checker, &kxUpdateCheckVersion::sigUpgradeEnded);
     checker.runUpgradeFirmware("Tazmer");
     // Returned without waiting for the start; the device is held from the start on.
     EXPECT_TRUE(checker.isUpgradeRunning());
@@ -167,10 +163,10 @@ TEST(RunUpgradeFirmware, AHangingUpgraderNeitherBlocksNorStartsTwiceAndHoldsTheD
     const qint64 pid = checker.process()->processId();
     checker.runUpgradeFirmware("Tazmer");
     EXPECT_EQ(checker.process()->processId(), pid);
-    EXPECT_TRUE(ended.isEmpty());
+    EXPECT_TRUE(checker.isUpgradeRunning());
     EXPECT_TRUE(device.writesHeld());
     stub.release();
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !ended.isEmpty(); }, 20000));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !checker.isUpgradeRunning(); }, 20000));
     EXPECT_FALSE(device.writesHeld());
 }
 
@@ -287,7 +283,6 @@ TEST_F(FirmwareCheck, ConnectingOffersTheUpgradeAndTheDeviceGetsNoImageUntilFlas
 
     KXSetting setting;
     setting.updaterFirmware()->setInformationUrl(server->url("/update.json"));
-    QSignalSpy ended(setting.updateCheckVersion(), &kxUpdateCheckVersion::sigUpgradeEnded);
     setting.checkForUpdaterFirmwaresInBackground("Tazmer", device->getFirmwareVersion(), device->getVendorId(),
                                                  device->getProductId(), DeviceController::forDevice(device));
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return setting.updaterFirmware()->isVisible(); }, 20000));
@@ -305,8 +300,7 @@ TEST_F(FirmwareCheck, ConnectingOffersTheUpgradeAndTheDeviceGetsNoImageUntilFlas
     EXPECT_EQ(simulated->requestCount(), 0);
 
     stub.release();
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !ended.isEmpty(); }, 20000));
-    EXPECT_TRUE(ended.first().at(1).toBool());
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !setting.updateCheckVersion()->isUpgradeRunning(); }, 20000));
     EXPECT_FALSE(device->writesHeld());
     // Released, the view writes its keys again.
     EXPECT_TRUE(simulated->waitForRequests(1, 20000));

@@ -19,8 +19,11 @@ Panel::Panel(QWidget *parent) : QWidget(parent), m_level(startLevel())
     const char *text = "services.changePage = nothing; emit sigNeverEmitted(); rebuild();";
     Q_UNUSED(text);
     connect(this, &Panel::sigOpened, this, &Panel::sigForwarded);
+    connect(this, &Panel::sigForwarded, this, [] {});
     QTimer::singleShot(0, this, &Panel::sigQueued);
+    QObject::connect(this, SIGNAL(sigQueued()), this, SLOT(update()));
     connect(this, &Panel::sigClosed, this, [] {});
+    disconnect(this, &Panel::sigUnheard, this, &Panel::sigOnlyDisconnected);
 }
 
 Panel::~Panel() = default;
@@ -38,6 +41,9 @@ void Panel::setLevel(int) {}
 void Panel::refresh()
 {
     emit sigOpened();
+    emit sigUnheard();
+    emit sigHeardByTests(m_level);
+    emit sigHeardInATemplate();
     privateHelper();
     if (PanelServices::instance().onlyMentioned)
         PanelServices::instance().onlyMentioned();

@@ -36,6 +36,10 @@ signals:
     void sigQueued();
     void sigOnlyInTests();
     void sigNeverEmitted();
+    void sigUnheard();
+    void sigHeardByTests(int level);
+    void sigOnlyDisconnected();
+    void sigHeardInATemplate();
 
 private:
     void privateHelper();

@@ -1,6 +1,13 @@
 #include "panel/panel.h"
 #include "panel/panelrpc.h"
 
+// A connection to a receiver of the template's type hears its sender's signal.
+template <typename Receiver>
+void followPanel(Panel *panel, Receiver *receiver)
+{
+    QObject::connect(panel, &Panel::sigHeardInATemplate, receiver, &Receiver::update);
+}
+
 void showPanel()
 {
     auto *other = new OtherPanel;

@@ -1,5 +1,7 @@
 #include "panel/panel.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 TEST(Panel, ReachesWhatTheProgramDoesNot)
@@ -8,6 +10,7 @@ TEST(Panel, ReachesWhatTheProgramDoesNot)
     Panel panel;
     panel.setAddressProvider([](const QString &) { return QString(); });
     Panel::setMenuRunner([](int) { return 0; });
+    QSignalSpy heard(&panel, &Panel::sigHeardByTests);
     panel.refreshForTests();
     emit panel.sigOnlyInTests();
 }
