@@ -1,5 +1,6 @@
 // Preconfigured scenes that plug-ins carry: one question per plug-in, then one import per
-// missing scene and display device of its family.
+// missing scene and display device of its family (a model's connected pads, or the model
+// itself while none of its pads was ever connected).
 #include "mainwindow/trevix.h"
 #include "mainwindow/trevix_p.h"
 
@@ -67,6 +68,16 @@ QList<DisplayDevice> displayDevices()
         seen.insert(key);
         devices.append({modelKey, list.at(1).at(i), origin});
     }
+    // The list names every supported model without a serial number beside the pads that
+    // were connected: a model with a connected pad gets the scenes for its pads only, else
+    // that pad would get a second copy of each once its row without a serial takes it over.
+    QSet<QString> withSerial;
+    for (const DisplayDevice &device : std::as_const(devices))
+        if (!device.serialNumber.isEmpty())
+            withSerial.insert(device.modelKey);
+    devices.removeIf([&withSerial](const DisplayDevice &device) {
+        return device.serialNumber.isEmpty() && withSerial.contains(device.modelKey);
+    });
     return devices;
 }
 

@@ -73,6 +73,20 @@ void Trevix::onImportProfile(const QString &, const ProfileInformation &scene)
         view->UpDateKeyBoardAddPageLabelControl();
 }
 
+void Trevix::onPluginProfileImported(const QString &deviceUUID, const ProfileInformation &scene, bool importNow)
+{
+    if (importNow) {
+        onImportProfile(deviceUUID, scene);
+        return;
+    }
+    if (deviceUUID != Utilities::getCurrentDevice() || scene.DeviceSerialNumber != Utilities::getCurrentSerialNumber())
+        return;
+    if (sceneBar())
+        sceneBar()->onAddProfile(scene, false);
+    if (KXSetting *setting = madeSettingWindow())
+        setting->initEditProfileWidget(deviceUUID, scene.DeviceSerialNumber);
+}
+
 void Trevix::uninstallPlugin(const QString &name, const QString &folder)
 {
     if (!actionList())
