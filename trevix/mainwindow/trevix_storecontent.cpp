@@ -8,6 +8,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "scenes/kxprofilemanager.h"
 #include "scenes/scenefolders.h"

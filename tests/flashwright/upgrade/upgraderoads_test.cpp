@@ -7,6 +7,8 @@
 #include "controller/flashwrightpaths.h"
 #include "language/languageutilities.h"
 
+#include <QLabel>
+
 namespace {
 
 const QStringList kWithoutData{"image.updater.psram", "image.updater.spl", "image.target.spl", "image.target.os"};

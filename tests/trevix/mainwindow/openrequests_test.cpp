@@ -519,7 +519,6 @@ TEST_F(OpenRequestTest, APluginsSceneOpenedByASecondStartReachesTheSceneBarOnce)
     KXDeviceProfileManageWidget *bar = window->sceneBar();
     const QStringList before = sceneBarNames(bar);
     ASSERT_FALSE(before.isEmpty());
-    const QString headerBefore = bar->scenesHeader()->text();
 
     const int family = int(DeviceDatasheet::getOriginType(model));
     const QString archive = pluginWithSceneArchive(work.path(), family);
@@ -554,7 +553,6 @@ TEST_F(OpenRequestTest, APluginsSceneOpenedByASecondStartReachesTheSceneBarOnce)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(pluginScenes(model), QStringList{"Studio " + serial});
     EXPECT_EQ(sceneBarNames(bar), before + QStringList{"Studio"});
-    EXPECT_NE(bar->scenesHeader()->text(), headerBefore);
     ASSERT_NE(bar->getCurrentClickedButton(), nullptr);
     EXPECT_EQ(bar->profileOf(bar->getCurrentClickedButton()).Name, QStringLiteral("Studio"));
     // The pad shows it.

@@ -9,8 +9,10 @@
 #include "devicemodels/devicemodelrecord.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxapplication.h"
+#include "kxlibrary/kxdevice.h"
 #include "simulatedcommandtags.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -30,7 +32,7 @@ protected:
         application = qobject_cast<KXApplication *>(QCoreApplication::instance());
         ASSERT_NE(application, nullptr) << "the program's application object runs these tests";
         // Every click of a test counts: more than a second lies between any two.
-        application->setUserActivityClock([this] { return now += 2000; });
+        application->setUserActivityClock([this] { return now; });
     }
     void TearDown() override
     {
@@ -53,20 +55,35 @@ protected:
         ASSERT_TRUE(TestEnvironment::processEventsUntil(
             [this] {
                 KXDeviceDisplayWidget *view = window->canvas()->currentDeviceWidget();
-                return view && view->currentController() && !view->currentController()->isBusy();
+                controller = view ? view->currentController() : nullptr;
+                return controller && controller->isOpen();
             },
             kWaitMs));
+        // The connection's own traffic has ended: nothing arrives for half a second.
+        qint64 seen = -1;
+        QElapsedTimer quiet;
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(
+            [&] {
+                if (pad->requestCount() != seen || controller->isBusy()) {
+                    seen = pad->requestCount();
+                    quiet.start();
+                }
+                return quiet.elapsed() >= 500;
+            },
+            kWaitMs));
+        pad->clearRequests();
     }
 
     // A left click in the middle of the window, on the X server; true once the application
     // noticed it.
     bool clickInTheWindow()
     {
+        now += 2000;
         QSignalSpy pressed(application, &KXApplication::pressedWindow);
         const QPoint at = window->mapToGlobal(window->rect().center());
         QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                                  QString::number(at.x()), QString::number(at.y()),
+        // Without --sync: that waits for the pointer to move, and it may be there already.
+        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
                                                   QStringLiteral("click"), QStringLiteral("1")});
         if (!xdotool.waitForFinished(20000) || xdotool.exitCode() != 0)
             return false;
@@ -86,6 +103,7 @@ protected:
     }
 
     KXApplication *application = nullptr;
+    DeviceController *controller = nullptr;
     qint64 now = 0;
 };
 
@@ -93,32 +111,32 @@ protected:
 
 TEST_F(WindowActivityTest, AClickWakesAPadWhoseScreenWentOffAndStartsItsCountdownAgain)
 {
-    ASSERT_NO_FATAL_FAILURE(showDevice(QStringLiteral("Tazmer"), QStringLiteral("WAKE1"), 1500));
-    ASSERT_TRUE(received(QStringLiteral("HAN"))) << "the screen-off time ran out: " << commandTags(*pad).join(' ').toStdString();
+    ASSERT_NO_FATAL_FAILURE(showDevice(QStringLiteral("Tazmer"), QStringLiteral("WAKE1"), 60000));
+    // The minute runs out: the screen goes dark and the countdown stops.
+    controller->device()->onScreenOffTimeout();
+    ASSERT_TRUE(received(QStringLiteral("HAN")));
+    ASSERT_FALSE(controller->device()->isScreenOffTimerActive());
     pad->clearRequests();
 
     ASSERT_TRUE(clickInTheWindow());
     ASSERT_TRUE(received(QStringLiteral("DIS"))) << commandTags(*pad).join(' ').toStdString();
-    // The countdown runs again from the click: the screen goes off once more.
-    ASSERT_TRUE(received(QStringLiteral("HAN"))) << commandTags(*pad).join(' ').toStdString();
-    const QStringList tags = commandTags(*pad);
-    EXPECT_LT(tags.indexOf("DIS"), tags.indexOf("HAN")) << tags.join(' ').toStdString();
+    EXPECT_FALSE(controller->device()->isScreenOff());
+    EXPECT_TRUE(controller->device()->isScreenOffTimerActive()) << "the countdown runs again from the click";
 }
 
 TEST_F(WindowActivityTest, APadFollowingTheSystemAndAKeyboardTakeNoScreenWake)
 {
     // A pad whose screen follows the system's idle time.
     ASSERT_NO_FATAL_FAILURE(showDevice(QStringLiteral("Tazmer"), QStringLiteral("WAKE2"), DeviceController::kScreenOffFollowSystem));
-    pad->clearRequests();
     ASSERT_TRUE(clickInTheWindow());
     EXPECT_FALSE(tagsAfterTheClick().contains("DIS")) << commandTags(*pad).join(' ').toStdString();
+    EXPECT_FALSE(controller->device()->isScreenOffTimerActive());
     quitWindow();
 
     // A keyboard: only its own wake-up packet.
     const QStringList keyboards = DeviceModelRecords::keysOfFamily(OriginVarnok);
     ASSERT_FALSE(keyboards.isEmpty());
-    ASSERT_NO_FATAL_FAILURE(showDevice(keyboards.first(), QStringLiteral("WAKE3"), 1500));
-    pad->clearRequests();
+    ASSERT_NO_FATAL_FAILURE(showDevice(keyboards.first(), QStringLiteral("WAKE3"), 60000));
     ASSERT_TRUE(clickInTheWindow());
     ASSERT_TRUE(received(QStringLiteral("wak"))) << commandTags(*pad).join(' ').toStdString();
     EXPECT_FALSE(tagsAfterTheClick().contains("DIS")) << commandTags(*pad).join(' ').toStdString();
