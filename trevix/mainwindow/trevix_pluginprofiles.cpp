@@ -156,9 +156,11 @@ void Trevix::installBundledPluginProfiles(const QString &pluginFolderName, const
     install->setCursor(Qt::PointingHandCursor);
     cancel->setCursor(Qt::PointingHandCursor);
     box.setDefaultButton(install);
+    // The message has no minimum width of its own: the box sizes itself by it, as if it were the
+    // width of the text, and would cut a longer line off at its right edge instead of wrapping.
     box.setStyleSheet(QStringLiteral(
         "QMessageBox{background:#2d2d2d;}QLabel{background:transparent;color:#f2f2f2;font-size:14px;}"
-        "QLabel#qt_msgbox_label{min-width:390px;}QPushButton{min-width:88px;min-height:30px;padding:0 14px;"
+        "QPushButton{min-width:88px;min-height:30px;padding:0 14px;"
         "background:#3a3a3a;color:#f2f2f2;border:1px solid #626262;border-radius:5px;font-size:13px;}"
         "QPushButton:hover{background:#474747;border-color:#7a7a7a;}QPushButton:pressed{background:#333333;}"
         "QPushButton#pluginProfileInstallButton{background:#5965f2;color:#ffffff;border:1px solid #7780ff;font-weight:600;}"

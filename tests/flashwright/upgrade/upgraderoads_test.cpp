@@ -1,6 +1,6 @@
 // How runs end: the model chooser of a window run from a boot loader, the hold of launch
 // windows, the immediate exit after a Trevix window burn, the keyboards' bounded retry and
-// the burn options a local image decides.
+// the burn options a local image decides; the status title through the firmware download.
 #include "upgraderunfixture.h"
 
 #include "aicrun/aicburnoptions.h"

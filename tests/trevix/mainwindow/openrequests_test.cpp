@@ -1,6 +1,7 @@
 // Requests to open files and links: the request table, a real second start of the program
 // importing a scene archive, real action, icon and bundle archives (bundle order, an escaping
-// entry refused), download links asking first and tokens kept out of the log.
+// entry refused), download links asking first and tokens kept out of the log; a plug-in
+// package with a scene handed over by a second start, its scene on the pad's scene bar once.
 #include "mainwindowfixture.h"
 
 #include "kxlibrary/qtaeshandler.h"

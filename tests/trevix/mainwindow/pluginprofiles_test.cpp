@@ -8,6 +8,7 @@
 #include "devicemodels/devicemodelrecord.h"
 #include "edition/kxcoreconfiguration.h"
 #include "mainwindow/pluginprofileresolver.h"
+#include "messagefits.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -15,20 +16,39 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
-// Clicks the question's install button, or its cancel button, when it comes; counts it.
+// Clicks the question's install button, or its cancel button, once it has come and shows its
+// text whole (or once it waited two seconds for that); counts it.
 void answerQuestion(bool install, int *asked)
 {
-    QTimer::singleShot(0, [install, asked] {
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, install, asked, ticks] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+        ++*ticks;
+        if (!box) {
+            if (*ticks > 500) // no question came
+                timer->deleteLater();
+            return;
+        }
+        const bool whole = messageFits(box);
+        if (!whole && *ticks < 100)
+            return;
+        EXPECT_TRUE(whole) << "the question's text is cut off: "
+                           << box->width() << " " << box->text().toStdString();
+        timer->stop();
+        timer->deleteLater();
         ++*asked;
         if (install)
             box->findChild<QPushButton *>("pluginProfileInstallButton")->click();
         else
             box->reject();
     });
+    timer->start();
 }
 
 } // namespace
