@@ -12,6 +12,15 @@
 
 #include <gtest/gtest.h>
 
+// The programs built with TREVIX_TEST_KXAPPLICATION run under Trevix's own application object,
+// so that what it notices of the user (a mouse press) reaches the window as in the program.
+#ifdef TREVIX_TEST_KXAPPLICATION
+#include "edition/kxapplication.h"
+using TestApplication = KXApplication;
+#else
+using TestApplication = QApplication;
+#endif
+
 namespace {
 
 class IsolatedDataListener : public ::testing::EmptyTestEventListener
@@ -52,7 +61,7 @@ int main(int argc, char **argv)
     {
         QApplication::setOrganizationName(QStringLiteral("Quenby"));
         QApplication::setApplicationName(QStringLiteral("Trevix"));
-        QApplication app(argc, argv);
+        TestApplication app(argc, argv);
         TestEnvironment::keepConnectionsOnLoopback();
 
         ::testing::InitGoogleTest(&argc, argv);

@@ -47,6 +47,9 @@ public:
     KXDevice *device() const;
     QSharedPointer<KXDevice> sharedDevice() const;
 
+    // The screen-off time that leaves the screen to the desktop's own idle handling.
+    static constexpr qint64 kScreenOffFollowSystem = -10087;
+
     // ---- Identity and state
     QString modelKey() const;
     QString serialNumber() const;

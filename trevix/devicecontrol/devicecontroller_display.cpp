@@ -380,6 +380,8 @@ int DeviceController::submitChangedKeyImages(const QList<ImageStruct> &images, c
     return m_device ? m_device->submitChangedKeyImages(images, blankKeys) : 0;
 }
 
+static_assert(DeviceController::kScreenOffFollowSystem == KXDevice::kScreenOffFollowSystem);
+
 void DeviceController::restartSleepTimer()
 {
     if (m_device)

@@ -334,6 +334,8 @@ void Trevix::loadScenes()
         box->show();
     }, Qt::QueuedConnection);
     qInfo() << "KXProfileManager instance - end";
+    // A plug-in's preconfigured scene, once unpacked, reaches the scene bar.
+    connect(scenes, &KXProfileManager::sigPluginProfileImported, this, &Trevix::onPluginProfileImported);
     // Before any scene is loaded, so that a restore replaces the scene root first.
     scenes->initializeSceneBackups(this);
     scenes->offerEmptyProfilesRecovery(this);

@@ -182,6 +182,10 @@ public slots:
     void showSettingWindow();
     void showDebuggerWindow();
     void showTrevix();
+    // The user pressed a mouse button in the application: the device shown takes it as
+    // activity (its screen-off countdown starts again and its screen wakes) unless it follows
+    // the system's idle time or is a keyboard; a keyboard that sleeps by packet is woken.
+    void pressedWindow();
     void exitTrevix();
     void quitApp();
     void restartApp();
@@ -427,6 +431,9 @@ public slots:
     void loadPlugin(const QString &name, const QString &folder);
     void updatePlugin(const QString &name, const QString &folder);
     void onImportProfile(const QString &deviceUUID, const ProfileInformation &scene);
+    // A plug-in's scene installed: with importNow the device switches to it (onImportProfile);
+    // otherwise it joins the scene bar when it is for the device and serial now selected.
+    void onPluginProfileImported(const QString &deviceUUID, const ProfileInformation &scene, bool importNow);
     // Uninstalls for the current device: hidden while other devices still use it, else gone.
     void uninstallPlugin(const QString &name, const QString &folder);
     void onUninstallUpdateTrevixStoreDownloadedData(const QString &kind, const QString &name);

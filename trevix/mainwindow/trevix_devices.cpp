@@ -189,3 +189,19 @@ void Trevix::onUsbDeviceChanged(const QString &deviceName, const QString &serial
     updateDeviceStyle(model);
     emit sigCurrentDeviceChanged(model, serialNumber);
 }
+
+void Trevix::pressedWindow()
+{
+    KXActionCanvasWidget *shown = canvas();
+    KXDeviceDisplayWidget *view = shown ? shown->currentDeviceWidget() : nullptr;
+    DeviceController *device = view ? view->currentController() : nullptr;
+    if (!device)
+        return;
+    const QString model = device->modelKey();
+    if (Utilities::getScreenOffTime(model, device->serialNumber()) != DeviceController::kScreenOffFollowSystem
+        && DeviceDatasheet::getOriginType(model) != OriginVarnok) {
+        device->restartSleepTimer();
+        device->wakeScreen();
+    }
+    view->sendKeyBoardWakeUp();
+}

@@ -1,5 +1,6 @@
 // Preconfigured scenes that plug-ins carry: one question per plug-in, then one import per
-// missing scene and display device of its family.
+// missing scene and display device of its family (a model's connected pads, or the model
+// itself while none of its pads was ever connected).
 #include "mainwindow/trevix.h"
 #include "mainwindow/trevix_p.h"
 
@@ -67,6 +68,16 @@ QList<DisplayDevice> displayDevices()
         seen.insert(key);
         devices.append({modelKey, list.at(1).at(i), origin});
     }
+    // The list names every supported model without a serial number beside the pads that
+    // were connected: a model with a connected pad gets the scenes for its pads only, else
+    // that pad would get a second copy of each once its row without a serial takes it over.
+    QSet<QString> withSerial;
+    for (const DisplayDevice &device : std::as_const(devices))
+        if (!device.serialNumber.isEmpty())
+            withSerial.insert(device.modelKey);
+    devices.removeIf([&withSerial](const DisplayDevice &device) {
+        return device.serialNumber.isEmpty() && withSerial.contains(device.modelKey);
+    });
     return devices;
 }
 
@@ -145,9 +156,11 @@ void Trevix::installBundledPluginProfiles(const QString &pluginFolderName, const
     install->setCursor(Qt::PointingHandCursor);
     cancel->setCursor(Qt::PointingHandCursor);
     box.setDefaultButton(install);
+    // The message has no minimum width of its own: the box sizes itself by it, as if it were the
+    // width of the text, and would cut a longer line off at its right edge instead of wrapping.
     box.setStyleSheet(QStringLiteral(
         "QMessageBox{background:#2d2d2d;}QLabel{background:transparent;color:#f2f2f2;font-size:14px;}"
-        "QLabel#qt_msgbox_label{min-width:390px;}QPushButton{min-width:88px;min-height:30px;padding:0 14px;"
+        "QPushButton{min-width:88px;min-height:30px;padding:0 14px;"
         "background:#3a3a3a;color:#f2f2f2;border:1px solid #626262;border-radius:5px;font-size:13px;}"
         "QPushButton:hover{background:#474747;border-color:#7a7a7a;}QPushButton:pressed{background:#333333;}"
         "QPushButton#pluginProfileInstallButton{background:#5965f2;color:#ffffff;border:1px solid #7780ff;font-weight:600;}"

@@ -11,6 +11,7 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "edition/kxapplication.h"
 #include "edition/kxcoreconfiguration.h"
 #include "mainwindow/terminationsignalwatcher.h"
 #include "os/sessioneventmonitor.h"
@@ -81,6 +82,9 @@ void Trevix::connectSystemSignal()
         Utilities::flushSettings();
     },
             Qt::DirectConnection);
+    // A mouse press anywhere in the application (at most once a second) wakes the device shown.
+    if (auto *application = qobject_cast<KXApplication *>(QCoreApplication::instance()))
+        connect(application, &KXApplication::pressedWindow, this, &Trevix::pressedWindow);
     // Ended by the session or the service manager: quit in order, as from the tray.
     auto *watcher = TerminationSignalWatcher::install();
     if (watcher)

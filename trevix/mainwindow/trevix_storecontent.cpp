@@ -8,6 +8,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "scenes/kxprofilemanager.h"
 #include "scenes/scenefolders.h"
@@ -71,6 +72,20 @@ void Trevix::onImportProfile(const QString &, const ProfileInformation &scene)
     // An imported keyboard scene takes no new pages.
     if (KXDeviceDisplayWidget *view = canvas() ? canvas()->currentDeviceWidget() : nullptr)
         view->UpDateKeyBoardAddPageLabelControl();
+}
+
+void Trevix::onPluginProfileImported(const QString &deviceUUID, const ProfileInformation &scene, bool importNow)
+{
+    if (importNow) {
+        onImportProfile(deviceUUID, scene);
+        return;
+    }
+    if (deviceUUID != Utilities::getCurrentDevice() || scene.DeviceSerialNumber != Utilities::getCurrentSerialNumber())
+        return;
+    if (sceneBar())
+        sceneBar()->onAddProfile(scene, false);
+    if (KXSetting *setting = madeSettingWindow())
+        setting->initEditProfileWidget(deviceUUID, scene.DeviceSerialNumber);
 }
 
 void Trevix::uninstallPlugin(const QString &name, const QString &folder)

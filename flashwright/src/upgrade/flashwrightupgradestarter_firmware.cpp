@@ -152,6 +152,9 @@ FlashwrightUpgradeStarter::Firmware FlashwrightUpgradeStarter::obtainFirmware(Up
     downloader.setLog([&c](const QString &text) { upgradeLog(c, text); });
     QObject::connect(&downloader, &ThreadFileDownloader::setProgressBarValue, c.context(),
                      [&c](int value) { c.onSetDownloadProgressValue(value); }, Qt::QueuedConnection);
+    // Its steps (preparing, waiting for the server, downloading, merging) reach the status title.
+    QObject::connect(&downloader, &ThreadFileDownloader::setStateLabel, c.context(),
+                     [&c](const QString &text) { c.setStateTitle(text); }, Qt::QueuedConnection);
     c.reportTerminalStage(QStringLiteral("PullFimwareStart"), QJsonObject());
     if (!downloader.TestDownload(10)) {
         upgradeStatus(c, "Current Status: Error Occurred While Downloading File!", QStringLiteral("Download failed"));

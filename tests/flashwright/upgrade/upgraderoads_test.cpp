@@ -1,10 +1,13 @@
 // How runs end: the model chooser of a window run from a boot loader, the hold of launch
 // windows, the immediate exit after a Trevix window burn, the keyboards' bounded retry and
-// the burn options a local image decides.
+// the burn options a local image decides; the status title through the firmware download.
 #include "upgraderunfixture.h"
 
 #include "aicrun/aicburnoptions.h"
 #include "controller/flashwrightpaths.h"
+#include "language/languageutilities.h"
+
+#include <QLabel>
 
 #include <QLabel>
 
@@ -97,6 +100,36 @@ TEST_F(UpgradeRun, AnMd5MismatchHoldsALaunchWindow)
     EXPECT_TRUE(logText().contains("File MD5 mismatch."));
     EXPECT_TRUE(device->applicationReports().isEmpty());
     EXPECT_TRUE(exitCodes.isEmpty());
+}
+
+// While the firmware comes from the server, the window's status title follows the downloader
+// through its steps, each once it is reached, before the download is reported done.
+TEST_F(UpgradeRun, TheStatusTitleFollowsTheFirmwareDownloadStepByStep)
+{
+    const KXAicImageBuilder image = KXAicImageBuilder::typical(60000);
+    FirmwareServer server(image.build());
+    auto device = switchableDevice(KXSimulatedAicBootloader::Link::Usb, {2});
+    start(Launch{false, true, false}, server.documentUrl());
+    // What the title shows after each change the window hears.
+    QStringList shown;
+    QObject::connect(controller.get(), &FlashwrightController::sigSetStateTitle, window.get(),
+                     [this, &shown] { shown << window->statusTitle->text(); });
+    controller->refreshConnectedDevices(); // picks the launch device and presses start
+    waitForTheRun();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !exitCodes.isEmpty(); }, 5000)) << logText().toStdString();
+    expectFlashHolds(*device, image, kWithoutData);
+
+    // Each step in the window's language after the status prefix, in the order reached.
+    const QString prefix = flashwrightText("Current Status", QStringLiteral("当前状态: "));
+    const QStringList steps{"Fetching firmware", "Preparing",  "Waiting for server", "Preparing",
+                            "Downloading",       "Downloaded", "Merging",            "Downloaded"};
+    qsizetype at = 0;
+    for (const QString &step : steps) {
+        const qsizetype found = shown.indexOf(prefix + step, at);
+        ASSERT_GE(found, 0) << step.toStdString() << " not shown after title " << at << ": "
+                            << shown.join(" | ").toStdString();
+        at = found + 1;
+    }
 }
 
 // What a burn leaves behind, per launch mode in the window.

@@ -1,6 +1,7 @@
 // Requests to open files and links: the request table, a real second start of the program
 // importing a scene archive, real action, icon and bundle archives (bundle order, an escaping
-// entry refused), download links asking first and tokens kept out of the log.
+// entry refused), download links asking first and tokens kept out of the log; a plug-in
+// package with a scene handed over by a second start, its scene on the pad's scene bar once.
 #include "mainwindowfixture.h"
 
 #include "kxlibrary/qtaeshandler.h"
@@ -10,15 +11,22 @@
 #include "mainwindow/openrequest.h"
 #include "devicecontrol/devicecontroller.h"
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "devicemodels/devicedatasheet.h"
+#include "edition/kxcoreconfiguration.h"
+#include "controls/kxradiobutton.h"
 #include "simulatedcommandtags.h"
 #include "logcapture.h"
 #include "zipbomb.h"
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <zip.h>
 
@@ -468,6 +476,127 @@ TEST_F(OpenRequestTest, AnOpenedPluginOnceInstalledRedrawsTheShownDevice)
     ASSERT_NE(noticeNamed(window.get(), "pluginInstalled"), nullptr);
     EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return commandTags(*pad).contains("CLE"); }, kWaitMs))
         << commandTags(*pad).join(' ').toStdString();
+}
+
+// A plug-in package that ships a scene for the Tazmer family: its manifest lists it under
+// "Profiles", the scene file lies in the package.
+QString pluginWithSceneArchive(const QString &work, int family)
+{
+    const QString source = work + "/studio-src/com.example.studio.doVideva";
+    TestEnvironment::writeFile(source + "/manifest.json",
+                               QJsonDocument(QJsonObject{{"UUID", "com.example.studio"},
+                                                         {"Name", "Studio Tools"},
+                                                         {"Version", "2.0.0"},
+                                                         {"CodePath", "plugin.js"},
+                                                         {"Actions", QJsonArray{QJsonObject{
+                                                                         {"UUID", "com.example.studio.key"},
+                                                                         {"Name", "Studio key"},
+                                                                         {"States", QJsonArray{QJsonObject{{"Image", "key.png"}}}}}}},
+                                                         {"Profiles", QJsonArray{QJsonObject{{"Name", "Studio"},
+                                                                                             {"DeviceType", family}}}}})
+                                   .toJson());
+    TestEnvironment::writeFile(source + "/plugin.js", "process.exit(0);\n");
+    QFile::rename(sceneArchive(work, "Studio"), source + "/Studio.trevixProfile");
+    const QString archive = work + "/studio.doVideva";
+    EXPECT_TRUE(pack(work + "/studio-src", archive));
+    return archive;
+}
+
+// The scenes of the model on disk that the plug-in installed, as "name serial".
+QStringList pluginScenes(const QString &model)
+{
+    QStringList found;
+    for (const ProfileInformation &scene : KXProfileManager::instance()->getManifestProfileNameList().value(model)) {
+        const QJsonObject root =
+            KXProfileManager::instance()->getProfileData(scene.folderName, scene.folderPath).manifest.object();
+        if (root.value("InstalledByPluginUUID").toString() == QLatin1String("com.example.studio"))
+            found << scene.Name + " " + scene.DeviceSerialNumber;
+    }
+    return found;
+}
+
+QStringList sceneBarNames(KXDeviceProfileManageWidget *bar)
+{
+    QStringList names;
+    for (KXRadioButton *button : bar->sceneButtons())
+        names << bar->profileOf(button).Name;
+    return names;
+}
+
+// A second start opens a plug-in package that ships a scene, while the pad is connected on a
+// fresh data folder (the display-device list names every supported model without a serial
+// number beside it): the user installs the scenes, and the pad's scene bar shows the new scene
+// at once, selected, the pad switched to it. It is installed once, for the pad, and a restart
+// shows it once.
+TEST_F(OpenRequestTest, APluginsSceneOpenedByASecondStartReachesTheSceneBarOnce)
+{
+    const QString model = QStringLiteral("Tazmer");
+    const QString serial = QStringLiteral("SIM-TAZMER-0001");
+    pad = attach(model, serial);
+    Utilities::saveCurrentDevice(model);
+    Utilities::saveCurrentSerialNumber(serial);
+    QSignalSpy ready(window->canvas(), &KXActionCanvasWidget::sigDeviceReady);
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return ready.count() >= 1; }, kWaitMs));
+    const QList<QStringList> devices = KXCoreConfiguration::getDisplayDeviceList();
+    ASSERT_GE(devices.size(), 2);
+    ASSERT_TRUE(devices.at(1).contains(serial));
+    ASSERT_TRUE(devices.at(1).contains(QString())) << "the start lists the models without a pad too";
+    KXDeviceProfileManageWidget *bar = window->sceneBar();
+    const QStringList before = sceneBarNames(bar);
+    ASSERT_FALSE(before.isEmpty());
+
+    const int family = int(DeviceDatasheet::getOriginType(model));
+    const QString archive = pluginWithSceneArchive(work.path(), family);
+    // The question comes while the package is installed: the user installs the scenes.
+    int asked = 0;
+    QTimer answer;
+    answer.setInterval(50);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QPushButton *install = box ? box->findChild<QPushButton *>("pluginProfileInstallButton") : nullptr;
+        if (!install)
+            return;
+        ++asked;
+        EXPECT_TRUE(box->text().contains("Studio Tools")) << box->text().toStdString();
+        install->click();
+    });
+    answer.start();
+
+    KXSingleInstanceServer server;
+    ASSERT_TRUE(server.listen(QStringLiteral("@Belmora_Trevix_LocalServer_Name_"))) << server.errorString().toStdString();
+    QObject::connect(&server, &KXSingleInstanceServer::sigMessageReceived, window.get(),
+                     [this](const QByteArray &message) { window->restoreWindow(QString::fromUtf8(message)); });
+    QProcess second;
+    second.start(TestEnvironment::binaryDir() + QStringLiteral("/trevix/Trevix"), {archive});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !pluginScenes(model).isEmpty(); }, 60000))
+        << "asked " << asked;
+    second.waitForFinished(30000);
+    TestEnvironment::processEventsUntil([&] { return sceneBarNames(bar).size() > before.size(); }, kWaitMs);
+    answer.stop();
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(pluginScenes(model), QStringList{"Studio " + serial});
+    EXPECT_EQ(sceneBarNames(bar), before + QStringList{"Studio"});
+    ASSERT_NE(bar->getCurrentClickedButton(), nullptr);
+    EXPECT_EQ(bar->profileOf(bar->getCurrentClickedButton()).Name, QStringLiteral("Studio"));
+    // The pad shows it.
+    QString shownFolder;
+    QString shownPath;
+    ASSERT_TRUE(Utilities::getDeviceConfig(model, shownFolder, shownPath, serial));
+    EXPECT_EQ(KXProfileManager::instance()->getProfileData(shownFolder, shownPath).manifest.object().value("PreconfiguredName"),
+              QJsonValue("Studio"));
+
+    // The next start shows the scene once, and offers it no more.
+    quitWindow();
+    pad = attach(model, serial);
+    makeWindow();
+    QSignalSpy readyAgain(window->canvas(), &KXActionCanvasWidget::sigDeviceReady);
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return readyAgain.count() >= 1; }, kWaitMs));
+    EXPECT_EQ(sceneBarNames(window->sceneBar()).count("Studio"), 1) << sceneBarNames(window->sceneBar()).join(", ").toStdString();
+    EXPECT_EQ(pluginScenes(model), QStringList{"Studio " + serial});
 }
 
 // A theme handed over is installed and said so; one that cannot be installed says why and

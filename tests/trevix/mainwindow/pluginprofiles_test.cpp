@@ -1,12 +1,14 @@
 // Preconfigured scenes of plug-ins: the resolver inside the plug-in folder (case-free walk,
 // extensions, "..", absolute and "." names, a link out), and the one question with one
-// import per missing scene and display device.
+// import per missing scene and display device (a model's pads, or the model without any).
 #include "mainwindowfixture.h"
 
 #include "actionlist/kxactiontreewidget.h"
 #include "devicemodels/devicedatasheet.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "edition/kxcoreconfiguration.h"
 #include "mainwindow/pluginprofileresolver.h"
+#include "messagefits.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -14,20 +16,39 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
-// Clicks the question's install button, or its cancel button, when it comes; counts it.
+// Clicks the question's install button, or its cancel button, once it has come and shows its
+// text whole (or once it waited two seconds for that); counts it.
 void answerQuestion(bool install, int *asked)
 {
-    QTimer::singleShot(0, [install, asked] {
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, install, asked, ticks] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+        ++*ticks;
+        if (!box) {
+            if (*ticks > 500) // no question came
+                timer->deleteLater();
+            return;
+        }
+        const bool whole = messageFits(box);
+        if (!whole && *ticks < 100)
+            return;
+        EXPECT_TRUE(whole) << "the question's text is cut off: "
+                           << box->width() << " " << box->text().toStdString();
+        timer->stop();
+        timer->deleteLater();
         ++*asked;
         if (install)
             box->findChild<QPushButton *>("pluginProfileInstallButton")->click();
         else
             box->reject();
     });
+    timer->start();
 }
 
 } // namespace
@@ -84,6 +105,19 @@ TEST_F(MainWindowTest, APluginsScenesAreOfferedOnceAndImportedPerMissingDevice)
     KXCoreConfiguration::updateDisplayDeviceList("Tazmer_AB12", "SER-1"); // the same device
     KXCoreConfiguration::updateDisplayDeviceList("Tazmer", "SER-2");
     KXCoreConfiguration::updateDisplayDeviceList("NoSuchPad", "SER-3");
+    // The list also names the supported models without a serial number: a model with pads
+    // gets the scenes for its pads only, one without any for the model.
+    QString unseen;
+    for (const QString &key : DeviceModelRecords::keysOfFamily(DeviceOriginType(family))) {
+        const QString name = KXCoreConfiguration::getDeviceInfoName(key);
+        if (key != "Tazmer" && !name.isEmpty() && KXCoreConfiguration::getDeviceByDeviceInfoName(name) == key) {
+            unseen = name;
+            break;
+        }
+    }
+    ASSERT_FALSE(unseen.isEmpty()) << "another model of the family";
+    KXCoreConfiguration::updateDisplayDeviceList("Tazmer", "");
+    KXCoreConfiguration::updateDisplayDeviceList(unseen, "");
 
     const QString plugins = Utilities::getTrevixPluginsPath();
     const QString folder = plugins + "/com.example.pack.doVideva";
@@ -114,7 +148,8 @@ TEST_F(MainWindowTest, APluginsScenesAreOfferedOnceAndImportedPerMissingDevice)
     window->installBundledPluginProfiles("com.example.pack.doVideva", plugins);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(imports, QStringList({"Layouts/Main SER-1 com.example.pack 0", "Layouts/Main SER-2 com.example.pack 0",
-                                    "Other SER-1 com.example.pack 1", "Other SER-2 com.example.pack 1"}));
+                                    "Layouts/Main  com.example.pack 0", "Other SER-1 com.example.pack 1",
+                                    "Other SER-2 com.example.pack 1", "Other  com.example.pack 1"}));
 
     // A device that holds a marked scene of the plug-in is not offered it again.
     const QString scene = Utilities::getTrevixProfilePath() + "/MARK0000-0000-0000-0000-000000000000.riDuzoziv";
@@ -128,8 +163,9 @@ TEST_F(MainWindowTest, APluginsScenesAreOfferedOnceAndImportedPerMissingDevice)
     imports.clear();
     answerQuestion(true, &asked);
     window->installBundledPluginProfiles("com.example.pack.doVideva", plugins);
-    EXPECT_EQ(imports, QStringList({"Layouts/Main SER-2 com.example.pack 0", "Other SER-1 com.example.pack 1",
-                                    "Other SER-2 com.example.pack 1"}));
+    EXPECT_EQ(imports, QStringList({"Layouts/Main SER-2 com.example.pack 0", "Layouts/Main  com.example.pack 0",
+                                    "Other SER-1 com.example.pack 1", "Other SER-2 com.example.pack 1",
+                                    "Other  com.example.pack 1"}));
 
     // A plug-in without scenes, or with none for these devices, asks nothing.
     TestEnvironment::writeFile(plugins + "/com.example.plain.doVideva/manifest.json", R"({"UUID":"com.example.plain"})");
