@@ -48,6 +48,8 @@ public:
     SubCombobox<ComboxItemData> *skinComboBox() const { return skinComboBox_; }
     QProgressDialog *progressDialog() const { return progressDialog_; }
     QList<QLabel *> previewLabels() const { return previewLabels_; }
+    // Says why the chooser is empty while no skin is installed.
+    QLabel *emptyNote() const { return emptyNote_; }
 
     QString getRoamingSkinAbsoluteDir(const QString &skinDirName) const;
     QJsonObject getManifestObject(const QString &skinDirName) const;
@@ -85,6 +87,7 @@ private:
     void initProgressDialog();
     void onSkinChosen(int visibleIndex);
     void updateSkinLabels(const QStringList &paths) const;
+    void refreshEmptyNote();
     void alertMessage(const QString &title, const QString &text) const;
     QDialog *makeConfirmDialog();
     QInputDialog *makeSelectDialog();
@@ -97,6 +100,7 @@ private:
     QPushButton *applyButton_ = nullptr;
     QProgressDialog *progressDialog_ = nullptr;
     QList<QLabel *> previewLabels_;
+    QLabel *emptyNote_ = nullptr;
     QString roamingSkinDir_;
     QString slotFilePath_;
 
