@@ -465,3 +465,39 @@ TEST_F(MainWindowTest, AMaximisedWindowIsMaximisedAtTheNextStartAndKeepsItsSizeA
     start();
     EXPECT_FALSE(window->isMaximized());
 }
+
+// The on-screen virtual device opens beside the main window, inside the screen, covering none
+// of it (not over the scene list at the screen's corner); shown again it stays where the user
+// dragged it.
+TEST_F(MainWindowTest, TheVirtualDeviceOpensBesideTheMainWindow)
+{
+    makeWindow();
+    window->resize(1120, 800);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QRect available = window->screen()->availableGeometry();
+    window->move(available.left() + 40, available.top() + 40); // room on its right
+    QCoreApplication::processEvents();
+    window->canvas()->toggleVirtualTrevix(); // what its hot key does
+    QWidget *floating = nullptr;
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->inherits("VirtualDeviceWidget") && top->isVisible())
+                    floating = top;
+            return floating != nullptr;
+        },
+        kWaitMs));
+    const QRect placed = floating->frameGeometry();
+    EXPECT_FALSE(placed.intersects(window->frameGeometry()))
+        << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+    EXPECT_GT(placed.left(), window->frameGeometry().right());
+    EXPECT_TRUE(available.contains(placed));
+
+    floating->move(placed.topLeft() + QPoint(30, 50)); // the user drags it
+    window->canvas()->toggleVirtualTrevix();
+    EXPECT_FALSE(floating->isVisible());
+    window->canvas()->toggleVirtualTrevix();
+    EXPECT_TRUE(floating->isVisible());
+    EXPECT_EQ(floating->frameGeometry().topLeft(), placed.topLeft() + QPoint(30, 50));
+}
