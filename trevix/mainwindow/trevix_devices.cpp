@@ -170,6 +170,8 @@ void Trevix::onUsbDeviceChanged(const QString &deviceName, const QString &serial
     // Only the chosen device's view is shown (made when it has none yet); its page bar is
     // left as it is, so the page the device shows stays.
     canvas()->updateCurrentWidgetDisplay(model, serialNumber, false, QString());
+    // The editor asks for a key again: no key of any view stays marked as the one edited.
+    canvas()->clearActionCanvasLabelClickState_coercive();
     inspector()->showSelectActionTipsWidget();
     searchPanel()->onCurrentDeviceChanged(model);
     showActionCanvasWidget();

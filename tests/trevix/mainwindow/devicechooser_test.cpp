@@ -7,6 +7,9 @@
 #include "devicebar/kxdeviceconnectlistwidget.h"
 #include "devicebar/kxdevicelistwidget.h"
 #include "edition/kxcoreconfiguration.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "inspector/kxpropertyinspectorwidget.h"
+#include "keys/kxactioncanvaslabel.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -126,4 +129,47 @@ TEST_F(DeviceChooserTest, TheDropDownPicksTheStripsDevicesAndTheNextStartShowsTh
     QTest::mouseClick(last, Qt::LeftButton);
     EXPECT_TRUE(TestEnvironment::processEventsUntil(
         [&] { return Utilities::getCurrentDevice() == others.at(1); }, kWaitMs));
+}
+
+// A key clicked on a Lorva pad, then another device shown and the pad again: the editor asks
+// for a key, and no key is marked as the one being edited.
+TEST_F(DeviceChooserTest, ShowingAnotherDeviceAndBackLeavesNoKeyMarked)
+{
+    attach(QStringLiteral("Orvo-Lorva"), QStringLiteral("MARK-L"));
+    attach(QStringLiteral("Tazmer"), QStringLiteral("MARK-T"));
+    Utilities::saveCurrentDevice(QStringLiteral("Orvo-Lorva"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("MARK-L"));
+    makeWindow();
+    window->show();
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [this] { return chooser()->stripLabels().size() == 2 && window->canvas()->currentDeviceWidget(); }, kWaitMs * 3));
+    const auto stripLabelOf = [this](const QString &model) -> KXDeviceConnectLabel * {
+        for (KXDeviceConnectLabel *label : chooser()->stripLabels())
+            if (label->modelKey() == model)
+                return label;
+        return nullptr;
+    };
+    const auto markedKeys = [this] {
+        int marked = 0;
+        for (KXActionCanvasLabel *key : window->canvas()->getAllActionCanvasLabel())
+            marked += key->isOnClickStyles() ? 1 : 0;
+        return marked;
+    };
+    QTest::mouseClick(stripLabelOf(QStringLiteral("Orvo-Lorva")), Qt::LeftButton);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [this] { return window->canvas()->currentDeviceWidget()->getCurrentDeviceUUID() == QLatin1String("Orvo-Lorva"); }, kWaitMs));
+    KXActionCanvasLabel *key = nullptr;
+    for (KXActionCanvasLabel *candidate : window->canvas()->getCurrentDisplayActionCanvasLabel())
+        if (!key && candidate->isVisible() && candidate->getController() == QLatin1String("Keypad"))
+            key = candidate;
+    ASSERT_NE(key, nullptr);
+    QTest::mouseClick(key, Qt::LeftButton);
+    ASSERT_EQ(markedKeys(), 1);
+
+    QTest::mouseClick(stripLabelOf(QStringLiteral("Tazmer")), Qt::LeftButton);
+    QTest::mouseClick(stripLabelOf(QStringLiteral("Orvo-Lorva")), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->inspector()->shownPane(), QStringLiteral("selectActionTips"));
+    EXPECT_EQ(markedKeys(), 0);
 }
