@@ -48,8 +48,6 @@ public:
     SubCombobox<ComboxItemData> *skinComboBox() const { return skinComboBox_; }
     QProgressDialog *progressDialog() const { return progressDialog_; }
     QList<QLabel *> previewLabels() const { return previewLabels_; }
-    // Says why the chooser is empty while no skin is installed.
-    QLabel *emptyNote() const { return emptyNote_; }
 
     QString getRoamingSkinAbsoluteDir(const QString &skinDirName) const;
     QJsonObject getManifestObject(const QString &skinDirName) const;

@@ -288,13 +288,14 @@ TEST_F(VarnokSkins, AnEmptyPageSaysWhyAndTheFirstAddedSkinTakesItsPlace)
     makePage();
     page->show();
     ASSERT_EQ(page->skinComboBox()->count(), 0);
-    ASSERT_NE(page->emptyNote(), nullptr);
-    EXPECT_TRUE(page->emptyNote()->isVisible());
-    EXPECT_TRUE(page->emptyNote()->text().contains(QStringLiteral("No key-cap skin is installed"))) << page->emptyNote()->text().toStdString();
+    auto *note = page->findChild<QLabel *>(QStringLiteral("noKeycapSkinNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("No key-cap skin is installed"))) << note->text().toStdString();
 
     page->onAddKeycapSkin(QStringLiteral("night"), QString());
     EXPECT_EQ(page->skinComboBox()->count(), 1);
-    EXPECT_FALSE(page->emptyNote()->isVisible());
+    EXPECT_FALSE(note->isVisible());
 }
 
 TEST_F(VarnokSkins, AddingASkinFillsTheFirstEmptySlotOrReplacesTheChosenOne)
