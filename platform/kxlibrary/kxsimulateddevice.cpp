@@ -24,6 +24,9 @@ QByteArray padded(QByteArray report, int size)
 
 QByteArray commandTag(const QByteArray &payload) { return DeviceProtocol::tagOf(payload); }
 
+// Where a command packet's parameters begin (after "CRT", two zero bytes and the padded tag).
+constexpr int kParameterOffset = 10;
+
 int reportsFor(int bytes, int capacity)
 {
     return bytes <= 0 ? 0 : (bytes + capacity - 1) / capacity;
@@ -102,18 +105,24 @@ KXSimulatedDevice::KXSimulatedDevice(const KXSimulatedDeviceModel &model)
         calibration << padded(checkAck + char(step) + char(3), size);
     calibration << padded(checkAck + "OK", size);
     m_replies.insert("CHECK", calibration);
-    const QByteArray config = QJsonDocument(QJsonObject{
-        {QStringLiteral("led_info"), QJsonObject{{QStringLiteral("brightness"), 3},
-                                                 {QStringLiteral("mode"), 1},
-                                                 {QStringLiteral("speed"), 2}}},
-        {QStringLiteral("style"), 0},
-        {QStringLiteral("os"), QStringLiteral("Windows")}}).toJson(QJsonDocument::Compact);
-    m_replies.insert("INFO", {padded(QByteArray("DEVCFG\0", 7) + config, size)});
+    m_replies.insert("INFO", {keyboardConfiguration()});
     m_replies.insert("LINK", {KXReportCodec::linkStatusReport(1, size)});
     if (m_model.answersDialStatus)
         m_replies.insert("KEY", {KXReportCodec::keyEventReport(0, 'C', size)});
     if (m_model.modelKey == QLatin1String("Tolvane"))
         m_replies.insert("DIS", {padded(QByteArray("ACK\0\0CONSUC", 11), size)});
+}
+
+QByteArray KXSimulatedDevice::keyboardConfiguration() const
+{
+    const QByteArray config = QJsonDocument(QJsonObject{
+        {QStringLiteral("led_info"), QJsonObject{{QStringLiteral("brightness"), 3},
+                                                 {QStringLiteral("mode"), 1},
+                                                 {QStringLiteral("speed"), 2}}},
+        {QStringLiteral("style"), 0},
+        {QStringLiteral("os"), m_keyboardLayoutWindows ? QStringLiteral("Windows") : QStringLiteral("Mac")}})
+                                  .toJson(QJsonDocument::Compact);
+    return padded(QByteArray("DEVCFG\0", 7) + config, m_model.reportSize);
 }
 
 bool KXSimulatedDevice::isOpen() const
@@ -274,6 +283,8 @@ void KXSimulatedDevice::unplug(const QString &error)
 void KXSimulatedDevice::setReply(const QByteArray &tag, const QList<QByteArray> &reports)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (tag == "INFO")
+        m_configurationReplaced = true;
     if (reports.isEmpty())
         m_replies.remove(tag);
     else
@@ -387,6 +398,12 @@ void KXSimulatedDevice::answer(const ImageStruct &record)
     const QByteArray tag = commandTag(record.payload);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        // A keyboard keeps the layout it was told and reports it in its configuration.
+        if (tag == "CPOS" && record.payload.size() > kParameterOffset) {
+            m_keyboardLayoutWindows = record.payload.at(kParameterOffset) != 'M';
+            if (!m_configurationReplaced)
+                m_replies.insert("INFO", {keyboardConfiguration()});
+        }
         const auto it = m_replies.constFind(tag);
         if (tag.isEmpty() || it == m_replies.cend())
             return;

@@ -123,6 +123,8 @@ public:
 
 private:
     void answer(const ImageStruct &record);
+    // The keyboard's answer to "INFO": its lights, key-cap style and the layout last set.
+    QByteArray keyboardConfiguration() const;
 
     KXSimulatedDeviceModel m_model;
     mutable std::mutex m_mutex;
@@ -141,6 +143,9 @@ private:
     QString m_firmware;
     QString m_hardware;
     std::shared_ptr<KXSimulatedMacroKeyboard> m_macroKeyboard;
+    // The layout a keyboard takes from "CPOS" ("W" or "M"); Windows until told.
+    bool m_keyboardLayoutWindows = true;
+    bool m_configurationReplaced = false; // a test gave its own "INFO" answer
 };
 
 // The simulated devices of this process. KXDevice opens one of them when its ids match, and

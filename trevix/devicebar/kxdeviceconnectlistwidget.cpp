@@ -1,6 +1,7 @@
 #include "devicebar/kxdeviceconnectlistwidget.h"
 
 #include "common/languageutilities.h"
+#include "common/utilities.h"
 #include "devicebar/kxdeviceconnectlabel.h"
 #include "devicebar/kxdevicelistwidget.h"
 
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOption>
+#include <QToolTip>
 
 namespace {
 
@@ -64,6 +66,16 @@ KXDeviceConnectLabel *KXDeviceConnectListWidget::makeStripLabel(DeviceController
     return label;
 }
 
+void KXDeviceConnectListWidget::addStripLabel(DeviceController *device)
+{
+    KXDeviceConnectLabel *label = makeStripLabel(device);
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPointSize(8);
+    label->setFont(font);
+    label->refreshDisplayName();
+    m_labels.append(label);
+}
+
 void KXDeviceConnectListWidget::appendDevice(DeviceController *device)
 {
     for (const QPointer<DeviceController> &listed : std::as_const(m_devices)) {
@@ -73,14 +85,51 @@ void KXDeviceConnectListWidget::appendDevice(DeviceController *device)
     m_devices.append(device);
     m_dropDown->appendDevice(device);
     if (m_labels.size() <= 2) {
-        KXDeviceConnectLabel *label = makeStripLabel(device);
-        QFont font(QStringLiteral("微软雅黑"));
-        font.setPointSize(8);
-        label->setFont(font);
-        label->refreshDisplayName();
-        m_labels.append(label);
+        addStripLabel(device);
+    } else if (const QStringList remembered = rememberedShownDevices();
+               isRemembered(remembered, m_dropDown->labels().constLast())) {
+        // A device the user chose for the strip takes the place of the latest one that came
+        // in only because it connected first.
+        for (qsizetype i = m_labels.size() - 1; i >= 0; --i) {
+            if (isRemembered(remembered, m_labels.at(i)))
+                continue;
+            KXDeviceConnectLabel *displaced = m_labels.takeAt(i);
+            m_dropDown->setDeviceShown(displaced->getCurrDevice(), false);
+            displaced->hide();
+            displaced->deleteLater();
+            addStripLabel(device);
+            m_dropDown->setDeviceShown(device, true);
+            break;
+        }
     }
     showLabel();
+}
+
+QStringList KXDeviceConnectListWidget::rememberedShownDevices()
+{
+    return Utilities::settingsValue(QStringLiteral("DeviceBar/ShownDevices")).toStringList();
+}
+
+bool KXDeviceConnectListWidget::isRemembered(const QStringList &remembered, const KXDeviceConnectLabel *label)
+{
+    return label && remembered.contains(label->modelKey() + QLatin1Char('\t') + label->serialNumber());
+}
+
+void KXDeviceConnectListWidget::rememberShownDevices() const
+{
+    QStringList shown;
+    for (const KXDeviceConnectLabel *label : m_labels)
+        shown << label->modelKey() + QLatin1Char('\t') + label->serialNumber();
+    Utilities::setSettingsValue(QStringLiteral("DeviceBar/ShownDevices"), shown);
+}
+
+void KXDeviceConnectListWidget::tellStripIsFull(KXDeviceConnectLabel *label)
+{
+    QToolTip::showText(label->mapToGlobal(QPoint(0, label->height())),
+                       LanguageUtilities::text("DeviceBarFull",
+                                               QStringLiteral("The bar shows three devices at most: click a device "
+                                                              "marked blue to take it out first.")),
+                       label);
 }
 
 void KXDeviceConnectListWidget::removeDevice(DeviceController *device)
@@ -129,6 +178,7 @@ void KXDeviceConnectListWidget::appenddeviceLabelList(KXDeviceConnectLabel *labe
         m_labels.append(strip);
     }
     showLabel();
+    rememberShownDevices();
 }
 
 void KXDeviceConnectListWidget::removedeviceLabelList(KXDeviceConnectLabel *label)
@@ -142,6 +192,7 @@ void KXDeviceConnectListWidget::removedeviceLabelList(KXDeviceConnectLabel *labe
         }
     }
     showLabel();
+    rememberShownDevices();
 }
 
 void KXDeviceConnectListWidget::onclickedBtn()

@@ -35,6 +35,8 @@ public:
     const QList<KXDeviceConnectLabel *> &stripLabels() const { return m_labels; }
     KXDeviceListWidget *dropDown() const { return m_dropDown; }
     QPushButton *arrowButton() const { return m_arrow; }
+    // The drop-down refused a device: the strip already shows three.
+    void tellStripIsFull(KXDeviceConnectLabel *label);
 
 public slots:
     void onclickedBtn();
@@ -48,6 +50,12 @@ protected:
 
 private:
     KXDeviceConnectLabel *makeStripLabel(DeviceController *device);
+    void addStripLabel(DeviceController *device);
+    void rememberShownDevices() const;
+    // The devices the user chose for the strip in the drop-down, "model key" TAB "serial
+    // number", kept across starts ("DeviceBar/ShownDevices").
+    static QStringList rememberedShownDevices();
+    static bool isRemembered(const QStringList &remembered, const KXDeviceConnectLabel *label);
 
     QList<KXDeviceConnectLabel *> m_labels;
     QPushButton *m_arrow = nullptr;

@@ -11,6 +11,8 @@
 KXDeviceListWidget::KXDeviceListWidget(QWidget *parent, KXDeviceConnectListWidget *owner)
     : QWidget(parent), m_owner(owner)
 {
+    // It lies over the window's other content: its style sheet's background is painted.
+    setAttribute(Qt::WA_StyledBackground);
     m_grid = new QGridLayout;
     setLayout(m_grid);
 }
@@ -51,6 +53,17 @@ void KXDeviceListWidget::removeDevice(DeviceController *device)
     showDeviceListWidget();
 }
 
+void KXDeviceListWidget::setDeviceShown(DeviceController *device, bool shown)
+{
+    for (KXDeviceConnectLabel *label : std::as_const(m_labels)) {
+        if (label->getCurrDevice() != device || label->isSelected() == shown)
+            continue;
+        label->setSelected(shown);
+        m_selectedCount += shown ? 1 : -1;
+        return;
+    }
+}
+
 void KXDeviceListWidget::showDeviceListWidget()
 {
     const int count = int(m_labels.size());
@@ -75,6 +88,8 @@ void KXDeviceListWidget::onclickedBtn()
         label->setSelected(true);
         ++m_selectedCount;
         m_owner->appenddeviceLabelList(label);
+    } else {
+        m_owner->tellStripIsFull(label);
     }
 }
 

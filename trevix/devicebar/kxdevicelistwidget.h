@@ -22,6 +22,8 @@ public:
     void showDeviceListWidget();
     const QList<KXDeviceConnectLabel *> &labels() const { return m_labels; }
     int selectedCount() const { return m_selectedCount; }
+    // Marks the device's label as shown in the strip or not, keeping the count.
+    void setDeviceShown(DeviceController *device, bool shown);
 
 public slots:
     void onclickedBtn();

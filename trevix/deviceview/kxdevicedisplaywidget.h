@@ -242,6 +242,8 @@ public:
     // Hides the virtual device's window when it is visible, else refreshes, shows, raises
     // and activates it; false for other models or without the window.
     bool toggleVirtualTrevix();
+    // Puts the floating virtual device beside the main window, inside its screen.
+    void placeBesideHostWindow(QWidget *floating) const;
     // The admitted network client of a network device view (not owned).
     void setTcpClient(QTcpSocket *client);
     // The network line protocol (kxdevicedisplaywidget_network.cpp): "passHello" and a full

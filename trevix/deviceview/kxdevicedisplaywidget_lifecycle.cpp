@@ -10,7 +10,11 @@
 #include "deviceview/presseffectcomposer.h"
 #include "devicemodels/devicedatasheet.h"
 
+#include "os/screenfit.h"
+
 #include <QAbstractButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDir>
 
 DeviceViewServices &DeviceViewServices::instance()
@@ -125,8 +129,38 @@ bool KXDeviceDisplayWidget::toggleVirtualTrevix()
         return true;
     }
     refreshDisplay();
-    d->m_virtualDeviceWindow->show();
-    d->m_virtualDeviceWindow->raise();
-    d->m_virtualDeviceWindow->activateWindow();
+    QWidget *floating = d->m_virtualDeviceWindow;
+    const bool first = !floating->property("trevixPlaced").toBool();
+    floating->show();
+    if (first) {
+        // The first show opens it beside the main window, where it covers none of it; later
+        // shows keep where the user dragged it.
+        floating->setProperty("trevixPlaced", true);
+        placeBesideHostWindow(floating);
+    }
+    floating->raise();
+    floating->activateWindow();
     return true;
+}
+
+void KXDeviceDisplayWidget::placeBesideHostWindow(QWidget *floating) const
+{
+    QWidget *host = hostWindow();
+    QScreen *screen = host && host->screen() ? host->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize size = floating->frameGeometry().size();
+    QPoint at = available.topLeft();
+    if (host && host->isVisible()) {
+        constexpr int kGap = 8;
+        const QRect beside = host->frameGeometry();
+        if (beside.right() + kGap + size.width() <= available.right())
+            at = QPoint(beside.right() + 1 + kGap, beside.top());
+        else if (beside.left() - kGap - size.width() >= available.left())
+            at = QPoint(beside.left() - kGap - size.width(), beside.top());
+        else // no room beside it: over its right column, away from the scene list
+            at = QPoint(beside.right() - size.width(), beside.top() + beside.height() / 3);
+    }
+    floating->move(ScreenFit::insidePosition(QRect(at, size), available));
 }

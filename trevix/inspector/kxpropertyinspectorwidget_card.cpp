@@ -203,6 +203,9 @@ void KXPropertyInspectorWidget::showTouchbarSettingWidget(KXActionCanvasLabel *k
     d->m_iconLabel->show();
     setTutoralUrl(key);
     initAllActionsConfigWidgetDisplay();
+    // The header keeps naming the item's action ("System monitor: CPU usage") over its settings.
+    if (key->haveAction())
+        fillHeader(key->getThisActionUUID(), key->getActionData().Name);
     d->m_deleteButton->hide();
     d->m_tutorialButton->hide();
     d->m_actionPanes.cardPane->show();

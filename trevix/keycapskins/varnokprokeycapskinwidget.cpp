@@ -103,7 +103,27 @@ VarnokProKeycapSkinWidget::VarnokProKeycapSkinWidget(std::function<DeviceControl
     row->addWidget(applyButton_);
     row->addStretch();
     mainLayout_->addLayout(row);
+
+    // The keyboard's own built-in skins are the maker's artwork and are not installed with
+    // this program: until the user adds a skin the chooser has nothing to offer.
+    emptyNote_ = new QLabel(text(QStringLiteral("NoKeycapSkinInstalled"),
+                                 QStringLiteral("No key-cap skin is installed. The keyboard's built-in skins are its maker's "
+                                                "artwork and do not come with Trevix; a skin you add from the store or "
+                                                "from a file is listed here.")),
+                            this);
+    emptyNote_->setObjectName(QStringLiteral("noKeycapSkinNote"));
+    emptyNote_->setWordWrap(true);
+    emptyNote_->setAlignment(Qt::AlignCenter);
+    emptyNote_->setStyleSheet(QStringLiteral("QLabel { color: #D3D3D3; background: transparent; }"));
+    mainLayout_->addWidget(emptyNote_);
+    mainLayout_->addStretch();
+    refreshEmptyNote();
     hide();
+}
+
+void VarnokProKeycapSkinWidget::refreshEmptyNote()
+{
+    emptyNote_->setVisible(skinComboBox_->count() == 0);
 }
 
 VarnokProKeycapSkinWidget::~VarnokProKeycapSkinWidget()
@@ -457,6 +477,7 @@ void VarnokProKeycapSkinWidget::onAddKeycapSkin(const QString &skinDirName, cons
         return;
     }
     setKeycapSkinIni(qint8(index), skinDirName);
+    refreshEmptyNote();
     updateSkinLabels(listRoamingSkinImgAbsolutePaths(skinDirName));
     skinComboBox_->setCurrentIndex(index);
     emit skinComboBox_->activated(index);

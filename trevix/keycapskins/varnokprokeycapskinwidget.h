@@ -85,6 +85,7 @@ private:
     void initProgressDialog();
     void onSkinChosen(int visibleIndex);
     void updateSkinLabels(const QStringList &paths) const;
+    void refreshEmptyNote();
     void alertMessage(const QString &title, const QString &text) const;
     QDialog *makeConfirmDialog();
     QInputDialog *makeSelectDialog();
@@ -97,6 +98,7 @@ private:
     QPushButton *applyButton_ = nullptr;
     QProgressDialog *progressDialog_ = nullptr;
     QList<QLabel *> previewLabels_;
+    QLabel *emptyNote_ = nullptr;
     QString roamingSkinDir_;
     QString slotFilePath_;
 

@@ -257,7 +257,7 @@ int main(int argc, char *argv[])
     splash.stop();
     if (runInBackground)
         window.setWindowOpacity(0);
-    window.show();
+    window.showAsLeft();
     window.runInBackground();
     StartTiming::mark("window shown");
     // Nothing is reported before the user answered; the question is asked once, without

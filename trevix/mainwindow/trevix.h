@@ -133,6 +133,9 @@ public:
     KXSystemTrayIcon *trayIcon() const;
     QHBoxLayout *windowLayout() const;
     bool isMaximizedFlag() const;
+    // The first show of a start: maximised when the window was left maximised
+    // ("MainWindow/Maximized"), else as made.
+    void showAsLeft();
     QRect savedGeometry() const;
     int eventCount(const QString &name) const;
 

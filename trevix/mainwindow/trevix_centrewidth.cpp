@@ -92,8 +92,12 @@ void Trevix::fitCentreToDeviceView()
     setMinimumSize(needed);
     if (before.width() >= needed.width() && before.height() >= needed.height())
         return;
+    // A maximised or full-screen window keeps its size: a resize would become the size it is
+    // restored to.
+    if (isMaximized() || isFullScreen())
+        return;
     const QSize grown = before.size().expandedTo(needed);
-    if (!isVisible() || isMaximized()) {
+    if (!isVisible()) {
         resize(grown);
         return;
     }

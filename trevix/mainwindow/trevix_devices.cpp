@@ -25,6 +25,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -111,10 +112,13 @@ void Trevix::VarnokProChangeControl(DeviceController *device)
 {
     if (!device || !settingWindow() || DeviceDatasheet::getOriginType(device->modelKey()) != OriginVarnok)
         return;
+    // The keyboard takes the user's stored choice (Mac until one is made); its own report of
+    // its layout follows the information request.
     QComboBox *box = settingWindow()->osComboBox();
-    box->setCurrentIndex(KXSetting::storedOsComboIndex());
-    box->setCurrentText(QStringLiteral("Mac"));
-    settingWindow()->onVarnokProOsComboChanged(1);
+    const int stored = KXSetting::storedOsComboIndex() == 0 ? 0 : 1;
+    const QSignalBlocker quiet(box);
+    box->setCurrentIndex(stored);
+    settingWindow()->onVarnokProOsComboChanged(stored);
 }
 
 void Trevix::clearOwnedClipboard()
@@ -166,6 +170,8 @@ void Trevix::onUsbDeviceChanged(const QString &deviceName, const QString &serial
     // Only the chosen device's view is shown (made when it has none yet); its page bar is
     // left as it is, so the page the device shows stays.
     canvas()->updateCurrentWidgetDisplay(model, serialNumber, false, QString());
+    // The editor asks for a key again: no key of any view stays marked as the one edited.
+    canvas()->clearActionCanvasLabelClickState_coercive();
     inspector()->showSelectActionTipsWidget();
     searchPanel()->onCurrentDeviceChanged(model);
     showActionCanvasWidget();

@@ -54,6 +54,7 @@
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtDebug>
 
@@ -339,6 +340,45 @@ void Trevix::showTrevix()
     activateWindow();
 }
 
+namespace {
+
+// Maximises the window at the first expose of its native window, then goes.
+class MaximiseWhenExposed : public QObject
+{
+public:
+    explicit MaximiseWhenExposed(QWidget *window) : QObject(window), m_window(window) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            QWidget *window = m_window;
+            QTimer::singleShot(0, window, [window] { window->setWindowState(window->windowState() | Qt::WindowMaximized); });
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
+
+void Trevix::showAsLeft()
+{
+    show();
+    if (!Utilities::settingsValue(QStringLiteral("MainWindow/Maximized"), false).toBool() || !windowHandle())
+        return;
+    // Maximised once it is on the screen at its normal size: a window mapped maximised has no
+    // normal size for the window manager to restore it to.
+    if (windowHandle()->isExposed()) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    windowHandle()->installEventFilter(new MaximiseWhenExposed(this));
+}
+
 void Trevix::changeEvent(QEvent *event)
 {
     const Qt::WindowStates state = windowState();
@@ -348,6 +388,13 @@ void Trevix::changeEvent(QEvent *event)
         d->savedGeometry = geometry();
     } else if (state == Qt::WindowNoState) {
         d->maximized = false;
+    }
+    // Maximised or normal is kept for the next start; minimised leaves what was kept.
+    if (event->type() == QEvent::WindowStateChange && (state == Qt::WindowMaximized || state == Qt::WindowNoState)
+        && isVisible()) {
+        const bool maximized = state == Qt::WindowMaximized;
+        if (Utilities::settingsValue(QStringLiteral("MainWindow/Maximized"), false).toBool() != maximized)
+            Utilities::setSettingsValue(QStringLiteral("MainWindow/Maximized"), maximized);
     }
     QWidget::changeEvent(event);
 }

@@ -331,6 +331,13 @@ TEST_F(KeyboardScenes, AKeyboardSceneShowsTheWebPageAndANormalOneRestoresTheView
     QWidget webPage;
     QList<bool> inspector;
     DeviceViewServices &services = DeviceViewServices::instance();
+    // The hooks name this test's widgets: later tests of the program get the earlier ones back.
+    const auto restore = qScopeGuard([&services, mainWindowHook = services.mainWindow, shownViewHook = services.shownView,
+                                      inspectorHook = services.setPropertyInspectorVisible] {
+        services.mainWindow = mainWindowHook;
+        services.shownView = shownViewHook;
+        services.setPropertyInspectorVisible = inspectorHook;
+    });
     services.mainWindow = [&] { return &mainWindow; };
     services.shownView = [this] { return view.get(); };
     services.setPropertyInspectorVisible = [&](bool visible) { inspector.append(visible); };

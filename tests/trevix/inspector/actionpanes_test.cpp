@@ -948,6 +948,22 @@ TEST_F(CardPane, ViewingACardChangesNothingAndEachChangeTellsThePluginOnce)
     EXPECT_TRUE(w().cardPane->isVisibleTo(panel.get()));
 }
 
+// A strip item shown in the editor, then its settings opened (the item's gear): the header
+// still names its category and action.
+TEST_F(CardPane, AnItemsSettingsKeepTheHeaderOfItsAction)
+{
+    TolvaneShowWidget strip(nullptr);
+    KXActionCanvasLabel *key = card({}, 0, &strip);
+    panel->showActionPropertyInspectorWidget(key);
+    const QString category = panel->categoryLabel()->text();
+    const QString name = panel->actionNameLabel()->text();
+    ASSERT_FALSE(category.isEmpty());
+    ASSERT_FALSE(name.isEmpty());
+    panel->showTouchbarSettingWidget(key);
+    EXPECT_EQ(panel->categoryLabel()->text(), category);
+    EXPECT_EQ(panel->actionNameLabel()->text(), name);
+}
+
 TEST_F(CardPane, ColoursAreStoredByNameAndACancelledDialogKeepsTheLastOne)
 {
     KXActionCanvasLabel *key = card();

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QSettings>
 #include <QDir>
 #include <QImage>
@@ -276,6 +277,25 @@ TEST_F(VarnokSkins, SlotsFromBuiltInAndUserFoldersAndTheSelectCommandCarriesTheV
     EXPECT_TRUE(current.first().contains(QStringLiteral("z-Style4")));
     EXPECT_EQ(payloads().first().toHex().toStdString(), "43525400005354594c00" "02" "00000000");
     EXPECT_EQ(page->previewLabels().at(0)->property("picturePath").toString(), current.first());
+}
+
+// Without a built-in or added skin the page says why its chooser is empty; the first skin
+// the user adds is listed and the note goes.
+TEST_F(VarnokSkins, AnEmptyPageSaysWhyAndTheFirstAddedSkinTakesItsPlace)
+{
+    writeUserSkin(QStringLiteral("night"), numberedPaths());
+    openKeyboard();
+    makePage();
+    page->show();
+    ASSERT_EQ(page->skinComboBox()->count(), 0);
+    auto *note = page->findChild<QLabel *>(QStringLiteral("noKeycapSkinNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("No key-cap skin is installed"))) << note->text().toStdString();
+
+    page->onAddKeycapSkin(QStringLiteral("night"), QString());
+    EXPECT_EQ(page->skinComboBox()->count(), 1);
+    EXPECT_FALSE(note->isVisible());
 }
 
 TEST_F(VarnokSkins, AddingASkinFillsTheFirstEmptySlotOrReplacesTheChosenOne)

@@ -420,3 +420,84 @@ TEST_F(MainWindowTest, TwoDevicesShowOnlyTheChosenViewAndTheWindowKeepsToTheScre
         EXPECT_EQ(selectedOnScreen, 1) << model.toStdString();
     }
 }
+
+// A window the user maximised comes back maximised at the next start, keeps its size while
+// the shown device changes (a wider view does not become the size it is restored to), and
+// restored to normal it has its normal size again; left normal, the next start is normal.
+TEST_F(MainWindowTest, AMaximisedWindowIsMaximisedAtTheNextStartAndKeepsItsSizeAcrossDevices)
+{
+    const auto start = [this] {
+        attach(QStringLiteral("Tazmer"), QStringLiteral("MAX-T"));
+        attach(QStringLiteral("Tolvane"), QStringLiteral("MAX-K"));
+        makeWindow();
+        window->showAsLeft();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->connectToDevices();
+        EXPECT_TRUE(TestEnvironment::processEventsUntil(
+            [this] { return window->canvas()->deviceWidgets().size() == 2; }, kWaitMs));
+        QTest::qWait(100);
+    };
+    Utilities::removeSettingsValue(QStringLiteral("MainWindow/Maximized"));
+    start();
+    EXPECT_FALSE(window->isMaximized());
+    const QSize normal = window->size();
+    window->showMaximized(); // the title bar's maximise button
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->isMaximized(); }, kWaitMs));
+    quitWindow();
+
+    start();
+    ASSERT_TRUE(window->isMaximized());
+    const QSize maximized = window->size();
+    for (const QString &model : {QStringLiteral("Tolvane"), QStringLiteral("Tazmer"), QStringLiteral("Tolvane")}) {
+        const QString serial = model == QLatin1String("Tazmer") ? QStringLiteral("MAX-T") : QStringLiteral("MAX-K");
+        window->onUsbDeviceChanged(Trevix::deviceLabel(model, serial), serial);
+        QTest::qWait(50); // the window fits itself to the canvas in the next turns
+        EXPECT_TRUE(window->isMaximized()) << model.toStdString();
+        EXPECT_EQ(window->size(), maximized) << model.toStdString();
+    }
+    window->showNormal();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return !window->isMaximized(); }, kWaitMs));
+    QTest::qWait(50);
+    EXPECT_LT(window->width(), maximized.width());
+    EXPECT_GE(window->width(), normal.width());
+    quitWindow();
+
+    start();
+    EXPECT_FALSE(window->isMaximized());
+}
+
+// The on-screen virtual device opens beside the main window, inside the screen, covering none
+// of it (not over the scene list at the screen's corner); shown again it stays where the user
+// dragged it.
+TEST_F(MainWindowTest, TheVirtualDeviceOpensBesideTheMainWindow)
+{
+    makeWindow();
+    window->resize(1120, 800);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QRect available = window->screen()->availableGeometry();
+    window->move(available.left() + 40, available.top() + 40); // room on its right
+    QCoreApplication::processEvents();
+    window->canvas()->toggleVirtualTrevix(); // what its hot key does
+    QWidget *floating = nullptr;
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->inherits("VirtualDeviceWidget") && top->isVisible())
+                    floating = top;
+            return floating != nullptr;
+        },
+        kWaitMs));
+    const QRect placed = floating->frameGeometry();
+    EXPECT_FALSE(placed.intersects(window->frameGeometry()))
+        << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+    EXPECT_GT(placed.left(), window->frameGeometry().right());
+    EXPECT_TRUE(available.contains(placed));
+
+    floating->move(placed.topLeft() + QPoint(30, 50)); // the user drags it
+    window->canvas()->toggleVirtualTrevix();
+    EXPECT_FALSE(floating->isVisible());
+    window->canvas()->toggleVirtualTrevix();
+    EXPECT_TRUE(floating->isVisible());
+    EXPECT_EQ(floating->frameGeometry().topLeft(), placed.topLeft() + QPoint(30, 50));
+}

@@ -3,6 +3,7 @@
 #include "droptestsupport.h"
 #include "englishinterface.h"
 #include "mainwindowfixture.h"
+#include "runningtrevix.h"
 #include "unwritablefolder.h"
 
 #include "canvas/kxactioncanvaswidget.h"
@@ -210,6 +211,55 @@ TEST_F(MainWindowTest, ANewSceneOfTheCardPadAsksForItsCardLayout)
     answerLayoutDialog(-1, QDialogButtonBox::Ok);
     window->onCreateProfile();
     EXPECT_EQ(window->lastCreatedSceneLayout(), 2);
+}
+
+// A scene made on a Jorsk shown on screen stores its keys' device sizes right at once (the
+// key row is 626 editor pixels wide: 186 device pixels a key), so the next start of the real
+// program on that scene finds nothing to correct.
+TEST_F(MainWindowTest, ANewJorskScenesKeySizesAreRightAtOnceAndTheNextStartKeepsThem)
+{
+    const QString serial = SimulatedDeviceStartup::descriptionForModel(QStringLiteral("Jorsk"))->serialNumber;
+    attach(QStringLiteral("Jorsk"), serial);
+    Utilities::saveCurrentDevice(QStringLiteral("Jorsk"));
+    Utilities::saveCurrentSerialNumber(serial);
+    makeWindow();
+    window->show();
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            KXDeviceDisplayWidget *view = window->canvas()->getDeviceWidget(QStringLiteral("Jorsk"), serial);
+            return view && view->isDeviceOpen() && view->getJorskShowWidget() && view->getJorskShowWidget()->isVisible();
+        },
+        kWaitMs));
+    const QStringList before = sceneNamesOf("Jorsk");
+    answerLayoutDialog(-1, QDialogButtonBox::Ok);
+    emit window->sceneBar()->sigCreateProfile();
+    QStringList made = sceneNamesOf("Jorsk");
+    for (const QString &name : before)
+        made.removeAll(name);
+    ASSERT_EQ(made.size(), 1);
+    const QString manifest = Utilities::getTrevixProfilePath() + QLatin1Char('/') + made.first() + QStringLiteral("/manifest.json");
+    const auto keySizes = [&manifest] {
+        const QJsonObject scene = QJsonDocument::fromJson(TestEnvironment::readFile(manifest)).object();
+        QList<QSize> sizes;
+        for (const QJsonValue &key : scene.value("Actions").toObject().value("jorskV2KeyList").toObject().value("Actions").toArray())
+            sizes.append(QSize(key.toObject().value("Width").toInt(), key.toObject().value("Height").toInt()));
+        return sizes;
+    };
+    KXProfileManager::instance()->flushPendingProfileSaves();
+    const QList<QSize> first = keySizes();
+    ASSERT_EQ(first.size(), 9) << TestEnvironment::readFile(manifest).toStdString();
+    for (const QSize &size : first)
+        EXPECT_EQ(size, QSize(186, 66));
+    quitWindow();
+
+    {
+        RunningTrevix trevix({QStringLiteral("--simulate-device"), QStringLiteral("Jorsk")});
+        ASSERT_TRUE(trevix.waitUntilRunning()) << logText().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([] { return lastRunLog().contains(QStringLiteral("Open USB device successfully")); }, 30000));
+        QTest::qWait(3000); // the view has shown the scene and stored what it corrects
+    }
+    EXPECT_EQ(keySizes(), first);
 }
 
 TEST_F(MainWindowTest, ANewSceneOfAKeyPadIsMadeAndShownWithoutADialog)

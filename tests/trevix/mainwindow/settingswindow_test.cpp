@@ -2,6 +2,7 @@
 // its controls reach that device; the keyboard's layout choice reaches the keyboard.
 #include "devicecontrol/devicecontroller.h"
 #include "mainwindowfixture.h"
+#include "runningtrevix.h"
 
 #include "actions/keyboardlayoutsetting.h"
 #include "canvas/kxactioncanvaswidget.h"
@@ -93,9 +94,11 @@ TEST_F(MainWindowTest, TheLayoutChoiceSwitchesAConnectedVarnokKeyboard)
     ASSERT_TRUE(TestEnvironment::processEventsUntil([view] { return view->isDeviceOpen(); }, kWaitMs));
     KeyboardLayoutSetting *choice = KeyboardLayoutSetting::instance();
     ASSERT_NE(choice, nullptr);
-    // The keyboard tells its own layout once it answered the information request (Windows).
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([choice] { return choice->currentText() == QLatin1String("Windows"); },
-                                                    kWaitMs));
+    // The keyboard took the stored choice (Mac until one is made) and, asked for its
+    // information, reports that layout back.
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !commandsTagged(simulated, "INFO").isEmpty(); }, kWaitMs));
+    QTest::qWait(300);
+    EXPECT_EQ(choice->currentText(), QStringLiteral("Mac"));
     for (const QString &layout : {QStringLiteral("Mac"), QStringLiteral("Windows")}) {
         SCOPED_TRACE(layout.toStdString());
         simulated->clearRequests();
@@ -113,6 +116,54 @@ TEST_F(MainWindowTest, TheLayoutChoiceSwitchesAConnectedVarnokKeyboard)
             kWaitMs))
             << simulated->transcript().toStdString();
         EXPECT_EQ(Utilities::settingsValue(QStringLiteral("varnok/osCombox")).toInt(), layout == QLatin1String("Windows") ? 0 : 1);
+    }
+}
+
+// The operating system picked for a keyboard in the settings window is the one the next
+// start of the real program shows and keeps: the keyboard is told the stored choice before
+// it reports its layout, so nothing writes the other one back (Varnok Pro and Tolvane share
+// the choice).
+TEST_F(MainWindowTest, TheKeyboardsOperatingSystemChoiceSurvivesARestart)
+{
+    struct Case
+    {
+        const char *model;
+        int picked; // 0 Windows, 1 Mac
+    };
+    for (const Case &c : {Case{"VarnokPro", 0}, Case{"VarnokPro", 1}, Case{"Tolvane", 0}, Case{"Tolvane", 1}}) {
+        const QString model = QString::fromLatin1(c.model);
+        SCOPED_TRACE(std::string(c.model) + (c.picked ? " Mac" : " Windows"));
+        const QString serial = SimulatedDeviceStartup::descriptionForModel(model)->serialNumber;
+        // The first run: the user picks the system on the Device page.
+        Utilities::setSettingsValue(QStringLiteral("varnok/osCombox"), 1 - c.picked);
+        attach(model, serial);
+        Utilities::saveCurrentDevice(model);
+        Utilities::saveCurrentSerialNumber(serial);
+        makeWindow();
+        window->connectToDevices();
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(
+            [&] {
+                KXDeviceDisplayWidget *view = window->canvas()->getDeviceWidget(model, serial);
+                return view && view->isDeviceOpen();
+            },
+            kWaitMs));
+        QTest::qWait(500); // the keyboard has answered its information request
+        QComboBox *box = window->settingWindow()->osComboBox();
+        box->setCurrentIndex(c.picked);
+        EXPECT_EQ(settings().value(QStringLiteral("varnok/osCombox")).toInt(), c.picked);
+        quitWindow();
+
+        // The next start of the program, with the keyboard plugged in again.
+        {
+            RunningTrevix trevix({QStringLiteral("--simulate-device"), model});
+            ASSERT_TRUE(trevix.waitUntilRunning()) << logText().toStdString();
+            ASSERT_TRUE(QTest::qWaitFor([] { return lastRunLog().contains(QStringLiteral("Open USB device successfully")); }, 30000))
+                << lastRunLog().toStdString();
+            QTest::qWait(3000); // the keyboard has been told the choice and has reported its layout
+            EXPECT_TRUE(trevix.isRunning());
+        }
+        EXPECT_EQ(QSettings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat).value(QStringLiteral("varnok/osCombox")).toInt(),
+                  c.picked);
     }
 }
 

@@ -391,6 +391,14 @@ void JorskShowWidget::applyPanelOpacity(int value)
 
 void JorskShowWidget::contextMenuEvent(QContextMenuEvent *event)
 {
+    // A right click on a card or key opens that slot's own menu (copy, paste, delete) at the
+    // release: the window system's menu request of the press is not the screen's.
+    for (QWidget *under = childAt(event->pos()); under && under != this; under = under->parentWidget()) {
+        if (qobject_cast<KXActionCanvasLabel *>(under) && under != backgroundActionLabel) {
+            event->ignore();
+            return;
+        }
+    }
     QMenu menu(this);
     QFile sheet(QStringLiteral(":/qss/QMenu.qss"));
     if (sheet.open(QIODevice::ReadOnly))

@@ -34,8 +34,12 @@ constexpr int kKeyLocation = 64;
 // Lays out the widget and everything below it at once, parents first.
 void activateLayouts(QWidget *widget)
 {
-    if (QLayout *layout = widget->layout())
+    // A widget that is not on screen yet gets no resize event when its parent's layout gives
+    // it a new size, so its own layout would keep the size it was laid out at before.
+    if (QLayout *layout = widget->layout()) {
+        layout->invalidate();
         layout->activate();
+    }
     for (QObject *child : widget->children())
         if (auto *inner = qobject_cast<QWidget *>(child); inner && !inner->isWindow())
             activateLayouts(inner);
@@ -215,6 +219,9 @@ void JorskShowWidget::rebuildKeys()
         }
         keyModules.append(module);
         keyRowLayout->addWidget(module, 1);
+        // Shown now, not at the layout's later turn: a row already on screen lays out only
+        // shown modules, and the keys' sizes are measured below.
+        module->show();
     }
     visibleKeyCount = 9;
     // The rows' places and sizes are needed now, also while the editor is not on screen:
