@@ -61,8 +61,7 @@ void Trevix::initContentAndToolConnections()
 
 void Trevix::clearKeyClipboard()
 {
-    qDeleteAll(d->keyClipboard);
-    d->keyClipboard.clear();
+    d->keyClipboard.deleteAll();
 }
 
 void Trevix::MultiMyCopy(QList<QMimeData *> *items, ActionData action, QString folder)
