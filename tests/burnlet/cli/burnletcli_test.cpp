@@ -205,7 +205,8 @@ TEST_F(BurnletCliTest, ShowsAndExtractsAnImage)
 }
 
 // Files that are no whole image: -i, -e and image refuse each with its reason and status 1,
-// and -e writes no component of them.
+// and -e writes no component of them. An image whose component runs past its end has a
+// header -i shows; -e and image refuse it.
 TEST_F(BurnletCliTest, FilesThatAreNoWholeImageAreRefusedWithTheirReason)
 {
     const auto image = AicImageBuilder::build({{"image.target.kernel", kKernel}, {"image.target.data", kApp}});
@@ -225,15 +226,20 @@ TEST_F(BurnletCliTest, FilesThatAreNoWholeImageAreRefusedWithTheirReason)
     {
         const char *file;
         const char *reason;
+        bool shown;
     } cases[] = {
-        {"truncated.img", "Error, file size is illegal."},
-        {"overrun.img", "Error, component image.target.data (offset 0x"},
-        {"text.img", "Error, not supportted image file."},
-        {"short.img", "Error, short.img is not an image file: it is shorter than an image header (2048 bytes)."},
-        {"folder.img", "Error, folder.img is a folder, not an image file."},
+        {"truncated.img", "Error, file size is illegal.", false},
+        {"overrun.img", "Error, component image.target.data (offset 0x11D70, size 0xFFFF) lies outside the image file.", true},
+        {"text.img", "Error, not supportted image file.", false},
+        {"short.img", "Error, short.img is not an image file: it is shorter than an image header (2048 bytes).", false},
+        {"folder.img", "Error, folder.img is a folder, not an image file.", false},
     };
     for (const auto &c : cases) {
+        if (c.shown)
+            EXPECT_EQ(burnlet({"-i", c.file}).status, 0) << c.file;
         for (const char *option : {"-i", "-e"}) {
+            if (c.shown && option == std::string("-i"))
+                continue;
             const ProcessRun run = burnlet({option, c.file});
             EXPECT_EQ(run.status, 1) << option << " " << c.file << "\n" << run.out;
             EXPECT_TRUE(has(run, c.reason)) << option << " " << c.file << "\n" << run.out;
