@@ -10,7 +10,7 @@
 
 #include <QMimeData>
 
-QList<QMimeData *> &KXActionTouchBarWidget::mimeDataList()
+KeyClipboard::CopiedItems &KXActionTouchBarWidget::mimeDataList()
 {
     static KeyClipboard::CopiedItems copied;
     return copied;
