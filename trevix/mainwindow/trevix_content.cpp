@@ -98,9 +98,6 @@ void Trevix::copySelectedKeys()
         if (key && key->isOnClickStyles())
             KeyClipboard::copyKey(&d->keyClipboard, key);
     }
-    // The window owns its items.
-    for (QMimeData *item : std::as_const(d->keyClipboard))
-        item->setParent(this);
 }
 
 bool Trevix::addPageAfterCurrent()
