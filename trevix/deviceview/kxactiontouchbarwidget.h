@@ -2,6 +2,7 @@
 
 #include "devicemodels/drivers/devicekeyevent.h"
 #include "deviceview/deviceviewparts.h"
+#include "keys/keyclipboard.h"
 #include "model/actiondata.h"
 
 #include <QHash>
@@ -147,7 +148,7 @@ public:
     // Appends an item made from the last copied record, with its own action id and images.
     KXActionCanvasLabel *pasteAction();
     ActionData getClipboardRecord() const { return clipboardRecord; }
-    static QList<QMimeData *> &mimeDataList();
+    static KeyClipboard::CopiedItems &mimeDataList();
 
     // ---- Context menus (_contextmenu)
     // Built, shown at the global position and deleted after closing; returned for callers

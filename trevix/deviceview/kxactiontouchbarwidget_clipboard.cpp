@@ -10,9 +10,9 @@
 
 #include <QMimeData>
 
-QList<QMimeData *> &KXActionTouchBarWidget::mimeDataList()
+KeyClipboard::CopiedItems &KXActionTouchBarWidget::mimeDataList()
 {
-    static QList<QMimeData *> copied;
+    static KeyClipboard::CopiedItems copied;
     return copied;
 }
 
@@ -32,9 +32,8 @@ void KXActionTouchBarWidget::copyAction(KXActionCanvasLabel *item)
 
 void KXActionTouchBarWidget::copySelectedItems()
 {
-    QList<QMimeData *> &copied = mimeDataList();
-    qDeleteAll(copied);
-    copied.clear();
+    KeyClipboard::CopiedItems &copied = mimeDataList();
+    copied.deleteAll();
     for (KXActionCanvasLabel *item : std::as_const(itemLabels)) {
         if (item && item->isOnClickStyles())
             KeyClipboard::copyKey(&copied, item);

@@ -3,10 +3,10 @@
 #include "model/actiondata.h"
 
 #include <QList>
+#include <QMimeData>
 #include <QString>
 
 class KXActionCanvasLabel;
-class QMimeData;
 
 // The main window's copied keys. Each item is a QMimeData named "kxCopyAction" (never put
 // on the system clipboard) whose properties carry the action record ("kxActionData"), the
@@ -16,6 +16,23 @@ class QMimeData;
 namespace KeyClipboard {
 
 inline constexpr char kItemName[] = "kxCopyAction";
+
+// A list of copied items that owns them: what it holds when it goes is deleted with it (the
+// window's copied keys, the lists the strips share). It is handed on as the plain list.
+class CopiedItems : public QList<QMimeData *>
+{
+public:
+    CopiedItems() = default;
+    CopiedItems(const CopiedItems &) = delete;
+    CopiedItems &operator=(const CopiedItems &) = delete;
+    ~CopiedItems() { deleteAll(); }
+    // Deletes every item and empties the list.
+    void deleteAll()
+    {
+        qDeleteAll(*this);
+        clear();
+    }
+};
 
 // One item for the action, appended to items (the caller owns it).
 void copyAction(QList<QMimeData *> *items, ActionData action, const QString &folder);

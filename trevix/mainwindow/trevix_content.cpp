@@ -61,8 +61,7 @@ void Trevix::initContentAndToolConnections()
 
 void Trevix::clearKeyClipboard()
 {
-    qDeleteAll(d->keyClipboard);
-    d->keyClipboard.clear();
+    d->keyClipboard.deleteAll();
 }
 
 void Trevix::MultiMyCopy(QList<QMimeData *> *items, ActionData action, QString folder)
@@ -99,9 +98,6 @@ void Trevix::copySelectedKeys()
         if (key && key->isOnClickStyles())
             KeyClipboard::copyKey(&d->keyClipboard, key);
     }
-    // The window owns its items.
-    for (QMimeData *item : std::as_const(d->keyClipboard))
-        item->setParent(this);
 }
 
 bool Trevix::addPageAfterCurrent()

@@ -315,8 +315,6 @@ void Trevix::openActionFile(const QString &path)
         const ActionData action(manifest);
         clearKeyClipboard();
         MultiMyCopy(&d->keyClipboard, action, actionFolder);
-        for (QMimeData *item : std::as_const(d->keyClipboard))
-            item->setParent(this);
         if (!manifest.isEmpty() && !action.Name.isEmpty())
             qInfo().noquote() << "Action copied to the key clipboard:" << action.Name;
         emit sigOpenedArchiveUnpacked(path, true);

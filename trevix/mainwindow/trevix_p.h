@@ -3,6 +3,8 @@
 // The main window's own state, behind its implementation pointer: only its own sources see it.
 #include "mainwindow/trevix.h"
 
+#include "keys/keyclipboard.h"
+
 #include <QFuture>
 #include <QHash>
 #include <QMutex>
@@ -93,7 +95,7 @@ struct TrevixPrivate
     QSize canvasMinimumSize;
     bool fitPending = false;
     mcpServer *mcp = nullptr;
-    QList<QMimeData *> keyClipboard;
+    KeyClipboard::CopiedItems keyClipboard;
     bool multiSelect = false;
     int lastCreatedSceneLayout = -1;
     std::function<bool(const QString &, const QString &)> openConfirmation;

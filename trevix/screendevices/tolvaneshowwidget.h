@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keys/keyclipboard.h"
 #include "keys/screendevicewidget.h"
 #include "deviceview/tolvanestriptarget.h"
 #include "keyimages/keystripanimationhost.h"
@@ -126,7 +127,7 @@ public:
     bool canAddAction();
     void deleteActionItem(KXActionCanvasLabel *item);
     void copyItem(KXActionCanvasLabel *item);
-    static QList<QMimeData *> &sharedMimeDataList();
+    static KeyClipboard::CopiedItems &sharedMimeDataList();
 
     // What tests and the device view inject: a monotonic clock (ms) for the empty strip's black
     // second, and the one-shot scheduler of the delayed steps (the reload's 50 ms pause, a

@@ -57,9 +57,9 @@ bool holdsItem(const QWidget *page)
 
 } // namespace
 
-QList<QMimeData *> &TolvaneShowWidget::sharedMimeDataList()
+KeyClipboard::CopiedItems &TolvaneShowWidget::sharedMimeDataList()
 {
-    static QList<QMimeData *> list;
+    static KeyClipboard::CopiedItems list;
     return list;
 }
 
@@ -614,10 +614,9 @@ void TolvaneShowWidget::pasteAction()
 void TolvaneShowWidget::keyPressEvent(QKeyEvent *event)
 {
     const bool control = event->modifiers() & Qt::ControlModifier;
-    QList<QMimeData *> &shared = sharedMimeDataList();
+    KeyClipboard::CopiedItems &shared = sharedMimeDataList();
     if (control && event->key() == Qt::Key_C && !labelList.isEmpty()) {
-        qDeleteAll(shared);
-        shared.clear();
+        shared.deleteAll();
         for (KXActionCanvasLabel *item : std::as_const(labelList))
             if (item && item->isOnClickStyles())
                 KeyClipboard::copyKey(&shared, item);

@@ -59,9 +59,13 @@ bool parse_position(const char *text, uint8_t *bus, uint8_t *path, bool *format_
     return true;
 }
 
-int wait_for_uart_device()
+// The device behind a serial port must report Connected within about 5 s of the port's
+// opening: the opening's rate search and its wait for the first probe count toward them.
+constexpr std::chrono::milliseconds kUartConnectBound{5000};
+
+int wait_for_uart_device(std::chrono::steady_clock::time_point opened_at)
 {
-    for (int i = 0; i < 50; ++i) {
+    while (std::chrono::steady_clock::now() - opened_at < kUartConnectBound) {
         if (g_uart_conn_state.load() == UART_CONNECTED)
             return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -113,12 +117,13 @@ int run_command(const run_options &opts, int argc, char **argv)
         return result;
     }
 
+    const auto opened_at = std::chrono::steady_clock::now();
     upg_device *dev = upg_uart_dev_open(opts.uart_port.c_str(), uart_connection_event_cb);
     if (!dev) {
         pr_err_at("Burnlet", "Open upg device failed, h = 0x%x\n", 0);
         return 1;
     }
-    if (wait_for_uart_device() < 0) {
+    if (wait_for_uart_device(opened_at) < 0) {
         pr_err_at("Burnlet", "No uart device connected: g_uart_conn_state = %d.\n", g_uart_conn_state.load());
         upg_uart_dev_close(dev);
         return 1;
@@ -135,9 +140,9 @@ void uart_connection_event_cb(int state)
     g_uart_conn_state.store(state);
 }
 
-bool wait_uart_connected()
+bool wait_uart_connected(std::chrono::steady_clock::time_point opened_at)
 {
-    return wait_for_uart_device() == 0;
+    return wait_for_uart_device(opened_at) == 0;
 }
 
 int Burnlet(int argc, char **argv)
@@ -235,10 +240,9 @@ int Burnlet(int argc, char **argv)
         aicupg_set_trans_pkt_size(2048);
         aicupg_set_transfer_timeout(2000);
         libaicupg_init();
-        if (opts.list) {
-            __get_uartupg_device_info(opts.uart_port.c_str());
-            return finish(0);
-        }
+        // A port without a device behind it lists nothing: that is a failure.
+        if (opts.list)
+            return finish(__get_uartupg_device_info(opts.uart_port.c_str()) ? 0 : 1);
     } else {
         libaicupg_init();
         if (opts.list) {

@@ -64,29 +64,31 @@ void __get_usbupg_device_list()
     std::fflush(stdout);
 }
 
-void __get_uartupg_device_info(const char *port_name)
+bool __get_uartupg_device_info(const char *port_name)
 {
+    const auto opened_at = std::chrono::steady_clock::now();
     upg_device *dev = upg_uart_dev_open(port_name, uart_connection_event_cb);
     if (!dev) {
         pr_err("Failed to open upgdevice.\n");
-        return;
+        return false;
     }
     // Bounded like the command path: a port without a device must not hang the listing.
-    if (!wait_uart_connected()) {
+    if (!wait_uart_connected(opened_at)) {
         pr_err("No uart device connected: g_uart_conn_state = %d.\n", g_uart_conn_state.load());
         upg_uart_dev_close(dev);
-        return;
+        return false;
     }
     upg_hwinfo info;
     if (!__get_device_info(dev, &info)) {
         pr_err("Failed to get hardware info.\n");
         upg_uart_dev_close(dev);
-        return;
+        return false;
     }
     std::printf("\nDevice with port %s:\n", port_name);
     print_hwinfo(info);
     std::fflush(stdout);
     upg_uart_dev_close(dev);
+    return true;
 }
 
 } // namespace burnlet

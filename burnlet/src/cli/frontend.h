@@ -4,6 +4,7 @@
 // the console and log-file output of every report.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 namespace burnlet {
@@ -36,7 +37,8 @@ int __cmd_run_shell_cmd(upg_device *dev, int argc, char **argv);
 int __cmd_upgrade_image(upg_device *dev, int argc, char **argv);
 
 void __get_usbupg_device_list();
-void __get_uartupg_device_info(const char *port_name);
+// False when the port does not open or no device answers behind it.
+bool __get_uartupg_device_info(const char *port_name);
 
 // The USB position chosen with -d (bus 255: any device); the image upgrade updates it when
 // it finds the device again.
@@ -46,7 +48,8 @@ extern uint8_t __portnum[7];
 // The serial link's state as the serial layer last reported it (from its manager thread).
 extern std::atomic<int> g_uart_conn_state;
 void uart_connection_event_cb(int state);
-bool wait_uart_connected();
+// Whether the link reports Connected within about 5 s of the port's opening.
+bool wait_uart_connected(std::chrono::steady_clock::time_point opened_at);
 
 // The hook that prints every report and copies it to the log file of -v.
 void log_message(int level, const char *text);

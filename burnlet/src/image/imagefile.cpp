@@ -6,8 +6,12 @@
 #include <aiccrc32.h>
 #include <aiclittleendian.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace burnlet {
 
@@ -82,8 +86,15 @@ bool ImageFile::open(const char *path, bool check_length, const char *place)
     struct stat st {};
     if (::fstat(fileno(m_file), &st) == 0)
         m_length = static_cast<uint64_t>(st.st_size);
-    if (std::fread(m_header.raw, 1, IMAGE_HEADER_SIZE, m_file) != IMAGE_HEADER_SIZE)
+    if (S_ISDIR(st.st_mode)) {
+        pr_err_at(place, "Error, %s is a folder, not an image file.", path);
         return false;
+    }
+    if (std::fread(m_header.raw, 1, IMAGE_HEADER_SIZE, m_file) != IMAGE_HEADER_SIZE) {
+        pr_err_at(place, "Error, %s is not an image file: it is shorter than an image header (%d bytes).", path,
+                  IMAGE_HEADER_SIZE);
+        return false;
+    }
     if (!m_header.magic_ok()) {
         pr_err_at(place, "Error, not supportted image file.");
         return false;
@@ -113,6 +124,18 @@ bool ImageFile::open(const char *path, bool check_length, const char *place)
     return true;
 }
 
+bool ImageFile::components_inside(const char *place) const
+{
+    for (const fwc_meta &meta : m_metas) {
+        if (uint64_t(meta.offset()) + meta.size() > m_length) {
+            pr_err_at(place, "Error, component %s (offset 0x%X, size 0x%X) lies outside the image file.",
+                      meta.name().c_str(), meta.offset(), meta.size());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ImageFile::verify_components(const char *place)
 {
     std::vector<uint8_t> buffer(1024 * 1024);
@@ -130,12 +153,9 @@ bool ImageFile::verify_components(const char *place)
             return false;
         }
     }
+    if (!components_inside(place))
+        return false;
     for (const fwc_meta &meta : m_metas) {
-        if (uint64_t(meta.offset()) + meta.size() > m_length) {
-            pr_err_at(place, "Error, component %s (offset 0x%X, size 0x%X) lies outside the image file.",
-                      meta.name().c_str(), meta.offset(), meta.size());
-            return false;
-        }
         if (std::fseek(m_file, static_cast<long>(meta.offset()), SEEK_SET) != 0) {
             pr_err_at(place, "Error, read fwc data failed.");
             return false;
@@ -206,25 +226,44 @@ namespace {
 int image_dump(FILE *image, const fwc_meta &meta)
 {
     const std::string name = meta.name();
-    FILE *out = std::fopen(name.c_str(), "wb");
-    if (!out) {
-        pr_err("Error, failed to create file %s", name.c_str());
+    // Only a file of the extraction's own is written: an existing symbolic link is never
+    // followed, and what is not a plain file (a folder, a pipe, a device) is left alone.
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            pr_err("Error, %s is a symbolic link: not written through it.", name.c_str());
+        else
+            pr_err("Error, failed to create file %s: %s", name.c_str(), std::strerror(errno));
         return -1;
     }
-    if (std::fseek(image, static_cast<long>(meta.offset()), SEEK_SET) == 0) {
-        uint8_t piece[2048];
-        uint32_t left = meta.size();
-        while (left > 0) {
-            const size_t want = std::min<size_t>(left, sizeof piece);
-            const size_t got = std::fread(piece, 1, want, image);
-            if (got > 0)
-                std::fwrite(piece, 1, got, out);
-            if (got < want)
-                break; // the image ends early
-            left -= static_cast<uint32_t>(got);
-        }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        pr_err("Error, %s is not a plain file: not written.", name.c_str());
+        ::close(fd);
+        return -1;
     }
-    std::fclose(out);
+    FILE *out = ::ftruncate(fd, 0) == 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!out) {
+        pr_err("Error, failed to create file %s: %s", name.c_str(), std::strerror(errno));
+        ::close(fd);
+        return -1;
+    }
+    // The component lies inside the image (checked before the first file is written): a read
+    // or write that stops short is a failure of the disk.
+    bool whole = std::fseek(image, static_cast<long>(meta.offset()), SEEK_SET) == 0;
+    uint8_t piece[2048];
+    uint32_t left = meta.size();
+    while (whole && left > 0) {
+        const size_t want = std::min<size_t>(left, sizeof piece);
+        whole = std::fread(piece, 1, want, image) == want && std::fwrite(piece, 1, want, out) == want;
+        left -= static_cast<uint32_t>(want);
+    }
+    if (std::fclose(out) != 0)
+        whole = false;
+    if (!whole) {
+        pr_err("Error, %s could not be written whole.", name.c_str());
+        return -1;
+    }
     return 0;
 }
 
@@ -232,8 +271,10 @@ int image_dump(FILE *image, const fwc_meta &meta)
 
 int image_extract(const char *path)
 {
+    // The same files as -i and image refuse: one whose length is not the header's, or one
+    // whose components run past its end, writes no component at all.
     ImageFile image;
-    if (!image.open(path, false, __func__))
+    if (!image.open(path, true, __func__) || !image.components_inside(__func__))
         return -1;
     int result = 0;
     for (const fwc_meta &m : image.metas()) {

@@ -67,6 +67,8 @@ public:
     const std::vector<fwc_meta> &metas() const { return m_metas; }
     FILE *file() const { return m_file; }
 
+    // Every component lies inside the file; false after logging the first that does not.
+    bool components_inside(const char *place) const;
     // Every component lies inside the file and its data matches the meta's CRC-32; false
     // after logging the first component that does not.
     bool verify_components(const char *place);

@@ -90,6 +90,30 @@ bool filter_skips(const std::vector<std::string> &filter, const std::string &nam
     return true;
 }
 
+// Whether every partition of the filter is a component of the image; logs the first that is
+// not, with the partitions the image holds.
+bool filter_names_held(const std::vector<std::string> &filter, const ImageFile &image)
+{
+    const std::string prefix = "image.target.";
+    std::string held;
+    for (const fwc_meta &meta : image.metas()) {
+        const std::string name = meta.name();
+        if (name.rfind(prefix, 0) == 0)
+            held += (held.empty() ? "" : ", ") + name.substr(prefix.size());
+    }
+    for (const std::string &wanted : filter) {
+        bool found = false;
+        for (const fwc_meta &meta : image.metas())
+            found = found || meta.name() == wanted;
+        if (!found) {
+            pr_err_at(kUpgradePlace, "Error, partition %s is not in the image, which holds: %s.",
+                      wanted.substr(prefix.size()).c_str(), held.empty() ? "no partition" : held.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 // Waits for a serial link to report Connected again.
 int wait_uart_device_connect(upg_device *dev)
 {
@@ -374,6 +398,12 @@ int image_do_upgrade(upg_device *dev, const char *path, const char *fwc_list, ui
     // The whole file is checked before the device hears anything: a damaged image must not
     // leave the device half written.
     if (!image.open(path, true, kUpgradePlace) || !image.verify_components(kUpgradePlace)) {
+        pr_err_at(kUpgradePlace, "Burn %s failed!, ret %d", path, -1);
+        return -1;
+    }
+    // A partition the image does not hold would leave the burn short of what was asked for:
+    // refused before the device hears anything, with the partitions the image does hold.
+    if (!filter_names_held(filter, image)) {
         pr_err_at(kUpgradePlace, "Burn %s failed!, ret %d", path, -1);
         return -1;
     }

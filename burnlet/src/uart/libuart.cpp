@@ -227,9 +227,9 @@ void uart_conn_mgr_thread(uart_conn *conn)
     }
 }
 
-// Starts the manager and waits until its first probe has an answer (or the bound passes),
+// Starts the manager and waits until its first probe has an answer (or the deadline passes),
 // so a caller sees the device's state instead of a link still being detected.
-int create_conn_mgr(uart_conn *conn)
+int create_conn_mgr(uart_conn *conn, std::chrono::steady_clock::time_point deadline)
 {
     {
         std::lock_guard<std::mutex> lock(conn->priv_mutex);
@@ -242,8 +242,7 @@ int create_conn_mgr(uart_conn *conn)
         return -1;
     }
     std::unique_lock<std::mutex> lock(conn->control_mutex);
-    conn->control_cv.wait_for(lock, std::chrono::milliseconds(timing().first_probe_wait_ms),
-                              [conn] { return conn->first_probe_done; });
+    conn->control_cv.wait_until(lock, deadline, [conn] { return conn->first_probe_done; });
     return 0;
 }
 
@@ -412,6 +411,8 @@ uart_timing libuart_get_timing()
 
 uart_conn *libuart_open(const char *port_name, uart_state_callback callback)
 {
+    // The wait for the first probe counts from here: the rate search is part of it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timing().first_probe_wait_ms);
     auto *conn = new (std::nothrow) uart_conn;
     if (!conn) {
         pr_err("Failed to malloc.");
@@ -430,7 +431,7 @@ uart_conn *libuart_open(const char *port_name, uart_state_callback callback)
         return nullptr;
     }
     conn->baudrate = rate;
-    if (create_conn_mgr(conn) < 0) {
+    if (create_conn_mgr(conn, deadline) < 0) {
         libuart_close(conn);
         return nullptr;
     }

@@ -35,7 +35,7 @@ struct uart_timing {
     int mode_budget_ms = 2000;     // budget of one mode byte exchange
     int mode_total_ms = 5000;      // bound on a whole mode switch with its restarts
     int answer_margin_ms = 1000;   // device time to answer a frame, beyond the line time
-    int first_probe_wait_ms = 5000; // opening waits at most this long for the first probe
+    int first_probe_wait_ms = 5000; // opening (rate search included) waits at most this long for the first probe
 };
 
 void libuart_set_timing(const uart_timing &timing);

@@ -5,7 +5,9 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -88,6 +90,19 @@ protected:
     bool linkStarted = false;
     QString port;
 };
+
+void writeText(const QString &path, const QByteArray &text)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(text), text.size());
+}
+
+QByteArray readText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 bool has(const ProcessRun &run, const std::string &text)
 {
@@ -187,6 +202,96 @@ TEST_F(BurnletCliTest, ShowsAndExtractsAnImage)
     run = burnlet({"-e", "evil.img"});
     EXPECT_EQ(run.status, 1);
     EXPECT_FALSE(QFile::exists(QDir(dir.path()).absoluteFilePath("../evil.bin")));
+}
+
+// Files that are no whole image: -i, -e and image refuse each with its reason and status 1,
+// and -e writes no component of them. An image whose component runs past its end has a
+// header -i shows; -e and image refuse it.
+TEST_F(BurnletCliTest, FilesThatAreNoWholeImageAreRefusedWithTheirReason)
+{
+    const auto image = AicImageBuilder::build({{"image.target.kernel", kKernel}, {"image.target.data", kApp}});
+    auto truncated = image;
+    truncated.resize(truncated.size() - 1000);
+    // The data's meta says it is larger than what the file holds after it.
+    auto overrun = image;
+    const std::size_t sizeField = AicImageBuilder::metaOffset(1) + 140;
+    overrun[sizeField] = 0xFF;
+    overrun[sizeField + 1] = 0xFF;
+    write("truncated.img", truncated);
+    write("overrun.img", overrun);
+    write("text.img", std::vector<std::uint8_t>(3000, 'x'));
+    write("short.img", std::vector<std::uint8_t>(100, 'x'));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.img"));
+    const struct
+    {
+        const char *file;
+        const char *reason;
+        bool shown;
+    } cases[] = {
+        {"truncated.img", "Error, file size is illegal.", false},
+        {"overrun.img", "Error, component image.target.data (offset 0x11D70, size 0xFFFF) lies outside the image file.", true},
+        {"text.img", "Error, not supportted image file.", false},
+        {"short.img", "Error, short.img is not an image file: it is shorter than an image header (2048 bytes).", false},
+        {"folder.img", "Error, folder.img is a folder, not an image file.", false},
+    };
+    for (const auto &c : cases) {
+        if (c.shown)
+            EXPECT_EQ(burnlet({"-i", c.file}).status, 0) << c.file;
+        for (const char *option : {"-i", "-e"}) {
+            if (c.shown && option == std::string("-i"))
+                continue;
+            const ProcessRun run = burnlet({option, c.file});
+            EXPECT_EQ(run.status, 1) << option << " " << c.file << "\n" << run.out;
+            EXPECT_TRUE(has(run, c.reason)) << option << " " << c.file << "\n" << run.out;
+        }
+        EXPECT_FALSE(QFile::exists(file("image.target.kernel"))) << c.file;
+        EXPECT_FALSE(QFile::exists(file("image.target.data"))) << c.file;
+    }
+    // image refuses the same files before it looks for a device.
+    for (const char *name : {"truncated.img", "overrun.img", "folder.img"}) {
+        const ProcessRun run = burnlet({"image", name}, 60000, "aic-usb@1:2?hwinfo=108");
+        EXPECT_NE(run.status, 0) << name << "\n" << run.out;
+        EXPECT_FALSE(has(run, "Upgrade fwc:")) << name << "\n" << run.out;
+    }
+}
+
+// A component named like a symbolic link in the folder is not written through it, and the
+// extraction says so with status 1; a plain file of that name is replaced.
+TEST_F(BurnletCliTest, ExtractionNeverWritesThroughASymbolicLink)
+{
+    write("fw.img", AicImageBuilder::build({{"image.target.kernel", kKernel}, {"image.target.app", kApp}}));
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString victim = elsewhere.filePath("victim");
+    writeText(victim, "keep me");
+    ASSERT_TRUE(QFile::link(victim, file("image.target.app")));
+    writeText(file("image.target.kernel"), "old");
+
+    const ProcessRun run = burnlet({"-e", "fw.img"});
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_TRUE(has(run, "Error, image.target.app is a symbolic link: not written through it.")) << run.out;
+    EXPECT_EQ(readText(victim), "keep me");
+    EXPECT_TRUE(QFileInfo(file("image.target.app")).isSymLink());
+    EXPECT_EQ(read("image.target.kernel"), QByteArray(reinterpret_cast<const char *>(kKernel.data()), int(kKernel.size())));
+}
+
+TEST_F(BurnletUartTest, APartitionTheImageDoesNotHoldIsRefusedBeforeAnythingIsBurnt)
+{
+    aic.stage = 1;
+    write("fw.img", AicImageBuilder::build({{"image.updater.spl", kSpl, "run"},
+                                            {"image.target.kernel", kKernel},
+                                            {"image.target.app", kApp}}));
+    for (const char *filter : {"nosuchpart", "kernel,nosuchpart"}) {
+        const ProcessRun run = onDevice({"image", "fw.img", filter});
+        EXPECT_NE(run.status, 0) << filter << "\n" << run.out;
+        EXPECT_TRUE(has(run, "Error, partition nosuchpart is not in the image, which holds: kernel, app.")) << run.out;
+        EXPECT_TRUE(has(run, "Burn fw.img failed!")) << run.out;
+        EXPECT_FALSE(has(run, "Upgrade fwc:")) << run.out;
+        EXPECT_FALSE(has(run, "successfully")) << run.out;
+    }
+    link.stop();
+    EXPECT_TRUE(aic.componentData("image.updater.spl").empty());
+    EXPECT_TRUE(aic.componentData("image.target.kernel").empty());
 }
 
 TEST_F(BurnletUartTest, UpgradesAnImageAcrossAStageChangeWithAFilter)
@@ -319,10 +424,18 @@ TEST_F(BurnletUartTest, VerboseRunsWriteTheTimeStampedLogFile)
     EXPECT_TRUE(text.contains("Serial state: Connected"));
 }
 
+// A port without a device behind it: a command and the listing fail with status 1 once the
+// device has not connected within about 5 s of the opening (the rate search included).
 TEST_F(BurnletUartTest, APortWithoutADeviceEndsWithAFailureStatus)
 {
     link.silent = true;
-    const ProcessRun run = onDevice({"readl", "0x0"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(has(run, "No uart device connected: g_uart_conn_state = 0."));
+    for (const QStringList &args : {QStringList{"readl", "0x0"}, QStringList{"-l"}}) {
+        QElapsedTimer took;
+        took.start();
+        const ProcessRun run = onDevice(args);
+        EXPECT_EQ(run.status, 1) << args.join(' ').toStdString() << "\n" << run.out;
+        EXPECT_TRUE(has(run, "No uart device connected: g_uart_conn_state = 0.")) << run.out;
+        EXPECT_GE(took.elapsed(), 4500) << args.join(' ').toStdString();
+        EXPECT_LT(took.elapsed(), 8000) << args.join(' ').toStdString();
+    }
 }

@@ -66,17 +66,21 @@ TEST_F(ImageFileTest, ShowsTheHeaderAndEveryComponent)
     EXPECT_NE(out.find("\tRAM        : 0x30100000\n\tAttributes : run\n"), std::string::npos);
 }
 
-TEST_F(ImageFileTest, AFileOfAnotherLengthIsRefusedForShowingButExtracted)
+// Extraction refuses the files showing refuses: a length that is not the header's writes
+// no component.
+TEST_F(ImageFileTest, AFileOfAnotherLengthIsRefusedForShowingAndExtracting)
 {
     auto image = AicImageBuilder::build({{"kernel.bin", AicImageBuilder::pattern(64, 3)}});
     image.push_back(0);
     ASSERT_TRUE(AicImageBuilder::write(path("long.img"), image));
     testing::internal::CaptureStdout();
-    EXPECT_EQ(image_display_info(path("long.img").c_str()), -1);
-    EXPECT_EQ(image_extract(path("long.img").c_str()), 0);
+    const int shown = image_display_info(path("long.img").c_str());
+    const int extracted = image_extract(path("long.img").c_str());
     testing::internal::GetCapturedStdout();
+    EXPECT_EQ(shown, -1);
+    EXPECT_EQ(extracted, -1);
     EXPECT_TRUE(log.contains("Error, file size is illegal."));
-    EXPECT_EQ(readFile("kernel.bin").size(), 64);
+    EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath("kernel.bin")));
 }
 
 TEST_F(ImageFileTest, AWrongMagicIsRefused)
@@ -141,5 +145,5 @@ TEST_F(ImageFileTest, ShortFilesAndMetaAreasBeyondTheFileAreRefused)
     image[339] = 0xFF;
     ASSERT_TRUE(AicImageBuilder::write(path("huge.img"), image));
     EXPECT_EQ(image_extract(path("huge.img").c_str()), -1);
-    EXPECT_TRUE(log.contains("Error, read meta data failed."));
+    EXPECT_TRUE(log.contains("Error, file size is illegal."));
 }

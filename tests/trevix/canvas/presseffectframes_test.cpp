@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <functional>
+
 class PressEffectFramesTest : public CanvasFixture
 {
 protected:
@@ -50,18 +53,33 @@ protected:
         key->setActionData(action);
     }
 
-    // Writes one black background frame through the view's frame loop; the red pixels of the
-    // frames the pad received for it.
-    int redOfNextFrame()
+    // The red pixels of each whole-screen frame the pad received since its requests were last
+    // cleared (its other requests, the key images and commands, are left out).
+    QList<int> redOfReceivedFrames() const
     {
-        simulated->clearRequests();
+        QList<int> reds;
+        for (const KXSimulatedRequest &request : simulated->requests()) {
+            QImage image;
+            if (image.loadFromData(request.record.payload, "JPG") && image.width() * image.height() == 854 * 480)
+                reds << redPixels(request.record.payload);
+        }
+        return reds;
+    }
+
+    // Writes one black background frame through the view's frame loop and waits until a
+    // whole-screen frame the pad received since the last clear satisfies the condition; the
+    // most red pixels of those frames. The view's own frames (its start-up still sends the
+    // scene's background) go through the same loop and get the same effects: whichever frame
+    // is the first after a press carries the effect's first frame.
+    int mostRedOfFramesUntil(const std::function<bool(const QList<int> &reds)> &condition)
+    {
         emit view->sigSendData2Dev_Vedio(blackFrame(), 0, 0, controller(), view->backgroundGeneration());
-        EXPECT_TRUE(simulated->waitForRequests(2, kWaitMs));
-        EXPECT_TRUE(processUntil([this] { return !device() || !device()->isBusy(); }));
-        int red = 0;
-        for (const KXSimulatedRequest &request : simulated->requests())
-            red = std::max(red, redPixels(request.record.payload));
-        return red;
+        QList<int> reds;
+        EXPECT_TRUE(processUntil([&] {
+            reds = redOfReceivedFrames();
+            return condition(reds);
+        }));
+        return reds.isEmpty() ? 0 : *std::max_element(reds.begin(), reds.end());
     }
 };
 
@@ -74,12 +92,19 @@ TEST_F(PressEffectFramesTest, ADevicePressDrawsTheKeysEffectIntoTheFrameThePadRe
     const ScreenKey target = screenKey(3);
     ASSERT_TRUE(target.key) << "no key at the third screen position";
     giveEffect(target.key);
-    EXPECT_EQ(redOfNextFrame(), 0) << "nothing is drawn before the press";
+    simulated->clearRequests();
+    EXPECT_EQ(mostRedOfFramesUntil([](const QList<int> &reds) { return !reds.isEmpty(); }), 0)
+        << "nothing is drawn before the press";
 
+    simulated->clearRequests();
     simulated->injectKeyEvent(target.code, 1);
     ASSERT_TRUE(processUntil([&] { return target.key->GetIsOnKeyDown(); }));
     // The effect's first frame is red, 32 x 32, around the key's place on the screen.
-    EXPECT_GT(redOfNextFrame(), 32 * 32 / 2);
+    constexpr int kEffectRed = 32 * 32 / 2;
+    EXPECT_GT(mostRedOfFramesUntil([](const QList<int> &reds) {
+                  return std::any_of(reds.begin(), reds.end(), [](int red) { return red > kEffectRed; });
+              }),
+              kEffectRed);
 
     simulated->injectKeyEvent(target.code, 0);
     ASSERT_TRUE(processUntil([&] { return !target.key->GetIsOnKeyDown(); }));

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -485,4 +486,30 @@ TEST(KeyClipboardItems, ItemsGoOnlyToFreeKeysOfTheirControllerKind)
     EXPECT_EQ(taken.getActionData().States.at(0).toObject().value("Title").toString(), "Bright");
     // A first item beyond the list places nothing.
     EXPECT_FALSE(KeyClipboard::distribute(items, &pasted, {&knob2}, &next, 0, 3));
+}
+
+// The copied keys belong to the window's copy list, whichever road copied them (Control+C,
+// the key's menu): a new copy deletes the items of the last one, and what the list holds when
+// the window goes is deleted with it.
+TEST_F(KeyClipboardTest, TheCopiedKeysGoWithTheWindow)
+{
+    ASSERT_GE(keys.size(), 2);
+    keys.at(0)->AddAction(brightness());
+    keys.at(1)->AddAction(brightness(QStringLiteral("Other")));
+    window->canvas()->clearActionCanvasLabelClickState_coercive();
+    keys.at(1)->changeToClickStyles();
+    press(Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(window->keyClipboard().size(), 1);
+    const QPointer<QMimeData> first = window->keyClipboard().first();
+
+    const QString copy = LanguageUtilities::text("Copy", QStringLiteral("拷贝        Ctrl+C"));
+    ASSERT_TRUE(chooseFromMenu(keys.at(0), copy));
+    ASSERT_EQ(window->keyClipboard().size(), 1);
+    EXPECT_TRUE(first.isNull()) << "the last copy's item outlived the new copy";
+    const QPointer<QMimeData> second = window->keyClipboard().first();
+    ASSERT_FALSE(second.isNull());
+
+    keys.clear();
+    quitWindow();
+    EXPECT_TRUE(second.isNull()) << "the copied key outlived the window";
 }

@@ -3,6 +3,7 @@
 // A real client is served throughout.
 #include "mcpserverfixture.h"
 #include "mcptestclient.h"
+#include "otheruser.h"
 #include "testenvironment.h"
 
 #include <arpa/inet.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 using nlohmann::json;
@@ -107,21 +109,31 @@ bool realClientIsServed(int port)
 }
 
 // The status a Python client on an IPv6 socket connected to ::ffff:127.0.0.1 (as dual-stack
-// runtimes connect to 127.0.0.1) gets for an "initialize", run as this user or as nobody (the
-// system's Python: one in the user's home may be closed to nobody).
+// runtimes connect to 127.0.0.1) gets for an "initialize", run as this user or as nobody (a
+// copy of its own; the system's Python: one in the user's home may be closed to nobody).
 std::string dualStackStatus(int port, bool otherUser)
 {
-    const std::string command = std::string(otherUser ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "")
-                                + "/usr/bin/python3 '" + TestEnvironment::fixturePath("helpers/dualstackclient.py").toStdString()
-                                + "' http " + std::to_string(port) + " 2>&1";
-    FILE *client = ::popen(command.c_str(), "r");
-    if (!client)
+    const QString script = TestEnvironment::fixturePath("helpers/dualstackclient.py");
+    std::unique_ptr<OtherUser> other;
+    QStringList client{"/usr/bin/python3", script};
+    if (otherUser) {
+        other = std::make_unique<OtherUser>(QStringList{script});
+        if (!other->isReady())
+            return other->reason().toStdString();
+        client = OtherUser::command({"/usr/bin/python3", other->copyOf(script)});
+    }
+    std::string command;
+    for (const QString &word : client)
+        command += "'" + word.toStdString() + "' ";
+    command += "http " + std::to_string(port) + " 2>&1";
+    FILE *running = ::popen(command.c_str(), "r");
+    if (!running)
         return "no client";
     std::string output;
     char buffer[256];
-    while (std::fgets(buffer, sizeof(buffer), client))
+    while (std::fgets(buffer, sizeof(buffer), running))
         output += buffer;
-    ::pclose(client);
+    ::pclose(running);
     while (!output.empty() && output.back() == '\n')
         output.pop_back();
     return output;
@@ -198,8 +210,8 @@ TEST_F(McpHostileTest, ADualStackClientOfTheUserIsServedAndAnotherUsersIsRefused
     if (::access("/usr/bin/python3", X_OK) != 0)
         GTEST_SKIP() << "python3 is not installed";
     EXPECT_EQ(dualStackStatus(server->port(), false), "200");
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to start a process of another user";
+    if (!OtherUser::possible())
+        GTEST_SKIP() << OtherUser::kWhyNot;
     EXPECT_EQ(dualStackStatus(server->port(), true), "403");
     const auto lines = logLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "MCP server: refused a connection of another user (uid 65534)"), 1);

@@ -8,6 +8,7 @@
 
 #include "os/descriptorlimit.h"
 #include "os/loopbackportowner.h"
+#include "otheruser.h"
 #include "pluginserver/pluginconnectionlimits.h"
 #include "tcptable.h"
 
@@ -18,6 +19,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -90,17 +92,22 @@ LoopbackPortOwner::LoopbackPeer peerOfUser(long long uid)
 }
 
 // A client in Python on an IPv6 socket connected to ::ffff:127.0.0.1 (as dual-stack runtimes
-// connect to 127.0.0.1), as this user or as another one; its output lines. The system's
-// Python: one in the user's home may be closed to another user.
+// connect to 127.0.0.1), as this user or as another one (a copy of its own); its output lines.
+// The system's Python: one in the user's home may be closed to another user.
 constexpr const char *kSystemPython = "/usr/bin/python3";
 QStringList dualStackClient(const QStringList &arguments, bool otherUser)
 {
+    const QString script = TestEnvironment::fixturePath("helpers/dualstackclient.py");
+    std::unique_ptr<OtherUser> other;
+    QStringList client{kSystemPython, script};
+    if (otherUser) {
+        other = std::make_unique<OtherUser>(QStringList{script});
+        if (!other->isReady())
+            return {other->reason()};
+        client = OtherUser::command({kSystemPython, other->copyOf(script)});
+    }
     QProcess process;
-    const QStringList client = QStringList{kSystemPython, TestEnvironment::fixturePath("helpers/dualstackclient.py")} + arguments;
-    if (otherUser)
-        process.start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + client);
-    else
-        process.start(client.first(), client.mid(1));
+    process.start(client.first(), client.mid(1) + arguments);
     waitUntil([&] { return process.state() == QProcess::NotRunning; }, 20000);
     return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
 }
@@ -118,20 +125,24 @@ bool inTimeWait(quint16 localPort)
     return TcpTable::inState(localPort, 0, TcpTable::TimeWait);
 }
 
-// Two users on one computer: the loopback client helper, run as another user, connects from
-// the address and port the test gives it.
+// Two users on one computer: the loopback client helper, run as another user (a copy of its
+// own), connects from the address and port the test gives it.
 class OtherUsersClient
 {
 public:
-    static bool possible() { return ::geteuid() == 0; }
-    static constexpr const char *kWhyNot = "needs root to run a client as another user (setpriv)";
+    static bool possible() { return OtherUser::possible(); }
+    static constexpr const char *kWhyNot = OtherUser::kWhyNot;
 
     explicit OtherUsersClient(const QStringList &arguments)
+        : m_user(QStringList{TestEnvironment::binaryDir() + "/tests/helpers/trevix_loopbackclient_helper"})
     {
-        process.start(QStringLiteral("setpriv"),
-                      QStringList{"--reuid=65534", "--regid=65534", "--clear-groups",
-                                  TestEnvironment::binaryDir() + "/tests/helpers/trevix_loopbackclient_helper"}
-                          + arguments);
+        if (!m_user.isReady()) {
+            m_why = m_user.reason();
+            return;
+        }
+        const QStringList command =
+            OtherUser::command({m_user.copyOf("trevix_loopbackclient_helper")}) + arguments;
+        process.start(command.first(), command.mid(1));
     }
     ~OtherUsersClient()
     {
@@ -143,11 +154,17 @@ public:
     // Its answer line, while the event loop runs.
     QString answer()
     {
+        if (!m_why.isEmpty())
+            return m_why;
         waitUntil([this] { return process.canReadLine() || process.state() == QProcess::NotRunning; }, 15000);
         return QString::fromUtf8(process.readLine()).trimmed() + QString::fromUtf8(process.readAllStandardError());
     }
 
     QProcess process;
+
+private:
+    OtherUser m_user;
+    QString m_why;
 };
 
 } // namespace
