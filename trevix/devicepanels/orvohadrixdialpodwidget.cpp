@@ -5,6 +5,7 @@
 #include "devicepanels/hadrixactionringactioncanvaslabel.h"
 #include "devicepanels/hadrixsettingsedlabel.h"
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "keys/deviceviewkey.h"
 #include "devicecontrol/devicecontroller.h"
 
 #include <QLabel>
@@ -51,6 +52,15 @@ OrvoHadrixDialpodWidget::OrvoHadrixDialpodWidget(QList<KXActionCanvasLabel *> &v
         key->setIsRingSlot(false);
         key->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
         key->setLocation(Utilities::mapToDeviceLocation(model, i));
+        // Where the scene keeps the key's action, as for the keys a view makes itself: the
+        // start loads the stored action back from there.
+        const QPoint cell = Utilities::getCoordinatesByLocation(model, key->getLocation());
+        if (cell.x() >= 0 && cell.y() >= 0) {
+            auto &sceneKey = static_cast<DeviceViewSceneKey &>(*key);
+            sceneKey.setColumn(cell.x());
+            sceneKey.setRow(cell.y());
+            sceneKey.setProfileStorageCoordinates(QStringLiteral("%1,%2").arg(cell.x()).arg(cell.y()));
+        }
         key->setFixedSize(kKeySize, kKeySize);
         key->installEventFilter(view);
         key->setController((i == 3 || i == 4) ? QStringLiteral("Knob") : QStringLiteral("Keypad"));

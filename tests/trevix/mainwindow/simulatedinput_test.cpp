@@ -66,7 +66,7 @@ protected:
         return window->deviceAdmission();
     }
 
-    QString serial() const { return QStringLiteral("SIM-IN-0001"); }
+    QString serial() const { return simulatedSerial; }
     KXDeviceDisplayWidget *view() const { return window->canvas()->getDeviceWidget(m_model, serial()); }
 
     // Waits for a log line that starts with the text.
@@ -79,6 +79,8 @@ protected:
 
     std::shared_ptr<KXSimulatedDevice> simulated;
     QStringList logs;
+    // The serial number the simulated device is attached with.
+    QString simulatedSerial = QStringLiteral("SIM-IN-0001");
 
 private:
     QString m_model;
@@ -238,6 +240,8 @@ TEST_F(SimulatedInput, AKeyDroppedOnTheDialPodAfterTheRingPageWasShownIsKeptAcro
     const QString model = QStringLiteral("Orvo-Hadrix-Dialpod");
     const QString ringAction = QString::fromLatin1(KXDeviceDisplayWidget::kActionRingAction);
     const QString open = QStringLiteral("com.quenby.trevix.system.open");
+    // The device "--simulate-device" attaches at the next start: its scene is the one it shows.
+    simulatedSerial = SimulatedDeviceStartup::descriptionForModel(model)->serialNumber;
     DeviceAdmission *admission = show(model);
     ASSERT_TRUE(view());
     window->show(); // the ring page, not the floating ring, while the window is shown
@@ -280,12 +284,12 @@ TEST_F(SimulatedInput, AKeyDroppedOnTheDialPodAfterTheRingPageWasShownIsKeptAcro
         return false;
     };
     EXPECT_TRUE(TestEnvironment::processEventsUntil(storedInMainScene, kWaitMs)) << place.toStdString();
+    const QString pressed = QStringLiteral("[KEY %1 trigger], UUID = '%2'").arg(key->getLocation()).arg(open);
     quitWindow();
 
     // The next start of the program: the key's press runs Open.
     RunningTrevix trevix({QStringLiteral("--simulate-device"), model});
     ASSERT_TRUE(trevix.waitUntilRunning()) << logText().toStdString();
-    const QString pressed = QStringLiteral("[KEY %1 trigger], UUID = '%2'").arg(key->getLocation()).arg(open);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             if (simulateKey(QStringLiteral("2")) != QLatin1String("ok"))
