@@ -5,6 +5,7 @@
 #include "devicepanels/hadrixactionringactioncanvaslabel.h"
 #include "devicepanels/hadrixsettingsedlabel.h"
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "keys/deviceviewkey.h"
 #include "devicecontrol/devicecontroller.h"
 
 #include <QLabel>
@@ -17,8 +18,10 @@ OrvoHadrixDialpodWidget::Layout OrvoHadrixDialpodWidget::layoutFor(QPoint pictur
     const int py = pictureAt.y();
     Layout l;
     l.keys[0] = {px - (3 * key) / 2, py};
-    l.keys[1] = {l.keys[0].x(), l.keys[0].y() + key + 2};
     l.keys[2] = {l.keys[0].x(), py + pictureSize - key - 2};
+    // Halfway between the keys above and below it: right under key 0 the two read as one
+    // pair of overlapping keys.
+    l.keys[1] = {l.keys[0].x(), (l.keys[0].y() + l.keys[2].y()) / 2};
     l.keys[3] = {px + pictureSize + key, py + 10};
     l.keys[4] = {l.keys[3].x(), py + pictureSize / 2};
     l.keys[5] = {l.keys[3].x(), l.keys[2].y()};
@@ -49,6 +52,15 @@ OrvoHadrixDialpodWidget::OrvoHadrixDialpodWidget(QList<KXActionCanvasLabel *> &v
         key->setIsRingSlot(false);
         key->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
         key->setLocation(Utilities::mapToDeviceLocation(model, i));
+        // Where the scene keeps the key's action, as for the keys a view makes itself: the
+        // start loads the stored action back from there.
+        const QPoint cell = Utilities::getCoordinatesByLocation(model, key->getLocation());
+        if (cell.x() >= 0 && cell.y() >= 0) {
+            auto &sceneKey = static_cast<DeviceViewSceneKey &>(*key);
+            sceneKey.setColumn(cell.x());
+            sceneKey.setRow(cell.y());
+            sceneKey.setProfileStorageCoordinates(QStringLiteral("%1,%2").arg(cell.x()).arg(cell.y()));
+        }
         key->setFixedSize(kKeySize, kKeySize);
         key->installEventFilter(view);
         key->setController((i == 3 || i == 4) ? QStringLiteral("Knob") : QStringLiteral("Keypad"));

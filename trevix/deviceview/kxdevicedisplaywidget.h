@@ -739,6 +739,8 @@ private:
     void schedule(int ms, std::function<void()> run);
     void enterPassiveMode(int deviceMode, quint8 command);
     void enterKeyImageMode();
+    // Shows the areas of the mode (key area, screensaver pane, GIF pane) and hides the others.
+    void showModeAreas(int deviceMode);
     void sendModeCommand(quint8 command);
 
     bool touchStripReady() const;

@@ -56,6 +56,30 @@ void KXDeviceDisplayWidget::connectModeButtons(QWidget *modeColumn, QWidget *key
         if (button)
             connect(button, &QAbstractButton::toggled, this, &KXDeviceDisplayWidget::onModeChanged);
     }
+    // The radio checked when the column was made never toggles: the view starts with the
+    // areas of that mode (nothing is sent, the device reports its own mode).
+    if (d->m_screensaverButton && d->m_screensaverButton->isChecked())
+        showModeAreas(kScreensaverMode);
+    else if (d->m_gifButton && d->m_gifButton->isChecked())
+        showModeAreas(kGifMode);
+    else
+        showModeAreas(kDeviceModeKeyImages);
+}
+
+void KXDeviceDisplayWidget::showModeAreas(int deviceMode)
+{
+    // The Obrech pads have no GIF pane of their own.
+    QWidget *gifArea = isObrech(d->m_modelKey) ? nullptr : d->m_gifArea.data();
+    if (deviceMode == kScreensaverMode)
+        matchKeyAreaSize(d->m_screensaverArea, d->m_keyArea);
+    else if (deviceMode == kGifMode)
+        matchKeyAreaSize(gifArea, d->m_keyArea);
+    if (d->m_keyArea)
+        d->m_keyArea->setVisible(deviceMode == kDeviceModeKeyImages);
+    if (d->m_screensaverArea)
+        d->m_screensaverArea->setVisible(deviceMode == kScreensaverMode);
+    if (gifArea)
+        gifArea->setVisible(deviceMode == kGifMode);
 }
 
 QAbstractButton *KXDeviceDisplayWidget::modeButton(int deviceMode) const
@@ -145,25 +169,7 @@ void KXDeviceDisplayWidget::enterPassiveMode(int deviceMode, quint8 command)
     if (d->m_controller)
         d->m_controller->resetSendState();
     sendModeCommand(command);
-    const bool obrech = isObrech(d->m_modelKey);
-    if (deviceMode == kScreensaverMode) {
-        matchKeyAreaSize(d->m_screensaverArea, d->m_keyArea);
-        if (d->m_keyArea)
-            d->m_keyArea->hide();
-        if (d->m_gifArea && !obrech)
-            d->m_gifArea->hide();
-        if (d->m_screensaverArea)
-            d->m_screensaverArea->show();
-    } else {
-        if (!obrech)
-            matchKeyAreaSize(d->m_gifArea, d->m_keyArea);
-        if (d->m_keyArea)
-            d->m_keyArea->hide();
-        if (d->m_screensaverArea)
-            d->m_screensaverArea->hide();
-        if (d->m_gifArea && !obrech)
-            d->m_gifArea->show();
-    }
+    showModeAreas(deviceMode);
 }
 
 void KXDeviceDisplayWidget::enterKeyImageMode()
@@ -172,12 +178,7 @@ void KXDeviceDisplayWidget::enterKeyImageMode()
     sendModeCommand(kKeyImageCommand);
     setDeviceMode(kDeviceModeKeyImages);
     d->m_imagesMaySend = true;
-    if (d->m_screensaverArea)
-        d->m_screensaverArea->hide();
-    if (d->m_gifArea && !isObrech(d->m_modelKey))
-        d->m_gifArea->hide();
-    if (d->m_keyArea)
-        d->m_keyArea->show();
+    showModeAreas(kDeviceModeKeyImages);
     if (d->m_keyImageModeButton && d->m_keyImageModeButton->isChecked()) {
         // Key-image mode always announces itself once, also when the device reported it.
         if (d->m_controller && !announced)

@@ -262,14 +262,11 @@ void KXDeviceDisplayWidget::loadActionRingScene(const ActionData &action)
                               << QStringLiteral("\"%1\"").arg(SceneFolders::native(folder.isEmpty() ? mainPath + QStringLiteral("/profiles/") + id : folder));
         return;
     }
-    d->m_pages->setCurrentProfileName(scene.folderName);
-    d->m_pages->setCurrentProfilePath(scene.folderPath);
-    updateProfileInfo(d->m_pages->getCurrentProfileName(), d->m_pages->getCurrentProfilePath(),
-                      d->m_pages->getCurrentMainProfileName(), d->m_pages->getCurrentMainProfilePath());
-    // The ring's keys belong to the dial-pad widget: they carry the ring's scene as well, so
-    // what is edited on them is stored there.
+    // Only the ring's slots carry the ring's scene, so what is edited on them is stored there.
+    // The view and the dial pod's keys keep the scene they show: a key dropped on the dial pod
+    // once the ring was shown is stored in the scene that loads it at the next start.
     for (DeviceViewSceneKey *key : keys) {
-        if (!key || d->m_labels.contains(DeviceViewKeys::labelOf(key)))
+        if (!key)
             continue;
         key->setCurrentProfileName(scene.folderName);
         key->setCurrentProfilePath(scene.folderPath);

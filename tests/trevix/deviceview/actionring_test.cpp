@@ -99,7 +99,9 @@ TEST_F(ActionRingTest, InTheWindowTheRingPageShowsTheRingSceneAndASecondPressRet
     EXPECT_EQ(shown.size(), 1);
     EXPECT_EQ(ringIdAt(0), "folder-0");
     EXPECT_EQ(ringIdAt(1), "folder-f0");
-    EXPECT_EQ(view->pageBar()->getCurrentProfileName(), folderNames[0]);
+    // Only the ring's keys take the ring's scene: the page bar keeps the scene the dial pod
+    // shows, so what is dropped there later is stored in it.
+    EXPECT_EQ(view->pageBar()->getCurrentProfileName(), mainName);
     EXPECT_EQ(static_cast<const DeviceViewSceneKey &>(*ring.keys.at(0)).getCurrentMainProfileName(), mainName);
     EXPECT_EQ(ring.keys.at(0)->getCurrentProfileName(), folderNames[0]);
 

@@ -11,6 +11,7 @@
 #include "canvas/deviceadmission.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/languageutilities.h"
+#include "devicepanels/hadrixbutton.h"
 #include "devicepanels/hadrixwidget.h"
 #include "devicepanels/orvohadrixdialpodwidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -23,7 +24,9 @@
 #include <QDragEnterEvent>
 #include <QJsonObject>
 #include <QMouseEvent>
+#include <QJsonDocument>
 #include <QScopeGuard>
+#include <QTest>
 
 namespace {
 
@@ -63,7 +66,7 @@ protected:
         return window->deviceAdmission();
     }
 
-    QString serial() const { return QStringLiteral("SIM-IN-0001"); }
+    QString serial() const { return simulatedSerial; }
     KXDeviceDisplayWidget *view() const { return window->canvas()->getDeviceWidget(m_model, serial()); }
 
     // Waits for a log line that starts with the text.
@@ -76,6 +79,8 @@ protected:
 
     std::shared_ptr<KXSimulatedDevice> simulated;
     QStringList logs;
+    // The serial number the simulated device is attached with.
+    QString simulatedSerial = QStringLiteral("SIM-IN-0001");
 
 private:
     QString m_model;
@@ -225,4 +230,72 @@ TEST_F(SimulatedInput, AGrelpPadsKnobsAreNumberedFromTheTop)
         ASSERT_EQ(admission->simulateInput(QLatin1String(c.request)), QString()) << c.request;
         EXPECT_TRUE(logged(QLatin1String(c.line))) << c.request << ": " << logs.join('\n').toStdString();
     }
+}
+
+// A device press of the ring key shows the ring page; back on the dial pod, an Open dropped
+// on a key lands in the dial pod's own scene, the one the next start loads: the real program,
+// started again, runs it on that key's press.
+TEST_F(SimulatedInput, AKeyDroppedOnTheDialPodAfterTheRingPageWasShownIsKeptAcrossARestart)
+{
+    const QString model = QStringLiteral("Orvo-Hadrix-Dialpod");
+    const QString ringAction = QString::fromLatin1(KXDeviceDisplayWidget::kActionRingAction);
+    const QString open = QStringLiteral("com.quenby.trevix.system.open");
+    // The device "--simulate-device" attaches at the next start: its scene is the one it shows.
+    simulatedSerial = SimulatedDeviceStartup::descriptionForModel(model)->serialNumber;
+    DeviceAdmission *admission = show(model);
+    ASSERT_TRUE(view());
+    window->show(); // the ring page, not the floating ring, while the window is shown
+    QTreeWidgetItem *ringRow = nullptr;
+    QTreeWidgetItem *openRow = nullptr;
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return (ringRow = actionListRow(ringAction)) && (openRow = actionListRow(open)); }, kWaitMs));
+    auto *pad = view()->findChild<HadrixWidget *>();
+    auto *pod = view()->findChild<OrvoHadrixDialpodWidget *>();
+    ASSERT_TRUE(pad && pod);
+
+    // The ring on the roller (the device's key index 3), pressed on the device.
+    KXActionCanvasLabel *roller = pod->keys().at(3);
+    const std::unique_ptr<QMimeData> ringPayload(KXActionTreeWidget::createActionDragPayload(ringRow));
+    ASSERT_TRUE(KeyTest::dragAndDrop(roller, ringPayload.get()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(roller->getActionData().UUID, ringAction);
+    ASSERT_EQ(admission->simulateInput(QStringLiteral("3")), QString());
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return pad->isActionRingPageCurrent(); }, kWaitMs));
+
+    // Back on the dial pod by its selector, Open dropped on its third key (location 3).
+    QTest::mouseClick(pad->selector(QString::fromLatin1(HadrixWidget::kDialpodPage)), Qt::LeftButton);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return pad->GetCurrentShowWidget() == pod; }, kWaitMs));
+    KXActionCanvasLabel *key = pod->keys().at(2);
+    const std::unique_ptr<QMimeData> openPayload(KXActionTreeWidget::createActionDragPayload(openRow));
+    ASSERT_TRUE(KeyTest::dragAndDrop(key, openPayload.get()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(key->getActionData().UUID, open);
+
+    // Stored in the dial pod's main scene on disk, at the key's place.
+    const QPoint cell = Utilities::getCoordinatesByLocation(model, key->getLocation());
+    const QString place = QStringLiteral("%1,%2").arg(cell.x()).arg(cell.y());
+    const auto storedInMainScene = [&] {
+        for (const QString &manifest : sceneManifests(model)) {
+            const QJsonObject actions =
+                QJsonDocument::fromJson(TestEnvironment::readFile(manifest)).object().value(QStringLiteral("Actions")).toObject();
+            if (actions.value(place).toObject().value(QStringLiteral("UUID")).toString() == open)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(TestEnvironment::processEventsUntil(storedInMainScene, kWaitMs)) << place.toStdString();
+    const QString pressed = QStringLiteral("[KEY %1 trigger], UUID = '%2'").arg(key->getLocation()).arg(open);
+    quitWindow();
+
+    // The next start of the program: the key's press runs Open.
+    RunningTrevix trevix({QStringLiteral("--simulate-device"), model});
+    ASSERT_TRUE(trevix.waitUntilRunning()) << logText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (simulateKey(QStringLiteral("2")) != QLatin1String("ok"))
+                return false;
+            return QTest::qWaitFor([&] { return lastRunLog().contains(pressed); }, 1000);
+        },
+        30000))
+        << lastRunLog().right(3000).toStdString();
 }

@@ -37,6 +37,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -592,6 +593,11 @@ TEST_F(ObrechScreensaverTest, TheViewsScreensaverPaneHoldsTheHiddenSlotsPanelWit
     EXPECT_TRUE(panel->isHidden());
     auto *button = view->findChild<QPushButton *>(QStringLiteral("EditScreensaver"));
     ASSERT_NE(button, nullptr);
+    // The view starts in key mode; the pane shows in screensaver mode.
+    EXPECT_FALSE(button->isVisible());
+    auto *screensaverMode = view->findChild<QRadioButton *>(QStringLiteral("ScreensaverMode"));
+    ASSERT_NE(screensaverMode, nullptr);
+    screensaverMode->click();
     EXPECT_TRUE(button->isVisible());
     auto *pane = qobject_cast<QWidget *>(panel->parent());
     ASSERT_EQ(pane, button->parentWidget());

@@ -4,6 +4,7 @@
 #include "store/kxstorecachehandler.h"
 
 #include "common/utilities.h"
+#include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "testenvironment.h"
 
@@ -196,4 +197,33 @@ TEST(StoreCache, TheFileIsParsedAgainOnlyWhenItChanged)
     ASSERT_TRUE(QFile::remove(KXStoreCacheHandler::storeCacheFilePath()));
     EXPECT_FALSE(KXStoreCacheHandler::hasPluginEntry(tool));
     EXPECT_TRUE(KXStoreCacheHandler::isDeletePluginDir("Tool", tool));
+}
+
+// Without a download cache, the bundled list enables every built-in plug-in but OBS Studio for
+// each model whose built-in plug-ins are looked up per model; a cache entry still decides.
+TEST(StoreCache, TheBundledListEnablesTheBuiltInPluginsOnThePerModelPads)
+{
+    QStringList perModel;
+    for (const QString &model : DeviceModelRecords::allKeys()) {
+        if (DeviceModelRecords::of(model).listsBuiltInPluginsPerModel())
+            perModel << model;
+    }
+    ASSERT_FALSE(perModel.isEmpty());
+    const QString obs = QStringLiteral("com.quenby.trevix.obsstudio.doVideva");
+    const QStringList folders = QDir(TestEnvironment::sourceDir() + QStringLiteral("/trevix/resources/plugins"))
+                                    .entryList({QStringLiteral("*.doVideva")}, QDir::Dirs);
+    ASSERT_GE(folders.size(), 30);
+    for (const QString &folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        const QStringList devices = KXStoreCacheHandler::getDeviceArrayByPluginName(folder);
+        if (folder == obs) {
+            EXPECT_TRUE(devices.isEmpty()) << "OBS Studio is enabled per model by the user";
+            continue;
+        }
+        for (const QString &model : perModel)
+            EXPECT_TRUE(devices.contains(model)) << model.toStdString();
+    }
+    writeCache(R"({"plugins":[{"title":"Open","fileName":"com.quenby.trevix.system.open.doVideva","device":["DunvelV3"]}]})");
+    EXPECT_EQ(KXStoreCacheHandler::getDeviceArrayByPluginName(QStringLiteral("com.quenby.trevix.system.open.doVideva")),
+              QStringList{QStringLiteral("DunvelV3")});
 }
