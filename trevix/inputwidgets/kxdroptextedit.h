@@ -16,8 +16,13 @@ public:
     static QString droppedPath(const QMimeData *data);
 
     // A field whose text is entered at once: Return (or Enter) puts no line break in the
-    // text but emits sigEntered, and so do leaving the field and a drop.
-    void setEntersWithReturn(bool enters) { m_entersWithReturn = enters; }
+    // text but emits sigEntered, and so do leaving the field and a drop; Tab puts no tab in
+    // it but moves on to the next field, as from a one-line field.
+    void setEntersWithReturn(bool enters)
+    {
+        m_entersWithReturn = enters;
+        setTabChangesFocus(enters);
+    }
 
 signals:
     void sigEntered();

@@ -202,8 +202,9 @@ TEST_F(ActionPanes, TypingAPathGivesTheKeyItsPictureTitleAndPath)
 
 // A path typed and ended with Return, as a user does: Return puts no line break into the
 // path (the scene holds the path as typed) and the field gives up the keyboard; a pasted line
-// break is taken out too. A path that names nothing is said under the field once entered,
-// and the note goes once the path names something.
+// break is taken out too, and Tab moves on without a tab in the path. A path that names
+// nothing is said under the field once entered, and the note goes once the path names
+// something.
 TEST_F(ActionPanes, ReturnEndsTheTypedPathWithoutALineBreakAndAMissingPathIsSaid)
 {
     KXActionCanvasLabel *key = sceneKey(id("system.open"));
@@ -256,6 +257,17 @@ TEST_F(ActionPanes, ReturnEndsTheTypedPathWithoutALineBreakAndAMissingPathIsSaid
         EXPECT_EQ(missing->isVisibleTo(panel.get()), !c.named);
     }
     EXPECT_TRUE(missing->text().contains(QStringLiteral("no file or folder")));
+
+    // Tab leaves the field as it leaves a one-line field: the path is entered, without a tab.
+    w().openPath->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return w().openPath->hasFocus(); }, 5000));
+    w().openPath->setPlainText(home + QStringLiteral("/bin/"));
+    w().openPath->moveCursor(QTextCursor::End);
+    typeText(w().openPath, QStringLiteral("runme.sh"));
+    QTest::keyClick(w().openPath, Qt::Key_Tab);
+    EXPECT_EQ(w().openPath->toPlainText(), script);
+    EXPECT_EQ(storedPath(), script) << "the scene holds the path without a tab";
+    EXPECT_FALSE(w().openPath->hasFocus()) << "Tab moves on to the next field";
 
     // Shown again, the missing path is said at once; a path that names something takes the
     // note away while it is typed.
