@@ -258,6 +258,13 @@ TEST_F(ActionPanes, ReturnEndsTheTypedPathWithoutALineBreakAndAMissingPathIsSaid
     }
     EXPECT_TRUE(missing->text().contains(QStringLiteral("no file or folder")));
 
+    // Shown again, the missing path is said at once; a path that names something takes the
+    // note away while it is typed.
+    panel->showActionPropertyInspectorWidget(key);
+    EXPECT_TRUE(missing->isVisibleTo(panel.get()));
+    w().openPath->setPlainText(script);
+    EXPECT_FALSE(missing->isVisibleTo(panel.get()));
+
     // Tab leaves the field as it leaves a one-line field: the path is entered, without a tab.
     w().openPath->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([this] { return w().openPath->hasFocus(); }, 5000));
@@ -268,13 +275,6 @@ TEST_F(ActionPanes, ReturnEndsTheTypedPathWithoutALineBreakAndAMissingPathIsSaid
     EXPECT_EQ(w().openPath->toPlainText(), script);
     EXPECT_EQ(storedPath(), script) << "the scene holds the path without a tab";
     EXPECT_FALSE(w().openPath->hasFocus()) << "Tab moves on to the next field";
-
-    // Shown again, the missing path is said at once; a path that names something takes the
-    // note away while it is typed.
-    panel->showActionPropertyInspectorWidget(key);
-    EXPECT_TRUE(missing->isVisibleTo(panel.get()));
-    w().openPath->setPlainText(script);
-    EXPECT_FALSE(missing->isVisibleTo(panel.get()));
     panel->setParent(nullptr);
 }
 

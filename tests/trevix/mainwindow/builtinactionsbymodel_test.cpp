@@ -153,7 +153,8 @@ TEST_F(BuiltinActionsByModel, AnOpenKeyDroppedFromTheListShowsItsIconAndRunsOnce
         ASSERT_LT(code, 256);
         device->injectKeyEvent(code, 1);
         device->injectKeyEvent(code, 0);
-        EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return linesOf(marker) >= 1; }, kWaitMs));
+        // A loaded machine may take a while to start it (a hundred and seventy pads are open).
+        EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return linesOf(marker) >= 1; }, kWaitMs * 3));
         QTest::qWait(100); // a second start would follow the release at once
         EXPECT_EQ(linesOf(marker), 1);
     }

@@ -457,9 +457,10 @@ TEST_F(MainWindowTest, AMaximisedWindowIsMaximisedAtTheNextStartAndKeepsItsSizeA
     }
     window->showNormal();
     ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return !window->isMaximized(); }, kWaitMs));
-    QTest::qWait(50);
+    // The window takes its normal size back in the turns after the restore.
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return window->width() >= normal.width(); }, kWaitMs))
+        << window->width() << " vs " << normal.width();
     EXPECT_LT(window->width(), maximized.width());
-    EXPECT_GE(window->width(), normal.width());
     quitWindow();
 
     start();
