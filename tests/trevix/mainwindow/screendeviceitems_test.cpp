@@ -6,6 +6,7 @@
 #include "mainwindowfixture.h"
 #include "droptestsupport.h"
 #include "runningtrevix.h"
+#include "scenetestsupport.h"
 
 #include "actionlist/actionlistroles.h"
 #include "actionlist/kxactiontreewidget.h"
@@ -18,7 +19,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPushButton>
 #include <QTest>
 #include <QMimeData>
 #include <QTreeWidgetItem>
@@ -195,10 +195,17 @@ TEST_F(MainWindowTest, APageKeyTappedOnTheTolvaneStripTurnsTheViewsPage)
     Utilities::saveCurrentDevice(model);
     Utilities::saveCurrentSerialNumber(serial);
     {
-        // The strip's first page holds an empty card, the second begins with a next-page key.
+        // A scene of two pages. The strip's first page holds an empty card, the second begins
+        // with a next-page key.
         KXProfileManager *store = KXProfileManager::instance();
         const ProfileData shown = store->createProfile(model, serial);
         QJsonObject manifest = QJsonDocument::fromJson(TestEnvironment::readFile(shown.manifestPath)).object();
+        const QString secondPage = SceneTest::sceneName(2);
+        SceneTest::makeSubScene(shown.folderName, secondPage,
+                                QJsonObject{{"Actions", QJsonObject()}, {"DeviceUUID", model}, {"DeviceSerialNumber", serial},
+                                            {"Name", "Page 2"}, {"Version", "1.0"}});
+        manifest.insert(QStringLiteral("Pages"),
+                        QJsonObject{{"Current", shown.folderName}, {"Pages", QJsonArray{shown.folderName, secondPage}}});
         const QJsonArray items{
             QJsonObject{{"UUID", ""}, {"ActionID", "card-0"}, {"Name", "Card"}, {"Controller", "Card"}, {"Width", 560},
                         {"Height", 176}, {"SoftwareSettings", QJsonObject{{"page", 0}}},
@@ -224,10 +231,8 @@ TEST_F(MainWindowTest, APageKeyTappedOnTheTolvaneStripTurnsTheViewsPage)
         kWaitMs));
     KXPages *pages = view->pageBar();
     ASSERT_NE(pages, nullptr);
-    pages->addPageButton()->click();
     ASSERT_EQ(pages->pageButtons().size(), 2);
-    QTest::mouseClick(pages->pageButtons().first(), Qt::LeftButton);
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([pages] { return pages->currentPage() == 1; }, kWaitMs));
+    ASSERT_EQ(pages->currentPage(), 1);
 
     // A tap on the key: pressed and lifted 80 ms later at its place on the strip.
     simulated->injectTouch(0, 600, 80, 1000, 1);
