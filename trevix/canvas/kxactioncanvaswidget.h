@@ -430,8 +430,9 @@ signals:
     // A plug-in command was refused (the reason, for the log window).
     void sigPluginCommandRefused(const QString &reason);
     // Relayed from the settings window and the account by the main window for the canvas's
-    // device pages: the operating-system choice index of a device, the keyboard's OS combo
-    // box, the transfer mode, a key-pad pack downloaded.
+    // device views: the keyboard key-cap skin chosen (its index, the selected device's model
+    // key and serial number), the keyboard's OS combo box, the transfer mode, a key-pad pack
+    // downloaded.
     void sigComboxIdxChanged(int index, const QString &modelKey, const QString &serialNumber);
     void sigOSComboxIndexChanged(int index, bool fromUser);
     void sigShowTransferMode(bool shown);

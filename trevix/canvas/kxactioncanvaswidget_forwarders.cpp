@@ -7,8 +7,8 @@
 
 void KXActionCanvasWidget::connectTolvaneStrip(KXDeviceDisplayWidget *view)
 {
-    // The card strip passes on its items' scene steps and its own scene swipes; its keyboard
-    // areas come from the keyboard's key reports handled here.
+    // The card strip passes on its items' scene steps and page keys and its own scene swipes;
+    // its keyboard areas come from the keyboard's key reports handled here.
     QWidget *strip = view->getTolvaneShowWidget();
     if (!strip || strip->property("trevixSceneSwitchConnected").toBool())
         return;
@@ -27,6 +27,12 @@ void KXActionCanvasWidget::connectTolvaneStrip(KXDeviceDisplayWidget *view)
         };
         requests.controllerChanged = [this](const QString &controller) { emit sigControllerChanged(controller); };
         target->passRequestsOn(this, requests);
+        // A card's page keys turn the pages of the strip's own view.
+        TolvaneStripTarget::Requests pages;
+        pages.toPreviousPage = [view] { view->gotoPreviousPage(); };
+        pages.toNextPage = [view] { view->gotoNextPage(); };
+        pages.toPage = [view](int page) { view->gotoPage(page); };
+        target->passRequestsOn(view, pages);
     }
     const QPointer<QWidget> guarded(strip);
     connect(this, &KXActionCanvasWidget::sigKeyboardAreaEvent, strip, [view, guarded](KXDeviceDisplayWidget *target, int area) {

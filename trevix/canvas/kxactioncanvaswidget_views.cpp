@@ -157,6 +157,8 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
     // So does the device bar's transfer mode (on 1, off 0); switching it on leaves the packet
     // out while a keyboard has been announced to its web page.
     connect(this, &KXActionCanvasWidget::sigShowTransferMode, view, &KXDeviceDisplayWidget::onShowTransferMode);
+    // And the key-cap skin chosen there: a keyboard's view redraws its skin keys.
+    connect(this, &KXActionCanvasWidget::sigComboxIdxChanged, view, &KXDeviceDisplayWidget::onComboxIdxChanged);
     view->setUsbConnectedQuery([] { return usbConnected; });
     connect(view, &KXDeviceDisplayWidget::sigClearClickStateOfAllKeys, this, [this] {
         for (KXActionCanvasLabel *key : getAllActionCanvasLabel())

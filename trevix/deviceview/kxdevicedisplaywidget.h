@@ -627,6 +627,9 @@ public slots:
     // Tells a network client to clear its keys.
     void clearAllDisplay();
     void onOSComboxIndexChanged(int index, bool unused = false);
+    // A key-cap skin was chosen in the settings window: a Varnok keyboard's view rebuilds its
+    // skin keys from it; other views and the two texts are left alone.
+    void onComboxIdxChanged(int index, const QString &modelKey, const QString &serialNumber);
     // Pages and folders (_pages).
     void onPageChanged(const QString &page);
     void gotoPreviousPage();

@@ -227,6 +227,12 @@ void KXDeviceDisplayWidget::UpDateKeyBoardSkinLabel()
     }
 }
 
+void KXDeviceDisplayWidget::onComboxIdxChanged(int, const QString &, const QString &)
+{
+    if (DeviceDatasheet::getOriginType(d->m_modelKey) == OriginVarnok)
+        UpDateKeyBoardSkinLabel();
+}
+
 void KXDeviceDisplayWidget::addLampControlCommand_SETLB(const QList<unsigned char> &bytes)
 {
     if (isDeviceOpen())

@@ -27,14 +27,18 @@ public:
     // A key press with the keyboard-area codes: area 0, 1 or 2.
     virtual void sendKeyboardAreaEvent(int area) = 0;
 
-    // The strip's scene-step and controller requests (of its items and its swipes), for
-    // whoever shows the strip; each handler is called as long as context lives.
+    // The strip's scene-step, page and controller requests (of its items and its swipes), for
+    // whoever shows the strip; each handler that is set is called as long as context lives.
     struct Requests
     {
         std::function<void(const QString &deviceUUID, const QString &serialNumber)> toDefaultScene;
         std::function<void(const QString &deviceUUID, const QString &serialNumber)> toPreviousScene;
         std::function<void(const QString &deviceUUID, const QString &serialNumber)> toNextScene;
         std::function<void(const QString &controller)> controllerChanged;
+        // A card's page keys (sigPreviousPage, sigNextPage, sigGotoPage with the page number).
+        std::function<void()> toPreviousPage;
+        std::function<void()> toNextPage;
+        std::function<void(int page)> toPage;
     };
     virtual void passRequestsOn(QObject *context, const Requests &requests) = 0;
 };

@@ -296,8 +296,6 @@ signals:
     void sigWillAppearForPrivatePluginAction(const QString &uuid, const QString &context, const QJsonObject &settings);
     void sigWillDisappearForPrivatePluginAction(const QString &uuid, const QString &context);
     void viewersCountsChanged(const QString &text);
-    // A plug-in page was registered under a new id (tests and logs).
-    void sigPluginPageRegistered(const QString &registrationId);
     // Relayed from the icon preview: the icon library asked for, a screenshot taken.
     void sigShowTrevixIconLibrary();
     void sigScreenshotCompleted();

@@ -111,7 +111,6 @@ void KXPropertyInspectorWidget::registerPluginPage(const QString &folderPath)
     d->m_registeredKey = key;
     key->setPropertyInspectorContext(id);
     d->m_page->runJavaScript(script);
-    emit sigPluginPageRegistered(id);
     key->activateWindow();
     key->setFocus(Qt::OtherFocusReason);
 }

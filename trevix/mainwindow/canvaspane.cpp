@@ -71,10 +71,12 @@ void CanvasPane::wire()
     new PluginWebPageBindings(
         KXPluginServer::instance(), views,
         [guarded] { return QPointer<DeviceController>(guarded ? guarded->firstKeyboardDevice() : nullptr); }, window);
-    new PluginKeyRelays(
+    auto *relays = new PluginKeyRelays(
         KXPluginServer::instance(),
         [guarded] { return guarded ? guarded->getAllActionCanvasLabel() : QList<KXActionCanvasLabel *>(); }, views,
         [guarded] { return guarded ? guarded->lampDeviceList() : QList<DeviceController *>(); }, window);
+    // What they send to lamps and light strips is told in the log window, as the canvas's own lines.
+    connect(relays, &PluginKeyRelays::sigPrintLog, canvas, &KXActionCanvasWidget::sigPrintLog);
     auto *keyTyper = new PluginKeyTyper(PluginKeyTyper::canvasKeys(canvas), window);
     connect(KXPluginServer::instance(), &KXPluginServer::sigPluginTriggerKey, keyTyper,
             &PluginKeyTyper::onPluginTriggerKey);

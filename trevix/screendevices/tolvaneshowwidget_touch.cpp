@@ -211,4 +211,10 @@ void TolvaneShowWidget::passRequestsOn(QObject *context, const Requests &request
         connect(this, &W::sigSwitchToNextProfile, context, requests.toNextScene);
     if (requests.controllerChanged)
         connect(this, &W::sigControllerChanged, context, requests.controllerChanged);
+    if (requests.toPreviousPage)
+        connect(this, &W::sigPreviousPage, context, requests.toPreviousPage);
+    if (requests.toNextPage)
+        connect(this, &W::sigNextPage, context, requests.toNextPage);
+    if (requests.toPage)
+        connect(this, &W::sigGotoPage, context, requests.toPage);
 }

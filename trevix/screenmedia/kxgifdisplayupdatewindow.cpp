@@ -269,7 +269,6 @@ void KXGifDisplayUpdateWindow::convertAndSubmit(Form form, const QString &path, 
         }
         if (!submitted)
             setInputsEnabled(true);
-        emit sigConversionDone(submitted);
     });
     worker->start();
 }

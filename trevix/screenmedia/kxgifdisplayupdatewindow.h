@@ -59,11 +59,6 @@ public slots:
     void uploadError(const QString &errorString);
     void interruptVideoUpload();
 
-signals:
-    // The converted upload was handed to the device (or the conversion failed or was
-    // cancelled: false).
-    void sigConversionDone(bool submitted);
-
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -6,16 +6,20 @@
 #include "mainwindowfixture.h"
 #include "droptestsupport.h"
 #include "runningtrevix.h"
+#include "scenetestsupport.h"
 
 #include "actionlist/actionlistroles.h"
 #include "actionlist/kxactiontreewidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "screendevices/jorsk/jorskshowwidget.h"
+#include "sceneeditor/kxpages.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
 #include <QMimeData>
 #include <QTreeWidgetItem>
 
@@ -180,3 +184,60 @@ INSTANTIATE_TEST_SUITE_P(EveryScreenAndKeyboardModel, ScreenDeviceItems,
                          ::testing::Values(Row{"Tolvane", Target::StripCard}, Row{"Jorsk", Target::ScreenCard},
                                            Row{"Zebrun", Target::ScreenKey}, Row{"VarnokPro", Target::Key}),
                          [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.model); });
+
+// A page key on the Tolvane keyboard's card strip, tapped on the keyboard, turns the page of
+// the keyboard's view once.
+TEST_F(MainWindowTest, APageKeyTappedOnTheTolvaneStripTurnsTheViewsPage)
+{
+    const QString model = QStringLiteral("Tolvane");
+    const QString serial = SimulatedDeviceStartup::descriptionForModel(model)->serialNumber;
+    auto simulated = attach(model, serial);
+    Utilities::saveCurrentDevice(model);
+    Utilities::saveCurrentSerialNumber(serial);
+    {
+        // A scene of two pages. The strip's first page holds an empty card, the second begins
+        // with a next-page key.
+        KXProfileManager *store = KXProfileManager::instance();
+        const ProfileData shown = store->createProfile(model, serial);
+        QJsonObject manifest = QJsonDocument::fromJson(TestEnvironment::readFile(shown.manifestPath)).object();
+        const QString secondPage = SceneTest::sceneName(2);
+        SceneTest::makeSubScene(shown.folderName, secondPage,
+                                QJsonObject{{"Actions", QJsonObject()}, {"DeviceUUID", model}, {"DeviceSerialNumber", serial},
+                                            {"Name", "Page 2"}, {"Version", "1.0"}});
+        manifest.insert(QStringLiteral("Pages"),
+                        QJsonObject{{"Current", shown.folderName}, {"Pages", QJsonArray{shown.folderName, secondPage}}});
+        const QJsonArray items{
+            QJsonObject{{"UUID", ""}, {"ActionID", "card-0"}, {"Name", "Card"}, {"Controller", "Card"}, {"Width", 560},
+                        {"Height", 176}, {"SoftwareSettings", QJsonObject{{"page", 0}}},
+                        {"States", QJsonArray{QJsonObject{{"Title", "C"}}}}},
+            QJsonObject{{"UUID", "com.quenby.trevix.page.next"}, {"ActionID", "next-page"}, {"Name", "Next Page"},
+                        {"Controller", "Keypad"}, {"Width", 108}, {"Height", 108},
+                        {"States", QJsonArray{QJsonObject{{"Title", "Next"}}}}}};
+        QJsonObject actions = manifest.value(QStringLiteral("Actions")).toObject();
+        actions.insert(QStringLiteral("touchbar"), QJsonObject{{"UUID", "touchbar"}, {"Actions", items}});
+        manifest.insert(QStringLiteral("Actions"), actions);
+        TestEnvironment::writeFile(shown.manifestPath, QJsonDocument(manifest).toJson());
+        ASSERT_TRUE(Utilities::saveDeviceConfig(model, shown.folderName, shown.folderPath, serial, QString()));
+        KXProfileManager::release();
+    }
+    makeWindow();
+    window->connectToDevices();
+    KXDeviceDisplayWidget *view = nullptr;
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            view = window->canvas()->getDeviceWidget(model, serial);
+            return view && view->isDeviceOpen() && view->getTolvaneShowWidget();
+        },
+        kWaitMs));
+    KXPages *pages = view->pageBar();
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->pageButtons().size(), 2);
+    ASSERT_EQ(pages->currentPage(), 1);
+
+    // A tap on the key: pressed and lifted 80 ms later at its place on the strip.
+    simulated->injectTouch(0, 600, 80, 1000, 1);
+    simulated->injectTouch(2, 600, 80, 1080, 1);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([pages] { return pages->currentPage() == 2; }, kWaitMs));
+    QTest::qWait(300);
+    EXPECT_EQ(pages->currentPage(), 2) << "one tap turns one page";
+}

@@ -12,18 +12,22 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "common/languageutilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "keycapskins/varnokprokeycapskinwidget.h"
 #include "kxlibrary/kxdevice.h"
 #include "mainwindow/kxtoolbarwidget.h"
+#include "sceneeditor/kxpages.h"
 #include "settings/kxsetting.h"
 #include "settings/settingswindowservices.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -219,6 +223,79 @@ TEST_F(MainWindowTest, AKeyboardViewMadeLaterShowsTheOperatingSystemChosenBefore
                   expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         quitWindow();
     }
+}
+
+// A key-cap skin chosen on the settings window's skin page redraws the keyboard scene's skin
+// keys on the keyboard's view at once, with the chosen skin's pictures.
+TEST_F(MainWindowTest, AKeycapSkinChosenInTheSettingsWindowRedrawsTheKeyboardsSkinKeys)
+{
+    const QString model = QStringLiteral("VarnokPro");
+    const QString serial = QStringLiteral("KB-1");
+    // Two built-in skins beside the program.
+    const QString builtIn = QCoreApplication::applicationDirPath() + QStringLiteral("/skin");
+    const auto removeSkins = qScopeGuard([builtIn] { QDir(builtIn).removeRecursively(); });
+    for (int slot : {1, 2}) {
+        for (int set = 0; set < 2; ++set) {
+            for (int key = 1; key <= 6; ++key) {
+                const QString path = builtIn + QStringLiteral("/z-Style%1/%2_%3.jpg").arg(slot).arg(set).arg(key);
+                QDir().mkpath(QFileInfo(path).absolutePath());
+                QImage picture(8, 4, QImage::Format_RGB32);
+                picture.fill(slot == 1 ? Qt::blue : Qt::red);
+                ASSERT_TRUE(picture.save(path, "JPG"));
+            }
+        }
+    }
+    Utilities::saveSkinCap(0);
+    // The keyboard shows its keyboard scene.
+    auto simulated = attach(model, serial);
+    Utilities::saveCurrentDevice(model);
+    Utilities::saveCurrentSerialNumber(serial);
+    {
+        KXProfileManager *store = KXProfileManager::instance();
+        const ProfileData shown = store->createProfile(model, serial);
+        QJsonObject manifest = QJsonDocument::fromJson(TestEnvironment::readFile(shown.manifestPath)).object();
+        manifest.insert(QStringLiteral("Name"), QStringLiteral("Keyboard"));
+        manifest.insert(QStringLiteral("IsKeyBoard"), true);
+        TestEnvironment::writeFile(shown.manifestPath, QJsonDocument(manifest).toJson());
+        ASSERT_TRUE(Utilities::saveDeviceConfig(model, shown.folderName, shown.folderPath, serial, QString()));
+        KXProfileManager::release();
+    }
+    makeWindow();
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return window->canvas()->getDeviceWidget(model, serial) != nullptr; },
+                                                    kWaitMs));
+    KXDeviceDisplayWidget *view = window->canvas()->getDeviceWidget(model, serial);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([view] { return view->isDeviceOpen(); }, kWaitMs));
+    ASSERT_TRUE(KXDeviceDisplayWidget::isKeyboardScene(view->pageBar()->getCurrentMainProfilePath()));
+    const auto skinKeyPictures = [view] {
+        QStringList pictures;
+        for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef()) {
+            if (key->objectName() == QLatin1String("VarnokUKnow") && key->getController() == QLatin1String("Keypad")
+                && key->getThisActionUUID() == QLatin1String("com.quenby.trevix.system.hotkey"))
+                pictures.append(key->getStates().at(0).toObject().value(QStringLiteral("Image")).toString());
+        }
+        return pictures;
+    };
+
+    window->toolbar()->settingButton()->click();
+    KXSetting *settings = window->settingWindow();
+    ASSERT_TRUE(settings->isVisible());
+    auto *page = settings->findChild<VarnokProKeycapSkinWidget *>();
+    ASSERT_NE(page, nullptr);
+    auto *chooser = page->skinComboBox();
+    ASSERT_EQ(chooser->count(), 2);
+    ASSERT_EQ(chooser->currentIndex(), 0);
+    // The user steps the chooser to the second skin.
+    QTest::keyClick(chooser, Qt::Key_Down);
+    ASSERT_EQ(chooser->currentIndex(), 1);
+    const QStringList chosen = VarnokProKeycapSkinWidget::ListCurrSkinImgAbsolutePaths();
+    ASSERT_FALSE(chosen.isEmpty());
+    EXPECT_TRUE(chosen.first().contains(QStringLiteral("z-Style2"))) << chosen.first().toStdString();
+    const QStringList shown = skinKeyPictures();
+    ASSERT_EQ(shown.size(), 6);
+    EXPECT_EQ(shown, chosen.mid(0, 6));
+    EXPECT_EQ(view->skinCapIndex(), 1);
+    settings->hide();
 }
 
 namespace {

@@ -223,6 +223,23 @@ TEST_F(WindowPluginTest, ARefusedImageOfThePluginIsToldInTheLogWindow)
     EXPECT_TRUE(TestEnvironment::processEventsUntil(told, kWaitMs)) << log->lines().join('\n').toStdString();
 }
 
+// The plug-in's colours for its key's light strip go to the pad, and the log window tells how
+// many bytes went.
+TEST_F(WindowPluginTest, ThePluginsLightStripColoursAreToldInTheLogWindow)
+{
+    showDevices(QStringLiteral("Tazmer"), {QStringLiteral("RGB1")});
+    registerPlugin();
+    KXDebugger *log = window->debugger();
+    ASSERT_NE(log, nullptr);
+    log->show();
+    const QList<KXActionCanvasLabel *> keys = window->canvas()->getCurrentDisplayActionCanvasLabel();
+    ASSERT_FALSE(keys.isEmpty());
+    const QString context = place(keys.first(), QStringLiteral("Key"));
+    client->send({{"event", "setRGB"}, {"context", context}, {"payload", QJsonObject{{"RGB", QJsonArray{1, 2, 3}}}}});
+    const auto told = [&] { return log->lines().filter(QStringLiteral("发送灯控的数组 3")).size() == 1; };
+    EXPECT_TRUE(TestEnvironment::processEventsUntil(told, kWaitMs)) << log->lines().join('\n').toStdString();
+}
+
 // A page of another site that knocks at the account's token server is refused, and the log
 // window says so.
 TEST_F(MainWindowTest, ATokenServerRefusalIsToldInTheLogWindow)

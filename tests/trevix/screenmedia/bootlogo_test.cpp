@@ -66,16 +66,17 @@ protected:
 
     KXDevice *device() const { return ControllerTest::deviceOf(view->currentController()); }
 
-    // Starts the upload of a GIF and waits until the conversion has ended.
+    // Starts the upload of a GIF and waits until the conversion has ended; whether the frames
+    // or the video went to the device (the window is uploading them, or the device has them).
     bool upload(const QString &gif)
     {
-        QSignalSpy done(window.get(), &KXGifDisplayUpdateWindow::sigConversionDone);
         window->setGifPath(gif);
         window->startUpload();
         if (!window->isConverting())
             return false;
-        EXPECT_TRUE(done.wait(60000));
-        return !done.isEmpty() && done.first().first().toBool();
+        EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return !window->isConverting(); }, 60000));
+        return window->isUploading() || !requestsOf(ImageStructCommand::Animation).isEmpty()
+               || !requestsOf(ImageStructCommand::UploadEnd).isEmpty();
     }
 
     QList<KXSimulatedRequest> requestsOf(int command)

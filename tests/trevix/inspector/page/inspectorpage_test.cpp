@@ -142,7 +142,6 @@ TEST_F(InspectorPageTest, PageRegistersReadsAndWritesSettingsAndLosesItsIdOnRelo
     KXPropertyInspectorWidget *inspector = window->inspector();
     const QString awkward = QString::fromUtf8("it's a \\ back") + QChar(0x2028) + "slash";
     KXActionCanvasLabel *key = placeKey(kAction, QJsonObject{{"text", awkward}});
-    QSignalSpy registered(inspector, &KXPropertyInspectorWidget::sigPluginPageRegistered);
     emit key->sigShowActionPropertyInspectorWidget(key);
     QtCefViewWidget *page = inspector->pluginPage();
     ASSERT_NE(page, nullptr);
@@ -168,7 +167,7 @@ TEST_F(InspectorPageTest, PageRegistersReadsAndWritesSettingsAndLosesItsIdOnRelo
     EXPECT_EQ(answer.value("event").toString(), "didReceiveSettings");
     EXPECT_EQ(answer.value("payload").toObject().value("settings").toObject().value("text").toString(), awkward);
     EXPECT_EQ(evaluate(page, "window.frameCalls || 0").toInt(), 0) << "a sub-frame was called";
-    EXPECT_EQ(registered.count(), 1);
+    EXPECT_EQ(evaluate(page, "window.calls.length").toInt(), 1) << "the page was registered once";
 
     // The page's log lines reach the program's log, named as the inspector of its plug-in,
     // and the log window.
@@ -228,8 +227,14 @@ TEST_F(InspectorPageTest, PageRegistersReadsAndWritesSettingsAndLosesItsIdOnRelo
 
     // A reload registers under a new id; the old one can register no more.
     page->reload();
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return registered.count() == 2; }, 30000));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            const QString shown = inspector->shownInspectorRegistrationId();
+            return !shown.isEmpty() && shown != id && evaluate(page, "window.calls ? window.calls.length : 0").toInt() == 1;
+        },
+        30000));
     const QString newId = inspector->shownInspectorRegistrationId();
+    EXPECT_EQ(evaluateJson(page, "window.calls[0]").toObject().value("uuid").toString(), newId);
     EXPECT_NE(newId, id);
     EXPECT_EQ(static_cast<const PluginEventKey &>(*key).getPropertyInspectorContext(), newId);
     EXPECT_FALSE(KXPluginManager::instance()->isIssuedRegistrationId(id));
@@ -260,8 +265,7 @@ TEST_F(InspectorPageTest, PageRegistersReadsAndWritesSettingsAndLosesItsIdOnRelo
     TestEnvironment::processEventsUntil([&] { return inspector->shownInspectorRegistrationId().isEmpty(); }, kWaitMs);
     EXPECT_TRUE(inspector->shownInspectorRegistrationId().isEmpty());
     EXPECT_TRUE(static_cast<const PluginEventKey &>(*key).getPropertyInspectorContext().isEmpty());
-    EXPECT_EQ(evaluate(page, "window.outsideCalls || 0").toInt(), 0);
-    EXPECT_EQ(registered.count(), 2);
+    EXPECT_EQ(evaluate(page, "window.outsideCalls || 0").toInt(), 0) << "the outside page was registered";
     EXPECT_FALSE(KXPluginManager::instance()->isIssuedRegistrationId(newId));
 
     // Another key, or the tips, release the page.
