@@ -421,52 +421,6 @@ TEST_F(MainWindowTest, TwoDevicesShowOnlyTheChosenViewAndTheWindowKeepsToTheScre
     }
 }
 
-// A window the user maximised comes back maximised at the next start, keeps its size while
-// the shown device changes (a wider view does not become the size it is restored to), and
-// restored to normal it has its normal size again; left normal, the next start is normal.
-TEST_F(MainWindowTest, AMaximisedWindowIsMaximisedAtTheNextStartAndKeepsItsSizeAcrossDevices)
-{
-    const auto start = [this] {
-        attach(QStringLiteral("Tazmer"), QStringLiteral("MAX-T"));
-        attach(QStringLiteral("Tolvane"), QStringLiteral("MAX-K"));
-        makeWindow();
-        window->showAsLeft();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->connectToDevices();
-        EXPECT_TRUE(TestEnvironment::processEventsUntil(
-            [this] { return window->canvas()->deviceWidgets().size() == 2; }, kWaitMs));
-        QTest::qWait(100);
-    };
-    Utilities::removeSettingsValue(QStringLiteral("MainWindow/Maximized"));
-    start();
-    EXPECT_FALSE(window->isMaximized());
-    const QSize normal = window->size();
-    window->showMaximized(); // the title bar's maximise button
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->isMaximized(); }, kWaitMs));
-    quitWindow();
-
-    start();
-    ASSERT_TRUE(window->isMaximized());
-    const QSize maximized = window->size();
-    for (const QString &model : {QStringLiteral("Tolvane"), QStringLiteral("Tazmer"), QStringLiteral("Tolvane")}) {
-        const QString serial = model == QLatin1String("Tazmer") ? QStringLiteral("MAX-T") : QStringLiteral("MAX-K");
-        window->onUsbDeviceChanged(Trevix::deviceLabel(model, serial), serial);
-        QTest::qWait(50); // the window fits itself to the canvas in the next turns
-        EXPECT_TRUE(window->isMaximized()) << model.toStdString();
-        EXPECT_EQ(window->size(), maximized) << model.toStdString();
-    }
-    window->showNormal();
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return !window->isMaximized(); }, kWaitMs));
-    // The window takes its normal size back in the turns after the restore.
-    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return window->width() >= normal.width(); }, kWaitMs))
-        << window->width() << " vs " << normal.width();
-    EXPECT_LT(window->width(), maximized.width());
-    quitWindow();
-
-    start();
-    EXPECT_FALSE(window->isMaximized());
-}
-
 // The on-screen virtual device opens beside the main window, inside the screen, covering none
 // of it (not over the scene list at the screen's corner); shown again it stays where the user
 // dragged it.

@@ -1,7 +1,8 @@
 // Every model with a view takes a built-in action from the action list as a Tazmer does: the
 // key shows the action's own icon and the inspector its category, and a press on the simulated
 // device runs it once (an Open key starts its program). Built-in plug-ins of the source tree,
-// a real program started by the key.
+// a real program started by the key. A program of its own: a hundred and seventy pads in one
+// window, apart from the state the other window tests leave in the process.
 #include "droptestsupport.h"
 #include "mainwindowfixture.h"
 
