@@ -121,6 +121,19 @@ protected:
         return key->getContext();
     }
 
+    // The plug-in registered, the log window shown and the first key of the shown device
+    // given the plug-in's action: the log window and the key's context.
+    void openLogWindowWithPluginKey(KXDebugger *&log, QString &context)
+    {
+        registerPlugin();
+        log = window->debugger();
+        ASSERT_NE(log, nullptr);
+        log->show();
+        const QList<KXActionCanvasLabel *> keys = window->canvas()->getCurrentDisplayActionCanvasLabel();
+        ASSERT_FALSE(keys.isEmpty());
+        context = place(keys.first(), QStringLiteral("Key"));
+    }
+
     // The picture the device received last for the key's location.
     QByteArray lastDeviceImage(const QString &serial, KXActionCanvasLabel *key) const
     {
@@ -209,13 +222,9 @@ TEST_F(WindowPluginTest, TheEditorShowsTheUsersTitleAboveThePluginsTitleAndTheDe
 TEST_F(WindowPluginTest, ARefusedImageOfThePluginIsToldInTheLogWindow)
 {
     showDevices(QStringLiteral("Tazmer"), {QStringLiteral("LOG1")});
-    registerPlugin();
-    KXDebugger *log = window->debugger();
-    ASSERT_NE(log, nullptr);
-    log->show();
-    const QList<KXActionCanvasLabel *> keys = window->canvas()->getCurrentDisplayActionCanvasLabel();
-    ASSERT_FALSE(keys.isEmpty());
-    const QString context = place(keys.first(), QStringLiteral("Key"));
+    KXDebugger *log = nullptr;
+    QString context;
+    ASSERT_NO_FATAL_FAILURE(openLogWindowWithPluginKey(log, context));
     client->send({{"event", "setImage"}, {"context", context}, {"payload", QJsonObject{{"image", "../outside.png"}}}});
     const auto told = [&] {
         return log->lines().filter(QStringLiteral("setImage: image \"../outside.png\"")).size() == 1;
@@ -228,13 +237,9 @@ TEST_F(WindowPluginTest, ARefusedImageOfThePluginIsToldInTheLogWindow)
 TEST_F(WindowPluginTest, ThePluginsLightStripColoursAreToldInTheLogWindow)
 {
     showDevices(QStringLiteral("Tazmer"), {QStringLiteral("RGB1")});
-    registerPlugin();
-    KXDebugger *log = window->debugger();
-    ASSERT_NE(log, nullptr);
-    log->show();
-    const QList<KXActionCanvasLabel *> keys = window->canvas()->getCurrentDisplayActionCanvasLabel();
-    ASSERT_FALSE(keys.isEmpty());
-    const QString context = place(keys.first(), QStringLiteral("Key"));
+    KXDebugger *log = nullptr;
+    QString context;
+    ASSERT_NO_FATAL_FAILURE(openLogWindowWithPluginKey(log, context));
     client->send({{"event", "setRGB"}, {"context", context}, {"payload", QJsonObject{{"RGB", QJsonArray{1, 2, 3}}}}});
     const auto told = [&] { return log->lines().filter(QStringLiteral("发送灯控的数组 3")).size() == 1; };
     EXPECT_TRUE(TestEnvironment::processEventsUntil(told, kWaitMs)) << log->lines().join('\n').toStdString();
