@@ -26,7 +26,8 @@ std::set<event_type> read_event_list(const jsonrpc::request &request)
 }
 
 // A subscription to nothing but names no event has is a mistake the client must hear of:
-// answering success would leave it waiting for events that never come.
+// answering success would leave it waiting for events that never come, or believing it
+// stopped ones it still gets.
 void refuse_only_unknown_names(const jsonrpc::request &request, const std::set<event_type> &types)
 {
     json params;
@@ -128,6 +129,7 @@ void events::_unsubscribe(WebSocketServer::connection_hdl hdl, const WebSocketSe
     uint64_t id = connection_and_events(hdl, *request, response, types);
     if (id == 0)
         return;
+    refuse_only_unknown_names(*request, types);
     for (event_type type : types)
         manager_->unsubscribe(id, type);
     response->set_result({{"success", true},

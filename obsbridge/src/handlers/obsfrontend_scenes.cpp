@@ -175,8 +175,10 @@ void obs_frontend::_transition_get(const request_ptr &, const response_ptr &resp
 void obs_frontend::_transition_set(const request_ptr &request, const response_ptr &response)
 {
     json params = require_params(*request);
-    std::optional<std::string> name = optional_string(params, "name");
-    std::optional<int64_t> duration = optional_integer(params, "duration");
+    // A member that is given must be what it names: ignoring it would answer success for a
+    // change never made.
+    std::optional<std::string> name = present_string(params, "name");
+    std::optional<int64_t> duration = present_integer(params, "duration");
     // OBS's own transition duration box goes from 50 ms to 20 s; a number outside it would be
     // cut to 32 bits or make every scene change hang.
     if (duration && (*duration < shortest_transition_ms || *duration > longest_transition_ms))

@@ -137,24 +137,29 @@ float finite_float(const json &value, const char *key)
     return static_cast<float>(number);
 }
 
-// A pair of numbers; an array of fewer than two elements or a member of another type leaves
-// the field as it was.
+// A pair of numbers, x then y; further elements are not read. An array of fewer than two
+// elements or a member of another type is refused, like a number out of range.
 void read_vec2(const json &transform, const char *key, vec2 &field)
 {
     auto it = transform.find(key);
-    if (it == transform.end() || !it->is_array() || it->size() < 2)
+    if (it == transform.end())
         return;
+    if (!it->is_array() || it->size() < 2)
+        throw jsonrpc::invalid_params_error(missing_or_invalid(key));
     field.x = finite_float((*it)[0], key);
     field.y = finite_float((*it)[1], key);
 }
 
-// Alignment flags and bounds types: a number cut toward zero, refused outside what OBS knows.
+// Alignment flags and bounds types: a number cut toward zero, refused outside what OBS knows
+// or when it is no number.
 template <class Field>
 void read_enumeration(const json &transform, const char *key, Field &field, int32_t highest)
 {
     auto it = transform.find(key);
-    if (it == transform.end() || !it->is_number())
+    if (it == transform.end())
         return;
+    if (!it->is_number())
+        throw jsonrpc::invalid_params_error(missing_or_invalid(key));
     const double number = std::trunc(it->get<double>());
     if (!std::isfinite(number) || number < 0 || number > highest)
         throw jsonrpc::invalid_params_error(missing_or_invalid(key));
@@ -261,11 +266,16 @@ void obs_scene::_item_transform_set(const request_ptr &request, const response_p
         obs_transform_info info = {};
         obs_sceneitem_get_info(item, &info);
         auto transform = params.find("transform");
-        if (transform != params.end() && transform->is_object()) {
+        if (transform != params.end() && !transform->is_object())
+            throw jsonrpc::invalid_params_error(missing_or_invalid("transform"));
+        if (transform != params.end()) {
             read_vec2(*transform, "pos", info.pos);
             read_vec2(*transform, "scale", info.scale);
-            if (auto rotation = transform->find("rotation"); rotation != transform->end() && rotation->is_number())
+            if (auto rotation = transform->find("rotation"); rotation != transform->end()) {
+                if (!rotation->is_number())
+                    throw jsonrpc::invalid_params_error(missing_or_invalid("rotation"));
                 info.rot = finite_float(*rotation, "rotation");
+            }
             read_enumeration(*transform, "alignment", info.alignment, every_alignment);
             read_enumeration(*transform, "bounds_type", info.bounds_type, OBS_BOUNDS_MAX_ONLY);
             read_enumeration(*transform, "bounds_alignment", info.bounds_alignment, every_alignment);

@@ -52,6 +52,23 @@ std::optional<int64_t> optional_integer(const json &params, const char *key)
     return value->get<int64_t>();
 }
 
+std::optional<std::string> present_string(const json &params, const char *key)
+{
+    if (!member(params, key))
+        return std::nullopt;
+    return require_string(params, key, missing_or_invalid(key));
+}
+
+std::optional<int64_t> present_integer(const json &params, const char *key)
+{
+    const json *value = member(params, key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_number_integer())
+        throw jsonrpc::invalid_params_error(missing_or_invalid(key));
+    return value->get<int64_t>();
+}
+
 std::string missing_or_invalid(const char *key)
 {
     return std::string("Missing or invalid '") + key + "' parameter";

@@ -23,6 +23,12 @@ std::optional<std::string> optional_string(const json &params, const char *key);
 // An integer member (signed or unsigned); fractional numbers do not count.
 std::optional<int64_t> optional_integer(const json &params, const char *key);
 
+// A member that may be left out but, when given, must be of its type: nothing when params is
+// not an object or has no such member, "Missing or invalid '<key>' parameter" when it is of
+// another type.
+std::optional<std::string> present_string(const json &params, const char *key);
+std::optional<int64_t> present_integer(const json &params, const char *key);
+
 std::string missing_or_invalid(const char *key);
 
 }

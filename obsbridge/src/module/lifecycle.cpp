@@ -72,7 +72,7 @@ void load(const std::string &settings_path)
     state.server = std::make_unique<WebSocketServer>(settings);
     set_server(state.server.get());
     WebSocketServer *server = state.server.get();
-    if (!server->start(settings.port))
+    if (!server->start_on_settings_port())
         plugin_log(LOG_ERROR, "Failed to start WebSocket server");
 
     state.event_manager = events::EventManager::instance();

@@ -59,8 +59,14 @@ server_settings load_server_settings(const std::string &path)
             throw std::runtime_error("not a JSON object");
         if (value.contains("address"))
             settings.address = value.at("address").get<std::string>();
-        if (value.contains("port"))
-            settings.port = value.at("port").get<unsigned short>();
+        if (value.contains("port")) {
+            // Cut to 16 bits, 70000 would listen on 4464, and 0 on any free port.
+            const auto &port = value.at("port");
+            if (port.is_number_unsigned() && port.get<uint64_t>() >= 1 && port.get<uint64_t>() <= 65535)
+                settings.port = port.get<unsigned short>();
+            else
+                settings.refused_port = port.dump();
+        }
         if (value.contains("allowed_origins"))
             settings.allowed_origins = value.at("allowed_origins").get<std::vector<std::string>>();
         if (value.contains("access_log"))
@@ -69,6 +75,9 @@ server_settings load_server_settings(const std::string &path)
         plugin_log(LOG_WARNING, "Ignoring the settings file %s: %s", path.c_str(), e.what());
         return server_settings();
     }
+    if (!settings.refused_port.empty())
+        plugin_log(LOG_ERROR, "The port %s in the settings file %s is not a whole number from 1 to 65535",
+                   settings.refused_port.c_str(), path.c_str());
     return settings;
 }
 

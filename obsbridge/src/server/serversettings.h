@@ -11,6 +11,9 @@ struct server_settings {
     // interface (IPv4 and IPv6).
     std::string address = "127.0.0.1";
     unsigned short port = 8765;
+    // The settings file's "port" as written, when it is no port one can listen on (not a
+    // whole number from 1 to 65535): the server then does not start. Empty otherwise.
+    std::string refused_port;
     // Web pages send an Origin header and programs send none; a handshake with an Origin is
     // refused unless it is listed here ("*" admits every origin).
     std::vector<std::string> allowed_origins;

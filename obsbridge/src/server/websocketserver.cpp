@@ -85,11 +85,24 @@ void WebSocketServer::note_start_failure(uint16_t port, std::string reason)
         if (ec)
             reason = ec.message();
     }
+    keep_start_failure(std::to_string(port), reason);
+}
+
+void WebSocketServer::keep_start_failure(const std::string &port, const std::string &reason)
+{
     // An IPv6 address is written in brackets before its port.
     const bool ipv6 = settings_.address.find(':') != std::string::npos;
-    std::string where = (ipv6 ? "[" + settings_.address + "]" : settings_.address) + ":" + std::to_string(port);
+    std::string where = (ipv6 ? "[" + settings_.address + "]" : settings_.address) + ":" + port;
     std::lock_guard<std::mutex> lock(mutex_);
     start_failure_ = where + ": " + reason;
+}
+
+bool WebSocketServer::start_on_settings_port()
+{
+    if (settings_.refused_port.empty())
+        return start(settings_.port);
+    keep_start_failure(settings_.refused_port, "the port must be 1 to 65535");
+    return false;
 }
 
 std::string WebSocketServer::start_failure()

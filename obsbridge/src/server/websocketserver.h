@@ -47,6 +47,9 @@ public:
     WebSocketServer &operator=(const WebSocketServer &) = delete;
 
     bool start(uint16_t port);
+    // Starts on the settings' port; a port the settings file gave but that cannot be listened
+    // on is not started and its reason kept as the start failure.
+    bool start_on_settings_port();
     void stop();
     bool is_running() const { return running_; }
     // Why the last start failed, with the address and port it tried ("" after a good start).
@@ -90,6 +93,7 @@ private:
     void guarded_stop_step(const std::function<void()> &step);
     void join_later_answers();
     void note_start_failure(uint16_t port, std::string reason);
+    void keep_start_failure(const std::string &port, const std::string &reason);
 
     // The request being dispatched on the server thread, so answer_later knows where to reply.
     struct dispatch {

@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <filesystem>
+#include <fstream>
+
 
 namespace {
 
@@ -99,6 +102,25 @@ TEST_F(AboutDialogTest, AServerThatCouldNotListenIsSaid)
     const char *binary = std::getenv("TREVIX_TEST_BINARY_DIR");
     EXPECT_TRUE(dialog.grab().save(QString::fromUtf8(binary ? binary : ".") + "/obsbridge-about-port-taken.png"));
     holder.stop();
+}
+
+// The settings file gives a port no server can listen on: nothing listens, and the dialog says
+// why as it says a taken port, instead of "not connected".
+TEST_F(AboutDialogTest, APortOfTheSettingsFileOutsideTheRangeIsSaid)
+{
+    load_module_locale();
+    const std::string path = (std::filesystem::temp_directory_path() / "obsbridge.json").string();
+    for (const std::string port : {"70000", "0", "-1", "80.5", "\"8765\"", "null"}) {
+        std::ofstream(path) << R"({"access_log": false, "port": )" << port << "}";
+        WebSocketServer server(trevix::server::load_server_settings(path));
+        EXPECT_FALSE(server.start_on_settings_port()) << port;
+        EXPECT_FALSE(server.is_running());
+        trevix::plugin::set_server(&server);
+        AboutDialog dialog;
+        EXPECT_EQ(label(dialog, "serverStatus"), "Trevix cannot connect: the server could not listen on 127.0.0.1:" + port +
+                                                     ": the port must be 1 to 65535");
+        trevix::plugin::set_server(nullptr);
+    }
 }
 
 TEST_F(AboutDialogTest, StatusFollowsTheServersConnections)

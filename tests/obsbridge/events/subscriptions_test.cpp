@@ -62,11 +62,14 @@ TEST_F(Subscriptions, OnlyUnknownNamesAreRefusedAndChangeNothing)
 {
     auto client = connected_client();
     call(*client, "events.subscribe", {{"events", {"scene.changed"}}});
-    json reply = call(*client, "events.subscribe", {{"events", {"scene.chnaged", "Scene.Changed", 5}}});
-    EXPECT_EQ(reply["error"], (json{{"code", -32602}, {"message", "Unknown events: scene.chnaged, Scene.Changed, 5"}}));
-    EXPECT_FALSE(reply.contains("result"));
-    EXPECT_EQ(call(*client, "events.get_subscriptions", no_params)["result"]["subscriptions"],
-              json::array({"scene.changed"}));
+    for (const std::string method : {"events.subscribe", "events.unsubscribe"}) {
+        json reply = call(*client, method, {{"events", {"scene.chnaged", "Scene.Changed", 5}}});
+        EXPECT_EQ(reply["error"], (json{{"code", -32602}, {"message", "Unknown events: scene.chnaged, Scene.Changed, 5"}}))
+            << method;
+        EXPECT_FALSE(reply.contains("result"));
+        EXPECT_EQ(call(*client, "events.get_subscriptions", no_params)["result"]["subscriptions"],
+                  json::array({"scene.changed"}));
+    }
 }
 
 TEST_F(Subscriptions, BadEventListsAreRefused)

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <set>
 
 using nlohmann::json;
 
@@ -144,6 +145,10 @@ TEST_F(InObs, SceneSetNotifiesTheSubscriberOnly)
     EXPECT_EQ(data["sources"][0]["name"], "Colour");
     EXPECT_LT(data["sources"][0]["id"].get<uint64_t>(), 1000000u) << "an opaque number, not an address";
     EXPECT_TRUE(other->quiet_for(std::chrono::milliseconds(300)));
+    // Unsubscribing from names no event has is a mistake, not a success: the subscription stays.
+    EXPECT_EQ(error(*subscriber, "events.unsubscribe", {{"events", {"scene.chnaged", "Scene.Changed"}}}),
+              invalid("Unknown events: scene.chnaged, Scene.Changed"));
+    EXPECT_EQ(result(*subscriber, "events.get_subscriptions")["subscriptions"], json::array({"scene.changed"}));
 
     EXPECT_EQ(result(*subscriber, "scene.get")["name"], "Scene B");
     json scenes = result(*subscriber, "scene.list")["scenes"];
@@ -259,7 +264,7 @@ TEST_F(InObs, SceneItemsVisibilityLockAndTransform)
 
     json moved = result(*c, "scene.item.transform.set",
                         {{"scene", "Scene A"}, {"name", "Colour"},
-                         {"transform", {{"pos", {0.1, 20, 99}}, {"rotation", "x"}, {"alignment", 5.9}}}})["transform"];
+                         {"transform", {{"pos", {0.1, 20, 99}}, {"alignment", 5.9}}}})["transform"];
     EXPECT_EQ(moved["pos"][0].get<double>(), 0.10000000149011612);
     EXPECT_EQ(moved["pos"][1].get<double>(), 20.0);
     EXPECT_EQ(moved["alignment"], 5);
@@ -297,6 +302,17 @@ TEST_F(InObs, OutOfRangeNumbersAreRefusedAndChangeNothing)
         {{{"alignment", 1e300}}, "alignment"},
         {{{"bounds_alignment", -3}}, "bounds_alignment"},
         {{{"bounds_alignment", 18446744073709551615u}}, "bounds_alignment"},
+        // Members of another type are refused too: ignored, the reply would claim a change.
+        {{{"rotation", "90"}}, "rotation"},
+        {{{"rotation", true}}, "rotation"},
+        {{{"pos", {5}}}, "pos"},
+        {{{"scale", "2"}}, "scale"},
+        {{{"bounds", {{"x", 1}, {"y", 2}}}}, "bounds"},
+        {{{"alignment", "5"}}, "alignment"},
+        {{{"bounds_type", nullptr}}, "bounds_type"},
+        {{{"pos", {1, 1}}, {"bounds_alignment", false}}, "bounds_alignment"},
+        {"90", "transform"},
+        {json::array({1, 2}), "transform"},
     };
     for (const auto &bad : refused) {
         json params = item;
@@ -326,10 +342,28 @@ TEST_F(InObs, OutOfRangeNumbersAreRefusedAndChangeNothing)
     result(*c, "source.volume.set", {{"source", "Clip"}, {"volume", 1}});
 
     const json transition = result(*c, "transition.get");
-    for (const json &duration : {json(0), json(-5), json(20001), json(5000000300LL), json(18446744073709551615u)})
-        EXPECT_EQ(error(*c, "transition.set", {{"name", "Cut"}, {"duration", duration}}),
-                  invalid("Missing or invalid 'duration' parameter"))
-            << duration.dump();
+    const struct {
+        json params;
+        const char *member;
+    } transitions[] = {
+        {{{"name", "Cut"}, {"duration", 0}}, "duration"},
+        {{{"name", "Cut"}, {"duration", -5}}, "duration"},
+        {{{"name", "Cut"}, {"duration", 20001}}, "duration"},
+        {{{"name", "Cut"}, {"duration", 5000000300LL}}, "duration"},
+        {{{"name", "Cut"}, {"duration", 18446744073709551615u}}, "duration"},
+        {{{"name", "Cut"}, {"duration", 1e300}}, "duration"},
+        {{{"name", "Cut"}, {"duration", -1e300}}, "duration"},
+        {{{"name", "Cut"}, {"duration", 300.5}}, "duration"},
+        {{{"name", "Cut"}, {"duration", "300"}}, "duration"},
+        {{{"duration", nullptr}}, "duration"},
+        {{{"name", 5}}, "name"},
+        {{{"name", 5}, {"duration", 300}}, "name"},
+        {{{"name", nullptr}}, "name"},
+    };
+    for (const auto &bad : transitions)
+        EXPECT_EQ(error(*c, "transition.set", bad.params),
+                  invalid(std::string("Missing or invalid '") + bad.member + "' parameter"))
+            << bad.params.dump();
     EXPECT_EQ(result(*c, "transition.get"), transition);
 }
 
@@ -353,7 +387,7 @@ TEST_F(InObs, TransitionsProfilesAndCollections)
     EXPECT_EQ(result(*c, "transition.get"), before) << "neither the transition nor its duration changed";
     json set = result(*c, "transition.set", {{"duration", 450}});
     EXPECT_EQ(set["duration"], 450);
-    EXPECT_EQ(result(*c, "transition.set", {{"duration", 1.5}})["duration"], 450);
+    EXPECT_EQ(error(*c, "transition.set", {{"duration", 1.5}}), invalid("Missing or invalid 'duration' parameter"));
     EXPECT_EQ(result(*c, "transition.get"), set);
     EXPECT_EQ(error(*c, "transition.set"), invalid("Missing parameters"));
 
@@ -592,6 +626,32 @@ TEST(InObsPortTaken, TheModuleLogsTheFailureAndObsKeepsRunning)
     EXPECT_NE(log.find("[Obsbridge] Failed to start WebSocket server"), std::string::npos) << log;
     EXPECT_TRUE(port_listens(instance.obs_port())) << "OBS keeps running";
     close(holder);
+}
+
+// A port in the settings file that no server can listen on is neither cut to 16 bits (70000
+// would listen on 4464) nor taken as "any free port": the module says why, listens nowhere,
+// and OBS keeps running.
+TEST(InObsSettingsPort, APortOutsideTheRangeIsRefusedAndNothingListens)
+{
+    if (auto reason = obs_instance::unavailable_reason())
+        GTEST_SKIP() << *reason;
+    for (const json &port : {json(70000), json(0)}) {
+        obs_instance instance;
+        ASSERT_TRUE(instance.start_with_settings({{"address", "127.0.0.1"}, {"port", port}, {"access_log", false}}))
+            << instance.log();
+        EXPECT_TRUE(instance.log_shows("[Obsbridge] Failed to start WebSocket server")) << instance.log();
+        EXPECT_NE(instance.log().find("[Obsbridge] The port " + port.dump() + " in the settings file "), std::string::npos)
+            << instance.log();
+        const std::vector<uint16_t> ports = instance.listening_ports();
+        EXPECT_EQ(std::set<uint16_t>(ports.begin(), ports.end()), std::set<uint16_t>{instance.obs_port()})
+            << "only OBS's own server listens, for port " << port.dump();
+        // The About dialog says it where the user looks (saved for a look at it).
+        if (instance.open_about_dialog()) {
+            const char *binary = std::getenv("TREVIX_TEST_BINARY_DIR");
+            instance.screenshot(std::string(binary ? binary : ".") + "/obsbridge-about-port-" + port.dump() + ".png");
+            EXPECT_TRUE(instance.close_about_dialog());
+        }
+    }
 }
 
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -253,8 +254,13 @@ void obs_instance::write_profile_and_collections()
 
 bool obs_instance::start(uint16_t module_port, std::chrono::seconds deadline)
 {
+    return start_with_settings(json{{"address", "127.0.0.1"}, {"port", module_port}, {"access_log", false}}, deadline);
+}
+
+bool obs_instance::start_with_settings(const json &module_settings, std::chrono::seconds deadline)
+{
     fs::path settings = fs::path(home_) / ".config" / "obs-studio" / "plugin_config" / "obsbridge" / "obsbridge.json";
-    write_file(settings, json{{"address", "127.0.0.1"}, {"port", module_port}, {"access_log", false}}.dump());
+    write_file(settings, module_settings.dump());
     obs_port_ = free_loopback_port();
     // OBS must draw on the X server xvfb-run starts, not on the platform the tests use.
     std::string command = "env -u QT_QPA_PLATFORM bash '" + headless_script() + "' '" + home_ + "' " + std::to_string(obs_port_) +
@@ -418,6 +424,36 @@ void obs_instance::kill_all()
     if (alive(launcher_))
         kill(launcher_, SIGKILL);
     launcher_ = 0;
+}
+
+std::vector<uint16_t> obs_instance::listening_ports() const
+{
+    // The sockets the process holds open, matched by inode against the kernel's table.
+    std::set<std::string> inodes;
+    for (pid_t obs : children_named(launcher_, "obs")) {
+        std::error_code ec;
+        for (const auto &fd : fs::directory_iterator("/proc/" + std::to_string(obs) + "/fd", ec)) {
+            const std::string target = fs::read_symlink(fd.path(), ec).string();
+            if (target.rfind("socket:[", 0) == 0)
+                inodes.insert(target.substr(8, target.size() - 9));
+        }
+    }
+    std::vector<uint16_t> ports;
+    for (const TcpTable::Entry &entry : TcpTable::entries())
+        if (entry.state == TcpTable::Listen && inodes.count(entry.inode))
+            ports.push_back(entry.localPort);
+    return ports;
+}
+
+bool obs_instance::log_shows(const std::string &text, std::chrono::seconds deadline) const
+{
+    auto until = std::chrono::steady_clock::now() + deadline;
+    while (log().find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
 }
 
 bool obs_instance::can_drive_windows() const

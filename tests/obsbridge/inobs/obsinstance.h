@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 class obs_instance {
 public:
@@ -20,6 +21,9 @@ public:
     // Starts OBS with the module serving on module_port; true once OBS itself is up (its own
     // WebSocket port answers) within the deadline.
     bool start(uint16_t module_port, std::chrono::seconds deadline = std::chrono::seconds(60));
+    // The same with the module's settings file as given ("port" and all).
+    bool start_with_settings(const nlohmann::json &module_settings,
+                             std::chrono::seconds deadline = std::chrono::seconds(60));
     // Quits OBS through its own File > Exit shortcut; true when it ended within the deadline.
     bool quit_cleanly(std::chrono::seconds deadline = std::chrono::seconds(30));
     void kill_all();
@@ -40,6 +44,10 @@ public:
     const std::string &home() const { return home_; }
     // The port of OBS's own WebSocket server, which answers while OBS runs.
     uint16_t obs_port() const { return obs_port_; }
+    // Every TCP port the OBS process listens on.
+    std::vector<uint16_t> listening_ports() const;
+    // Waits until OBS's log holds the text; true when it does within the deadline.
+    bool log_shows(const std::string &text, std::chrono::seconds deadline = std::chrono::seconds(30)) const;
 
 private:
     void write_profile_and_collections();
