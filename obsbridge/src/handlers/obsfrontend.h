@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 
 namespace trevix::handlers {
@@ -77,6 +79,20 @@ private:
     static const output_kind replaybuffer_output;
     enum class result_shape { active, success };
 
+    // The outputs whose start is under way, from the request until its answer. OBS may answer
+    // a start with a dialog of its own and run queued tasks inside it: a second start of the
+    // same output reaching OBS then would update an output that is still being set up.
+    class starts_under_way {
+    public:
+        // False when a start of this output is under way already.
+        bool begin(const output_kind *output);
+        void end(const output_kind *output);
+
+    private:
+        std::mutex mutex_;
+        std::set<const output_kind *> outputs_;
+    };
+
     // Starts or stops an output on the UI thread, waits on a thread of its own for OBS's
     // confirming frontend event and answers whether the output is active then, and why not.
     void switch_output_and_wait(bool start, const output_kind &kind, const response_ptr &response,
@@ -85,6 +101,7 @@ private:
     static std::string start_refusal(const output_kind &kind);
 
     WebSocketServer *server_ = nullptr;
+    starts_under_way starts_;
     // How long "virtualcam.*" and "replaybuffer.start/stop" wait for OBS to confirm.
     std::chrono::nanoseconds event_wait_timeout_ = std::chrono::seconds(3);
 };

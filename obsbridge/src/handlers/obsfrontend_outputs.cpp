@@ -8,8 +8,13 @@
 #include <util/config-file.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
+
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace trevix::handlers {
 
@@ -60,6 +65,19 @@ std::string recording_folder()
     return folder ? folder : "";
 }
 
+// Why OBS could not write into folder, or "" when it can: a file is really created there and
+// removed again, as only that tells a read-only mount or a missing right apart.
+std::string cannot_write_into(const std::string &folder)
+{
+    std::string probe = (std::filesystem::path(folder) / ".obsbridge-write-XXXXXX").string();
+    const int fd = mkstemp(probe.data());
+    if (fd < 0)
+        return std::strerror(errno);
+    close(fd);
+    unlink(probe.c_str());
+    return {};
+}
+
 }
 
 // Why an output did not start, in the words a user can act on.
@@ -83,8 +101,12 @@ std::string obs_frontend::start_refusal(const output_kind &kind)
 {
     if (kind.output == obs_frontend_get_recording_output) {
         std::string folder = recording_folder();
-        if (!folder.empty() && !std::filesystem::is_directory(folder))
+        if (folder.empty())
+            return {};
+        if (!std::filesystem::is_directory(folder))
             return "Recording did not start: the recording folder " + folder + " does not exist";
+        if (std::string why = cannot_write_into(folder); !why.empty())
+            return "Recording did not start: the recording folder " + folder + " cannot be written (" + why + ")";
         return {};
     }
     if (kind.output != obs_frontend_get_streaming_output)
@@ -183,13 +205,43 @@ void obs_frontend::_recording_split_file(const request_ptr &, const response_ptr
                 [](jsonrpc::response &out) { out.set_result({{"success", obs_frontend_recording_split_file()}}); });
 }
 
+bool obs_frontend::starts_under_way::begin(const output_kind *output)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return outputs_.insert(output).second;
+}
+
+void obs_frontend::starts_under_way::end(const output_kind *output)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    outputs_.erase(output);
+}
+
 void obs_frontend::switch_output_and_wait(bool start, const output_kind &kind, const response_ptr &response,
                                           result_shape shape)
 {
+    // A second start of an output whose first start is still under way never reaches OBS.
+    const output_kind *started = start ? &kind : nullptr;
+    if (started && !starts_.begin(started)) {
+        json result = shape == result_shape::active ? json{{"active", kind.active()}} : json{{"success", false}};
+        result["message"] = std::string(kind.name) + " is being started already: an earlier request waits for OBS";
+        response->set_result(result);
+        return;
+    }
     // OBS raises the confirming event on its UI thread, so the wait must not run there, nor on
     // the server thread, which answers the other clients meanwhile: the first task starts or
     // stops the output, a thread of its own waits, a second task reads back.
-    server_->answer_later(response, [this, self = shared_from_this(), start, kind, response, shape] {
+    server_->answer_later(response, [this, self = shared_from_this(), start, kind, response, shape, started] {
+        // Ends with the answer, whichever way the work leaves.
+        struct start_finished {
+            starts_under_way &starts;
+            const output_kind *output;
+            ~start_finished()
+            {
+                if (output)
+                    starts.end(output);
+            }
+        } finished{starts_, started};
         auto waiter = std::make_shared<frontend_event_waiter>();
         waiter->event = start ? kind.started_event : kind.stopped_event;
         waiter->failure_event = start ? kind.stopped_event : -1;

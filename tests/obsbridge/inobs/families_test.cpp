@@ -414,7 +414,22 @@ TEST_F(InObs, RecordingStartsWithItsNotification)
         GTEST_SKIP() << "OBS's first-start wizard cannot be dismissed without xdotool";
     auto c = client();
     result(*c, "events.subscribe", {{"events", {"recording.started", "recording.stopped"}}});
-    EXPECT_EQ(result(*c, "recording.start")["success"], true);
+    // A second start sent while the first waits for OBS is answered at once and never reaches
+    // OBS, which could be showing a box of its own for the first.
+    for (const char *id : {"first", "second"})
+        c->send(json{{"jsonrpc", "2.0"}, {"method", "recording.start"}, {"id", id}}.dump());
+    std::vector<json> replies;
+    while (replies.size() < 2) {
+        auto text = c->receive(std::chrono::seconds(20));
+        ASSERT_TRUE(text) << instance_->log();
+        json message = json::parse(*text);
+        (message.contains("id") ? replies : events_).push_back(message);
+    }
+    EXPECT_EQ(replies[0], (json{{"id", "second"},
+                                {"jsonrpc", "2.0"},
+                                {"result", {{"message", "Recording is being started already: an earlier request waits for OBS"},
+                                            {"success", false}}}}));
+    EXPECT_EQ(replies[1], (json{{"id", "first"}, {"jsonrpc", "2.0"}, {"result", {{"success", true}}}}));
     auto started = events_of(*c, "recording.started", 1, std::chrono::seconds(20));
     ASSERT_EQ(started.size(), 1u) << instance_->log();
     EXPECT_TRUE(started[0]["params"]["data"].is_null());
@@ -467,12 +482,22 @@ TEST_F(InObs, AnOutputThatCannotStartSaysWhyWhileOthersAreAnswered)
               "The virtual camera did not start: OBS has none (on Linux it needs the v4l2loopback kernel module)")
         << camera.dump();
 
-    ASSERT_EQ(result(*other, "profile.set", {{"name", "Unwritable"}})["success"], true);
-    json recording = answered_during_the_wait("recording.start");
-    EXPECT_EQ(recording["success"], false) << recording.dump();
-    EXPECT_EQ(recording["message"], "Recording did not start: the recording folder " + instance_->home() +
-                                        "/no-such-folder does not exist");
-    EXPECT_EQ(result(*other, "recording.active")["active"], false);
+    // OBS would answer these starts with a box of its own that holds the request until
+    // someone clicks it away.
+    const struct {
+        const char *profile;
+        std::string message;
+    } folders[] = {
+        {"Unwritable", "Recording did not start: the recording folder " + instance_->home() + "/no-such-folder does not exist"},
+        {"ReadOnly", "Recording did not start: the recording folder /proc cannot be written (No such file or directory)"},
+    };
+    for (const auto &folder : folders) {
+        ASSERT_EQ(result(*other, "profile.set", {{"name", folder.profile}})["success"], true);
+        json recording = answered_during_the_wait("recording.start");
+        EXPECT_EQ(recording["success"], false) << recording.dump();
+        EXPECT_EQ(recording["message"], folder.message);
+        EXPECT_EQ(result(*other, "recording.active")["active"], false);
+    }
     result(*other, "profile.set", {{"name", "Untitled"}});
 
     json streaming = result(*other, "streaming.start");

@@ -250,6 +250,8 @@ void obs_instance::write_profile_and_collections()
     // Records into a folder that is not there: OBS cannot start recording on it.
     write_file(config / "basic" / "profiles" / "Unwritable" / "basic.ini",
                profile_ini("Unwritable", home_ + "/no-such-folder"));
+    // Records into a folder that is there but takes no file, whoever runs OBS.
+    write_file(config / "basic" / "profiles" / "ReadOnly" / "basic.ini", profile_ini("ReadOnly", "/proc"));
 }
 
 bool obs_instance::start(uint16_t module_port, std::chrono::seconds deadline)
