@@ -59,7 +59,7 @@ void AboutDialog::setup_form()
 
     server_status_ = new QLabel(this);
     server_status_->setObjectName("serverStatus");
-    server_status_->setGeometry(95, 82, 390, 34);
+    server_status_->setGeometry(95, 82, 390, 36);
     server_status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // A start failure names the address and the system's reason: two lines fit above the
     // close button.
