@@ -75,7 +75,9 @@ TolvaneShowWidget::TolvaneShowWidget(DeviceController *controller, QWidget *pare
     copyMimeData = new QMimeData;
     setFixedSize(740, 320);
     keyboardImage.load(QStringLiteral(":/images/Tolvane/tolvane_3.png"));
-    setStyleSheet(QStringLiteral("background-color: transparent;"));
+    // The strip's style sheets name the widgets they are for: a rule without a selector would
+    // reach every window opened from the strip too (a message box drawn transparent, black).
+    setStyleSheet(QStringLiteral("TolvaneShowWidget { background-color: transparent; }"));
 
     auto *holder = new QWidget(this);
     holder->move(64, 14);
@@ -98,7 +100,7 @@ TolvaneShowWidget::TolvaneShowWidget(DeviceController *controller, QWidget *pare
 
     backgroundWidget = new BackgroundWidget(holder);
     backgroundWidget->setFixedSize(568, kStripHeight);
-    backgroundWidget->setStyleSheet(QStringLiteral("background-color:#070707;border-radius:2px;"));
+    backgroundWidget->setStyleSheet(QStringLiteral("BackgroundWidget { background-color:#070707;border-radius:2px; }"));
     backgroundWidget->setMouseTracking(true);
     backgroundWidget->setFocusPolicy(Qt::StrongFocus);
     backgroundWidget->installEventFilter(this);
@@ -384,9 +386,12 @@ void TolvaneShowWidget::layoutPages()
     for (int i = 0; i < kPageCount; ++i) {
         auto *page = new QWidget(contentWidget);
         page->setFixedSize(kPageWidth, kStripHeight);
-        page->setStyleSheet(QStringLiteral("border:2px solid #ccc; border-radius:4px;"));
-        page->setAttribute(Qt::WA_TranslucentBackground);
-        page->setAttribute(Qt::WA_StyledBackground); // its frame comes from the style sheet
+        // The frame is the page's style sheet, which its card (a label filling the page) draws
+        // too. The page paints no background of its own: a translucent-background attribute
+        // would stop the style painting the frame at all.
+        page->setObjectName(QStringLiteral("TolvanePage"));
+        page->setStyleSheet(QStringLiteral("#TolvanePage, #TolvanePage > QLabel { border:2px solid #ccc; border-radius:4px; }"));
+        page->setAttribute(Qt::WA_StyledBackground);
         auto *row = new QHBoxLayout(page);
         row->setSpacing(5);
         row->setAlignment(Qt::AlignVCenter);

@@ -14,6 +14,7 @@
 #include <getopt.h>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace burnlet {
 
@@ -32,30 +33,66 @@ const option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// Parses "bus:port-port-..." into the position; false when it does not fit (a port above
-// 255 or more than seven of them).
-bool parse_position(const char *text, uint8_t *bus, uint8_t *path, bool *format_error)
+// One number of a USB position: decimal digits only, from 1 to max. A bus is at most 254
+// (255 is the value for "any device"; the system numbers its buses far below it), a port at
+// most 255 (0 ends a path).
+enum class position_number { ok, malformed, out_of_range };
+
+position_number parse_position_number(const std::string &text, unsigned max, uint8_t *value)
 {
-    *format_error = false;
-    const char *colon = std::strchr(text, ':');
-    if (!colon) {
-        *format_error = true;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return position_number::malformed;
+    const size_t digits = text.find_first_not_of('0');
+    // Leading zeros aside, more than three digits is out of range whatever they are.
+    if (digits == std::string::npos || text.size() - digits > 3)
+        return position_number::out_of_range;
+    const unsigned number = static_cast<unsigned>(std::stoul(text.substr(digits)));
+    if (number < 1 || number > max)
+        return position_number::out_of_range;
+    *value = static_cast<uint8_t>(number);
+    return position_number::ok;
+}
+
+// Parses "bus:port-port-..." into the position. Anything else is refused with its reason
+// before a device is looked at, so a wrong -d never reaches some other device.
+bool parse_position(const char *text, uint8_t *bus, uint8_t *path)
+{
+    constexpr const char *place = "__set_usbupg_device";
+    const std::string position(text);
+    const size_t colon = position.find(':');
+    if (colon == std::string::npos) {
+        pr_err_at(place, "busnum:portnum format error.\n");
         return false;
     }
-    *bus = static_cast<uint8_t>(std::strtoul(text, nullptr, 10));
-    std::memset(path, 0, UPG_PORT_PATH_LEN);
-    const char *p = colon + 1;
-    int count = 0;
-    while (*p) {
-        char *end = nullptr;
-        const unsigned long port = std::strtoul(p, &end, 10);
-        if (port > 255 || count >= UPG_PORT_PATH_LEN)
-            return false;
-        path[count++] = static_cast<uint8_t>(port);
-        if (end == p || *end == '\0')
+    std::vector<std::string> ports;
+    for (size_t start = colon + 1;;) {
+        const size_t dash = position.find('-', start);
+        ports.push_back(position.substr(start, dash == std::string::npos ? std::string::npos : dash - start));
+        if (dash == std::string::npos)
             break;
-        p = end + 1;
+        start = dash + 1;
     }
+    if (ports.size() > UPG_PORT_PATH_LEN) {
+        pr_err_at(place, "Invalid arguments.\n");
+        return false;
+    }
+    const auto refused = [&](position_number state, const std::string &number, const char *what, unsigned max) {
+        if (state == position_number::malformed)
+            pr_err_at(place, "busnum:portnum format error: %s is not bus:port-port-... in decimal digits.\n", text);
+        else if (state == position_number::out_of_range)
+            pr_err_at(place, "%s number %s is out of range: it runs from 1 to %u.\n", what, number.c_str(), max);
+        return state != position_number::ok;
+    };
+    uint8_t bus_value = 0;
+    const std::string bus_text = position.substr(0, colon);
+    if (refused(parse_position_number(bus_text, 254, &bus_value), bus_text, "Bus", 254))
+        return false;
+    uint8_t path_value[UPG_PORT_PATH_LEN] = {};
+    for (size_t i = 0; i < ports.size(); ++i)
+        if (refused(parse_position_number(ports[i], 255, &path_value[i]), ports[i], "Port", 255))
+            return false;
+    *bus = bus_value;
+    std::memcpy(path, path_value, UPG_PORT_PATH_LEN);
     return true;
 }
 
@@ -75,6 +112,7 @@ int wait_for_uart_device(std::chrono::steady_clock::time_point opened_at)
 
 struct run_options {
     bool help = false;
+    bool bad_option = false; // an unknown option or one without its argument
     bool verbose = false;
     bool list = false;
     bool device_given = false;
@@ -162,18 +200,11 @@ int Burnlet(int argc, char **argv)
             opts.baudrate = static_cast<unsigned>(std::strtoul(optarg, nullptr, 10));
             opts.baudrate_given = true;
             break;
-        case 'd': {
-            bool format_error = false;
-            if (!parse_position(optarg, &__busnum, __portnum, &format_error)) {
-                if (format_error)
-                    pr_err_at("__set_usbupg_device", "busnum:portnum format error.\n");
-                else
-                    pr_err_at("__set_usbupg_device", "Invalid arguments.\n");
+        case 'd':
+            if (!parse_position(optarg, &__busnum, __portnum))
                 return finish(1);
-            }
             opts.device_given = true;
             break;
-        }
         case 'e':
         case 'i': {
             const char *place = c == 'e' ? "__cmd_image_extract" : "__cmd_image_info";
@@ -211,7 +242,10 @@ int Burnlet(int argc, char **argv)
             opts.verbose = true;
             log_file_open();
             break;
-        default: opts.help = true; break;
+        case 'h': opts.help = true; break;
+        // The parser has said what is wrong: the help follows, and the run has failed (a
+        // command word such as a negative number is taken for an option).
+        default: opts.bad_option = true; break;
         }
     }
 
@@ -225,9 +259,9 @@ int Burnlet(int argc, char **argv)
         usage();
         return finish(0);
     }
-    if (opts.help) {
+    if (opts.help || opts.bad_option) {
         usage();
-        return finish(0);
+        return finish(opts.bad_option ? 1 : 0);
     }
     if (opts.verbose) {
         libaicupg_set_verbose(true);

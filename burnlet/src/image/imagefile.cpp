@@ -78,18 +78,39 @@ ImageFile::~ImageFile()
 
 bool ImageFile::open(const char *path, bool check_length, const char *place)
 {
-    m_file = std::fopen(path, "rb");
-    if (!m_file) {
+    return open_file(path, place) && read_metas(path, check_length, place);
+}
+
+bool ImageFile::open_file(const char *path, const char *place)
+{
+    // Opened without waiting, so a pipe or a device without a writer cannot hold the run;
+    // only a plain file is read.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         pr_err_at(place, "Cannot open file %s", path);
         return false;
     }
     struct stat st {};
-    if (::fstat(fileno(m_file), &st) == 0)
-        m_length = static_cast<uint64_t>(st.st_size);
-    if (S_ISDIR(st.st_mode)) {
-        pr_err_at(place, "Error, %s is a folder, not an image file.", path);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode))
+            pr_err_at(place, "Error, %s is a folder, not an image file.", path);
+        else
+            pr_err_at(place, "Error, %s is not a plain file, not an image file.", path);
+        ::close(fd);
         return false;
     }
+    m_length = static_cast<uint64_t>(st.st_size);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !(m_file = ::fdopen(fd, "rb"))) {
+        pr_err_at(place, "Cannot open file %s", path);
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+bool ImageFile::read_metas(const char *path, bool check_length, const char *place)
+{
     if (std::fread(m_header.raw, 1, IMAGE_HEADER_SIZE, m_file) != IMAGE_HEADER_SIZE) {
         pr_err_at(place, "Error, %s is not an image file: it is shorter than an image header (%d bytes).", path,
                   IMAGE_HEADER_SIZE);
@@ -138,7 +159,6 @@ bool ImageFile::components_inside(const char *place) const
 
 bool ImageFile::verify_components(const char *place)
 {
-    std::vector<uint8_t> buffer(1024 * 1024);
     // Every record first: the device refuses a record without its magic only when it gets
     // there, after the components before it were burnt.
     for (size_t i = 0; i < m_metas.size(); ++i) {
@@ -153,8 +173,12 @@ bool ImageFile::verify_components(const char *place)
             return false;
         }
     }
-    if (!components_inside(place))
-        return false;
+    return components_inside(place) && components_match_crc(place);
+}
+
+bool ImageFile::components_match_crc(const char *place)
+{
+    std::vector<uint8_t> buffer(1024 * 1024);
     for (const fwc_meta &meta : m_metas) {
         if (std::fseek(m_file, static_cast<long>(meta.offset()), SEEK_SET) != 0) {
             pr_err_at(place, "Error, read fwc data failed.");
@@ -177,6 +201,19 @@ bool ImageFile::verify_components(const char *place)
             return false;
         }
     }
+    return true;
+}
+
+bool ImageFile::component_names_unique(const char *place) const
+{
+    for (size_t i = 0; i < m_metas.size(); ++i)
+        for (size_t j = i + 1; j < m_metas.size(); ++j)
+            if (m_metas[i].name() == m_metas[j].name()) {
+                pr_err_at(place, "Error, components %d and %d are both named %s: the second would be written "
+                                 "over the first, so nothing is extracted.",
+                          int(i + 1), int(j + 1), m_metas[i].name().c_str());
+                return false;
+            }
     return true;
 }
 
@@ -213,6 +250,10 @@ int image_display_info(const char *path)
         std::printf("\tAttributes : %s\n", m.attributes().c_str());
     }
     std::fflush(stdout);
+    // The header and metas are shown whatever the data holds; a component that image would
+    // refuse is named after them.
+    if (image.components_inside(__func__))
+        image.components_match_crc(__func__);
     return 0;
 }
 
@@ -273,8 +314,11 @@ int image_extract(const char *path)
 {
     // The same files as -i and image refuse: one whose length is not the header's, or one
     // whose components run past its end, writes no component at all.
+    // Two components of one name would leave only the second on disk, and a damaged one
+    // would be written as if it were whole: such an image writes nothing either.
     ImageFile image;
-    if (!image.open(path, true, __func__) || !image.components_inside(__func__))
+    if (!image.open(path, true, __func__) || !image.components_inside(__func__)
+        || !image.component_names_unique(__func__) || !image.components_match_crc(__func__))
         return -1;
     int result = 0;
     for (const fwc_meta &m : image.metas()) {

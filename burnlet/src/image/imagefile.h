@@ -62,6 +62,11 @@ public:
     // Opens the file and reads the header and the meta area; false after logging the reason
     // under the caller's place name. check_length adds the exact-length rule.
     bool open(const char *path, bool check_length, const char *place);
+    // The two steps of open: the file (a plain file only; a pipe or device is refused without
+    // waiting for it), then its header and meta area.
+    bool open_file(const char *path, const char *place);
+    bool read_metas(const char *path, bool check_length, const char *place);
+    uint64_t length() const { return m_length; }
 
     const image_header &header() const { return m_header; }
     const std::vector<fwc_meta> &metas() const { return m_metas; }
@@ -72,6 +77,11 @@ public:
     // Every component lies inside the file and its data matches the meta's CRC-32; false
     // after logging the first component that does not.
     bool verify_components(const char *place);
+    // Every component's data matches its meta's CRC-32 (the components lie inside the file);
+    // false after logging the first that does not.
+    bool components_match_crc(const char *place);
+    // No two components share a name; false after logging the first pair that does.
+    bool component_names_unique(const char *place) const;
 
 private:
     FILE *m_file = nullptr;

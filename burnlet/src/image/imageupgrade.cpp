@@ -10,6 +10,7 @@
 #include "usb/upgdevice.h"
 #include "usb/usbbackend.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -380,24 +381,28 @@ int image_do_upgrade(upg_device *dev, const char *path, const char *fwc_list, ui
         return -1;
     }
     const std::vector<std::string> filter = split_filter(fwc_list);
+    // A list without a name between its commas chooses nothing to burn.
+    const std::string prefix = "image.target.";
+    const auto unnamed = std::count(filter.begin(), filter.end(), prefix);
+    if (unnamed > 0) {
+        if (size_t(unnamed) == filter.size())
+            pr_err_at(kUpgradePlace, "Error, the component list is empty: name the partitions to burn, separated by ','.");
+        else
+            pr_err_at(kUpgradePlace, "Error, the component list %s has an empty name between its commas.", fwc_list);
+        return -1;
+    }
 
     ImageFile image;
-    {
-        FILE *probe = std::fopen(path, "rb");
-        if (!probe) {
-            pr_err_at(kUpgradePlace, "Cannot open file %s", path);
-            pr_err_at(kUpgradePlace, "Burn %s failed!, ret %d", path, -1);
-            return -1;
-        }
-        std::fseek(probe, 0, SEEK_END);
-        pr_plain("\nThe Image file: %s, size %u", path, static_cast<unsigned>(std::ftell(probe)));
-        std::fclose(probe);
+    if (!image.open_file(path, kUpgradePlace)) {
+        pr_err_at(kUpgradePlace, "Burn %s failed!, ret %d", path, -1);
+        return -1;
     }
+    pr_plain("\nThe Image file: %s, size %u", path, static_cast<unsigned>(image.length()));
     const auto start = std::chrono::steady_clock::now();
 
     // The whole file is checked before the device hears anything: a damaged image must not
     // leave the device half written.
-    if (!image.open(path, true, kUpgradePlace) || !image.verify_components(kUpgradePlace)) {
+    if (!image.read_metas(path, true, kUpgradePlace) || !image.verify_components(kUpgradePlace)) {
         pr_err_at(kUpgradePlace, "Burn %s failed!, ret %d", path, -1);
         return -1;
     }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct ProcessRun
@@ -125,11 +127,11 @@ TEST_F(BurnletCliTest, StatusesWithoutADevice)
     const Case cases[] = {
         {{}, 0, "ArtInChip Upgrade Command Line Tool"},
         {{"-h"}, 0, "Usage: Burnlet options command arguments..."},
-        {{"--bogus"}, 0, "  -u, --uart COM<ID>                     Use specific uart upgrade com port"},
+        {{"--bogus"}, 1, "  -u, --uart COM<ID>                     Use specific uart upgrade com port"},
         {{"?"}, 0, "e.g.: Burnlet image xx.img kernel,rootfs"},
         {{"-d", "1"}, 1, "busnum:portnum format error."},
         {{"-d", "1:1-2-3-4-5-6-7-8", "readl", "0"}, 1, "Invalid arguments."},
-        {{"-d", "1:300", "readl", "0"}, 1, "Invalid arguments."},
+        {{"-d", "1:300", "readl", "0"}, 1, "Port number 300 is out of range: it runs from 1 to 255."},
         {{"-d", "1:1", "-u", "COM3"}, 0, "Wrong options combination."},
         {{"-d", "1:1", "-b", "921600"}, 0, "Wrong options combination."},
         {{"-d", "1:1-2-3", "readl", "0"}, 1, "Open upg device failed."},
@@ -252,6 +254,130 @@ TEST_F(BurnletCliTest, FilesThatAreNoWholeImageAreRefusedWithTheirReason)
         const ProcessRun run = burnlet({"image", name}, 60000, "aic-usb@1:2?hwinfo=108");
         EXPECT_NE(run.status, 0) << name << "\n" << run.out;
         EXPECT_FALSE(has(run, "Upgrade fwc:")) << name << "\n" << run.out;
+    }
+}
+
+// A -d position is taken only as bus:port-port-... in decimal digits, within the numbers a
+// USB bus and port can have; anything else is refused before a device hears anything, and a
+// valid position burns the device there and no other.
+TEST_F(BurnletCliTest, ADevicePositionBurnsOnlyTheDeviceItNames)
+{
+    const QString bus = "aic-usb@1:2?hwinfo=108&tags=continue;aic-usb@1:3?hwinfo=108&tags=continue";
+    write("fw.img", AicImageBuilder::build({{"image.updater.spl", kSpl, "run"}, {"image.target.app", kApp}}));
+    const char *busRange = "number %1 is out of range: it runs from 1 to 254.";
+    const char *portRange = "number %1 is out of range: it runs from 1 to 255.";
+    const char *format = "busnum:portnum format error: %1 is not bus:port-port-... in decimal digits.";
+    const struct
+    {
+        const char *position;
+        const char *reason;
+        const char *number;
+    } cases[] = {
+        {"255:9", busRange, "255"},
+        {"99999999999:9", busRange, "99999999999"},
+        {"18446744073709551617:2", busRange, "18446744073709551617"},
+        {"257:2", busRange, "257"},
+        {"4294967297:2", busRange, "4294967297"},
+        {"0:2", busRange, "0"},
+        {"1:256", portRange, "256"},
+        {"1:2-4294967298", portRange, "4294967298"},
+        {"1:0", portRange, "0"},
+        {"-1:2", format, "-1:2"},
+        {"+1:2", format, "+1:2"},
+        {" 1:2", format, " 1:2"},
+        {"1:2x", format, "1:2x"},
+        {"1:0x2", format, "1:0x2"},
+        {"1:", format, "1:"},
+        {"1:2-", format, "1:2-"},
+        {":2", format, ":2"},
+        {"1:9", "Open upg device failed.", ""},
+    };
+    for (const auto &c : cases) {
+        const ProcessRun run = burnlet({"-d", c.position, "image", "fw.img"}, 60000, bus);
+        const std::string reason = QString::fromUtf8(c.reason).arg(QString::fromUtf8(c.number)).toStdString();
+        EXPECT_EQ(run.status, 1) << c.position << "\n" << run.out;
+        EXPECT_TRUE(has(run, reason)) << c.position << "\n" << run.out;
+        EXPECT_FALSE(has(run, "Upgrade fwc:")) << c.position << "\n" << run.out;
+        EXPECT_FALSE(has(run, "successfully")) << c.position << "\n" << run.out;
+    }
+    // The updater restarts the boot loader: the run finds it again where -d named it.
+    for (const char *position : {"1:3", "001:2"}) {
+        const ProcessRun run = burnlet({"-v", "-d", position, "image", "fw.img"}, 120000, bus);
+        const std::string where = position == std::string("1:3") ? "Bus:Port 1:3" : "Bus:Port 1:2";
+        EXPECT_EQ(run.status, 0) << position << "\n" << run.out;
+        EXPECT_TRUE(has(run, where + " maybe was disconnected!")) << position << "\n" << run.out;
+        EXPECT_TRUE(has(run, "successfully!")) << position << "\n" << run.out;
+    }
+}
+
+// What -e and -i do with an image that cannot be taken as it stands, and the runs that did
+// not do what was asked: each says why and ends with a failure status, and nothing on disk
+// is written over.
+TEST_F(BurnletCliTest, ExtractionAndShowingSayWhatIsWrongWithTheImage)
+{
+    write("twice.img", AicImageBuilder::build({{"image.target.app", kKernel}, {"image.target.app", kApp}}));
+    auto damaged = AicImageBuilder::build({{"image.target.kernel", kKernel}, {"image.target.app", kApp}});
+    damaged.back() ^= 0xFF; // the last byte of the app's data
+    write("damaged.img", damaged);
+    ASSERT_EQ(::mkfifo(file("pipe.img").toLocal8Bit().constData(), 0600), 0);
+    writeText(file("image.target.app"), "keep me");
+
+    const char *usage = "Usage: Burnlet options command arguments...";
+    const struct
+    {
+        QStringList args;
+        int status;
+        const char *text;
+    } cases[] = {
+        {{"-e", "twice.img"}, 1, "Error, components 1 and 2 are both named image.target.app: the second would be "
+                                 "written over the first, so nothing is extracted."},
+        {{"-e", "damaged.img"}, 1, "Error, component image.target.app is damaged: CRC 0x"},
+        {{"-i", "damaged.img"}, 0, "Error, component image.target.app is damaged: CRC 0x"},
+        {{"-i", "pipe.img"}, 1, "Error, pipe.img is not a plain file, not an image file."},
+        {{"-e", "pipe.img"}, 1, "Error, pipe.img is not a plain file, not an image file."},
+        {{"-e"}, 1, usage},
+        {{"-i"}, 1, usage},
+        {{"--extract"}, 1, usage},
+        {{"read", "0x40000000", "-1", "out"}, 1, usage},
+    };
+    for (const auto &c : cases) {
+        const ProcessRun run = burnlet(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args.join(' ').toStdString() << "\n" << run.out;
+        EXPECT_TRUE(has(run, c.text)) << c.args.join(' ').toStdString() << "\n" << run.out;
+        EXPECT_EQ(readText(file("image.target.app")), "keep me") << c.args.join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(file("image.target.kernel"))) << c.args.join(' ').toStdString();
+    }
+    // -i still shows the damaged image before it names the damage.
+    const ProcessRun shown = burnlet({"-i", "damaged.img"});
+    EXPECT_LT(shown.out.find("\tname       : image.target.app\n"), shown.out.find("is damaged")) << shown.out;
+    EXPECT_FALSE(QFile::exists(file("out")));
+}
+
+// A component list that names nothing, and a pipe given as the image, are refused before the
+// device hears anything.
+TEST_F(BurnletCliTest, ImageRefusesAnEmptyComponentListAndAPipe)
+{
+    const QString bus = "aic-usb@1:2?hwinfo=108&tags=continue";
+    write("fw.img", AicImageBuilder::build({{"image.target.kernel", kKernel}, {"image.target.app", kApp}}));
+    ASSERT_EQ(::mkfifo(file("pipe.img").toLocal8Bit().constData(), 0600), 0);
+    const char *empty = "Error, the component list is empty: name the partitions to burn, separated by ','.";
+    const struct
+    {
+        QStringList args;
+        const char *reason;
+    } cases[] = {
+        {{"image", "fw.img", ""}, empty},
+        {{"image", "fw.img", ","}, empty},
+        {{"image", "fw.img", "kernel,,app"}, "Error, the component list kernel,,app has an empty name between its commas."},
+        {{"image", "fw.img", "kernel,"}, "Error, the component list kernel, has an empty name between its commas."},
+        {{"image", "pipe.img"}, "Error, pipe.img is not a plain file, not an image file."},
+    };
+    for (const auto &c : cases) {
+        const ProcessRun run = burnlet(c.args, 60000, bus);
+        EXPECT_NE(run.status, 0) << c.args.join(' ').toStdString() << "\n" << run.out;
+        EXPECT_TRUE(has(run, c.reason)) << c.args.join(' ').toStdString() << "\n" << run.out;
+        EXPECT_FALSE(has(run, "partition  is not")) << c.args.join(' ').toStdString() << "\n" << run.out;
+        EXPECT_FALSE(has(run, "Upgrade fwc:")) << c.args.join(' ').toStdString() << "\n" << run.out;
     }
 }
 

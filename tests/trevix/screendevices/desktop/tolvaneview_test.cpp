@@ -1,0 +1,108 @@
+// The Tolvane strip as the keyboard's view shows it on a real display: the frames of its pages
+// and a message box the strip opens.
+#include "../tolvanestrip_fixture.h"
+
+#include "devicemodels/utilities_devicemodels.h"
+#include "deviceview/simulateddevicestartup.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+
+namespace {
+
+bool nearGrey(const QColor &c, int grey)
+{
+    return qAbs(c.red() - grey) < 40 && qAbs(c.green() - grey) < 40 && qAbs(c.blue() - grey) < 40;
+}
+
+} // namespace
+
+// Every page of the strip has its light frame on the dark strip, whether it holds keys, a
+// card or nothing, and the frame leaves the inside of the page to the strip behind it.
+TEST_F(TolvaneStripTest, EveryPageShowsItsFrameInTheView)
+{
+    writeScene({keyRecord(108), keyRecord(477), cardRecord(2)});
+    const QString serial = SimulatedDeviceStartup::descriptionForModel(QStringLiteral("Tolvane"))->serialNumber;
+    Utilities::saveDeviceConfig(QStringLiteral("Tolvane"), sceneName, sceneFolder, serial, QString());
+    openKeyboard(true);
+    view->initPageWidget();
+    auto *widget = qobject_cast<TolvaneShowWidget *>(view->getTolvaneShowWidget());
+    ASSERT_NE(widget, nullptr);
+    widget->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(widget->window()));
+    ASSERT_EQ(widget->getListLable().size(), 3);
+
+    const QImage shown = widget->grab().toImage();
+    const struct
+    {
+        const char *name;
+        int page;
+    } cases[] = {{"a page of one key", 0}, {"a page filled by a wide key", 1}, {"a card's page", 2}};
+    for (const auto &c : cases) {
+        QWidget *page = widget->pageWidget(c.page);
+        ASSERT_NE(page, nullptr) << c.name;
+        const int middle = page->height() / 2;
+        // The left and right edges (clear of the corners' rounding) and the top edge.
+        for (const QPoint &edge : {QPoint(0, middle), QPoint(page->width() - 1, middle), QPoint(page->width() / 2, 0)}) {
+            const QColor colour = shown.pixelColor(page->mapTo(widget, edge));
+            EXPECT_TRUE(nearGrey(colour, 0xcc)) << c.name << " at " << edge.x() << "," << edge.y() << ": "
+                                                << colour.name().toStdString();
+        }
+    }
+    // Beside the one key of page 0 the dark strip shows through.
+    const QColor inside = shown.pixelColor(widget->pageWidget(0)->mapTo(widget, QPoint(150, 29)));
+    EXPECT_TRUE(nearGrey(inside, 0x07)) << inside.name().toStdString();
+}
+
+// The strip's warning (a theme dragged onto a strip that already holds items) is a message
+// box drawn as the program's other message boxes are, not transparent or in the strip's
+// dark colour.
+TEST_F(TolvaneStripTest, TheStripsMessageBoxIsDrawnLikeAnyOther)
+{
+    writeScene({keyRecord(108)});
+    const QString serial = SimulatedDeviceStartup::descriptionForModel(QStringLiteral("Tolvane"))->serialNumber;
+    Utilities::saveDeviceConfig(QStringLiteral("Tolvane"), sceneName, sceneFolder, serial, QString());
+    openKeyboard(true);
+    view->initPageWidget();
+    auto *widget = qobject_cast<TolvaneShowWidget *>(view->getTolvaneShowWidget());
+    ASSERT_NE(widget, nullptr);
+    widget->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(widget->window()));
+
+    QMimeData mime;
+    mime.setObjectName("kxTheme");
+    mime.setProperty("kxThemePath", SceneTest::profilesRoot() + "/theme");
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<QMessageBox *>(top); found && found->isVisible())
+                box = found;
+        return box != nullptr;
+    }, 10000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+    QMessageBox plain(box->icon(), box->windowTitle(), box->text(), QMessageBox::Ok);
+    plain.setModal(false);
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+
+    const QImage drawn = box->grab().toImage();
+    const QImage usual = plain.grab().toImage();
+    ASSERT_EQ(drawn.size(), usual.size());
+    const struct
+    {
+        const char *where;
+        QPoint at;
+    } cases[] = {{"top left", QPoint(2, 2)}, {"bottom right", QPoint(drawn.width() - 3, drawn.height() - 3)}};
+    for (const auto &c : cases) {
+        const QColor colour = drawn.pixelColor(c.at);
+        EXPECT_EQ(colour.alpha(), 255) << c.where;
+        EXPECT_EQ(colour, usual.pixelColor(c.at)) << c.where << ": " << colour.name().toStdString() << " instead of "
+                                                  << usual.pixelColor(c.at).name().toStdString();
+    }
+    box->close();
+}
