@@ -101,6 +101,7 @@ FlashwrightController::FlashwrightController(bool lubrec, bool trevix, bool dovr
     stepWatcher = new QFutureWatcher<void>(this);
     connect(stepWatcher, &QFutureWatcher<void>::finished, this, &FlashwrightController::onStepFinished);
 
+    FlashwrightPaths::removeFinishedRunFolders();
     const QDir downloadFolder(FlashwrightPaths::downloadTempDirectoryPath());
     qDebug() << "Firmware download folder:" << downloadFolder.path();
     for (const char *name : {"dev.img", "dev.bin", "dev.jn"})
