@@ -221,6 +221,8 @@ void FlashwrightController::onSetprogressBarValue(int value)
 void FlashwrightController::onSetDownloadProgressValue(int value)
 {
     const int clamped = std::clamp(value, 0, 100);
+    // The window's bar follows the download as it follows the burn.
+    emit sigProgressChanged(clamped);
     QString device;
     {
         QMutexLocker locker(&terminalMutex);
