@@ -4,6 +4,9 @@
 #include "aiccommandstatuswrapper.h"
 #include "kxlibrary/protocol/deviceprotocol.h"
 
+#include <QDir>
+#include <QSaveFile>
+
 namespace {
 constexpr int kReportSize = 1024;
 constexpr int kNoDevice = -4;
@@ -283,6 +286,7 @@ void KXSimulatedAicBootloader::handleEvents()
         }
         break;
     case KXSimulatedAicCommandSet::Event::ResetReceived:
+        saveFlash();
         if (m_options.link == Link::Usb) {
             // Restarts at once: the status block of the reset text never arrives.
             leave(Return::Application, kNoDevice);
@@ -294,6 +298,21 @@ void KXSimulatedAicBootloader::handleEvents()
         break;
     case KXSimulatedAicCommandSet::Event::None:
         break;
+    }
+}
+
+void KXSimulatedAicBootloader::saveFlash() const
+{
+    if (m_options.flashFolder.isEmpty())
+        return;
+    QDir().mkpath(m_options.flashFolder);
+    const QMap<QString, QByteArray> flash = m_commands.flash();
+    for (auto it = flash.cbegin(); it != flash.cend(); ++it) {
+        QSaveFile file(QDir(m_options.flashFolder).filePath(it.key()));
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(it.value());
+            file.commit();
+        }
     }
 }
 

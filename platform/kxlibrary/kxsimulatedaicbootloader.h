@@ -52,6 +52,10 @@ public:
         // with or without a report id in front) sends it to its boot loader on
         // the same port.
         bool startInApplication = false;
+        // When set, the reset that ends a burn writes each component the device holds into
+        // this folder, one file named after the component, so another process can read what
+        // the device got.
+        QString flashFolder;
     };
 
     explicit KXSimulatedAicBootloader(const Options &options);
@@ -100,6 +104,7 @@ private:
     void leave(Return comeBackAs, int failureCode);
     bool checkFault(bool atTransaction);
     void restartSession();
+    void saveFlash() const;
 
     Options m_options;
     mutable std::mutex m_mutex;

@@ -104,6 +104,8 @@ void attachListedDevices()
             options.commands.hardwareInfoLength = hardwareInfoLength;
         if (boot.queryItemValue(QStringLiteral("tags")) == QLatin1String("continue"))
             options.tagsFromZeroAfterOpen = false;
+        // "flash=<folder>": where a finished burn leaves what the device holds.
+        options.flashFolder = boot.queryItemValue(QStringLiteral("flash"), QUrl::FullyDecoded);
         if (parsePort(port, options.busNumber, options.portNumbers))
             KXSimulatedAicBootloader::attachToBus(options);
     }

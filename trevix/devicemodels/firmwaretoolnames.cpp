@@ -44,3 +44,20 @@ bool FirmwareToolNames::canUpdateWithTool(const QString &modelKey)
     const DeviceOriginType family = DeviceDatasheet::getOriginType(modelKey);
     return keys.contains(modelKey) || family == OriginVarnok || family == OriginTazmer;
 }
+
+bool FirmwareToolNames::upgraderAdmits(const QString &modelKey)
+{
+    static const QSet<QString> names = [] {
+        const QStringList list = ModelTables::firmwareUpgraderNames().toList();
+        return QSet<QString>(list.cbegin(), list.cend());
+    }();
+    const QString name = toolName(modelKey);
+    if (names.contains(name))
+        return true;
+    // The upgrader also takes the Varnok names in any letter case for its Varnok rows.
+    for (const char *varnok : {"Varnok", "VarnokPro", "QARNVarnokPro"}) {
+        if (name.compare(QLatin1String(varnok), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}

@@ -19,4 +19,8 @@ public:
     static QString plainToolName(const QString &modelKey);
 
     static bool canUpdateWithTool(const QString &modelKey);
+
+    // Whether the firmware upgrader takes the model's tool name as a device to upgrade: a
+    // model whose name no row of the upgrader's table admits cannot be updated from here.
+    static bool upgraderAdmits(const QString &modelKey);
 };

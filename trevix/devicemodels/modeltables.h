@@ -85,6 +85,8 @@ KeyTextSpan recordPrefixes();
 KeyTextSpan firmwareToolNames();
 KeyTextSpan firmwareToolNamesPlain();
 KeySpan firmwareToolUpgradable();
+// The names the firmware upgrader admits as a device name (its supported-device table).
+KeySpan firmwareUpgraderNames();
 
 // The device bar's model pictures, first match first (modeltables_windows.cpp).
 struct PictureRow

@@ -99,6 +99,8 @@ public:
 
     // The name the firmware-upgrade tool knows the model by; "UnKnow" when it has none.
     static QString GetDevNameFromUpdateTool(QString modelKey);
+    // Whether the firmware upgrader can update the model (it admits the model's tool name).
+    static bool canUpgradeFirmwareHere(const QString &modelKey);
 
     // Display names the running edition supports beyond its configuration's list.
     static QStringList getHiddenDevices();

@@ -39,6 +39,11 @@ QString KXCoreConfiguration::GetDevNameFromUpdateTool(QString modelKey)
     return FirmwareToolNames::toolName(modelKey);
 }
 
+bool KXCoreConfiguration::canUpgradeFirmwareHere(const QString &modelKey)
+{
+    return FirmwareToolNames::upgraderAdmits(modelKey);
+}
+
 QStringList KXCoreConfiguration::getHiddenDevices()
 {
     return HiddenDevices::forEdition(CatalogueServices::editionId());

@@ -52,6 +52,9 @@ void KXSetting::updateFirmware()
     const QString toolName = KXCoreConfiguration::GetDevNameFromUpdateTool(modelKey);
     if (toolName == QLatin1String("UnKnow")) {
         cannotUpdate("UnKnowDevice", QStringLiteral("未知的设备"));
+    } else if (!KXCoreConfiguration::canUpgradeFirmwareHere(modelKey)) {
+        // The upgrader would refuse the model: nothing is started, and the device stays free.
+        cannotUpdate("FirmwareNotUpdatableHere", QStringLiteral("此型号的固件无法在此更新。"));
     } else if (GetDevUpdateToolCanUpdate_Version(modelKey, version)) {
         d->m_updateChecker->setDevice(d->m_currentDevice);
         d->m_updateChecker->checkVersion(toolName, version);

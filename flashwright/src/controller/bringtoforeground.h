@@ -97,7 +97,6 @@ public slots:
 
 protected:
     // The Upgrade button shows its caption only while it is grey (its pictures carry it).
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:

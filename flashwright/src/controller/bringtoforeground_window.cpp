@@ -62,6 +62,8 @@ QLabel *fixedLabel(const QString &text, int width, int height)
 {
     auto *label = new QLabel(text);
     label->setFixedSize(width, height);
+    // From the left edge in every language, so a right-to-left caption keeps its gap to the box.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
     return label;
 }
 
@@ -71,6 +73,27 @@ CustomComboBox *fixedComboBox(int width, int height)
     box->setFixedSize(width, height);
     return box;
 }
+
+// The width a caption needs in the widest of the languages, so the layout holds whichever
+// language the box switches to.
+int widestCaption(const QWidget *widget, const char *key, const QString &defaultText, int atLeast)
+{
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    const QFontMetrics metrics(widget->font());
+    int widest = atLeast;
+    for (const QString &code : texts->languageCodes())
+        widest = std::max(widest, metrics.horizontalAdvance(texts->getTranslation(QString::fromUtf8(key), defaultText, code)));
+    return widest;
+}
+
+constexpr int kCaptionGap = 6;
+// The rule's distance from the left column, and the narrowest the notice may become.
+constexpr int kRuleIndent = 15;
+constexpr int kNoticeMinimumWidth = 180;
+// What a combo box keeps for its drop-down arrow and frame beside its text.
+constexpr int kComboArrowRoom = 28;
+// Room left free on each side of the start button's caption.
+constexpr int kStartCaptionMargin = 6;
 
 const QString kTips1Default = QStringLiteral(
     "Linux\nIf the device is not found, install the udev rule 70-trevix-devices.rules; otherwise, the upgrade will not "
@@ -129,16 +152,26 @@ void bringToForeground::InitDefault1Layout()
 
     deviceLabel = fixedLabel(flashwrightText("Device", QStringLiteral("Device:")), 72, 27);
     deviceSelector = fixedComboBox(160, 27);
+    // Wide enough for "No device found" in every language, beside the drop-down arrow.
+    deviceSelector->setFixedWidth(
+        widestCaption(deviceSelector, "No device", QStringLiteral("No device found"), 160 - kComboArrowRoom) + kComboArrowRoom);
     deviceSelector->view()->setMinimumWidth(220);
     deviceSelector->addItem(flashwrightText("No device", QStringLiteral("No device found")));
     deviceSelector->setEnabled(false);
+    // The three captions share one column as wide as the longest of them in any language.
+    const int captionWidth = std::max({widestCaption(connectTypeLabel, "ConnectType", QStringLiteral("Connect:"), 60),
+                                       widestCaption(languageLabel, "Language", QStringLiteral("Language:"), 60),
+                                       widestCaption(deviceLabel, "Device", QStringLiteral("Device:"), 60)})
+                             + kCaptionGap;
+    for (QLabel *caption : {connectTypeLabel, languageLabel, deviceLabel})
+        caption->setFixedWidth(captionWidth);
     connect(deviceSelector, &QComboBox::currentIndexChanged, this, &bringToForeground::onDeviceSelectionChanged);
     devicePicturePage->setDeviceSelector(deviceSelector);
     leftColumn->addLayout(rowWith(Qt::AlignTop, {deviceLabel, deviceSelector}));
 
     // Rule column.
     ruleColumn = new QVBoxLayout;
-    auto *ruleRow = row(Qt::AlignTop, QMargins(30, 50, 0, 0));
+    auto *ruleRow = row(Qt::AlignTop, QMargins(kRuleIndent, 50, 0, 0));
     auto *verticalRule = new QFrame;
     verticalRule->setFrameShape(QFrame::VLine);
     verticalRule->setFrameShadow(QFrame::Plain);
@@ -150,13 +183,23 @@ void bringToForeground::InitDefault1Layout()
     ruleColumn->addLayout(ruleRow);
 
     // Notice column.
-    auto *noticeColumn = column(Qt::AlignCenter);
-    noticeLabel = fixedLabel(noticeText(), 280, 100);
+    // It takes the room the other columns leave in the language shown, up to 280, and wraps.
+    auto *noticeColumn = column(Qt::AlignVCenter);
+    noticeLabel = new QLabel(noticeText());
     noticeLabel->setWordWrap(true);
-    auto *noticeRow = row(Qt::AlignCenter);
+    noticeLabel->setMinimumWidth(kNoticeMinimumWidth);
+    noticeLabel->setMaximumWidth(280);
+    noticeLabel->setFixedHeight(110);
+    noticeLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *noticeRow = row(Qt::Alignment());
     noticeRow->addWidget(noticeLabel);
     noticeColumn->addLayout(noticeRow);
-    upgradeMethodLabel = fixedLabel(flashwrightText("UpgradeMethod", QStringLiteral("    Upgrade method:")), 280, 50);
+    upgradeMethodLabel = new QLabel(flashwrightText("UpgradeMethod", QStringLiteral("    Upgrade method:")));
+    upgradeMethodLabel->setWordWrap(true);
+    upgradeMethodLabel->setMinimumWidth(kNoticeMinimumWidth);
+    upgradeMethodLabel->setMaximumWidth(280);
+    upgradeMethodLabel->setFixedHeight(50);
+    upgradeMethodLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     noticeColumn->addWidget(upgradeMethodLabel);
     // The caption names the method the connection box holds, unless the device's profile
     // chose it (refreshUpgradeMethodUi writes that one).
@@ -170,8 +213,8 @@ void bringToForeground::InitDefault1Layout()
 
     // Partition column.
     // The fixed columns to the left leave the partition column less room than a left margin
-    // of 170 needs for the check box caption, which would be cut off: 60 keeps it whole.
-    const int partitionIndent = 60;
+    // of 170 needs for the check box caption, which would be cut off: 20 keeps it whole in every language.
+    const int partitionIndent = 20;
     auto *partitionColumn = column(Qt::AlignTop);
     partitionCheckBox = new QCheckBox(flashwrightText("Select partition and flash", QStringLiteral("Flash selected partitions")));
     auto *partitionRow = row(Qt::AlignTop, QMargins(partitionIndent, 20, 0, 0));
@@ -239,7 +282,9 @@ void bringToForeground::InitDefault1Layout()
     modelLabel = new QLabel(flashwrightText("Device Model", QStringLiteral("Model: ")));
     modelLabel->setFixedWidth(150);
     serverVersionLabel = new QLabel(flashwrightText("Server Firmware Version", QStringLiteral("Server firmware: ")));
-    serverVersionLabel->setFixedWidth(200);
+    // Wide enough for its caption in every language, with a gap before the status.
+    serverVersionLabel->setFixedWidth(
+        widestCaption(serverVersionLabel, "Server Firmware Version", QStringLiteral("Server firmware: "), 200 - kCaptionGap) + kCaptionGap);
     statusTitle = new QLabel;
     onSetStateTitle(flashwrightText("Status.Ready", QStringLiteral("Ready")));
     logCheckBox = new QCheckBox(flashwrightText("Log", QStringLiteral("Log")));
@@ -279,6 +324,11 @@ void bringToForeground::InitMainLayout()
     imageRow->addWidget(imageChooserButton);
 
     auto *labels = row(Qt::AlignBottom, QMargins(10, 0, 0, 15));
+    // Apart and each from its left edge, also in a right-to-left language, where the texts
+    // would otherwise meet at the boundary of two labels.
+    labels->setSpacing(2 * kCaptionGap);
+    for (QLabel *label : {modelLabel, serverVersionLabel, statusTitle})
+        label->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
     labels->addWidget(modelLabel);
     labels->addWidget(serverVersionLabel);
     labels->addWidget(statusTitle);
@@ -310,35 +360,32 @@ void bringToForeground::ApplyStartButtonStyle()
 {
     if (!startButton)
         return;
-    // The pictures carry the caption; without a device to upgrade the button is grey and
-    // shows the caption itself, so it does not look ready.
-    const QString disabled = QStringLiteral(
-        "QPushButton:disabled { background: rgb(180, 180, 180); border-radius: 8px; "
-        "color: white; font-weight: bold; font-size: 18px; }");
-    if (!startButton->property("captionWatched").toBool()) {
-        startButton->setProperty("captionWatched", true);
-        startButton->installEventFilter(this);
+    // The pictures are the button's face only; its caption is the language table's text,
+    // as large as fits on the button. Without a device to upgrade the button is grey.
+    const QString caption = flashwrightText("UpgradeButton", QStringLiteral("Upgrade"));
+    startButton->setText(caption);
+    QFont font = startButton->font();
+    font.setBold(true);
+    int pixelSize = 18;
+    for (; pixelSize > 10; --pixelSize) {
+        font.setPixelSize(pixelSize);
+        if (QFontMetrics(font).horizontalAdvance(caption) <= startButton->width() - 2 * kStartCaptionMargin)
+            break;
     }
-    startButton->setText(startButton->isEnabled() ? QString() : flashwrightText("UpgradeButton", QStringLiteral("Upgrade")));
+    const QString text = QStringLiteral("color: white; font-weight: bold; font-size: %1px;").arg(pixelSize);
+    const QString disabled = QStringLiteral("QPushButton:disabled { background: rgb(180, 180, 180); border-radius: 8px; }");
     const QString current = LanguageUtilities::instance()->languageString();
     if (current == QLatin1String("zh_CN") || current == QLatin1String("zh_HK")) {
         startButton->setStyleSheet(QStringLiteral(
-            "QPushButton {    border: none;    background-image: url(:/images/Button.png);}QPushButton:hover {    "
+            "QPushButton {    border: none;    background-image: url(:/images/Button.png); %1}QPushButton:hover {    "
             "background-image: url(:/images/IsButton.png);}QPushButton:pressed {    background-image: "
-            "url(:/images/ClickButton.png);}") + disabled);
+            "url(:/images/ClickButton.png);}").arg(text) + disabled);
     } else {
         startButton->setStyleSheet(QStringLiteral(
-            "QPushButton {    border: none;    background-image: url(:/images/ENButton.png);}QPushButton:hover {    "
+            "QPushButton {    border: none;    background-image: url(:/images/ENButton.png); %1}QPushButton:hover {    "
             "background-image: url(:/images/ENIsButton.png);}QPushButton:pressed {    background-image: "
-            "url(:/images/ENClickButton.png);}") + disabled);
+            "url(:/images/ENClickButton.png);}").arg(text) + disabled);
     }
-}
-
-bool bringToForeground::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == startButton && event->type() == QEvent::EnabledChange)
-        startButton->setText(startButton->isEnabled() ? QString() : flashwrightText("UpgradeButton", QStringLiteral("Upgrade")));
-    return QWidget::eventFilter(watched, event);
 }
 
 void bringToForeground::refreshUpgradeMethodUi()

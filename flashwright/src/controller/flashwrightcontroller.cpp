@@ -101,6 +101,7 @@ FlashwrightController::FlashwrightController(bool lubrec, bool trevix, bool dovr
     stepWatcher = new QFutureWatcher<void>(this);
     connect(stepWatcher, &QFutureWatcher<void>::finished, this, &FlashwrightController::onStepFinished);
 
+    FlashwrightPaths::removeFinishedRunFolders();
     const QDir downloadFolder(FlashwrightPaths::downloadTempDirectoryPath());
     qDebug() << "Firmware download folder:" << downloadFolder.path();
     for (const char *name : {"dev.img", "dev.bin", "dev.jn"})
@@ -220,6 +221,8 @@ void FlashwrightController::onSetprogressBarValue(int value)
 void FlashwrightController::onSetDownloadProgressValue(int value)
 {
     const int clamped = std::clamp(value, 0, 100);
+    // The window's bar follows the download as it follows the burn.
+    emit sigProgressChanged(clamped);
     QString device;
     {
         QMutexLocker locker(&terminalMutex);

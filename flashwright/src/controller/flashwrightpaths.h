@@ -6,7 +6,13 @@
 namespace FlashwrightPaths {
 
 // Flashwright's own folder in the system's temporary location, one per user.
+QString userTempFolderPath();
+// This run's download folder inside the user's: one per running Flashwright.
 QString downloadTempDirectoryPath();
+// Makes the user's folder and this run's download folder, both private (ensurePrivateFolder).
+bool ensureDownloadFolder();
+// Removes the download folders of runs whose Flashwright has ended.
+void removeFinishedRunFolders();
 // Creates the folder with mode 0700 when missing; false unless it is a real folder owned by
 // this user (its mode is narrowed to 0700). Downloads go only into such a folder.
 bool ensurePrivateFolder(const QString &path);

@@ -113,7 +113,7 @@ FlashwrightUpgradeStarter::Firmware FlashwrightUpgradeStarter::obtainFirmware(Up
         c.rearm();
         return firmware;
     };
-    if (!FlashwrightPaths::ensurePrivateFolder(folder)) {
+    if (!FlashwrightPaths::ensureDownloadFolder()) {
         upgradeLog(c, QStringLiteral("ensurePath Failed!"));
         upgradeStatus(c, "Current Status: ensurePath Failed!", QStringLiteral("Prepare failed"));
         return pullFailure(QStringLiteral("PREPARE_DIRECTORY_FAILED"), QStringLiteral("Unable to prepare the firmware download directory."));

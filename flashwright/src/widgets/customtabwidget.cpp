@@ -1,6 +1,10 @@
 #include "customtabwidget.h"
 
-QSize CustomTabBar::tabSizeHint(int) const
+#include <algorithm>
+
+QSize CustomTabBar::tabSizeHint(int index) const
 {
-    return QSize(112, 32);
+    // 112 wide, wider when the tab's text needs more (some languages' captions are longer).
+    const int textWidth = fontMetrics().horizontalAdvance(tabText(index)) + 2 * kTextPadding;
+    return QSize(std::max(112, textWidth), 32);
 }

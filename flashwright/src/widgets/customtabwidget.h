@@ -3,12 +3,14 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-// A tab bar whose tabs all measure 112 × 32.
+// A tab bar whose tabs measure 112 × 32, or as wide as their text needs.
 class CustomTabBar : public QTabBar
 {
     Q_OBJECT
 public:
     using QTabBar::QTabBar;
+
+    static constexpr int kTextPadding = 16;
 
 protected:
     QSize tabSizeHint(int index) const override;

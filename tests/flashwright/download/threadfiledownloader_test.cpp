@@ -253,7 +253,10 @@ TEST(Md5Check, FileDigestAndCaseInsensitiveMatch)
 TEST(PrivateFolder, IsMadeForTheUserAloneAndAPlantedLinkIsRefused)
 {
     TestEnvironment::beginIsolatedTest(QStringLiteral("PrivateFolder"));
-    EXPECT_TRUE(FlashwrightPaths::downloadTempDirectoryPath().endsWith(QStringLiteral("FlashwrightTmpPath-%1").arg(::getuid())));
+    // The user's own folder, and inside it one download folder per running Flashwright.
+    EXPECT_TRUE(FlashwrightPaths::userTempFolderPath().endsWith(QStringLiteral("FlashwrightTmpPath-%1").arg(::getuid())));
+    EXPECT_EQ(FlashwrightPaths::downloadTempDirectoryPath(),
+              FlashwrightPaths::userTempFolderPath() + QStringLiteral("/run-%1").arg(::getpid()));
     const QString folder = TestEnvironment::currentHome() + QStringLiteral("/tmpdl");
     ASSERT_TRUE(FlashwrightPaths::ensurePrivateFolder(folder));
     EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),

@@ -71,3 +71,16 @@ TEST(SupportedDevices, EveryModelAndBootloaderIsOpenedToTheSeatByTheUdevRule)
 }
 
 } // namespace
+
+#include "devicemodels/modeltables.h"
+
+// Trevix decides whether to start Flashwright for a model by the names this table holds
+// (it keeps them among its model tables): the two lists are one.
+TEST(SupportedDevices, TrevixKnowsExactlyTheNamesTheTableAdmits)
+{
+    QStringList tableNames;
+    for (const SupportedDeviceRow &row : SupportedDeviceTable::rows())
+        if (!tableNames.contains(row.name))
+            tableNames << row.name;
+    EXPECT_EQ(ModelTables::firmwareUpgraderNames().toList(), tableNames);
+}

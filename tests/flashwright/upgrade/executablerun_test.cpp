@@ -9,11 +9,13 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QSettings>
 
+#include <memory>
 #include <thread>
 
 TEST(ExecutableRun, HiddenTrevixLaunchUpgradesASimulatedLubrec)
@@ -110,4 +112,114 @@ TEST(ExecutableRun, HiddenLaunchOfAnUnknownModelSaysSo)
     EXPECT_EQ(result.value(QStringLiteral("device")).toString(), QStringLiteral("Nosuchmodel"));
     EXPECT_FALSE(result.value(QStringLiteral("success")).toBool(true));
     EXPECT_EQ(process.exitCode(), 2);
+}
+
+namespace {
+
+// One device's own firmware: a document and an image on a loopback server of their own.
+class LubrecFirmwareServer
+{
+public:
+    explicit LubrecFirmwareServer(const QByteArray &image) : m_body(image.constData(), std::size_t(image.size()))
+    {
+        m_server.set_keep_alive_max_count(1);
+        port = m_server.bind_to_any_port("127.0.0.1");
+        m_document = QStringLiteral(R"({"CurrentVersion":{"Lubrec":{"fileURL":"http://127.0.0.1:%1/dev.img","md5":"%2"}}})")
+                         .arg(port)
+                         .arg(QString::fromLatin1(QCryptographicHash::hash(image, QCryptographicHash::Md5).toHex()))
+                         .toStdString();
+        m_server.Get("/doc.json", [this](const httplib::Request &, httplib::Response &r) { r.set_content(m_document, "application/json"); });
+        m_server.Get("/dev.img", [this](const httplib::Request &, httplib::Response &r) { r.set_content(m_body, "application/octet-stream"); });
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    }
+    ~LubrecFirmwareServer()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    QString documentUrl() const { return QStringLiteral("http://127.0.0.1:%1/doc.json").arg(port); }
+
+    int port = 0;
+
+private:
+    std::string m_body;
+    std::string m_document;
+    httplib::Server m_server;
+    std::thread m_thread;
+};
+
+QJsonObject resultLine(const QByteArray &output)
+{
+    QJsonObject result;
+    for (const QByteArray &line : output.split('\n')) {
+        const QJsonObject object = QJsonDocument::fromJson(line).object();
+        if (object.value(QStringLiteral("type")).toString() == QLatin1String("result"))
+            result = object;
+    }
+    return result;
+}
+
+} // namespace
+
+// Two devices of one user upgraded at once, as Trevix starts one hidden Flashwright per device:
+// each run downloads, checks and burns its own image although both share the user's
+// temporary folder, and each device ends up holding the image of its own server.
+TEST(ExecutableRun, TwoHiddenUpgradesAtOnceEachBurnTheirOwnImage)
+{
+    TestEnvironment::beginIsolatedTest(QStringLiteral("ExecutableRunTwo"));
+    const QString home = TestEnvironment::currentHome();
+    const QString temporary = home + QStringLiteral("/tmp");
+    QDir().mkpath(temporary);
+
+    struct Run
+    {
+        QString serial;
+        KXAicImageBuilder image;
+        std::unique_ptr<LubrecFirmwareServer> server;
+        std::unique_ptr<QProcess> process;
+        QString flashFolder;
+    };
+    Run runs[] = {{QStringLiteral("LUB0001"), KXAicImageBuilder::typical(600000), nullptr, nullptr, QString()},
+                  {QStringLiteral("LUB0002"), KXAicImageBuilder::typical(700000), nullptr, nullptr, QString()}};
+    for (Run &run : runs) {
+        run.server = std::make_unique<LubrecFirmwareServer>(run.image.build());
+        // Each device's own settings name its own server; the temporary folder is the same.
+        const QString config = home + QStringLiteral("/config-") + run.serial;
+        QSettings settings(config + QStringLiteral("/RuRoziZuderUv/Flashwright.conf"), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("firmwareInfoUrl"), run.server->documentUrl());
+        settings.sync();
+        run.flashFolder = home + QStringLiteral("/flash-") + run.serial;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("TMPDIR"), temporary);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        environment.insert(QStringLiteral("TREVIX_SIMULATED_USB_BUS"),
+                           QStringLiteral("aic-app-usb@1:2?vid=0x6603&pid=0x1008&serial=%1&flash=%2").arg(run.serial, run.flashFolder));
+        run.process = std::make_unique<QProcess>();
+        run.process->setProcessEnvironment(environment);
+        run.process->start(TestEnvironment::binaryDir() + QStringLiteral("/flashwright/Flashwright"),
+                           {QStringLiteral("TrevixUpDate"), QStringLiteral("Lubrec"), run.serial, QStringLiteral("hide")});
+    }
+    for (Run &run : runs) {
+        ASSERT_TRUE(run.process->waitForStarted(10000)) << run.process->errorString().toStdString();
+    }
+    for (Run &run : runs) {
+        const bool ended = run.process->waitForFinished(90000);
+        if (!ended)
+            run.process->kill();
+        run.process->waitForFinished(5000);
+        const QByteArray output = run.process->readAllStandardOutput();
+        EXPECT_TRUE(ended) << output.toStdString();
+        EXPECT_EQ(resultLine(output).value(QStringLiteral("code")).toString(), QStringLiteral("SUCCESS")) << output.toStdString();
+        EXPECT_EQ(run.process->exitCode(), 0) << run.serial.toStdString();
+    }
+    for (const Run &run : runs) {
+        for (const KXAicImageBuilder::Component &component : run.image.components()) {
+            if (!component.name.startsWith(QLatin1String("image.target.")))
+                continue;
+            QFile held(QDir(run.flashFolder).filePath(component.name));
+            ASSERT_TRUE(held.open(QIODevice::ReadOnly)) << run.serial.toStdString() << " " << component.name.toStdString();
+            EXPECT_TRUE(held.readAll() == component.data) << run.serial.toStdString() << " " << component.name.toStdString();
+        }
+    }
 }

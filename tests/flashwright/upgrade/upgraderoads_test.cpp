@@ -3,11 +3,14 @@
 // the burn options a local image decides; the status title through the firmware download.
 #include "upgraderunfixture.h"
 
+#include <algorithm>
+
 #include "aicrun/aicburnoptions.h"
 #include "controller/flashwrightpaths.h"
 #include "language/languageutilities.h"
 
 #include <QLabel>
+#include <QProgressBar>
 
 #include <QLabel>
 
@@ -130,6 +133,42 @@ TEST_F(UpgradeRun, TheStatusTitleFollowsTheFirmwareDownloadStepByStep)
                             << shown.join(" | ").toStdString();
         at = found + 1;
     }
+}
+
+// In the window Trevix starts for a device, the progress bar follows the download and then
+// the burn, each rising from 0, and stands at 100 when the upgrade is done.
+TEST_F(UpgradeRun, TheProgressBarOfATrevixLaunchWindowFollowsTheDownloadAndTheBurn)
+{
+    const KXAicImageBuilder image = KXAicImageBuilder::typical(600000);
+    FirmwareServer server(image.build());
+    auto device = switchableDevice(KXSimulatedAicBootloader::Link::Usb, {2});
+    start(Launch{false, true, false}, server.documentUrl());
+    ASSERT_FALSE(window->progressBar->isHidden());
+    // Every value the bar takes, with the status shown at that moment.
+    QList<QPair<int, QString>> taken;
+    QObject::connect(window->progressBar, &QProgressBar::valueChanged, window.get(),
+                     [this, &taken](int value) { taken.append({value, window->statusTitle->text()}); });
+    controller->refreshConnectedDevices(); // picks the launch device and presses start
+    waitForTheRun();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !exitCodes.isEmpty(); }, 5000)) << logText().toStdString();
+    expectFlashHolds(*device, image, kWithoutData);
+
+    const QString prefix = flashwrightText("Current Status", QStringLiteral("当前状态: "));
+    QString trace;
+    for (const auto &[value, status] : taken)
+        trace += QStringLiteral("%1 (%2); ").arg(value).arg(status);
+    // The download's values come before the burn's, which start once the status says so.
+    const QString upgrading = prefix + QStringLiteral("Upgrading");
+    const auto burnStart = std::find_if(taken.cbegin(), taken.cend(),
+                                        [&](const QPair<int, QString> &entry) { return entry.second == upgrading; });
+    const auto between = [](const QPair<int, QString> &entry) { return entry.first > 0 && entry.first < 100; };
+    EXPECT_TRUE(std::any_of(taken.cbegin(), burnStart, between)) << "download: " << trace.toStdString();
+    EXPECT_TRUE(std::any_of(taken.cbegin(), burnStart, [](const QPair<int, QString> &entry) { return entry.first == 100; }))
+        << "download: " << trace.toStdString();
+    EXPECT_TRUE(std::any_of(burnStart, taken.cend(), between)) << "burn: " << trace.toStdString();
+    ASSERT_FALSE(taken.isEmpty());
+    EXPECT_EQ(taken.last().first, 100) << trace.toStdString();
+    EXPECT_EQ(window->progressBar->value(), 100);
 }
 
 // What a burn leaves behind, per launch mode in the window.

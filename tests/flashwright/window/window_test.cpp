@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QScreen>
@@ -285,6 +286,100 @@ TEST(Window, LanguageBoxRetranslatesAndStoresTheChoice)
     EXPECT_TRUE(window->startButton->styleSheet().contains("ENButton.png"));
     languages->setCurrentIndex(languages->findData("zh_HK"));
     EXPECT_TRUE(window->startButton->styleSheet().contains("url(:/images/Button.png)"));
+}
+
+// What a user reads in the window, language by language: every caption whole inside its
+// control, no two controls over one another, all inside the window, and the enabled Upgrade
+// button carrying the language's own word.
+TEST(Window, EveryLanguageShowsEachCaptionWholeAndApart)
+{
+    // The least room between two texts that a reader still sees as two.
+    const int kApart = 4;
+    struct Shown
+    {
+        QWidget *widget;
+        QString text;
+    };
+    const QStringList codes = LanguageUtilities::instance()->languageCodes();
+    ASSERT_EQ(codes.size(), 14);
+    for (const QString &code : codes) {
+        SCOPED_TRACE(code.toStdString());
+        WindowFixture::Options options;
+        options.savedLanguage = code;
+        WindowFixture window(options);
+        ASSERT_EQ(LanguageUtilities::instance()->languageString(), code);
+        window->startButton->setEnabled(true);
+        QApplication::processEvents();
+        window.screenshot(QStringLiteral("languages-") + code);
+        const QRect inside = window.frame->rect();
+
+        EXPECT_EQ(window->startButton->text(), LanguageUtilities::instance()->getTranslation("UpgradeButton", QString()));
+
+        QList<Shown> shown;
+        for (QWidget *widget : window.frame->findChildren<QWidget *>()) {
+            if (!widget->isVisible())
+                continue;
+            if (auto *label = qobject_cast<QLabel *>(widget); label && !label->text().isEmpty())
+                shown.append({label, label->text()});
+            else if (auto *button = qobject_cast<QAbstractButton *>(widget); button && !button->text().isEmpty())
+                shown.append({button, button->text()});
+            else if (auto *box = qobject_cast<QComboBox *>(widget))
+                shown.append({box, box->currentText()});
+        }
+        ASSERT_GE(shown.size(), 10);
+        for (const Shown &item : shown) {
+            const QWidget *widget = item.widget;
+            const QString what = QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(" \"") + item.text + QLatin1Char('"');
+            const QRect place(widget->mapTo(window.frame.get(), QPoint(0, 0)), widget->size());
+            EXPECT_TRUE(inside.contains(place)) << what.toStdString();
+            const QFontMetrics metrics(widget->font());
+            int room = widget->width();
+            if (qobject_cast<const QComboBox *>(widget))
+                room -= 20; // the drop-down arrow
+            else if (qobject_cast<const QCheckBox *>(widget))
+                room -= 18; // the box
+            const auto *label = qobject_cast<const QLabel *>(widget);
+            if (label && label->wordWrap()) {
+                EXPECT_LE(label->heightForWidth(label->width()), label->height()) << what.toStdString();
+            } else {
+                for (const QString &line : item.text.split(QLatin1Char('\n')))
+                    EXPECT_LE(metrics.horizontalAdvance(line), room) << what.toStdString();
+            }
+        }
+        // Where a control's text is drawn: a label's text where its alignment puts it (a
+        // right-to-left text set to the leading edge goes to the right), any other control whole.
+        const auto inked = [&](const Shown &item) {
+            QRect place(item.widget->mapTo(window.frame.get(), QPoint(0, 0)), item.widget->size());
+            const auto *label = qobject_cast<const QLabel *>(item.widget);
+            if (!label || label->wordWrap())
+                return place;
+            int width = 0;
+            for (const QString &line : item.text.split(QLatin1Char('\n')))
+                width = std::max(width, label->fontMetrics().horizontalAdvance(line));
+            const Qt::Alignment alignment = label->alignment();
+            const bool right = (alignment & Qt::AlignRight)
+                               || ((alignment & Qt::AlignLeft) && !(alignment & Qt::AlignAbsolute) && item.text.isRightToLeft());
+            if (alignment & Qt::AlignHCenter)
+                return QRect(place.center().x() - width / 2, place.y(), width, place.height());
+            return right ? QRect(place.right() - width, place.y(), width, place.height()) : QRect(place.x(), place.y(), width, place.height());
+        };
+        for (int i = 0; i < shown.size(); ++i) {
+            const QRect first(shown[i].widget->mapTo(window.frame.get(), QPoint(0, 0)), shown[i].widget->size());
+            const QRect firstInk = inked(shown[i]).adjusted(-kApart, 0, kApart, 0);
+            for (int j = i + 1; j < shown.size(); ++j) {
+                const QRect second(shown[j].widget->mapTo(window.frame.get(), QPoint(0, 0)), shown[j].widget->size());
+                EXPECT_FALSE(first.intersects(second))
+                    << shown[i].text.toStdString() << " over " << shown[j].text.toStdString();
+                EXPECT_FALSE(firstInk.intersects(inked(shown[j])))
+                    << shown[i].text.toStdString() << " runs into " << shown[j].text.toStdString();
+            }
+        }
+        // The tab's title whole within its tab, and the tab within the bar.
+        QTabBar *tabs = window->tabWidget->tabBar();
+        const QRect tab = tabs->tabRect(0);
+        EXPECT_TRUE(tabs->rect().contains(tab));
+        EXPECT_LE(tabs->fontMetrics().horizontalAdvance(tabs->tabText(0)), tab.width() - 8) << tabs->tabText(0).toStdString();
+    }
 }
 
 TEST(Window, SavedLanguageStartsTheNextWindowStart)

@@ -105,6 +105,13 @@ void UpdaterFirmware::MandatoryFirmwareUpgrade(const QString &modelKey, const QS
 
 void UpdaterFirmware::enqueue(Request request)
 {
+    // A model the upgrader refuses is never offered an update it could not take; asked for,
+    // the user is told so.
+    if (!KXCoreConfiguration::canUpgradeFirmwareHere(request.model)) {
+        if (request.userAsked)
+            tell("FirmwareNotUpdatableHere", QStringLiteral("此型号的固件无法在此更新。"), QString(), false);
+        return;
+    }
     const QString key = request.deviceKey();
     if (m_active && m_current.deviceKey() == key)
         return;

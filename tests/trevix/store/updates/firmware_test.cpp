@@ -6,7 +6,9 @@
 #include "store/updates/kxupdatecheckversion.h"
 #include "store/updates/updaterfirmware.h"
 
+#include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "settings/kxsetting.h"
 #include "simulatedviewtest.h"
@@ -201,7 +203,7 @@ protected:
         Downloader::setOnlineProbe([] { return std::optional<bool>(true); });
         server = std::make_unique<UpdateStandIn>();
         server->setInformation(R"({"CurrentVersion":{"Tazmer":{"Version":"V3.0.2.0"},)"
-                               R"("VarnokPro ":{"Version":"V3.Varnok_PRO.00.009"}}})");
+                               R"("Orvo-Pirrel E":{"Version":"V3.Orvo_Pirrel.00.009"}}})");
     }
     void TearDown() override
     {
@@ -220,7 +222,7 @@ TEST_F(FirmwareCheck, ASecondDeviceWaitsAndTheSameDeviceIsCheckedOnce)
     QSignalSpy finished(&window, &UpdaterFirmware::sigCheckFinished);
     QSignalSpy start(&window, &UpdaterFirmware::sigStartTheFirmwareUpgrade);
     window.checkForUpdates(true, 1, "Tazmer", "V3.0.1.1", 0x5548, 0x1028);
-    window.checkForUpdates(true, 1, "VarnokProNewer", "V3.Varnok_PRO.00.005", 1, 2);
+    window.checkForUpdates(true, 1, "Orvo-PirrelE", "V3.Orvo_Pirrel.00.005", 1, 2);
     window.checkForUpdates(true, 1, "Tazmer", "V3.0.1.1", 0x5548, 0x1028);
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return window.isVisible(); }, 20000));
     EXPECT_EQ(window.checkedModel(), "Tazmer");
@@ -233,7 +235,7 @@ TEST_F(FirmwareCheck, ASecondDeviceWaitsAndTheSameDeviceIsCheckedOnce)
     ASSERT_EQ(start.size(), 1);
     EXPECT_EQ(start.first().first().toString(), "Tazmer");
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return window.isVisible(); }, 20000));
-    EXPECT_EQ(window.checkedToolName(), "VarnokPro ");
+    EXPECT_EQ(window.checkedToolName(), "Orvo-Pirrel E");
     window.laterButton()->click();
     EXPECT_EQ(start.size(), 1);
     // Connected again after the upgrade: no second background check for that device.
@@ -304,6 +306,72 @@ TEST_F(FirmwareCheck, ConnectingOffersTheUpgradeAndTheDeviceGetsNoImageUntilFlas
     EXPECT_FALSE(device->writesHeld());
     // Released, the view writes its keys again.
     EXPECT_TRUE(simulated->waitForRequests(1, 20000));
+}
+
+// A model whose firmware-tool name no row of the upgrader admits (the VarnokProNewer goes
+// as "VarnokPro ") is never offered an update on connecting, and the settings window's
+// Update firmware button says it cannot be updated here: Flashwright is not started and the
+// keyboard keeps taking its keys. An admitted model is still offered its update.
+TEST_F(FirmwareCheck, AModelTheUpgraderRefusesIsToldSoAndNothingStarts)
+{
+    struct Case
+    {
+        const char *model;
+        const char *version;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"VarnokProNewer", "V3.Varnok_PRO.00.005", true},
+        {"Tazmer", "V3.0.1.1", false},
+    };
+    server->setInformation(R"({"CurrentVersion":{"Tazmer":{"Version":"V3.0.2.0"},)"
+                           R"("VarnokPro ":{"Version":"V3.Varnok_PRO.00.009"}}})");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.model);
+        if (!SimulatedDeviceStartup::descriptionForModel(c.model))
+            GTEST_SKIP() << "no simulated " << c.model;
+        StubFlashwright stub;
+        view.reset();
+        openView(c.model);
+        KXDevice *device = ControllerTest::deviceOf(view->currentController());
+        ASSERT_TRUE(device);
+        Utilities::saveCurrentDevice(c.model);
+        Utilities::saveCurrentSerialNumber(device->getSerialNumber());
+
+        MessageLog messages;
+        KXSetting setting;
+        setting.updaterFirmware()->setInformationUrl(server->url("/update.json"));
+        setting.updateCheckVersion()->setInformationUrl(server->url("/update.json"));
+        setting.setCurrentDevice(DeviceController::forDevice(device));
+        const int requestsBefore = server->informationRequests.load();
+        setting.checkForUpdaterFirmwaresInBackground(c.model, c.version, device->getVendorId(), device->getProductId(),
+                                                     DeviceController::forDevice(device));
+        if (c.refused) {
+            EXPECT_FALSE(setting.updaterFirmware()->isChecking());
+            EXPECT_EQ(server->informationRequests.load(), requestsBefore);
+        } else {
+            ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return setting.updaterFirmware()->isVisible(); }, 20000));
+            setting.updaterFirmware()->laterButton()->click();
+        }
+
+        // The user asks from the settings window's device page.
+        QPushButton *update = nullptr;
+        for (QPushButton *button : setting.findChildren<QPushButton *>())
+            if (button->text() == LanguageUtilities::text("UpdateFirmware", QStringLiteral("更新固件")))
+                update = button;
+        ASSERT_TRUE(update);
+        update->click();
+        const QString refusal =
+            LanguageUtilities::text("FirmwareNotUpdatableHere", QStringLiteral("此型号的固件无法在此更新。"));
+        if (c.refused) {
+            EXPECT_TRUE(messages.texts.contains(refusal)) << messages.texts.join(" | ").toStdString();
+            EXPECT_FALSE(device->writesHeld());
+        } else {
+            ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !messages.texts.isEmpty(); }, 20000));
+            EXPECT_FALSE(messages.texts.contains(refusal));
+        }
+        EXPECT_FALSE(stub.started());
+    }
 }
 
 } // namespace
