@@ -179,7 +179,7 @@ TEST_F(KeyboardPageChannel, OnlyThePageTheProgramShowsBindsToTheKeyboard)
     const QJsonObject registerReports{{"event", "registerWebRequiredCommand"},
                                       {"command", QString::fromLatin1(QByteArray("DEVCFG").toBase64())}};
     const QJsonObject write{{"event", "webSendToDevice"},
-                            {"payload", QJsonObject{{"command", QString::fromLatin1(QByteArray("CRT\0\0RGBS\x01", 10).toBase64())}}}};
+                            {"payload", QJsonObject{{"command", QString::fromLatin1(QByteArray("CRT\0\0LED\x01\x02", 10).toBase64())}}}};
     struct Refused
     {
         const char *name;
@@ -237,7 +237,7 @@ TEST_F(KeyboardPageChannel, OnlyThePageTheProgramShowsBindsToTheKeyboard)
         << heardBy(browser).join('\n').toStdString();
 
     // Nothing reached the others, and nothing of theirs the keyboard.
-    EXPECT_FALSE(received(QByteArray("CRT\0\0RGBS\x01", 10)));
+    EXPECT_FALSE(received(QByteArray("CRT\0\0LED\x01\x02", 10)));
     for (std::size_t i = 0; i < plain.size(); ++i)
         EXPECT_TRUE(plain[i]->frames.isEmpty()) << clients[i].name << ": " << plain[i]->frames.join('\n').toStdString();
     EXPECT_TRUE(heardBy(&filePage).isEmpty()) << heardBy(&filePage).join('\n').toStdString();
