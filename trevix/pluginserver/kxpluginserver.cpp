@@ -13,6 +13,7 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "os/descriptorlimit.h"
+#include "pluginmanager/hostedpages.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginserver/pluginconnectionlimits.h"
 
@@ -46,6 +47,8 @@ void KXPluginServer::setInstancePort(quint16 port) { g_instancePort = port; }
 KXPluginServer::KXPluginServer(QObject *parent, quint16 port, int retryInterval)
     : QObject(parent), m_port(port), m_retryInterval(retryInterval)
 {
+    // The keyboards' pages that the program shows itself, under the origin of this run alone.
+    m_hostedPageOrigins = {HostedPages::origin()};
     m_urlOpener = [](const QString &url) { Utilities::openWebUrl(url); };
     m_server = new QWebSocketServer(QStringLiteral("KXPluginServer"), QWebSocketServer::NonSecureMode);
     connect(this, &QObject::destroyed, m_server, &QObject::deleteLater);

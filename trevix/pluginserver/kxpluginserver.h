@@ -67,7 +67,8 @@ public:
     void setRetryInterval(int milliseconds) { m_retryInterval = milliseconds; }
     void setContextLookup(PluginContextLookup *lookup) { m_contextLookup = lookup; }
     // Origins of pages that Trevix hosts itself, allowed besides plug-ins (which send none)
-    // and local file pages.
+    // and local file pages: at start the origin of the pages the program serves
+    // (HostedPages::origin); tests name others.
     void setHostedPageOrigins(const QStringList &origins) { m_hostedPageOrigins = origins; }
     bool isAllowedOrigin(const QString &origin) const;
     void setUrlOpener(std::function<void(const QString &)> opener) { m_urlOpener = std::move(opener); }

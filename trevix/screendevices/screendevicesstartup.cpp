@@ -22,10 +22,7 @@ const bool g_screenDevicesInstalled = [] {
         return strip;
     };
     DeviceViewServices::instance().createJorskShowWidget = &JorskShowWidget::createForView;
-    DeviceViewServices::instance().createKeyboardWebWidget = [](KXDeviceDisplayWidget *view, const QString &modelKey,
-                                                                const QString &serialNumber) -> QWidget * {
-        return new VarnokproWebWidget(modelKey, serialNumber, view);
-    };
+    DeviceViewServices::instance().createKeyboardWebWidget = &VarnokproWebWidget::createForView;
     return true;
 }();
 

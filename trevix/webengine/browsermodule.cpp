@@ -6,6 +6,7 @@
 #include "store/download/downloader.h"
 #include "store/updates/updater.h"
 #include "webengine/cefhealthwatcher.h"
+#include "webengine/hostedpageschemehandler.h"
 #include "webengine/webengineview.h"
 
 #include <QDir>
@@ -49,8 +50,14 @@ private:
 
 } // namespace
 
+BrowserModule::BrowserModule()
+{
+    HostedPageSchemeHandler::registerScheme();
+}
+
 WebViewEngine *BrowserModule::createViewEngine(QtCefViewWidget *owner, const QColor &background)
 {
+    HostedPageSchemeHandler::installOn(QWebEngineProfile::defaultProfile());
     return new WebEngineViewEngine(owner, background);
 }
 
@@ -61,6 +68,7 @@ void BrowserModule::configureDefaultProfile()
     const QString cache = QDir::toNativeSeparators(Utilities::getAppDataLocation() + QStringLiteral("/WebCache"));
     profile->setCachePath(cache);
     profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+    HostedPageSchemeHandler::installOn(profile);
 }
 
 UpdateNotesView *BrowserModule::createNotesView(QWidget *parent)

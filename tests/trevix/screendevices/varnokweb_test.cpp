@@ -7,6 +7,7 @@
 #include "testenvironment.h"
 
 #include "common/utilities.h"
+#include "pluginmanager/hostedpages.h"
 #include "screendevices/varnokpro/varnokprowebwidget.h"
 #include "screendevices/varnokpro/varnokwebupdatejob.h"
 #include "store/download/downloader.h"
@@ -123,7 +124,10 @@ TEST_F(VarnokWeb, AMissingOrInvalidPageIsSeededFromTheInstalledCopy)
     EXPECT_EQ(installedVersion(), QStringLiteral("1.3.0"));
     const QUrl address = second.pageAddress();
     EXPECT_EQ(address.query(QUrl::FullyEncoded), QStringLiteral("serialNumber=SN-1&deviceUUID=VarnokproWUS"));
-    EXPECT_TRUE(address.isLocalFile());
+    // The program's own page address, naming the page's file.
+    EXPECT_FALSE(address.isLocalFile());
+    EXPECT_EQ(HostedPages::localFileOf(address),
+              QFileInfo(VarnokproWebWidget::pageFolder() + QStringLiteral("/index.html")).canonicalFilePath());
 }
 
 TEST_F(VarnokWeb, ArchivesAreInstalledOnlyWhenNewerAndWhole)

@@ -2,7 +2,9 @@
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
+#include "pluginmanager/hostedpages.h"
 #include "pluginmanager/qtceftestwidget.h"
 #include "pluginmanager/qtcefviewwidget.h"
 #include "pluginmanager/webenginestartup.h"
@@ -90,6 +92,12 @@ VarnokproWebWidget::VarnokproWebWidget(const QString &deviceUUID, const QString 
 
 VarnokproWebWidget::~VarnokproWebWidget() = default;
 
+QWidget *VarnokproWebWidget::createForView(KXDeviceDisplayWidget *view, const QString &modelKey,
+                                           const QString &serialNumber)
+{
+    return new VarnokproWebWidget(modelKey, serialNumber, view);
+}
+
 QtCefViewWidget *VarnokproWebWidget::webView() const
 {
     return m_webView.data();
@@ -145,7 +153,9 @@ void VarnokproWebWidget::updateWebFile()
 
 QUrl VarnokproWebWidget::pageAddress() const
 {
-    QUrl url = QUrl::fromLocalFile(QFileInfo(pageFolder() + QStringLiteral("/index.html")).absoluteFilePath());
+    // Served by the program under an origin of its own, which the plug-in server admits to
+    // the keyboard's commands; a file address is refused them, as every local page is.
+    QUrl url = HostedPages::addressOf(QFileInfo(pageFolder() + QStringLiteral("/index.html")).absoluteFilePath());
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("serialNumber"), m_serialNumber);
     query.addQueryItem(QStringLiteral("deviceUUID"), m_deviceUUID);
@@ -168,7 +178,8 @@ void VarnokproWebWidget::init(const QString &deviceUUID, const QString &serialNu
     auto *view = new QtCefViewWidget(QString(), &settings, this);
     view->setPageAttribute(WebPageAttribute::JavascriptEnabled, true);
     view->setPageAttribute(WebPageAttribute::JavascriptCanAccessClipboard, true);
-    // The local page is the device's configuration; it has no business on other hosts.
+    // The page is the device's configuration; it has no business on other hosts. (Served under
+    // the program's own address it is no local page; the browser's same-origin rules hold.)
     view->setPageAttribute(WebPageAttribute::LocalContentCanAccessRemoteUrls, false);
     // A page that fails shows the widget's own message, never the engine's error page.
     view->setPageAttribute(WebPageAttribute::ErrorPageEnabled, false);

@@ -7,6 +7,7 @@
 #include "keys/screendevicewidget.h"
 
 class CallBridge;
+class KXDeviceDisplayWidget;
 class QLabel;
 class QTimer;
 class QVBoxLayout;
@@ -15,7 +16,8 @@ class VarnokWebUpdateJob;
 
 // The configuration page of a Varnokpro keyboard: a local copy of the keyboard's web page
 // (in the data folder's "keyboardWeb/page") shown in the embedded browser with the device's
-// serial number and model key in its query. It seeds that copy from the one installed with
+// serial number and model key in its query, served under the program's own page address
+// (HostedPages), whose origin the plug-in server lets bind to the keyboard. It seeds that copy from the one installed with
 // the program, keeps it current from the edition's update information in the background,
 // and releases its browser 10 s after it was hidden.
 class VarnokproWebWidget : public QWidget, public ScreenDeviceWidget
@@ -27,6 +29,8 @@ public:
 
     VarnokproWebWidget(const QString &deviceUUID, const QString &serialNumber, QWidget *parent = nullptr);
     ~VarnokproWebWidget() override;
+    // The page of a keyboard's device view (DeviceViewServices::createKeyboardWebWidget).
+    static QWidget *createForView(KXDeviceDisplayWidget *view, const QString &modelKey, const QString &serialNumber);
 
     // The keyboard web folder (data location + "/keyboardWeb").
     static QString webRoot();
