@@ -9,7 +9,10 @@ usage() {
 usage: $0 <input>
 
 Inputs of the simulated device Trevix shows:
-  <key>                        press and release a key (0-based, as the device view numbers them)
+  <key>                        press and release a key (0-based, as the device view numbers them);
+                               refused, with the reason and the keys there are, for an index no
+                               key has, for the keys of a Jorsk-family screen (they take tap) and
+                               for a TULKARO's (they come from its network clients)
   knob <n> left|right [ticks]  turn knob n (1-based, as the log names them) by 1 or more ticks
   knob <n> press               press and release knob n
   knob <n> down | up           only press, or only release, knob n
@@ -29,7 +32,9 @@ Examples:
   $0 knob 1 right 3
   $0 tap 250 60
 
-The answer is "ok" (exit 0) or "error: <why>" (exit 1). BUILD_DIR names the build folder
+The answer is "ok" (exit 0) or "error: <why>" (exit 1). A model that shares its USB ids
+with an earlier one (Bexmoor_HOME with Orvo-Dresk) is taken for that one, as the device itself
+would be: "--simulate-device" says so at the start. BUILD_DIR names the build folder
 (default: build beside this script's folder).
 USAGE
 }

@@ -21,6 +21,7 @@
 #include <QLocale>
 #include <QMultiMap>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTimer>
 #include <QtDebug>
 
@@ -453,26 +454,56 @@ QString DeviceAdmission::pressSimulatedKey(int key)
     if (!simulated)
         return QStringLiteral("error: the device shown is not a simulated one");
     const QString model = device->modelKey();
+    // Presses that no key can take are refused with the reason: a keyboard whose keys come from
+    // its network clients, a screen whose keys are touched.
+    if (DeviceModelRecords::of(model).takesKeysFromNetworkClients())
+        return QStringLiteral("error: the keys of %1 reach %2 from its network clients, not in key reports of the "
+                              "device")
+            .arg(model, KXCoreConfiguration::getSoftwareName());
+    // A card screen's keys are slots on its touch screen: it reports touches, never key codes.
+    if (simulated->model().touchReports == KXSimulatedDeviceModel::TouchReports::Screen)
+        return QStringLiteral("error: the keys of %1 are on its touch screen: press one with tap <x> <y>").arg(model);
     // The view numbers its keys in layout order; the device reports the code whose software
-    // location is that key's location. An index past the view's keys presses nothing, and
-    // says so (the canvas would drop the report).
-    const int location = Utilities::mapToDeviceLocation(model, key);
+    // location is that key's location. An index whose location no key of the view has presses
+    // nothing, and says so with the indexes that do press a key (the canvas would drop it).
+    QSet<int> locations;
     int keyCount = 0;
-    bool hasKey = false;
     for (KXActionCanvasLabel *label : m_canvas->getAllActionCanvasLabel()) {
-        if (static_cast<const PluginEventKey &>(*label).getThisSerialNumber() != device->serialNumber())
-            continue;
-        ++keyCount;
-        hasKey = hasKey || label->getLocation() == location;
-    }
-    if (key >= keyCount || !hasKey)
-        return QStringLiteral("error: %1 has no key %2 (it has %3)").arg(model).arg(key).arg(keyCount);
-    for (int code = 1; code <= 255; ++code) {
-        if (Utilities::mapToSoftwareLocation(model, code) == location) {
-            simulated->injectKeyEvent(code, 1);
-            simulated->injectKeyEvent(code, 0);
-            return QString();
+        if (static_cast<const PluginEventKey &>(*label).getThisSerialNumber() == device->serialNumber()) {
+            locations.insert(label->getLocation());
+            ++keyCount;
         }
     }
-    return QStringLiteral("error: %1 has no key %2").arg(model).arg(key);
+    const auto codeOf = [&model](int location) {
+        for (int code = 1; code <= 255; ++code) {
+            if (Utilities::mapToSoftwareLocation(model, code) == location)
+                return code;
+        }
+        return -1;
+    };
+    const auto pressable = [&](int index) {
+        if (index < 0 || index >= keyCount)
+            return false;
+        const int location = Utilities::mapToDeviceLocation(model, index);
+        return locations.contains(location) && codeOf(location) > 0;
+    };
+    if (!pressable(key)) {
+        QStringList ranges;
+        for (int index = 0; index < keyCount; ++index) {
+            if (!pressable(index))
+                continue;
+            int last = index;
+            while (pressable(last + 1))
+                ++last;
+            ranges << (last == index ? QString::number(index) : QStringLiteral("%1 to %2").arg(index).arg(last));
+            index = last;
+        }
+        if (ranges.isEmpty())
+            return QStringLiteral("error: %1 has no key a key report presses").arg(model);
+        return QStringLiteral("error: %1 has no key %2: its keys are %3").arg(model).arg(key).arg(ranges.join(QStringLiteral(", ")));
+    }
+    const int code = codeOf(Utilities::mapToDeviceLocation(model, key));
+    simulated->injectKeyEvent(code, 1);
+    simulated->injectKeyEvent(code, 0);
+    return QString();
 }

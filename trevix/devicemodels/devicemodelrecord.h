@@ -289,6 +289,9 @@ struct DeviceModelRecord
     bool keepsOnboardMacros() const { return isKeyboard(); }
     bool isVirtualDevice() const;
     bool isDialPad() const;
+    // The keyboard whose keys reach the program from the network clients it admits, not in
+    // USB key reports.
+    bool takesKeysFromNetworkClients() const { return isListed(ModelList::TulkaroKeyboardViews); }
     bool hasFunctionKeyBar() const;
     bool sharesPageChangeKnob() const;
 

@@ -49,7 +49,7 @@ public:
     void setAllActionBtnisShow(bool show);
     void AskingStatusForDevice();
     HadrixButton *selector(const QString &pageName) const;
-    // The action list whose drags show the dial pod's keys; the end of each drag hides them.
+    // The action list whose drag ends reach the current page (onSignalsDragEvent).
     // Found in the main window when none is set.
     void setActionTree(KXActionTreeWidget *tree);
     // The warning box (tests replace it; by default a modal message box).

@@ -89,10 +89,14 @@ OrvoHadrixDialpodWidget::OrvoHadrixDialpodWidget(QList<KXActionCanvasLabel *> &v
     hide();
 }
 
-void OrvoHadrixDialpodWidget::setAllActionBtnisShow(bool show)
+void OrvoHadrixDialpodWidget::setAllActionBtnisShow(bool)
 {
+    // The six keys stay drawn whether or not the pointer is over the page or a drag is on:
+    // hidden until a hover, the page showed an empty device (after a start, after the ring
+    // page) whose keys only a drag or a blind click found, and a drag let go where a hidden
+    // key sat reached the container, which takes no drop.
     for (KXActionCanvasLabel *key : std::as_const(m_keys))
-        key->setVisible(show);
+        key->setVisible(true);
 }
 
 void OrvoHadrixDialpodWidget::setCurrentDevice()

@@ -4,9 +4,8 @@
 
 #include <QPoint>
 
-// The dial-pod page: the device picture with its four keys and two knobs around it. The
-// keys show while the pointer is over the page, one of them is selected or something is
-// dragged over the dial-pad widget.
+// The dial-pod page: the device picture with its four keys and two knobs around it, drawn
+// whenever the page is shown.
 class OrvoHadrixDialpodWidget : public OrvoHadrixParent
 {
     Q_OBJECT

@@ -235,6 +235,14 @@ QList<std::shared_ptr<KXSimulatedDevice>> SimulatedDeviceStartup::attachAllReque
         const std::optional<KXSimulatedDeviceModel> description = descriptionForModel(model, ++ordinals[model]);
         if (!description)
             continue;
+        // Two models may share their USB ids: the device is then taken for the first of them,
+        // as real hardware would be, and the start says so.
+        const QString taken = connectedModel(*description);
+        const QString shared = QStringLiteral("%1 shares its USB ids with %2: %3 takes the simulated device for %2, as it "
+                                              "would the device itself")
+                                   .arg(model, taken, KXCoreConfiguration::getSoftwareName());
+        if (taken != model && !refusals.contains(shared))
+            refusals.append(shared);
         auto device = KXSimulatedDeviceHub::instance().find(description->vendorId, description->productId,
                                                             description->serialNumber);
         attached.append(device ? device : KXSimulatedDeviceHub::instance().attach(*description));

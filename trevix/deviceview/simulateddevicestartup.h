@@ -55,7 +55,7 @@ public:
 
     // Attaches every model asked for, in order; a model asked for twice gets two devices.
     // Models that cannot be simulated are left out, and error (when given) says why, one
-    // line each.
+    // line each; it also names a model attached but taken for another that shares its USB ids.
     static QList<std::shared_ptr<KXSimulatedDevice>> attachAllRequested(const QStringList &arguments,
                                                                         QString *error = nullptr);
     // The first of them; null when none is asked for or none can be simulated.

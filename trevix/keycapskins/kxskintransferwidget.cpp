@@ -271,11 +271,32 @@ void KXSKinTransferWidget::applySkinToDevice()
     device->selectKeyStyle(m_ttcomboBox->currentIndex() + 1);
 }
 
+bool KXSKinTransferWidget::holdsUnshippedBuiltInStyle(const QMap<int, QString> &slotFolders, int slotIndex) const
+{
+    return DeviceViewFamilies::isLorvaModel(m_modelKey) && slotFolders.value(slotIndex).isEmpty()
+           && listSkinPictures(builtInStyleFolder(slotIndex)).isEmpty();
+}
+
+QString KXSKinTransferWidget::unshippedBuiltInStyleText()
+{
+    return LanguageUtilities::text("BuiltInKeyStyleNotShipped",
+                                   QStringLiteral("此槽位是设备内置的按键样式。内置样式是厂商的作品，未随 Trevix 提供，"
+                                                  "因此无法重新上传。请先从商店为此槽位安装一个按键样式。"));
+}
+
 void KXSKinTransferWidget::onTransButttonCallback()
 {
     const int slot = m_ttcomboBox->currentIndex();
+    // The built-in styles are the maker's artwork and do not come with the program: a slot
+    // that still holds its built-in style has nothing to upload again, and says so.
+    if (holdsUnshippedBuiltInStyle(m_slotFolders, slot)) {
+        CustomMessageBox::showInformation(LanguageUtilities::instance(), this, LanguageUtilities::text("Tips", "提示"),
+                                          unshippedBuiltInStyleText());
+        return;
+    }
+    // Parented to the panel: the question opens centred on the window.
     const QMessageBox::StandardButton answer =
-        CustomMessageBox::showQuestion(LanguageUtilities::instance(), nullptr, LanguageUtilities::text("Tips", "提示"),
+        CustomMessageBox::showQuestion(LanguageUtilities::instance(), this, LanguageUtilities::text("Tips", "提示"),
                                        LanguageUtilities::text("IsReload", "是否重新上传"), QMessageBox::Yes | QMessageBox::No,
                                        QMessageBox::NoButton);
     if (answer != QMessageBox::Yes)
@@ -409,6 +430,11 @@ bool KXSKinTransferWidget::runLorvaLocal(const Snapshot &snapshot, int slotIndex
     const QString folderName = snapshot.slotFolders.value(slotIndex);
     const QString folder = folderName.isEmpty() ? builtInStyleFolder(slotIndex) : downloadedStyleFolder(folderName);
     const QFileInfoList pictures = listSkinPictures(folder);
+    if (holdsUnshippedBuiltInStyle(snapshot.slotFolders, slotIndex)) {
+        postCloseProgress();
+        postError(LanguageUtilities::text("TransferFailed", "传输失败"), unshippedBuiltInStyleText());
+        return false;
+    }
     if (snapshot.displayMode == kNumberPad) {
         const QString keyboardFolder = QDir::toNativeSeparators(folder + QStringLiteral("/keyboard"));
         const QFileInfoList keyboard = listSkinPictures(keyboardFolder);

@@ -94,6 +94,9 @@ private:
     void postStopKeyAnimations();
     void pause(int ms);
     QString builtInStyleFolder(int slotIndex) const;
+    // Whether the slot still holds its built-in style, whose pictures are not installed.
+    bool holdsUnshippedBuiltInStyle(const QMap<int, QString> &slotFolders, int slotIndex) const;
+    static QString unshippedBuiltInStyleText();
     QString downloadedStyleFolder(const QString &folderName) const;
 
     QComboBox *m_ttcomboBox = nullptr;

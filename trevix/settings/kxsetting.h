@@ -154,6 +154,10 @@ public:
     // ---- Device handlers that are plain methods ----
     static qint64 getScreenOffTime(int index);
     int getDefaultScreenOffTimeIndex() const;
+    // The screen-off entries: index 7 follows the system; an 8th, present only while the
+    // stored time is none of the listed ones, shows that time.
+    static constexpr int kFollowSystemIndex = 7;
+    static constexpr int kStoredTimeIndex = 8;
     int getRotateIndex() const;
     static int getRotateAngle(int index);
     void calibrateFunction(DeviceController *device);
@@ -346,6 +350,9 @@ private:
 
     // The Device page's handlers.
     void onScreenOffIndexChanged(int index);
+    // The shown device's stored screen-off time, and the entry showing it, set without storing.
+    qint64 storedScreenOffTime() const;
+    void showStoredScreenOffTime();
     void onBrightnessChanged(int value);
     void onLightBrightnessChanged(int value);
     void onLightControlChanged(int mode);

@@ -38,7 +38,7 @@ void KXSetting::setCurrentDevice(DeviceController *device)
     refreshDeviceNameRow();
     const DeviceOriginType family = DeviceDatasheet::getOriginType(d->m_currentModelKey);
     if (family != DeviceOriginType::OriginVarnok && family != DeviceOriginType::OriginTolvane)
-        d->m_screenOffComboBox->setCurrentIndex(getDefaultScreenOffTimeIndex());
+        showStoredScreenOffTime();
 }
 
 void KXSetting::onCurrentDeviceDestroyed(QObject *device)

@@ -46,6 +46,36 @@ qint64 KXSetting::getScreenOffTime(int index)
     return kScreenOffTimes[index];
 }
 
+qint64 KXSetting::storedScreenOffTime() const
+{
+    if (d->m_currentDevice)
+        return Utilities::getScreenOffTime(d->m_currentDevice->modelKey(), d->m_currentDevice->serialNumber());
+    return Utilities::getScreenOffTime(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber());
+}
+
+void KXSetting::showStoredScreenOffTime()
+{
+    QComboBox *box = d->m_screenOffComboBox;
+    // A stored time the entries do not list (written by hand or by another release) is shown
+    // as it is, in an entry of its own after "follow the system": choosing the nearest entry
+    // would show a time the device does not use.
+    const qint64 time = storedScreenOffTime();
+    int index = getDefaultScreenOffTimeIndex();
+    const bool unlisted = index == kFollowSystemIndex && time != kFollowSystem && time > 0;
+    d->m_showingStoredScreenOff = true;
+    if (box->count() > kStoredTimeIndex)
+        box->removeItem(kStoredTimeIndex);
+    if (unlisted) {
+        box->addItem(LanguageUtilities::text("ScreenOffStoredTime", QStringLiteral("%1分钟"))
+                         .arg(QString::number(double(time) / 60000.0, 'g', 6)),
+                     time);
+        index = kStoredTimeIndex;
+    }
+    box->setCurrentIndex(-1);
+    box->setCurrentIndex(index);
+    d->m_showingStoredScreenOff = false;
+}
+
 int KXSetting::getDefaultScreenOffTimeIndex() const
 {
     QString modelKey = Utilities::getCurrentDevice();
@@ -59,7 +89,7 @@ int KXSetting::getDefaultScreenOffTimeIndex() const
         if (kScreenOffTimes[i] == time)
             return i;
     }
-    return 7;
+    return kFollowSystemIndex;
 }
 
 void KXSetting::buildDevicePage(DevicePageHalf half)
@@ -160,8 +190,7 @@ void KXSetting::buildDevicePage(DevicePageHalf half)
                                      LanguageUtilities::text("FollowSystem", QStringLiteral("跟随系统"))});
         d->m_screenOffComboBox->setObjectName(QStringLiteral("screenOffComboBox"));
         connect(d->m_screenOffComboBox, &QComboBox::currentIndexChanged, this, &KXSetting::onScreenOffIndexChanged);
-        d->m_screenOffComboBox->setCurrentIndex(-1);
-        d->m_screenOffComboBox->setCurrentIndex(getDefaultScreenOffTimeIndex());
+        showStoredScreenOffTime();
         d->m_screenOffLabel = label("AutomaticScreenOff_", QStringLiteral("自动熄屏："));
         content->addLayout(makeRow(d->m_screenOffLabel, d->m_screenOffComboBox));
         return;
@@ -333,7 +362,14 @@ void KXSetting::onScreenOffIndexChanged(int index)
 {
     if (index == -1)
         return;
-    const qint64 time = getScreenOffTime(index);
+    // Showing what is stored writes nothing: only the user's choice is stored. The device
+    // still gets the stored time.
+    if (d->m_showingStoredScreenOff) {
+        onScreenOffTimeChanged(storedScreenOffTime());
+        return;
+    }
+    const qint64 time = index == kStoredTimeIndex ? d->m_screenOffComboBox->itemData(index).toLongLong()
+                                                  : getScreenOffTime(index);
     Utilities::setSettingsValue(
         QStringLiteral("ScreenOffTime/%1").arg(Utilities::getCurrentDevice() + Utilities::getCurrentSerialNumber()), time);
     onScreenOffTimeChanged(time);

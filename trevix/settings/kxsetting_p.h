@@ -116,6 +116,8 @@ public:
     QComboBox *m_osComboBox = nullptr;
     QComboBox *m_toggleSwitchComboBox = nullptr;
     QComboBox *m_screenOffComboBox = nullptr;
+    // True while the screen-off entry is set to what is stored, not by the user.
+    bool m_showingStoredScreenOff = false;
     QComboBox *m_deviceRotateComboBox = nullptr;
     QSlider *m_brightnessSlider = nullptr;
     QSlider *m_lightBrightnessSlider = nullptr;

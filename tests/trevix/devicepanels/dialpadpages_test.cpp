@@ -141,10 +141,13 @@ TEST_F(DialPadPagesTest, InTheWindowTheRingKeyEditsTheRingAndASecondPressReturns
     EXPECT_EQ(dialPad->GetCurrentShowWidget(), dialPad->dialpodPage());
 }
 
-TEST_F(DialPadPagesTest, DragsRevealTheDialPodKeysAndTheirEndHidesThem)
+// The dial pod's keys stay drawn through a drag: its entry over the container (which takes
+// no drop itself) and its end, dropped or not.
+TEST_F(DialPadPagesTest, DragsLeaveTheDialPodKeysDrawnAndTheContainerTakesNoDrop)
 {
+    EXPECT_FALSE(dialKey(2)->isHidden());
     dialPad->onSignalsDragEvent(true);
-    EXPECT_TRUE(dialKey(2)->isHidden());
+    EXPECT_FALSE(dialKey(2)->isHidden());
     QMimeData data;
     data.setObjectName(QStringLiteral("something else"));
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -152,7 +155,7 @@ TEST_F(DialPadPagesTest, DragsRevealTheDialPodKeysAndTheirEndHidesThem)
     EXPECT_FALSE(enter.isAccepted());
     EXPECT_FALSE(dialKey(2)->isHidden());
     dialPad->onSignalsDragEvent(false);
-    EXPECT_TRUE(dialKey(2)->isHidden());
+    EXPECT_FALSE(dialKey(2)->isHidden());
 }
 
 TEST_F(DialPadPagesTest, MarkersFollowTheirKeysActionAppearingAndLeaving)

@@ -4,7 +4,9 @@
 // middle).
 #include "devicecontrol/devicecontroller.h"
 #include "devicecontrol/devicetransferhandle.h"
+#include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -17,6 +19,7 @@
 #include "simulatedviewtest.h"
 #include "testenvironment.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -27,6 +30,7 @@
 #include <QProgressDialog>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -78,6 +82,7 @@ protected:
     {
         CustomMessageBox::setAnswerer([this](const CustomMessageBox::Request &request) {
             questions.append(request.text);
+            asked.append(request);
             return answer;
         });
         DeviceViewServices::instance().createKeyStylePanel = [](KXDeviceDisplayWidget *view) -> LorvaKeyStylePanel * {
@@ -142,6 +147,7 @@ protected:
 
     QMessageBox::StandardButton answer = QMessageBox::Yes;
     QStringList questions;
+    QList<CustomMessageBox::Request> asked;
     QStringList errors;
     QTimer closer;
 };
@@ -316,6 +322,50 @@ TEST_F(KeyStylePanelTest, ReloadInNumberPadModeSendsFiftyEightPicturesAndReturns
     EXPECT_EQ(slotSelects().last(), QByteArray("M_V\x05", 4));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(';').toStdString();
     EXPECT_FALSE(panel()->progressDialog()->isVisible());
+}
+
+// The built-in styles are not installed: the user's Reload of a slot that still holds one says
+// why and sends nothing, in either board mode; a slot holding an installed set is asked about,
+// the question belonging to the view's window, and reloaded.
+TEST_F(KeyStylePanelTest, ReloadOfABuiltInStyleSaysItIsNotShippedAndSendsNothing)
+{
+    LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+    LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+    writeStyleSet(QStringLiteral("blue"), 68, 22);
+    QSettings(Utilities::getAppDataLocation() + QStringLiteral("/skin.plist"), QSettings::IniFormat)
+        .setValue(QStringLiteral("Lorva/diyStyle_2"), QStringLiteral("blue"));
+    openLorva(0xCC);
+    view->show();
+    const struct
+    {
+        int slot;
+        bool builtIn;
+    } cases[] = {{0, true}, {4, true}, {2, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.slot);
+        panel()->slotComboBox()->setCurrentIndex(c.slot);
+        settle();
+        asked.clear();
+        errors.clear();
+        simulated->clearRequests();
+        QTest::mouseClick(static_cast<QWidget *>(panel()->transferButton()), Qt::LeftButton);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked.first().parent ? asked.first().parent->window() : nullptr, view->window());
+        if (c.builtIn) {
+            EXPECT_EQ(asked.first().kind, CustomMessageBox::Kind::Information);
+            EXPECT_TRUE(asked.first().text.contains(QStringLiteral("maker's artwork"))) << asked.first().text.toStdString();
+            EXPECT_FALSE(panel()->isTransferring());
+            settle();
+            EXPECT_TRUE(headers().isEmpty());
+            EXPECT_TRUE(slotSelects().isEmpty()) << "the pad keeps the slot it shows";
+        } else {
+            EXPECT_EQ(asked.first().kind, CustomMessageBox::Kind::Question);
+            ASSERT_TRUE(reloadEnded());
+            settle();
+            EXPECT_EQ(headers().size(), 30);
+        }
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(';').toStdString();
+    }
 }
 
 TEST_F(KeyStylePanelTest, CalculatorModeSendsTheThirtyCalculatorPictures)

@@ -455,3 +455,66 @@ TEST_F(MainWindowTest, TheResetBoxesOfTheSettingsDeleteNothingButOnOk)
     KXCoreConfiguration::setCoreConfigurationFilePath(QString());
     Utilities::updateResetDataState(false);
 }
+
+// The settings window built after the window's first show writes no screen-off time the user did
+// not choose: a stored time none of the entries lists is shown as it is, in an entry of its
+// own, and stays stored; only the entry the user then picks is stored.
+TEST_F(MainWindowTest, TheSettingsWindowShowsTheStoredScreenOffTimeAndStoresOnlyTheUsersChoice)
+{
+    LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+    LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+    const QString key = QStringLiteral("ScreenOffTime/PirrelProPP-1");
+    struct Case
+    {
+        const char *name;
+        QVariant stored; // invalid: none stored for the device
+        QString shown;
+        QVariant storedAfter;
+        bool extraEntry;
+    };
+    const Case cases[] = {
+        {"a time no entry lists", qint64(600000), QStringLiteral("10 minutes"), qint64(600000), true},
+        {"a time in seconds", qint64(90000), QStringLiteral("1.5 minutes"), qint64(90000), true},
+        {"a listed time", qint64(300000), QStringLiteral("5 minutes"), qint64(300000), false},
+        {"follow the system", qint64(-10087), QStringLiteral("Follow the system"), qint64(-10087), false},
+        {"never", qint64(0), QStringLiteral("Never"), qint64(0), false},
+        {"nothing stored", QVariant(), QStringLiteral("Never"), QVariant(), false},
+    };
+    auto simulated = attach(QStringLiteral("PirrelPro"), QStringLiteral("PP-1"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Utilities::saveCurrentDevice(QStringLiteral("PirrelPro"));
+        Utilities::saveCurrentSerialNumber(QStringLiteral("PP-1"));
+        Utilities::removeSettingsValue(key);
+        if (c.stored.isValid())
+            Utilities::setSettingsValue(key, c.stored);
+        makeWindow();
+        window->show();
+        window->connectToDevices();
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(
+            [this] {
+                return !window->deferredStartPending() && window->madeSettingWindow()
+                       && window->madeSettingWindow()->isCurrentDeviceConnected();
+            },
+            kWaitMs));
+        auto *screenOff = window->madeSettingWindow()->findChild<QComboBox *>(QStringLiteral("screenOffComboBox"));
+        ASSERT_NE(screenOff, nullptr);
+        EXPECT_EQ(screenOff->currentText(), c.shown);
+        // The entry of its own is there only for a time no entry lists.
+        EXPECT_EQ(screenOff->count(), c.extraEntry ? 9 : 8);
+        EXPECT_EQ(Utilities::containsSettingsValue(key), c.storedAfter.isValid());
+        if (c.storedAfter.isValid())
+            EXPECT_EQ(Utilities::settingsValue(key).toLongLong(), c.storedAfter.toLongLong());
+
+        // The user picks the first entry with the keyboard: that one is stored and sent.
+        window->toolbar()->settingButton()->click();
+        screenOff->setFocus();
+        QTest::keyClick(screenOff, Qt::Key_Home);
+        EXPECT_EQ(screenOff->currentText(), QStringLiteral("1 minute"));
+        EXPECT_EQ(Utilities::settingsValue(key).toLongLong(), 60000);
+        EXPECT_EQ(window->madeSettingWindow()->currentDevice()->sharedDevice()->getScreenOffTime(), 60000);
+        window->madeSettingWindow()->close();
+        window.reset();
+        Utilities::removeSettingsValue(key);
+    }
+}

@@ -7,6 +7,9 @@
 #include "keytestsupport.h"
 #include "runningtrevix.h"
 
+#include "actionlist/kxcontrollerbutton.h"
+#include "actionlist/kxcontrollerselectioninterface.h"
+#include "actionlist/kxsearchwidget.h"
 #include "actions/pluginactionlookup.h"
 #include "canvas/deviceadmission.h"
 #include "canvas/kxactioncanvaswidget.h"
@@ -20,6 +23,11 @@
 #include "kxlibrary/kxsimulateddevice.h"
 
 #include <QApplication>
+#include <functional>
+#include <QScreen>
+#include <QImage>
+#include <QCursor>
+#include <QAbstractButton>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QJsonObject>
@@ -48,6 +56,11 @@ protected:
     // are collected from then on.
     DeviceAdmission *show(const QString &model)
     {
+        // A window shown again (a restart) starts from the lookup the last one found.
+        if (m_builtins) {
+            m_builtins.reset();
+            PluginActionLookup::setInstance(m_managerLookup);
+        }
         m_model = model;
         simulated = attach(model, serial());
         Utilities::saveCurrentDevice(model);
@@ -172,46 +185,137 @@ TEST_F(SimulatedInput, TheDialPodIsConnectedTakesADropOnEachSlotAndTurnsItsKnobs
         << logs.join('\n').toStdString();
 }
 
-// A drag from the action list shows the dial pod's keys while it is over the pad; its end,
-// here a cancel (the action let go where nothing takes it), hides them again.
-TEST_F(SimulatedInput, TheEndOfADragFromTheActionListHidesTheDialPodsKeysItShowed)
+namespace {
+
+// Whether the key's own pixels are on the screen: its black border, which neither the page nor
+// the device picture around it has.
+bool keyIsDrawn(QWidget *window, const KXActionCanvasLabel *key)
 {
-    show(QStringLiteral("Orvo-Hadrix-Dialpod"));
-    ASSERT_TRUE(view());
-    QTreeWidgetItem *row = nullptr;
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return (row = actionListRow(kText)); }, kWaitMs));
-    auto *pad = view()->findChild<HadrixWidget *>();
-    auto *pod = view()->findChild<OrvoHadrixDialpodWidget *>();
-    ASSERT_TRUE(pad && pod);
-    KXActionCanvasLabel *slot = pod->keys().at(0);
-    KXActionTreeWidget *list = window->actionList();
-    bool shownOverThePad = false;
-    int drags = 0;
-    list->setDragRunner([&](QDrag *drag, Qt::DropActions) {
-        ++drags;
-        QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(pad, &enter);
-        shownOverThePad = !slot->isHidden();
-        return Qt::IgnoreAction;
-    });
-    // The user drags the action's row with the mouse.
-    window->show();
-    row->parent()->setExpanded(true);
-    list->scrollToItem(row);
-    QCoreApplication::processEvents();
-    ASSERT_FALSE(list->visualItemRect(row).isEmpty());
-    const QPoint start = list->visualItemRect(row).center();
-    const auto mouse = [list](QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons) {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, QPointF(at), list->viewport()->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(list->viewport(), &event);
+    const QImage shot = window->grab(QRect(key->mapTo(window, QPoint(0, 0)), key->size())).toImage();
+    int black = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            black += qGray(shot.pixel(x, y)) < 8 ? 1 : 0;
+    return black >= key->width();
+}
+
+// The pointer away from the window, so that no hover shows anything.
+void pointerAwayFrom(QWidget *window)
+{
+    const QRect screen = window->screen()->geometry();
+    for (const QPoint &corner : {screen.topLeft(), screen.bottomRight(), screen.topRight(), screen.bottomLeft()}) {
+        if (!window->frameGeometry().contains(corner)) {
+            QCursor::setPos(corner);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+// The dial pod shows its keys as a device shows them: drawn after the start, after the ring
+// page and after a restart, with the pointer away. "Action ring", dragged from the action list
+// and let go on the roller without a move over the pad first, lands there; the end of the drag
+// leaves the keys drawn.
+TEST_F(SimulatedInput, TheDialPodsKeysAreDrawnAfterAStartAfterTheRingPageAndAfterARestart)
+{
+    const QString model = QStringLiteral("Orvo-Hadrix-Dialpod");
+    const QString ringAction = QString::fromLatin1(KXDeviceDisplayWidget::kActionRingAction);
+    LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+    LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+    simulatedSerial = SimulatedDeviceStartup::descriptionForModel(model)->serialNumber;
+    DeviceAdmission *admission = nullptr;
+    const auto start = [&] {
+        admission = show(model);
+        ASSERT_TRUE(view());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        pointerAwayFrom(window.get());
     };
-    mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
-    mouse(QEvent::MouseMove, start + QPoint(QApplication::startDragDistance() + 1, 0), Qt::LeftButton);
-    ASSERT_EQ(drags, 1);
-    EXPECT_TRUE(shownOverThePad);
-    EXPECT_TRUE(slot->isHidden()) << "the drag ended: the keys it showed are hidden again";
-    mouse(QEvent::MouseButtonRelease, start, Qt::NoButton);
+    const auto pod = [&] { return view()->findChild<OrvoHadrixDialpodWidget *>(); };
+    const auto allDrawn = [&] {
+        return TestEnvironment::processEventsUntil(
+            [&] {
+                return pod() && std::all_of(pod()->keys().cbegin(), pod()->keys().cend(),
+                                            [&](const KXActionCanvasLabel *key) { return keyIsDrawn(window.get(), key); });
+            },
+            kWaitMs);
+    };
+
+    const struct
+    {
+        const char *when;
+        std::function<void()> step;
+    } cases[] = {
+        {"after the start", [&] { start(); }},
+        {"after the ring page",
+         [&] {
+             // The user drags "Action ring" from the list's knob tab onto the roller.
+             KXActionTreeWidget *list = window->actionList();
+             auto *tabs = list->searchWidget()->findChild<KXControllerSelectionInterface *>();
+             ASSERT_TRUE(tabs && tabs->knobButton());
+             QTest::mouseClick(tabs->knobButton(), Qt::LeftButton);
+             QTreeWidgetItem *row = nullptr;
+             ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return (row = actionListRow(ringAction)); }, kWaitMs));
+             row->parent()->setExpanded(true);
+             list->scrollToItem(row);
+             QCoreApplication::processEvents();
+             ASSERT_FALSE(list->visualItemRect(row).isEmpty());
+             KXActionCanvasLabel *roller = pod()->keys().at(3);
+             const QPoint target = roller->mapTo(window.get(), QPoint(roller->width() / 2, roller->height() / 2));
+             // The drag goes as the window system gives it: let go on the point, to the widget
+             // there that takes drops.
+             list->setDragRunner([&](QDrag *drag, Qt::DropActions) {
+                 QWidget *under = window->childAt(target);
+                 while (under && !under->acceptDrops())
+                     under = under->parentWidget();
+                 if (!under)
+                     return Qt::IgnoreAction;
+                 const QPoint at = under->mapFrom(window.get(), target);
+                 QDragEnterEvent enter(at, Qt::MoveAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+                 QCoreApplication::sendEvent(under, &enter);
+                 if (!enter.isAccepted())
+                     return Qt::IgnoreAction;
+                 QDropEvent drop(QPointF(at), Qt::MoveAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+                 QCoreApplication::sendEvent(under, &drop);
+                 return drop.isAccepted() ? Qt::MoveAction : Qt::IgnoreAction;
+             });
+             const QPoint from = list->visualItemRect(row).center();
+             const auto mouse = [list](QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons) {
+                 const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+                 QMouseEvent event(type, QPointF(at), list->viewport()->mapToGlobal(QPointF(at)), button, buttons,
+                                   Qt::NoModifier);
+                 QCoreApplication::sendEvent(list->viewport(), &event);
+             };
+             mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+             mouse(QEvent::MouseMove, from + QPoint(QApplication::startDragDistance() + 1, 0), Qt::LeftButton);
+             mouse(QEvent::MouseButtonRelease, from, Qt::NoButton);
+             QCoreApplication::processEvents();
+             ASSERT_EQ(roller->getActionData().UUID, ringAction);
+             // The roller pressed on the device opens the ring page; its selector leads back.
+             auto *pad = view()->findChild<HadrixWidget *>();
+             ASSERT_EQ(admission->simulateInput(QStringLiteral("3")), QString());
+             ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return pad->isActionRingPageCurrent(); }, kWaitMs));
+             QTest::mouseClick(pad->selector(QString::fromLatin1(HadrixWidget::kDialpodPage)), Qt::LeftButton);
+             ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return pad->GetCurrentShowWidget() == pod(); }, kWaitMs));
+             pointerAwayFrom(window.get());
+         }},
+        {"after a restart",
+         [&] {
+             quitWindow();
+             start();
+             // The ring placed before the restart is on the roller again.
+             ASSERT_TRUE(TestEnvironment::processEventsUntil(
+                 [&] { return pod() && pod()->keys().at(3)->getActionData().UUID == ringAction; }, kWaitMs));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.when);
+        c.step();
+        if (HasFatalFailure())
+            return;
+        EXPECT_TRUE(allDrawn());
+    }
 }
 
 // The view stands the knobs at 16, 17 and 18 from the top; the log keeps the device's own
@@ -298,4 +402,48 @@ TEST_F(SimulatedInput, AKeyDroppedOnTheDialPodAfterTheRingPageWasShownIsKeptAcro
         },
         30000))
         << lastRunLog().right(3000).toStdString();
+}
+
+// scripts/simulate-key.sh against the real program: a press that no key of the shown device can
+// take is refused with the reason, and a model that shares its USB ids with an earlier one is
+// named at the start as taken for that one.
+TEST_F(SimulatedInput, TheSimulatorRefusesPressesNothingTakesAndSaysWhichModelAnIdSharerBecomes)
+{
+    const struct
+    {
+        const char *model;
+        const char *input;
+        const char *answer; // the whole answer, or its start when it ends in "..."
+        const char *startNote;
+    } cases[] = {
+        {"Jorsk", "0", "error: the keys of Jorsk are on its touch screen: press one with tap <x> <y>", nullptr},
+        {"Zebrun", "1", "error: the keys of Zebrun are on its touch screen: press one with tap <x> <y>", nullptr},
+        {"TULKARO", "0", "error: the keys of TULKARO reach Trevix from its network clients, not in key reports of the device",
+         nullptr},
+        {"Orvo-Dresk", "0", "ok", nullptr},
+        {"Orvo-Dresk", "99", "error: Orvo-Dresk has no key 99: its keys are ...", nullptr},
+        {"Bexmoor_HOME", "0", "ok",
+         "Bexmoor_HOME shares its USB ids with Orvo-Dresk: Trevix takes the simulated device for Orvo-Dresk"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.input);
+        RunningTrevix trevix({QStringLiteral("--simulate-device"), QString::fromLatin1(c.model)});
+        ASSERT_TRUE(trevix.waitUntilRunning()) << trevix.terminalOutput().toStdString();
+        QString answer;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                answer = simulateKey(QString::fromLatin1(c.input));
+                return answer != QLatin1String("no answer") && !answer.startsWith(QLatin1String("error: no device"));
+            },
+            30000))
+            << answer.toStdString();
+        const QString expected = QString::fromLatin1(c.answer);
+        if (expected.endsWith(QLatin1String("...")))
+            EXPECT_TRUE(answer.startsWith(expected.chopped(3))) << answer.toStdString();
+        else
+            EXPECT_EQ(answer, expected);
+        EXPECT_FALSE(answer.contains(QLatin1String("(it has"))) << answer.toStdString();
+        if (c.startNote)
+            EXPECT_TRUE(lastRunLog().contains(QLatin1String(c.startNote))) << lastRunLog().left(3000).toStdString();
+    }
 }

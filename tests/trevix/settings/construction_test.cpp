@@ -87,19 +87,24 @@ TEST_F(SettingsWindowTest, BuildingTheWindowCallsNoHandlerAndSendsNothing)
     for (const char *key : {"varnok/osCombox", "RotationAngle/angle", "AutomaticallyDetect", "TrevixIconMode/LargeIcon",
                             "PirrelPro/lightControlMode", "PirrelPro/enableVibration"})
         EXPECT_FALSE(Utilities::containsSettingsValue(QString::fromLatin1(key))) << key;
-    // The screen-off entry of the device's stored time, stored again for it.
+    // The screen-off entry shows the device's stored time, which stays as it was.
     EXPECT_EQ(Utilities::settingsValue(QStringLiteral("ScreenOffTime/PirrelProPirrelPro-1")).toLongLong(), 300000);
     EXPECT_EQ(window->getDefaultScreenOffTimeIndex(), 1);
     EXPECT_EQ(window->osComboBox()->currentText(), QStringLiteral("Mac"));
 }
 
-TEST_F(SettingsWindowTest, AnUnlistedScreenOffTimeFollowsTheSystem)
+TEST_F(SettingsWindowTest, AnUnlistedScreenOffTimeIsShownAsItIsAndStaysStored)
 {
     Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
     Utilities::saveCurrentSerialNumber(QStringLiteral("S1"));
     Utilities::setSettingsValue(QStringLiteral("ScreenOffTime/TazmerS1"), 120000);
     makeWindow();
-    EXPECT_EQ(Utilities::settingsValue(QStringLiteral("ScreenOffTime/TazmerS1")).toLongLong(), -10087);
+    EXPECT_EQ(Utilities::settingsValue(QStringLiteral("ScreenOffTime/TazmerS1")).toLongLong(), 120000);
+    auto *screenOff = window->findChild<QComboBox *>(QStringLiteral("screenOffComboBox"));
+    ASSERT_NE(screenOff, nullptr);
+    EXPECT_EQ(screenOff->currentIndex(), KXSetting::kStoredTimeIndex);
+    EXPECT_EQ(screenOff->currentData().toLongLong(), 120000);
+    EXPECT_EQ(window->getDefaultScreenOffTimeIndex(), KXSetting::kFollowSystemIndex);
     for (const auto &[index, time] : QList<QPair<int, qint64>>{{0, 60000}, {5, 7200000}, {6, 0}, {7, -10087}, {8, -10087}, {-2, -10087}})
         EXPECT_EQ(KXSetting::getScreenOffTime(index), time) << index;
 }
