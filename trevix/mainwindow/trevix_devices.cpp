@@ -69,7 +69,10 @@ void Trevix::onDeviceConnected(DeviceController *device)
         sceneBar()->updateDisplayDeviceList(label, serial);
     } else {
         sceneBar()->updateDisplayDeviceList(label, serial);
-        if (!d->firstDeviceSelectionWindow) {
+        // The first device to arrive is shown in place of the one the user left only when
+        // that one is not plugged in: it may simply connect after this one.
+        if (!d->firstDeviceSelectionWindow
+            && !DeviceAdmission::isDevicePluggedIn(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber())) {
             d->firstDeviceSelectionWindow = true;
             sceneBar()->setCurrentDisplayDevice(label, serial);
             QTimer::singleShot(5000, Qt::CoarseTimer, this, [this] { d->firstDeviceSelectionWindow = false; });
