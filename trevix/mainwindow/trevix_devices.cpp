@@ -67,6 +67,9 @@ void Trevix::onDeviceConnected(DeviceController *device)
             settingWindow()->updateDisplay(model, serial);
         }
         sceneBar()->updateDisplayDeviceList(label, serial);
+        // The bar marks the device shown, as it does when the user picks one.
+        if (deviceChooser())
+            deviceChooser()->updateCurrentDeviceStyle(label);
     } else {
         sceneBar()->updateDisplayDeviceList(label, serial);
         // The first device to arrive is shown in place of the one the user left only when

@@ -225,6 +225,8 @@ TEST_F(DeviceChooserTest, TheNextStartShowsTheDeviceTheUserLeft)
         EXPECT_EQ(window->canvas()->currentDeviceWidget()->getCurrentDeviceUUID(), picked);
         EXPECT_EQ(window->canvas()->currentDeviceWidget()->getCurrentDeviceSerialNumber(), serialOf(picked));
         EXPECT_EQ(shownModels(), QStringList{picked});
+        for (KXDeviceConnectLabel *label : chooser()->stripLabels())
+            EXPECT_EQ(label->isSelected(), label->modelKey() == picked) << label->modelKey().toStdString();
         EXPECT_EQ(settings().value(QStringLiteral("TrevixCurrentDevice/Device")).toString(), picked);
         EXPECT_EQ(settings().value(QStringLiteral("TrevixCurrentDevice/%1/SerialNumber").arg(picked)).toString(),
                   serialOf(picked));
