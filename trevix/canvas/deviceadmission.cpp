@@ -191,6 +191,19 @@ void DeviceAdmission::connectToDevices()
     }
 }
 
+bool DeviceAdmission::isDevicePluggedIn(const QString &modelKey, const QString &serialNumber)
+{
+    for (const QJsonObject &record : DeviceController::connectedInterfaces()) {
+        if (!isCandidateInterface(record) || record.value(QStringLiteral("SerialNumber")).toString() != serialNumber)
+            continue;
+        if (KXCoreConfiguration::getDeviceByVidPid(record.value(QStringLiteral("VID")).toInt(),
+                                                   record.value(QStringLiteral("PID")).toInt())
+            == modelKey)
+            return true;
+    }
+    return false;
+}
+
 void DeviceAdmission::connectToDevice(int vendorId, int productId, const QString &serialNumber)
 {
     if (m_screenLocked || m_closing)

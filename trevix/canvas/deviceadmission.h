@@ -59,6 +59,9 @@ public:
 
     // The device of the view shown now (null when none).
     DeviceController *shownDevice() const;
+    // Whether a device of this model and serial number is plugged in now (one of the HID
+    // interfaces the scan offers), whether or not it is open yet.
+    static bool isDevicePluggedIn(const QString &modelKey, const QString &serialNumber);
     // Presses and releases a key (0-based) of the simulated device now shown; empty when
     // done, else why not.
     QString pressSimulatedKey(int key);

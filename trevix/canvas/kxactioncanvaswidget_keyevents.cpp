@@ -177,8 +177,11 @@ void KXActionCanvasWidget::onDeviceKeyEvent(DeviceController *controller, const 
     case DeviceKeyEvent::KeyboardArea:
     case DeviceKeyEvent::LinkState: runViewReport(event, input); break;
     case DeviceKeyEvent::SystemChoice:
+        // The settings window's box: choosing there stores the choice and tells the views.
         if (d->m_settingsChoiceBox)
             d->m_settingsChoiceBox->setCurrentIndex(input.value);
+        else
+            qWarning().noquote() << "The keyboard switched its operating system, but there is no settings window to take it.";
         break;
     }
 }

@@ -147,6 +147,9 @@ KXActionCanvasLabel *KXActionTouchBarWidget::createItem(const ActionData &source
     label->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
     label->setStyleSheet(QString());
     label->setIsTouchbarItem(true);
+    // A large button: it never deletes its action on request, and its picture takes its
+    // state's background where an image leaves room, with the border its settings give.
+    label->setLargeButton(true);
     label->setCurrentProfileName(currentProfileName);
     label->setCurrentProfilePath(currentProfilePath);
     label->setCurrentMainProfileName(currentMainProfileName);

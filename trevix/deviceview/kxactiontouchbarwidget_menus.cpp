@@ -48,6 +48,7 @@ KXActionCanvasLabel *KXActionTouchBarWidget::createSubItem(const ActionData &sou
     label->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
     label->setController(QStringLiteral("Keypad"));
     label->setIsTouchbarItem(true);
+    label->setLargeButton(true);
     label->setActionData(record, false);
     label->setStyleSheet(QString());
     // Their own coordinates, which the order setter leaves alone, so sub-items never take
@@ -119,6 +120,7 @@ void KXActionTouchBarWidget::openTouchbarGathering(KXActionCanvasLabel *item)
     back->setController(QStringLiteral("Keypad"));
     back->setSendImageState(KXActionCanvasLabel::DoNotSendImage);
     back->setIsTouchbarItem(true);
+    back->setLargeButton(true);
     back->installEventFilter(this);
     back->setFixedSize(kReturnButtonSize, kReturnButtonSize);
     back->setStyleSheet(QString());

@@ -105,6 +105,9 @@ void CanvasPane::wire()
                     setting->updateDeviceBrightDisplay(modelKey, serialNumber);
             });
     window->whenSettingWindowMade([canvas](KXSetting *setting) {
+        // A keyboard's own operating-system switch picks the system in the settings window's
+        // box, which stores the choice and tells the views.
+        canvas->setSettingsChoiceBox(setting->osComboBox());
         connect(setting, &KXSetting::sigOSComboxIndexChanged, canvas, &KXActionCanvasWidget::sigOSComboxIndexChanged);
         connect(setting, &KXSetting::sigHotKeyToVirtualTrevix, canvas, &KXActionCanvasWidget::toggleVirtualTrevix,
                 Qt::UniqueConnection);

@@ -494,6 +494,8 @@ private:
     void showOpenNotice(const QString &name, QMessageBox::Icon icon, const QString &text);
     void openIconPack(const QString &path, const QString &archiveSuffix);
     void openActionFile(const QString &path);
+    // The floating tip that an opened action is on the key clipboard, and where it pastes.
+    void showCopiedActionTip(const ActionData &action);
     bool openBundle(const QString &path);
     void callAccountForEvent(const QString &event, const QString &token, const QString &productId,
                              const QString &origin);

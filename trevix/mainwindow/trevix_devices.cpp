@@ -67,9 +67,15 @@ void Trevix::onDeviceConnected(DeviceController *device)
             settingWindow()->updateDisplay(model, serial);
         }
         sceneBar()->updateDisplayDeviceList(label, serial);
+        // The bar marks the device shown, as it does when the user picks one.
+        if (deviceChooser())
+            deviceChooser()->updateCurrentDeviceStyle(label);
     } else {
         sceneBar()->updateDisplayDeviceList(label, serial);
-        if (!d->firstDeviceSelectionWindow) {
+        // The first device to arrive is shown in place of the one the user left only when
+        // that one is not plugged in: it may simply connect after this one.
+        if (!d->firstDeviceSelectionWindow
+            && !DeviceAdmission::isDevicePluggedIn(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber())) {
             d->firstDeviceSelectionWindow = true;
             sceneBar()->setCurrentDisplayDevice(label, serial);
             QTimer::singleShot(5000, Qt::CoarseTimer, this, [this] { d->firstDeviceSelectionWindow = false; });

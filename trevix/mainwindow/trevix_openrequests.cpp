@@ -13,6 +13,7 @@
 #include "model/actiondata.h"
 #include "kxlibrary/zipmanager.h"
 #include "keys/keyclipboard.h"
+#include "mainwindow/kxpropertyanimationtips.h"
 #include "mainwindow/openrequest.h"
 #include "scenes/kxprofilemanager.h"
 
@@ -315,8 +316,10 @@ void Trevix::openActionFile(const QString &path)
         const ActionData action(manifest);
         clearKeyClipboard();
         MultiMyCopy(&d->keyClipboard, action, actionFolder);
-        if (!manifest.isEmpty() && !action.Name.isEmpty())
+        if (!manifest.isEmpty() && !action.Name.isEmpty()) {
             qInfo().noquote() << "Action copied to the key clipboard:" << action.Name;
+            showCopiedActionTip(action);
+        }
         emit sigOpenedArchiveUnpacked(path, true);
     });
     connect(unpacker, &ZipManager::unPackageError, this, [this, path](const QString &, const QString &reason, const QString &) {
@@ -324,6 +327,22 @@ void Trevix::openActionFile(const QString &path)
         emit sigOpenedArchiveUnpacked(path, false);
     });
     unpacker->unPackage(archive, folder, "utf-8", QString(), false);
+}
+
+void Trevix::showCopiedActionTip(const ActionData &action)
+{
+    if (!d->tips)
+        return;
+    // Where the copied action can go: any key or any knob; other controllers say nothing more.
+    QString where;
+    if (action.Controller == QLatin1String("Keypad"))
+        where = LanguageUtilities::text("YouCanPasteThisToAnyKey", QStringLiteral("你可将此粘贴到任意键"));
+    else if (action.Controller == QLatin1String("Knob"))
+        where = LanguageUtilities::text("YouCanPasteThisToAnyKnob", QStringLiteral("你可将此粘贴到任意旋钮"));
+    const QString copied = LanguageUtilities::text("TheOperationHasBeenCopiedToTheClipboard",
+                                                   QStringLiteral("\"%1\"操作已拷贝到剪贴板"))
+                               .arg(action.Name);
+    d->tips->showPropertyAnimationTips(copied, where, QPixmap(QStringLiteral(":/images/success.png")), 3000);
 }
 
 bool Trevix::openBundle(const QString &path)

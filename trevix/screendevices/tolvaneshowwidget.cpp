@@ -199,6 +199,9 @@ KXActionCanvasLabel *TolvaneShowWidget::createBtn(const ActionData &record, int 
     item->setThisSerialNumber(serialNumber);
     item->installEventFilter(this);
     item->setIsTouchbarItem(true);
+    // The strip's items are large buttons: they draw as such and keep their action on a
+    // delete request (the strip removes its items itself).
+    item->setLargeButton(true);
     static_cast<DeviceViewSceneKey &>(*item).changeToReleaseStyles();
     if (KXPluginManager *plugins = KXPluginManager::instance())
         item->setPluginFilePath(plugins->findPluginPathByUUID(record.UUID));

@@ -173,3 +173,63 @@ TEST_F(DeviceChooserTest, ShowingAnotherDeviceAndBackLeavesNoKeyMarked)
     EXPECT_EQ(window->inspector()->shownPane(), QStringLiteral("selectActionTips"));
     EXPECT_EQ(markedKeys(), 0);
 }
+
+// Three devices plugged in: the user shows one by its label in the bar and quits; the next
+// start, whichever of them connects first, shows that one and hides the others, and the
+// stored current device is that one.
+TEST_F(DeviceChooserTest, TheNextStartShowsTheDeviceTheUserLeft)
+{
+    const QStringList models{QStringLiteral("Tazmer"), QStringLiteral("PirrelPro"), QStringLiteral("Orvo-Lorva")};
+    const auto start = [&] {
+        for (const QString &model : models)
+            attach(model, serialOf(model));
+        makeWindow();
+        window->show();
+        window->connectToDevices();
+        return TestEnvironment::processEventsUntil(
+            [&] {
+                if (chooser()->stripLabels().size() != models.size() || !window->canvas()->currentDeviceWidget())
+                    return false;
+                for (KXDeviceDisplayWidget *view : window->canvas()->deviceWidgets())
+                    if (!view->isDeviceOpen())
+                        return false;
+                return true;
+            },
+            kWaitMs * 3);
+    };
+    const auto shownModels = [this] {
+        QStringList shown;
+        for (KXDeviceDisplayWidget *view : window->canvas()->deviceWidgets())
+            if (view->isVisibleTo(window->canvas()))
+                shown << view->getCurrentDeviceUUID();
+        return shown;
+    };
+    // The first run starts on the first device.
+    Utilities::saveCurrentDevice(models.first());
+    Utilities::saveCurrentSerialNumber(serialOf(models.first()));
+    for (const QString &picked : {models.at(1), models.at(2)}) {
+        SCOPED_TRACE(picked.toStdString());
+        ASSERT_TRUE(start());
+        KXDeviceConnectLabel *label = nullptr;
+        for (KXDeviceConnectLabel *candidate : chooser()->stripLabels())
+            if (candidate->modelKey() == picked)
+                label = candidate;
+        ASSERT_NE(label, nullptr);
+        QTest::mouseClick(label, Qt::LeftButton);
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(
+            [&] { return window->canvas()->currentDeviceWidget()->getCurrentDeviceUUID() == picked; }, kWaitMs));
+        quitWindow();
+
+        ASSERT_TRUE(start());
+        // The devices are all open: nothing that arrives later takes the window from it.
+        EXPECT_EQ(window->canvas()->currentDeviceWidget()->getCurrentDeviceUUID(), picked);
+        EXPECT_EQ(window->canvas()->currentDeviceWidget()->getCurrentDeviceSerialNumber(), serialOf(picked));
+        EXPECT_EQ(shownModels(), QStringList{picked});
+        for (KXDeviceConnectLabel *label : chooser()->stripLabels())
+            EXPECT_EQ(label->isSelected(), label->modelKey() == picked) << label->modelKey().toStdString();
+        EXPECT_EQ(settings().value(QStringLiteral("TrevixCurrentDevice/Device")).toString(), picked);
+        EXPECT_EQ(settings().value(QStringLiteral("TrevixCurrentDevice/%1/SerialNumber").arg(picked)).toString(),
+                  serialOf(picked));
+        quitWindow();
+    }
+}

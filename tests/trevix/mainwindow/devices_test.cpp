@@ -183,7 +183,8 @@ TEST_F(MainWindowTest, SwitchingBetweenTwoDevicesKeepsAnotherProgramsClipboard)
     owned = true;
     window->onUsbDeviceChanged(Trevix::deviceLabel(QStringLiteral("Tazmer"), QStringLiteral("SER-A")), QStringLiteral("SER-A"));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
-    EXPECT_EQ(window->eventCount(QStringLiteral("onUsbDeviceChanged")), 2 + 1); // the first device's selection too
+    // The user's two switches only: the device that connected after the stored one took nothing.
+    EXPECT_EQ(window->eventCount(QStringLiteral("onUsbDeviceChanged")), 2);
 }
 
 TEST_F(MainWindowTest, EveryDeviceChangeReloadsThatDevicesHiddenActions)

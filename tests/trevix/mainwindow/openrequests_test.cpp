@@ -16,7 +16,9 @@
 #include "edition/kxcoreconfiguration.h"
 #include "controls/kxradiobutton.h"
 #include "simulatedcommandtags.h"
+#include "englishinterface.h"
 #include "logcapture.h"
+#include "mainwindow/kxpropertyanimationtips.h"
 #include "zipbomb.h"
 
 #include <QApplication>
@@ -206,6 +208,75 @@ TEST_F(OpenRequestTest, AnActionFileLandsAloneOnTheKeyClipboard)
     const QMimeData *item = window->keyClipboard().first();
     EXPECT_EQ(item->property("kxActionData").toJsonObject().value("Name").toString(), "Hotkey");
     EXPECT_EQ(TestEnvironment::readFile(item->property("kxActionCustomImageFilePath0").toString()), "png");
+}
+
+// An exported action opened from the file manager (a second start hands it over): the tip
+// slides in for three seconds saying it is on the clipboard and where it pastes; an action
+// without a name lands on the clipboard and says nothing.
+TEST_F(OpenRequestTest, ASecondStartWithAnActionFileSaysItIsOnTheClipboard)
+{
+    const EnglishInterface english;
+    KXSingleInstanceServer server;
+    ASSERT_TRUE(server.listen(QStringLiteral("@Belmora_Trevix_LocalServer_Name_"))) << server.errorString().toStdString();
+    QObject::connect(&server, &KXSingleInstanceServer::sigMessageReceived, window.get(),
+                     [this](const QByteArray &message) { window->restoreWindow(QString::fromUtf8(message)); });
+    window->resize(1200, 800);
+    KXPropertyAnimationTips *tip = window->animationTips();
+    ASSERT_NE(tip, nullptr);
+
+    struct Case
+    {
+        const char *name;
+        const char *controller;
+        const char *second; // null: no tip at all
+    };
+    const Case cases[] = {
+        {"Mute Mic", "Keypad", "You can paste this to any key"},
+        {"Volume", "Knob", "You can paste this to any knob"},
+        {"Swipe", "Touchbar", ""},
+        {"", "Keypad", nullptr},
+    };
+    const QString trevix = TestEnvironment::binaryDir() + QStringLiteral("/trevix/Trevix");
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.controller);
+        tip->hidePropertyAnimationTips();
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([tip] { return !tip->isVisible(); }, kWaitMs));
+        const QString folder = work.path() + QStringLiteral("/action%1").arg(round);
+        TestEnvironment::writeFile(folder + "/manifest.json",
+                                   QJsonDocument(QJsonObject{{"Name", c.name},
+                                                             {"UUID", "com.quenby.trevix.system.hotkey"},
+                                                             {"Controller", c.controller},
+                                                             {"States", QJsonArray{QJsonObject{}}}})
+                                       .toJson());
+        const QString archive = work.path() + QStringLiteral("/exported%1.kxaction").arg(round++);
+        ASSERT_TRUE(pack(folder, archive));
+        const auto copied = [this, &c] {
+            if (window->keyClipboard().size() != 1)
+                return false;
+            const QJsonObject action = window->keyClipboard().first()->property("kxActionData").toJsonObject();
+            return action.value("Name").toString() == QLatin1String(c.name)
+                   && action.value("Controller").toString() == QLatin1String(c.controller);
+        };
+
+        QProcess second;
+        second.start(trevix, {archive});
+        ASSERT_TRUE(second.waitForStarted(10000));
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(copied, 60000));
+        second.waitForFinished(30000);
+        if (!c.second) {
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(tip->isVisible());
+            continue;
+        }
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([tip] { return tip->isVisible() && tip->dwellTimer()->isActive(); }, kWaitMs));
+        EXPECT_EQ(tip->firstTextLabel()->text(),
+                  QStringLiteral("\"%1\" The operation has been copied to the clipboard").arg(c.name));
+        EXPECT_EQ(tip->secondTextLabel()->text(), QString::fromLatin1(c.second));
+        EXPECT_EQ(tip->displayTime(), 3000);
+        // In sight on the window, at its top right.
+        EXPECT_EQ(tip->pos(), QPoint(window->width() - tip->width() - 10, 10));
+    }
 }
 
 TEST_F(OpenRequestTest, TheArchiveAKeyDragOffersOpensBackOntoTheKeyClipboard)

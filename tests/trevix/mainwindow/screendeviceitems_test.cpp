@@ -3,6 +3,7 @@
 // program started again on the same data shows it to its plug-in (a real Node.js one that,
 // like the public SDK, drops what it was not told of), and a card's touches reach the
 // plug-in once each, saying whether they were held, with the card's coordinates.
+// The strips' items draw as large buttons and keep their action on a delete request.
 #include "mainwindowfixture.h"
 #include "droptestsupport.h"
 #include "runningtrevix.h"
@@ -10,8 +11,10 @@
 
 #include "actionlist/actionlistroles.h"
 #include "actionlist/kxactiontreewidget.h"
+#include "deviceview/kxactiontouchbarwidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "screendevices/jorsk/jorskshowwidget.h"
+#include "screendevices/tolvaneshowwidget.h"
 #include "sceneeditor/kxpages.h"
 
 #include <QDragEnterEvent>
@@ -240,4 +243,75 @@ TEST_F(MainWindowTest, APageKeyTappedOnTheTolvaneStripTurnsTheViewsPage)
     ASSERT_TRUE(TestEnvironment::processEventsUntil([pages] { return pages->currentPage() == 2; }, kWaitMs));
     QTest::qWait(300);
     EXPECT_EQ(pages->currentPage(), 2) << "one tap turns one page";
+}
+
+// The items of the two strips (the Pirrel Pro's touch strip, the Tolvane keyboard's card
+// strip) are large buttons: the border the card pane gives an item is drawn on its picture,
+// and a delete request on one keeps its action (the strips remove their items themselves).
+TEST_F(MainWindowTest, StripItemsDrawTheirBorderAndKeepTheirActionOnADeleteRequest)
+{
+    struct Case
+    {
+        const char *model;
+        int width;
+        int height;
+    };
+    for (const Case &c : {Case{"PirrelPro", 284, 132}, Case{"Tolvane", 108, 108}}) {
+        const QString model = QString::fromLatin1(c.model);
+        SCOPED_TRACE(c.model);
+        const QString serial = SimulatedDeviceStartup::descriptionForModel(model)->serialNumber;
+        attach(model, serial);
+        Utilities::saveCurrentDevice(model);
+        Utilities::saveCurrentSerialNumber(serial);
+        QString manifestPath;
+        {
+            // The scene on disk: one strip item with a red solid border 20 pixels wide.
+            KXProfileManager *store = KXProfileManager::instance();
+            const ProfileData shown = store->createProfile(model, serial);
+            manifestPath = shown.manifestPath;
+            QJsonObject manifest = QJsonDocument::fromJson(TestEnvironment::readFile(shown.manifestPath)).object();
+            const QJsonArray items{QJsonObject{
+                {"UUID", "com.quenby.trevix.system.hotkey"}, {"ActionID", "bordered"}, {"Name", "Hotkey"},
+                {"Controller", "Keypad"}, {"Width", c.width}, {"Height", c.height},
+                {"Settings", QJsonObject{{"borderWidth", 20}, {"borderColor", "#ff0000"}, {"borderStyle", 1}}},
+                {"States", QJsonArray{QJsonObject{}}}}};
+            QJsonObject actions = manifest.value(QStringLiteral("Actions")).toObject();
+            actions.insert(QStringLiteral("touchbar"), QJsonObject{{"UUID", "touchbar"}, {"Actions", items}});
+            manifest.insert(QStringLiteral("Actions"), actions);
+            TestEnvironment::writeFile(shown.manifestPath, QJsonDocument(manifest).toJson());
+            ASSERT_TRUE(Utilities::saveDeviceConfig(model, shown.folderName, shown.folderPath, serial, QString()));
+            KXProfileManager::release();
+        }
+        makeWindow();
+        window->connectToDevices();
+        KXActionCanvasLabel *item = nullptr;
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(
+            [&] {
+                KXDeviceDisplayWidget *view = window->canvas()->getDeviceWidget(model, serial);
+                if (!view || !view->isDeviceOpen())
+                    return false;
+                auto *cardStrip = qobject_cast<TolvaneShowWidget *>(view->getTolvaneShowWidget());
+                const QList<KXActionCanvasLabel *> items = view->touchStrip() ? view->touchStrip()->getListLable()
+                                                           : cardStrip        ? cardStrip->getListLable()
+                                                                              : QList<KXActionCanvasLabel *>();
+                for (KXActionCanvasLabel *candidate : items)
+                    if (candidate->getActionData().ActionID == QLatin1String("bordered"))
+                        item = candidate;
+                return item != nullptr;
+            },
+            kWaitMs));
+        // The picture the strip composes for the device, and the one the editor shows.
+        const QImage picture = item->getThisImage(true);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.pixelColor(picture.width() / 2, 3), QColor(Qt::red));
+        EXPECT_EQ(picture.pixelColor(3, picture.height() / 2), QColor(Qt::red));
+        EXPECT_NE(picture.pixelColor(picture.width() / 2, picture.height() / 2), QColor(Qt::red));
+
+        item->requestDeleteAction();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(item->getActionData().UUID, QStringLiteral("com.quenby.trevix.system.hotkey"));
+        const QJsonObject stored = QJsonDocument::fromJson(TestEnvironment::readFile(manifestPath)).object();
+        EXPECT_EQ(stored.value("Actions").toObject().value("touchbar").toObject().value("Actions").toArray().size(), 1);
+        quitWindow();
+    }
 }

@@ -123,6 +123,49 @@ TEST_F(MainWindowTest, TheLayoutChoiceSwitchesAConnectedVarnokKeyboard)
     }
 }
 
+// The Varnok keyboard's own operating-system switch, as the keyboard reports it: the
+// settings window's box and the stored choice follow the keyboard each time.
+TEST_F(MainWindowTest, TheKeyboardsOwnOperatingSystemSwitchReachesTheSettingsWindow)
+{
+    Utilities::setSettingsValue(QStringLiteral("varnok/osCombox"), 1);
+    auto simulated = attach(QStringLiteral("VarnokPro"), QStringLiteral("KB-OS"));
+    Utilities::saveCurrentDevice(QStringLiteral("VarnokPro"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("KB-OS"));
+    makeWindow();
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [this] {
+            KXDeviceDisplayWidget *view = window->canvas()->getDeviceWidget(QStringLiteral("VarnokPro"), QStringLiteral("KB-OS"));
+            return view && view->isDeviceOpen();
+        },
+        kWaitMs));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !commandsTagged(simulated, "INFO").isEmpty(); }, kWaitMs));
+    struct Case
+    {
+        const char *name;
+        int code;
+        int value;
+        int chosen; // 0 Windows, 1 Mac
+    };
+    const Case cases[] = {
+        {"switched to Windows", 87, 73, 0},
+        {"switched to Mac", 77, 65, 1},
+        {"Windows again", 87, 73, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        simulated->injectKeyEvent(c.code, c.value);
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(
+            [&] {
+                KXSetting *setting = window->madeSettingWindow();
+                return setting && setting->osComboBox()->currentIndex() == c.chosen;
+            },
+            kWaitMs));
+        EXPECT_EQ(window->madeSettingWindow()->osComboBox()->currentText(), c.chosen == 0 ? "Windows" : "Mac");
+        EXPECT_EQ(settings().value(QStringLiteral("varnok/osCombox")).toInt(), c.chosen);
+    }
+}
+
 // The operating system picked for a keyboard in the settings window is the one the next
 // start of the real program shows and keeps: the keyboard is told the stored choice before
 // it reports its layout, so nothing writes the other one back (Varnok Pro and Tolvane share
