@@ -93,7 +93,29 @@ void KXPropertyAnimationTips::showPropertyAnimationTips(const QString &first, co
     showStyledLabelText(m_second, second, m_secondFamily, m_secondSize, 400, m_secondColor, false);
     m_picture->setPixmap(picture);
     m_displayMs = displayMs;
+    fitWidthToTexts();
     m_slide->slideIn();
+}
+
+// The tip keeps its own width while its texts fit; a longer text (most languages but Chinese)
+// widens it as far as the window leaves room, so it is read whole.
+void KXPropertyAnimationTips::fitWidthToTexts()
+{
+    if (m_narrowest < 0)
+        m_narrowest = width();
+    const int texts = qMax(m_first->fontMetrics().horizontalAdvance(m_first->text()),
+                           m_second->fontMetrics().horizontalAdvance(m_second->text()));
+    const QMargins margins = layout()->contentsMargins();
+    const int spacing = layout()->spacing();
+    const int around = margins.left() + m_icon->width() + spacing + spacing + m_picture->maximumWidth() + margins.right();
+    int wanted = qMax(m_narrowest, around + texts + 2);
+    if (QWidget *window = parentWidget())
+        wanted = qMin(wanted, qMax(m_narrowest, window->width() - 2 * kRightGap));
+    if (wanted != width()) {
+        setFixedWidth(wanted);
+        if (QWidget *window = parentWidget())
+            m_slide->place(window->size());
+    }
 }
 
 void KXPropertyAnimationTips::hidePropertyAnimationTips()

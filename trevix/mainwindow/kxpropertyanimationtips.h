@@ -55,6 +55,7 @@ protected:
 
 private:
     void build();
+    void fitWidthToTexts();
 
     EdgeSlide *m_slide = nullptr;
     int m_displayMs = 1500;
@@ -70,4 +71,5 @@ private:
     int m_secondSize = 8;
     QColor m_secondColor{230, 230, 230};
     bool m_built = false;
+    int m_narrowest = -1; // the width the window gave it; a longer text widens it
 };

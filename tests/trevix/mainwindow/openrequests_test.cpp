@@ -274,6 +274,10 @@ TEST_F(OpenRequestTest, ASecondStartWithAnActionFileSaysItIsOnTheClipboard)
                   QStringLiteral("\"%1\" The operation has been copied to the clipboard").arg(c.name));
         EXPECT_EQ(tip->secondTextLabel()->text(), QString::fromLatin1(c.second));
         EXPECT_EQ(tip->displayTime(), 3000);
+        // Read whole: the English line is wider than the tip's own 420 pixels.
+        const QLabel *first = tip->firstTextLabel();
+        EXPECT_GE(first->width(), first->fontMetrics().horizontalAdvance(first->text()));
+        EXPECT_GE(tip->width(), 420);
         // In sight on the window, at its top right.
         EXPECT_EQ(tip->pos(), QPoint(window->width() - tip->width() - 10, 10));
     }
