@@ -40,4 +40,15 @@ inline QString address()
     return started;
 }
 
+// Makes the bus this program's own session bus as well. Called before anything connects to the
+// session bus (from a static initializer of the test program); false without dbus-daemon.
+inline bool becomeSessionBus()
+{
+    const QString bus = address();
+    if (bus.isEmpty())
+        return false;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.toUtf8());
+    return true;
+}
+
 } // namespace PrivateSessionBus

@@ -5,6 +5,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 
 namespace {
@@ -29,16 +30,13 @@ ScreenLockState::ScreenLockState(const QDBusConnection &session, const QDBusConn
     : QObject(parent), m_session(session), m_system(system)
 {
     if (m_session.isConnected()) {
-        m_session.connect(QString(), QLatin1String(kPath), QLatin1String(kInterface), QStringLiteral("ActiveChanged"),
-                          this, SLOT(onActiveChanged(bool)));
-        whenAnswered(this, m_session,
-                     QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
-                                                    QLatin1String(kInterface), QStringLiteral("GetActive")),
-                     [this](const QDBusMessage &reply) {
-                         // A change signalled meanwhile is newer than this answer.
-                         if (!m_saverSignalSeen && !reply.arguments().isEmpty())
-                             update(&m_saverActive, reply.arguments().first().toBool());
-                     });
+        // Named by its service, the signal is delivered from the name's owner only.
+        m_session.connect(QLatin1String(kService), QLatin1String(kPath), QLatin1String(kInterface),
+                          QStringLiteral("ActiveChanged"), this, SLOT(onActiveChanged(bool)));
+        auto *owner = new QDBusServiceWatcher(QLatin1String(kService), m_session,
+                                              QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(owner, &QDBusServiceWatcher::serviceOwnerChanged, this, &ScreenLockState::onSaverOwnerChanged);
+        askSaver();
     }
     if (m_system.isConnected()) {
         QDBusMessage find = QDBusMessage::createMethodCall(QLatin1String(kLogindService), QLatin1String(kLogindPath),
@@ -50,6 +48,29 @@ ScreenLockState::ScreenLockState(const QDBusConnection &session, const QDBusConn
                 watchLoginSession(reply.arguments().first().value<QDBusObjectPath>().path());
         });
     }
+}
+
+void ScreenLockState::askSaver()
+{
+    const int generation = m_saverOwnerGeneration;
+    whenAnswered(this, m_session,
+                 QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
+                                                QLatin1String(kInterface), QStringLiteral("GetActive")),
+                 [this, generation](const QDBusMessage &reply) {
+                     // A change signalled meanwhile is newer than this answer.
+                     if (generation == m_saverOwnerGeneration && !m_saverSignalSeen && !reply.arguments().isEmpty())
+                         update(&m_saverActive, reply.arguments().first().toBool());
+                 });
+}
+
+void ScreenLockState::onSaverOwnerChanged(const QString &, const QString &, const QString &newOwner)
+{
+    // What the old owner said leaves with it; a new owner is asked.
+    ++m_saverOwnerGeneration;
+    m_saverSignalSeen = false;
+    update(&m_saverActive, false);
+    if (!newOwner.isEmpty())
+        askSaver();
 }
 
 void ScreenLockState::watchLoginSession(const QString &sessionPath)

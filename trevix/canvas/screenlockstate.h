@@ -9,8 +9,11 @@
 // Whether the desktop's screen is locked, from D-Bus: the session's screen saver service
 // ("org.freedesktop.ScreenSaver": GetActive, then its ActiveChanged signal) and logind's
 // "LockedHint" of this process's login session (PropertiesChanged of the session object).
-// Either one reporting a lock counts. Read on the GUI thread; never blocks: until the first
-// answers arrive, and without such services, the screen counts as unlocked.
+// Either one reporting a lock counts. Only the program that owns the screen saver's name is
+// heard: the same signal from any other sender changes nothing, and when the owner leaves
+// the bus its lock goes with it (a new owner is asked again). Read on the GUI thread; never
+// blocks: until the first answers arrive, and without such services, the screen counts as
+// unlocked.
 class ScreenLockState : public QObject
 {
     Q_OBJECT
@@ -35,10 +38,12 @@ public:
 
 private slots:
     void onActiveChanged(bool active);
+    void onSaverOwnerChanged(const QString &service, const QString &oldOwner, const QString &newOwner);
     void onSessionPropertiesChanged(const QString &interface, const QVariantMap &changed,
                                     const QStringList &invalidated);
 
 private:
+    void askSaver();
     void watchLoginSession(const QString &sessionPath);
     void update(bool *flag, bool value);
 
@@ -46,6 +51,7 @@ private:
     QDBusConnection m_system;
     bool m_saverActive = false;
     bool m_saverSignalSeen = false;
+    int m_saverOwnerGeneration = 0; // answers to an owner that has since left are dropped
     bool m_sessionLocked = false;
     bool m_sessionSignalSeen = false;
 };

@@ -632,6 +632,9 @@ public slots:
     void onComboxIdxChanged(int index, const QString &modelKey, const QString &serialNumber);
     // Pages and folders (_pages).
     void onPageChanged(const QString &page);
+    // As onPageChanged, for a view whose keys were already told they disappear (the scene
+    // they belong to was left): the plug-ins hear it once per key.
+    void showPageOfNewScene(const QString &page);
     void gotoPreviousPage();
     void gotoNextPage();
     void gotoPage(int page);

@@ -193,6 +193,8 @@ public:
     // refreshSceneKeys, which composes each once for the window and the device (the keys'
     // widgets, in the order they were loaded).
     bool m_composeAfterLoad = false;
+    // The keys of the page being replaced were told they disappear before (showPageOfNewScene).
+    bool m_keysAlreadyLeft = false;
     QList<QPointer<QWidget>> m_keysAwaitingPicture;
     QPointer<QWidget> m_backgroundEditor;
 };

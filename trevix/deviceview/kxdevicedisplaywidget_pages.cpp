@@ -23,6 +23,7 @@
 #include <QJsonArray>
 #include <QMenu>
 #include <QMutexLocker>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace {
@@ -213,7 +214,8 @@ void KXDeviceDisplayWidget::onPageChanged(const QString &page)
 
     if (!page.isEmpty() && d->m_pages) {
         resetActionCanvasLabelClickState();
-        willDisappear();
+        if (!d->m_keysAlreadyLeft)
+            willDisappear();
         KXProfileManager *store = KXProfileManager::instance();
         const QString mainName = d->m_pages->getCurrentMainProfileName();
         const QString mainPath = d->m_pages->getCurrentMainProfilePath();
@@ -248,6 +250,12 @@ void KXDeviceDisplayWidget::onPageChanged(const QString &page)
         UpDateWincMac(true);
         updateKeyBoardWeb();
     }
+}
+
+void KXDeviceDisplayWidget::showPageOfNewScene(const QString &page)
+{
+    const QScopedValueRollback<bool> left(d->m_keysAlreadyLeft, true);
+    onPageChanged(page);
 }
 
 void KXDeviceDisplayWidget::showScene(const ProfileData &scene)

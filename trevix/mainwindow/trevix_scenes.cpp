@@ -18,6 +18,8 @@
 #include "settings/kxsetting.h"
 #include "scenes/kxprofilemanager.h"
 
+#include <QPointer>
+
 namespace {
 
 const QString kTestScene = QStringLiteral("TrevixProfileTest");
@@ -77,13 +79,17 @@ void Trevix::switchScene(const ProfileInformation &scene, int page, bool leaveOl
 
     const QString recordedDevice = Utilities::getCurrentDevice();
     const QString recordedSerial = Utilities::getCurrentSerialNumber();
+    // The view whose keys were told here that they disappear: its rebuild tells them no more.
+    QPointer<KXDeviceDisplayWidget> leftView;
     if (KXDeviceDisplayWidget *shown = canvas() ? canvas()->getCurrentDisplayWidget().data() : nullptr) {
         const DeviceController *device = shown->currentController();
         const bool oldScene = device ? isShownScene(scene, device->modelKey(), device->serialNumber(), testScenesCount)
                                            || isShownScene(scene, recordedDevice, recordedSerial, testScenesCount)
                                      : isShownScene(scene, recordedDevice, recordedSerial, testScenesCount);
-        if (leaveOldScene && oldScene)
+        if (leaveOldScene && oldScene) {
             shown->willDisappear();
+            leftView = shown;
+        }
         if (isBackgroundOwnerModel(scene.DeviceUUID)) {
             if (KXPluginServer *server = KXPluginServer::instance()) {
                 server->stopBackGround(scene.DeviceUUID, scene.DeviceSerialNumber, QStringLiteral("sceneChange"));
@@ -122,7 +128,10 @@ void Trevix::switchScene(const ProfileInformation &scene, int page, bool leaveOl
         QString pageName = view->pageBar() ? view->pageBar()->getCurrentMainProfileName() : QString();
         if (withPage && view->pageBar() && !view->pageBar()->pageFolderName(page + 1).isEmpty())
             pageName = view->pageBar()->pageFolderName(page + 1);
-        view->onPageChanged(pageName);
+        if (view == leftView)
+            view->showPageOfNewScene(pageName);
+        else
+            view->onPageChanged(pageName);
         // The new scene's recorded screen background replaces the old one.
         view->UpdateBackground();
     }

@@ -203,6 +203,8 @@ void KXPluginManager::startPage(PluginCode &record, const QJsonObject &manifest,
     auto *view = new QtCefViewWidget(QString(), &setting, nullptr);
     view->setPageAttribute(WebPageAttribute::JavascriptEnabled, true);
     view->setPageAttribute(WebPageAttribute::JavascriptCanAccessClipboard, true);
+    // The page is the plug-in's process: its clocks, countdowns and polling keep their rate.
+    view->keepRunningWhileHidden();
     view->setProperty("pluginName", record.pluginName);
     view->setProperty("jsCommand", PluginLaunchContract::connectScript(manifest, port, record.pluginUUID, info));
     const QPointer<QtCefViewWidget> guarded(view);

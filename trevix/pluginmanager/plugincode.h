@@ -17,6 +17,7 @@ struct PluginCode
     QString pluginPath;   // folder path the launch was given
     QString codePath;     // the code file that was started
     QString manifestUUID; // the manifest's "UUID", or the folder name when it has none
+    QString inspectedPluginName; // property inspectors: folder name of the plug-in whose page it is
     QPointer<QWidget> webView;         // hidden page (QtCefViewWidget) of an HTML plug-in
     QPointer<QProcess> process;        // process of a Node.js or native plug-in
     int pid = -1;

@@ -105,6 +105,12 @@ void QtCefViewWidget::addChannelScript()
         m_engine->addChannelScript();
 }
 
+void QtCefViewWidget::keepRunningWhileHidden()
+{
+    if (m_engine)
+        m_engine->keepRunningWhileHidden();
+}
+
 void QtCefViewWidget::setBrowserContextMenuPolicy(Qt::ContextMenuPolicy policy)
 {
     setContextMenuPolicy(policy);

@@ -50,6 +50,8 @@ public:
     void runJavaScript(const QString &script, const std::function<void(const QVariant &)> &answer = {});
     void setBridgeObject(const QString &name, QObject *object);
     void addChannelScript();
+    // A hidden page that runs as a program: its timers keep the rate it asks for.
+    void keepRunningWhileHidden();
     // The browser's context menu (Back, Reload, ...), or none.
     void setBrowserContextMenuPolicy(Qt::ContextMenuPolicy policy);
 

@@ -53,6 +53,10 @@ public:
     virtual void setBridgeObject(const QString &name, QObject *object) = 0;
     // Puts the web channel's script into the page before the page's own scripts run.
     virtual void addChannelScript() = 0;
+    // The page counts as shown while its view is not: the browser runs its timers at the rate
+    // the page asks, not the slowed rate of background pages. For pages that are a program
+    // of their own and never shown (the plug-ins' hidden pages).
+    virtual void keepRunningWhileHidden() = 0;
 };
 
 // Qt WebEngine and every view made with it live in a module of their own (trevix_webengine),

@@ -260,7 +260,7 @@ void KXPluginServer::onSocketDisconnected(const QPointer<QWebSocket> &socket)
     qInfo() << "onSocketDisconnected"
             << (record.isPropertyInspector ? QStringLiteral("Property inspector %1 %2 is now disconnected")
                                            : QStringLiteral("Plugin %1 %2 is now disconnected"))
-                   .arg(record.pluginUUID, record.pluginName);
+                   .arg(record.pluginUUID, record.isPropertyInspector ? record.inspectedPluginName : record.pluginName);
     if (m_sleeping) {
         // A page plug-in registers again after wake; backgrounds are left alone meanwhile.
         if (record.webView) {

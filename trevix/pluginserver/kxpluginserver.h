@@ -340,6 +340,9 @@ private:
                                 bool propertyInspector) const;
     bool isRegisteredSender(const QPointer<QWebSocket> &socket) const;
     bool isShownInspector(const PluginCode &sender) const;
+    // An inspector record names no folder: the shown inspector's action leads to its plug-in,
+    // whose folder name this is; empty for any other id.
+    QString inspectedPluginName(const QString &registrationId) const;
     // Who wrote a "logMessage": "Plug-in <folder>", "Inspector of plug-in <folder>", ...
     QString logSenderName(const PluginCode &sender) const;
     void openUrl(const PluginCommand &command);

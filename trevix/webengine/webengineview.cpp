@@ -75,6 +75,30 @@ TrevixWebEngineView::TrevixWebEngineView(QtCefViewWidget *owner, const QColor &b
     CefHealthWatcher::noteNewView();
 }
 
+void TrevixWebEngineView::keepRunningWhileHidden()
+{
+    if (m_keepRunningWhileHidden)
+        return;
+    m_keepRunningWhileHidden = true;
+    // A page made hidden is slowed by the browser (its timers fire once a second at most). The
+    // browser takes the page's visibility when a load starts and from the view's show and
+    // hide: the page is made visible again each time, as long as the view is not shown.
+    connect(this, &QWebEngineView::loadStarted, this, &TrevixWebEngineView::showPageWhileHidden);
+    connect(page(), &QWebEnginePage::visibleChanged, this, [this](bool visible) {
+        if (!visible)
+            QMetaObject::invokeMethod(this, &TrevixWebEngineView::showPageWhileHidden, Qt::QueuedConnection);
+    });
+    showPageWhileHidden();
+}
+
+void TrevixWebEngineView::showPageWhileHidden()
+{
+    // Asked again even when the page says it is visible: before the page's first load that is
+    // not yet what the browser was told.
+    if (m_keepRunningWhileHidden && !isVisible())
+        page()->setVisible(true);
+}
+
 TrevixWebEngineView::~TrevixWebEngineView()
 {
     delete m_downloadManager;
@@ -228,6 +252,12 @@ void WebEngineViewEngine::addChannelScript()
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setRunsOnSubFrames(false);
     m_view->page()->scripts().insert(script);
+}
+
+void WebEngineViewEngine::keepRunningWhileHidden()
+{
+    if (m_view)
+        m_view->keepRunningWhileHidden();
 }
 
 TrevixWebEngineView *WebEngineViewEngine::viewOf(const QtCefViewWidget *widget)

@@ -22,6 +22,8 @@ public:
     ~TrevixWebEngineView() override;
 
     QtCefDownloadManager *downloadManager() const { return m_downloadManager; }
+    // While this view is not shown, its page counts as visible (see WebViewEngine).
+    void keepRunningWhileHidden();
 
 protected:
     QWebEngineView *createWindow(QWebEnginePage::WebWindowType type) override;
@@ -31,7 +33,10 @@ private:
     void onNewDownloadItem(QWebEngineDownloadRequest *item);
     void onFeaturePermissionRequested(const QUrl &origin, QWebEnginePage::Feature feature);
 
+    void showPageWhileHidden();
+
     QPointer<QtCefViewWidget> m_owner;
+    bool m_keepRunningWhileHidden = false;
     QtCefDownloadManager *m_downloadManager = nullptr;
 };
 
@@ -52,7 +57,7 @@ public:
     void runJavaScript(const QString &script, const std::function<void(const QVariant &)> &answer) override;
     void setBridgeObject(const QString &name, QObject *object) override;
     void addChannelScript() override;
-
+    void keepRunningWhileHidden() override;
 
     // The browser parts of a widget (nullptr without a browser), for the code of this module
     // and tests that link it.

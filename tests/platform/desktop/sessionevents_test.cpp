@@ -2,6 +2,7 @@
 #include "probewindow.h"
 
 #include "os/sessioneventmonitor.h"
+#include "privatesessionbus.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -15,6 +16,10 @@
 #include <unistd.h>
 
 namespace {
+
+// This program's session bus is a private one: the screen saver it stands in for, and the
+// lock it announces, reach no other test program.
+const bool g_privateBus = PrivateSessionBus::becomeSessionBus();
 
 // logind's manager as the monitor sees it, on a connection of its own on the private bus.
 class FakeLogindManager : public QObject

@@ -1,12 +1,19 @@
 // The screen-lock state read from the screen saver service and from logind, both served by
-// fakes on the private session bus the tests run with.
+// fakes on a session bus of this program's own; other programs on that bus (dbus-send) say
+// what a stray sender would.
 #include "canvas/screenlockstate.h"
+#include "privatesessionbus.h"
 #include "testenvironment.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +55,10 @@ public:
     bool locked = false;
 };
 
+// This program's session bus is a private one: its stand-in screen saver and the signals its
+// tests send reach no other test program, and none of theirs reach it.
+const bool g_privateBus = PrivateSessionBus::becomeSessionBus();
+
 bool waitFor(const std::function<bool()> &condition)
 {
     return TestEnvironment::processEventsUntil(condition, 5000);
@@ -84,28 +95,103 @@ public:
 
 } // namespace
 
-TEST(ScreenLockStateTest, FollowsTheScreenSaverServiceAndIgnoresItsAbsence)
+// What happens on the bus before the lock state is read.
+enum class BusEvent {
+    StrangerSaysActive, // a program that owns no screen saver name sends ActiveChanged(true)
+    OwnerSaysActive,
+    OwnerSaysInactive,
+    OwnerLeaves,
+    ActiveOwnerComes, // a screen saver takes the name, already active
+};
+
+struct SaverCase
 {
-    FakeServices fakes("fake-screensaver");
-    if (!fakes.bus.isConnected())
-        GTEST_SKIP() << "no session bus";
+    const char *what;
+    enum { NoSaver, InactiveSaver, ActiveSaver } start;
+    std::vector<BusEvent> events;
+    bool locked;
+};
 
-    // Without the services the screen counts as unlocked.
-    {
-        ScreenLockState state(QDBusConnection::sessionBus(), QDBusConnection::sessionBus());
-        TestEnvironment::processEventsUntil([] { return false; }, 100);
-        EXPECT_FALSE(state.isLocked());
+// Runs a function when a D-Bus signal arrives.
+class SignalProbe : public QObject
+{
+    Q_OBJECT
+public:
+    bool heard = false;
+public slots:
+    void onSignal() { heard = true; }
+};
+
+// dbus-send from a program of its own; true once this program's session connection heard it
+// (the lock state's handlers on the same connection had their turn by then). The probe's
+// subscription ends with it.
+bool strangerSaysActive()
+{
+    SignalProbe probe;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.connect(QString(), ScreenLockState::kPath, ScreenLockState::kInterface, "ActiveChanged", &probe, SLOT(onSignal()));
+    const int sent = QProcess::execute("dbus-send", {"--session", "--type=signal", ScreenLockState::kPath,
+                                                     QString(ScreenLockState::kInterface) + ".ActiveChanged", "boolean:true"});
+    const bool heard = sent == 0 && waitFor([&] { return probe.heard; });
+    return heard;
+}
+
+TEST(ScreenLockStateTest, HearsOnlyTheScreenSaversOwnerAndForgetsItWhenItLeaves)
+{
+    if (!QDBusConnection::sessionBus().isConnected() || QStandardPaths::findExecutable("dbus-send").isEmpty())
+        GTEST_SKIP() << "no session bus or no dbus-send";
+    const std::vector<SaverCase> cases = {
+        {"a stranger, no screen saver on the bus", SaverCase::NoSaver, {BusEvent::StrangerSaysActive}, false},
+        {"a stranger beside an inactive screen saver", SaverCase::InactiveSaver, {BusEvent::StrangerSaysActive}, false},
+        {"the owner's own signal", SaverCase::InactiveSaver, {BusEvent::OwnerSaysActive}, true},
+        {"the owner's signals both ways", SaverCase::ActiveSaver, {BusEvent::OwnerSaysInactive, BusEvent::OwnerSaysActive}, true},
+        {"an active screen saver leaves", SaverCase::ActiveSaver, {BusEvent::OwnerLeaves}, false},
+        {"the owner leaves after saying active", SaverCase::InactiveSaver, {BusEvent::OwnerSaysActive, BusEvent::OwnerLeaves}, false},
+        {"an active screen saver comes later", SaverCase::NoSaver, {BusEvent::ActiveOwnerComes}, true},
+        {"a stranger after the owner left", SaverCase::ActiveSaver, {BusEvent::OwnerLeaves, BusEvent::StrangerSaysActive}, false},
+    };
+    const QDBusConnection notConnected(QStringLiteral("not-connected"));
+    int index = 0;
+    for (const SaverCase &test : cases) {
+        SCOPED_TRACE(test.what);
+        const QString name = QStringLiteral("fake-screensaver-%1").arg(index++);
+        FakeScreenSaver saver;
+        saver.active = test.start == SaverCase::ActiveSaver;
+        auto fakes = std::make_unique<FakeServices>(name);
+        if (test.start != SaverCase::NoSaver)
+            ASSERT_TRUE(fakes->serve(ScreenLockState::kService, ScreenLockState::kPath, &saver));
+        ScreenLockState state(QDBusConnection::sessionBus(), notConnected);
+        if (test.start == SaverCase::ActiveSaver)
+            ASSERT_TRUE(waitFor([&] { return state.isLocked(); }));
+        FakeScreenSaver later;
+        later.active = true;
+        std::unique_ptr<FakeServices> newcomer;
+        for (BusEvent event : test.events) {
+            switch (event) {
+            case BusEvent::StrangerSaysActive:
+                ASSERT_TRUE(strangerSaysActive());
+                break;
+            case BusEvent::OwnerSaysActive:
+                fakes->signal(ScreenLockState::kPath, ScreenLockState::kInterface, "ActiveChanged", {true});
+                ASSERT_TRUE(waitFor([&] { return state.isLocked(); }));
+                break;
+            case BusEvent::OwnerSaysInactive:
+                fakes->signal(ScreenLockState::kPath, ScreenLockState::kInterface, "ActiveChanged", {false});
+                ASSERT_TRUE(waitFor([&] { return !state.isLocked(); }));
+                break;
+            case BusEvent::OwnerLeaves:
+                fakes.reset();
+                waitFor([&] { return !state.isLocked(); });
+                break;
+            case BusEvent::ActiveOwnerComes:
+                newcomer = std::make_unique<FakeServices>(name + QStringLiteral("-later"));
+                ASSERT_TRUE(newcomer->serve(ScreenLockState::kService, ScreenLockState::kPath, &later));
+                waitFor([&] { return state.isLocked(); });
+                break;
+            }
+        }
+        EXPECT_EQ(state.isLocked(), test.locked);
     }
-
-    FakeScreenSaver saver;
-    saver.active = true;
-    ASSERT_TRUE(fakes.serve(ScreenLockState::kService, ScreenLockState::kPath, &saver));
-    ScreenLockState state(QDBusConnection::sessionBus(), QDBusConnection(QStringLiteral("not-connected")));
-    ASSERT_TRUE(waitFor([&] { return state.isLocked(); }));
-    fakes.signal(ScreenLockState::kPath, ScreenLockState::kInterface, "ActiveChanged", {false});
-    EXPECT_TRUE(waitFor([&] { return !state.isLocked(); }));
-    fakes.signal(ScreenLockState::kPath, ScreenLockState::kInterface, "ActiveChanged", {true});
-    EXPECT_TRUE(waitFor([&] { return state.isLocked(); }));
 }
 
 TEST(ScreenLockStateTest, FollowsTheLockedHintOfThisLoginSession)

@@ -11,6 +11,9 @@
 #include "model/actiondata.h"
 #include "pluginmanager/plugincode.h"
 #include "pluginserver/pluginservereventsender.h"
+#include "sceneeditor/kxpages.h"
+#include "scenes/kxprofilemanager.h"
+#include "devicemodels/utilities_devicemodels.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -95,6 +98,7 @@ protected:
         manager->setPluginCode(record.pluginUUID, record);
         client = std::make_unique<TestClient>();
         ASSERT_TRUE(client->connectTo(KXPluginServer::instance()->getServerPort()));
+        pluginId = record.pluginUUID;
         client->send({{"event", "registerPlugin"}, {"uuid", record.pluginUUID}});
         ASSERT_TRUE(TestEnvironment::processEventsUntil(
             [&] { return manager->getPluginCode(record.pluginUUID).webSocket != nullptr; }, kWaitMs));
@@ -167,6 +171,7 @@ protected:
     PluginServerEventSender sender;
     QHash<QString, std::shared_ptr<KXSimulatedDevice>> devices;
     std::unique_ptr<TestClient> client;
+    QString pluginId;
     QPointer<QProcess> standIn;
     QString folder;
 };
@@ -379,4 +384,60 @@ TEST_F(WindowPluginTest, AnUnpluggedLampIsReleasedAndThePluginHearsOneDisconnect
     KXDeviceDisplayWidget *pad = canvas->getDeviceWidget(QStringLiteral("Tazmer"), QStringLiteral("PAD1"));
     ASSERT_TRUE(pad);
     EXPECT_TRUE(pad->isDeviceOpen()) << "the pad stays";
+}
+
+// The plug-in shows a scene of its own on the device: every key of the scene left hears once
+// that it disappears, as a page change tells it once.
+TEST_F(WindowPluginTest, APluginsSceneSwitchTellsEachKeyOfTheSceneLeftOnceThatItDisappears)
+{
+    showDevices(QStringLiteral("Tazmer"), {QStringLiteral("SWT1")});
+    registerPlugin();
+    const QList<KXActionCanvasLabel *> keys = window->canvas()->getCurrentDisplayActionCanvasLabel();
+    ASSERT_GE(keys.size(), 3);
+    const QStringList contexts{place(keys.at(0), QStringLiteral("A")), place(keys.at(1), QStringLiteral("B")),
+                               place(keys.at(2), QString())};
+    KXDeviceDisplayWidget *view = window->canvas()->getDeviceWidget(QStringLiteral("Tazmer"), QStringLiteral("SWT1"));
+    ASSERT_TRUE(view && view->pageBar());
+
+    // A scene the plug-in installed on the device.
+    KXProfileManager *store = KXProfileManager::instance();
+    const ProfileData created = store->createProfile(QStringLiteral("Tazmer"), QStringLiteral("SWT1"));
+    ASSERT_FALSE(created.folderName.isEmpty());
+    ASSERT_TRUE(store->modifyLoadedProfile(created.folderName, created.folderPath, "test", [](QJsonObject &root) {
+        root.insert(QStringLiteral("InstalledByPluginUUID"), kFolderName);
+        root.insert(QStringLiteral("PreconfiguredName"), QStringLiteral("Window/Tour"));
+        return true;
+    }));
+    ASSERT_NE(view->pageBar()->getCurrentMainProfileName(), created.folderName);
+    // Imported without switching to it: the scene bar lists it.
+    window->onPluginProfileImported(QStringLiteral("Tazmer"),
+                                    ProfileInformation(created.folderName, created.folderPath, created.DeviceUUID,
+                                                       created.Name, QString(), created.DeviceSerialNumber),
+                                    false);
+
+    const QString device = Utilities::getDeviceInfo(QStringLiteral("Tazmer"), QStringLiteral("SWT1")).value("id").toString();
+    client->send({{"event", "switchToProfile"}, {"context", contexts.first()}, {"device", device},
+                  {"payload", QJsonObject{{"profile", "Window/Tour"}}}});
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return view->pageBar()->getCurrentMainProfileName() == created.folderName; }, kWaitMs));
+    // A reply after the switch: every frame the switch sent has arrived before it.
+    const int before = client->frames.size();
+    client->send({{"event", "getGlobalSettings"}, {"context", pluginId}});
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            for (int i = before; i < client->frames.size(); ++i)
+                if (client->frameAt(i).value("event").toString() == QLatin1String("didReceiveGlobalSettings"))
+                    return true;
+            return false;
+        },
+        kWaitMs));
+    for (const QString &context : contexts) {
+        int told = 0;
+        for (int i = 0; i < client->frames.size(); ++i) {
+            const QJsonObject frame = client->frameAt(i);
+            told += frame.value("event").toString() == QLatin1String("willDisappear")
+                    && frame.value("context").toString() == context;
+        }
+        EXPECT_EQ(told, 1) << context.toStdString();
+    }
 }

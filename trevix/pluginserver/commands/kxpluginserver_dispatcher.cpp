@@ -81,14 +81,9 @@ QString KXPluginServer::logSenderName(const PluginCode &sender) const
         return QStringLiteral("Unregistered plug-in socket");
     if (!sender.isPropertyInspector)
         return QStringLiteral("Plug-in %1").arg(sender.pluginName);
-    // An inspector record names no folder: the shown inspector's action leads to its plug-in.
-    KXPluginManager *manager = KXPluginManager::instance();
-    if (manager && m_contextLookup && m_contextLookup->shownInspectorRegistrationId() == sender.pluginUUID) {
-        const QString action = m_contextLookup->actionUUIDOfContext(m_contextLookup->shownInspectorContext());
-        const QString folder = QFileInfo(QDir::cleanPath(manager->findPluginPathByUUID(action))).fileName();
-        if (!folder.isEmpty())
-            return QStringLiteral("Inspector of plug-in %1").arg(folder);
-    }
+    const QString folder = KXPluginManager::instance() ? inspectedPluginName(sender.pluginUUID) : QString();
+    if (!folder.isEmpty())
+        return QStringLiteral("Inspector of plug-in %1").arg(folder);
     return QStringLiteral("Inspector %1").arg(sender.pluginUUID);
 }
 

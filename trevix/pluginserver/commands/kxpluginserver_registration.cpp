@@ -5,6 +5,10 @@
 #include "kxlibrary/utilitiesmac.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginserver/commands/plugincommand.h"
+#include "pluginserver/plugincontextlookup.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 QString KXPluginServer::registrationRefusal(const QString &registrationId, const QPointer<QWebSocket> &socket,
                                            bool propertyInspector) const
@@ -38,6 +42,16 @@ QString KXPluginServer::registrationRefusal(const QString &registrationId, const
     return QString();
 }
 
+QString KXPluginServer::inspectedPluginName(const QString &registrationId) const
+{
+    // The pane's shown page is the one that registers: its key's action names the plug-in.
+    if (!m_contextLookup || m_contextLookup->shownInspectorRegistrationId() != registrationId)
+        return QString();
+    const QString action = m_contextLookup->actionUUIDOfContext(m_contextLookup->shownInspectorContext());
+    const QString folder = action.isEmpty() ? QString() : KXPluginManager::instance()->findPluginPathByUUID(action);
+    return folder.isEmpty() ? QString() : QFileInfo(QDir::cleanPath(folder)).fileName();
+}
+
 void KXPluginServer::registerSender(const PluginCommand &command, bool propertyInspector)
 {
     if (KXPluginManager::isInstancePointerRelease())
@@ -60,8 +74,9 @@ void KXPluginServer::registerSender(const PluginCommand &command, bool propertyI
     if (propertyInspector) {
         record.pluginUUID = id;
         record.isPropertyInspector = true;
+        record.inspectedPluginName = inspectedPluginName(id);
         qInfo() << "onTextMessageReceived"
-                << QStringLiteral("Property inspector %1 %2 is now connected").arg(id, record.pluginName);
+                << QStringLiteral("Property inspector %1 %2 is now connected").arg(id, record.inspectedPluginName);
         manager->setPluginCode(id, record);
         emit sigRegisterPropertyInspector(id);
         return;

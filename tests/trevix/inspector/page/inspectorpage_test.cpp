@@ -9,6 +9,7 @@
 #include "model/actiondata.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "logcapture.h"
+#include "qstringprinter.h"
 #include "pluginmanager/qtcefviewwidget.h"
 #include "pluginserver/pluginservereventsender.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -22,6 +23,8 @@
 #include <QTextEdit>
 #include <QWebEnginePage>
 #include <QWebSocket>
+
+#include <optional>
 
 namespace {
 
@@ -142,6 +145,7 @@ TEST_F(InspectorPageTest, PageRegistersReadsAndWritesSettingsAndLosesItsIdOnRelo
     KXPropertyInspectorWidget *inspector = window->inspector();
     const QString awkward = QString::fromUtf8("it's a \\ back") + QChar(0x2028) + "slash";
     KXActionCanvasLabel *key = placeKey(kAction, QJsonObject{{"text", awkward}});
+    auto connectLog = std::make_optional<LogCapture>();
     emit key->sigShowActionPropertyInspectorWidget(key);
     QtCefViewWidget *page = inspector->pluginPage();
     ASSERT_NE(page, nullptr);
@@ -151,6 +155,10 @@ TEST_F(InspectorPageTest, PageRegistersReadsAndWritesSettingsAndLosesItsIdOnRelo
     // The registration call: the id the panel issued, the action info as JSON text.
     const QString id = inspector->shownInspectorRegistrationId();
     ASSERT_EQ(id.size(), 32);
+    // The log names the plug-in whose inspector connected.
+    EXPECT_EQ(LogCapture::linesWith(QStringLiteral("is now connected")).filter(QStringLiteral("Property inspector")),
+              QStringList{QStringLiteral("onTextMessageReceived \"Property inspector %1 com.example.inspected.doVideva is now connected\"").arg(id)});
+    connectLog.reset();
     EXPECT_EQ(static_cast<const PluginEventKey &>(*key).getPropertyInspectorContext(), id);
     const QJsonObject call = evaluateJson(page, "window.calls[0]").toObject();
     EXPECT_EQ(call.value("uuid").toString(), id);

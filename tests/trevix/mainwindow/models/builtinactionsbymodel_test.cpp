@@ -1,24 +1,44 @@
 // Every model with a view takes a built-in action from the action list as a Tazmer does: the
 // key shows the action's own icon and the inspector its category, and a press on the simulated
 // device runs it once (an Open key starts its program). Built-in plug-ins of the source tree,
-// a real program started by the key. A program of its own: a hundred and seventy pads in one
+// a real program started by the key, after another program on the bus claimed the screen saver
+// is active. A program of its own, on a bus of its own: a hundred and seventy pads in one
 // window, apart from the state the other window tests leave in the process.
 #include "droptestsupport.h"
 #include "mainwindowfixture.h"
 
 #include "common/languageutilities.h"
-#include "devicemodels/devicemodelrecord.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inputwidgets/kxdroptextedit.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 
+#include "privatesessionbus.h"
+
+#include <QDBusConnection>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QLabel>
 #include <QTest>
 
 namespace {
+
+// This program's session bus is a private one: what other programs say on the shared bus
+// (a stand-in screen saver of another test) never reaches the window.
+const bool g_privateBus = PrivateSessionBus::becomeSessionBus();
+
+// Runs a function when a D-Bus signal arrives.
+class SignalProbe : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SignalProbe(std::function<void()> heard) : m_heard(std::move(heard)) {}
+public slots:
+    void onSignal() { m_heard(); }
+private:
+    std::function<void()> m_heard;
+};
 
 const QString kOpen = QStringLiteral("com.quenby.trevix.system.open");
 
@@ -66,6 +86,28 @@ protected:
         return image.isNull() ? 0.0 : double(coloured) / (image.width() * image.height());
     }
 
+    // dbus-send, on this program's bus, with no screen saver there; true once this program
+    // heard the signal (the window's handlers of the same connection heard it before). The
+    // probe's subscription ends with it.
+    static bool sayScreenSaverActiveFromAnotherProgram()
+    {
+        bool heard = false;
+        SignalProbe probe([&heard] { heard = true; });
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.connect(QString(), QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("org.freedesktop.ScreenSaver"),
+                         QStringLiteral("ActiveChanged"), &probe, SLOT(onSignal())))
+            return false;
+        const int sent = QProcess::execute(QStringLiteral("dbus-send"),
+                                           {QStringLiteral("--session"), QStringLiteral("--type=signal"),
+                                            QStringLiteral("/org/freedesktop/ScreenSaver"),
+                                            QStringLiteral("org.freedesktop.ScreenSaver.ActiveChanged"),
+                                            QStringLiteral("boolean:true")});
+        const bool ok = sent == 0 && TestEnvironment::processEventsUntil([&heard] { return heard; }, kWaitMs);
+        if (!ok)
+            ADD_FAILURE() << "dbus-send ended with " << sent << ", signal heard: " << heard;
+        return ok;
+    }
+
     static int linesOf(const QString &path)
     {
         return int(TestEnvironment::readFile(path).count('\n'));
@@ -102,6 +144,9 @@ TEST_F(BuiltinActionsByModel, AnOpenKeyDroppedFromTheListShowsItsIconAndRunsOnce
         kWaitMs * 3);
     QTreeWidgetItem *row = nullptr;
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return (row = actionListRow(kOpen)); }, kWaitMs));
+    // A program that is no screen saver says the screen saver is active: the big-screen pads,
+    // which drop their events while the screen is locked, still run their keys.
+    ASSERT_TRUE(sayScreenSaverActiveFromAnotherProgram());
 
     for (int i = 0; i < models.size(); ++i) {
         const QString model = models.at(i);
@@ -137,11 +182,6 @@ TEST_F(BuiltinActionsByModel, AnOpenKeyDroppedFromTheListShowsItsIconAndRunsOnce
         EXPECT_TRUE(std::none_of(texts.cbegin(), texts.cend(), [&](const QString &text) { return text.startsWith(custom); }))
             << texts.join(QStringLiteral(" | ")).toStdString();
 
-        // The big-screen pads (Grelp family) are left out of the press: on a loaded machine
-        // their press ran nothing within the wait, for a reason not found yet (their icon and
-        // category are checked above).
-        if (DeviceModelRecords::of(model).isGrelpScreen())
-            continue;
         // The user pastes the program's path into the App/File field.
         const QString marker = QDir::tempPath() + QStringLiteral("/ran-%1.txt").arg(i);
         const QString program = QDir::tempPath() + QStringLiteral("/runme-%1.sh").arg(i);
@@ -166,6 +206,9 @@ TEST_F(BuiltinActionsByModel, AnOpenKeyDroppedFromTheListShowsItsIconAndRunsOnce
         EXPECT_EQ(linesOf(marker), 1);
     }
     // The pads whose built-in actions were dead, beside the one they now match.
-    for (const char *model : {"Tazmer", "Trevix[Mundrik]", "DunvelV3", "KeldrunDevice", "Orvo-Hadrix-Dialpod"})
+    for (const char *model : {"Tazmer", "Trevix[Mundrik]", "DunvelV3", "KeldrunDevice", "Orvo-Hadrix-Dialpod", "Grelp", "ElbrinE",
+                              "QARNElbrin"})
         EXPECT_TRUE(tried.contains(QLatin1String(model))) << model << " in " << tried.join(' ').toStdString();
 }
+
+#include "builtinactionsbymodel_test.moc"

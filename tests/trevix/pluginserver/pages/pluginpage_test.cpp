@@ -1,5 +1,6 @@
 // HTML plug-ins in real hidden pages (Qt WebEngine): registration, byte-exact registration
-// information, sleep and wake with a new id, a killed page's return.
+// information, sleep and wake with a new id, a killed page's return, the rate of a hidden
+// page's timers.
 #include <QEventLoop>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -152,4 +153,18 @@ TEST_F(PluginPageTest, PageAndNodePluginsOfThePluginsFolderStartRegisterAndRetur
     EXPECT_EQ(manager->getPluginCode(registered.at(2)).pluginName, "com.example.reporter.doVideva");
     ASSERT_TRUE(waitUntil([&] { return reportsOf("event").count("willAppear") == 3; }, 10000));
     EXPECT_EQ(manager->getAllPluginCode().size(), 2);
+}
+
+TEST_F(PluginPageTest, AHiddenPagesIntervalKeepsTheRateItAsksFor)
+{
+    const QString ticker = Utilities::getTrevixPluginsPath() + "/com.example.ticker.doVideva";
+    ASSERT_TRUE(copyFolderFiles(TestEnvironment::fixturePath("trevix/pluginserver/pages/fixtures/com.example.ticker.doVideva"), ticker));
+    manager->loadPlugin(ticker);
+    const PluginCode record = manager->getPluginCode(QString(), QDir::toNativeSeparators(ticker));
+    ASSERT_TRUE(record.webView);
+    // Five seconds of the page's own clock: fifty ticks of its 100 ms interval; a page the
+    // browser slows as a background page gets five.
+    ASSERT_TRUE(waitUntil([&] { return !reportsOf("ticks").isEmpty(); }, 60000)) << "the page reported no count";
+    EXPECT_FALSE(record.webView->isVisible());
+    EXPECT_GE(reportsOf("ticks").first().toInt(), 25) << "a 100 ms interval over five seconds";
 }
