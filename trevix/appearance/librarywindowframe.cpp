@@ -66,12 +66,20 @@ QPushButton *makeSectionHeader(QWidget *parent, const char *key, const char *fal
         LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback)), parent);
     header->setFixedHeight(60);
     header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    header->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: rgb(61, 61, 61); background-image: url(:/images/arrow_down_icon.png);"
-        " background-repeat: no-repeat; background-position: left center; border: 1px solid rgb(122, 122, 122);"
-        " color: white; font-size: 12px; text-align: center; }"
-        " QPushButton:hover { background-color: rgb(71, 71, 71); }"));
+    setSectionHeaderOpen(header, false);
     return header;
+}
+
+void setSectionHeaderOpen(QPushButton *header, bool open)
+{
+    // The arrow says what the section is: pointing down over an open one, right over a
+    // collapsed one.
+    header->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: rgb(61, 61, 61); background-image: url(%1);"
+                       " background-repeat: no-repeat; background-position: left center; border: 1px solid rgb(122, 122, 122);"
+                       " color: white; font-size: 12px; text-align: center; }"
+                       " QPushButton:hover { background-color: rgb(71, 71, 71); }")
+            .arg(open ? QStringLiteral(":/images/arrow_down_icon.png") : QStringLiteral(":/images/arrow_right_icon.png")));
 }
 
 QStringList listFolder(const QString &folder, const QStringList &filters)
@@ -227,7 +235,9 @@ void LibraryWindowFrame::Section::place(QLabel *label)
 
 void LibraryWindowFrame::Section::toggle()
 {
-    body->setVisible(body->isHidden());
+    const bool open = body->isHidden();
+    body->setVisible(open);
+    setSectionHeaderOpen(header, open);
 }
 
 void LibraryWindowFrame::layOutSections(QWidget *list, const QList<const Section *> &sections)

@@ -28,6 +28,8 @@ QPushButton *makeButton(QWidget *parent, const char *key, const char *fallback);
 QScrollArea *makeScrollArea(QWidget *parent, QWidget *content);
 // A collapsible section's header (60 px high, arrow on the left, centred white text).
 QPushButton *makeSectionHeader(QWidget *parent, const char *key, const char *fallback);
+// A section header's look for an open or a collapsed section (its arrow down or right).
+void setSectionHeaderOpen(QPushButton *header, bool open);
 
 // The media files of a folder matching the filters (any letter case), oldest first; empty
 // when the folder does not exist.

@@ -290,6 +290,8 @@ QString getUserTokenDecryptECB();
 // .app folder); its name is the entry's Name.
 bool isApplicationBundle(const QString &path);
 QString getApplicationFileName(const QString &path);
+// An entry's icon, else the icon the icon theme gives the file's type (a folder's for a
+// folder); null when there is none.
 QPixmap getApplicationIcon(const QString &path);
 
 QString getSoftwareDefaultFontFamily();

@@ -1,8 +1,8 @@
 #include "utilities.h"
 
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QIcon>
+#include <QMimeDatabase>
 
 #include "desktopentry.h"
 
@@ -48,8 +48,20 @@ QPixmap Utilities::getApplicationIcon(const QString &path)
             return icon.pixmap(icon.actualSize(limit));
     }
 
+    // A file or folder shows the icon the desktop's theme gives its type. Without one it has
+    // no icon of its own (the caller then shows its own picture): the style's generic page
+    // would make every file look alike, whichever key or copy of a key it was set on.
     const QFileInfo target(file.isSymLink() ? file.canonicalFilePath() : file.absoluteFilePath());
-    const QIcon icon = QFileIconProvider().icon(target.exists() ? target : file);
+    const QFileInfo shown = target.exists() ? target : file;
+    QIcon icon;
+    if (shown.isDir()) {
+        icon = QIcon::fromTheme(QStringLiteral("folder"));
+    } else {
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(shown);
+        icon = QIcon::fromTheme(type.iconName());
+        if (icon.isNull())
+            icon = QIcon::fromTheme(type.genericIconName());
+    }
     if (icon.isNull())
         return QPixmap();
     return icon.pixmap(icon.actualSize(limit));

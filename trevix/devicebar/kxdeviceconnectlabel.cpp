@@ -4,6 +4,8 @@
 #include "edition/kxcoreconfiguration.h"
 #include "devicecontrol/devicecontroller.h"
 
+#include <QEvent>
+
 KXDeviceConnectLabel::KXDeviceConnectLabel(DeviceController *device, QWidget *parent) : QPushButton(parent), m_device(device)
 {
     if (device) {
@@ -25,9 +27,29 @@ void KXDeviceConnectLabel::setSelected(bool selected)
 
 void KXDeviceConnectLabel::refreshDisplayName()
 {
-    const QString text = Utilities::getDeviceDisplayName(m_modelKey, m_serialNumber, m_deviceName);
-    setText(text);
-    setToolTip(text);
+    m_displayName = Utilities::getDeviceDisplayName(m_modelKey, m_serialNumber, m_deviceName);
+    setToolTip(m_displayName);
+    fitText();
+}
+
+void KXDeviceConnectLabel::fitText()
+{
+    // The border and a little room on each side.
+    const int room = qMax(0, width() - 8);
+    setText(fontMetrics().elidedText(m_displayName, Qt::ElideRight, room));
+}
+
+void KXDeviceConnectLabel::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    fitText();
+}
+
+void KXDeviceConnectLabel::changeEvent(QEvent *event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitText();
 }
 
 DeviceController *KXDeviceConnectLabel::getCurrDevice() const { return m_device; }

@@ -7,8 +7,8 @@ class DeviceController;
 
 // One connected device as a button of the device chooser: its model key, its device name
 // (the model's display name, "_" and the last four characters of the serial number) and its
-// serial number. It never takes the keyboard focus, so clicking it keeps the chooser's
-// drop-down open.
+// serial number. It never takes the keyboard focus: a click on a label of the drop-down
+// leaves the drop-down open.
 class KXDeviceConnectLabel : public QPushButton
 {
     Q_OBJECT
@@ -23,11 +23,19 @@ public:
     bool isSelected() const { return m_selected; }
 
     void setSelected(bool selected);
-    // The name the user gave this device, or its device name; also as tooltip.
+    // The name the user gave this device, or its device name; also as tooltip. A name wider
+    // than the label is shown cut at its end with "…", never at both ends.
     void refreshDisplayName();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
+    void fitText();
+
     bool m_selected = false;
+    QString m_displayName;
     QString m_modelKey;
     QString m_deviceName;
     QString m_serialNumber;

@@ -5,8 +5,11 @@
 
 #include "devicecontrol/devicecontroller.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGridLayout>
+#include <QMouseEvent>
+#include <QPushButton>
 
 KXDeviceListWidget::KXDeviceListWidget(QWidget *parent, KXDeviceConnectListWidget *owner)
     : QWidget(parent), m_owner(owner)
@@ -100,4 +103,32 @@ void KXDeviceListWidget::focusOutEvent(QFocusEvent *event)
         return;
     hide();
     m_owner->setConnectListStyle();
+}
+
+void KXDeviceListWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    qApp->installEventFilter(this);
+}
+
+void KXDeviceListWidget::hideEvent(QHideEvent *event)
+{
+    qApp->removeEventFilter(this);
+    QWidget::hideEvent(event);
+}
+
+bool KXDeviceListWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && isVisible() && watched->isWidgetType()) {
+        const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        const auto over = [&global](const QWidget *widget) {
+            return widget && widget->isVisible() && widget->rect().contains(widget->mapFromGlobal(global));
+        };
+        // The arrow toggles the drop-down itself.
+        if (!over(this) && !over(m_owner->arrowButton())) {
+            hide();
+            m_owner->setConnectListStyle();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

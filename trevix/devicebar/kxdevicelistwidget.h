@@ -30,6 +30,11 @@ public slots:
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
+    // While it is open, a press anywhere outside it and the strip's arrow closes it, also on
+    // a control that takes no focus (the strip's labels): the focus alone would not move.
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     KXDeviceConnectListWidget *m_owner = nullptr;

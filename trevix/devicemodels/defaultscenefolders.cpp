@@ -95,7 +95,7 @@ const QHash<QString, QStringList> &commonRuleEditions()
         {QStringLiteral("KAVESTO"), strings({u"KAVESTOTebbin", u"KAVESTOVelkorSV3"})},
         {QStringLiteral("Kilvaro"), strings({u"KilvaroFrenka", u"KilvaroJubble", u"KilvaroTolsev", u"KilvaroUlvaro"})},
         {QStringLiteral("Vosterra"), strings({u"Fivrel", u"Tenvor"})},
-        {QStringLiteral("StreamDeck_JEMSK"), strings({u"Rumsle"})},
+        {QStringLiteral("Norrvik_JEMSK"), strings({u"Rumsle"})},
         {QStringLiteral("CORVASH"), strings({u"Vandrop", u"Quisk", u"Lembrik", u"Drevik", u"QARNVarnokPro"})},
     };
     return editions;

@@ -254,7 +254,8 @@ void KXActionPropertyInspectorLabel::showMenu()
     menu->setObjectName(QStringLiteral("iconPreviewMenu"));
     menu->setStyleSheet(QStringLiteral(
         "QMenu { background-color: rgb(71, 71, 71); padding: 4px; }"
-        "QMenu::item { color: white; background-color: rgb(71, 71, 71); padding: 6px; }"
+        // Room on the right for the sub-menu arrow, so that no text runs into it.
+        "QMenu::item { color: white; background-color: rgb(71, 71, 71); padding: 6px 24px 6px 6px; }"
         "QMenu::item:selected { background-color: rgb(0, 120, 255); }"
         "QLabel { color: rgb(120, 120, 120); padding: 6px 6px 6px 3px; }"));
 

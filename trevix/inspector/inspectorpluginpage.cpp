@@ -83,18 +83,14 @@ QJsonObject actionInfo(KXActionCanvasLabel *key)
 QString registrationScript(const QJsonObject &manifest, const QString &actionUUID, quint16 port,
                            const QString &registrationId, const QJsonObject &info, const QJsonObject &actionInfo)
 {
-    using PluginLaunchContract::escapedInfoText;
-    using PluginLaunchContract::javaScriptString;
-    const QJsonValue apiVersion = manifest.value(QStringLiteral("APIVersion"));
-    QString function = apiVersion.isString() && !apiVersion.toString().isEmpty()
-                           ? QStringLiteral("connectBelmoraKXSocket")
-                           : QStringLiteral("connectElgatoStreamDeckSocket");
+    using namespace PluginLaunchContract;
+    const QStringList arguments{QString::number(port), registrationId, QStringLiteral("registerPropertyInspector"),
+                                escapedInfoText(info), escapedInfoText(actionInfo)};
     if (actionUUID == QLatin1String("com.vmix.shortcuts.shortcut"))
-        function = QStringLiteral("connectSocket");
-    return QStringLiteral("%1(%2,%3,%4,%5,%6)")
-        .arg(function, javaScriptString(QString::number(port)), javaScriptString(registrationId),
-             javaScriptString(QStringLiteral("registerPropertyInspector")), javaScriptString(escapedInfoText(info)),
-             javaScriptString(escapedInfoText(actionInfo)));
+        return callScript(QStringLiteral("connectSocket"), arguments);
+    if (usesBelmoraConnect(manifest))
+        return callScript(QStringLiteral("connectBelmoraKXSocket"), arguments);
+    return ownConnectScript(arguments);
 }
 
 } // namespace InspectorPluginPage

@@ -25,9 +25,9 @@ bool isPageOfFolder(const QString &folderPath, const QUrl &url);
 // coordinates on the key's own device, isInMultiAction, settings, state).
 QJsonObject actionInfo(KXActionCanvasLabel *key);
 
-// The registration call: connectBelmoraKXSocket for manifests with a non-empty string
-// "APIVersion", else connectElgatoStreamDeckSocket; connectSocket for the vMix shortcut
-// action. Each value is a JavaScript string literal holding exactly the text (the two JSON
+// The registration call: connectSocket for the vMix shortcut action, else
+// connectBelmoraKXSocket for manifests with a non-empty string "APIVersion", else the page's
+// own connect function (none called when the page has none). Each value is a JavaScript string literal holding exactly the text (the two JSON
 // texts with every "'" written "\u0027").
 QString registrationScript(const QJsonObject &manifest, const QString &actionUUID, quint16 port,
                            const QString &registrationId, const QJsonObject &info, const QJsonObject &actionInfo);

@@ -108,8 +108,8 @@ VarnokProKeycapSkinWidget::VarnokProKeycapSkinWidget(std::function<DeviceControl
     // this program: until the user adds a skin the chooser has nothing to offer.
     emptyNote_ = new QLabel(text(QStringLiteral("NoKeycapSkinInstalled"),
                                  QStringLiteral("No key-cap skin is installed. The keyboard's built-in skins are its maker's "
-                                                "artwork and do not come with Trevix; a skin you add from the store or "
-                                                "from a file is listed here.")),
+                                                "artwork and do not come with Trevix; a skin you add from the store is "
+                                                "listed here.")),
                             this);
     emptyNote_->setObjectName(QStringLiteral("noKeycapSkinNote"));
     emptyNote_->setWordWrap(true);

@@ -512,6 +512,25 @@ QFont startingFont(const QImage &picture)
     return known.font;
 }
 
+// The title as it fits the key: a line wider than the key is cut at its end with "…", so
+// that its start stays readable rather than both ends falling off the centred line.
+QString fittedTitle(const QRect &rect, QFont font, const QString &text, bool doubleSize)
+{
+    if (doubleSize)
+        font.setPointSize(font.pointSize() * 2);
+    const QFontMetrics metrics(font);
+    const int room = qMax(1, rect.width() - 4);
+    QStringList lines = text.split(QLatin1Char('\n'), Qt::KeepEmptyParts);
+    bool cut = false;
+    for (QString &line : lines) {
+        if (metrics.horizontalAdvance(line) > room) {
+            line = metrics.elidedText(line, Qt::ElideRight, room);
+            cut = true;
+        }
+    }
+    return cut ? lines.join(QLatin1Char('\n')) : text;
+}
+
 } // namespace
 
 void KeyTitlePainter::draw(QPaintDevice *device, const QString &text, const KeyTitleStyle &style, bool outline,
@@ -540,9 +559,10 @@ void KeyTitlePainter::draw(QPaintDevice *device, const QString &text, const KeyT
         // The layer covers only the title's own rows (its offset places it), which also
         // keeps Qt from handing the blend of a small key to its thread pool.
         const QImage layer = titleLayers().layer(key, [&] {
+            const QString shown = fittedTitle(rect, font, text, style.doubleSize);
             if (!font.underline() && !font.strikeOut() && !font.overline())
-                return composedTitleLayer(rect, font, text, style, around, dpmX, dpmY);
-            const QPainterPath path = textPath(rect, font, text, style.alignment, style.doubleSize);
+                return composedTitleLayer(rect, font, shown, style, around, dpmX, dpmY);
+            const QPainterPath path = textPath(rect, font, shown, style.alignment, style.doubleSize);
             const QRect area = path.boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2).intersected(rect);
             if (area.isEmpty())
                 return QImage();
@@ -567,7 +587,7 @@ void KeyTitlePainter::draw(QPaintDevice *device, const QString &text, const KeyT
         flags = Qt::AlignHCenter | Qt::AlignBottom;
     else if (style.alignment == QLatin1String("top"))
         flags = Qt::AlignHCenter | Qt::AlignTop;
-    painter->drawText(rect, flags, text);
+    painter->drawText(rect, flags, fittedTitle(rect, font, text, false));
 }
 
 void KeyTitlePainter::forgetCachedTitles()

@@ -11,9 +11,8 @@ QStringList candidates(const QString &profileName)
     const QString extension = profileName.section(QLatin1Char('.'), -1).toLower();
     const bool hasDot = profileName.contains(QLatin1Char('.'));
     if (!hasDot
-        || (extension != QLatin1String("kxprofile") && extension != QLatin1String("streamdeckprofile")
-            && extension != QLatin1String("trevixprofile"))) {
-        for (const char *suffix : {".streamDeckProfile", ".trevixProfile", ".KXProfile"})
+        || (extension != QLatin1String("kxprofile") && extension != QLatin1String("trevixprofile"))) {
+        for (const char *suffix : {".trevixProfile", ".KXProfile"})
             names.append(profileName + QLatin1String(suffix));
     }
     return names;

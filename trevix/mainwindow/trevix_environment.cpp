@@ -29,7 +29,7 @@ const QSet<QString> &defaultPluginEditions()
         "IBRECDeck", "CORVASH", "Bexlin", "VOSKAR", "TULKARO", "Quenby", "QuenbyQOVW", "KAVESTO", "EDRUV", "Lochvale",
         "TROSKEL", "GRAVOS_DECK", "VENTIK-ONE", "OrvoRavlinTC", "Frasket", "QUEMO", "ESCARO", "Kobbel", "Droskavel",
         "Felvaro", "BARSKO", "Tandrell_Gryndel", "Vindret", "Karvash", "Zandro", "TREVIX_Treggo", "TREVIX_Galdric",
-        "TOLKEV", "Parnox", "StreamDeck_JEMSK", "TrevixSor-vand", "TrevixVollek", "Ondavis", "Kilvaro", "QARNDovrin",
+        "TOLKEV", "Parnox", "Norrvik_JEMSK", "TrevixSor-vand", "TrevixVollek", "Ondavis", "Kilvaro", "QARNDovrin",
         "PELSKO", "Hestrand-Heddro", "Hestrand-Hathermo", "Hestrand-Quorvel", "pelbrix", "trevixRavlin", "sovane"};
     return editions;
 }

@@ -39,8 +39,11 @@ QString Trevix::titleFor(const QString &stateText) { return productTitle() + QSt
 
 QString Trevix::deviceStateText(DeviceController *device) const
 {
-    QString state = device->isOpen() ? connectedText() : notDetectedText();
     const QString model = device->modelKey();
+    // The on-screen virtual device has no hardware to detect: while it is shown it is there.
+    if (DeviceModelRecords::of(model).isVirtualDevice())
+        return connectedText();
+    QString state = device->isOpen() ? connectedText() : notDetectedText();
     DeviceInterfacesManage *interfaces = DeviceInterfacesManage::getInstance();
     if (interfaces && interfaces->isSupportDevices(model)) {
         if (!interfaces->controllerFromSerialNumber(model, device->serialNumber()))

@@ -124,15 +124,43 @@ QString javaScriptString(const QString &text)
     return literal;
 }
 
-QString connectScript(const QJsonObject &manifest, quint16 port, const QString &registrationId, const QString &info)
+bool usesBelmoraConnect(const QJsonObject &manifest)
 {
     const QJsonValue apiVersion = manifest.value(QStringLiteral("APIVersion"));
-    const QString function = apiVersion.isString() && !apiVersion.toString().isEmpty()
-                                 ? QStringLiteral("connectBelmoraKXSocket")
-                                 : QStringLiteral("connectElgatoStreamDeckSocket");
-    return QStringLiteral("%1(%2,%3,%4,%5)")
-        .arg(function, javaScriptString(QString::number(port)), javaScriptString(registrationId),
-             javaScriptString(QStringLiteral("registerPlugin")), javaScriptString(info));
+    return apiVersion.isString() && !apiVersion.toString().isEmpty();
+}
+
+namespace {
+
+QString literalList(const QStringList &arguments)
+{
+    QStringList literals;
+    for (const QString &argument : arguments)
+        literals << javaScriptString(argument);
+    return literals.join(QLatin1Char(','));
+}
+
+} // namespace
+
+QString callScript(const QString &function, const QStringList &arguments)
+{
+    return function + QLatin1Char('(') + literalList(arguments) + QLatin1Char(')');
+}
+
+QString ownConnectScript(const QStringList &arguments)
+{
+    // Only the names that match are read, so no other property's getter runs.
+    return QStringLiteral("(function(){for(const name of Object.getOwnPropertyNames(globalThis)){"
+                          "if(name.startsWith('connect')&&name.endsWith('Socket')&&name!=='connectBelmoraKXSocket'"
+                          "&&typeof globalThis[name]==='function'){globalThis[name](%1);return;}}})()")
+        .arg(literalList(arguments));
+}
+
+QString connectScript(const QJsonObject &manifest, quint16 port, const QString &registrationId, const QString &info)
+{
+    const QStringList arguments{QString::number(port), registrationId, QStringLiteral("registerPlugin"), info};
+    return usesBelmoraConnect(manifest) ? callScript(QStringLiteral("connectBelmoraKXSocket"), arguments)
+                                        : ownConnectScript(arguments);
 }
 
 } // namespace PluginLaunchContract

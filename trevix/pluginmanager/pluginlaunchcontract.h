@@ -34,8 +34,17 @@ QStringList registrationArguments(quint16 port, const QString &registrationId, c
 QString escapedInfoText(const QJsonObject &info);
 // A JavaScript string literal whose value is exactly the text.
 QString javaScriptString(const QString &text);
-// The call that makes an HTML plug-in register: "connectBelmoraKXSocket" for manifests with a
-// non-empty string "APIVersion", else "connectElgatoStreamDeckSocket", each value a string literal.
+// Whether a manifest's "APIVersion" is a non-empty string: its pages register through
+// connectBelmoraKXSocket, the others through a connect function of their own.
+bool usesBelmoraConnect(const QJsonObject &manifest);
+// A script that calls the named page function with the texts, each a string literal.
+QString callScript(const QString &function, const QStringList &arguments);
+// A script that calls the page's own connect function with the texts, each a string literal:
+// the first function on the page's global object whose name begins with "connect" and ends
+// with "Socket" and is not connectBelmoraKXSocket. A page without one is left alone.
+QString ownConnectScript(const QStringList &arguments);
+// The call that makes an HTML plug-in register with its port, id, "registerPlugin" and
+// information: connectBelmoraKXSocket when usesBelmoraConnect, else the page's own connect function.
 QString connectScript(const QJsonObject &manifest, quint16 port, const QString &registrationId, const QString &info);
 
 // Run in the child between fork and exec, so the plug-in starts with standard input, output

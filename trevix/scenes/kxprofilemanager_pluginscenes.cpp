@@ -62,7 +62,7 @@ bool acceptedPluginSceneFile(const QString &path)
 {
     const QFileInfo info(path);
     static const QStringList suffixes = {QStringLiteral("kxprofile"), QStringLiteral("polvekprofile"),
-                                         QStringLiteral("streamdeckprofile"), QStringLiteral("trevixprofile"),
+                                         QStringLiteral("trevixprofile"),
                                          QStringLiteral("gravosdeckprofile")};
     return info.exists() && info.isFile() && suffixes.contains(info.suffix().toLower());
 }

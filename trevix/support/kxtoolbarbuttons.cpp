@@ -111,7 +111,7 @@ QString KXToolbarStoreButton::storePage(const QString &editionId)
 bool KXToolbarStoreButton::shouldShow() const
 {
     static const QSet<QString> varnokRule{"VENTIK-ONE", "Scorvane", "Felvaro", "Quenby", "CORVASH"};
-    static const QSet<QString> hidden{"TREVIX_Treggo", "Tandrell_Gryndel", "Keldrun", "trevixRavlin", "StreamDeck_JEMSK",
+    static const QSet<QString> hidden{"TREVIX_Treggo", "Tandrell_Gryndel", "Keldrun", "trevixRavlin", "Norrvik_JEMSK",
                                       "PELTRIN_TM_GRID"};
     const QString id = edition();
     if (id == QLatin1String("QARNDovrin"))
@@ -143,7 +143,7 @@ bool KXToolbarTutorialsButton::shouldShow() const
     static const QSet<QString> hidden{"Hestrand-Sulvane", "Hestrand-Heddro", "Hestrand-Hathermo", "Hestrand-Quorvel",
                                       "VONTREL",          "VONTREL_zh_CN",   "VONTREL_ru",        "VOSKAR",
                                       "Ondavis",          "TREVIX_Treggo",   "QUEMO",             "trevixRavlin",
-                                      "StreamDeck_JEMSK", "PELTRIN_TM_GRID"};
+                                      "Norrvik_JEMSK", "PELTRIN_TM_GRID"};
     const QString id = edition();
     if (id == QLatin1String("Quenby") && SupportPages::isVarnok(Utilities::getCurrentDevice()))
         return false;

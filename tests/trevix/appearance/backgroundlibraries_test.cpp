@@ -247,6 +247,23 @@ TEST_F(LibraryTest, ElbrinLibraryOffersThePluginsInteractiveBackgroundsAndReplac
         EXPECT_EQ(label->size(), QSize(80, 80)) << "the local folder is there";
     EXPECT_TRUE(library->dynamicSection()->isHidden());
     EXPECT_TRUE(library->interactiveSection()->isHidden());
+    // Each header's arrow says whether its section is open: right while collapsed, down
+    // once a click opened it, right again once a click closed it.
+    QList<QPushButton *> headers; // in the order they were made: dynamic, then interactive
+    for (QPushButton *button : library->findChildren<QPushButton *>())
+        if (button->styleSheet().contains(QLatin1String("/images/arrow_")))
+            headers.append(button);
+    ASSERT_EQ(headers.size(), 2);
+    for (QWidget *section : {library->dynamicSection(), library->interactiveSection()}) {
+        QPushButton *header = headers.takeFirst();
+        EXPECT_TRUE(header->styleSheet().contains(QLatin1String(":/images/arrow_right_icon.png")));
+        QTest::mouseClick(header, Qt::LeftButton);
+        EXPECT_FALSE(section->isHidden());
+        EXPECT_TRUE(header->styleSheet().contains(QLatin1String(":/images/arrow_down_icon.png")));
+        QTest::mouseClick(header, Qt::LeftButton);
+        EXPECT_TRUE(section->isHidden());
+        EXPECT_TRUE(header->styleSheet().contains(QLatin1String(":/images/arrow_right_icon.png")));
+    }
 
     // A reload of the second plug-in while the window is open moves its records in the shared
     // list; the thumbnail still stands for what it showed.

@@ -11,10 +11,12 @@
 
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -162,4 +164,62 @@ TEST_F(ChooserTest, TheDropDownOpensUnderTheStripAndRestylesBoth)
     chooser->toggleFloatingWindow();
     EXPECT_FALSE(chooser->dropDown()->isVisible());
     EXPECT_EQ(chooser->styleSheet(), closed);
+}
+
+// With the drop-down open, a click on a strip label (which takes no focus) or anywhere else
+// outside it closes it, and the strip's click still counts; a click on a drop-down label
+// keeps it open; the arrow closes it by itself.
+TEST_F(ChooserTest, TheDropDownClosesOnAClickOutsideIt)
+{
+    auto *elsewhere = new QPushButton(QStringLiteral("elsewhere"), window.get());
+    elsewhere->setFocusPolicy(Qt::NoFocus);
+    elsewhere->setGeometry(600, 300, 100, 30);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    chooser->appendDevice(devices.at(0).get());
+    chooser->appendDevice(devices.at(1).get());
+    const QString closedStyle = chooser->styleSheet();
+    struct Case
+    {
+        const char *name;
+        std::function<QWidget *()> target;
+        bool staysOpen;
+        int announced;
+    };
+    const Case cases[] = {
+        {"strip label", [&] { return static_cast<QWidget *>(chooser->stripLabels().at(1)); }, false, 1},
+        {"drop-down label", [&] { return static_cast<QWidget *>(chooser->dropDown()->labels().at(0)); }, true, 0},
+        {"a control without focus", [&] { return static_cast<QWidget *>(elsewhere); }, false, 0},
+        {"the window", [&] { return window.get(); }, false, 0},
+        {"the arrow", [&] { return static_cast<QWidget *>(chooser->arrowButton()); }, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (chooser->dropDown()->isHidden())
+            QTest::mouseClick(chooser->arrowButton(), Qt::LeftButton);
+        ASSERT_TRUE(chooser->dropDown()->isVisible());
+        QSignalSpy chosen(chooser, &KXDeviceConnectListWidget::sigSetCurrentDevice);
+        QWidget *target = c.target();
+        QTest::mouseClick(target, Qt::LeftButton, {}, target == window.get() ? QPoint(700, 380) : QPoint());
+        EXPECT_EQ(chooser->dropDown()->isVisible(), c.staysOpen);
+        EXPECT_EQ(chosen.count(), c.announced);
+        if (!c.staysOpen)
+            EXPECT_EQ(chooser->styleSheet(), closedStyle);
+    }
+}
+
+// A name wider than its label is cut at its end, the whole name in the tooltip.
+TEST_F(ChooserTest, ALongNameIsCutAtItsEnd)
+{
+    chooser->appendDevice(devices.at(0).get());
+    KXDeviceConnectLabel *label = chooser->stripLabels().at(0);
+    const QString longName = QStringLiteral("Orvo-Hadrix-Dialpod of the long desk_0001");
+    Utilities::setDeviceDisplayName(label->modelKey(), label->serialNumber(), longName);
+    chooser->refreshDeviceDisplayName(label->modelKey(), label->serialNumber());
+    for (KXDeviceConnectLabel *shown : {label, chooser->dropDown()->labels().at(0)}) {
+        EXPECT_EQ(shown->toolTip(), longName);
+        EXPECT_TRUE(shown->text().startsWith(QStringLiteral("Orvo-"))) << shown->text().toStdString();
+        EXPECT_TRUE(shown->text().endsWith(QChar(0x2026))) << shown->text().toStdString();
+        EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()), shown->width());
+    }
 }

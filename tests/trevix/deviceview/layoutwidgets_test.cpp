@@ -318,7 +318,7 @@ std::unique_ptr<KXDeviceDisplayWidget> pirrelProWithKnobAction(const QString &ac
 TEST(PirrelTaps, KnobsOfPrivatePluginsArePressedByTheFirstKnobOfTheArea)
 {
     KXPluginManager::allowNewInstance();
-    const QString folder = QDir(TestEnvironment::currentHome()).filePath(QStringLiteral("com.quenby.knobs.sdPlugin"));
+    const QString folder = QDir(TestEnvironment::currentHome()).filePath(QStringLiteral("com.quenby.knobs.doVideva"));
     KXPluginManager::instance()->registerManifest(
         folder, QJsonObject{{QStringLiteral("PrivateAPI"), true},
                             {QStringLiteral("Actions"), QJsonArray{QJsonObject{{QStringLiteral("UUID"), QStringLiteral("com.quenby.knobs.turn")}}}}});

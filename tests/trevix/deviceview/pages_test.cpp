@@ -158,7 +158,7 @@ TEST_F(PagesFixture, AFolderNameFromAPluginStaysInsideItsFolder)
     view->onPageChanged(mainName);
     // A sentinel scene beside the plug-in's folder that a traversal would reach.
     const QString root = QDir::fromNativeSeparators(Utilities::getTrevixProfilePath());
-    const QString pluginFolder = root + QStringLiteral("/../plugins/com.example.plugin.sdPlugin");
+    const QString pluginFolder = root + QStringLiteral("/../plugins/com.example.plugin.doVideva");
     const QString sentinel = root + QStringLiteral("/../plugins/sentinel");
     SceneTest::writeJson(sentinel + QStringLiteral("/manifest.json"), manifest(QJsonObject{{first, action(kPluginAction, "sentinel")}}));
     const QString inner = SceneTest::sceneName(7);

@@ -33,6 +33,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QDir>
+#include <QIcon>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
@@ -316,6 +318,31 @@ TEST_F(ActionPanes, ChoosingTheStoredFolderRenewsPictureAndTitleButNotThePath)
     // The open dialog offers every file and desktop entries, the close dialog entries first.
     EXPECT_EQ(lastFilters.size(), 2);
     EXPECT_TRUE(lastFilters.at(1).endsWith("(*.desktop)"));
+}
+
+// One rule for every Open key: a target whose type the icon theme draws nothing for (here
+// no theme has a picture for these) has no icon of its own, so the key keeps the launch
+// picture instead of a generic page, and no picture file is written for it.
+TEST_F(ActionPanes, ATargetWithoutAnIconOfItsOwnKeepsTheLaunchPicture)
+{
+    const QString home = TestEnvironment::currentHome();
+    const QString document = home + QStringLiteral("/notes.trevixunknowntype");
+    writeFile(document, "notes");
+    const QString folder = home + QStringLiteral("/Projects");
+    QDir().mkpath(folder);
+    QIcon::setThemeName(QStringLiteral("trevix-no-such-theme"));
+    const auto restoreTheme = qScopeGuard([] { QIcon::setThemeName(QString()); });
+    for (const QString &target : {document, folder}) {
+        SCOPED_TRACE(target.toStdString());
+        KXActionCanvasLabel *key = sceneKey(id("system.open"));
+        panel->showActionPropertyInspectorWidget(key);
+        const QStringList before = QDir(main.folderPath + QStringLiteral("/Images")).entryList(QDir::Files);
+        w().openPath->setPlainText(target);
+        EXPECT_EQ(key->getSettings(-2).value("path").toString(), target);
+        EXPECT_EQ(imageOf(key), QStringLiteral("Images/btn_launch"));
+        EXPECT_EQ(QDir(main.folderPath + QStringLiteral("/Images")).entryList(QDir::Files), before);
+        EXPECT_EQ(key->getTitle(0), QFileInfo(target).completeBaseName());
+    }
 }
 
 TEST_F(ActionPanes, APictureThatCannotBeWrittenLeavesTheKeysPicture)

@@ -289,9 +289,9 @@ TEST_F(InspectorTest, DeviceFamilyDecidesCardButtonAndKeyboardScenes)
 
     // A Varnok key in a keyboard scene leaves the panel as it was, but releases the page
     // and the previous key's inspector context.
-    const QString scene = TestEnvironment::currentHome() + QStringLiteral("/keyboard.sdProfile");
+    const QString scene = TestEnvironment::currentHome() + QStringLiteral("/keyboard.trevixProfile");
     ProfileData profile;
-    profile.folderName = QStringLiteral("keyboard.sdProfile");
+    profile.folderName = QStringLiteral("keyboard.trevixProfile");
     profile.folderPath = scene;
     profile.manifest = QJsonDocument(QJsonObject{{"IsKeyBoard", true}});
     KXProfileManager::instance()->addTemporaryProfileData(profile);
@@ -304,7 +304,7 @@ TEST_F(InspectorTest, DeviceFamilyDecidesCardButtonAndKeyboardScenes)
     EXPECT_EQ(panel->visiblePanes(), QList<Pane>{Pane::Hotkey});
     EXPECT_FALSE(panel->cardSettingsButton()->isVisibleTo(panel.get()));
     // The same key in an ordinary scene is shown.
-    keyboard->setCurrentMainProfilePath(TestEnvironment::currentHome() + QStringLiteral("/plain.sdProfile"));
+    keyboard->setCurrentMainProfilePath(TestEnvironment::currentHome() + QStringLiteral("/plain.trevixProfile"));
     panel->showActionPropertyInspectorWidget(keyboard);
     EXPECT_EQ(panel->shownActionCanvasLabel(), keyboard);
     EXPECT_EQ(panel->visiblePanes(), QList<Pane>{Pane::Network});

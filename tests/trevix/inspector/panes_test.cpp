@@ -154,6 +154,51 @@ TEST_F(InspectorTest, TabLeavesTheTitleAndNoControlCharacterLandsInIt)
     }
 }
 
+// A typed title wider than the key is cut at its end, never at both: its ink stays inside
+// the key's picture, starting near the left edge; a title that fits stays centred.
+TEST_F(InspectorTest, ATitleWiderThanTheKeyIsCutAtItsEnd)
+{
+    KXActionCanvasLabel *key = makeKey(id("system.hotkey"));
+    panel->show();
+    panel->showActionPropertyInspectorWidget(key);
+    QTextEdit *edit = panel->titleEdit();
+    QApplication::setActiveWindow(panel.get());
+    edit->setFocus();
+    const auto typed = [&](const QString &title) {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, title);
+        return key->getThisImage(true).convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage bare = typed(QString());
+    ASSERT_FALSE(bare.isNull());
+    struct Row
+    {
+        QString title;
+        bool wide;
+    };
+    const Row rows[] = {{"HELLOWORLD", true}, {"WIDEWIDEWIDEWIDE", true}, {"Hi", false}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.title.toStdString());
+        const QImage titled = typed(row.title);
+        ASSERT_EQ(titled.size(), bare.size());
+        int left = titled.width(), right = -1;
+        for (int y = 0; y < titled.height(); ++y)
+            for (int x = 0; x < titled.width(); ++x)
+                if (titled.pixel(x, y) != bare.pixel(x, y)) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+        ASSERT_GE(right, 0) << "no title drawn";
+        EXPECT_GT(left, 0) << "the title runs off the left edge";
+        EXPECT_LT(right, titled.width() - 1) << "the title runs off the right edge";
+        const int middle = (left + right) / 2;
+        EXPECT_NEAR(middle, titled.width() / 2, row.wide ? titled.width() / 6 : 3);
+        if (row.wide)
+            EXPECT_LT(left, titled.width() / 6) << "a cut title starts at the left";
+    }
+}
+
 // The "?" of an action whose tutorial no browser can open says so, with the address.
 TEST_F(InspectorTest, ATutorialNoBrowserCanOpenIsToldWithItsAddress)
 {

@@ -86,7 +86,7 @@ protected:
     void SetUp() override
     {
         KeyTest::KeyFixture::SetUp();
-        pluginFolder = QDir::fromNativeSeparators(Utilities::getTrevixProfilePath()) + QStringLiteral("/../plugins/com.example.counter.sdPlugin");
+        pluginFolder = QDir::fromNativeSeparators(Utilities::getTrevixProfilePath()) + QStringLiteral("/../plugins/com.example.counter.doVideva");
         pluginFolder = QDir::cleanPath(pluginFolder);
         QDir().mkpath(pluginFolder);
         lookup.paths.insert(kUuid, pluginFolder);

@@ -12,7 +12,8 @@ namespace {
 
 const QString kPlugin = QStringLiteral("com.example.pagestart.doVideva");
 
-// An HTML plug-in whose page, once loaded and connected, writes a line into Trevix's log.
+// An HTML plug-in whose page, written on a library with a connect function of its own name,
+// writes a line into Trevix's log once loaded and connected.
 void installPagePlugin()
 {
     const QString folder = Utilities::getTrevixPluginsPath() + QLatin1Char('/') + kPlugin;
@@ -22,7 +23,7 @@ void installPagePlugin()
         "Actions": [{ "UUID": "com.example.pagestart.key", "Name": "Page key" }]
     })");
     TestEnvironment::writeFile(folder + QStringLiteral("/index.html"), R"(<!DOCTYPE html><html><body><script>
-        function connectElgatoStreamDeckSocket(port, uuid, event, info) {
+        function connectLibrarySocket(port, uuid, event, info) {
             const socket = new WebSocket('ws://127.0.0.1:' + port);
             socket.onopen = () => {
                 socket.send(JSON.stringify({ event: event, uuid: uuid }));

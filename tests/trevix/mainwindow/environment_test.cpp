@@ -61,9 +61,9 @@ TEST_F(MainWindowTest, ResetOfAllDataKeepsDefaultDataLanguageAndCurrentDevice)
 // never what lies elsewhere in the data folder or outside it.
 TEST_F(MainWindowTest, CurrentDeviceResetDeletesOnlySceneFoldersOfTheDataFolder)
 {
-    const QString inside = TestEnvironment::writeFile(data("profiles/S1.sdProfile/manifest.json"), "{}");
-    const QString plugin = TestEnvironment::writeFile(data("plugins/a.sdPlugin/manifest.json"), "{}");
-    const QString nested = TestEnvironment::writeFile(data("profiles/S2.sdProfile/Profiles/P/manifest.json"), "{}");
+    const QString inside = TestEnvironment::writeFile(data("profiles/S1.trevixProfile/manifest.json"), "{}");
+    const QString plugin = TestEnvironment::writeFile(data("plugins/a.doVideva/manifest.json"), "{}");
+    const QString nested = TestEnvironment::writeFile(data("profiles/S2.trevixProfile/Profiles/P/manifest.json"), "{}");
     const QString outside = TestEnvironment::writeFile(TestEnvironment::currentHome() + QStringLiteral("/Documents/mine.txt"), "mine");
     const QString escaping = data("profiles/../../../../Documents");
     Utilities::updateResetCurrentDataPluginName({QFileInfo(inside).absolutePath(), QFileInfo(plugin).absolutePath(),
@@ -133,6 +133,25 @@ TEST_F(MainWindowTest, DefaultPluginsArriveWithTheirDeviceLists)
     EXPECT_EQ(KXStoreCacheHandler::getDeviceArrayByPluginName("com.example.tool.doVideva"), (QStringList{"Vorsk", "Grelp"}));
     EXPECT_TRUE(KXStoreCacheHandler::isPluginEnabled("Bundled", "com.example.bundled.doVideva", "Tazmer"));
     EXPECT_FALSE(KXStoreCacheHandler::isPluginEnabled("Bundled", "com.example.bundled.doVideva", "Grelp"));
+}
+
+// An edition of the default plug-in list that the running configuration names gets them too.
+TEST_F(MainWindowTest, TheNorrvikEditionGetsTheDefaultPlugins)
+{
+    const QString config = TestEnvironment::writeFile(TestEnvironment::currentHome() + QStringLiteral("/edition.json"),
+                                                      R"({"SoftwareUUID": "Norrvik_JEMSK", "SupportDevices": ["Tazmer"]})");
+    KXCoreConfiguration::setCoreConfigurationFilePath(config);
+    const QString installed = TestEnvironment::currentHome() + QStringLiteral("/Resources");
+    Utilities::setInstalledDataPath(installed);
+    const auto restore = qScopeGuard([] {
+        Utilities::setInstalledDataPath(QString());
+        KXCoreConfiguration::setCoreConfigurationFilePath(QString());
+    });
+    TestEnvironment::writeFile(installed + QStringLiteral("/defaultData/defaultPlugins/com.example.bundled.doVideva/manifest.json"),
+                               R"({"Name": "Bundled"})");
+    Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
+    makeWindow();
+    EXPECT_TRUE(QFileInfo::exists(data("plugins/com.example.bundled.doVideva/manifest.json")));
 }
 
 namespace {

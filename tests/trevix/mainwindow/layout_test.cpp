@@ -23,6 +23,8 @@
 #include "storewindow/kxstore.h"
 #include "support/kxsupportwidget.h"
 #include "devicemodels/utilities_devicemodels.h"
+#include "devicemodels/devicemodelrecord.h"
+#include "inputwidgets/kxbaseselectbutton.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -133,6 +135,23 @@ TEST_F(MainWindowTest, TitleNamesTheProductAndTheDeviceState)
     simulated->unplug();
     window->handlingDeviceUnplugEvent(simulated->model().vendorId, simulated->model().productId, QStringLiteral("SER-A"), false);
     EXPECT_EQ(window->windowTitle(), KXCoreConfiguration::getSoftwareName() + QStringLiteral(" - Device Not Detected!"));
+
+    // The on-screen virtual device, kept in the settings and picked in the scene bar, has no
+    // hardware to miss.
+    window->settingWindow()->addVirtualDevice();
+    DropDownButton::setMenuRunner([](QMenu *menu, const QPoint &) -> QAction * {
+        for (QAction *entry : menu->actions())
+            if (entry->text() == DeviceModelRecords::virtualDeviceKey())
+                return entry;
+        return nullptr;
+    });
+    const auto restoreMenu = qScopeGuard([] { DropDownButton::setMenuRunner({}); });
+    QTest::mouseClick(window->sceneBar()->devicePicker(), Qt::LeftButton);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [this] { return window->canvas()->currentDeviceWidget()
+                        && window->canvas()->currentDeviceWidget()->getCurrentDeviceUUID() == DeviceModelRecords::virtualDeviceKey(); },
+        kWaitMs));
+    EXPECT_EQ(window->windowTitle(), KXCoreConfiguration::getSoftwareName() + QStringLiteral(" - Device connected"));
 }
 
 TEST_F(MainWindowTest, WindowStateKeepsTheMaximisedFlagThroughMinimising)

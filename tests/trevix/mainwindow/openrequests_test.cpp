@@ -511,7 +511,7 @@ TEST_F(OpenRequestTest, ASecondStartWithAPluginInstallsItAndSaysWhichOne)
 // what it holds instead; the log line names the package.
 TEST_F(OpenRequestTest, APluginFolderOfAnotherSuffixIsRefusedWithTheRule)
 {
-    const QString source = work.path() + "/other-src/com.example.other.sdPlugin";
+    const QString source = work.path() + "/other-src/com.example.other.plugin";
     TestEnvironment::writeFile(source + "/manifest.json",
                                QJsonDocument(QJsonObject{{"Name", "Other"}, {"Version", "1.0"}, {"CodePath", "plugin.js"}})
                                    .toJson());
@@ -525,10 +525,10 @@ TEST_F(OpenRequestTest, APluginFolderOfAnotherSuffixIsRefusedWithTheRule)
     const QString text = refused->text();
     EXPECT_TRUE(text.contains(archive)) << text.toStdString();
     EXPECT_TRUE(text.contains("one folder whose name ends in \".doVideva\"")) << text.toStdString();
-    EXPECT_TRUE(text.contains("com.example.other.sdPlugin")) << text.toStdString();
+    EXPECT_TRUE(text.contains("com.example.other.plugin")) << text.toStdString();
     EXPECT_FALSE(LogCapture::linesWith("Plug-in other not installed:").isEmpty()) << "the log names the package";
     EXPECT_TRUE(LogCapture::linesWith("Plug-in  not installed").isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(Utilities::getTrevixPluginsPath() + "/com.example.other.sdPlugin"));
+    EXPECT_FALSE(QFileInfo::exists(Utilities::getTrevixPluginsPath() + "/com.example.other.plugin"));
 }
 
 // Once an opened plug-in is installed, the device view now shown draws its keys and sends

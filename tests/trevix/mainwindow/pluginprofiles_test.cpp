@@ -57,8 +57,10 @@ TEST(PluginProfileResolver, OnlyFilesInsideThePluginFolderResolve)
 {
     QTemporaryDir dir;
     const QString root = dir.path() + "/com.example.pack.doVideva";
-    TestEnvironment::writeFile(root + "/layouts/main.STREAMDECKPROFILE", "a");
-    TestEnvironment::writeFile(root + "/Main.streamDeckProfile", "b");
+    TestEnvironment::writeFile(root + "/layouts/main.KXPROFILE", "a");
+    TestEnvironment::writeFile(root + "/Main.polvekProfile", "b");
+    TestEnvironment::writeFile(root + "/Tour.KXProfile", "d");
+    TestEnvironment::writeFile(root + "/Tour.trevixProfile", "e");
     TestEnvironment::writeFile(root + "/Main.beta", "c");
     TestEnvironment::writeFile(dir.path() + "/outside.trevixProfile", "x");
     ASSERT_TRUE(QFile::link(dir.path() + "/outside.trevixProfile", root + "/link.trevixProfile"));
@@ -75,8 +77,9 @@ TEST(PluginProfileResolver, OnlyFilesInsideThePluginFolderResolve)
         QString found;
     };
     const std::vector<Case> cases = {
-        {"Layouts/Main", "layouts/main.STREAMDECKPROFILE"},
-        {"Main.streamDeckProfile", "Main.streamDeckProfile"},
+        {"Layouts/Main", "layouts/main.KXPROFILE"},
+        {"Main.polvekProfile", "Main.polvekProfile"},
+        {"tour", "Tour.trevixProfile"},
         {"main.beta", "Main.beta"},
         {"../outside", ""},
         {"layouts/../../outside", ""},
@@ -87,9 +90,17 @@ TEST(PluginProfileResolver, OnlyFilesInsideThePluginFolderResolve)
     };
     for (const Case &c : cases)
         EXPECT_EQ(first(c.name), c.found) << c.name.toStdString();
-    EXPECT_EQ(PluginProfileResolver::candidates("Main.streamDeckProfile"), QStringList({"Main.streamDeckProfile"}));
-    EXPECT_EQ(PluginProfileResolver::candidates("Main.beta"),
-              QStringList({"Main.beta", "Main.beta.streamDeckProfile", "Main.beta.trevixProfile", "Main.beta.KXProfile"}));
+    // A name that ends in a scene extension is tried as written only; any other name also
+    // with ".trevixProfile", then ".KXProfile".
+    const std::vector<std::pair<QString, QStringList>> candidates = {
+        {"Main.trevixProfile", {"Main.trevixProfile"}},
+        {"Main.KXPROFILE", {"Main.KXPROFILE"}},
+        {"Main.beta", {"Main.beta", "Main.beta.trevixProfile", "Main.beta.KXProfile"}},
+        {"Main.polvekProfile", {"Main.polvekProfile", "Main.polvekProfile.trevixProfile", "Main.polvekProfile.KXProfile"}},
+        {"Layouts/Main", {"Layouts/Main", "Layouts/Main.trevixProfile", "Layouts/Main.KXProfile"}},
+    };
+    for (const auto &[name, expected] : candidates)
+        EXPECT_EQ(PluginProfileResolver::candidates(name), expected) << name.toStdString();
 }
 
 TEST_F(MainWindowTest, APluginsScenesAreOfferedOnceAndImportedPerMissingDevice)

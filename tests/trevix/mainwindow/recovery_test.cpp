@@ -53,24 +53,24 @@ TEST(StartPhaseRecovery, IntegrityCheckOfScenesAndPlugins)
              return scenes() + QStringLiteral("/good");
          },
          false, ""},
-        {"plug-in without code path", false, [] { return plugin(QStringLiteral("a.sdPlugin"), R"({"Name":"A"})"); }, false, ""},
+        {"plug-in without code path", false, [] { return plugin(QStringLiteral("a.doVideva"), R"({"Name":"A"})"); }, false, ""},
         {"plug-in code with .js appended", false,
          [] {
-             const QString folder = plugin(QStringLiteral("b.sdPlugin"), R"({"CodePath":"bin/main"})");
+             const QString folder = plugin(QStringLiteral("b.doVideva"), R"({"CodePath":"bin/main"})");
              writeFile(folder + QStringLiteral("/bin/main.js"), "//");
              return folder;
          },
          false, ""},
         {"CodePathMac wins over CodePath", false,
          [] {
-             const QString folder = plugin(QStringLiteral("c.sdPlugin"), R"({"CodePath":"x.html","CodePathMac":"mac/run"})");
+             const QString folder = plugin(QStringLiteral("c.doVideva"), R"({"CodePath":"x.html","CodePathMac":"mac/run"})");
              writeFile(folder + QStringLiteral("/x.html"), "<p>");
              return folder;
          },
          true, "plugin entry file does not exist: "},
         {"plug-in .app entry", false,
          [] {
-             const QString folder = plugin(QStringLiteral("d.sdPlugin"), R"({"CodePath":"Run"})");
+             const QString folder = plugin(QStringLiteral("d.doVideva"), R"({"CodePath":"Run"})");
              QDir().mkpath(folder + QStringLiteral("/Run.app"));
              return folder;
          },
@@ -105,19 +105,19 @@ TEST(StartPhaseRecovery, DamagedNestedSceneMovesAndASecondOneGetsATimeStamp)
 
 TEST(StartPhaseRecovery, PluginWithoutEntryMovesIntactOneStays)
 {
-    const QString broken = plugin(QStringLiteral("broken.sdPlugin"), R"({"CodePath":"main.js"})");
-    const QString intact = plugin(QStringLiteral("intact.sdPlugin"), R"({"Name":"no code"})");
+    const QString broken = plugin(QStringLiteral("broken.doVideva"), R"({"CodePath":"main.js"})");
+    const QString intact = plugin(QStringLiteral("intact.doVideva"), R"({"Name":"no code"})");
     StartPhaseRecovery::recover(4, broken);
     StartPhaseRecovery::recover(4, intact);
     EXPECT_FALSE(QFileInfo::exists(broken));
-    EXPECT_TRUE(QFileInfo::exists(StartPhaseRecovery::exceptionFolder(QStringLiteral("Plugins")) + QStringLiteral("/broken.sdPlugin/manifest.json")));
+    EXPECT_TRUE(QFileInfo::exists(StartPhaseRecovery::exceptionFolder(QStringLiteral("Plugins")) + QStringLiteral("/broken.doVideva/manifest.json")));
     EXPECT_TRUE(QFileInfo::exists(intact));
 }
 
 // The marker is only a setting: it must not carry off built-in plug-ins or any other folder.
 TEST(StartPhaseRecovery, PackagesOutsideTheirRootsAreLeftAlone)
 {
-    const QString outside = TestEnvironment::currentHome() + QStringLiteral("/Resources/plugins/builtin.sdPlugin");
+    const QString outside = TestEnvironment::currentHome() + QStringLiteral("/Resources/plugins/builtin.doVideva");
     writeFile(outside + QStringLiteral("/manifest.json"), R"({"CodePath":"missing.js"})");
     StartPhaseRecovery::recover(4, outside);
     EXPECT_TRUE(QFileInfo::exists(outside));

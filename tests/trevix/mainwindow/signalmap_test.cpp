@@ -503,8 +503,8 @@ QList<Connection> connectionsOfTheWindow()
          }},
         {"uninstalling a plug-in deletes its key on the device library's controller: its global settings go", [](Trevix *w) {
              KXGlobalSettingsManager &store = KXGlobalSettingsManager::instance();
-             const QString gone = QStringLiteral("com.example.gone.sdPlugin");
-             const QString kept = QStringLiteral("com.example.kept.sdPlugin");
+             const QString gone = QStringLiteral("com.example.gone.doVideva");
+             const QString kept = QStringLiteral("com.example.kept.doVideva");
              const QJsonObject settings{{QStringLiteral("token"), QStringLiteral("t1")}};
              if (!store.writeData(gone, settings) || !store.writeData(kept, settings))
                  return false;

@@ -29,7 +29,7 @@ namespace MultiActionTest {
 inline const QString kCounter = QStringLiteral("com.example.counter.action");
 inline const QString kKnobOnly = QStringLiteral("com.example.counter.knob");
 inline const QString kNotInMulti = QStringLiteral("com.example.counter.single");
-inline const QString kPluginFolderName = QStringLiteral("com.example.counter.sdPlugin");
+inline const QString kPluginFolderName = QStringLiteral("com.example.counter.doVideva");
 
 // A loaded scene, the real plug-in manager over the source tree's built-in plug-ins and one
 // installed plug-in, and a multi-action key of the scene; plug-in events are recorded.

@@ -6,6 +6,7 @@
 #include "multiaction/delaylineedit.h"
 #include "keys/keyactionsettings.h"
 #include "keys/keymodel.h"
+#include "store/kxstorecachehandler.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -54,6 +55,11 @@ protected:
 TEST_F(SubActionList, LoadingShowsEveryRecordAndStoresMissingDelaysInOneSave)
 {
     QJsonArray items{item(kText, "t1"), item(kCounter, "c1", QJsonObject{{"delay", 250}})};
+    // The installed plug-in is enabled for another model only.
+    TestEnvironment::writeFile(KXStoreCacheHandler::storeCacheFilePath(),
+                               QJsonDocument(QJsonObject{{"plugins", QJsonArray{QJsonObject{
+                                                 {"title", "Counters"}, {"fileName", kPluginFolderName}, {"device", QJsonArray{"Grelp"}}}}}})
+                                   .toJson());
     KXActionCanvasLabel *key = multiActionKey(kRoutine, items, QStringLiteral("Trevix-Pexley"));
     int saves = 0;
     const QString manifest = sceneFolder + QStringLiteral("/manifest.json");

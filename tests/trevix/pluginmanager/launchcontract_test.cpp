@@ -14,6 +14,21 @@
 
 using namespace PluginLaunchContract;
 
+namespace {
+
+// What a page's script prints when the connect script runs after it, in Node.js (whose
+// global object holds the script's functions as a page's does).
+QByteArray runAfter(const QString &node, const QString &page, const QString &script)
+{
+    QProcess run;
+    run.start(node, {"-e", page + "\n" + script + "\nprocess.stdout.write('|done');"});
+    if (!run.waitForFinished(20000))
+        return "timed out";
+    return run.readAllStandardOutput() + (run.exitCode() == 0 ? "" : "|failed");
+}
+
+} // namespace
+
 TEST(LaunchContractTest, ConnectScriptHandsEveryValueOverUnchanged)
 {
     const QString node = QStandardPaths::findExecutable("node");
@@ -21,27 +36,47 @@ TEST(LaunchContractTest, ConnectScriptHandsEveryValueOverUnchanged)
         GTEST_SKIP() << "Node.js is not installed";
     const QString info = escapedInfoText(QJsonObject{{"devices", QJsonArray{QJsonObject{{"name", "Bob's \"Deck\" \\ Pro\u2028"}}}}});
     const QString script = connectScript({}, 28196, "ABCDEFGH0123456789ABCDEFGH012345", info);
-    ASSERT_TRUE(script.startsWith("connectElgatoStreamDeckSocket("));
-    QProcess run;
-    run.start(node, {"-e", "function connectElgatoStreamDeckSocket(p, u, e, i) {"
-                           " process.stdout.write(JSON.stringify([p, u, e, i])); }\n" + script});
-    ASSERT_TRUE(run.waitForFinished(20000));
-    const QJsonArray values = QJsonDocument::fromJson(run.readAllStandardOutput()).array();
+    const QByteArray output = runAfter(node, "function connectTestSocket(p, u, e, i) {"
+                                             " process.stdout.write(JSON.stringify([p, u, e, i])); }", script);
+    ASSERT_TRUE(output.endsWith("|done")) << output.toStdString();
+    const QJsonArray values = QJsonDocument::fromJson(output.chopped(5)).array();
     EXPECT_EQ(values, (QJsonArray{"28196", "ABCDEFGH0123456789ABCDEFGH012345", "registerPlugin", info}));
     const QJsonObject parsed = QJsonDocument::fromJson(values.at(3).toString().toUtf8()).object();
     EXPECT_EQ(parsed.value("devices").toArray().at(0).toObject().value("name").toString(), "Bob's \"Deck\" \\ Pro\u2028");
 }
 
+// A non-empty string "APIVersion" calls connectBelmoraKXSocket; otherwise the page's first
+// function named "connect...Socket" other than that one is called, and a page without one
+// is left alone without an error.
 TEST(LaunchContractTest, ApiVersionChoosesTheRegistrationFunction)
 {
-    const std::pair<QJsonObject, const char *> cases[] = {
-        {{}, "connectElgatoStreamDeckSocket("},
-        {{{"APIVersion", 2}}, "connectElgatoStreamDeckSocket("},
-        {{{"APIVersion", ""}}, "connectElgatoStreamDeckSocket("},
-        {{{"APIVersion", "0"}}, "connectBelmoraKXSocket("},
+    const QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty())
+        GTEST_SKIP() << "Node.js is not installed";
+    const QString both = "function connectBelmoraKXSocket(p) { process.stdout.write('belmora ' + p); }"
+                         "function connectTestSocket(p) { process.stdout.write('test ' + p); }"
+                         "function connectLaterSocket(p) { process.stdout.write('later ' + p); }";
+    const QString none = "var connectValueSocket = 7; function reconnectSocket() { process.stdout.write('re'); }"
+                         "function connectSocketLater() { process.stdout.write('later'); }"
+                         "function connectBelmoraKXSocket() { process.stdout.write('belmora'); }";
+    struct Case
+    {
+        QJsonObject manifest;
+        QString page;
+        QByteArray output;
     };
-    for (const auto &[manifest, prefix] : cases)
-        EXPECT_TRUE(connectScript(manifest, 1, "id", "{}").startsWith(prefix)) << prefix;
+    const Case cases[] = {
+        {{}, both, "test 1|done"},
+        {{{"APIVersion", 2}}, both, "test 1|done"},
+        {{{"APIVersion", ""}}, both, "test 1|done"},
+        {{{"APIVersion", "0"}}, both, "belmora 1|done"},
+        {{}, none, "|done"},
+        {{}, "", "|done"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QJsonDocument(c.manifest).toJson(QJsonDocument::Compact).toStdString() + " " + c.page.left(40).toStdString());
+        EXPECT_EQ(runAfter(node, c.page, connectScript(c.manifest, 1, "id", "{}")), c.output);
+    }
 }
 
 TEST(LaunchContractTest, NodeOptionsAreKeptOnlyWhenHarmless)

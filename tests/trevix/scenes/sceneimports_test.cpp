@@ -1,6 +1,7 @@
 // Download imports, plug-in scenes, packs and test scenes on real archives and folders.
 #include "scenetestsupport.h"
 #include "rawzip.h"
+#include "logcapture.h"
 #include "testenvironment.h"
 
 #include "common/languageutilities.h"
@@ -108,10 +109,10 @@ TEST_F(SceneImports, RefusedCurrentDeviceImportsCountTowardsTheRestart)
 TEST_F(SceneImports, PluginScenesCarryTheirMarksAndAreFoundAgain)
 {
     const QString plugin = home() + QStringLiteral("/plugins/com.example.tour.doVideva");
-    writeFile(plugin + QStringLiteral("/Studio.streamDeckProfile"), sceneArchive(QStringLiteral("Studio"), QStringLiteral("Other")));
+    writeFile(plugin + QStringLiteral("/Studio.KXProfile"), sceneArchive(QStringLiteral("Studio"), QStringLiteral("Other")));
     writeFile(plugin + QStringLiteral("/Studio.zip"), sceneArchive(QStringLiteral("Studio"), QStringLiteral("Other")));
     QSignalSpy imported(store, &KXProfileManager::sigPluginProfileImported);
-    const QString file = plugin + QStringLiteral("/Studio.streamDeckProfile");
+    const QString file = plugin + QStringLiteral("/Studio.KXProfile");
     EXPECT_FALSE(store->importPluginProfile(plugin + QStringLiteral("/Studio.zip"), "com.example.tour", "Studio", "Tazmer", "SN-1", true, false));
     EXPECT_FALSE(store->importPluginProfile(file, QString(), "Studio", "Tazmer", "SN-1", true, false));
     ASSERT_TRUE(store->importPluginProfile(file, "com.example.tour", "Studio", "Tazmer", "SN-1", true, false));
@@ -144,6 +145,36 @@ TEST_F(SceneImports, PluginScenesCarryTheirMarksAndAreFoundAgain)
     const int before = sceneFolderCount();
     ASSERT_TRUE(store->importPluginProfile(plugin + QStringLiteral("/Broken.trevixProfile"), "com.example.tour", "Broken", "Tazmer", "SN-1", false, false));
     ASSERT_TRUE(processEventsUntil([&] { return sceneFolderCount() == before; }));
+}
+
+// A shipped scene file installs with one of the four scene suffixes, in any letter case; a
+// file of any other suffix is refused before anything is copied.
+TEST_F(SceneImports, PluginSceneFilesInstallOnlyWithASceneSuffix)
+{
+    const QString plugin = home() + QStringLiteral("/plugins/com.example.suffixes.doVideva");
+    const std::pair<const char *, bool> cases[] = {
+        {"A.kxprofile", true},     {"B.POLVEKPROFILE", true}, {"C.trevixProfile", true},
+        {"D.GravosDeckProfile", true}, {"E.zip", false},      {"F.profile", false},
+        {"G.KXScenePack", false},  {"H", false},              {"I.trevixProfile.bak", false},
+    };
+    QSignalSpy imported(store, &KXProfileManager::sigPluginProfileImported);
+    int accepted = 0;
+    for (const auto &[name, installs] : cases) {
+        SCOPED_TRACE(name);
+        const QString file = plugin + QLatin1Char('/') + QLatin1String(name);
+        writeFile(file, sceneArchive(QLatin1String(name), QStringLiteral("Tazmer")));
+        const int folders = sceneFolderCount();
+        LogCapture log;
+        EXPECT_EQ(store->importPluginProfile(file, "com.example.suffixes", name, "Tazmer", "SN-1", false, true), installs);
+        if (installs) {
+            ++accepted;
+            ASSERT_TRUE(processEventsUntil([&] { return imported.count() == accepted; }));
+            EXPECT_TRUE(store->findPluginProfile("com.example.suffixes", name, nullptr, "Tazmer", "SN-1"));
+        } else {
+            EXPECT_EQ(sceneFolderCount(), folders);
+            EXPECT_FALSE(LogCapture::linesWith("unsupported plugin profile").isEmpty());
+        }
+    }
 }
 
 namespace {

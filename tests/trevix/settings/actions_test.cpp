@@ -179,11 +179,11 @@ TEST_F(SettingsWindowTest, ForgettingRemovesTheNameBeforeItAsksTheBar)
 TEST_F(SettingsWindowTest, ResettingTheDeviceListsOnlyItsSceneFoldersAndRestarts)
 {
     const QString scenes = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/profiles");
-    const QString mine = scenes + QStringLiteral("/A.sdProfile");
+    const QString mine = scenes + QStringLiteral("/A.trevixProfile");
     writeManifest(mine, {{"DeviceUUID", "Tazmer"}, {"DeviceSerialNumber", "S1"}});
-    writeManifest(scenes + QStringLiteral("/B.sdProfile"), {{"DeviceUUID", "Tazmer"}, {"DeviceSerialNumber", "S2"}});
-    writeManifest(scenes + QStringLiteral("/C.sdProfile"), {{"DeviceUUID", "tazmer"}, {"DeviceSerialNumber", "S1"}});
-    writeManifest(scenes + QStringLiteral("/D.sdProfile/Profiles/P"), {{"DeviceUUID", "Tazmer"}, {"DeviceSerialNumber", "S1"}});
+    writeManifest(scenes + QStringLiteral("/B.trevixProfile"), {{"DeviceUUID", "Tazmer"}, {"DeviceSerialNumber", "S2"}});
+    writeManifest(scenes + QStringLiteral("/C.trevixProfile"), {{"DeviceUUID", "tazmer"}, {"DeviceSerialNumber", "S1"}});
+    writeManifest(scenes + QStringLiteral("/D.trevixProfile/Profiles/P"), {{"DeviceUUID", "Tazmer"}, {"DeviceSerialNumber", "S1"}});
     Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
     Utilities::saveCurrentSerialNumber(QStringLiteral("S1"));
     makeWindow();

@@ -111,6 +111,7 @@ TEST_F(ToolbarButtons, StoreAndTutorialsRulesByEditionAndDevice)
         {"Keldrun", "Tazmer", false, true, false, "discover"},
         {"VOSKAR", "Tazmer", true, false, false, "discover"},
         {"Kilvaro", "Tazmer", true, true, false, "discover"},
+        {"Norrvik_JEMSK", "Tazmer", false, false, true, "discover"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.edition) + " " + c.device);

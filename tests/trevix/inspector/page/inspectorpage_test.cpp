@@ -87,7 +87,7 @@ protected:
             folder + "/plugin.js",
             TestEnvironment::readFile(TestEnvironment::fixturePath("trevix/pluginserver/fixtures/com.example.echo.doVideva/plugin.js")));
         outside = Utilities::getTrevixPluginsPath() + "/outside.html";
-        TestEnvironment::writeFile(outside, "<html><body><script>function connectElgatoStreamDeckSocket() "
+        TestEnvironment::writeFile(outside, "<html><body><script>function connectTestSocket() "
                                             "{ window.outsideCalls = 1; }</script></body></html>");
 
         attach(QStringLiteral("Tazmer"), QStringLiteral("KEY1"));

@@ -66,8 +66,8 @@ TEST_F(SystemAudioPluginTest, APluginHearsLevelsWhileAToneFillsItsBand)
     player.start(QStringLiteral("paplay"), {tone});
     ASSERT_TRUE(player.waitForStarted(10000));
 
-    const QString folder = Utilities::getTrevixPluginsPath() + QStringLiteral("/com.example.levels.sdPlugin");
-    const QString fixture = TestEnvironment::fixturePath(QStringLiteral("trevix/pluginserver/media/fixtures/com.example.levels.sdPlugin"));
+    const QString folder = Utilities::getTrevixPluginsPath() + QStringLiteral("/com.example.levels.doVideva");
+    const QString fixture = TestEnvironment::fixturePath(QStringLiteral("trevix/pluginserver/media/fixtures/com.example.levels.doVideva"));
     QDir().mkpath(folder);
     for (const QString &name : {QStringLiteral("manifest.json"), QStringLiteral("plugin.js")})
         ASSERT_TRUE(QFile::copy(fixture + QLatin1Char('/') + name, folder + QLatin1Char('/') + name));

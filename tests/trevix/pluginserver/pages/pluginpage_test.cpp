@@ -9,6 +9,7 @@
 
 #include "pluginservertestsupport.h"
 #include "../fakecanvas.h"
+#include "logcapture.h"
 #include "pluginmanager/qtcefviewwidget.h"
 #include "pluginserver/kxpluginregistrationhandler.h"
 
@@ -109,6 +110,62 @@ TEST_F(PluginPageTest, PageRegistersAndSleepsAndWakesUnderANewId)
     EXPECT_EQ(manager->getPluginCode(woken).restartCount, 0);
     ASSERT_TRUE(waitUntil([&] { return reportsOf("event").contains("systemDidWakeUp"); }, 10000));
     EXPECT_FALSE(manager->getPluginCode(woken).isWakeUp);
+}
+
+// The page's own connect function is the one called: the first global function named
+// "connect...Socket" other than connectBelmoraKXSocket, which only a non-empty "APIVersion"
+// string selects. A page without such a function gets no call and no error.
+TEST_F(PluginPageTest, ThePagesOwnConnectFunctionIsCalled)
+{
+    const QString recorder = "function connect%1Socket() { window.calls.push(['%1'].concat(Array.from(arguments))); }\n";
+    struct Case
+    {
+        const char *name;
+        QJsonValue apiVersion;
+        QStringList functions;
+        QString called;
+    };
+    const Case cases[] = {
+        {"own function", QJsonValue::Undefined, {"Test"}, "Test"},
+        {"api version", "2", {"Test", "BelmoraKX"}, "BelmoraKX"},
+        {"no connect function", QJsonValue::Undefined, {}, ""},
+        {"also the other one", QJsonValue::Undefined, {"BelmoraKX", "Library"}, "Library"},
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString pluginFolder = Utilities::getTrevixPluginsPath() + QStringLiteral("/com.example.connect%1.doVideva").arg(++index);
+        QJsonObject manifest{{"Name", "Connect"}, {"UUID", "com.example.connect"}, {"CodePath", "index.html"}};
+        if (!c.apiVersion.isUndefined())
+            manifest.insert("APIVersion", c.apiVersion);
+        TestEnvironment::writeFile(pluginFolder + "/manifest.json", QJsonDocument(manifest).toJson());
+        QString functions;
+        for (const QString &function : c.functions)
+            functions += recorder.arg(function);
+        TestEnvironment::writeFile(pluginFolder + "/index.html",
+                                   "<!DOCTYPE html><html><body><script>window.calls = [];\n"
+                                   "function reconnectSocket() { window.calls.push(['re']); }\n"
+                                   "var connectValueSocket = 1;\n" + functions.toUtf8() + "</script></body></html>");
+        LogCapture log;
+        const auto loaded = manager->loadPlugin(pluginFolder);
+        const PluginCode record = manager->getPluginCode(QString(), pluginFolder);
+        ASSERT_TRUE(record.webView);
+        bool finished = false;
+        QObject::connect(qobject_cast<QtCefViewWidget *>(record.webView.data()), &QtCefViewWidget::sigLoadingChanged,
+                         [&](const WebLoading &loading) { finished = finished || loading.status == WebLoading::Succeeded; });
+        ASSERT_TRUE(waitUntil([&] { return finished; }, 30000));
+        // Scripts run in the order they are asked for: the connect script has run by now.
+        const QJsonArray calls = QJsonDocument::fromJson(evaluate(record.webView, "JSON.stringify(window.calls)").toString().toUtf8()).array();
+        if (c.called.isEmpty()) {
+            EXPECT_TRUE(calls.isEmpty()) << QJsonDocument(calls).toJson().toStdString();
+        } else {
+            ASSERT_EQ(calls.size(), 1) << QJsonDocument(calls).toJson().toStdString();
+            EXPECT_EQ(calls.at(0).toArray(),
+                      (QJsonArray{c.called, QString::number(server->getServerPort()), record.pluginUUID, "registerPlugin",
+                                  manager->registrationInfoText(loaded.first, loaded.second)}));
+        }
+        EXPECT_TRUE(LogCapture::linesWith("Uncaught").isEmpty()) << LogCapture::linesWith("Uncaught").join('\n').toStdString();
+    }
 }
 
 TEST_F(PluginPageTest, PageWhoseSocketIsLostReturnsWithANewId)
