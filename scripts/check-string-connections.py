@@ -157,7 +157,7 @@ def included_headers(root, rel, text, headers):
 
 DBUS_SUBSCRIPTIONS = {
     'platform/os/sessioneventmonitor.cpp': 4,
-    'trevix/canvas/screenlockstate.cpp': 2,
+    'trevix/canvas/screenlockstate.cpp': 1,
     # Probes that wait until the test's own connection heard a signal another program sent.
     'tests/trevix/canvas/screenlock_test.cpp': 1,
     'tests/trevix/mainwindow/models/builtinactionsbymodel_test.cpp': 1,

@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -141,6 +142,13 @@ QList<KXSimulatedRequest> KXSimulatedDevice::requests() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_requests;
+}
+
+bool KXSimulatedDevice::hasReceived(const QByteArray &payload) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::any_of(m_requests.cbegin(), m_requests.cend(),
+                       [&payload](const KXSimulatedRequest &request) { return request.record.payload == payload; });
 }
 
 qint64 KXSimulatedDevice::requestCount() const

@@ -71,6 +71,8 @@ public:
 
     // ---- The record ----
     QList<KXSimulatedRequest> requests() const;
+    // Whether a request carried exactly this payload.
+    bool hasReceived(const QByteArray &payload) const;
     qint64 requestCount() const;
     // Of those, the key images that arrived whole (counted with records kept or not).
     qint64 keyImageCount() const;

@@ -1,5 +1,7 @@
 #include "canvas/screenlockstate.h"
 
+#include "canvas/screensaverinterface.h"
+
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -31,8 +33,8 @@ ScreenLockState::ScreenLockState(const QDBusConnection &session, const QDBusConn
 {
     if (m_session.isConnected()) {
         // Named by its service, the signal is delivered from the name's owner only.
-        m_session.connect(QLatin1String(kService), QLatin1String(kPath), QLatin1String(kInterface),
-                          QStringLiteral("ActiveChanged"), this, SLOT(onActiveChanged(bool)));
+        auto *saver = new ScreenSaverInterface(QLatin1String(kService), QLatin1String(kPath), kInterface, m_session, this);
+        connect(saver, &ScreenSaverInterface::ActiveChanged, this, &ScreenLockState::onActiveChanged);
         auto *owner = new QDBusServiceWatcher(QLatin1String(kService), m_session,
                                               QDBusServiceWatcher::WatchForOwnerChange, this);
         connect(owner, &QDBusServiceWatcher::serviceOwnerChanged, this, &ScreenLockState::onSaverOwnerChanged);

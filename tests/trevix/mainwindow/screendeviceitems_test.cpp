@@ -113,6 +113,19 @@ protected:
     }
 };
 
+// Writes the strip's items into the scene on disk and makes it the device's scene, so the
+// next window starts on it.
+void writeStripScene(const ProfileData &shown, QJsonObject manifest, const QJsonArray &items, const QString &model,
+                     const QString &serial)
+{
+    QJsonObject actions = manifest.value(QStringLiteral("Actions")).toObject();
+    actions.insert(QStringLiteral("touchbar"), QJsonObject{{"UUID", "touchbar"}, {"Actions", items}});
+    manifest.insert(QStringLiteral("Actions"), actions);
+    TestEnvironment::writeFile(shown.manifestPath, QJsonDocument(manifest).toJson());
+    ASSERT_TRUE(Utilities::saveDeviceConfig(model, shown.folderName, shown.folderPath, serial, QString()));
+    KXProfileManager::release();
+}
+
 } // namespace
 
 TEST_P(ScreenDeviceItems, ADroppedActionIsThereAtTheNextStartAndItsTouchesReachThePlugin)
@@ -216,12 +229,7 @@ TEST_F(MainWindowTest, APageKeyTappedOnTheTolvaneStripTurnsTheViewsPage)
             QJsonObject{{"UUID", "com.quenby.trevix.page.next"}, {"ActionID", "next-page"}, {"Name", "Next Page"},
                         {"Controller", "Keypad"}, {"Width", 108}, {"Height", 108},
                         {"States", QJsonArray{QJsonObject{{"Title", "Next"}}}}}};
-        QJsonObject actions = manifest.value(QStringLiteral("Actions")).toObject();
-        actions.insert(QStringLiteral("touchbar"), QJsonObject{{"UUID", "touchbar"}, {"Actions", items}});
-        manifest.insert(QStringLiteral("Actions"), actions);
-        TestEnvironment::writeFile(shown.manifestPath, QJsonDocument(manifest).toJson());
-        ASSERT_TRUE(Utilities::saveDeviceConfig(model, shown.folderName, shown.folderPath, serial, QString()));
-        KXProfileManager::release();
+        writeStripScene(shown, manifest, items, model, serial);
     }
     makeWindow();
     window->connectToDevices();
@@ -275,12 +283,7 @@ TEST_F(MainWindowTest, StripItemsDrawTheirBorderAndKeepTheirActionOnADeleteReque
                 {"Controller", "Keypad"}, {"Width", c.width}, {"Height", c.height},
                 {"Settings", QJsonObject{{"borderWidth", 20}, {"borderColor", "#ff0000"}, {"borderStyle", 1}}},
                 {"States", QJsonArray{QJsonObject{}}}}};
-            QJsonObject actions = manifest.value(QStringLiteral("Actions")).toObject();
-            actions.insert(QStringLiteral("touchbar"), QJsonObject{{"UUID", "touchbar"}, {"Actions", items}});
-            manifest.insert(QStringLiteral("Actions"), actions);
-            TestEnvironment::writeFile(shown.manifestPath, QJsonDocument(manifest).toJson());
-            ASSERT_TRUE(Utilities::saveDeviceConfig(model, shown.folderName, shown.folderPath, serial, QString()));
-            KXProfileManager::release();
+            writeStripScene(shown, manifest, items, model, serial);
         }
         makeWindow();
         window->connectToDevices();

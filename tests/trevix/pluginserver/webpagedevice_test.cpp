@@ -75,15 +75,6 @@ protected:
         ASSERT_TRUE(page.waitForStarted(10000));
     }
 
-    bool received(const QByteArray &payload) const
-    {
-        for (const KXSimulatedRequest &request : simulated->requests()) {
-            if (request.record.payload == payload)
-                return true;
-        }
-        return false;
-    }
-
     std::shared_ptr<KXSimulatedDevice> simulated;
     std::unique_ptr<KXDeviceDisplayWidget> view;
     std::unique_ptr<PluginWebPageBindings> bindings;
@@ -102,7 +93,7 @@ TEST_F(WebPageDeviceTest, ThePageWritesItsDeviceAndHearsTheReportsItRegistered)
 {
     const QByteArray command("CRT\0\0LED\xff\0", 10);
     openPage(kOrigin);
-    ASSERT_TRUE(waitUntil([&] { return received(command); }, 20000)) << lines.join('\n').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return simulated->hasReceived(command); }, 20000)) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral(R"({"event":"keyBoardDeviceConnect","pid":-1,"vid":-1})")));
     ASSERT_TRUE(bindings->getDisplayWebsocket(view.get()));
     ASSERT_TRUE(waitUntil([&] { return bindings->webRequiredCommands(view.get()) == QList<QByteArray>{"DEVCFG"}; }));
@@ -131,7 +122,7 @@ TEST_F(WebPageDeviceTest, ASocketThatIsNotTrevixsPageNeitherBindsNorWrites)
     anonymous.send({{QStringLiteral("event"), QStringLiteral("logMessage")}});
     ASSERT_TRUE(waitUntil([&] { return logged.size() == 1; }));
     EXPECT_FALSE(bindings->getDisplayWebsocket(view.get()));
-    EXPECT_FALSE(received(QByteArray("CRT\0\0LED", 8)));
+    EXPECT_FALSE(simulated->hasReceived(QByteArray("CRT\0\0LED", 8)));
     EXPECT_TRUE(anonymous.frames.isEmpty());
 }
 
@@ -153,11 +144,11 @@ TEST_F(WebPageDeviceTest, LightColoursOfAHiddenKeyboardPageAreDropped)
     page.hide();
     send(colours);
     send(led);
-    ASSERT_TRUE(waitUntil([&] { return received(led); }));
-    EXPECT_FALSE(received(colours));
+    ASSERT_TRUE(waitUntil([&] { return simulated->hasReceived(led); }));
+    EXPECT_FALSE(simulated->hasReceived(colours));
     page.show();
     send(colours);
-    EXPECT_TRUE(waitUntil([&] { return received(colours); }));
+    EXPECT_TRUE(waitUntil([&] { return simulated->hasReceived(colours); }));
     view->setKeyboardWebWidget(nullptr);
 }
 
@@ -234,6 +225,6 @@ TEST_F(TolvaneWebPageTest, AKeyboardSceneTellsThePageBoundToItsViewFirstThenTheD
     const QString changed = QStringLiteral(R"({"event":"changeWebPage","page":2})");
     ASSERT_TRUE(waitUntil([&] { return lines.contains(changed); })) << lines.join('\n').toStdString();
     EXPECT_EQ(steps, (QStringList{QStringLiteral("page 2"), QStringLiteral("device 2")}));
-    EXPECT_TRUE(waitUntil([&] { return received(DeviceProtocol::tolvaneLayer(2)); }));
+    EXPECT_TRUE(waitUntil([&] { return simulated->hasReceived(DeviceProtocol::tolvaneLayer(2)); }));
     KXProfileManager::release();
 }

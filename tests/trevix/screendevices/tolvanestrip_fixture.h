@@ -4,8 +4,10 @@
 
 #include "actions/actionclock.h"
 #include "actions/pluginactionlookup.h"
+#include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/simulateddevicestartup.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
@@ -114,6 +116,18 @@ protected:
         }
         openView(QStringLiteral("Tolvane"));
         simulated->clearRequests();
+    }
+
+    // The scene with the strip's items as the device's own, and the keyboard's view opened on
+    // it with the strip the view makes itself; nullptr when the view made none.
+    TolvaneShowWidget *openViewsStrip(const QJsonArray &items)
+    {
+        writeScene(items);
+        const QString serial = SimulatedDeviceStartup::descriptionForModel(QStringLiteral("Tolvane"))->serialNumber;
+        Utilities::saveDeviceConfig(QStringLiteral("Tolvane"), sceneName, sceneFolder, serial, QString());
+        openKeyboard(true);
+        view->initPageWidget();
+        return qobject_cast<TolvaneShowWidget *>(view->getTolvaneShowWidget());
     }
 
     void tame(TolvaneShowWidget *widget)

@@ -338,12 +338,7 @@ TEST_F(TolvaneStripTest, TheStripGoesIntoTheSceneAndComesBack)
 // there) and after a scene switch, with no reload of its own.
 TEST_F(TolvaneStripTest, TheViewHandsItsStripTheMainSceneAtItsStartAndAtASceneSwitch)
 {
-    writeScene({keyRecord(108), cardRecord(1)});
-    const QString serial = SimulatedDeviceStartup::descriptionForModel(QStringLiteral("Tolvane"))->serialNumber;
-    Utilities::saveDeviceConfig(QStringLiteral("Tolvane"), sceneName, sceneFolder, serial, QString());
-    openKeyboard(true);
-    view->initPageWidget();
-    auto *widget = qobject_cast<TolvaneShowWidget *>(view->getTolvaneShowWidget());
+    auto *widget = openViewsStrip({keyRecord(108), cardRecord(1)});
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->getCurrentMainProfilePath(), sceneFolder);
     ASSERT_EQ(widget->getListLable().size(), 2);
@@ -351,7 +346,8 @@ TEST_F(TolvaneStripTest, TheViewHandsItsStripTheMainSceneAtItsStartAndAtASceneSw
     const QString otherName = SceneTest::sceneName(2);
     QString otherFolder;
     ASSERT_NO_FATAL_FAILURE(writeNamedScene(otherName, &otherFolder, {keyRecord(231)}));
-    Utilities::saveDeviceConfig(QStringLiteral("Tolvane"), otherName, otherFolder, serial, QString());
+    Utilities::saveDeviceConfig(QStringLiteral("Tolvane"), otherName, otherFolder,
+                                SimulatedDeviceStartup::descriptionForModel(QStringLiteral("Tolvane"))->serialNumber, QString());
     view->initPageWidget();
     EXPECT_EQ(widget->getCurrentMainProfilePath(), otherFolder);
     ASSERT_EQ(widget->getListLable().size(), 1);

@@ -148,15 +148,6 @@ protected:
         return evaluate(browser, QStringLiteral("location.href + ' connected: ' + window.opened")).toString();
     }
 
-    bool received(const QByteArray &payload) const
-    {
-        for (const KXSimulatedRequest &request : simulated->requests()) {
-            if (request.record.payload == payload)
-                return true;
-        }
-        return false;
-    }
-
     std::shared_ptr<KXSimulatedDevice> simulated;
     std::unique_ptr<KXDeviceDisplayWidget> view;
     std::unique_ptr<PluginWebPageBindings> bindings;
@@ -223,7 +214,7 @@ TEST_F(KeyboardPageChannel, OnlyThePageTheProgramShowsBindsToTheKeyboard)
     EXPECT_EQ(eventsOf(first).at(1), QStringLiteral("updateLanguage"));
     EXPECT_FALSE(QJsonDocument::fromJson(first.at(1).toUtf8()).object().value("language").toString().isEmpty());
     ASSERT_TRUE(bindings->getDisplayWebsocket(view.get()));
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return received(QByteArray("CRT\0\0LED\xff\0", 10)); }, 10000))
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return simulated->hasReceived(QByteArray("CRT\0\0LED\xff\0", 10)); }, 10000))
         << "the page writes its keyboard";
     ASSERT_TRUE(TestEnvironment::processEventsUntil(
         [&] { return bindings->webRequiredCommands(view.get()) == QList<QByteArray>{"DEVCFG"}; }, 10000));
@@ -237,7 +228,7 @@ TEST_F(KeyboardPageChannel, OnlyThePageTheProgramShowsBindsToTheKeyboard)
         << heardBy(browser).join('\n').toStdString();
 
     // Nothing reached the others, and nothing of theirs the keyboard.
-    EXPECT_FALSE(received(QByteArray("CRT\0\0LED\x01\x02", 10)));
+    EXPECT_FALSE(simulated->hasReceived(QByteArray("CRT\0\0LED\x01\x02", 10)));
     for (std::size_t i = 0; i < plain.size(); ++i)
         EXPECT_TRUE(plain[i]->frames.isEmpty()) << clients[i].name << ": " << plain[i]->frames.join('\n').toStdString();
     EXPECT_TRUE(heardBy(&filePage).isEmpty()) << heardBy(&filePage).join('\n').toStdString();

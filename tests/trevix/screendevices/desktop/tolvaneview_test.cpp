@@ -2,8 +2,6 @@
 // and a message box the strip opens.
 #include "../tolvanestrip_fixture.h"
 
-#include "devicemodels/utilities_devicemodels.h"
-#include "deviceview/simulateddevicestartup.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -22,12 +20,7 @@ bool nearGrey(const QColor &c, int grey)
 // card or nothing, and the frame leaves the inside of the page to the strip behind it.
 TEST_F(TolvaneStripTest, EveryPageShowsItsFrameInTheView)
 {
-    writeScene({keyRecord(108), keyRecord(477), cardRecord(2)});
-    const QString serial = SimulatedDeviceStartup::descriptionForModel(QStringLiteral("Tolvane"))->serialNumber;
-    Utilities::saveDeviceConfig(QStringLiteral("Tolvane"), sceneName, sceneFolder, serial, QString());
-    openKeyboard(true);
-    view->initPageWidget();
-    auto *widget = qobject_cast<TolvaneShowWidget *>(view->getTolvaneShowWidget());
+    auto *widget = openViewsStrip({keyRecord(108), keyRecord(477), cardRecord(2)});
     ASSERT_NE(widget, nullptr);
     widget->window()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(widget->window()));
@@ -60,12 +53,7 @@ TEST_F(TolvaneStripTest, EveryPageShowsItsFrameInTheView)
 // dark colour.
 TEST_F(TolvaneStripTest, TheStripsMessageBoxIsDrawnLikeAnyOther)
 {
-    writeScene({keyRecord(108)});
-    const QString serial = SimulatedDeviceStartup::descriptionForModel(QStringLiteral("Tolvane"))->serialNumber;
-    Utilities::saveDeviceConfig(QStringLiteral("Tolvane"), sceneName, sceneFolder, serial, QString());
-    openKeyboard(true);
-    view->initPageWidget();
-    auto *widget = qobject_cast<TolvaneShowWidget *>(view->getTolvaneShowWidget());
+    auto *widget = openViewsStrip({keyRecord(108)});
     ASSERT_NE(widget, nullptr);
     widget->window()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(widget->window()));
