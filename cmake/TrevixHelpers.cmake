@@ -97,14 +97,32 @@ function(trevix_add_test_folder dir prefix)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
     set(labels offscreen)
   endif()
-  if(TREVIX_TEST_LAUNCHER)
-    add_test(NAME ${name} COMMAND ${TREVIX_TEST_LAUNCHER} ${name} $<TARGET_FILE:${name}>)
-  else()
-    add_test(NAME ${name} COMMAND ${name})
+  # A folder holding SHARDS (a number N) runs its program as N ctest entries, each taking every
+  # Nth case (GoogleTest's sharding), so a long program stays inside the time one entry is given.
+  set(shards 1)
+  if(EXISTS ${dir}/SHARDS)
+    file(STRINGS ${dir}/SHARDS shards LIMIT_COUNT 1)
   endif()
-  # A program that ran passes or fails on its cases; the cases it skipped are listed by name
-  # and reason by the test mains (tests/support/skipreport.h) and at the end of scripts/test.sh.
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT ${TREVIX_TEST_TIMEOUT})
+  set(entries)
+  foreach(index RANGE 1 ${shards})
+    if(shards EQUAL 1)
+      set(entry ${name})
+      set(entry_env ${env})
+    else()
+      set(entry ${name}_shard${index})
+      math(EXPR zero_based "${index} - 1")
+      set(entry_env ${env} "GTEST_TOTAL_SHARDS=${shards}" "GTEST_SHARD_INDEX=${zero_based}")
+    endif()
+    if(TREVIX_TEST_LAUNCHER)
+      add_test(NAME ${entry} COMMAND ${TREVIX_TEST_LAUNCHER} ${name} $<TARGET_FILE:${name}>)
+    else()
+      add_test(NAME ${entry} COMMAND ${name})
+    endif()
+    # A program that ran passes or fails on its cases; the cases it skipped are listed by name
+    # and reason by the test mains (tests/support/skipreport.h) and at the end of scripts/test.sh.
+    set_tests_properties(${entry} PROPERTIES ENVIRONMENT "${entry_env}" LABELS "${labels}" TIMEOUT ${TREVIX_TEST_TIMEOUT})
+    list(APPEND entries ${entry})
+  endforeach()
   # Programs on the one X server take turns: windows of one would catch the simulated
   # clicks and keys another sends.
   set(locks)
@@ -118,7 +136,7 @@ function(trevix_add_test_folder dir prefix)
     list(APPEND locks sound_server)
   endif()
   if(locks)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${locks}")
+    set_tests_properties(${entries} PROPERTIES RESOURCE_LOCK "${locks}")
   endif()
 endfunction()
 
