@@ -16,6 +16,7 @@
 #include "privatesessionbus.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -97,6 +98,10 @@ protected:
         if (!bus.connect(QString(), QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("org.freedesktop.ScreenSaver"),
                          QStringLiteral("ActiveChanged"), &probe, SLOT(onSignal())))
             return false;
+        // The subscription goes to the bus without waiting for it; an answer to a later call
+        // means the bus holds it, so a busy machine cannot send the signal before it.
+        bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
         const int sent = QProcess::execute(QStringLiteral("dbus-send"),
                                            {QStringLiteral("--session"), QStringLiteral("--type=signal"),
                                             QStringLiteral("/org/freedesktop/ScreenSaver"),
