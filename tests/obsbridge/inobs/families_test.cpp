@@ -264,14 +264,14 @@ TEST_F(InObs, SceneItemsVisibilityLockAndTransform)
 
     json moved = result(*c, "scene.item.transform.set",
                         {{"scene", "Scene A"}, {"name", "Colour"},
-                         {"transform", {{"pos", {0.1, 20, 99}}, {"alignment", 5.9}}}})["transform"];
+                         {"transform", {{"pos", {0.1, 20}}, {"alignment", 5}}}})["transform"];
     EXPECT_EQ(moved["pos"][0].get<double>(), 0.10000000149011612);
     EXPECT_EQ(moved["pos"][1].get<double>(), 20.0);
     EXPECT_EQ(moved["alignment"], 5);
     EXPECT_EQ(moved["rotation"], 0.0);
-    json refused = error(*c, "scene.item.transform.set",
-                         {{"scene", "Scene A"}, {"name", "Colour"}, {"transform", {{"pos", {"a", 1}}}}});
-    EXPECT_EQ(refused["code"], -32603);
+    EXPECT_EQ(error(*c, "scene.item.transform.set",
+                    {{"scene", "Scene A"}, {"name", "Colour"}, {"transform", {{"pos", {"a", 1}}}}}),
+              invalid("Missing or invalid 'pos' parameter"));
     EXPECT_EQ(result(*c, "scene.item.transform.get", {{"scene", "Scene A"}, {"name", "Colour"}})["transform"], moved);
 }
 
@@ -311,6 +311,17 @@ TEST_F(InObs, OutOfRangeNumbersAreRefusedAndChangeNothing)
         {{{"alignment", "5"}}, "alignment"},
         {{{"bounds_type", nullptr}}, "bounds_type"},
         {{{"pos", {1, 1}}, {"bounds_alignment", false}}, "bounds_alignment"},
+        // OBS keeps whole numbers and pairs: a fraction would be cut, a third element dropped.
+        {{{"bounds_type", 2.5}}, "bounds_type"},
+        {{{"pos", {33, 44}}, {"alignment", 1.5}}, "alignment"},
+        {{{"alignment", 5.5}}, "alignment"},
+        {{{"bounds_alignment", 0.25}}, "bounds_alignment"},
+        {{{"pos", {1, 2, 3}}}, "pos"},
+        {{{"scale", json::array()}}, "scale"},
+        {{{"bounds", {1, 2, 3, 4}}}, "bounds"},
+        {{{"pos", {"1", 2}}}, "pos"},
+        {{{"pos", {nullptr, 2}}}, "pos"},
+        {{{"scale", {1, true}}}, "scale"},
         {"90", "transform"},
         {json::array({1, 2}), "transform"},
     };
@@ -364,6 +375,9 @@ TEST_F(InObs, OutOfRangeNumbersAreRefusedAndChangeNothing)
         EXPECT_EQ(error(*c, "transition.set", bad.params),
                   invalid(std::string("Missing or invalid '") + bad.member + "' parameter"))
             << bad.params.dump();
+    for (const json &bad : {json::array({"Cut", 300}), json("Cut"), json(300)})
+        EXPECT_EQ(error(*c, "transition.set", bad), invalid("Invalid parameters: 'params' must be an object"))
+            << bad.dump();
     EXPECT_EQ(result(*c, "transition.get"), transition);
 }
 
@@ -660,13 +674,22 @@ TEST(InObsSettingsPort, APortOutsideTheRangeIsRefusedAndNothingListens)
 {
     if (auto reason = obs_instance::unavailable_reason())
         GTEST_SKIP() << *reason;
-    for (const json &port : {json(70000), json(0)}) {
+    const struct {
+        json port;
+        std::string reason;
+    } refused[] = {
+        {70000, "the port must be 1 to 65535"},
+        {0, "the port must be 1 to 65535"},
+        {"8765", "the port must be a number from 1 to 65535, not text"},
+    };
+    for (const auto &[port, reason] : refused) {
         obs_instance instance;
         ASSERT_TRUE(instance.start_with_settings({{"address", "127.0.0.1"}, {"port", port}, {"access_log", false}}))
             << instance.log();
         EXPECT_TRUE(instance.log_shows("[Obsbridge] Failed to start WebSocket server")) << instance.log();
         EXPECT_NE(instance.log().find("[Obsbridge] The port " + port.dump() + " in the settings file "), std::string::npos)
             << instance.log();
+        EXPECT_NE(instance.log().find("is refused: " + reason), std::string::npos) << instance.log();
         const std::vector<uint16_t> ports = instance.listening_ports();
         EXPECT_EQ(std::set<uint16_t>(ports.begin(), ports.end()), std::set<uint16_t>{instance.obs_port()})
             << "only OBS's own server listens, for port " << port.dump();
