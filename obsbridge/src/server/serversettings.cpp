@@ -33,14 +33,15 @@ nlohmann::json to_json(const server_settings &settings)
                           {"access_log", settings.access_log}};
 }
 
-// Why a settings file's "port" is no port one can listen on.
+// Why a settings file's "port" is no port one can listen on, short enough for the two lines the
+// About dialog has for it after the address.
 std::string port_refusal(const nlohmann::json &port)
 {
     if (!port.is_number())
-        return std::string("the port must be a number from 1 to 65535, not ") +
+        return std::string("the port must be a number, not ") +
                (port.is_string() ? "text" : port.type_name());
     if (!port.is_number_integer())
-        return "the port must be a whole number from 1 to 65535";
+        return "the port must be a whole number";
     return "the port must be 1 to 65535";
 }
 

@@ -117,10 +117,10 @@ TEST_F(AboutDialogTest, APortOfTheSettingsFileOutsideTheRangeIsSaid)
         {"70000", "the port must be 1 to 65535"},
         {"0", "the port must be 1 to 65535"},
         {"-1", "the port must be 1 to 65535"},
-        {"80.5", "the port must be a whole number from 1 to 65535"},
-        {"\"8765\"", "the port must be a number from 1 to 65535, not text"},
-        {"null", "the port must be a number from 1 to 65535, not null"},
-        {"true", "the port must be a number from 1 to 65535, not boolean"},
+        {"80.5", "the port must be a whole number"},
+        {"\"8765\"", "the port must be a number, not text"},
+        {"null", "the port must be a number, not null"},
+        {"true", "the port must be a number, not boolean"},
     };
     for (const auto &[port, reason] : refused) {
         std::ofstream(path) << R"({"access_log": false, "port": )" << port << "}";

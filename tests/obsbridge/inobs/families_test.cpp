@@ -794,7 +794,7 @@ TEST(InObsSettingsPort, APortOutsideTheRangeIsRefusedAndNothingListens)
     } refused[] = {
         {70000, "the port must be 1 to 65535"},
         {0, "the port must be 1 to 65535"},
-        {"8765", "the port must be a number from 1 to 65535, not text"},
+        {"8765", "the port must be a number, not text"},
     };
     for (const auto &[port, reason] : refused) {
         obs_instance instance;
