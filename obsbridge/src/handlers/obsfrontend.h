@@ -70,6 +70,8 @@ private:
         obs_output_t *(*output)();
         int started_event;
         int stopped_event;
+        // Raised once OBS has passed its own checks; -1 when OBS has none for this output.
+        int starting_event;
         // Why it cannot start when OBS has no such output.
         const char *missing;
     };
@@ -99,6 +101,10 @@ private:
                                 result_shape shape);
     std::string why_not_started(const output_kind &kind, bool failed);
     static std::string start_refusal(const output_kind &kind);
+    static std::string recording_folder_refusal();
+    // Pauses or resumes the recording and answers whether the recording is in that state then.
+    void set_recording_paused(bool pause, const response_ptr &response);
+    static std::string why_not_paused(bool pause);
 
     WebSocketServer *server_ = nullptr;
     starts_under_way starts_;

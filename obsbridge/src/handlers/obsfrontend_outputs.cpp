@@ -6,6 +6,7 @@
 #include <obs-frontend-api.h>
 #include <obs.hpp>
 #include <util/config-file.h>
+#include <util/platform.h>
 
 #include <atomic>
 #include <cerrno>
@@ -22,6 +23,10 @@ using jsonrpc::json;
 
 namespace {
 
+constexpr uint64_t mebibyte = 1024 * 1024;
+// OBS's frontend starts no recording or replay buffer into a folder with less free space.
+constexpr uint64_t least_free_space = 50 * mebibyte;
+
 // One wait for a frontend event; OBS may call the callback on any thread.
 struct frontend_event_waiter {
     std::shared_ptr<server::pending_wait> done = std::make_shared<server::pending_wait>();
@@ -29,11 +34,16 @@ struct frontend_event_waiter {
     // For a start: the stopped event, which OBS raises when the output fails as it starts.
     int failure_event = -1;
     std::atomic<bool> failed{false};
+    // For a start: the event OBS raises once it has passed its own checks and goes ahead.
+    int starting_event = -1;
+    std::atomic<bool> starting{false};
 };
 
 void waiter_event_callback(enum obs_frontend_event event, void *data)
 {
     auto *waiter = static_cast<frontend_event_waiter *>(data);
+    if (static_cast<int>(event) == waiter->starting_event)
+        waiter->starting = true;
     if (static_cast<int>(event) == waiter->failure_event)
         waiter->failed = true;
     if (static_cast<int>(event) == waiter->event || static_cast<int>(event) == waiter->failure_event)
@@ -49,20 +59,38 @@ std::string output_error(obs_output_t *(*output)())
     return error ? error : "";
 }
 
-// The folder the current profile records into, as OBS's output settings hold it.
-std::string recording_folder()
+// Where the current profile's recordings and replays go, read as OBS's frontend reads it
+// before it starts either.
+struct recording_target {
+    // Null when the profile names none.
+    const char *path = nullptr;
+    // False for a custom FFmpeg output that sends to a URL: OBS then takes any path.
+    bool to_file = true;
+    // Whether the recording shares the streaming encoder, which OBS cannot pause.
+    bool shares_stream_encoder = false;
+};
+
+bool is(const char *value, const char *wanted)
 {
+    return value && std::strcmp(value, wanted) == 0;
+}
+
+recording_target recording_target_of_profile()
+{
+    recording_target target;
     config_t *profile = obs_frontend_get_profile_config();
     if (!profile)
-        return {};
-    const char *mode = config_get_string(profile, "Output", "Mode");
-    const bool advanced = mode && std::string(mode) == "Advanced";
-    const char *type = config_get_string(profile, "AdvOut", "RecType");
-    if (advanced && type && std::string(type) != "Standard")
-        return {}; // a custom FFmpeg output may write to a URL
-    const char *folder = advanced ? config_get_string(profile, "AdvOut", "RecFilePath")
-                                  : config_get_string(profile, "SimpleOutput", "FilePath");
-    return folder ? folder : "";
+        return target;
+    if (is(config_get_string(profile, "Output", "Mode"), "Advanced")) {
+        const bool ffmpeg = is(config_get_string(profile, "AdvOut", "RecType"), "FFmpeg");
+        target.path = config_get_string(profile, "AdvOut", ffmpeg ? "FFFilePath" : "RecFilePath");
+        target.to_file = !ffmpeg || config_get_bool(profile, "AdvOut", "FFOutputToFile");
+        target.shares_stream_encoder = !ffmpeg && is(config_get_string(profile, "AdvOut", "RecEncoder"), "none");
+    } else {
+        target.path = config_get_string(profile, "SimpleOutput", "FilePath");
+        target.shares_stream_encoder = is(config_get_string(profile, "SimpleOutput", "RecQuality"), "Stream");
+    }
+    return target;
 }
 
 // Why OBS could not write into folder, or "" when it can: a file is really created there and
@@ -71,11 +99,22 @@ std::string cannot_write_into(const std::string &folder)
 {
     std::string probe = (std::filesystem::path(folder) / ".obsbridge-write-XXXXXX").string();
     const int fd = mkstemp(probe.data());
-    if (fd < 0)
+    if (fd < 0) {
+        // The folder is there: a file system such as /proc that makes no new names says so.
+        if (errno == ENOENT)
+            return "its file system takes no new files";
         return std::strerror(errno);
+    }
     close(fd);
     unlink(probe.c_str());
     return {};
+}
+
+std::string in_units(uint64_t bytes)
+{
+    if (bytes < mebibyte)
+        return std::to_string(bytes / 1024) + " KiB";
+    return std::to_string(bytes / mebibyte) + " MiB";
 }
 
 }
@@ -95,19 +134,43 @@ std::string obs_frontend::why_not_started(const output_kind &kind, bool failed)
            " s; OBS's log tells why";
 }
 
+// Why OBS's frontend would refuse to start a recording or the replay buffer into the current
+// profile's folder, with a box of its own: the same checks in the same order (a path set, a
+// folder that is there, enough free space), and whether a file can be made there.
+std::string obs_frontend::recording_folder_refusal()
+{
+    const recording_target target = recording_target_of_profile();
+    if (target.to_file) {
+        if (!target.path || !*target.path)
+            return "no recording folder is set in OBS's Settings > Output";
+        const std::string folder = target.path;
+        std::error_code error;
+        if (!std::filesystem::exists(folder, error))
+            return "the recording folder " + folder + " does not exist";
+        if (!std::filesystem::is_directory(folder, error))
+            return "the recording folder " + folder + " is not a folder";
+        if (std::string why = cannot_write_into(folder); !why.empty())
+            return "the recording folder " + folder + " cannot be written (" + why + ")";
+    }
+    if (!target.path)
+        return {};
+    const uint64_t left = os_get_free_disk_space(target.path);
+    if (left < least_free_space)
+        return "the recording folder " + std::string(target.path) + " has " + in_units(left) +
+               " free, and OBS starts nothing with less than " + in_units(least_free_space);
+    return {};
+}
+
 // What keeps OBS from starting an output before it is asked to: asking would only open one
 // of OBS's own dialogs, which nobody at a remote control can answer.
 std::string obs_frontend::start_refusal(const output_kind &kind)
 {
-    if (kind.output == obs_frontend_get_recording_output) {
-        std::string folder = recording_folder();
-        if (folder.empty())
-            return {};
-        if (!std::filesystem::is_directory(folder))
-            return "Recording did not start: the recording folder " + folder + " does not exist";
-        if (std::string why = cannot_write_into(folder); !why.empty())
-            return "Recording did not start: the recording folder " + folder + " cannot be written (" + why + ")";
-        return {};
+    if (kind.output == obs_frontend_get_recording_output || kind.output == obs_frontend_get_replay_buffer_output) {
+        // A replay buffer that is not enabled has nothing to check: OBS ignores its start.
+        if (!OBSOutputAutoRelease(kind.output()))
+            return kind.missing;
+        std::string why = recording_folder_refusal();
+        return why.empty() ? why : std::string(kind.name) + " did not start: " + why;
     }
     if (kind.output != obs_frontend_get_streaming_output)
         return {};
@@ -116,6 +179,16 @@ std::string obs_frontend::start_refusal(const output_kind &kind)
     if (!url || !*url)
         return "Streaming did not start: no stream server is set in OBS's Settings > Stream";
     return {};
+}
+
+std::string obs_frontend::why_not_paused(bool pause)
+{
+    if (!pause)
+        return "Recording was not resumed: OBS kept it paused; OBS's log tells why";
+    if (recording_target_of_profile().shares_stream_encoder)
+        return "Recording was not paused: OBS cannot pause a recording that uses the streaming encoder "
+               "(Settings > Output, recording quality or encoder)";
+    return "Recording was not paused: OBS did not pause it; OBS's log tells why";
 }
 
 namespace {
@@ -129,8 +202,6 @@ void call_on_ui(WebSocketServer *server, const WebSocketServer::response_ptr &re
     });
 }
 
-void pause_recording() { obs_frontend_recording_pause(true); }
-void unpause_recording() { obs_frontend_recording_pause(false); }
 void enable_studio_mode() { obs_frontend_set_preview_program_mode(true); }
 void disable_studio_mode() { obs_frontend_set_preview_program_mode(false); }
 
@@ -179,12 +250,33 @@ void obs_frontend::_recording_active(const request_ptr &, const response_ptr &re
 
 void obs_frontend::_recording_pause(const request_ptr &, const response_ptr &response)
 {
-    call_on_ui(server_, response, pause_recording);
+    set_recording_paused(true, response);
 }
 
 void obs_frontend::_recording_unpause(const request_ptr &, const response_ptr &response)
 {
-    call_on_ui(server_, response, unpause_recording);
+    set_recording_paused(false, response);
+}
+
+void obs_frontend::set_recording_paused(bool pause, const response_ptr &response)
+{
+    // OBS pauses only some recordings and says nothing when it does not: the state is read
+    // back, and the reply tells what it is.
+    run_ui_task(server_, response, [pause](jsonrpc::response &out) {
+        if (!obs_frontend_recording_active()) {
+            out.set_result({{"success", false},
+                            {"message", std::string("Recording was not ") + (pause ? "paused" : "resumed") +
+                                            ": no recording is running"}});
+            return;
+        }
+        if (obs_frontend_recording_paused() != pause)
+            obs_frontend_recording_pause(pause);
+        const bool paused = obs_frontend_recording_paused();
+        json result{{"success", paused == pause}};
+        if (paused != pause)
+            result["message"] = why_not_paused(pause);
+        out.set_result(result);
+    });
 }
 
 void obs_frontend::_recording_paused(const request_ptr &, const response_ptr &response)
@@ -245,6 +337,7 @@ void obs_frontend::switch_output_and_wait(bool start, const output_kind &kind, c
         auto waiter = std::make_shared<frontend_event_waiter>();
         waiter->event = start ? kind.started_event : kind.stopped_event;
         waiter->failure_event = start ? kind.stopped_event : -1;
+        waiter->starting_event = start ? kind.starting_event : -1;
         auto acted = std::make_shared<std::atomic<bool>>(false);
         auto refusal = std::make_shared<std::string>();
         auto &tasks = server_->ui_tasks();
@@ -258,8 +351,12 @@ void obs_frontend::switch_output_and_wait(bool start, const output_kind &kind, c
             obs_frontend_add_event_callback(waiter_event_callback, waiter.get());
             *acted = true;
             (start ? kind.start : kind.stop)();
+            // OBS runs its checks inside the call: one that failed (and perhaps showed a box
+            // meanwhile) ends it before the starting event, and nothing is left to wait for.
+            if (start && waiter->starting_event >= 0 && !waiter->starting && !kind.active())
+                *refusal = std::string(kind.name) + " did not start: OBS refused it; OBS's window or log tells why";
         });
-        if (ran && *acted)
+        if (ran && *acted && refusal->empty())
             tasks.wait(waiter->done, event_wait_timeout_);
         if (!ran) {
             tasks.post([waiter] { obs_frontend_remove_event_callback(waiter_event_callback, waiter.get()); });
@@ -292,19 +389,19 @@ void obs_frontend::switch_output_and_wait(bool start, const output_kind &kind, c
 const obs_frontend::output_kind obs_frontend::streaming_output{
     "Streaming", obs_frontend_streaming_active, obs_frontend_streaming_start, obs_frontend_streaming_stop,
     obs_frontend_get_streaming_output, OBS_FRONTEND_EVENT_STREAMING_STARTED, OBS_FRONTEND_EVENT_STREAMING_STOPPED,
-    "Streaming did not start: OBS has no streaming output"};
+    OBS_FRONTEND_EVENT_STREAMING_STARTING, "Streaming did not start: OBS has no streaming output"};
 const obs_frontend::output_kind obs_frontend::recording_output{
     "Recording", obs_frontend_recording_active, obs_frontend_recording_start, obs_frontend_recording_stop,
     obs_frontend_get_recording_output, OBS_FRONTEND_EVENT_RECORDING_STARTED, OBS_FRONTEND_EVENT_RECORDING_STOPPED,
-    "Recording did not start: OBS has no recording output"};
+    OBS_FRONTEND_EVENT_RECORDING_STARTING, "Recording did not start: OBS has no recording output"};
 const obs_frontend::output_kind obs_frontend::virtualcam_output{
     "The virtual camera", obs_frontend_virtualcam_active, obs_frontend_start_virtualcam, obs_frontend_stop_virtualcam,
     obs_frontend_get_virtualcam_output, OBS_FRONTEND_EVENT_VIRTUALCAM_STARTED, OBS_FRONTEND_EVENT_VIRTUALCAM_STOPPED,
-    "The virtual camera did not start: OBS has none (on Linux it needs the v4l2loopback kernel module)"};
+    -1, "The virtual camera did not start: OBS has none (on Linux it needs the v4l2loopback kernel module)"};
 const obs_frontend::output_kind obs_frontend::replaybuffer_output{
     "The replay buffer", obs_frontend_replay_buffer_active, obs_frontend_replay_buffer_start,
     obs_frontend_replay_buffer_stop, obs_frontend_get_replay_buffer_output, OBS_FRONTEND_EVENT_REPLAY_BUFFER_STARTED,
-    OBS_FRONTEND_EVENT_REPLAY_BUFFER_STOPPED,
+    OBS_FRONTEND_EVENT_REPLAY_BUFFER_STOPPED, OBS_FRONTEND_EVENT_REPLAY_BUFFER_STARTING,
     "The replay buffer did not start: it is not enabled in OBS's Settings > Output"};
 
 void obs_frontend::_virtualcam_start(const request_ptr &, const response_ptr &response)

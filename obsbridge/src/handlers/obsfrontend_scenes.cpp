@@ -175,6 +175,10 @@ void obs_frontend::_transition_get(const request_ptr &, const response_ptr &resp
 void obs_frontend::_transition_set(const request_ptr &request, const response_ptr &response)
 {
     json params = require_params(*request);
+    // Null asks for no change, as an empty object does; an array or a value names no member,
+    // and answering it with the current transition would tell of a change never made.
+    if (!params.is_object() && !params.is_null())
+        throw jsonrpc::invalid_params_error("Invalid parameters: 'params' must be an object");
     // A member that is given must be what it names: ignoring it would answer success for a
     // change never made.
     std::optional<std::string> name = present_string(params, "name");

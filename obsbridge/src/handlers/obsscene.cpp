@@ -127,31 +127,32 @@ json transform_of(obs_sceneitem_t *item)
             {"bounds", vec2_json(info.bounds)}};
 }
 
-// A number for one of OBS's 32-bit float fields: finite as sent and as a float. An element
-// that is no number gets the JSON library's own type error.
+// A number for one of OBS's 32-bit float fields: a JSON number, finite as sent and as a float.
 float finite_float(const json &value, const char *key)
 {
+    if (!value.is_number())
+        throw jsonrpc::invalid_params_error(missing_or_invalid(key));
     const double number = value.get<double>();
     if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max())
         throw jsonrpc::invalid_params_error(missing_or_invalid(key));
     return static_cast<float>(number);
 }
 
-// A pair of numbers, x then y; further elements are not read. An array of fewer than two
-// elements or a member of another type is refused, like a number out of range.
+// A pair of numbers, x then y. An array of another length or a member of another type is
+// refused, like a number out of range: OBS's vectors have two members.
 void read_vec2(const json &transform, const char *key, vec2 &field)
 {
     auto it = transform.find(key);
     if (it == transform.end())
         return;
-    if (!it->is_array() || it->size() < 2)
+    if (!it->is_array() || it->size() != 2)
         throw jsonrpc::invalid_params_error(missing_or_invalid(key));
     field.x = finite_float((*it)[0], key);
     field.y = finite_float((*it)[1], key);
 }
 
-// Alignment flags and bounds types: a number cut toward zero, refused outside what OBS knows
-// or when it is no number.
+// Alignment flags and bounds types: a whole number within what OBS knows. A fractional one is
+// refused rather than cut, which would set another value than the one asked for.
 template <class Field>
 void read_enumeration(const json &transform, const char *key, Field &field, int32_t highest)
 {
@@ -160,8 +161,8 @@ void read_enumeration(const json &transform, const char *key, Field &field, int3
         return;
     if (!it->is_number())
         throw jsonrpc::invalid_params_error(missing_or_invalid(key));
-    const double number = std::trunc(it->get<double>());
-    if (!std::isfinite(number) || number < 0 || number > highest)
+    const double number = it->get<double>();
+    if (!std::isfinite(number) || number != std::trunc(number) || number < 0 || number > highest)
         throw jsonrpc::invalid_params_error(missing_or_invalid(key));
     field = static_cast<Field>(static_cast<int32_t>(number));
 }
@@ -271,11 +272,8 @@ void obs_scene::_item_transform_set(const request_ptr &request, const response_p
         if (transform != params.end()) {
             read_vec2(*transform, "pos", info.pos);
             read_vec2(*transform, "scale", info.scale);
-            if (auto rotation = transform->find("rotation"); rotation != transform->end()) {
-                if (!rotation->is_number())
-                    throw jsonrpc::invalid_params_error(missing_or_invalid("rotation"));
+            if (auto rotation = transform->find("rotation"); rotation != transform->end())
                 info.rot = finite_float(*rotation, "rotation");
-            }
             read_enumeration(*transform, "alignment", info.alignment, every_alignment);
             read_enumeration(*transform, "bounds_type", info.bounds_type, OBS_BOUNDS_MAX_ONLY);
             read_enumeration(*transform, "bounds_alignment", info.bounds_alignment, every_alignment);

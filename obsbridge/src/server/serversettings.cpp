@@ -33,6 +33,18 @@ nlohmann::json to_json(const server_settings &settings)
                           {"access_log", settings.access_log}};
 }
 
+// Why a settings file's "port" is no port one can listen on, short enough for the two lines the
+// About dialog has for it after the address.
+std::string port_refusal(const nlohmann::json &port)
+{
+    if (!port.is_number())
+        return std::string("the port must be a number, not ") +
+               (port.is_string() ? "text" : port.type_name());
+    if (!port.is_number_integer())
+        return "the port must be a whole number";
+    return "the port must be 1 to 65535";
+}
+
 void write_defaults(const std::string &path)
 {
     std::error_code ec;
@@ -62,10 +74,12 @@ server_settings load_server_settings(const std::string &path)
         if (value.contains("port")) {
             // Cut to 16 bits, 70000 would listen on 4464, and 0 on any free port.
             const auto &port = value.at("port");
-            if (port.is_number_unsigned() && port.get<uint64_t>() >= 1 && port.get<uint64_t>() <= 65535)
+            if (port.is_number_unsigned() && port.get<uint64_t>() >= 1 && port.get<uint64_t>() <= 65535) {
                 settings.port = port.get<unsigned short>();
-            else
+            } else {
                 settings.refused_port = port.dump();
+                settings.refused_port_reason = port_refusal(port);
+            }
         }
         if (value.contains("allowed_origins"))
             settings.allowed_origins = value.at("allowed_origins").get<std::vector<std::string>>();
@@ -76,8 +90,8 @@ server_settings load_server_settings(const std::string &path)
         return server_settings();
     }
     if (!settings.refused_port.empty())
-        plugin_log(LOG_ERROR, "The port %s in the settings file %s is not a whole number from 1 to 65535",
-                   settings.refused_port.c_str(), path.c_str());
+        plugin_log(LOG_ERROR, "The port %s in the settings file %s is refused: %s", settings.refused_port.c_str(),
+                   path.c_str(), settings.refused_port_reason.c_str());
     return settings;
 }
 

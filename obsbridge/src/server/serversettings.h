@@ -14,6 +14,8 @@ struct server_settings {
     // The settings file's "port" as written, when it is no port one can listen on (not a
     // whole number from 1 to 65535): the server then does not start. Empty otherwise.
     std::string refused_port;
+    // Why it was refused, for the log and the About dialog ("the port must be ...").
+    std::string refused_port_reason;
     // Web pages send an Origin header and programs send none; a handshake with an Origin is
     // refused unless it is listed here ("*" admits every origin).
     std::vector<std::string> allowed_origins;

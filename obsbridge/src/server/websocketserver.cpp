@@ -101,7 +101,7 @@ bool WebSocketServer::start_on_settings_port()
 {
     if (settings_.refused_port.empty())
         return start(settings_.port);
-    keep_start_failure(settings_.refused_port, "the port must be 1 to 65535");
+    keep_start_failure(settings_.refused_port, settings_.refused_port_reason);
     return false;
 }
 

@@ -110,7 +110,19 @@ TEST_F(AboutDialogTest, APortOfTheSettingsFileOutsideTheRangeIsSaid)
 {
     load_module_locale();
     const std::string path = (std::filesystem::temp_directory_path() / "obsbridge.json").string();
-    for (const std::string port : {"70000", "0", "-1", "80.5", "\"8765\"", "null"}) {
+    const struct {
+        std::string port;
+        std::string reason;
+    } refused[] = {
+        {"70000", "the port must be 1 to 65535"},
+        {"0", "the port must be 1 to 65535"},
+        {"-1", "the port must be 1 to 65535"},
+        {"80.5", "the port must be a whole number"},
+        {"\"8765\"", "the port must be a number, not text"},
+        {"null", "the port must be a number, not null"},
+        {"true", "the port must be a number, not boolean"},
+    };
+    for (const auto &[port, reason] : refused) {
         std::ofstream(path) << R"({"access_log": false, "port": )" << port << "}";
         WebSocketServer server(trevix::server::load_server_settings(path));
         EXPECT_FALSE(server.start_on_settings_port()) << port;
@@ -118,7 +130,7 @@ TEST_F(AboutDialogTest, APortOfTheSettingsFileOutsideTheRangeIsSaid)
         trevix::plugin::set_server(&server);
         AboutDialog dialog;
         EXPECT_EQ(label(dialog, "serverStatus"), "Trevix cannot connect: the server could not listen on 127.0.0.1:" + port +
-                                                     ": the port must be 1 to 65535");
+                                                     ": " + reason);
         trevix::plugin::set_server(nullptr);
     }
 }

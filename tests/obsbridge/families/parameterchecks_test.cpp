@@ -44,6 +44,7 @@ TEST_F(ParameterChecks, BadParametersGetInvalidParamsWithTheirMessage)
         {"transition.set", {{"duration", 300.5}}, "Missing or invalid 'duration' parameter"},
         {"transition.set", {{"duration", "300"}}, "Missing or invalid 'duration' parameter"},
         {"transition.set", {{"name", 5}, {"duration", 300}}, "Missing or invalid 'name' parameter"},
+        {"transition.set", json::array({"Cut", 300}), "Invalid parameters: 'params' must be an object"},
         {"source.volume.get", none, missing},
         {"source.volume.get", json::array(), "Missing or invalid 'source' parameter"},
         {"source.volume.set", {{"source", "Mic"}}, "Missing 'volume' or 'db' parameter"},

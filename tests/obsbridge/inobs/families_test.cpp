@@ -8,10 +8,15 @@
 #include <QCryptographicHash>
 
 #include <arpa/inet.h>
+#include <sys/mount.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 
@@ -264,14 +269,14 @@ TEST_F(InObs, SceneItemsVisibilityLockAndTransform)
 
     json moved = result(*c, "scene.item.transform.set",
                         {{"scene", "Scene A"}, {"name", "Colour"},
-                         {"transform", {{"pos", {0.1, 20, 99}}, {"alignment", 5.9}}}})["transform"];
+                         {"transform", {{"pos", {0.1, 20}}, {"alignment", 5}}}})["transform"];
     EXPECT_EQ(moved["pos"][0].get<double>(), 0.10000000149011612);
     EXPECT_EQ(moved["pos"][1].get<double>(), 20.0);
     EXPECT_EQ(moved["alignment"], 5);
     EXPECT_EQ(moved["rotation"], 0.0);
-    json refused = error(*c, "scene.item.transform.set",
-                         {{"scene", "Scene A"}, {"name", "Colour"}, {"transform", {{"pos", {"a", 1}}}}});
-    EXPECT_EQ(refused["code"], -32603);
+    EXPECT_EQ(error(*c, "scene.item.transform.set",
+                    {{"scene", "Scene A"}, {"name", "Colour"}, {"transform", {{"pos", {"a", 1}}}}}),
+              invalid("Missing or invalid 'pos' parameter"));
     EXPECT_EQ(result(*c, "scene.item.transform.get", {{"scene", "Scene A"}, {"name", "Colour"}})["transform"], moved);
 }
 
@@ -311,6 +316,17 @@ TEST_F(InObs, OutOfRangeNumbersAreRefusedAndChangeNothing)
         {{{"alignment", "5"}}, "alignment"},
         {{{"bounds_type", nullptr}}, "bounds_type"},
         {{{"pos", {1, 1}}, {"bounds_alignment", false}}, "bounds_alignment"},
+        // OBS keeps whole numbers and pairs: a fraction would be cut, a third element dropped.
+        {{{"bounds_type", 2.5}}, "bounds_type"},
+        {{{"pos", {33, 44}}, {"alignment", 1.5}}, "alignment"},
+        {{{"alignment", 5.5}}, "alignment"},
+        {{{"bounds_alignment", 0.25}}, "bounds_alignment"},
+        {{{"pos", {1, 2, 3}}}, "pos"},
+        {{{"scale", json::array()}}, "scale"},
+        {{{"bounds", {1, 2, 3, 4}}}, "bounds"},
+        {{{"pos", {"1", 2}}}, "pos"},
+        {{{"pos", {nullptr, 2}}}, "pos"},
+        {{{"scale", {1, true}}}, "scale"},
         {"90", "transform"},
         {json::array({1, 2}), "transform"},
     };
@@ -364,6 +380,9 @@ TEST_F(InObs, OutOfRangeNumbersAreRefusedAndChangeNothing)
         EXPECT_EQ(error(*c, "transition.set", bad.params),
                   invalid(std::string("Missing or invalid '") + bad.member + "' parameter"))
             << bad.params.dump();
+    for (const json &bad : {json::array({"Cut", 300}), json("Cut"), json(300)})
+        EXPECT_EQ(error(*c, "transition.set", bad), invalid("Invalid parameters: 'params' must be an object"))
+            << bad.dump();
     EXPECT_EQ(result(*c, "transition.get"), transition);
 }
 
@@ -482,30 +501,139 @@ TEST_F(InObs, AnOutputThatCannotStartSaysWhyWhileOthersAreAnswered)
               "The virtual camera did not start: OBS has none (on Linux it needs the v4l2loopback kernel module)")
         << camera.dump();
 
-    // OBS would answer these starts with a box of its own that holds the request until
-    // someone clicks it away.
-    const struct {
-        const char *profile;
-        std::string message;
-    } folders[] = {
-        {"Unwritable", "Recording did not start: the recording folder " + instance_->home() + "/no-such-folder does not exist"},
-        {"ReadOnly", "Recording did not start: the recording folder /proc cannot be written (No such file or directory)"},
-    };
-    for (const auto &folder : folders) {
-        ASSERT_EQ(result(*other, "profile.set", {{"name", folder.profile}})["success"], true);
-        json recording = answered_during_the_wait("recording.start");
-        EXPECT_EQ(recording["success"], false) << recording.dump();
-        EXPECT_EQ(recording["message"], folder.message);
-        EXPECT_EQ(result(*other, "recording.active")["active"], false);
-    }
-    result(*other, "profile.set", {{"name", "Untitled"}});
-
     json streaming = result(*other, "streaming.start");
     EXPECT_EQ(streaming["success"], false) << streaming.dump();
     EXPECT_EQ(streaming["message"], "Streaming did not start: no stream server is set in OBS's Settings > Stream");
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_FALSE(instance_->window_shown("Auto-Configuration")) << "no wizard nobody at the remote can answer";
     EXPECT_EQ(result(*other, "streaming.active")["active"], false);
+}
+
+// A file system of 16 KiB with 12 KiB used, mounted for the length of a test; only root can.
+class nearly_full_folder {
+public:
+    explicit nearly_full_folder(const std::string &path) : path_(path)
+    {
+        std::filesystem::create_directories(path);
+        if (mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16k") != 0) {
+            failure_ = std::string("no small file system could be mounted: ") + std::strerror(errno);
+            return;
+        }
+        mounted_ = true;
+        std::ofstream(path + "/used", std::ios::binary) << std::string(12 * 1024, 'x');
+    }
+    ~nearly_full_folder()
+    {
+        if (mounted_)
+            umount2(path_.c_str(), MNT_DETACH);
+    }
+    const std::string &failure() const { return failure_; }
+
+private:
+    std::string path_;
+    std::string failure_;
+    bool mounted_ = false;
+};
+
+// Starts OBS would refuse with a box of its own, which holds the request until someone at OBS
+// clicks it away, are answered at once with the reason, and a later start records.
+TEST_F(InObs, AStartOBSWouldRefuseIsAnsweredAtOnceWithItsReason)
+{
+    if (!instance_->can_drive_windows())
+        GTEST_SKIP() << "OBS's first-start wizard cannot be dismissed without xdotool";
+    auto c = client();
+    const std::string home = instance_->home();
+    const nearly_full_folder full(home + "/nearly-full");
+    const std::string folder = "Recording did not start: the recording folder ";
+    const struct {
+        const char *profile;
+        const char *method;
+        std::string message;
+    } refused[] = {
+        {"NoFolder", "recording.start", "Recording did not start: no recording folder is set in OBS's Settings > Output"},
+        {"AdvancedNoFolder", "recording.start",
+         "Recording did not start: no recording folder is set in OBS's Settings > Output"},
+        {"Unwritable", "recording.start", folder + home + "/no-such-folder does not exist"},
+        {"Unwritable", "replaybuffer.start",
+         "The replay buffer did not start: the recording folder " + home + "/no-such-folder does not exist"},
+        {"NotAFolder", "recording.start", folder + home + "/clip.wav is not a folder"},
+        {"ReadOnly", "recording.start", folder + "/proc cannot be written (its file system takes no new files)"},
+        {"NearlyFull", "recording.start",
+         folder + home + "/nearly-full has 4 KiB free, and OBS starts nothing with less than 50 MiB"},
+    };
+    for (const auto &start : refused) {
+        if (std::string(start.profile) == "NearlyFull" && !full.failure().empty())
+            continue;
+        ASSERT_EQ(result(*c, "profile.set", {{"name", start.profile}})["success"], true);
+        const auto before = std::chrono::steady_clock::now();
+        json reply = result(*c, start.method);
+        // Sooner than a wait for OBS's confirmation would end.
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2)) << start.profile;
+        EXPECT_EQ(reply.value("success", reply.value("active", true)), false) << reply.dump();
+        EXPECT_EQ(reply["message"], start.message) << start.profile;
+        EXPECT_EQ(result(*c, "recording.active")["active"], false);
+    }
+    EXPECT_FALSE(instance_->window_shown("Bad File Path|Insufficient disk space")) << "OBS showed a box of its own";
+
+    // While OBS's wizard holds the outputs back, OBS returns from the start at once without
+    // starting: the answer says so at once instead of waiting for an event that cannot come.
+    result(*c, "profile.set", {{"name", "Untitled"}});
+    ASSERT_TRUE(instance_->open_auto_configuration_wizard());
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(result(*c, "recording.start"),
+              (json{{"success", false}, {"message", "Recording did not start: OBS refused it; OBS's window or log tells why"}}));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+    ASSERT_TRUE(instance_->close_auto_configuration_wizard());
+
+    result(*c, "events.subscribe", {{"events", {"recording.started", "recording.stopped"}}});
+    EXPECT_EQ(result(*c, "recording.start"), (json{{"success", true}})) << instance_->log();
+    EXPECT_EQ(result(*c, "recording.active")["active"], true);
+    EXPECT_EQ(result(*c, "recording.stop")["success"], true);
+    EXPECT_EQ(events_of(*c, "recording.stopped", 1, std::chrono::seconds(20)).size(), 1u);
+    if (!full.failure().empty())
+        GTEST_SKIP() << "the nearly full folder was not tried: " << full.failure();
+}
+
+// A pause or resume answers what OBS did, read back from OBS: it pauses no recording that
+// shares the streaming encoder and tells nobody.
+TEST_F(InObs, PauseAndResumeAnswerWhatOBSDid)
+{
+    if (!instance_->can_drive_windows())
+        GTEST_SKIP() << "OBS's first-start wizard cannot be dismissed without xdotool";
+    auto c = client();
+    EXPECT_EQ(result(*c, "recording.pause"),
+              (json{{"success", false}, {"message", "Recording was not paused: no recording is running"}}));
+    result(*c, "events.subscribe", {{"events", {"recording.started", "recording.stopped"}}});
+    const struct {
+        const char *profile;
+        json paused;
+    } recordings[] = {
+        {"Untitled",
+         {{"success", false},
+          {"message", "Recording was not paused: OBS cannot pause a recording that uses the streaming encoder "
+                      "(Settings > Output, recording quality or encoder)"}}},
+        {"Separate", {{"success", true}}},
+    };
+    for (const auto &recording : recordings) {
+        ASSERT_EQ(result(*c, "profile.set", {{"name", recording.profile}})["success"], true);
+        events_.clear();
+        ASSERT_EQ(result(*c, "recording.start"), (json{{"success", true}})) << recording.profile << instance_->log();
+        EXPECT_EQ(result(*c, "recording.pause"), recording.paused) << recording.profile;
+        const bool paused = recording.paused["success"];
+        EXPECT_EQ(result(*c, "recording.active"), (json{{"active", true}, {"paused", paused}})) << recording.profile;
+        // OBS pauses at its next video frame (30 a second here): a resume before that frame
+        // leaves the recording with no frames to end on, and OBS's stop never completes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(result(*c, "recording.unpause"), (json{{"success", true}})) << recording.profile;
+        EXPECT_EQ(result(*c, "recording.paused")["paused"], false) << recording.profile;
+        EXPECT_EQ(result(*c, "recording.stop")["success"], true);
+        ASSERT_EQ(events_of(*c, "recording.stopped", 1, std::chrono::seconds(20)).size(), 1u)
+            << recording.profile << instance_->log();
+    }
+    // The checks before a start let a replay buffer into a good folder start.
+    EXPECT_EQ(result(*c, "replaybuffer.start")["active"], true) << instance_->log();
+    EXPECT_EQ(result(*c, "replaybuffer.stop")["active"], false);
+    result(*c, "profile.set", {{"name", "Untitled"}});
 }
 
 // Scenes made, renamed and removed by another client of OBS (its own obs-websocket, on
@@ -660,13 +788,22 @@ TEST(InObsSettingsPort, APortOutsideTheRangeIsRefusedAndNothingListens)
 {
     if (auto reason = obs_instance::unavailable_reason())
         GTEST_SKIP() << *reason;
-    for (const json &port : {json(70000), json(0)}) {
+    const struct {
+        json port;
+        std::string reason;
+    } refused[] = {
+        {70000, "the port must be 1 to 65535"},
+        {0, "the port must be 1 to 65535"},
+        {"8765", "the port must be a number, not text"},
+    };
+    for (const auto &[port, reason] : refused) {
         obs_instance instance;
         ASSERT_TRUE(instance.start_with_settings({{"address", "127.0.0.1"}, {"port", port}, {"access_log", false}}))
             << instance.log();
         EXPECT_TRUE(instance.log_shows("[Obsbridge] Failed to start WebSocket server")) << instance.log();
         EXPECT_NE(instance.log().find("[Obsbridge] The port " + port.dump() + " in the settings file "), std::string::npos)
             << instance.log();
+        EXPECT_NE(instance.log().find("is refused: " + reason), std::string::npos) << instance.log();
         const std::vector<uint16_t> ports = instance.listening_ports();
         EXPECT_EQ(std::set<uint16_t>(ports.begin(), ports.end()), std::set<uint16_t>{instance.obs_port()})
             << "only OBS's own server listens, for port " << port.dump();

@@ -175,12 +175,19 @@ json collection(const std::string &name, const std::string &clip)
             {"transition_duration", 300}};
 }
 
-std::string profile_ini(const std::string &name, const std::string &home)
+enum class output_mode { simple, advanced };
+
+// A profile recording into folder with the stream's encoder; the lines of more go first into
+// the Simple output mode's section, and OBS takes the first of two equal keys.
+std::string profile_ini(const std::string &name, const std::string &folder, const std::string &more = "",
+                        output_mode mode = output_mode::simple)
 {
     return "[General]\nName=" + name +
            "\n\n[Video]\nBaseCX=320\nBaseCY=240\nOutputCX=320\nOutputCY=240\nFPSType=0\nFPSCommon=30\n\n"
-           "[Output]\nMode=Simple\n\n[SimpleOutput]\nFilePath=" +
-           home + "\nRecFormat=mkv\nRecQuality=Stream\nStreamEncoder=x264\nRecEncoder=x264\nVBitrate=300\n";
+           "[Output]\nMode=" + (mode == output_mode::advanced ? "Advanced" : "Simple") +
+           "\n\n[AdvOut]\nRecType=Standard\nRecFilePath=" + folder +
+           "\n\n[SimpleOutput]\n" + more + "FilePath=" + folder +
+           "\nRecFormat=mkv\nRecQuality=Stream\nStreamEncoder=x264\nRecEncoder=x264\nVBitrate=300\n";
 }
 
 }
@@ -247,11 +254,22 @@ void obs_instance::write_profile_and_collections()
     write_file(config / "basic" / "scenes" / "Other.json", collection("Other", clip).dump(2));
     write_file(config / "basic" / "profiles" / "Untitled" / "basic.ini", profile_ini("Untitled", home_));
     write_file(config / "basic" / "profiles" / "Second" / "basic.ini", profile_ini("Second", home_));
-    // Records into a folder that is not there: OBS cannot start recording on it.
-    write_file(config / "basic" / "profiles" / "Unwritable" / "basic.ini",
-               profile_ini("Unwritable", home_ + "/no-such-folder"));
-    // Records into a folder that is there but takes no file, whoever runs OBS.
-    write_file(config / "basic" / "profiles" / "ReadOnly" / "basic.ini", profile_ini("ReadOnly", "/proc"));
+    // Its own encoder lets OBS pause the recording; it keeps a replay buffer too.
+    write_file(config / "basic" / "profiles" / "Separate" / "basic.ini",
+               profile_ini("Separate", home_, "RecQuality=Small\nRecRB=true\nRecRBTime=5\n"));
+    // Profiles OBS cannot start a recording on: it would show a box of its own for each.
+    const auto refused = [&](const std::string &name, const std::string &folder, const std::string &more = "",
+                             output_mode mode = output_mode::simple) {
+        write_file(config / "basic" / "profiles" / name / "basic.ini", profile_ini(name, folder, more, mode));
+    };
+    refused("Unwritable", home_ + "/no-such-folder", "RecRB=true\n");
+    refused("NoFolder", "");
+    refused("AdvancedNoFolder", "", "", output_mode::advanced);
+    refused("NotAFolder", home_ + "/clip.wav");
+    // There, but takes no file, whoever runs OBS.
+    refused("ReadOnly", "/proc");
+    // The test mounts a small file system there first.
+    refused("NearlyFull", home_ + "/nearly-full");
 }
 
 bool obs_instance::start(uint16_t module_port, std::chrono::seconds deadline)
@@ -352,7 +370,8 @@ bool obs_instance::wait_for_window(const std::string &name, bool shown, std::chr
     return false;
 }
 
-bool obs_instance::open_about_dialog(std::chrono::seconds deadline)
+bool obs_instance::open_tools_menu_item(const std::string &keys, const std::string &window,
+                                        std::chrono::seconds deadline)
 {
     if (display_.empty() || !on_path("xdotool"))
         return false;
@@ -362,8 +381,24 @@ bool obs_instance::open_about_dialog(std::chrono::seconds deadline)
     run_xdotool("windowfocus --sync " + main_window + " key alt+t");
     // The Tools menu is a popup window named "obs": the keys are sent once it shows.
     wait_for_window("^obs$", true, std::chrono::seconds(10));
-    run_xdotool("key Up Return");
-    return wait_for_window("About Trevix", true, deadline);
+    run_xdotool("key " + keys);
+    return wait_for_window(window, true, deadline);
+}
+
+bool obs_instance::open_about_dialog(std::chrono::seconds deadline)
+{
+    return open_tools_menu_item("Up Return", "About Trevix", deadline);
+}
+
+bool obs_instance::open_auto_configuration_wizard(std::chrono::seconds deadline)
+{
+    return open_tools_menu_item("Return", "Auto-Configuration", deadline);
+}
+
+bool obs_instance::close_auto_configuration_wizard(std::chrono::seconds deadline)
+{
+    dismiss_dialogs();
+    return wait_for_window("Auto-Configuration", false, deadline);
 }
 
 bool obs_instance::close_about_dialog(std::chrono::seconds deadline)

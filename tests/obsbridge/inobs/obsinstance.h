@@ -32,6 +32,10 @@ public:
     // dialog's window is shown within the deadline.
     bool open_about_dialog(std::chrono::seconds deadline = std::chrono::seconds(10));
     bool close_about_dialog(std::chrono::seconds deadline = std::chrono::seconds(10));
+    // Tools > Auto-Configuration Wizard (the menu's first item, chosen as it opens), which
+    // holds OBS's outputs back while it is open; true once it shows, or once it is gone again.
+    bool open_auto_configuration_wizard(std::chrono::seconds deadline = std::chrono::seconds(10));
+    bool close_auto_configuration_wizard(std::chrono::seconds deadline = std::chrono::seconds(10));
     // The whole X screen as a PNG (needs ffmpeg).
     bool screenshot(const std::string &path) const;
 
@@ -52,6 +56,8 @@ public:
 private:
     void write_profile_and_collections();
     bool run_xdotool(const std::string &arguments) const;
+    // Opens the Tools menu, sends the keys and waits for the window they open.
+    bool open_tools_menu_item(const std::string &keys, const std::string &window, std::chrono::seconds deadline);
     // Dismisses every visible window but the main one; returns the main window's id.
     std::string dismiss_dialogs() const;
     bool dismiss_first_start_wizard(std::chrono::seconds deadline) const;
