@@ -143,12 +143,11 @@ bool ImageFile::verify_components(const char *place, const char *refusal)
     for (size_t i = 0; i < m_metas.size(); ++i) {
         const fwc_meta &meta = m_metas[i];
         if (std::memcmp(meta.raw, "META", 4) != 0) {
-            pr_err_at(place, "Error, meta record %d has no META magic: the image is damaged, %s.", int(i + 1), refusal);
+            pr_err_at(place, "Error, meta record %d has no META magic: %s.", int(i + 1), refusal);
             return false;
         }
         if (meta.name().empty() || meta.size() == 0) {
-            pr_err_at(place, "Error, meta record %d names no component or an empty one: the image is damaged, %s.",
-                      int(i + 1), refusal);
+            pr_err_at(place, "Error, meta record %d names no component or an empty one: %s.", int(i + 1), refusal);
             return false;
         }
     }
@@ -231,7 +230,7 @@ int image_display_info(const char *path)
     std::fflush(stdout);
     // The header and metas are shown whatever the data holds; what makes image refuse the
     // file is named after them, and the run fails.
-    return image.verify_components(__func__, "it cannot be burnt") ? 0 : -1;
+    return image.verify_components(__func__, "the image is damaged, it cannot be burnt") ? 0 : -1;
 }
 
 bool image_component_name_is_safe(const std::string &name)
@@ -289,18 +288,15 @@ int image_dump(FILE *image, const fwc_meta &meta)
 
 namespace {
 
-// Every component can be written as a new file of its own name in the current directory:
-// a name that is no plain file name, or one that is taken already (a file of the user's, a
-// folder, a symbolic link), refuses the extraction before anything is written.
+// Every component written goes into a new file of its own name in the current directory: a
+// name that is taken already (a file of the user's, a folder, a symbolic link) refuses the
+// extraction before anything is written.
 bool component_files_free(const std::vector<fwc_meta> &metas, const char *place)
 {
     for (const fwc_meta &m : metas) {
         const std::string name = m.name();
-        if (!image_component_name_is_safe(name)) {
-            pr_err_at(place, "Error, component name \"%s\" is not a plain file name, so nothing is extracted.",
-                      name.c_str());
-            return false;
-        }
+        if (!image_component_name_is_safe(name))
+            continue; // never written
         struct stat st {};
         if (::lstat(name.c_str(), &st) == 0) {
             if (S_ISLNK(st.st_mode))
@@ -323,16 +319,24 @@ int image_extract(const char *path)
     // header's, a damaged record or component. Two components of one name would leave only
     // the second on disk, and a file already there would be lost.
     ImageFile image;
-    if (!image.open(path, true, __func__) || !image.verify_components(__func__, "nothing is extracted")
+    if (!image.open(path, true, __func__)
+        || !image.verify_components(__func__, "the image is damaged, nothing is extracted")
         || !image.component_names_unique(__func__) || !component_files_free(image.metas(), __func__))
         return -1;
+    int result = 0;
     for (const fwc_meta &m : image.metas()) {
         std::printf("  %-30s from 0x%x \tsize %u\n", m.name().c_str(), m.offset(), m.size());
         std::fflush(stdout);
+        // Names come from the file: only a plain name in the current directory is written.
+        if (!image_component_name_is_safe(m.name())) {
+            pr_err("Error, component name \"%s\" is not a plain file name, not extracted.", m.name().c_str());
+            result = -1;
+            continue;
+        }
         if (image_dump(image.file(), m) < 0)
             return -1;
     }
-    return 0;
+    return result;
 }
 
 } // namespace burnlet
