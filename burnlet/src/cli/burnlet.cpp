@@ -139,6 +139,7 @@ int run_command(const run_options &opts, int argc, char **argv)
             cmd = &c;
     if (!cmd) {
         std::printf("\nCommand '%s' not found!\n\n", argv[0]);
+        usage(); // the commands there are
         std::fflush(stdout);
         return -1;
     }

@@ -1,6 +1,7 @@
 // The eight commands of the command line.
 #include "cli/frontend.h"
 
+#include "common/plainfile.h"
 #include "image/imageupgrade.h"
 #include "log/aicupglog.h"
 #include "protocol/upgcommands.h"
@@ -8,11 +9,11 @@
 
 #include <aiclittleendian.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace burnlet {
@@ -68,17 +69,24 @@ int __cmd_write(upg_device *dev, int argc, char **argv)
     }
     uint32_t address = command_number(argv[1]);
     const char *name = argv[2];
-    FILE *file = std::fopen(name, "rb");
-    if (!file) {
-        pr_err("Cannot open file %s\n", name);
+    // Only a plain file is sent: a folder reads as nothing and a pipe or device has no end.
+    uint64_t file_size = 0;
+    FILE *file = open_plain_file(name, __func__, "a file to write", &file_size);
+    if (!file)
+        return -1;
+    if (file_size == 0) {
+        pr_err("Error, %s is empty: nothing to write.\n", name);
+        std::fclose(file);
         return -1;
     }
-    struct stat st {};
-    ::fstat(fileno(file), &st);
-    const uint64_t file_size = static_cast<uint64_t>(st.st_size);
     const uint32_t skip = argc > 3 ? command_number(argv[3]) : 0;
     if (skip >= file_size) {
         pr_err("Skip too much.\n");
+        std::fclose(file);
+        return -1;
+    }
+    if (argc > 4 && command_number(argv[4]) == 0) {
+        pr_err("Error, the length is 0: nothing to write.\n");
         std::fclose(file);
         return -1;
     }
@@ -137,15 +145,29 @@ int __cmd_read(upg_device *dev, int argc, char **argv)
     }
     const uint32_t address = command_number(argv[1]);
     const uint32_t length = command_number(argv[2]);
-    FILE *file = std::fopen(argv[3], "wb");
-    if (!file) {
-        pr_err("Open file %s failed\n", argv[3]);
+    const char *name = argv[3];
+    if (length == 0) {
+        pr_err("Error, the length is 0: nothing to read.\n");
         return -1;
     }
-    const int rc = read_area(dev, address, length, __func__, [file](const uint8_t *data, uint32_t size) {
-        return std::fwrite(data, 1, size, file) == size;
+    FILE *file = std::fopen(name, "wb");
+    if (!file) {
+        pr_err("Open file %s failed\n", name);
+        return -1;
+    }
+    // The device's bytes came; a file that does not take them is the file's failure.
+    const auto write_failed = [name]() {
+        pr_err("Error, writing %s failed: %s\n", name, std::strerror(errno));
+        return -1;
+    };
+    int rc = read_area(dev, address, length, __func__, [file, &write_failed](const uint8_t *data, uint32_t size) {
+        if (std::fwrite(data, 1, size, file) == size)
+            return true;
+        write_failed();
+        return false;
     });
-    std::fclose(file);
+    if (std::fclose(file) != 0 && rc == 0)
+        rc = write_failed();
     return rc;
 }
 

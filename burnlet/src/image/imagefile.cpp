@@ -1,6 +1,7 @@
 // Reading, showing and extracting AIC.FW image files.
 #include "image/imagefile.h"
 
+#include "common/plainfile.h"
 #include "log/aicupglog.h"
 
 #include <aiccrc32.h>
@@ -83,30 +84,8 @@ bool ImageFile::open(const char *path, bool check_length, const char *place)
 
 bool ImageFile::open_file(const char *path, const char *place)
 {
-    // Opened without waiting, so a pipe or a device without a writer cannot hold the run;
-    // only a plain file is read.
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        pr_err_at(place, "Cannot open file %s", path);
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (S_ISDIR(st.st_mode))
-            pr_err_at(place, "Error, %s is a folder, not an image file.", path);
-        else
-            pr_err_at(place, "Error, %s is not a plain file, not an image file.", path);
-        ::close(fd);
-        return false;
-    }
-    m_length = static_cast<uint64_t>(st.st_size);
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !(m_file = ::fdopen(fd, "rb"))) {
-        pr_err_at(place, "Cannot open file %s", path);
-        ::close(fd);
-        return false;
-    }
-    return true;
+    m_file = open_plain_file(path, place, "an image file", &m_length);
+    return m_file != nullptr;
 }
 
 bool ImageFile::read_metas(const char *path, bool check_length, const char *place)
@@ -157,19 +136,18 @@ bool ImageFile::components_inside(const char *place) const
     return true;
 }
 
-bool ImageFile::verify_components(const char *place)
+bool ImageFile::verify_components(const char *place, const char *refusal)
 {
     // Every record first: the device refuses a record without its magic only when it gets
     // there, after the components before it were burnt.
     for (size_t i = 0; i < m_metas.size(); ++i) {
         const fwc_meta &meta = m_metas[i];
         if (std::memcmp(meta.raw, "META", 4) != 0) {
-            pr_err_at(place, "Error, meta record %d has no META magic: refuse partial burn.", int(i + 1));
+            pr_err_at(place, "Error, meta record %d has no META magic: %s.", int(i + 1), refusal);
             return false;
         }
         if (meta.name().empty() || meta.size() == 0) {
-            pr_err_at(place, "Error, meta record %d names no component or an empty one: refuse partial burn.",
-                      int(i + 1));
+            pr_err_at(place, "Error, meta record %d names no component or an empty one: %s.", int(i + 1), refusal);
             return false;
         }
     }
@@ -250,11 +228,9 @@ int image_display_info(const char *path)
         std::printf("\tAttributes : %s\n", m.attributes().c_str());
     }
     std::fflush(stdout);
-    // The header and metas are shown whatever the data holds; a component that image would
-    // refuse is named after them.
-    if (image.components_inside(__func__))
-        image.components_match_crc(__func__);
-    return 0;
+    // The header and metas are shown whatever the data holds; what makes image refuse the
+    // file is named after them, and the run fails.
+    return image.verify_components(__func__, "the image is damaged, it cannot be burnt") ? 0 : -1;
 }
 
 bool image_component_name_is_safe(const std::string &name)
@@ -267,9 +243,9 @@ namespace {
 int image_dump(FILE *image, const fwc_meta &meta)
 {
     const std::string name = meta.name();
-    // Only a file of the extraction's own is written: an existing symbolic link is never
-    // followed, and what is not a plain file (a folder, a pipe, a device) is left alone.
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    // Only a new file of the extraction's own is written: one that appeared since the check
+    // is not written over, and a symbolic link is never followed.
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (errno == ELOOP)
             pr_err("Error, %s is a symbolic link: not written through it.", name.c_str());
@@ -310,15 +286,42 @@ int image_dump(FILE *image, const fwc_meta &meta)
 
 } // namespace
 
+namespace {
+
+// Every component written goes into a new file of its own name in the current directory: a
+// name that is taken already (a file of the user's, a folder, a symbolic link) refuses the
+// extraction before anything is written.
+bool component_files_free(const std::vector<fwc_meta> &metas, const char *place)
+{
+    for (const fwc_meta &m : metas) {
+        const std::string name = m.name();
+        if (!image_component_name_is_safe(name))
+            continue; // never written
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) == 0) {
+            if (S_ISLNK(st.st_mode))
+                pr_err_at(place, "Error, %s is a symbolic link: not written through it, so nothing is extracted.",
+                          name.c_str());
+            else
+                pr_err_at(place, "Error, %s already exists: extracting would write over it, so nothing is extracted.",
+                          name.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 int image_extract(const char *path)
 {
-    // The same files as -i and image refuse: one whose length is not the header's, or one
-    // whose components run past its end, writes no component at all.
-    // Two components of one name would leave only the second on disk, and a damaged one
-    // would be written as if it were whole: such an image writes nothing either.
+    // The files -i and image refuse write nothing either: one whose length is not the
+    // header's, a damaged record or component. Two components of one name would leave only
+    // the second on disk, and a file already there would be lost.
     ImageFile image;
-    if (!image.open(path, true, __func__) || !image.components_inside(__func__)
-        || !image.component_names_unique(__func__) || !image.components_match_crc(__func__))
+    if (!image.open(path, true, __func__)
+        || !image.verify_components(__func__, "the image is damaged, nothing is extracted")
+        || !image.component_names_unique(__func__) || !component_files_free(image.metas(), __func__))
         return -1;
     int result = 0;
     for (const fwc_meta &m : image.metas()) {

@@ -74,9 +74,10 @@ public:
 
     // Every component lies inside the file; false after logging the first that does not.
     bool components_inside(const char *place) const;
-    // Every component lies inside the file and its data matches the meta's CRC-32; false
-    // after logging the first component that does not.
-    bool verify_components(const char *place);
+    // The image is sound: every meta record has its magic and names a component of non-zero
+    // size, every component lies inside the file and its data matches the meta's CRC-32.
+    // False after logging the first fault, followed by what the caller does about it.
+    bool verify_components(const char *place, const char *refusal);
     // Every component's data matches its meta's CRC-32 (the components lie inside the file);
     // false after logging the first that does not.
     bool components_match_crc(const char *place);

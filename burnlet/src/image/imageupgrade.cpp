@@ -402,7 +402,7 @@ int image_do_upgrade(upg_device *dev, const char *path, const char *fwc_list, ui
 
     // The whole file is checked before the device hears anything: a damaged image must not
     // leave the device half written.
-    if (!image.read_metas(path, true, kUpgradePlace) || !image.verify_components(kUpgradePlace)) {
+    if (!image.read_metas(path, true, kUpgradePlace) || !image.verify_components(kUpgradePlace, "refuse partial burn")) {
         pr_err_at(kUpgradePlace, "Burn %s failed!, ret %d", path, -1);
         return -1;
     }

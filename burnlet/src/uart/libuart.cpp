@@ -10,7 +10,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <mutex>
 #include <termios.h>
 #include <thread>
@@ -421,6 +423,17 @@ uart_conn *libuart_open(const char *port_name, uart_state_callback callback)
     conn->fd = ::open(port_name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (conn->fd < 0) {
         pr_err("Failed to open uart: %s\n", port_name);
+        libuart_close(conn);
+        return nullptr;
+    }
+    // The port is this run's alone, as serial tools hold theirs: a second run on a port that
+    // is burning would take the device's answers and ruin both burns. Nothing has been sent
+    // or changed on the port when it is refused.
+    if (::flock(conn->fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            pr_err("Error, serial port %s is in use by another program: not opened.\n", port_name);
+        else
+            pr_err("Error, serial port %s cannot be locked: %s\n", port_name, std::strerror(errno));
         libuart_close(conn);
         return nullptr;
     }

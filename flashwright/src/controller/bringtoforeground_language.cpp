@@ -41,7 +41,9 @@ void bringToForeground::RefreshLanguageUI()
         deviceSelector->setItemText(0, flashwrightText("No device", QStringLiteral("No device found")));
     if (partitionCheckBox)
         partitionCheckBox->setText(flashwrightText("Select partition and flash", QStringLiteral("Flash selected partitions")));
-    if (noticeLabel)
+    if (noticeLabel && isLaunchMode())
+        refreshLaunchNotice();
+    else if (noticeLabel)
         noticeLabel->setText(noticeText());
     // The caption names the method the connection box holds; refreshUpgradeMethodUi below
     // writes the one a device's profile chose.

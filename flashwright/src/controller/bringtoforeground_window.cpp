@@ -95,8 +95,8 @@ constexpr int kComboArrowRoom = 28;
 // Room left free on each side of the start button's caption.
 constexpr int kStartCaptionMargin = 6;
 
-const QString kTips1Default = QStringLiteral(
-    "Linux\nIf the device is not found, install the udev rule 70-trevix-devices.rules; otherwise, the upgrade will not "
+const QString kUdevRuleTipDefault = QStringLiteral(
+    "If the device is not found, install the udev rule 70-trevix-devices.rules; otherwise, the upgrade will not "
     "be possible.");
 
 } // namespace
@@ -482,7 +482,7 @@ void bringToForeground::applyReducedFace()
 void bringToForeground::refreshLaunchNotice()
 {
     if (noticeLabel && isLaunchMode())
-        noticeLabel->setText(noticeText() + QLatin1Char('\n') + flashwrightText("Tips1", kTips1Default));
+        noticeLabel->setText(noticeText() + QLatin1Char('\n') + flashwrightText("UdevRuleTip", kUdevRuleTipDefault));
 }
 
 void bringToForeground::InitCheckConnectTimer_textWindow_globalPos()

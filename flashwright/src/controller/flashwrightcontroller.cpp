@@ -213,8 +213,7 @@ void FlashwrightController::onSetprogressBarValue(int value)
     QJsonObject payload{{QStringLiteral("value"), clamped},
                         {QStringLiteral("stage"), QStringLiteral("upgrading")},
                         {QStringLiteral("device"), terminalDeviceDisplayName()}};
-    if (!m_launch.serial.isEmpty())
-        payload.insert(QStringLiteral("serial"), m_launch.serial);
+    payload.insert(QStringLiteral("serial"), m_launch.serial);
     writeTerminalEvent(QStringLiteral("progress"), payload, true);
 }
 
@@ -234,8 +233,7 @@ void FlashwrightController::onSetDownloadProgressValue(int value)
     QJsonObject payload{{QStringLiteral("value"), clamped},
                         {QStringLiteral("stage"), QStringLiteral("downing")},
                         {QStringLiteral("device"), device}};
-    if (!m_launch.serial.isEmpty())
-        payload.insert(QStringLiteral("serial"), m_launch.serial);
+    payload.insert(QStringLiteral("serial"), m_launch.serial);
     writeTerminalEvent(QStringLiteral("progress"), payload, true);
 }
 

@@ -46,8 +46,7 @@ void FlashwrightController::beginTerminalUpgrade()
         terminalDevice = device;
     }
     QJsonObject payload{{QStringLiteral("device"), device}, {QStringLiteral("mode"), mode}};
-    if (!m_launch.serial.isEmpty())
-        payload.insert(QStringLiteral("serial"), m_launch.serial);
+    payload.insert(QStringLiteral("serial"), m_launch.serial);
     writeTerminalEvent(QStringLiteral("start"), payload, false);
 }
 
@@ -68,8 +67,7 @@ void FlashwrightController::reportTerminalStage(const QString &stage, const QJso
         reportedStages.insert(stage);
         line.insert(QStringLiteral("device"), terminalDevice);
     }
-    if (!m_launch.serial.isEmpty())
-        line.insert(QStringLiteral("serial"), m_launch.serial);
+    line.insert(QStringLiteral("serial"), m_launch.serial);
     writeTerminalEvent(stage, line, true);
 }
 
@@ -105,8 +103,7 @@ void FlashwrightController::finishTerminalUpgrade(bool success, const QString &c
     QJsonObject payload{{QStringLiteral("success"), success},
                         {QStringLiteral("code"), code},
                         {QStringLiteral("device"), device}};
-    if (!m_launch.serial.isEmpty())
-        payload.insert(QStringLiteral("serial"), m_launch.serial);
+    payload.insert(QStringLiteral("serial"), m_launch.serial);
     if (!message.isEmpty())
         payload.insert(QStringLiteral("message"), message);
     writeTerminalEvent(QStringLiteral("result"), payload, false);
@@ -170,8 +167,7 @@ void FlashwrightController::Printargv()
         payload.insert(QStringLiteral("usb_pid"), QString::number(m_launch.launchPid));
         payload.insert(QStringLiteral("usb_vid"), QString::number(m_launch.launchVid));
     }
-    if (!m_launch.serial.isEmpty())
-        payload.insert(QStringLiteral("serial"), m_launch.serial);
+    payload.insert(QStringLiteral("serial"), m_launch.serial);
     if (!m_launch.language.isEmpty())
         payload.insert(QStringLiteral("language"), m_launch.language);
     writeTerminalEvent(QStringLiteral("ready"), payload, false);

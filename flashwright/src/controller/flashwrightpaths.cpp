@@ -4,9 +4,12 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstdlib>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <csignal>
 #include <unistd.h>
@@ -17,13 +20,84 @@ namespace {
 
 constexpr char kRunFolderPrefix[] = "run-";
 
+struct UserTempFolder
+{
+    QString path;
+    QString passedOver; // why the fixed name was not used, for the run's log
+};
+
+QString ownerName(uid_t uid)
+{
+    const passwd *entry = ::getpwuid(uid);
+    return entry ? QStringLiteral("%1 (uid %2)").arg(QString::fromLocal8Bit(entry->pw_name)).arg(uid)
+                 : QStringLiteral("uid %1").arg(uid);
+}
+
+UserTempFolder chooseUserTempFolder(const QString &fixed)
+{
+    UserTempFolder folder;
+    folder.path = fixed;
+    const QByteArray native = QFile::encodeName(fixed);
+    struct stat status {};
+    if (::lstat(native.constData(), &status) != 0)
+        return folder; // made private when first needed
+    QString reason;
+    if (S_ISLNK(status.st_mode))
+        reason = QStringLiteral("it is a symbolic link");
+    else if (!S_ISDIR(status.st_mode))
+        reason = QStringLiteral("it is not a folder");
+    else if (status.st_uid != ::getuid())
+        reason = QStringLiteral("it belongs to ") + ownerName(status.st_uid);
+    if (reason.isEmpty())
+        return folder;
+    // Someone else's name is left as it stands; this run works in a private folder of its own:
+    // the one an earlier run made (so finished runs' folders are still cleared), else a fresh one.
+    const QFileInfo fixedInfo(fixed);
+    const QStringList earlier = QDir(fixedInfo.path()).entryList({fixedInfo.fileName() + QStringLiteral("-??????")},
+                                                                 QDir::Dirs | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
+    for (const QString &name : earlier) {
+        const QString path = QDir(fixedInfo.path()).filePath(name);
+        struct stat own {};
+        if (::lstat(QFile::encodeName(path).constData(), &own) == 0 && S_ISDIR(own.st_mode) && own.st_uid == ::getuid()
+            && (own.st_mode & 0077) == 0) {
+            folder.path = path;
+            break;
+        }
+    }
+    QByteArray pattern = native + "-XXXXXX";
+    if (folder.path == fixed && ::mkdtemp(pattern.data()))
+        folder.path = QFile::decodeName(pattern);
+    folder.passedOver = QStringLiteral("Temporary folder %1 passed over: %2. Using %3 instead.").arg(fixed, reason, folder.path);
+    return folder;
+}
+
+// Chosen once per temporary location: the run keeps the folder it started with.
+UserTempFolder userTempFolder()
+{
+    // One folder per user: the fixed name alone in the shared temporary folder would let
+    // another user plant the folder or swap a checked image inside it.
+    const QString fixed = QDir(QDir::tempPath()).filePath(QStringLiteral("FlashwrightTmpPath-%1").arg(::getuid()));
+    static QMutex mutex;
+    static QString chosenFor;
+    static UserTempFolder chosen;
+    const QMutexLocker locker(&mutex);
+    if (chosenFor != fixed) {
+        chosen = chooseUserTempFolder(fixed);
+        chosenFor = fixed;
+    }
+    return chosen;
+}
+
 } // namespace
 
 QString userTempFolderPath()
 {
-    // One folder per user: the fixed name alone in the shared temporary folder would let
-    // another user plant the folder or swap a checked image inside it.
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("FlashwrightTmpPath-%1").arg(::getuid()));
+    return userTempFolder().path;
+}
+
+QString userTempFolderNote()
+{
+    return userTempFolder().passedOver;
 }
 
 QString downloadTempDirectoryPath()

@@ -5,8 +5,11 @@
 // Where Flashwright keeps and finds its files.
 namespace FlashwrightPaths {
 
-// Flashwright's own folder in the system's temporary location, one per user.
+// Flashwright's own folder in the system's temporary location, one per user. When the
+// user's name there is taken by something the user does not own, a fresh private folder.
 QString userTempFolderPath();
+// Which folder was passed over and why, for the run's log; empty when none was.
+QString userTempFolderNote();
 // This run's download folder inside the user's: one per running Flashwright.
 QString downloadTempDirectoryPath();
 // Makes the user's folder and this run's download folder, both private (ensurePrivateFolder).

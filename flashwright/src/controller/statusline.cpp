@@ -9,6 +9,9 @@ namespace StatusLine {
 QByteArray format(const QString &type, const QJsonObject &payload)
 {
     QJsonObject object = payload;
+    // A launch without a serial names none: every line leaves an empty one out.
+    if (object.value(QStringLiteral("serial")).toString().isEmpty())
+        object.remove(QStringLiteral("serial"));
     object.insert(QStringLiteral("protocol"), 1);
     object.insert(QStringLiteral("type"), type);
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';

@@ -7,7 +7,8 @@
 #include <functional>
 
 // One hidden-mode status line: the payload with "protocol" 1 and "type" added last (they
-// replace keys of the same name), compact JSON with sorted keys, and a line feed.
+// replace keys of the same name), compact JSON with sorted keys, and a line feed. An empty
+// "serial" is left out.
 namespace StatusLine {
 
 QByteArray format(const QString &type, const QJsonObject &payload);

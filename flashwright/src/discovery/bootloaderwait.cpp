@@ -110,7 +110,7 @@ int BootloaderWait::wait(FrozenUpgradeTarget &target, int timeoutMs)
                 target.usbTransport = false;
                 target.hidTarget.path = hid.bootloaderPath;
                 target.hidTarget.requireLocation = hidCopy.requireLocation;
-                m_log(QStringLiteral("Matched target 33C3:8899, upgrading over HID, path=%1。").arg(hid.bootloaderPath));
+                m_log(QStringLiteral("Matched target 33C3:8899, upgrading over HID, path=%1.").arg(hid.bootloaderPath));
                 return 0;
             }
             lastStatus = hid.message + QStringLiteral(" / ") + usb.message;
@@ -138,7 +138,7 @@ void BootloaderWait::logUsbListing(const FrozenUpgradeTarget &target, qint64 ela
         if (last != QLatin1String("listing failed")) {
             last = QStringLiteral("listing failed");
             qWarning() << "VarnokPro USB enumeration failed:" << error;
-            m_log(QStringLiteral("VarnokPro USB listing failed：%1").arg(error));
+            m_log(QStringLiteral("VarnokPro USB listing failed: %1").arg(error));
         }
         return;
     }

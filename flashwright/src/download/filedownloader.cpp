@@ -49,6 +49,7 @@ void FileDownloader::start()
     if (QFileInfo::exists(m_segmentPath))
         m_existingBytes = QFileInfo(m_segmentPath).size();
     QNetworkRequest request(m_url);
+    m_rangeRequested = false;
     if (m_existingBytes > 0) {
         qDebug() << "Resuming from byte:" << m_existingBytes;
         if (m_endOffset == 0)
@@ -66,6 +67,7 @@ void FileDownloader::start()
         request.setRawHeader("Range",
                              QStringLiteral("bytes=%1-%2").arg(m_startOffset + m_existingBytes).arg(m_endOffset - 1).toLatin1());
     }
+    m_rangeRequested = request.hasRawHeader("Range");
     m_reply = m_manager->get(request);
     connect(m_reply, &QNetworkReply::readyRead, this, &FileDownloader::onReadyRead);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &FileDownloader::onDownloadProgress);
@@ -150,6 +152,24 @@ void FileDownloader::onMetaDataChanged()
 {
     if (m_state == Paused || !m_reply)
         return;
+    // 200 to a ranged request: the server sends the whole file, whatever was asked.
+    if (m_rangeRequested && m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200) {
+        if (m_startOffset == 0 && m_endOffset == 0) {
+            // The whole file was asked for anyway: it starts again from its first byte.
+            QFile::resize(m_segmentPath, 0);
+            m_existingBytes = 0;
+            m_bytesReceived = 0;
+        } else {
+            qWarning() << "The server ignores byte ranges:" << m_url;
+            m_rangeIgnored = true;
+            m_state = Failed;
+            m_gaveUp = true;
+            QNetworkReply *reply = m_reply;
+            dropReply();
+            reply->abort();
+            return;
+        }
+    }
     if (m_reply->hasRawHeader("Content-Range")) {
         m_totalSize = HttpRanges::totalOfContentRange(m_reply->rawHeader("Content-Range"));
     } else if (m_reply->hasRawHeader("Content-Length")) {

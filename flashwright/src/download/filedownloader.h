@@ -32,6 +32,8 @@ public:
     qint64 bytesReceived() const { return m_bytesReceived; }
     // Failed with no retry left.
     bool failedForGood() const { return m_state == Failed && m_gaveUp; }
+    // The server answered a part of the file with the whole file: the segment stopped.
+    bool serverIgnoresRange() const { return m_rangeIgnored; }
 
 private slots:
     void onFinished(QNetworkReply *reply);
@@ -54,6 +56,8 @@ private:
     int m_maxRetries = 20;
     int m_retryDelayMs = 1000;
     bool m_gaveUp = false;
+    bool m_rangeRequested = false;
+    bool m_rangeIgnored = false;
     QUrl m_url;
     QNetworkAccessManager *m_manager = nullptr;
     QNetworkReply *m_reply = nullptr;

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -110,6 +111,49 @@ bool ThreadFileDownloader::copyLocalFile()
     return true;
 }
 
+bool ThreadFileDownloader::downloadSegments(const QList<QPair<qint64, qint64>> &ranges, qint64 size, bool ranged,
+                                            QStringList &paths)
+{
+    clearSegments();
+    for (int i = 0; i < ranges.size(); ++i) {
+        const QString path = targetPath + QStringLiteral("packet_") + QString::number(i);
+        auto *segment = new FileDownloader(QUrl(url), path);
+        segment->setRetryPolicy(m_segmentRetries, m_segmentRetryDelayMs);
+        // Without a range the segment is the whole file, asked for without a Range header.
+        segment->setRange(ranges.at(i).first, ranged ? ranges.at(i).second : 0, size);
+        paths << path;
+        m_segments.append(segment);
+        segment->start();
+    }
+
+    // Ends when every segment is done, or at once when one has failed for good.
+    bool failed = false;
+    for (;;) {
+        pollOnce();
+        bool done = true;
+        qint64 received = 0;
+        for (const FileDownloader *segment : std::as_const(m_segments)) {
+            done = done && segment->state() == FileDownloader::Done;
+            failed = failed || segment->failedForGood();
+            received += segment->bytesReceived();
+        }
+        emit setProgressBarValue(qBound(0, int(double(received) * (100.0 / double(size))), 99));
+        label("Current Status: Downloading...", QStringLiteral("Downloading"));
+        if (done || failed)
+            break;
+    }
+
+    // A range the server cut short, or a file longer than announced, must not reach the merge.
+    for (int i = 0; i < ranges.size() && !failed; ++i) {
+        const qint64 expected = ranges.at(i).second - ranges.at(i).first;
+        if (QFileInfo(paths.at(i)).size() != expected) {
+            log(QStringLiteral("Segment %1 holds %2 bytes instead of %3.").arg(i).arg(QFileInfo(paths.at(i)).size()).arg(expected));
+            failed = true;
+        }
+    }
+    return !failed;
+}
+
 bool ThreadFileDownloader::TestDownload(int segments)
 {
     emit setProgressBarValue(0);
@@ -151,44 +195,22 @@ bool ThreadFileDownloader::TestDownload(int segments)
     label("Current Status: Preparing to download...", QStringLiteral("Preparing"));
     log(QStringLiteral("Begin Download now..."));
 
-    clearSegments();
     QStringList paths;
-    const QList<QPair<qint64, qint64>> ranges = segmentRanges(size, segments);
-    for (int i = 0; i < segments; ++i) {
-        auto *segment = new FileDownloader(QUrl(url), targetPath + QStringLiteral("packet_") + QString::number(i));
-        segment->setRetryPolicy(m_segmentRetries, m_segmentRetryDelayMs);
-        segment->setRange(ranges.at(i).first, ranges.at(i).second, size);
-        paths << targetPath + QStringLiteral("packet_") + QString::number(i);
-        m_segments.append(segment);
-        segment->start();
-    }
-
-    // Ends when every segment is done, or at once when one has failed for good.
-    bool failed = false;
-    for (;;) {
-        pollOnce();
-        bool done = true;
-        qint64 received = 0;
-        for (const FileDownloader *segment : std::as_const(m_segments)) {
-            done = done && segment->state() == FileDownloader::Done;
-            failed = failed || segment->failedForGood();
-            received += segment->bytesReceived();
-        }
-        emit setProgressBarValue(qBound(0, int(double(received) * (100.0 / double(size))), 99));
-        label("Current Status: Downloading...", QStringLiteral("Downloading"));
-        if (done || failed)
-            break;
+    bool failed = !downloadSegments(segmentRanges(size, segments), size, true, paths);
+    const bool rangesIgnored = std::any_of(m_segments.cbegin(), m_segments.cend(),
+                                           [](const FileDownloader *segment) { return segment->serverIgnoresRange(); });
+    if (failed && rangesIgnored) {
+        // The server sends the whole file for every range: it comes as one piece, checked
+        // against the size as the segments are.
+        log(QStringLiteral("The server ignores byte ranges: downloading the file as one piece."));
+        clearSegments();
+        for (const QString &path : std::as_const(paths))
+            QFile::remove(path);
+        paths.clear();
+        failed = !downloadSegments({{0, size}}, size, false, paths);
     }
     fetcher.reset();
 
-    // A server that ignores the range, or a range it cut short, must not reach the merge.
-    for (int i = 0; i < segments && !failed; ++i) {
-        const qint64 expected = ranges.at(i).second - ranges.at(i).first;
-        if (QFileInfo(paths.at(i)).size() != expected) {
-            log(QStringLiteral("Segment %1 holds %2 bytes instead of %3.").arg(i).arg(QFileInfo(paths.at(i)).size()).arg(expected));
-            failed = true;
-        }
-    }
     bool merged = false;
     if (!failed) {
         label("Current Status: Download Complete - Please Wait", QStringLiteral("Downloaded"));

@@ -41,6 +41,9 @@ private:
     void log(const QString &text) const;
     bool copyLocalFile();
     void clearSegments();
+    // Downloads the byte ranges side by side into their segment files (named into paths);
+    // true when each holds its whole range. Unranged, the one range is the whole file.
+    bool downloadSegments(const QList<QPair<qint64, qint64>> &ranges, qint64 size, bool ranged, QStringList &paths);
 
     QList<FileDownloader *> m_segments;
     Log m_log;

@@ -74,7 +74,7 @@ bool FlashwrightUpgradeStarter::settleBootloaderModel(UpgradeControl &c, QString
         const QString chosen = waitForChoice(chooser);
         upgradeLog(c, QStringLiteral("ChoseDev: ") + chosen);
         if (chosen.isEmpty()) {
-            upgradeLog(c, QStringLiteral("ChoseDev is null，return"));
+            upgradeLog(c, QStringLiteral("ChoseDev is null, return"));
             return false;
         }
         modelName = chosen;
@@ -106,6 +106,8 @@ FlashwrightUpgradeStarter::Firmware FlashwrightUpgradeStarter::obtainFirmware(Up
     }
     const QString folder = FlashwrightPaths::downloadTempDirectoryPath();
     upgradeLog(c, QStringLiteral("download temp path: ") + folder);
+    if (!FlashwrightPaths::userTempFolderNote().isEmpty())
+        upgradeLog(c, FlashwrightPaths::userTempFolderNote());
     const auto pullFailure = [&](const QString &code, const QString &message) {
         firmware.failed = true;
         c.finishTerminalFirmwarePullFailure(code, message);

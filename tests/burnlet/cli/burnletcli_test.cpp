@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace {
@@ -207,8 +209,7 @@ TEST_F(BurnletCliTest, ShowsAndExtractsAnImage)
 }
 
 // Files that are no whole image: -i, -e and image refuse each with its reason and status 1,
-// and -e writes no component of them. An image whose component runs past its end has a
-// header -i shows; -e and image refuse it.
+// and -e writes no component of them.
 TEST_F(BurnletCliTest, FilesThatAreNoWholeImageAreRefusedWithTheirReason)
 {
     const auto image = AicImageBuilder::build({{"image.target.kernel", kKernel}, {"image.target.data", kApp}});
@@ -228,20 +229,15 @@ TEST_F(BurnletCliTest, FilesThatAreNoWholeImageAreRefusedWithTheirReason)
     {
         const char *file;
         const char *reason;
-        bool shown;
     } cases[] = {
-        {"truncated.img", "Error, file size is illegal.", false},
-        {"overrun.img", "Error, component image.target.data (offset 0x11D70, size 0xFFFF) lies outside the image file.", true},
-        {"text.img", "Error, not supportted image file.", false},
-        {"short.img", "Error, short.img is not an image file: it is shorter than an image header (2048 bytes).", false},
-        {"folder.img", "Error, folder.img is a folder, not an image file.", false},
+        {"truncated.img", "Error, file size is illegal."},
+        {"overrun.img", "Error, component image.target.data (offset 0x11D70, size 0xFFFF) lies outside the image file."},
+        {"text.img", "Error, not supportted image file."},
+        {"short.img", "Error, short.img is not an image file: it is shorter than an image header (2048 bytes)."},
+        {"folder.img", "Error, folder.img is a folder, not an image file."},
     };
     for (const auto &c : cases) {
-        if (c.shown)
-            EXPECT_EQ(burnlet({"-i", c.file}).status, 0) << c.file;
         for (const char *option : {"-i", "-e"}) {
-            if (c.shown && option == std::string("-i"))
-                continue;
             const ProcessRun run = burnlet({option, c.file});
             EXPECT_EQ(run.status, 1) << option << " " << c.file << "\n" << run.out;
             EXPECT_TRUE(has(run, c.reason)) << option << " " << c.file << "\n" << run.out;
@@ -310,15 +306,21 @@ TEST_F(BurnletCliTest, ADevicePositionBurnsOnlyTheDeviceItNames)
     }
 }
 
-// What -e and -i do with an image that cannot be taken as it stands, and the runs that did
-// not do what was asked: each says why and ends with a failure status, and nothing on disk
-// is written over.
+// What -e and -i do with an image that cannot be taken as it stands (the same soundness image
+// asks for), and the runs that did not do what was asked: each says why and ends with a
+// failure status, and nothing on disk is written over or added.
 TEST_F(BurnletCliTest, ExtractionAndShowingSayWhatIsWrongWithTheImage)
 {
     write("twice.img", AicImageBuilder::build({{"image.target.app", kKernel}, {"image.target.app", kApp}}));
-    auto damaged = AicImageBuilder::build({{"image.target.kernel", kKernel}, {"image.target.app", kApp}});
+    const auto sound = AicImageBuilder::build({{"image.target.kernel", kKernel}, {"image.target.app", kApp}});
+    write("fw.img", sound);
+    auto damaged = sound;
     damaged.back() ^= 0xFF; // the last byte of the app's data
     write("damaged.img", damaged);
+    auto noMagic = sound;
+    noMagic[AicImageBuilder::metaOffset(1)] = 'X';
+    write("nomagic.img", noMagic);
+    write("empty.img", AicImageBuilder::build({{"image.target.kernel", kKernel}, {"image.target.app", {}}}));
     ASSERT_EQ(::mkfifo(file("pipe.img").toLocal8Bit().constData(), 0600), 0);
     writeText(file("image.target.app"), "keep me");
 
@@ -332,7 +334,16 @@ TEST_F(BurnletCliTest, ExtractionAndShowingSayWhatIsWrongWithTheImage)
         {{"-e", "twice.img"}, 1, "Error, components 1 and 2 are both named image.target.app: the second would be "
                                  "written over the first, so nothing is extracted."},
         {{"-e", "damaged.img"}, 1, "Error, component image.target.app is damaged: CRC 0x"},
-        {{"-i", "damaged.img"}, 0, "Error, component image.target.app is damaged: CRC 0x"},
+        {{"-i", "damaged.img"}, 1, "Error, component image.target.app is damaged: CRC 0x"},
+        {{"-e", "nomagic.img"}, 1, "Error, meta record 2 has no META magic: the image is damaged, nothing is extracted."},
+        {{"-i", "nomagic.img"}, 1, "Error, meta record 2 has no META magic: the image is damaged, it cannot be burnt."},
+        {{"-e", "empty.img"}, 1, "Error, meta record 2 names no component or an empty one: the image is damaged, "
+                                 "nothing is extracted."},
+        {{"-i", "empty.img"}, 1, "Error, meta record 2 names no component or an empty one: the image is damaged, "
+                                 "it cannot be burnt."},
+        // The user's own file of a component's name is never written over.
+        {{"-e", "fw.img"}, 1, "Error, image.target.app already exists: extracting would write over it, so nothing is "
+                              "extracted."},
         {{"-i", "pipe.img"}, 1, "Error, pipe.img is not a plain file, not an image file."},
         {{"-e", "pipe.img"}, 1, "Error, pipe.img is not a plain file, not an image file."},
         {{"-e"}, 1, usage},
@@ -382,7 +393,7 @@ TEST_F(BurnletCliTest, ImageRefusesAnEmptyComponentListAndAPipe)
 }
 
 // A component named like a symbolic link in the folder is not written through it, and the
-// extraction says so with status 1; a plain file of that name is replaced.
+// extraction says so with status 1 before it writes any component.
 TEST_F(BurnletCliTest, ExtractionNeverWritesThroughASymbolicLink)
 {
     write("fw.img", AicImageBuilder::build({{"image.target.kernel", kKernel}, {"image.target.app", kApp}}));
@@ -391,14 +402,14 @@ TEST_F(BurnletCliTest, ExtractionNeverWritesThroughASymbolicLink)
     const QString victim = elsewhere.filePath("victim");
     writeText(victim, "keep me");
     ASSERT_TRUE(QFile::link(victim, file("image.target.app")));
-    writeText(file("image.target.kernel"), "old");
 
     const ProcessRun run = burnlet({"-e", "fw.img"});
     EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_TRUE(has(run, "Error, image.target.app is a symbolic link: not written through it.")) << run.out;
+    EXPECT_TRUE(has(run, "Error, image.target.app is a symbolic link: not written through it, so nothing is extracted."))
+        << run.out;
     EXPECT_EQ(readText(victim), "keep me");
     EXPECT_TRUE(QFileInfo(file("image.target.app")).isSymLink());
-    EXPECT_EQ(read("image.target.kernel"), QByteArray(reinterpret_cast<const char *>(kKernel.data()), int(kKernel.size())));
+    EXPECT_FALSE(QFile::exists(file("image.target.kernel")));
 }
 
 TEST_F(BurnletUartTest, APartitionTheImageDoesNotHoldIsRefusedBeforeAnythingIsBurnt)
@@ -494,9 +505,6 @@ TEST_F(BurnletUartTest, MemoryCommandsAndTheirOutput)
     run = onDevice({"read", "0x1000", "4", "back.bin"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(read("back.bin"), QByteArray("\x1e\x1f\0\0", 4));
-    run = onDevice({"read", "0x1000", "0", "empty.bin"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(QFile::exists(file("empty.bin")));
 
     run = onDevice({"write", "0x1000", "data.bin", "32"});
     EXPECT_EQ(run.status, 255);
@@ -507,6 +515,84 @@ TEST_F(BurnletUartTest, MemoryCommandsAndTheirOutput)
     run = onDevice({"writel", "0x100"});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(has(run, "Invalid arguments."));
+}
+
+// write sends only a plain file with something in it, read asks for something and blames the
+// file when the file does not take the device's bytes; each refusal names its reason, fails
+// the run, and the device sees no memory write.
+TEST_F(BurnletUartTest, MemoryCommandsRefuseWhatTheyCannotDoWithTheRealReason)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    ASSERT_EQ(::mkfifo(file("pipe").toLocal8Bit().constData(), 0600), 0);
+    write("empty.bin", {});
+    write("data.bin", std::vector<std::uint8_t>(32, 0x5A));
+    const char *usage = "Usage: Burnlet options command arguments...";
+    const struct
+    {
+        QStringList args;
+        const char *text;
+    } cases[] = {
+        {{"write", "0x40000000", "folder"}, "Error, folder is a folder, not a file to write."},
+        {{"write", "0x40000000", "pipe"}, "Error, pipe is not a plain file, not a file to write."},
+        {{"write", "0x40000000", "/dev/zero"}, "Error, /dev/zero is not a plain file, not a file to write."},
+        {{"write", "0x40000000", "empty.bin"}, "Error, empty.bin is empty: nothing to write."},
+        {{"write", "0x40000000", "data.bin", "0", "0"}, "Error, the length is 0: nothing to write."},
+        {{"read", "0x40000000", "0", "out.bin"}, "Error, the length is 0: nothing to read."},
+        {{"read", "0x40000000", "16", "/dev/full"}, "Error, writing /dev/full failed: No space left on device"},
+        {{"bogus", "0x40000000"}, usage},
+    };
+    for (const auto &c : cases) {
+        QElapsedTimer took;
+        took.start();
+        const ProcessRun run = onDevice(c.args);
+        EXPECT_EQ(run.status, 255) << c.args.join(' ').toStdString() << "\n" << run.out;
+        EXPECT_TRUE(has(run, c.text)) << c.args.join(' ').toStdString() << "\n" << run.out;
+        EXPECT_FALSE(has(run, "Read data from usbupg device failed.")) << c.args.join(' ').toStdString() << "\n" << run.out;
+        EXPECT_LT(took.elapsed(), 20000) << c.args.join(' ').toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(file("out.bin")));
+    link.stop();
+    EXPECT_EQ(std::count(aic.commands.begin(), aic.commands.end(), std::uint8_t(0x02)), 0);
+}
+
+// A second run on the serial port a first one is burning is refused at once, naming the
+// port, and the first burn goes through to its end record.
+TEST_F(BurnletUartTest, ASecondRunOnAPortThatIsBurningIsRefused)
+{
+    aic.stage = 1;
+    const auto kernel = AicImageBuilder::pattern(24000000, 34);
+    write("fw.img", AicImageBuilder::build({{"image.target.kernel", kernel}}));
+    link.start();
+    linkStarted = true;
+    QProcess first;
+    first.setWorkingDirectory(dir.path());
+    first.setProcessChannelMode(QProcess::MergedChannels);
+    first.start(qEnvironmentVariable("TREVIX_TEST_BINARY_DIR") + "/burnlet/burnlet", {"-u", port, "-p", "image", "fw.img"});
+    ASSERT_TRUE(first.waitForStarted());
+    QByteArray firstOut;
+    QElapsedTimer waited;
+    waited.start();
+    while (!firstOut.contains("Progress: %") && waited.elapsed() < 30000 && first.state() == QProcess::Running) {
+        first.waitForReadyRead(100);
+        firstOut += first.readAll();
+    }
+    ASSERT_TRUE(firstOut.contains("Progress: %")) << firstOut.toStdString();
+
+    QElapsedTimer took;
+    took.start();
+    const ProcessRun second = burnlet({"-u", port, "readl", "0x0"}, 5000);
+    EXPECT_LT(took.elapsed(), 1000);
+    EXPECT_EQ(second.status, 1) << second.out;
+    EXPECT_TRUE(has(second, "Error, serial port " + port.toStdString() + " is in use by another program: not opened."))
+        << second.out;
+
+    ASSERT_TRUE(first.waitForFinished(120000));
+    firstOut += first.readAll();
+    EXPECT_EQ(first.exitCode(), 0) << firstOut.toStdString();
+    EXPECT_TRUE(firstOut.contains("Burn fw.img successfully!")) << firstOut.toStdString();
+    link.stop();
+    EXPECT_EQ(aic.endRecord, 1);
+    EXPECT_EQ(aic.componentData("image.target.kernel"), kernel);
 }
 
 TEST_F(BurnletUartTest, ShellAndExecCommandsReachTheDevice)

@@ -103,19 +103,18 @@ TEST_F(ImageFileTest, ExtractionWritesPlainNamesOnlyInTheCurrentFolder)
                                                {"../escaped.bin", b},
                                                {"sub/inner.bin", b},
                                                {"..", b},
-                                               {"", b},
                                                {"image.target.rootfs", b}});
     ASSERT_TRUE(AicImageBuilder::write(path("fw.img"), image));
     QDir::setCurrent(dir.filePath("sub"));
     testing::internal::CaptureStdout();
     EXPECT_EQ(image_extract(path("fw.img").c_str()), -1);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("  image.target.kernel            from 0x1400 \tsize 5000\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("  image.target.kernel            from 0x1200 \tsize 5000\n"), std::string::npos) << out;
     EXPECT_EQ(readFile("sub/image.target.kernel"), QByteArray(reinterpret_cast<const char *>(a.data()), 5000));
     EXPECT_EQ(readFile("sub/image.target.rootfs").size(), 10);
     EXPECT_FALSE(QFile::exists(dir.filePath("escaped.bin")));
     EXPECT_FALSE(QFile::exists(dir.filePath("sub/sub/inner.bin")));
-    EXPECT_EQ(log.count("is not a plain file name"), 4);
+    EXPECT_EQ(log.count("is not a plain file name"), 3);
 }
 
 TEST_F(ImageFileTest, ExecutableComponentsAreMarkedByRunInAnyOfThreeSpellings)

@@ -158,7 +158,7 @@ TEST(BootloaderWait, TheHidBootLoaderIsAcceptedWithItsPath)
     EXPECT_FALSE(target.usbTransport);
     EXPECT_EQ(target.hidTarget.path, QStringLiteral("sim-hid:1:3:0"));
     EXPECT_FALSE(target.hidTarget.requireLocation);
-    EXPECT_EQ(wait.logs.last(), QStringLiteral("Matched target 33C3:8899, upgrading over HID, path=sim-hid:1:3:0。"));
+    EXPECT_EQ(wait.logs.last(), QStringLiteral("Matched target 33C3:8899, upgrading over HID, path=sim-hid:1:3:0."));
 
     // Without a port nothing is filtered and requireLocation keeps its frozen value.
     FrozenUpgradeTarget unknown = frozenOnPort(QString());

@@ -202,18 +202,22 @@ TEST(StatusLines, ALibraryThatDoesNotStartIsAFailure)
 // "ready" and nothing more; a window launch keeps looking.
 TEST(StatusLines, AHiddenLaunchWithoutItsDeviceReportsItInTheEnd)
 {
-    RecordingController hidden(true, QStringLiteral("Lubrec"), QStringLiteral("LUB0001"), 200);
-    hidden->refreshConnectedDevices();
-    ASSERT_TRUE(QTest::qWaitFor([&hidden] { return !hidden.exitCodes.isEmpty(); }, 10000));
-    EXPECT_EQ(hidden.exitCodes, QList<int>{2});
-    QJsonObject result;
-    for (const QJsonObject &line : hidden.takeObjects())
-        if (line.value(QStringLiteral("type")).toString() == QLatin1String("result"))
-            result = line;
-    EXPECT_EQ(result.value(QStringLiteral("code")).toString(), QStringLiteral("DEVICE_NOT_FOUND"));
-    EXPECT_EQ(result.value(QStringLiteral("device")).toString(), QStringLiteral("Lubrec"));
-    EXPECT_EQ(result.value(QStringLiteral("serial")).toString(), QStringLiteral("LUB0001"));
-    EXPECT_FALSE(result.value(QStringLiteral("success")).toBool(true));
+    // Without a serial the line names none, as every other line does.
+    for (const QString &serial : {QStringLiteral("LUB0001"), QString()}) {
+        RecordingController hidden(true, QStringLiteral("Lubrec"), serial, 200);
+        hidden->refreshConnectedDevices();
+        ASSERT_TRUE(QTest::qWaitFor([&hidden] { return !hidden.exitCodes.isEmpty(); }, 10000));
+        EXPECT_EQ(hidden.exitCodes, QList<int>{2});
+        QJsonObject result;
+        for (const QJsonObject &line : hidden.takeObjects())
+            if (line.value(QStringLiteral("type")).toString() == QLatin1String("result"))
+                result = line;
+        EXPECT_EQ(result.value(QStringLiteral("code")).toString(), QStringLiteral("DEVICE_NOT_FOUND"));
+        EXPECT_EQ(result.value(QStringLiteral("device")).toString(), QStringLiteral("Lubrec"));
+        EXPECT_EQ(result.contains(QStringLiteral("serial")), !serial.isEmpty()) << serial.toStdString();
+        EXPECT_EQ(result.value(QStringLiteral("serial")).toString(), serial);
+        EXPECT_FALSE(result.value(QStringLiteral("success")).toBool(true));
+    }
 
     RecordingController window(false, QStringLiteral("Lubrec"), QString(), 200);
     window->refreshConnectedDevices();

@@ -82,7 +82,7 @@ TEST_F(ChooserRun, ClosingTheChooserEndsTheRunWithTheDeviceUntouched)
     chooser->close();
     waitForTheRun();
 
-    EXPECT_TRUE(logText().contains("ChoseDev is null，return"));
+    EXPECT_TRUE(logText().contains("ChoseDev is null, return"));
     EXPECT_TRUE(device->flash().isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->startButton->isEnabled(); }, 5000));
     EXPECT_FALSE(controller->isRunHeld());

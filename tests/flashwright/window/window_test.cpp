@@ -121,6 +121,35 @@ TEST(Window, ReducedFaceInALaunchMode)
     window.screenshot(QStringLiteral("reduced-face-en"));
 }
 
+// The launch notice's udev tip is one paragraph in the window's language, the rule's file name
+// as it stands; the Arabic one is marked right to left, so its full stop stays at its end.
+TEST(Window, TheLaunchNoticeGivesTheUdevTipInTheWindowsLanguage)
+{
+    const struct
+    {
+        const char *locale;
+        QString tip;
+    } cases[] = {
+        {"en_US", QStringLiteral("If the device is not found, install the udev rule 70-trevix-devices.rules; otherwise, "
+                                 "the upgrade will not be possible.")},
+        {"de_DE", QStringLiteral("Wird das Gerät nicht gefunden, installieren Sie die udev-Regel 70-trevix-devices.rules; "
+                                 "andernfalls ist das Update nicht möglich.")},
+        {"ar_EG", QStringLiteral("\u200f") + QString::fromUtf8("إذا لم يُعثر على الجهاز، فثبّت قاعدة ")
+                      + QStringLiteral("\u2066udev 70-trevix-devices.rules\u2069")
+                      + QString::fromUtf8("، وإلا فلن تكون الترقية ممكنة.")},
+    };
+    for (const auto &c : cases) {
+        WindowFixture::Options options;
+        options.trevixMode = true;
+        options.locale = QString::fromLatin1(c.locale);
+        WindowFixture window(options);
+        const QStringList lines = window->noticeLabel->text().split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << c.locale << " " << window->noticeLabel->text().toStdString();
+        EXPECT_EQ(lines.at(1), c.tip) << c.locale;
+        window.screenshot(QStringLiteral("launch-notice-") + QString::fromLatin1(c.locale));
+    }
+}
+
 TEST(Window, DevicePictureFillsFromTheBottomWithProgress)
 {
     WindowFixture::Options options;
