@@ -221,8 +221,12 @@ void KXPluginManager::startPage(PluginCode &record, const QJsonObject &manifest,
                 case WebLoading::Succeeded:
                     // Once per finished load of the main frame, and only while it shows the
                     // plug-in's own page: frames and sites it opens never see the id.
-                    if (isInsideFolder(folderPath, guarded->url()))
-                        guarded->runJavaScript(guarded->property("jsCommand").toString());
+                    if (isInsideFolder(folderPath, guarded->url())) {
+                        const QString page = QStringLiteral("The page of %1").arg(guarded->property("pluginName").toString());
+                        guarded->runJavaScript(guarded->property("jsCommand").toString(), [page](const QVariant &answer) {
+                            PluginLaunchContract::logConnectAnswer(page, answer);
+                        });
+                    }
                     break;
                 case WebLoading::Failed: {
                     const QString name = guarded->property("pluginName").toString();

@@ -1,5 +1,6 @@
 #include "pluginmanager/pluginlaunchcontract.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -149,11 +150,28 @@ QString callScript(const QString &function, const QStringList &arguments)
 
 QString ownConnectScript(const QStringList &arguments)
 {
-    // Only the names that match are read, so no other property's getter runs.
-    return QStringLiteral("(function(){for(const name of Object.getOwnPropertyNames(globalThis)){"
+    // Only the names that match are read, so no other property's getter runs. A helper of the
+    // page may carry such a name too (connectObsWebSocket(url)): the registration function
+    // takes the four values, so the first that declares as many wins over the first of all.
+    // The answer names the function called, empty when the page has none.
+    return QStringLiteral("(function(){const found=[];for(const name of Object.getOwnPropertyNames(globalThis)){"
                           "if(name.startsWith('connect')&&name.endsWith('Socket')&&name!=='connectBelmoraKXSocket'"
-                          "&&typeof globalThis[name]==='function'){globalThis[name](%1);return;}}})()")
-        .arg(literalList(arguments));
+                          "&&typeof globalThis[name]==='function')found.push(name);}"
+                          "const chosen=found.find(name=>globalThis[name].length>=4)||found[0];"
+                          "const answer={%1:chosen||''};if(chosen)globalThis[chosen](%2);return answer;})()")
+        .arg(QLatin1String(kConnectAnswerKey), literalList(arguments));
+}
+
+void logConnectAnswer(const QString &page, const QVariant &answer)
+{
+    const QVariantMap map = answer.toMap();
+    if (!map.contains(QLatin1String(kConnectAnswerKey)))
+        return;
+    const QString called = map.value(QLatin1String(kConnectAnswerKey)).toString();
+    if (called.isEmpty())
+        qWarning().noquote() << QStringLiteral("%1 has no connect function: it does not connect").arg(page);
+    else
+        qInfo().noquote() << QStringLiteral("%1 connects through %2").arg(page, called);
 }
 
 QString connectScript(const QJsonObject &manifest, quint16 port, const QString &registrationId, const QString &info)

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // The launch contract every plug-in relies on, as plain functions: which code file runs, how
 // it is started, and the four registration values it is given.
@@ -40,9 +41,16 @@ bool usesBelmoraConnect(const QJsonObject &manifest);
 // A script that calls the named page function with the texts, each a string literal.
 QString callScript(const QString &function, const QStringList &arguments);
 // A script that calls the page's own connect function with the texts, each a string literal:
-// the first function on the page's global object whose name begins with "connect" and ends
-// with "Socket" and is not connectBelmoraKXSocket. A page without one is left alone.
+// of the functions on the page's global object whose names begin with "connect" and end with
+// "Socket" (not connectBelmoraKXSocket), the first that declares at least four parameters,
+// else the first of them. A page without one is left alone. The script's value names the
+// function it called (under kConnectAnswerKey); logConnectAnswer writes it to the log.
+inline constexpr char kConnectAnswerKey[] = "trevixConnectFunction";
 QString ownConnectScript(const QStringList &arguments);
+// Logs which connect function the page (described for the log: "The page of <folder>") was
+// registered through, or that it has none, from the value of ownConnectScript; other values
+// are left alone.
+void logConnectAnswer(const QString &page, const QVariant &answer);
 // The call that makes an HTML plug-in register with its port, id, "registerPlugin" and
 // information: connectBelmoraKXSocket when usesBelmoraConnect, else the page's own connect function.
 QString connectScript(const QJsonObject &manifest, quint16 port, const QString &registrationId, const QString &info);
