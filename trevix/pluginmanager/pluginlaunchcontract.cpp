@@ -7,7 +7,10 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -246,4 +249,18 @@ void PluginLaunchContract::closeInheritedDescriptors()
         if (flags >= 0 && !(flags & FD_CLOEXEC))
             ::fcntl(int(fd), F_SETFD, flags | FD_CLOEXEC);
     }
+}
+
+void PluginLaunchContract::endWithParent(long parent)
+{
+    // Raw system calls only, as above.
+    ::syscall(SYS_prctl, PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
+    if (::syscall(SYS_getppid) != parent)
+        ::syscall(SYS_exit_group, 127);
+}
+
+QString PluginLaunchContract::signalName(int signal)
+{
+    const char *name = ::sigabbrev_np(signal);
+    return name ? QStringLiteral("SIG") + QLatin1String(name) : QStringLiteral("signal %1").arg(signal);
 }

@@ -61,6 +61,12 @@ QString connectScript(const QJsonObject &manifest, quint16 port, const QString &
 // by one). The only descriptors left open until exec are close-on-exec ones, among them the
 // pipe through which the process starter hears that a program could not start.
 void closeInheritedDescriptors();
+// Run in the child too: the plug-in is killed when the thread of Trevix that started it ends,
+// whatever ends it (a crash, a kill), so no plug-in outlives Trevix; a child whose parent
+// (the process `parent`) is already gone ends at once.
+void endWithParent(long parent);
+// "SIGSEGV" for 11 and so on; "signal <n>" for a number without a name.
+QString signalName(int signal);
 // The walk alone: the descriptors from `first` up that are not close-on-exec are closed, as
 // /proc/self/fd lists them. False when the listing cannot be read.
 bool closeDescriptorsWithoutCloseOnExec(int first);
