@@ -134,26 +134,29 @@ TEST(PluginStartTest, AtANormalStartThePluginHearsOfTheDeviceBeforeItsKeyAndGets
     EXPECT_TRUE(trevix.isRunning());
 }
 
-// A crash of the program takes its plug-in processes with it: none outlives it, so the next
-// start does not run a second copy of each beside the orphans.
+// A crash of the program takes its plug-in processes with it, also one that keeps running and
+// tries to connect again once its socket is gone: none outlives it, so the next start does
+// not run a second copy of each beside the orphans.
 TEST(PluginStartTest, APluginProcessEndsWhenTheProgramCrashes)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty())
         GTEST_SKIP() << "Node.js is not installed";
     qputenv("NODE_PATH", "/usr/share/nodejs");
-    installFixturePlugin(kPlugin);
+    const QString lingering = QStringLiteral("com.example.lingering.doVideva");
+    const QString fixture = QStringLiteral("trevix/mainwindow/fixtures/") + lingering;
+    installFixturePlugin(lingering, fixture, fixture);
     RunningTrevix trevix({QStringLiteral("--simulate-device"), QStringLiteral("Tazmer")});
     ASSERT_TRUE(trevix.waitUntilRunning()) << logText().toStdString();
     // The installed plug-in and the built-in ones run.
     QList<qint64> plugins;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         plugins.clear();
-        const QMap<QString, QStringList> running = pluginProcessDevices(trevix.pid());
         for (const QFileInfo &child : childrenOf(trevix.pid())) {
             if (TestEnvironment::readFile(child.filePath() + QStringLiteral("/cmdline")).contains("-pluginUUID"))
                 plugins << child.fileName().toLongLong();
         }
-        return running.contains(kPlugin) && !pluginMessages(logText(), kPlugin, QStringLiteral("info ")).isEmpty();
+        return pluginProcessDevices(trevix.pid()).contains(lingering)
+            && !pluginMessages(lastRunLog(), lingering, QStringLiteral("registered")).isEmpty();
     }, 60000)) << lastRunLog().toStdString();
     ASSERT_FALSE(plugins.isEmpty());
 
@@ -161,4 +164,8 @@ TEST(PluginStartTest, APluginProcessEndsWhenTheProgramCrashes)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !trevix.isRunning(); }, 30000));
     for (const qint64 plugin : std::as_const(plugins))
         EXPECT_TRUE(QTest::qWaitFor([plugin] { return !isAlive(plugin); }, 10000)) << "plug-in process " << plugin << " still runs";
+    // Ended by hand so that no test after this one meets them.
+    for (const qint64 plugin : std::as_const(plugins))
+        if (isAlive(plugin))
+            ::kill(pid_t(plugin), SIGKILL);
 }

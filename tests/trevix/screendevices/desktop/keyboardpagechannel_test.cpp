@@ -20,6 +20,7 @@
 #include "common/languageutilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "logcapture.h"
+#include "qstringprinter.h"
 
 #include <QJsonArray>
 #include <QScopeGuard>
