@@ -155,6 +155,7 @@ void Trevix::installBundledPluginProfiles(const QString &pluginFolderName, const
                             entry.DontAutoSwitchWhenInstalled});
         }
     }
+    refused.removeDuplicates(); // a file named by several entries is told once
     if (imports.isEmpty() && refused.isEmpty())
         return;
 

@@ -230,7 +230,7 @@ TEST_F(MainWindowTest, AShippedFileThatIsNoSceneIsRefusedWithItsReasonNotOffered
     };
     const Case cases[] = {
         {"com.example.scene5.doVideva", {"S5.scene"}, "pluginProfilesRefusedBox", {}},
-        {"com.example.mixed.doVideva", {"main.trevixProfile", "S5.scene"}, "", {"main.trevixProfile"}},
+        {"com.example.mixed.doVideva", {"main.trevixProfile", "S5.scene", "S5.scene"}, "", {"main.trevixProfile"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.folder);
@@ -251,7 +251,7 @@ TEST_F(MainWindowTest, AShippedFileThatIsNoSceneIsRefusedWithItsReasonNotOffered
         ASSERT_EQ(asked, 1);
         EXPECT_TRUE(seen.first().startsWith(c.box + ": ")) << seen.first().toStdString();
         // What cannot be installed is named with the reason, whatever else is offered.
-        EXPECT_TRUE(seen.first().contains(QStringLiteral("S5.scene: not a profile file"))) << seen.first().toStdString();
+        EXPECT_EQ(seen.first().count(QStringLiteral("S5.scene: not a profile file")), 1) << seen.first().toStdString();
         EXPECT_EQ(seen.first().contains(QStringLiteral("Do you want to install")), c.box.isEmpty()) << seen.first().toStdString();
         EXPECT_EQ(imports, c.imported);
     }
