@@ -2,6 +2,7 @@
 
 #include "editionlanguageorder.h"
 #include "languageutilities.h"
+#include "translatedfilecodes.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,17 +29,6 @@ CachedLanguage &cachedLanguage()
 {
     static CachedLanguage cache;
     return cache;
-}
-
-// Codes that translated files (plug-in language files, device web pages) use.
-const QStringList &translatedFileCodes()
-{
-    static const QStringList codes{QStringLiteral("zh_CN"), QStringLiteral("zh_HK"), QStringLiteral("en"),
-                                   QStringLiteral("ja"),    QStringLiteral("ko"),    QStringLiteral("de"),
-                                   QStringLiteral("fr"),    QStringLiteral("es"),    QStringLiteral("it"),
-                                   QStringLiteral("pt"),    QStringLiteral("ru"),    QStringLiteral("pl"),
-                                   QStringLiteral("ar")};
-    return codes;
 }
 
 QJsonObject readJsonObject(const QString &path)
@@ -116,7 +106,7 @@ int Utilities::getTraditionalChinesesCode(const QString &edition)
 QString Utilities::getTranslatedFileName(const QString &edition)
 {
     const QString code = getLanguageString(edition);
-    return translatedFileCodes().contains(code) ? code : QStringLiteral("en");
+    return TranslatedFileCodes::contains(code) ? code : QStringLiteral("en");
 }
 
 QString Utilities::getTranslatedFilePath(const QString &edition, const QString &folder)

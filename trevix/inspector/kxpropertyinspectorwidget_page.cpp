@@ -10,6 +10,7 @@
 #include "keys/kxactioncanvaslabel.h"
 #include "pluginmanager/webenginestartup.h"
 #include "pluginmanager/kxpluginmanager.h"
+#include "pluginmanager/pluginlaunchcontract.h"
 #include "pluginmanager/qtcefviewwidget.h"
 #include "pluginserver/kxpluginserver.h"
 
@@ -110,7 +111,8 @@ void KXPropertyInspectorWidget::registerPluginPage(const QString &folderPath)
     d->m_registrationId = id;
     d->m_registeredKey = key;
     key->setPropertyInspectorContext(id);
-    d->m_page->runJavaScript(script);
+    const QString page = QStringLiteral("The property inspector of %1").arg(QFileInfo(folderPath).fileName());
+    d->m_page->runJavaScript(script, [page](const QVariant &answer) { PluginLaunchContract::logConnectAnswer(page, answer); });
     key->activateWindow();
     key->setFocus(Qt::OtherFocusReason);
 }

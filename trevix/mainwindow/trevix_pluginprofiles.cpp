@@ -10,6 +10,7 @@
 #include "mainwindow/pluginprofileresolver.h"
 #include "pluginmanager/plugindata.h"
 #include "scenes/kxprofilemanager.h"
+#include "scenes/pluginscenefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,6 +82,19 @@ QList<DisplayDevice> displayDevices()
     return devices;
 }
 
+// The question's look, also that of the box saying what cannot be installed.
+QString boxStyle()
+{
+    return QStringLiteral(
+        "QMessageBox{background:#2d2d2d;}QLabel{background:transparent;color:#f2f2f2;font-size:14px;}"
+        "QPushButton{min-width:88px;min-height:30px;padding:0 14px;"
+        "background:#3a3a3a;color:#f2f2f2;border:1px solid #626262;border-radius:5px;font-size:13px;}"
+        "QPushButton:hover{background:#474747;border-color:#7a7a7a;}QPushButton:pressed{background:#333333;}"
+        "QPushButton#pluginProfileInstallButton{background:#5965f2;color:#ffffff;border:1px solid #7780ff;font-weight:600;}"
+        "QPushButton#pluginProfileInstallButton:hover{background:#6873ff;border-color:#9299ff;}"
+        "QPushButton#pluginProfileInstallButton:pressed{background:#4c57db;}");
+}
+
 } // namespace
 
 void Trevix::installBundledPluginProfiles(const QString &pluginFolderName, const QString &pluginsPath)
@@ -106,8 +120,10 @@ void Trevix::installBundledPluginProfiles(const QString &pluginFolderName, const
     if (pluginId.isEmpty() || plugin.Profiles.isEmpty() || root.isEmpty())
         return;
     const QList<DisplayDevice> devices = displayDevices();
+    LanguageUtilities *texts = LanguageUtilities::instance();
 
     QList<PluginProfileImport> imports;
+    QStringList refused; // the files a device would get that are no scene files
     for (const ProfilesData &entry : plugin.Profiles) {
         if (!entry.AutoInstall)
             continue;
@@ -122,32 +138,59 @@ void Trevix::installBundledPluginProfiles(const QString &pluginFolderName, const
             qWarning() << kTag << "plugin profile not found" << pluginId << entry.Name;
             continue;
         }
+        const bool accepted = PluginSceneFile::isAccepted(path);
         for (const DisplayDevice &device : devices) {
             if (device.originType != entry.DeviceType
                 || hasPluginProfile(pluginId, profileName, device.modelKey, device.serialNumber))
                 continue;
+            if (!accepted) {
+                qWarning() << kTag << "plugin profile is not a scene file" << pluginId << path;
+                refused.append(texts->getTranslation(QStringLiteral("PluginProfileNotASceneFile"),
+                                                     QStringLiteral("%1：不是配置文件（只能安装 .kxprofile、.polvekprofile、"
+                                                                    ".trevixprofile 和 .gravosdeckprofile 文件）"))
+                                   .arg(QFileInfo(path).fileName()));
+                break;
+            }
             imports.append({path, pluginId, profileName, device.modelKey, device.serialNumber, entry.ReadOnly,
                             entry.DontAutoSwitchWhenInstalled});
         }
     }
-    if (imports.isEmpty())
+    refused.removeDuplicates(); // a file named by several entries is told once
+    if (imports.isEmpty() && refused.isEmpty())
         return;
 
     const QJsonValue name = manifest.value(QLatin1String("Name"));
-    LanguageUtilities *texts = LanguageUtilities::instance();
+    const QString shownName = name.isString() ? name.toString() : pluginId;
+    const QString refusal =
+        refused.isEmpty() ? QString()
+                          : texts->getTranslation(QStringLiteral("PluginProfilesRefused"),
+                                                      QStringLiteral("插件“%1”的以下配置文件无法安装：\n%2"))
+                                .arg(shownName, refused.join(QLatin1Char('\n')));
     QMessageBox box(this);
     box.setWindowTitle(KXCoreConfiguration::getSoftwareName());
     box.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     box.setModal(true);
     box.setTextFormat(Qt::PlainText);
     box.setMinimumSize(500, 190);
-    box.setText(texts->getTranslation(QStringLiteral("PluginContainsPreconfiguredProfiles"),
-                                      QStringLiteral("插件“%1”包含一个或多个预配置的配置文件。\n\n是否要在您的设备上安装此配置文件？"))
-                    .arg(name.isString() ? name.toString() : pluginId));
     if (!windowIcon().isNull()) {
         box.setWindowIcon(windowIcon());
         box.setIconPixmap(windowIcon().pixmap(52, 52));
     }
+    if (imports.isEmpty()) {
+        // Nothing can be installed: no offer, only what was refused and why.
+        box.setObjectName(QStringLiteral("pluginProfilesRefusedBox"));
+        box.setText(refusal);
+        box.addButton(QMessageBox::Ok)->setCursor(Qt::PointingHandCursor);
+        box.setStyleSheet(boxStyle());
+        box.exec();
+        return;
+    }
+    QString question = texts->getTranslation(QStringLiteral("PluginContainsPreconfiguredProfiles"),
+                                             QStringLiteral("插件“%1”包含一个或多个预配置的配置文件。\n\n是否要在您的设备上安装此配置文件？"))
+                           .arg(shownName);
+    if (!refusal.isEmpty())
+        question += QStringLiteral("\n\n") + refusal;
+    box.setText(question);
     QPushButton *install = box.addButton(texts->getTranslation(QStringLiteral("InstallProfiles"), QStringLiteral("安装配置文件")),
                                          QMessageBox::AcceptRole);
     install->setObjectName(QStringLiteral("pluginProfileInstallButton"));
@@ -158,14 +201,7 @@ void Trevix::installBundledPluginProfiles(const QString &pluginFolderName, const
     box.setDefaultButton(install);
     // The message has no minimum width of its own: the box sizes itself by it, as if it were the
     // width of the text, and would cut a longer line off at its right edge instead of wrapping.
-    box.setStyleSheet(QStringLiteral(
-        "QMessageBox{background:#2d2d2d;}QLabel{background:transparent;color:#f2f2f2;font-size:14px;}"
-        "QPushButton{min-width:88px;min-height:30px;padding:0 14px;"
-        "background:#3a3a3a;color:#f2f2f2;border:1px solid #626262;border-radius:5px;font-size:13px;}"
-        "QPushButton:hover{background:#474747;border-color:#7a7a7a;}QPushButton:pressed{background:#333333;}"
-        "QPushButton#pluginProfileInstallButton{background:#5965f2;color:#ffffff;border:1px solid #7780ff;font-weight:600;}"
-        "QPushButton#pluginProfileInstallButton:hover{background:#6873ff;border-color:#9299ff;}"
-        "QPushButton#pluginProfileInstallButton:pressed{background:#4c57db;}"));
+    box.setStyleSheet(boxStyle());
     box.exec();
     if (box.clickedButton() != install)
         return;

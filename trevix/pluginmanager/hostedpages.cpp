@@ -62,3 +62,12 @@ QString HostedPages::localFileOf(const QUrl &address)
         return QString();
     return real;
 }
+
+QString HostedPages::shownAddress(const QUrl &address)
+{
+    if (address.scheme() != QLatin1String(kScheme))
+        return address.toString();
+    QUrl shown = address;
+    shown.setHost(QString());
+    return shown.toString();
+}

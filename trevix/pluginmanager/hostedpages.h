@@ -22,5 +22,8 @@ QUrl addressOf(const QString &localFile);
 // The file an address of this run names; empty when the address is another's, or leaves the
 // served folders (also through a link), or names no file.
 QString localFileOf(const QUrl &address);
+// The address as the log and messages may show it: a page of this scheme without its host,
+// since whoever reads the host could claim the pages' origin; any other address unchanged.
+QString shownAddress(const QUrl &address);
 
 } // namespace HostedPages

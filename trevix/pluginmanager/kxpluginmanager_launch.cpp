@@ -221,8 +221,12 @@ void KXPluginManager::startPage(PluginCode &record, const QJsonObject &manifest,
                 case WebLoading::Succeeded:
                     // Once per finished load of the main frame, and only while it shows the
                     // plug-in's own page: frames and sites it opens never see the id.
-                    if (isInsideFolder(folderPath, guarded->url()))
-                        guarded->runJavaScript(guarded->property("jsCommand").toString());
+                    if (isInsideFolder(folderPath, guarded->url())) {
+                        const QString page = QStringLiteral("The page of %1").arg(guarded->property("pluginName").toString());
+                        guarded->runJavaScript(guarded->property("jsCommand").toString(), [page](const QVariant &answer) {
+                            PluginLaunchContract::logConnectAnswer(page, answer);
+                        });
+                    }
                     break;
                 case WebLoading::Failed: {
                     const QString name = guarded->property("pluginName").toString();
@@ -265,13 +269,26 @@ void KXPluginManager::startProcess(PluginCode &record, const QString &program, c
     // Queued: a start that fails at once is reported after the record is in the table.
     connect(process, &QProcess::errorOccurred, this,
             [this, guarded](QProcess::ProcessError error) { onProcessError(guarded, error); }, Qt::QueuedConnection);
+    // Every end by a signal is logged with it, also one that the lost socket's restart hears of
+    // first (stopPlugin has the end reported before it stops listening).
+    connect(process, &QProcess::finished, this, [guarded](int exitCode, QProcess::ExitStatus status) {
+        if (guarded && status == QProcess::CrashExit)
+            qCritical().noquote() << QStringLiteral("The plugin '%1' crashed: %2 (%3)")
+                                         .arg(guarded->property("pluginName").toString(), guarded->errorString(),
+                                              PluginLaunchContract::signalName(exitCode));
+    });
     process->setWorkingDirectory(workingFolder);
     process->setProcessEnvironment(pluginEnvironment());
     // A plug-in gets standard input, output and error and nothing else of Trevix: no socket,
     // pipe, shared memory or listening port outlives Trevix in an orphaned plug-in.
     // It keeps Trevix's scheduling priority: a lower one (nice) leaves a woken plug-in waiting
     // behind whatever Trevix's own threads compose next, a key's keyDown for milliseconds.
-    process->setChildProcessModifier([] { PluginLaunchContract::closeInheritedDescriptors(); });
+    // It ends with Trevix, however Trevix ends: a crash of Trevix leaves no plug-in running.
+    const long trevix = QCoreApplication::applicationPid();
+    process->setChildProcessModifier([trevix] {
+        PluginLaunchContract::closeInheritedDescriptors();
+        PluginLaunchContract::endWithParent(trevix);
+    });
     // Not waited for: the GUI thread goes on with the next plug-in while the starter's thread
     // starts this one, and a program that cannot start is reported by errorOccurred.
     m_processStarter.start(process, program, arguments);
@@ -295,8 +312,7 @@ void KXPluginManager::onProcessError(const QPointer<QProcess> &process, QProcess
                                      .arg(process->property("pluginName").toString(), process->errorString());
         return;
     }
-    qCritical().noquote() << QStringLiteral("The plugin '%1' crashed: %2")
-                                 .arg(process->property("pluginName").toString(), process->errorString());
+    // The crash itself was logged, with its signal, when the process's end was reported.
     // A plug-in with a live socket is restarted when the socket drops; one that crashed
     // before it registered (or after its socket dropped) has no socket left to tell.
     if (!record.webSocket) {

@@ -194,7 +194,10 @@ void KXPluginManager::stopPlugin(const PluginCode &record, bool deleteSocketNow)
     if (QProcess *process = record.process.data()) {
         // A process is handled on this thread only, once the starter has handed it back.
         m_processStarter.waitUntilBack(process);
-        // The crash handler must not hear of a process that is stopped on purpose.
+        // A process that has ended already (its socket went first) has its end reported, and
+        // logged, now; the crash handler must not hear of a process that is stopped on purpose.
+        if (process->state() != QProcess::NotRunning)
+            process->waitForFinished(0);
         process->disconnect(this);
         process->close();
         process->kill();

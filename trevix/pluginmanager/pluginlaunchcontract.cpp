@@ -1,12 +1,16 @@
 #include "pluginmanager/pluginlaunchcontract.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -149,11 +153,28 @@ QString callScript(const QString &function, const QStringList &arguments)
 
 QString ownConnectScript(const QStringList &arguments)
 {
-    // Only the names that match are read, so no other property's getter runs.
-    return QStringLiteral("(function(){for(const name of Object.getOwnPropertyNames(globalThis)){"
+    // Only the names that match are read, so no other property's getter runs. A helper of the
+    // page may carry such a name too (connectObsWebSocket(url)): the registration function
+    // takes the four values, so the first that declares as many wins over the first of all.
+    // The answer names the function called, empty when the page has none.
+    return QStringLiteral("(function(){const found=[];for(const name of Object.getOwnPropertyNames(globalThis)){"
                           "if(name.startsWith('connect')&&name.endsWith('Socket')&&name!=='connectBelmoraKXSocket'"
-                          "&&typeof globalThis[name]==='function'){globalThis[name](%1);return;}}})()")
-        .arg(literalList(arguments));
+                          "&&typeof globalThis[name]==='function')found.push(name);}"
+                          "const chosen=found.find(name=>globalThis[name].length>=4)||found[0];"
+                          "const answer={%1:chosen||''};if(chosen)globalThis[chosen](%2);return answer;})()")
+        .arg(QLatin1String(kConnectAnswerKey), literalList(arguments));
+}
+
+void logConnectAnswer(const QString &page, const QVariant &answer)
+{
+    const QVariantMap map = answer.toMap();
+    if (!map.contains(QLatin1String(kConnectAnswerKey)))
+        return;
+    const QString called = map.value(QLatin1String(kConnectAnswerKey)).toString();
+    if (called.isEmpty())
+        qWarning().noquote() << QStringLiteral("%1 has no connect function: it does not connect").arg(page);
+    else
+        qInfo().noquote() << QStringLiteral("%1 connects through %2").arg(page, called);
 }
 
 QString connectScript(const QJsonObject &manifest, quint16 port, const QString &registrationId, const QString &info)
@@ -228,4 +249,18 @@ void PluginLaunchContract::closeInheritedDescriptors()
         if (flags >= 0 && !(flags & FD_CLOEXEC))
             ::fcntl(int(fd), F_SETFD, flags | FD_CLOEXEC);
     }
+}
+
+void PluginLaunchContract::endWithParent(long parent)
+{
+    // Raw system calls only, as above.
+    ::syscall(SYS_prctl, PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
+    if (::syscall(SYS_getppid) != parent)
+        ::syscall(SYS_exit_group, 127);
+}
+
+QString PluginLaunchContract::signalName(int signal)
+{
+    const char *name = ::sigabbrev_np(signal);
+    return name ? QStringLiteral("SIG") + QLatin1String(name) : QStringLiteral("signal %1").arg(signal);
 }

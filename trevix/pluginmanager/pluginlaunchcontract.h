@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // The launch contract every plug-in relies on, as plain functions: which code file runs, how
 // it is started, and the four registration values it is given.
@@ -40,9 +41,16 @@ bool usesBelmoraConnect(const QJsonObject &manifest);
 // A script that calls the named page function with the texts, each a string literal.
 QString callScript(const QString &function, const QStringList &arguments);
 // A script that calls the page's own connect function with the texts, each a string literal:
-// the first function on the page's global object whose name begins with "connect" and ends
-// with "Socket" and is not connectBelmoraKXSocket. A page without one is left alone.
+// of the functions on the page's global object whose names begin with "connect" and end with
+// "Socket" (not connectBelmoraKXSocket), the first that declares at least four parameters,
+// else the first of them. A page without one is left alone. The script's value names the
+// function it called (under kConnectAnswerKey); logConnectAnswer writes it to the log.
+inline constexpr char kConnectAnswerKey[] = "trevixConnectFunction";
 QString ownConnectScript(const QStringList &arguments);
+// Logs which connect function the page (described for the log: "The page of <folder>") was
+// registered through, or that it has none, from the value of ownConnectScript; other values
+// are left alone.
+void logConnectAnswer(const QString &page, const QVariant &answer);
 // The call that makes an HTML plug-in register with its port, id, "registerPlugin" and
 // information: connectBelmoraKXSocket when usesBelmoraConnect, else the page's own connect function.
 QString connectScript(const QJsonObject &manifest, quint16 port, const QString &registrationId, const QString &info);
@@ -53,6 +61,12 @@ QString connectScript(const QJsonObject &manifest, quint16 port, const QString &
 // by one). The only descriptors left open until exec are close-on-exec ones, among them the
 // pipe through which the process starter hears that a program could not start.
 void closeInheritedDescriptors();
+// Run in the child too: the plug-in is killed when the thread of Trevix that started it ends,
+// whatever ends it (a crash, a kill), so no plug-in outlives Trevix; a child whose parent
+// (the process `parent`) is already gone ends at once.
+void endWithParent(long parent);
+// "SIGSEGV" for 11 and so on; "signal <n>" for a number without a name.
+QString signalName(int signal);
 // The walk alone: the descriptors from `first` up that are not close-on-exec are closed, as
 // /proc/self/fd lists them. False when the listing cannot be read.
 bool closeDescriptorsWithoutCloseOnExec(int first);

@@ -5,6 +5,7 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "kxlibrary/zipmanager.h"
 #include "scenes/manifestfiles.h"
+#include "scenes/pluginscenefile.h"
 #include "scenes/scenefolders.h"
 #include "scenes/sceneunpacker.h"
 
@@ -58,15 +59,6 @@ QString pluginSceneKey(const QString &pluginUUID, const QString &name, const QSt
         + QLatin1Char('\n') + serial;
 }
 
-bool acceptedPluginSceneFile(const QString &path)
-{
-    const QFileInfo info(path);
-    static const QStringList suffixes = {QStringLiteral("kxprofile"), QStringLiteral("polvekprofile"),
-                                         QStringLiteral("trevixprofile"),
-                                         QStringLiteral("gravosdeckprofile")};
-    return info.exists() && info.isFile() && suffixes.contains(info.suffix().toLower());
-}
-
 } // namespace
 
 bool KXProfileManager::importPluginProfile(const QString &filePath, const QString &pluginUUID, const QString &profileName,
@@ -82,7 +74,7 @@ bool KXProfileManager::importPluginProfile(const QString &filePath, const QStrin
         return true;
     if (findPluginProfile(pluginUUID, profileName, nullptr, deviceUUID, serialNumber))
         return true;
-    if (!acceptedPluginSceneFile(filePath)) {
+    if (!PluginSceneFile::isAccepted(filePath)) {
         qWarning() << "importPluginProfile" << "unsupported plugin profile" << filePath;
         return false;
     }

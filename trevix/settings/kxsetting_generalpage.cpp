@@ -72,20 +72,36 @@ QString treeStyle(const QString &background)
 void KXSetting::fillLanguageComboBox()
 {
     const int stored = Utilities::getLanguage(d->m_edition);
-    QStringList names;
-    for (const EditionLanguageOrder::Entry &entry : EditionLanguageOrder::entries(d->m_edition))
-        names.append(entry.nativeName);
+    const QString shownLanguage = LanguageUtilities::instance()->getLanguageString();
+    QList<EditionLanguageOrder::Entry> entries = EditionLanguageOrder::entries(d->m_edition);
     const LanguageRule rule = languageRule(d->m_edition);
+    // A stored index that names no language of the list starts the interface in English.
+    const bool storedNamesNone = stored < 0 || stored >= entries.size();
     int chosen = stored;
     if (rule.kind == LanguageRule::Fixed)
         chosen = 0;
-    else if (rule.kind == LanguageRule::Bounded && (stored < 0 || stored >= names.size()))
+    else if (rule.kind == LanguageRule::Bounded && storedNamesNone)
         chosen = rule.fallback;
-    if (usesCommonList(d->m_edition) && DeviceModelRecords::of(Utilities::getCurrentDevice()).hasChineseOnlyLanguage()) {
-        names = QStringList{QStringLiteral("中文")};
+    // The Varnok Pro offers Chinese alone, but only while the interface is in Chinese: the
+    // one entry could not show another language, so the edition's list stays then.
+    if (usesCommonList(d->m_edition) && DeviceModelRecords::of(Utilities::getCurrentDevice()).hasChineseOnlyLanguage()
+        && shownLanguage == QLatin1String("zh_CN")) {
+        entries = {EditionLanguageOrder::Entry{shownLanguage, QStringLiteral("中文")}};
         chosen = 0;
     }
-    Utilities::saveLanguage(chosen);
+    // The box shows the language the interface is in, when the list has it, rather than the
+    // edition's fallback for a stored index past the list.
+    if (storedNamesNone && (chosen < 0 || chosen >= entries.size() || entries.at(chosen).code != shownLanguage)) {
+        for (int i = 0; i < entries.size(); ++i) {
+            if (entries.at(i).code == shownLanguage)
+                chosen = i;
+        }
+    }
+    QStringList names;
+    for (const EditionLanguageOrder::Entry &entry : std::as_const(entries))
+        names.append(entry.nativeName);
+    // Only the user's pick in the box is stored (switchLanguage): building the page keeps the
+    // stored language as it is.
     setupComboBox(d->m_languageComboBox, names, 15);
     d->m_languageComboBox->setCurrentIndex(chosen);
     d->m_languageIndex = chosen;

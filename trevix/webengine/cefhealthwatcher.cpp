@@ -2,6 +2,7 @@
 
 #include "common/languageutilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "pluginmanager/hostedpages.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -230,7 +231,7 @@ void CefHealthWatcher::attachTarget(QWebEnginePage *page)
     auto *session = new Session;
     session->page = page;
     session->targetId = QString::number(m_nextTargetId++);
-    session->pageUrl = page->url().toString();
+    session->pageUrl = HostedPages::shownAddress(page->url());
     m_sessions.insert(session->targetId, session);
     const QString id = session->targetId;
 
@@ -246,12 +247,12 @@ void CefHealthWatcher::attachTarget(QWebEnginePage *page)
     connect(page, &QWebEnginePage::loadFinished, this, [this, id](bool) {
         if (Session *s = m_sessions.value(id)) {
             s->loading = false;
-            s->pageUrl = s->page ? s->page->url().toString() : s->pageUrl;
+            s->pageUrl = s->page ? HostedPages::shownAddress(s->page->url()) : s->pageUrl;
         }
     });
     connect(page, &QWebEnginePage::urlChanged, this, [this, id](const QUrl &url) {
         if (Session *s = m_sessions.value(id))
-            s->pageUrl = url.toString();
+            s->pageUrl = HostedPages::shownAddress(url);
     });
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
             [this, id](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
@@ -261,7 +262,8 @@ void CefHealthWatcher::attachTarget(QWebEnginePage *page)
 
     m_recoveryCount = 0;
     m_loopGuardLogged = false;
-    qInfo().noquote() << "[CefHealthWatcher] attach" << ('"' + session->pageUrl + '"');    scheduleTicks();   // a new page is probed at the next tick
+    qInfo().noquote() << "[CefHealthWatcher] attach" << ('"' + session->pageUrl + '"');
+    scheduleTicks(); // a new page is probed at the next tick
 }
 
 void CefHealthWatcher::removeSession(Session *session)

@@ -1,6 +1,7 @@
 // Preconfigured scenes of plug-ins: the resolver inside the plug-in folder (case-free walk,
 // extensions, "..", absolute and "." names, a link out), and the one question with one
-// import per missing scene and display device (a model's pads, or the model without any).
+// import per missing scene and display device (a model's pads, or the model without any);
+// shipped files that are no scene files are refused with their reason, never offered.
 #include "mainwindowfixture.h"
 
 #include "actionlist/kxactiontreewidget.h"
@@ -8,6 +9,7 @@
 #include "devicemodels/devicemodelrecord.h"
 #include "edition/kxcoreconfiguration.h"
 #include "mainwindow/pluginprofileresolver.h"
+#include "englishinterface.h"
 #include "messagefits.h"
 
 #include <QApplication>
@@ -21,13 +23,14 @@
 namespace {
 
 // Clicks the question's install button, or its cancel button, once it has come and shows its
-// text whole (or once it waited two seconds for that); counts it.
-void answerQuestion(bool install, int *asked)
+// text whole (or once it waited two seconds for that); counts it and keeps its name and text.
+// A box without an install button (what cannot be installed) is closed.
+void answerQuestion(bool install, int *asked, QStringList *seen = nullptr)
 {
     auto *timer = new QTimer;
     timer->setInterval(20);
     auto ticks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, install, asked, ticks] {
+    QObject::connect(timer, &QTimer::timeout, [timer, install, asked, seen, ticks] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         ++*ticks;
         if (!box) {
@@ -43,8 +46,11 @@ void answerQuestion(bool install, int *asked)
         timer->stop();
         timer->deleteLater();
         ++*asked;
-        if (install)
-            box->findChild<QPushButton *>("pluginProfileInstallButton")->click();
+        if (seen)
+            seen->append(box->objectName() + ": " + box->text());
+        auto *installButton = box->findChild<QPushButton *>("pluginProfileInstallButton");
+        if (install && installButton)
+            installButton->click();
         else
             box->reject();
     });
@@ -204,4 +210,49 @@ TEST_F(MainWindowTest, AnInstalledPluginOffersItsScenesThroughTheActionList)
     emit window->actionList()->sigInstallPlugin("com.example.offer.doVideva", plugins);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(imports.contains("SER-7"));
+}
+
+// A shipped file that is no scene file is never offered: the question offers only what can be
+// installed and says what cannot and why; when nothing can, no question comes, only that.
+TEST_F(MainWindowTest, AShippedFileThatIsNoSceneIsRefusedWithItsReasonNotOffered)
+{
+    const EnglishInterface english;
+    makeWindow();
+    const int family = int(DeviceDatasheet::getOriginType(KXCoreConfiguration::getDeviceByDeviceInfoName("Tazmer")));
+    KXCoreConfiguration::updateDisplayDeviceList("Tazmer", "SER-8");
+    const QString plugins = Utilities::getTrevixPluginsPath();
+    struct Case
+    {
+        const char *folder;
+        QStringList shipped;
+        QString box; // the box's name
+        QStringList imported;
+    };
+    const Case cases[] = {
+        {"com.example.scene5.doVideva", {"S5.scene"}, "pluginProfilesRefusedBox", {}},
+        {"com.example.mixed.doVideva", {"main.trevixProfile", "S5.scene", "S5.scene"}, "", {"main.trevixProfile"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.folder);
+        QJsonArray profiles;
+        for (const QString &file : c.shipped) {
+            TestEnvironment::writeFile(plugins + "/" + c.folder + "/" + file, "scene");
+            profiles.append(QJsonObject{{"Name", file}, {"DeviceType", family}});
+        }
+        TestEnvironment::writeFile(plugins + "/" + c.folder + "/manifest.json",
+                                   QJsonDocument(QJsonObject{{"UUID", c.folder}, {"Name", "Shipped"}, {"Profiles", profiles}}).toJson());
+        QStringList imports;
+        window->setPluginProfileImporter(
+            [&imports](const Trevix::PluginProfileImport &import) { imports.append(QFileInfo(import.filePath).fileName()); });
+        int asked = 0;
+        QStringList seen;
+        answerQuestion(true, &asked, &seen);
+        emit window->actionList()->sigInstallPlugin(c.folder, plugins);
+        ASSERT_EQ(asked, 1);
+        EXPECT_TRUE(seen.first().startsWith(c.box + ": ")) << seen.first().toStdString();
+        // What cannot be installed is named with the reason, whatever else is offered.
+        EXPECT_EQ(seen.first().count(QStringLiteral("S5.scene: not a profile file")), 1) << seen.first().toStdString();
+        EXPECT_EQ(seen.first().contains(QStringLiteral("Do you want to install")), c.box.isEmpty()) << seen.first().toStdString();
+        EXPECT_EQ(imports, c.imported);
+    }
 }

@@ -2,7 +2,7 @@
 // Tazmer: the plug-in (a real Node.js one that, like the public SDK, drops keys of devices it
 // was never told of) hears of the device before its key, and a press of the key reaches it,
 // with no restart and no kill in between. Launched once the device is open, it finds the
-// device in its "-info".
+// device in its "-info". A crash of the program ends its plug-in processes.
 #include "runningtrevix.h"
 
 #include "devicemodels/utilities_devicemodels.h"
@@ -17,20 +17,38 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace {
 
 const QString kPlugin = QStringLiteral("com.example.counter.doVideva");
 const QString kAction = QStringLiteral("com.example.counter.key");
 
+// The processes whose parent is the program, as /proc folders.
+QList<QFileInfo> childrenOf(qint64 trevix)
+{
+    QList<QFileInfo> children;
+    for (const QFileInfo &process : QDir(QStringLiteral("/proc")).entryInfoList(QDir::Dirs)) {
+        const QByteArray status = TestEnvironment::readFile(process.filePath() + QStringLiteral("/status"));
+        const qsizetype parent = status.indexOf("\nPPid:");
+        if (parent >= 0 && status.mid(parent + 6, status.indexOf('\n', parent + 1) - parent - 6).trimmed().toLongLong() == trevix)
+            children << process;
+    }
+    return children;
+}
+
+// Whether the process still runs (a zombie has ended).
+bool isAlive(qint64 pid)
+{
+    const QByteArray status = TestEnvironment::readFile(QStringLiteral("/proc/%1/status").arg(pid));
+    return !status.isEmpty() && !status.contains("\nState:\tZ");
+}
+
 // The device ids in the "-info" of each plug-in process the program runs, by plug-in folder.
 QMap<QString, QStringList> pluginProcessDevices(qint64 trevix)
 {
     QMap<QString, QStringList> devices;
-    for (const QFileInfo &process : QDir(QStringLiteral("/proc")).entryInfoList(QDir::Dirs)) {
-        const QByteArray status = TestEnvironment::readFile(process.filePath() + QStringLiteral("/status"));
-        const qsizetype parent = status.indexOf("\nPPid:");
-        if (parent < 0 || status.mid(parent + 6, status.indexOf('\n', parent + 1) - parent - 6).trimmed().toLongLong() != trevix)
-            continue;
+    for (const QFileInfo &process : childrenOf(trevix)) {
         const QList<QByteArray> arguments = TestEnvironment::readFile(process.filePath() + QStringLiteral("/cmdline")).split('\0');
         const qsizetype info = arguments.indexOf("-info");
         if (info < 1 || info + 1 >= arguments.size())
@@ -114,4 +132,40 @@ TEST(PluginStartTest, AtANormalStartThePluginHearsOfTheDeviceBeforeItsKeyAndGets
     for (auto plugin = launched.cbegin(); plugin != launched.cend(); ++plugin)
         EXPECT_EQ(plugin.value().join(' ').toStdString(), tazmer.toStdString()) << plugin.key().toStdString();
     EXPECT_TRUE(trevix.isRunning());
+}
+
+// A crash of the program takes its plug-in processes with it, also one that keeps running and
+// tries to connect again once its socket is gone: none outlives it, so the next start does
+// not run a second copy of each beside the orphans.
+TEST(PluginStartTest, APluginProcessEndsWhenTheProgramCrashes)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty())
+        GTEST_SKIP() << "Node.js is not installed";
+    qputenv("NODE_PATH", "/usr/share/nodejs");
+    const QString lingering = QStringLiteral("com.example.lingering.doVideva");
+    const QString fixture = QStringLiteral("trevix/mainwindow/fixtures/") + lingering;
+    installFixturePlugin(lingering, fixture, fixture);
+    RunningTrevix trevix({QStringLiteral("--simulate-device"), QStringLiteral("Tazmer")});
+    ASSERT_TRUE(trevix.waitUntilRunning()) << logText().toStdString();
+    // The installed plug-in and the built-in ones run.
+    QList<qint64> plugins;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        plugins.clear();
+        for (const QFileInfo &child : childrenOf(trevix.pid())) {
+            if (TestEnvironment::readFile(child.filePath() + QStringLiteral("/cmdline")).contains("-pluginUUID"))
+                plugins << child.fileName().toLongLong();
+        }
+        return pluginProcessDevices(trevix.pid()).contains(lingering)
+            && !pluginMessages(lastRunLog(), lingering, QStringLiteral("registered")).isEmpty();
+    }, 60000)) << lastRunLog().toStdString();
+    ASSERT_FALSE(plugins.isEmpty());
+
+    ASSERT_EQ(::kill(pid_t(trevix.pid()), SIGSEGV), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !trevix.isRunning(); }, 30000));
+    for (const qint64 plugin : std::as_const(plugins))
+        EXPECT_TRUE(QTest::qWaitFor([plugin] { return !isAlive(plugin); }, 10000)) << "plug-in process " << plugin << " still runs";
+    // Ended by hand so that no test after this one meets them.
+    for (const qint64 plugin : std::as_const(plugins))
+        if (isAlive(plugin))
+            ::kill(pid_t(plugin), SIGKILL);
 }

@@ -28,6 +28,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -559,5 +560,32 @@ TEST_F(MainWindowTest, TheSettingsWindowShowsTheStoredScreenOffTimeAndStoresOnly
         window->madeSettingWindow()->close();
         window.reset();
         Utilities::removeSettingsValue(key);
+    }
+}
+
+// Starts of the real program with a Varnok Pro as the current device keep the language the
+// user chose: the settings window each start builds offers the keyboard's Chinese only while
+// the interface is in Chinese, and storing is the user's pick alone. A later start with another
+// device is still in English.
+TEST_F(MainWindowTest, StartsWithAVarnokProKeepTheChosenLanguage)
+{
+    const QString english = QString::number(Utilities::getEnglishCode(KXCoreConfiguration::getSoftwareUUID()));
+    ASSERT_NE(english, QStringLiteral("-1"));
+    Utilities::setSettingsValue(QStringLiteral("TrevixLanguage/language"), english.toInt());
+    const auto stored = [] {
+        return QSettings(Utilities::getTrevixConfigFilePath(), QSettings::IniFormat)
+            .value(QStringLiteral("TrevixLanguage/language"))
+            .toString();
+    };
+    for (const char *model : {"VarnokPro", "VarnokPro", "Tazmer"}) {
+        SCOPED_TRACE(model);
+        Utilities::saveCurrentDevice(QString::fromLatin1(model));
+        RunningTrevix trevix({QStringLiteral("--simulate-device"), QString::fromLatin1(model)});
+        ASSERT_TRUE(trevix.waitUntilRunning()) << logText().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([] { return lastRunLog().contains(QStringLiteral("Start timing: settings window made")); }, 60000))
+            << lastRunLog().toStdString();
+        QTest::qWait(500);
+        EXPECT_TRUE(trevix.isRunning());
+        EXPECT_EQ(stored(), english);
     }
 }

@@ -7,6 +7,7 @@
 #include "logcapture.h"
 #include "pluginmanager/pluginlaunchcontract.h"
 
+#include <csignal>
 #include <memory>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -142,7 +143,7 @@ TEST_F(ProcessLaunchTest, ProgramDyingOfSigsegvIsMarkedAndStartsAgainWithANewId)
     const QString first = onlyId();
     ASSERT_FALSE(first.isEmpty());
     EXPECT_TRUE(QFileInfo(folder + "/run").isExecutable());
-    ASSERT_TRUE(waitUntil([] { return logged("The plugin 'com.example.crash.doVideva' crashed"); }, 20000));
+    ASSERT_TRUE(waitUntil([] { return logged("The plugin 'com.example.crash.doVideva' crashed: Process crashed (SIGSEGV)"); }, 20000));
     ASSERT_TRUE(waitUntil([&] { return registered.size() == 1; }, 20000));
     EXPECT_NE(registered.first(), first);
     EXPECT_FALSE(manager->getAllPluginCode().contains(first));
@@ -151,13 +152,23 @@ TEST_F(ProcessLaunchTest, ProgramDyingOfSigsegvIsMarkedAndStartsAgainWithANewId)
     EXPECT_FALSE(again.isCrashed);
     EXPECT_EQ(report("cwd"), QFileInfo(folder).canonicalFilePath()); // a program runs in its code's folder
 
-    // Killed while registered: the lost socket brings it back under another id.
-    const QPointer<QProcess> process = again.process;
-    ASSERT_TRUE(process);
-    process->kill();
-    ASSERT_TRUE(waitUntil([&] { return registered.size() == 2; }, 20000));
-    EXPECT_NE(registered.at(1), registered.at(0));
-    EXPECT_EQ(manager->getPluginCode(registered.at(1)).restartCount, 2);
+    // Ended by a signal while registered: the lost socket brings it back under another id, and
+    // the log names the end with its signal, also when the lost socket is heard of first.
+    const std::pair<int, const char *> endings[] = {{SIGSEGV, "SIGSEGV"}, {SIGKILL, "SIGKILL"}, {SIGABRT, "SIGABRT"}};
+    int restarts = 1;
+    for (const auto &[number, name] : endings) {
+        SCOPED_TRACE(name);
+        const QPointer<QProcess> process = manager->getPluginCode(registered.last()).process;
+        ASSERT_TRUE(process);
+        LogCapture::clear();
+        ASSERT_EQ(::kill(pid_t(process->processId()), number), 0);
+        ASSERT_TRUE(waitUntil([&] { return registered.size() == restarts + 1; }, 20000));
+        EXPECT_NE(registered.at(restarts), registered.at(restarts - 1));
+        const int count = manager->getPluginCode(registered.at(restarts)).restartCount;
+        EXPECT_EQ(count, ++restarts);
+        EXPECT_EQ(LogCapture::linesWith("crashed"),
+                  QStringList{QStringLiteral("The plugin 'com.example.crash.doVideva' crashed: Process crashed (%1)").arg(name)});
+    }
 }
 
 TEST_F(ProcessLaunchTest, FiftyRestartsThenTheNextRequestStopsThePluginForGood)

@@ -3,6 +3,7 @@
 #include "settingsfixture.h"
 
 #include "actions/keyboardlayoutsetting.h"
+#include "common/languageutilities.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,30 +28,38 @@ const QStringList kCommonList{QStringLiteral("中文"),     QStringLiteral("Engl
 
 } // namespace
 
-TEST_F(SettingsWindowTest, EachEditionListsItsLanguagesAndStoresTheIndexItShows)
+// Each edition's list shows the language the interface is in and building the window stores
+// nothing: the stored index stays whatever the box shows (a Varnok Pro's Chinese-only list
+// among them).
+TEST_F(SettingsWindowTest, EachEditionListsItsLanguagesShowsTheInterfacesAndStoresNothing)
 {
     struct Case
     {
         const char *edition;
         int stored;
+        const char *interface; // the language the interface is in
         const char *model;
         QStringList names; // empty: only the count and index are checked
         int count;
         int shown;
-        int storedAfter;
     };
     const QList<Case> cases{
-        {"IBRECDeck", 3, "Tazmer", {QStringLiteral("Türkçe")}, 1, 0, 0},
-        {"ESCARO", 12, "Tazmer", kCommonList + QStringList{QStringLiteral("한국어")}, 9, 8, 8},
-        {"Trevix", 9, "Tazmer", kCommonList, 8, 1, 1},
-        {"Trevix", 5, "VarnokPro", {QStringLiteral("中文")}, 1, 0, 0},
-        {"Quenby", 11, "Tazmer", {}, 11, 1, 1},
-        {"VONTREL", 20, "Tazmer", {}, 11, -1, 20},
-        {"Bexlin", 1, "Tazmer", {QStringLiteral("한국어"), QStringLiteral("English")}, 2, 1, 1},
+        {"IBRECDeck", 3, "en", "Tazmer", {QStringLiteral("Türkçe")}, 1, 0},
+        {"ESCARO", 12, "en", "Tazmer", kCommonList + QStringList{QStringLiteral("한국어")}, 9, 1},
+        {"ESCARO", 8, "ko", "Tazmer", {}, 9, 8},
+        {"Trevix", 9, "en", "Tazmer", kCommonList, 8, 1},
+        {"Trevix", 0, "zh_CN", "VarnokPro", {QStringLiteral("中文")}, 1, 0},
+        {"Trevix", 1, "en", "VarnokPro", kCommonList, 8, 1},
+        {"Trevix", 5, "de", "VarnokPro", kCommonList, 8, 5},
+        {"Quenby", 11, "en", "Tazmer", {}, 11, 1},
+        {"VONTREL", 20, "en", "Tazmer", {}, 11, 2},
+        {"Bexlin", 1, "en", "Tazmer", {QStringLiteral("한국어"), QStringLiteral("English")}, 2, 1},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.edition);
+        SCOPED_TRACE(std::string(c.edition) + " " + c.interface + " " + c.model);
         useEdition(QString::fromLatin1(c.edition));
+        LanguageUtilities::instance()->initLanguage(QString::fromLatin1(c.edition));
+        ASSERT_TRUE(LanguageUtilities::instance()->setLanguageString(QString::fromLatin1(c.interface)));
         Utilities::saveLanguage(c.stored);
         Utilities::saveCurrentDevice(QString::fromLatin1(c.model));
         makeWindow();
@@ -60,9 +69,9 @@ TEST_F(SettingsWindowTest, EachEditionListsItsLanguagesAndStoresTheIndexItShows)
         }
         EXPECT_EQ(box->count(), c.count);
         EXPECT_EQ(box->currentIndex(), c.shown);
-        EXPECT_EQ(window->languageIndex(), c.shown == -1 ? c.stored : c.shown);
+        EXPECT_EQ(window->languageIndex(), c.shown);
         Utilities::forgetCachedLanguage();
-        EXPECT_EQ(Utilities::settingsValue(QStringLiteral("TrevixLanguage/language")).toInt(), c.storedAfter);
+        EXPECT_EQ(Utilities::settingsValue(QStringLiteral("TrevixLanguage/language")).toInt(), c.stored);
         // Building the window asked nothing: no language switch, no restart.
         EXPECT_TRUE(boxes.isEmpty());
         window.reset();

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QSet>
 
+#include "common/translatedfilecodes.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "pluginmanager/kxpluginmanager.h"
@@ -181,8 +182,8 @@ void KXPluginServer::dispatch(const PluginCommand &command)
         m_webPageSocket = command.sender;
         emit sigWebPageConnected(command.sender);
         onKeyBoardDeviceConnect(-1, -1);
-        onKeyBoardDeviceLanguage(Utilities::getTranslatedFileName(KXCoreConfiguration::getSoftwareUUID()),
-                                 command.sender);
+        // The page speaks the language the interface is in.
+        onKeyBoardDeviceLanguage(TranslatedFileCodes::ofInterface(), command.sender);
         const QString deviceUUID = payloadString(command, "deviceUUID");
         const QString serialNumber = payloadString(command, "serialNumber");
         if (!deviceUUID.isEmpty() && !serialNumber.isEmpty())

@@ -203,7 +203,7 @@ void VarnokproWebWidget::init(const QString &deviceUUID, const QString &serialNu
                                          .arg(0)
                                          .arg(1)
                                          .arg(-1)
-                                         .arg(QStringLiteral("load failed"), view->url().toString(),
+                                         .arg(QStringLiteral("load failed"), HostedPages::shownAddress(view->url()),
                                               m_webView ? QStringLiteral("StoreWebView is not null")
                                                         : QStringLiteral("StoreWebView is null"));
         if (!ok && view == m_webView.data())

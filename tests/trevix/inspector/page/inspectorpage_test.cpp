@@ -158,7 +158,11 @@ TEST_F(InspectorPageTest, PageRegistersReadsAndWritesSettingsAndLosesItsIdOnRelo
     // The log names the plug-in whose inspector connected.
     EXPECT_EQ(LogCapture::linesWith(QStringLiteral("is now connected")).filter(QStringLiteral("Property inspector")),
               QStringList{QStringLiteral("onTextMessageReceived \"Property inspector %1 com.example.inspected.doVideva is now connected\"").arg(id)});
+    // The page's connect function, not its helper of a similar name, was called, and the log says which.
+    EXPECT_EQ(LogCapture::linesWith(QStringLiteral("The property inspector of")),
+              QStringList{QStringLiteral("The property inspector of com.example.inspected.doVideva connects through connectTestSocket")});
     connectLog.reset();
+    EXPECT_EQ(evaluate(page, "window.helperCalls || 0").toInt(), 0);
     EXPECT_EQ(static_cast<const PluginEventKey &>(*key).getPropertyInspectorContext(), id);
     const QJsonObject call = evaluateJson(page, "window.calls[0]").toObject();
     EXPECT_EQ(call.value("uuid").toString(), id);

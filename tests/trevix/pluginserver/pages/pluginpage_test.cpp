@@ -112,36 +112,45 @@ TEST_F(PluginPageTest, PageRegistersAndSleepsAndWakesUnderANewId)
     EXPECT_FALSE(manager->getPluginCode(woken).isWakeUp);
 }
 
-// The page's own connect function is the one called: the first global function named
-// "connect...Socket" other than connectBelmoraKXSocket, which only a non-empty "APIVersion"
-// string selects. A page without such a function gets no call and no error.
+// The page's own connect function is the one called: of the global functions named
+// "connect...Socket" other than connectBelmoraKXSocket (which only a non-empty "APIVersion"
+// string selects), the first that declares the four values, else the first of them; a helper
+// of the page named like one (connectObsWebSocket(url)) is passed over. A page without such a
+// function gets no call and no error. The log names the function, or says there is none.
 TEST_F(PluginPageTest, ThePagesOwnConnectFunctionIsCalled)
 {
-    const QString recorder = "function connect%1Socket() { window.calls.push(['%1'].concat(Array.from(arguments))); }\n";
+    // "Name:parameters" makes connect<Name>Socket(parameters), which records its calls.
+    const QString recorder = "function connect%1Socket(%2) { window.calls.push(['%1'].concat(Array.from(arguments))); }\n";
     struct Case
     {
         const char *name;
         QJsonValue apiVersion;
         QStringList functions;
         QString called;
+        QString logged; // the log's line about the connect function; empty: none
     };
     const Case cases[] = {
-        {"own function", QJsonValue::Undefined, {"Test"}, "Test"},
-        {"api version", "2", {"Test", "BelmoraKX"}, "BelmoraKX"},
-        {"no connect function", QJsonValue::Undefined, {}, ""},
-        {"also the other one", QJsonValue::Undefined, {"BelmoraKX", "Library"}, "Library"},
+        {"own function", QJsonValue::Undefined, {"Test:"}, "Test", "connects through connectTestSocket"},
+        {"api version", "2", {"Test:", "BelmoraKX:"}, "BelmoraKX", ""},
+        {"no connect function", QJsonValue::Undefined, {}, "", "has no connect function: it does not connect"},
+        {"also the other one", QJsonValue::Undefined, {"BelmoraKX:", "Library:"}, "Library", "connects through connectLibrarySocket"},
+        {"a helper before the library's function", QJsonValue::Undefined,
+         {"ObsWeb:url", "Library:port,uuid,registerEvent,info"}, "Library", "connects through connectLibrarySocket"},
+        {"none takes four: the first", QJsonValue::Undefined, {"ObsWeb:url", "Other:a,b"}, "ObsWeb",
+         "connects through connectObsWebSocket"},
     };
     int index = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString pluginFolder = Utilities::getTrevixPluginsPath() + QStringLiteral("/com.example.connect%1.doVideva").arg(++index);
+        const QString folderName = QStringLiteral("com.example.connect%1.doVideva").arg(++index);
+        const QString pluginFolder = Utilities::getTrevixPluginsPath() + QLatin1Char('/') + folderName;
         QJsonObject manifest{{"Name", "Connect"}, {"UUID", "com.example.connect"}, {"CodePath", "index.html"}};
         if (!c.apiVersion.isUndefined())
             manifest.insert("APIVersion", c.apiVersion);
         TestEnvironment::writeFile(pluginFolder + "/manifest.json", QJsonDocument(manifest).toJson());
         QString functions;
         for (const QString &function : c.functions)
-            functions += recorder.arg(function);
+            functions += recorder.arg(function.section(':', 0, 0), function.section(':', 1));
         TestEnvironment::writeFile(pluginFolder + "/index.html",
                                    "<!DOCTYPE html><html><body><script>window.calls = [];\n"
                                    "function reconnectSocket() { window.calls.push(['re']); }\n"
@@ -164,6 +173,11 @@ TEST_F(PluginPageTest, ThePagesOwnConnectFunctionIsCalled)
                       (QJsonArray{c.called, QString::number(server->getServerPort()), record.pluginUUID, "registerPlugin",
                                   manager->registrationInfoText(loaded.first, loaded.second)}));
         }
+        const QStringList logged = LogCapture::linesWith("The page of " + folderName + " ");
+        if (c.logged.isEmpty())
+            EXPECT_TRUE(logged.isEmpty()) << logged.join('\n').toStdString();
+        else
+            EXPECT_EQ(logged, QStringList{"The page of " + folderName + " " + c.logged});
         EXPECT_TRUE(LogCapture::linesWith("Uncaught").isEmpty()) << LogCapture::linesWith("Uncaught").join('\n').toStdString();
     }
 }

@@ -16,8 +16,14 @@
 #include "pluginserver/pluginwebpagebindings.h"
 #include "scenes/kxprofilemanager.h"
 #include "screendevices/varnokpro/varnokprowebwidget.h"
+#include "webengine/cefhealthwatcher.h"
+#include "common/languageutilities.h"
+#include "edition/kxcoreconfiguration.h"
+#include "logcapture.h"
+#include "qstringprinter.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QUrlQuery>
 
 #include <optional>
@@ -232,6 +238,38 @@ TEST_F(KeyboardPageChannel, OnlyThePageTheProgramShowsBindsToTheKeyboard)
     for (std::size_t i = 0; i < plain.size(); ++i)
         EXPECT_TRUE(plain[i]->frames.isEmpty()) << clients[i].name << ": " << plain[i]->frames.join('\n').toStdString();
     EXPECT_TRUE(heardBy(&filePage).isEmpty()) << heardBy(&filePage).join('\n').toStdString();
+}
+
+// The page is told the language the interface is in, whatever index is stored (here
+// Chinese, which the interface did not take), and the log names the page without the host
+// that keeps other pages out.
+TEST_F(KeyboardPageChannel, ThePageHearsTheInterfacesLanguageAndTheLogKeepsItsHostOut)
+{
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    Utilities::saveLanguage(Utilities::getSimplifiedChineseCode(edition));
+    ASSERT_EQ(LanguageUtilities::instance()->getLanguageString(), QStringLiteral("en"));
+    const auto restoreLanguage = qScopeGuard([] { Utilities::saveLanguage(-1); });
+    CefHealthWatcher::Options options;
+    options.startTimers = false;
+    CefHealthWatcher watcher(options, nullptr);
+    const LogCapture log;
+
+    openKeyboard(QStringLiteral("VarnokProWUS"));
+    auto *page = qobject_cast<VarnokproWebWidget *>(view->keyboardWebWidget());
+    ASSERT_NE(page, nullptr);
+    QtCefViewWidget *browser = browserOf(page);
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return heardBy(browser).size() >= 2; }, 30000))
+        << pageState(browser).toStdString();
+    EXPECT_EQ(heardBy(browser).at(1), QStringLiteral(R"({"event":"updateLanguage","language":"en"})"));
+
+    watcher.pollTargets();
+    const QStringList attached = LogCapture::linesWith(QStringLiteral("[CefHealthWatcher] attach")).filter(QStringLiteral("keyboardWeb"));
+    ASSERT_FALSE(attached.isEmpty()) << LogCapture::linesWith(QStringLiteral("[CefHealthWatcher]")).join('\n').toStdString();
+    for (const QString &line : attached) {
+        EXPECT_FALSE(line.contains(HostedPages::host())) << line.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral("\"trevix-page:/keyboardWeb/"))) << line.toStdString();
+    }
 }
 
 // A Tolvane keyboard scene turns the page bound to the keyboard's view to the scene's page.
