@@ -24,6 +24,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <csignal>
@@ -191,7 +193,14 @@ TEST_F(MainWindowTest, TheExitDialogAsksOnceAndRemembersAskNoMoreOnlyWhenAccepte
     // Ticked but cancelled: nothing is stored and the program runs on.
     auto *askNoMore = dialog->findChild<QCheckBox *>(QStringLiteral("askNoMore"));
     ASSERT_TRUE(askNoMore);
-    QTest::mouseClick(askNoMore, Qt::LeftButton);
+    // Where a user clicks: on the box or its text, not the empty width the layout gives it.
+    const auto tick = [](QCheckBox *box) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box).center());
+    };
+    tick(askNoMore);
     ASSERT_TRUE(askNoMore->isChecked());
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return dialog.isNull(); }, kWaitMs)) << "deleted on close";
@@ -202,7 +211,7 @@ TEST_F(MainWindowTest, TheExitDialogAsksOnceAndRemembersAskNoMoreOnlyWhenAccepte
     window->exitTrevix();
     dialog = window->exitDialog();
     ASSERT_TRUE(dialog);
-    QTest::mouseClick(dialog->findChild<QCheckBox *>(QStringLiteral("askNoMore")), Qt::LeftButton);
+    tick(dialog->findChild<QCheckBox *>(QStringLiteral("askNoMore")));
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("exitButton")), Qt::LeftButton);
     EXPECT_FALSE(Utilities::getShowQueryExitApplicationDialogFlag());
     EXPECT_EQ(window->eventCount(QStringLiteral("quitApp")), 1);
