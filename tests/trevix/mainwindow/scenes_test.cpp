@@ -1067,6 +1067,8 @@ struct PageItemCase
     bool pageFirst = false; // a toggle's first press runs its first item
 };
 
+void PrintTo(const PageItemCase &c, std::ostream *os) { *os << c.what; }
+
 class PageItemsOfMultiActions : public PadScenes, public ::testing::WithParamInterface<PageItemCase>
 {
 };
