@@ -588,6 +588,24 @@ QJsonObject manifestOnDisk(const ProfileInformation &scene)
     return QJsonDocument::fromJson(TestEnvironment::readFile(scene.folderPath + QStringLiteral("/manifest.json"))).object();
 }
 
+// A second page of the scene, written to disk, with a brightness key titled "On page 2" at the
+// coordinates; its folder name.
+QString writeSecondPage(const ProfileInformation &scene, const QString &coordinates)
+{
+    const QString page = QStringLiteral("PAGE0002-0000-0000-0000-000000000000.riDuzoziv");
+    KXProfileManager::saveJsonSafely(
+        scene.folderPath + QStringLiteral("/profiles/") + page + QStringLiteral("/manifest.json"),
+        QJsonObject{{"Name", "Alpha"},
+                    {"DeviceUUID", "Tazmer"},
+                    {"DeviceSerialNumber", "SER-S"},
+                    {"Version", "1.0"},
+                    {"Actions", QJsonObject{{coordinates, QJsonObject{{"ActionID", "PAGE-1-1-1-1"},
+                                                                     {"UUID", "com.quenby.trevix.device.brightness"},
+                                                                     {"Name", "Brightness"},
+                                                                     {"States", QJsonArray{QJsonObject{{"Title", "On page 2"}}}}}}}}});
+    return page;
+}
+
 QJsonObject hotkeyEntry()
 {
     return QJsonObject{{"UUID", "com.quenby.trevix.system.hotkey"},
@@ -800,18 +818,8 @@ TEST_F(PadScenes, DeletingAPageWithKeysAsksAsDeletingAKeyDoes)
     LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
     LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
     const ProfileInformation scene = writeScene(1, "SER-S", "Alpha");
-    const QString page = QStringLiteral("PAGE0002-0000-0000-0000-000000000000.riDuzoziv");
+    const QString page = writeSecondPage(scene, QStringLiteral("1,1"));
     const QString pageFolder = scene.folderPath + QStringLiteral("/profiles/") + page;
-    KXProfileManager::saveJsonSafely(
-        pageFolder + QStringLiteral("/manifest.json"),
-        QJsonObject{{"Name", "Alpha"},
-                    {"DeviceUUID", "Tazmer"},
-                    {"DeviceSerialNumber", "SER-S"},
-                    {"Version", "1.0"},
-                    {"Actions", QJsonObject{{"1,1", QJsonObject{{"ActionID", "PAGE-1-1-1-1"},
-                                                                {"UUID", "com.quenby.trevix.device.brightness"},
-                                                                {"Name", "Brightness"},
-                                                                {"States", QJsonArray{QJsonObject{{"Title", "On page 2"}}}}}}}}});
     QJsonObject main = manifestOnDisk(scene);
     main.insert("Pages", QJsonObject{{"Current", scene.folderName}, {"Pages", QJsonArray{scene.folderName, page}}});
     KXProfileManager::saveJsonSafely(scene.folderPath + QStringLiteral("/manifest.json"), main);
@@ -1081,17 +1089,7 @@ TEST_P(PageItemsOfMultiActions, OnePressOnTheDeviceTurnsThePage)
 {
     const PageItemCase &c = GetParam();
     const ProfileInformation scene = writeScene(1, "SER-S", "Alpha");
-    const QString page = QStringLiteral("PAGE0002-0000-0000-0000-000000000000.riDuzoziv");
-    KXProfileManager::saveJsonSafely(
-        scene.folderPath + QStringLiteral("/profiles/") + page + QStringLiteral("/manifest.json"),
-        QJsonObject{{"Name", "Alpha"},
-                    {"DeviceUUID", "Tazmer"},
-                    {"DeviceSerialNumber", "SER-S"},
-                    {"Version", "1.0"},
-                    {"Actions", QJsonObject{{"0,0", QJsonObject{{"ActionID", "PAGE-1-1-1-1"},
-                                                                {"UUID", "com.quenby.trevix.device.brightness"},
-                                                                {"Name", "Brightness"},
-                                                                {"States", QJsonArray{QJsonObject{{"Title", "On page 2"}}}}}}}}});
+    const QString page = writeSecondPage(scene, QStringLiteral("0,0"));
     QJsonArray items{
         QJsonObject{{"UUID", "com.quenby.trevix.multiactions.delay"}, {"ActionID", "ITEM-0"}, {"Name", "Delay"},
                     {"Settings", QJsonObject{{"delay", 50}}}, {"States", QJsonArray{QJsonObject{}}}}};
