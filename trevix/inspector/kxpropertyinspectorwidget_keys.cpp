@@ -1,5 +1,5 @@
-// The carousel's switch interval, which the main window's carousel opener shows while a
-// carousel is edited. Every valid change is stored at once; the running carousel takes the
+// The carousel's switch interval, shown with a selected carousel key and while a carousel is
+// edited. Every valid change is stored at once; the running carousel takes the
 // new interval only once the typing has paused (the debounce).
 #include "inspector/kxpropertyinspectorwidget_p.h"
 

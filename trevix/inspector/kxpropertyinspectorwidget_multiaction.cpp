@@ -457,6 +457,9 @@ void KXPropertyInspectorWidget::onHideMultiActionConfigWidget()
     }
     d->m_deleteButton->show();
     d->m_dirButton->show();
+    // The delays belong to a sub-action of the closed editor: they go with it.
+    d->m_delaysPanel->hide();
+    d->m_delaysShown = false;
     if (KXActionCanvasLabel *key = shownActionCanvasLabel()) {
         if (key->model().settings().selectedItem() != -1 && !static_cast<const PluginEventKey &>(*key).getPropertyInspectorContext().isEmpty())
             static_cast<PluginEventKey &>(*key).propertyInspectorDidDisappear();

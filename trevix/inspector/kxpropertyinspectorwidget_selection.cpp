@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -216,8 +217,12 @@ void KXPropertyInspectorWidget::showActionPropertyInspectorWidget(KXActionCanvas
         d->m_stateRadios->hide();
     d->m_mouseScrollArea->hide();
     showPane(choice, key, action.UUID, action.UUID, false);
-    if (action.UUID == InspectorDispatch::kBuiltInPrefix + QStringLiteral("multiactions.LunBo"))
+    // The carousel's switching time shows with its key, in the editor and on the canvas.
+    const bool carousel = action.UUID == InspectorDispatch::kBuiltInPrefix + QStringLiteral("multiactions.LunBo");
+    if (carousel)
         fillStepTime(key);
+    d->m_intervalLabel->setVisible(carousel);
+    d->m_intervalLineEdit->setVisible(carousel);
     fillTitleRow(action.States, d->m_titleEdit->isEnabled());
 }
 

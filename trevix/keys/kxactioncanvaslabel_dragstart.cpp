@@ -1,6 +1,6 @@
 // Dragging a key: onto another key the action moves (_keymove.cpp); out of the program the
 // key is offered as a ".KXAction" archive file (KeyActionArchive), built in a temporary
-// folder for the time of the drag.
+// folder that stays until the next drag or the program's end.
 #include "keys/kxactioncanvaslabel.h"
 
 #include "keys/keyactionsettings.h"
@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <memory>
+
 #include "keys/keyactionarchive.h"
 
 namespace {
@@ -21,6 +23,16 @@ int &archiveWaitLimit()
 {
     static int limit = 2000;
     return limit;
+}
+
+// The folder of the archive the last drag offered. On X11 a drop target asks for the file
+// only once the drop is done, after the drag has returned here, and reads it then: the folder
+// is kept until the next drag replaces it, or the program ends. QTemporaryDir makes it
+// readable by its owner only.
+std::unique_ptr<QTemporaryDir> &offeredArchiveFolder()
+{
+    static std::unique_ptr<QTemporaryDir> folder;
+    return folder;
 }
 
 } // namespace
@@ -60,14 +72,17 @@ void KXActionCanvasLabel::startKeyDrag()
     const QString target = d->fileInformation.targetPath;
     setSrcController(d->controller);
 
-    QTemporaryDir work;
-    if (!work.isValid())
-        qCritical().noquote() << QString::fromUtf8("Cannot create a temporary folder:") << work.errorString();
+    std::unique_ptr<QTemporaryDir> &work = offeredArchiveFolder();
+    work = std::make_unique<QTemporaryDir>();
+    if (!work->isValid())
+        qCritical().noquote() << QString::fromUtf8("Cannot create a temporary folder:") << work->errorString();
     const KeyActionArchive::Source source{d->model.settings().action(), d->profilePath, d->mainProfilePath};
     const KeyActionArchive::Result archive = KeyActionArchive::build(
-        source, work.isValid() ? work.path() : QString(), QDateTime::currentDateTime(), archiveWaitLimit());
-    if (!archive.staged)
+        source, work->isValid() ? work->path() : QString(), QDateTime::currentDateTime(), archiveWaitLimit());
+    if (!archive.staged) {
+        work.reset();
         return;
+    }
 
     // The drag owns its payload and deletes it; the payload's parent is the key, so a key
     // the drag enters finds the dragged key. The drag is made first: a key that goes first

@@ -228,6 +228,18 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionItem(const Q
             else
                 emit sigGotoPage(page);
         });
+    } else if (is(uuid, "page.next") || is(uuid, "page.previous")) {
+        // The page turns as the key's own page action turns it, in the items' order.
+        const bool next = is(uuid, "page.next");
+        postToKey([this, next] {
+            if (next)
+                emit sigNextPage();
+            else
+                emit sigPreviousPage();
+        });
+    } else if (is(uuid, "page.goto")) {
+        const int page = intOf(settings, "PageIndex", 1);
+        postToKey([this, page] { emit sigGotoPage(page); });
     } else if (is(uuid, "system.website")) {
         asItem([this] { runWebsite(); });
     } else if (is(uuid, "device.devsleep")) {

@@ -4,6 +4,7 @@
 #include "editingtestsupport.h"
 
 #include "keys/keyactionarchive.h"
+#include "zipentries.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -11,36 +12,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <zip.h>
-
 using namespace KeyTest;
 
 namespace {
-
-// The entries of a zip archive by name, read with libzip.
-QMap<QString, QByteArray> zipEntries(const QString &path)
-{
-    QMap<QString, QByteArray> entries;
-    int error = 0;
-    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-    if (!zip)
-        return entries;
-    const zip_int64_t count = zip_get_num_entries(zip, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t stat;
-        if (zip_stat_index(zip, zip_uint64_t(i), 0, &stat) != 0)
-            continue;
-        QByteArray data;
-        if (zip_file_t *file = zip_fopen_index(zip, zip_uint64_t(i), 0)) {
-            data.resize(qsizetype(stat.size));
-            zip_fread(file, data.data(), stat.size);
-            zip_fclose(file);
-        }
-        entries.insert(QString::fromUtf8(stat.name), data);
-    }
-    zip_close(zip);
-    return entries;
-}
 
 class KeyDragOut : public EditingFixture
 {
@@ -149,7 +123,11 @@ TEST_F(KeyDragOut, TheArchiveHoldsTheRecordImagesAndFolder)
     ASSERT_EQ(seen.urls.size(), 1);
     EXPECT_TRUE(QFileInfo(seen.archive).fileName().startsWith("My_Folder_"));
     EXPECT_TRUE(seen.archive.endsWith(".KXAction"));
-    EXPECT_FALSE(QFileInfo::exists(seen.archive)) << "the archive goes with the drag";
+    // A drop target reads the file after the drag has returned: it stays, in a folder of the
+    // user's own, until the next drag.
+    const QString firstArchive = seen.archive;
+    EXPECT_TRUE(QFileInfo::exists(firstArchive)) << "the archive is there for the drop target";
+    EXPECT_EQ(QFile::permissions(QFileInfo(firstArchive).absolutePath()) & (QFile::ReadOther | QFile::ReadGroup), 0);
 
     const QMap<QString, QByteArray> &entries = seen.entries;
     ASSERT_TRUE(entries.contains("manifest.json")) << entries.keys().join(' ').toStdString();
@@ -162,6 +140,12 @@ TEST_F(KeyDragOut, TheArchiveHoldsTheRecordImagesAndFolder)
     EXPECT_TRUE(entries.contains(inner + "/manifest.json"));
     EXPECT_EQ(entries.value(inner + "/Images/inner.png"), QByteArray("inner"));
     EXPECT_FALSE(entries.contains(inner + "/manifest.json.A.bak"));
+
+    press(key.get(), QPoint(5, 5));
+    move(key.get(), QPoint(50, 50));
+    ASSERT_EQ(seen.drags, 2);
+    EXPECT_TRUE(QFileInfo::exists(seen.archive));
+    EXPECT_FALSE(QFileInfo::exists(firstArchive)) << "the next drag replaces the archive";
 }
 
 TEST_F(KeyDragOut, PasswordsNeverLeave)

@@ -20,6 +20,7 @@
 #include "kxlibrary/custommessagebox.h"
 #include "inspector/kxtextedit.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
+#include "multiaction/kxmultiactiondelaysconfigwidget.h"
 #include "multiaction/kxmultiactionlistwidget.h"
 #include "multiaction/kxmultiactiontriggerwidget.h"
 #include "pluginmanager/kxpluginmanager.h"
@@ -478,4 +479,85 @@ TEST_F(KeyWiringTest, LeavingTheMultiActionEditorRestoresTheWholeActionList)
         EXPECT_FALSE(actionRow(list, typeId)->isHidden()) << typeId.toStdString();
     EXPECT_TRUE(manage->isVisible());
     EXPECT_EQ(editor->multiActionPointer(), nullptr);
+}
+
+namespace {
+
+// A key's whole click as the user makes it, through the window.
+void clickKey(Trevix *window, KXActionCanvasLabel *key)
+{
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, key->mapTo(window, key->rect().center()));
+    QCoreApplication::processEvents();
+}
+
+ActionData actionOf(const char *uuid, const QJsonArray &items = {})
+{
+    return ActionData(QJsonObject{{"UUID", QLatin1String(uuid)}, {"Actions", items}, {"States", QJsonArray{QJsonObject{}}}});
+}
+
+} // namespace
+
+// The delays panel is the selected sub-action's: closing the editor with a sub-action selected
+// takes it away, and no key shown afterwards (a routine, a toggle, a folder key) offers it.
+TEST_F(KeyWiringTest, ClosingTheMultiActionEditorTakesTheDelaysPanelWithIt)
+{
+    const QList<KXActionCanvasLabel *> keys = showPadKeys();
+    ASSERT_GE(keys.size(), 4);
+    KXPropertyInspectorWidget *inspector = window->inspector();
+    KXMultiActionConfigWidget *editor = window->multiActionConfigWidget();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QJsonArray items{QJsonObject{{"UUID", "com.quenby.trevix.system.hotkey"}, {"Name", "Hotkey"}, {"States", QJsonArray{QJsonObject{}}}},
+                           QJsonObject{{"UUID", "com.quenby.trevix.system.hotkey"}, {"Name", "Hotkey"}, {"States", QJsonArray{QJsonObject{}}}}};
+    KXActionCanvasLabel *routine = keys.at(1);
+    routine->setActionData(actionOf("com.quenby.trevix.multiactions.routine", items));
+    keys.at(2)->setActionData(actionOf("com.quenby.trevix.multiactions.toggle", items));
+    keys.at(3)->setActionData(actionOf("com.quenby.trevix.profile.openchild"));
+
+    clickKey(window.get(), routine);
+    emit routine->doubleClickedMultiAction(routine);
+    ASSERT_TRUE(editor->isVisible());
+    KXMultiActionListWidget *list = editor->listWidget();
+    ASSERT_EQ(list->count(), 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(1)).center());
+    QWidget *delays = inspector->multiActionDelaysPanel();
+    ASSERT_TRUE(delays->isVisibleTo(inspector)) << "a selected sub-action shows its delays";
+
+    QTest::mouseClick(editor->doneButton(), Qt::LeftButton);
+    ASSERT_FALSE(editor->isVisible());
+    EXPECT_FALSE(delays->isVisibleTo(inspector));
+    EXPECT_FALSE(inspector->isMultiActionDelaysConfigShown());
+    for (int index : {2, 3, 1}) {
+        clickKey(window.get(), keys.at(index));
+        EXPECT_EQ(inspector->shownActionCanvasLabel(), keys.at(index));
+        EXPECT_FALSE(delays->isVisibleTo(inspector)) << keys.at(index)->getActionUUID().toStdString();
+    }
+}
+
+// The carousel's switching time is part of its pane: it shows as soon as the user selects a
+// carousel key on the canvas, with its stored value, and with no key of another kind.
+TEST_F(KeyWiringTest, ACarouselKeySelectedOnTheCanvasShowsItsSwitchingTime)
+{
+    const QList<KXActionCanvasLabel *> keys = showPadKeys();
+    ASSERT_GE(keys.size(), 3);
+    KXPropertyInspectorWidget *inspector = window->inspector();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ActionData carousel = actionOf("com.quenby.trevix.multiactions.LunBo");
+    carousel.Settings = QJsonObject{{"StepTime", 2500}};
+    keys.at(1)->setActionData(carousel);
+    keys.at(2)->setActionData(actionOf("com.quenby.trevix.multiactions.routine"));
+
+    const struct
+    {
+        int key;
+        bool shown;
+    } steps[] = {{1, true}, {2, false}, {1, true}};
+    for (const auto &step : steps) {
+        clickKey(window.get(), keys.at(step.key));
+        SCOPED_TRACE(keys.at(step.key)->getActionUUID().toStdString());
+        EXPECT_EQ(inspector->intervalLabel()->isVisibleTo(inspector), step.shown);
+        EXPECT_EQ(inspector->intervalLineEdit()->isVisibleTo(inspector), step.shown);
+    }
+    EXPECT_EQ(inspector->intervalLineEdit()->text(), QStringLiteral("2500"));
 }

@@ -105,7 +105,7 @@ protected:
     // One pad "SER-S", current, showing the scene.
     void showPad(const ProfileInformation &shown)
     {
-        attach(QStringLiteral("Tazmer"), QStringLiteral("SER-S"));
+        pad = attach(QStringLiteral("Tazmer"), QStringLiteral("SER-S"));
         Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
         Utilities::saveCurrentSerialNumber(QStringLiteral("SER-S"));
         Utilities::saveDeviceConfig("Tazmer", shown.folderName, shown.folderPath, "SER-S", QString());
@@ -588,6 +588,24 @@ QJsonObject manifestOnDisk(const ProfileInformation &scene)
     return QJsonDocument::fromJson(TestEnvironment::readFile(scene.folderPath + QStringLiteral("/manifest.json"))).object();
 }
 
+// A second page of the scene, written to disk, with a brightness key titled "On page 2" at the
+// coordinates; its folder name.
+QString writeSecondPage(const ProfileInformation &scene, const QString &coordinates)
+{
+    const QString page = QStringLiteral("PAGE0002-0000-0000-0000-000000000000.riDuzoziv");
+    KXProfileManager::saveJsonSafely(
+        scene.folderPath + QStringLiteral("/profiles/") + page + QStringLiteral("/manifest.json"),
+        QJsonObject{{"Name", "Alpha"},
+                    {"DeviceUUID", "Tazmer"},
+                    {"DeviceSerialNumber", "SER-S"},
+                    {"Version", "1.0"},
+                    {"Actions", QJsonObject{{coordinates, QJsonObject{{"ActionID", "PAGE-1-1-1-1"},
+                                                                     {"UUID", "com.quenby.trevix.device.brightness"},
+                                                                     {"Name", "Brightness"},
+                                                                     {"States", QJsonArray{QJsonObject{{"Title", "On page 2"}}}}}}}}});
+    return page;
+}
+
 QJsonObject hotkeyEntry()
 {
     return QJsonObject{{"UUID", "com.quenby.trevix.system.hotkey"},
@@ -800,18 +818,8 @@ TEST_F(PadScenes, DeletingAPageWithKeysAsksAsDeletingAKeyDoes)
     LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
     LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
     const ProfileInformation scene = writeScene(1, "SER-S", "Alpha");
-    const QString page = QStringLiteral("PAGE0002-0000-0000-0000-000000000000.riDuzoziv");
+    const QString page = writeSecondPage(scene, QStringLiteral("1,1"));
     const QString pageFolder = scene.folderPath + QStringLiteral("/profiles/") + page;
-    KXProfileManager::saveJsonSafely(
-        pageFolder + QStringLiteral("/manifest.json"),
-        QJsonObject{{"Name", "Alpha"},
-                    {"DeviceUUID", "Tazmer"},
-                    {"DeviceSerialNumber", "SER-S"},
-                    {"Version", "1.0"},
-                    {"Actions", QJsonObject{{"1,1", QJsonObject{{"ActionID", "PAGE-1-1-1-1"},
-                                                                {"UUID", "com.quenby.trevix.device.brightness"},
-                                                                {"Name", "Brightness"},
-                                                                {"States", QJsonArray{QJsonObject{{"Title", "On page 2"}}}}}}}}});
     QJsonObject main = manifestOnDisk(scene);
     main.insert("Pages", QJsonObject{{"Current", scene.folderName}, {"Pages", QJsonArray{scene.folderName, page}}});
     KXProfileManager::saveJsonSafely(scene.folderPath + QStringLiteral("/manifest.json"), main);
@@ -1054,3 +1062,78 @@ TEST_F(PadScenes, DeletingAPageSaysWhyAndCountsItsKeys)
             EXPECT_TRUE(QFileInfo::exists(scene.folderPath + QStringLiteral("/profiles/") + page + QStringLiteral("/manifest.json")));
     }
 }
+
+namespace {
+
+// A multi-action item that turns the page, and the kind of multi-action holding it.
+struct PageItemCase
+{
+    const char *what;
+    const char *kind;
+    const char *item;
+    QJsonObject itemSettings;
+    bool pageFirst = false; // a toggle's first press runs its first item
+};
+
+void PrintTo(const PageItemCase &c, std::ostream *os) { *os << c.what; }
+
+class PageItemsOfMultiActions : public PadScenes, public ::testing::WithParamInterface<PageItemCase>
+{
+};
+
+} // namespace
+
+// A two-page scene whose first key holds a multi-action with a page item and a delay step:
+// one press on the device turns to page 2, which the window shows and the scene stores.
+TEST_P(PageItemsOfMultiActions, OnePressOnTheDeviceTurnsThePage)
+{
+    const PageItemCase &c = GetParam();
+    const ProfileInformation scene = writeScene(1, "SER-S", "Alpha");
+    const QString page = writeSecondPage(scene, QStringLiteral("0,0"));
+    QJsonArray items{
+        QJsonObject{{"UUID", "com.quenby.trevix.multiactions.delay"}, {"ActionID", "ITEM-0"}, {"Name", "Delay"},
+                    {"Settings", QJsonObject{{"delay", 50}}}, {"States", QJsonArray{QJsonObject{}}}}};
+    items.insert(c.pageFirst ? 0 : 1, QJsonObject{{"UUID", QLatin1String(c.item)}, {"ActionID", "ITEM-1"}, {"Name", "Page"},
+                                                 {"Settings", c.itemSettings}, {"States", QJsonArray{QJsonObject{}}}});
+    QJsonObject main = manifestOnDisk(scene);
+    main.insert("Pages", QJsonObject{{"Current", scene.folderName}, {"Pages", QJsonArray{scene.folderName, page}}});
+    main.insert("Actions", QJsonObject{{"0,0", QJsonObject{{"ActionID", "MULT-1-1-1-1"},
+                                                         {"UUID", QLatin1String(c.kind)},
+                                                         {"Name", "Multi"},
+                                                         {"Actions", items},
+                                                         {"States", QJsonArray{QJsonObject{{"Title", "Multi"}}}}}}});
+    KXProfileManager::saveJsonSafely(scene.folderPath + QStringLiteral("/manifest.json"), main);
+    showPad(scene);
+    ASSERT_FALSE(HasFatalFailure());
+    KXDeviceDisplayWidget *view = window->canvas()->currentDeviceWidget();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return view->isDeviceOpen() && view->pageBar() && view->pageBar()->pageButtons().size() == 2; }, kWaitMs));
+    ASSERT_EQ(shownTitle(), QStringLiteral("Multi"));
+
+    KXActionCanvasLabel *multi = nullptr;
+    for (KXActionCanvasLabel *key : window->canvas()->getCurrentDisplayActionCanvasLabel())
+        if (key->getActionUUID() == QLatin1String(c.kind))
+            multi = key;
+    ASSERT_NE(multi, nullptr);
+    int code = 1;
+    while (code < 256 && Utilities::mapToSoftwareLocation(QStringLiteral("Tazmer"), code) != multi->getLocation())
+        ++code;
+    ASSERT_LT(code, 256);
+    pad->injectKeyEvent(code, 1);
+    pad->injectKeyEvent(code, 0);
+
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return shownTitle() == QStringLiteral("On page 2"); }, kWaitMs))
+        << shownTitle().toStdString();
+    EXPECT_EQ(view->pageBar()->currentPage(), 2);
+    EXPECT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return manifestOnDisk(scene).value("Pages").toObject().value("Current").toString() == page; }, kWaitMs))
+        << QJsonDocument(manifestOnDisk(scene).value("Pages").toObject()).toJson().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, PageItemsOfMultiActions,
+    ::testing::Values(PageItemCase{"RoutineNextPage", "com.quenby.trevix.multiactions.routine", "com.quenby.trevix.page.next", {}},
+                      PageItemCase{"RoutineGoToPage", "com.quenby.trevix.multiactions.routine", "com.quenby.trevix.page.goto",
+                                   QJsonObject{{"PageIndex", 2}}},
+                      PageItemCase{"ToggleNextPage", "com.quenby.trevix.multiactions.toggle", "com.quenby.trevix.page.next", {}, true}),
+    [](const ::testing::TestParamInfo<PageItemCase> &info) { return std::string(info.param.what); });

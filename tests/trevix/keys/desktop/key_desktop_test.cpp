@@ -4,11 +4,16 @@
 
 #include "kxlibrary/winclipboard.h"
 #include "testenvironment.h"
+#include "zipentries.h"
 
 #include <QClipboard>
 #include <QDirIterator>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -166,4 +171,57 @@ TEST_F(KeyOnDesktop, OpensAndClosesAUniquelyNamedProgram)
     useAction(QStringLiteral("com.quenby.trevix.system.close"), QJsonObject{{"path", name}, {"forceOut", true}});
     key->performAction(true, true, 50, QString(), -1);
     EXPECT_TRUE(waitUntil([&] { return processesNamed(name) == 0; }, 10000));
+}
+
+// A key dragged onto a window of another program that takes file drops (a GTK window copying
+// what is dropped, as a file manager does) lands there as its ".KXAction" archive. The target
+// asks for the file after the drop, once the drag has returned in this program, and copies it
+// then: a zip of the key's record.
+TEST_F(KeyOnDesktop, AKeyDraggedOntoAFileDropTargetLandsThereAsItsArchive)
+{
+    REQUIRE_X_DISPLAY();
+    QTemporaryDir landed;
+    QProcess target;
+    target.setProcessChannelMode(QProcess::MergedChannels);
+    target.start(QStringLiteral("/usr/bin/python3"),
+                 {TestEnvironment::sourceDir() + QStringLiteral("/tests/trevix/keys/desktop/filedroptarget.py"), landed.path(),
+                  QStringLiteral("700"), QStringLiteral("200")});
+    QByteArray said;
+    const auto hear = [&] {
+        said += target.readAll();
+        return said;
+    };
+    ASSERT_TRUE(waitUntil([&] { return hear().contains("ready ") && said.endsWith('\n'); }, 15000)) << said.toStdString();
+    const QList<QByteArray> place = said.mid(said.indexOf("ready ")).trimmed().split(' ');
+    ASSERT_EQ(place.size(), 5) << said.toStdString();
+    const QPoint into(place.at(1).toInt() + place.at(3).toInt() / 2, place.at(2).toInt() + place.at(4).toInt() / 2);
+
+    ActionData counter = pluginAction();
+    counter.ActionID = QStringLiteral("ab-cd");
+    key->setThisActionData(counter);
+    key->setGeometry(100, 100, 96, 96);
+    key->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(key.get()));
+    const QPoint from = key->mapToGlobal(QPoint(48, 48));
+
+    // The user presses the key, drags it over the other window and lets go there.
+    const auto at = [](QPoint point) { return QStringList{QString::number(point.x()), QString::number(point.y())}; };
+    QProcess mouse;
+    mouse.start(QStringLiteral("xdotool"),
+                QStringList{"mousemove"} + at(from) + QStringList{"mousedown", "1", "sleep", "0.3", "mousemove"}
+                    + at(from + QPoint(30, 30)) + QStringList{"sleep", "0.3", "mousemove"} + at(into)
+                    + QStringList{"sleep", "0.5", "mousemove"} + at(into + QPoint(5, 5))
+                    + QStringList{"sleep", "0.5", "mouseup", "1"});
+    ASSERT_TRUE(waitUntil([&] { return hear().contains("copied ") || said.contains("failed "); }, 20000))
+        << said.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return mouse.state() == QProcess::NotRunning; }));
+    EXPECT_TRUE(said.contains("copied Counter_")) << said.toStdString();
+
+    const QStringList copies = QDir(landed.path()).entryList({QStringLiteral("*.KXAction")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    const QMap<QString, QByteArray> entries = zipEntries(landed.path() + QLatin1Char('/') + copies.first());
+    ASSERT_TRUE(entries.contains(QStringLiteral("manifest.json"))) << entries.keys().join(' ').toStdString();
+    EXPECT_EQ(ActionData(QJsonDocument::fromJson(entries.value(QStringLiteral("manifest.json"))).object()).UUID, counter.UUID);
+    target.terminate();
+    target.waitForFinished(5000);
 }
