@@ -99,6 +99,14 @@ protected:
         return names;
     }
 
+    // The scene exported by the store into an archive in the home; empty when it failed.
+    QString exportedArchive(const ProfileInformation &scene)
+    {
+        const QString archive = TestEnvironment::currentHome() + QStringLiteral("/a.KXProfile");
+        const bool written = store->exportProfile(scene.folderPath, archive) && waitForExport(archive);
+        return written ? archive : QString();
+    }
+
     bool waitForExport(const QString &target)
     {
         QSignalSpy finished(store, &KXProfileManager::sigExportFinished);
@@ -442,9 +450,8 @@ TEST_F(SceneEditor, AnImportSaysWhichScenesItAdded)
 {
     const ProfileInformation original = scene("A");
     fill();
-    const QString archive = TestEnvironment::currentHome() + QStringLiteral("/a.KXProfile");
-    ASSERT_TRUE(store->exportProfile(original.folderPath, archive));
-    ASSERT_TRUE(waitForExport(archive));
+    const QString archive = exportedArchive(original);
+    ASSERT_FALSE(archive.isEmpty());
     const QString copyText = tr("ACopyOf", " 的副本");
 
     editor->onImportProfile(archive);
@@ -474,9 +481,8 @@ TEST_F(SceneEditor, AnImportSaysWhyAFileWasRefused)
 {
     const ProfileInformation original = scene("A");
     fill();
-    const QString archive = TestEnvironment::currentHome() + QStringLiteral("/a.KXProfile");
-    ASSERT_TRUE(store->exportProfile(original.folderPath, archive));
-    ASSERT_TRUE(waitForExport(archive));
+    const QString archive = exportedArchive(original);
+    ASSERT_FALSE(archive.isEmpty());
     const QString picture = TestEnvironment::currentHome() + QStringLiteral("/photo.png");
     TestEnvironment::writeFile(picture, QByteArray("\x89PNG"));
     const QString gone = TestEnvironment::currentHome() + QStringLiteral("/gone.KXProfile");
