@@ -15,8 +15,9 @@
 #include <cmath>
 
 // Whether a widget's text can be read as the program draws it: the widget is rendered with the
-// window around it, its commonest colour is taken as its background, and the strongest contrast
-// of any drawn pixel against it (the WCAG ratio, 1 to 21) is what the text gets.
+// window around it, the commonest colour inside its frame is taken as its background, and the
+// strongest contrast of any drawn pixel there against it (the WCAG ratio, 1 to 21) is what the
+// text gets.
 namespace ReadableText {
 
 inline double luminance(QColor colour)
@@ -39,7 +40,10 @@ inline double renderedContrast(QWidget *widget)
     QWidget *window = widget->window();
     const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const qreal ratio = shot.devicePixelRatio();
-    const QRect area(widget->mapTo(window, QPoint(0, 0)) * ratio, widget->size() * ratio);
+    // Inside its frame: rounded corners show what lies behind the widget, which is no text.
+    const int inset = std::min({8, widget->width() / 4, widget->height() / 4});
+    const QRect area((widget->mapTo(window, QPoint(inset, inset))) * ratio,
+                     (widget->size() - QSize(2 * inset, 2 * inset)) * ratio);
     QHash<QRgb, int> counts;
     for (int y = area.top(); y <= area.bottom() && y < shot.height(); ++y)
         for (int x = area.left(); x <= area.right() && x < shot.width(); ++x)
