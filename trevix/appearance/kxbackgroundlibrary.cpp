@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 using namespace LibraryWindowFrame;
 
@@ -33,8 +34,27 @@ KXBackgroundLibrary::KXBackgroundLibrary(QWidget *parent, int mode) : QWidget(pa
 
     m_scroll = makeScrollArea(this, m_list);
     finishLayout(this, m_scroll, bottom);
-    setStyleSheet(QStringLiteral("KXBackgroundLibrary { background-color: rgb(48, 48, 48); }"));
+    // An empty library says what belongs in it and where those files go.
+    m_emptyNote = new QLabel(LanguageUtilities::text("VideoBackgroundLibraryEmpty", "还没有背景。\n放入 %2 的 %1 文件会列在这里，可选作按键的背景。")
+                                 .arg(m_mode == 1 ? QStringLiteral("GIF") : QStringLiteral("MP4"),
+                                      customFolder(QStringLiteral("videoBackground"))),
+                             this);
+    m_emptyNote->setObjectName(QStringLiteral("emptyNote"));
+    m_emptyNote->setAlignment(Qt::AlignCenter);
+    m_emptyNote->setWordWrap(true);
+    m_emptyNote->setContentsMargins(30, 0, 30, 0);
+    m_emptyNote->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_emptyNote);
+    setStyleSheet(QStringLiteral("KXBackgroundLibrary { background-color: rgb(48, 48, 48); }"
+                                 " QLabel#emptyNote { color: rgb(220, 220, 220); font-size: 14px; }"));
     m_delete->setVisible(m_mode == 0);
+    showWhetherEmpty();
+}
+
+void KXBackgroundLibrary::showWhetherEmpty()
+{
+    m_emptyNote->setVisible(m_labels.isEmpty());
+    m_scroll->setVisible(!m_labels.isEmpty());
 }
 
 void KXBackgroundLibrary::setMode(int mode)
@@ -124,8 +144,8 @@ void KXBackgroundLibrary::apply()
 
 void KXBackgroundLibrary::deleteSelected()
 {
-    if (m_deletable)
-        deleteSelectedThumbnail(m_selected, m_labels);
+    if (m_deletable && deleteSelectedThumbnail(m_selected, m_labels))
+        showWhetherEmpty();
 }
 
 void KXBackgroundLibrary::paintEvent(QPaintEvent *event)

@@ -14,7 +14,8 @@ class QScrollArea;
 // folder, "videoBackground") and the user's (data location, "videoBackground") as thumbnails
 // of their first frames, built-in ones first, each group oldest first. A thumbnail is picked
 // with a click; Apply emits its file and closes the window, Delete removes a user's file
-// (built-in files never). The window is modal and deletes itself when closed.
+// (built-in files never). Without any thumbnail it says what belongs there instead. The window
+// is modal and deletes itself when closed.
 class KXBackgroundLibrary : public QWidget
 {
     Q_OBJECT
@@ -38,6 +39,7 @@ public:
     QPushButton *applyButton() const { return m_apply; }
     QPushButton *deleteButton() const { return m_delete; }
     QWidget *listArea() const { return m_list; }
+    QLabel *emptyNote() const { return m_emptyNote; }
 
 signals:
     void sigSelectVideoPath(const QString &videoPath);
@@ -48,6 +50,7 @@ protected:
 
 private:
     void select(QLabel *label);
+    void showWhetherEmpty();
 
     QList<QLabel *> m_labels;
     QLabel *m_selected = nullptr;
@@ -60,4 +63,5 @@ private:
     QWidget *m_list = nullptr;
     QGridLayout *m_grid = nullptr;
     QScrollArea *m_scroll = nullptr;
+    QLabel *m_emptyNote = nullptr;
 };

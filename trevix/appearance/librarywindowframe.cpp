@@ -37,9 +37,11 @@ QPushButton *makeButton(QWidget *parent, const char *key, const char *fallback)
         LanguageUtilities::instance()->getTranslation(QString::fromLatin1(key), QString::fromUtf8(fallback)), parent);
     button->setFixedSize(100, 40);
     button->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: white; border: 1px solid #cccccc; border-radius: 6px; padding: 10px; }"
+        "QPushButton { background-color: white; color: rgb(30, 30, 30); border: 1px solid #cccccc; border-radius: 6px;"
+        " padding: 10px; }"
         " QPushButton:pressed { background-color: #e0e0e0; border: 1px solid #aaaaaa; padding-left: 12px;"
-        " padding-top: 12px; }"));
+        " padding-top: 12px; }"
+        " QPushButton:disabled { color: rgb(120, 120, 120); }"));
     return button;
 }
 

@@ -230,8 +230,10 @@ void KXActionPropertyInspectorLabel::decodeWebIcon(const QByteArray &body, const
             image = reader.read();
     }
     if (image.isNull()) {
-        // Offline, or a site without an icon: the key keeps the icon it has.
-        qInfo().noquote() << "No website icon found at" << urlText << "- the key keeps its icon";
+        // A site without an icon: the key shows its action's own image again, not the icon
+        // of the site it named before.
+        qInfo().noquote() << "No website icon found at" << urlText << "- the key shows its action's image";
+        key->resetImage();
         return;
     }
     storePixmap(QPixmap::fromImage(image), QStringLiteral("png"), false, kWebsiteIconPrefix);

@@ -63,23 +63,32 @@ void JorskCardLayoutChoiceButton::paintEvent(QPaintEvent *event)
     QPushButton::paintEvent(event); // the frame of the style sheet
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRect area = rect().adjusted(14, 12, -14, -12);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!m_picture.isNull()) {
-        const QPixmap scaled = m_picture.scaled(area.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        painter.drawPixmap(area.center() - scaled.rect().center(), scaled);
+        const QPixmap scaled = m_picture.scaled(width() - 20, height() - 20, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        painter.drawPixmap((width() - 1) / 2 - scaled.width() / 2, (height() - 1) / 2 - scaled.height() / 2, scaled);
+    } else {
+        // No picture: the layout's cards on the 6 x 2 grid of the pad's screen.
+        const QRect area = rect().adjusted(10, 10, -10, -10);
+        const qreal cellWidth = area.width() / 6.0;
+        const qreal cellHeight = area.height() / 2.0;
+        const QColor fill = isChecked() ? QColor(0, 120, 255, 170) : QColor(122, 122, 122);
+        for (const QRect &card : kCards.value(m_layout)) {
+            const QRectF box(area.left() + card.x() * cellWidth + 3, area.top() + card.y() * cellHeight + 3,
+                             card.width() * cellWidth - 6, card.height() * cellHeight - 6);
+            QPainterPath path;
+            path.addRoundedRect(box, 5, 5);
+            painter.fillPath(path, fill);
+        }
+    }
+    if (!isChecked())
         return;
-    }
-    // No picture shipped: the layout's cards on the 6 x 2 grid of the pad's screen.
-    const qreal cellWidth = area.width() / 6.0;
-    const qreal cellHeight = area.height() / 2.0;
-    const QColor fill = isChecked() ? QColor(0, 120, 255, 170) : QColor(122, 122, 122);
-    for (const QRect &card : kCards.value(m_layout)) {
-        const QRectF box(area.left() + card.x() * cellWidth + 3, area.top() + card.y() * cellHeight + 3,
-                         card.width() * cellWidth - 6, card.height() * cellHeight - 6);
-        QPainterPath path;
-        path.addRoundedRect(box, 5, 5);
-        painter.fillPath(path, fill);
-    }
+    // The chosen layout carries a check mark in its top right corner.
+    QFont font = painter.font();
+    font.setPixelSize(13);
+    painter.setFont(font);
+    painter.setPen(QColor(0, 120, 255));
+    painter.drawText(QRect(5, 2, width() - 10, height() - 4), Qt::AlignRight | Qt::AlignTop, QStringLiteral("\u2713"));
 }
 
 JorskSceneLayoutDialog::JorskSceneLayoutDialog(QWidget *parent)

@@ -106,8 +106,6 @@ KXToolbarRightWidget::KXToolbarRightWidget(QPointer<KXUser> user, QWidget *paren
     m_download = makeButton(QStringLiteral("downloadButton"), QStringLiteral("download"), QStringLiteral("DownloadItems"),
                             QStringLiteral("下载项"));
     m_download->setFixedSize(28, 28);
-    m_assistant = makeButton(QStringLiteral("aiCustomerServiceButton"), QStringLiteral("assistant"), QStringLiteral("AICustomerService"),
-                             QStringLiteral("AI Customer Service (Beta)"));
     m_bell = makeButton(QStringLiteral("notificationButton"), QString(), QStringLiteral("Notifications"), QStringLiteral("通知"),
                         new KXNotificationButton(this));
     m_portal = makeButton(QStringLiteral("portalButton"), QStringLiteral("portal"), QStringLiteral("GoToOndrel"),
@@ -120,7 +118,6 @@ KXToolbarRightWidget::KXToolbarRightWidget(QPointer<KXUser> user, QWidget *paren
         emit sigShowdownloadprogressWidget(x() + m_download->x() + m_download->width() / 2,
                                            y() + m_download->y() + m_download->height());
     });
-    connect(m_assistant, &QPushButton::clicked, this, &KXToolbarRightWidget::showAiCustomerService);
     connect(m_bell, &QPushButton::clicked, this, [this] {
         m_bell->setFocus(Qt::OtherFocusReason);
         emit sigShowNotificationWidget();
@@ -129,14 +126,13 @@ KXToolbarRightWidget::KXToolbarRightWidget(QPointer<KXUser> user, QWidget *paren
         Utilities::openWebUrl(CustomSoftwareInfoFetcher::buildOndrelHomeUrl(KXCoreConfiguration::getSoftwareUUID()));
     });
 
-    const QString language = Utilities::getLanguageString(KXCoreConfiguration::getSoftwareUUID());
-    if (language == QLatin1String("zh_HK") || language == QLatin1String("zh_CN"))
-        m_assistant->hide();
+    // No AI customer-service button: that chat page is the maker's online service, which this
+    // build cannot reach, so a button for it would open nothing.
     readNotificationCache();
 
     auto *row = new QHBoxLayout;
     row->addStretch(4);
-    for (QPushButton *button : {m_download, m_assistant, m_bell, m_portal, m_account})
+    for (QPushButton *button : {m_download, m_bell, m_portal, m_account})
         row->addWidget(button);
     row->addStretch(1);
     finishBar(this, row);
@@ -165,20 +161,6 @@ void KXToolbarRightWidget::readNotificationCache()
         return;
     const QJsonObject cache = QJsonDocument::fromJson(file.readAll()).object();
     updateNotificationButtonState(!cache.value(QStringLiteral("notifications")).toArray().isEmpty());
-}
-
-QString KXToolbarRightWidget::assistantLocale(const QString &language)
-{
-    static const QHash<QString, QString> locales = {
-        {"zh_CN", "zh-CN"}, {"zh_HK", "zh-TW"}, {"en", "en-US"}, {"es", "es-ES"}, {"fr", "fr-FR"},
-        {"de", "de-DE"},    {"ja", "ja-JP"},    {"ko", "ko-KR"}};
-    return locales.value(language, QStringLiteral("en-US"));
-}
-
-void KXToolbarRightWidget::showAiCustomerService()
-{
-    emit sigHideNotificationWidget();
-    // The assistant's chat page opens with the account component's browser window.
 }
 
 void KXToolbarRightWidget::onGetUserToken(const QPointer<QWebSocket> &socket, const QString &token)

@@ -39,8 +39,8 @@ private:
     QPushButton *m_setting = nullptr;
 };
 
-// The right half of the top bar: downloads, the assistant, the notification bell, the
-// portal and the account.
+// The right half of the top bar: downloads, the notification bell, the portal and the
+// account.
 class KXToolbarRightWidget : public QWidget
 {
     Q_OBJECT
@@ -50,17 +50,13 @@ public:
 
     QPushButton *bellButton() const { return m_bell; }
     bool hasUnreadNotifications() const { return m_unread; }
-    // The assistant page's locale for a UI language ("en-US" for any language not listed).
-    static QString assistantLocale(const QString &language);
 
 public slots:
-    void showAiCustomerService();
     void onGetUserToken(const QPointer<QWebSocket> &socket, const QString &token);
     void updateNotificationButtonState(bool unread);
 
 signals:
     void sigShowNotificationWidget();
-    void sigHideNotificationWidget();
     void sigShowdownloadprogressWidget(int x, int y);
 
 protected:
@@ -74,7 +70,6 @@ private:
 
     QPointer<KXUser> m_user;
     QPushButton *m_download = nullptr;
-    QPushButton *m_assistant = nullptr;
     QPushButton *m_bell = nullptr;
     QPushButton *m_portal = nullptr;
     QPushButton *m_account = nullptr;

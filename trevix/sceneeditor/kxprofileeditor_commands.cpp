@@ -58,6 +58,16 @@ QString importFilter(bool several)
     return KXCoreConfiguration::getSoftwareName() + pattern.arg(LanguageUtilities::text("Scene", "场景"));
 }
 
+// Why the store turned an import down at once: the file is gone, or it is no scene archive.
+QString importRefusal(const QString &file)
+{
+    if (!QFileInfo(file).isFile())
+        return LanguageUtilities::text("SceneImportFileMissing", "文件不存在");
+    const QString kinds = isGravos() ? QStringLiteral(".gravosdeckProfile")
+                                     : QStringLiteral(".trevixProfile, .KXProfile, .polvekProfile");
+    return LanguageUtilities::text("SceneImportNotAnArchive", "不是场景文件（%1）").arg(kinds);
+}
+
 QString askSaveFile(QWidget *parent, const QString &title, const QString &start, const QString &filter)
 {
     if (dialogs().saveFile)
@@ -278,7 +288,7 @@ void KXProfileEditor::importFiles(const QStringList &files)
         Utilities::saveOpenFilePath(QFileInfo(file).absolutePath());
         m_exchangeNotices->expect(file);
         if (!KXProfileManager::instance()->importProfile(file))
-            m_exchangeNotices->refusedAtOnce(file, QString());
+            m_exchangeNotices->refusedAtOnce(file, importRefusal(file));
     }
     m_exchangeNotices->finish();
 }

@@ -45,7 +45,7 @@ void SceneExchangeNotices::refusedAtOnce(const QString &path, const QString &rea
     if (m_commands.isEmpty() || !m_commands.last().open)
         return;
     Command &command = m_commands.last();
-    if (command.waiting.removeOne(samePath(path)) && command.exporting)
+    if (command.waiting.removeOne(samePath(path)))
         command.failed.append(QFileInfo(path).fileName() + QStringLiteral(": ") + reason);
 }
 
@@ -130,6 +130,8 @@ void SceneExchangeNotices::tell(const Command &command) const
                      .arg(names.size())
                      .arg(names.join(QLatin1Char('\n')));
     }
+    if (!command.exporting && !command.failed.isEmpty())
+        parts << LanguageUtilities::text("SceneImportRefusedFor", "以下文件未能导入：\n%1").arg(command.failed.join(QLatin1Char('\n')));
     if (!parts.isEmpty() && m_tell)
         m_tell(command.failed.isEmpty(), parts.join(QStringLiteral("\n\n")));
 }

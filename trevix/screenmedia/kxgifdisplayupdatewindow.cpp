@@ -54,10 +54,11 @@ void showInformation(const QString &title, const QString &message)
 KXGifDisplayUpdateWindow::KXGifDisplayUpdateWindow(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
-    const auto rowLabel = [this](const QString &caption) {
+    QList<QLabel *> rowLabels;
+    const auto rowLabel = [this, &rowLabels](const QString &caption) {
         auto *label = new QLabel(caption, this);
-        label->setFixedSize(80, 30);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        rowLabels << label;
         return label;
     };
     auto *pathRow = new QHBoxLayout;
@@ -110,12 +111,21 @@ KXGifDisplayUpdateWindow::KXGifDisplayUpdateWindow(QWidget *parent) : QWidget(pa
     setAttribute(Qt::WA_ShowModal);
     setWindowFlags(Qt::WindowCloseButtonHint);
     setWindowTitle(LanguageUtilities::text("EditGif", "编辑动图"));
-    setFixedSize(480, 160);
     setStyleSheet(QStringLiteral(
         "QWidget { background-color: rgb(45, 45, 45); }QLabel { color: rgb(255, 255, 255); }QLineEdit { color: "
         "rgb(255, 255, 255); border: 1px solid rgb(122, 122, 122); }QPushButton {   color: rgb(255, 255, 255); "
         "background-color: rgb(50, 50, 50);   border: 1px solid rgb(122, 122, 122); border-radius: 5px 5px 0px 0px;   "
         "padding: 5px;}QPushButton:hover { background-color: rgb(60, 60, 60); }QPushButton:focus { outline: none; }"));
+    // The row labels share one column, 80 px or as wide as the longest caption of the
+    // language in use, and the window widens with it.
+    int column = 80;
+    for (QLabel *label : std::as_const(rowLabels)) {
+        label->ensurePolished();
+        column = qMax(column, label->sizeHint().width());
+    }
+    for (QLabel *label : std::as_const(rowLabels))
+        label->setFixedSize(column, 30);
+    setFixedSize(qMax(480, layout->minimumSize().width()), 160);
     m_statusLabel->hide();
     hide();
 }

@@ -20,8 +20,11 @@
 #include "screenmedia/kxscreensaverupdatewindow.h"
 #include "screenmedia/videodecoderthread.h"
 
+#include <QDebug>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QPointer>
+#include <QSet>
 
 namespace {
 
@@ -117,6 +120,17 @@ const bool g_screenMediaInstalled = [] {
     };
     // A first-used device's default background: recorded for it, nothing is shown or sent.
     services.applyDefaultBackground = [](const QString &modelKey, const QString &serialNumber, const QString &video) {
+        if (!QFileInfo(video).isFile()) {
+            // This build ships no default background video: said once, and the device keeps
+            // the background it has.
+            static QSet<QString> told;
+            if (!told.contains(video)) {
+                told.insert(video);
+                qInfo().noquote() << "No default background video at" << video
+                                  << "(none is shipped): the device keeps its own background";
+            }
+            return;
+        }
         KXTolbrinBackGroundStyle editor{nullptr};
         editor.setSelectArea(2);
         editor.InitImage(video);

@@ -38,10 +38,6 @@ class Updater;
 class UpdaterFirmware;
 class kxUpdateCheckVersion;
 
-// The desktop's display-sleep time in milliseconds: the X server's DPMS timeouts; -60000 when
-// the display never sleeps, -1 without an X server.
-qint64 GetACSleepTimeout();
-
 // The settings window: one top-level window, a row of tab buttons and one page below
 // (General, Device, Scene, Screenshot, Plug-ins, Device address, key-cap skin, Style). It is a
 // process-wide singleton the main window makes once; everything else reaches it through

@@ -10,7 +10,6 @@
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicecontrol/devicecontroller.h"
-#include "os/displaysleep.h"
 #include "settings/coordinatesinfowidget.h"
 #include "settings/settingswindowservices.h"
 
@@ -36,8 +35,6 @@ bool sleepsByItself(const QString &modelKey)
 }
 
 } // namespace
-
-qint64 GetACSleepTimeout() { return DisplaySleep::timeoutMs(); }
 
 qint64 KXSetting::getScreenOffTime(int index)
 {

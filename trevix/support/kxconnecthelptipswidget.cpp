@@ -64,7 +64,8 @@ KXConnectHelpTipsWidget::KXConnectHelpTipsWidget() : QWidget(nullptr)
 
     auto *content = new QWidget(this);
     content->setAttribute(Qt::WA_StyledBackground, true);
-    content->setStyleSheet(QStringLiteral(" background-color: #FFFFFF; "));
+    // Dark text on the white page, whatever the application's palette.
+    content->setStyleSheet(QStringLiteral(" background-color: #FFFFFF; color: #333333; "));
     auto *contentLayout = new QHBoxLayout(content);
     contentLayout->setContentsMargins(20, 0, 20, 0);
     m_pageLabel = new QLabel(content);

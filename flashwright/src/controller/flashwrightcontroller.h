@@ -109,7 +109,6 @@ public:
 
     // --- Files and folders ---
     static bool appendToFile(const QString &filePath, const QString &content);
-    bool ensurePath(const QString &folder);
     QString loadLastDir() const;
     void saveLastDir(const QString &folder);
     QString lastFolderFilePath() const { return lastFolderFile; }

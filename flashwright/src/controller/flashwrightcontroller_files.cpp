@@ -12,18 +12,6 @@ bool FlashwrightController::appendToFile(const QString &filePath, const QString 
     return TextWindow::appendToFile(filePath, content);
 }
 
-bool FlashwrightController::ensurePath(const QString &folder)
-{
-    if (QDir(folder).exists())
-        return true;
-    if (QDir().mkpath(folder)) {
-        qDebug() << "Created:" << folder;
-        return true;
-    }
-    qWarning() << "Create failed:" << folder;
-    return false;
-}
-
 QString FlashwrightController::loadLastDir() const
 {
     QFile file(lastFolderFile);

@@ -47,11 +47,6 @@ void LanguageUtilities::initLanguage()
     }
 }
 
-bool LanguageUtilities::isLanguageSupported(const QString &code) const
-{
-    return codes.contains(code);
-}
-
 void LanguageUtilities::setLanguageString(const QString &code)
 {
     if (!codes.contains(code))

@@ -16,7 +16,6 @@ public:
     static LanguageUtilities *instance(QObject *parent = nullptr);
 
     void initLanguage();
-    bool isLanguageSupported(const QString &code) const;
     void setLanguageString(const QString &code);
     QString languageString() const;
     QStringList languageCodes() const;

@@ -8,6 +8,7 @@
 #include "keyimages/backgroundtoolservices.h"
 #include "kxlibrary/custommessagebox.h"
 #include "mediafiles.h"
+#include "readabletext.h"
 #include "testenvironment.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -356,4 +359,66 @@ TEST_F(LibraryTest, TheKeysLibraryCommandsOpenWindowsThatRunTheKeysHandler)
     press(motion->thumbnails().at(0));
     motion->applyButton()->click();
     EXPECT_EQ(handled, (QStringList{"mine.mp4 0", "effect.gif 0 0 0"}));
+}
+
+// Each library the key's commands open, drawn in the program's own look: its Apply and Delete
+// read dark on white; an empty video library says what belongs there and where it goes, and
+// steps aside once a file is there.
+TEST_F(LibraryTest, TheLibrariesButtonsReadAndAnEmptyLibrarySaysWhatBelongsThere)
+{
+    ReadableText::ProgramLook look;
+    BackgroundToolServices &tools = BackgroundToolServices::instance();
+    const auto opened = [](const char *type) {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->inherits(type) && window->isVisible())
+                return window;
+        return static_cast<QWidget *>(nullptr);
+    };
+    struct Case
+    {
+        const char *type;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"KXBackgroundLibrary", [&] { tools.openBackgroundLibrary(false, {}); }},
+        {"KXBackgroundLibraryElbrin", [&] { tools.openBackgroundLibrary(true, {}); }},
+        {"KXMotionGraphLibrary", [&] { tools.openMotionGraphLibrary({}); }},
+    };
+    for (const Case &c : cases) {
+        c.open();
+        QWidget *window = opened(c.type);
+        ASSERT_TRUE(window) << c.type;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << c.type;
+        int buttons = 0;
+        for (QPushButton *button : window->findChildren<QPushButton *>()) {
+            if (!button->isVisible() || button->text().isEmpty())
+                continue;
+            ++buttons;
+            EXPECT_GE(ReadableText::renderedContrast(button), 4.5) << c.type << " " << button->text().toStdString();
+        }
+        EXPECT_GE(buttons, 1) << c.type;
+        window->close();
+    }
+
+    tools.openBackgroundLibrary(false, {});
+    auto *empty = qobject_cast<KXBackgroundLibrary *>(opened("KXBackgroundLibrary"));
+    ASSERT_TRUE(empty);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(empty));
+    ASSERT_TRUE(empty->emptyNote()->isVisible());
+    EXPECT_TRUE(empty->emptyNote()->text().contains(QDir::toNativeSeparators(dataLocation + "/videoBackground")))
+        << empty->emptyNote()->text().toStdString();
+    EXPECT_TRUE(empty->emptyNote()->text().contains("MP4"));
+    EXPECT_GE(ReadableText::renderedContrast(empty->emptyNote()), 4.5);
+    empty->close();
+
+    MediaFiles::plainVideo(dataLocation + "/videoBackground/mine.mp4");
+    tools.openBackgroundLibrary(false, {});
+    auto *listed = qobject_cast<KXBackgroundLibrary *>(opened("KXBackgroundLibrary"));
+    ASSERT_TRUE(listed);
+    EXPECT_FALSE(listed->emptyNote()->isVisible());
+    ASSERT_EQ(listed->thumbnails().size(), 1);
+    press(listed->thumbnails().at(0));
+    listed->deleteButton()->click();
+    EXPECT_TRUE(listed->emptyNote()->isVisible()) << "the last file deleted, the library says so again";
+    listed->close();
 }

@@ -218,7 +218,7 @@ TEST_F(WebIcon, TheLastImageOfAnIcoIsTaken)
     EXPECT_EQ(storedColour(), QColor(Qt::blue));
 }
 
-TEST_F(WebIcon, APageWithoutAUsableLinkOrARedirectToHttpKeepsTheKeysIcon)
+TEST_F(WebIcon, APageWithoutAUsableLinkOrARedirectToHttpPutsBackTheActionsImage)
 {
     showKeys();
     for (const QString &path : {QStringLiteral("/none.html"), QStringLiteral("/redirect.html")}) {
@@ -229,7 +229,9 @@ TEST_F(WebIcon, APageWithoutAUsableLinkOrARedirectToHttpKeepsTheKeysIcon)
         ASSERT_TRUE(TestEnvironment::processEventsUntil(
             [] { return !LogCapture::linesWith(QStringLiteral("No website icon found")).isEmpty(); }, 30000))
             << path.toStdString();
-        EXPECT_EQ(stateImage(keyAt(first)), custom) << path.toStdString();
+        // The action's own image is back, and the earlier picture's file is gone with it.
+        EXPECT_EQ(stateImage(keyAt(first)), QStringLiteral("default.png")) << path.toStdString();
+        EXPECT_FALSE(QFile::exists(imagesFolder() + QLatin1Char('/') + custom)) << path.toStdString();
         EXPECT_FALSE(seen().contains(QStringLiteral("/i.png"))) << path.toStdString();
     }
 }

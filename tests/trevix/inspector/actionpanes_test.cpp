@@ -783,6 +783,15 @@ protected:
     void SetUp() override
     {
         ActionPanes::SetUp();
+        // The website action's own image, which a failed search puts back.
+        QJsonArray actions;
+        for (const QString &action : InspectorDispatch::builtInActionIds()) {
+            QJsonObject entry{{"UUID", action}, {"Name", action.section('.', -1)}};
+            if (action == id("system.website"))
+                entry.insert("States", QJsonArray{QJsonObject{{"Image", "globe.png"}}});
+            actions.append(entry);
+        }
+        installPlugin("com.example.builtins.doVideva", QJsonObject{{"Name", "Built-ins"}, {"Actions", actions}});
         Downloader::setOnlineProbe([] { return std::optional<bool>(true); });
         KXActionPropertyInspectorLabel::setWebIconRequestTimeout(5000);
         server.set_keep_alive_max_count(1);
@@ -841,7 +850,7 @@ protected:
     QStringList hits;
 };
 
-TEST_F(WebsiteIcons, OneFetchForTheFinishedAddressOnItsPortAndAFailureKeepsTheIcon)
+TEST_F(WebsiteIcons, OneFetchForTheFinishedAddressOnItsPortAndAFailurePutsBackTheActionsImage)
 {
     KXActionCanvasLabel *key = sceneKey(id("system.website"));
     panel->showActionPropertyInspectorWidget(key);
@@ -859,8 +868,8 @@ TEST_F(WebsiteIcons, OneFetchForTheFinishedAddressOnItsPortAndAFailureKeepsTheIc
     EXPECT_EQ(seen(), QStringList{"/"}) << "one chain, on the address's port";
     const QString siteIcon = imageOf(key);
 
-    // A site that cannot be reached (offline, or gone): the chain ends with the key's icon
-    // as it was.
+    // A site that cannot be reached (gone, or without an icon): the chain ends with the
+    // action's own image, not the previous site's icon.
     int closedPort = 0;
     {
         QTcpServer probe;
@@ -873,7 +882,8 @@ TEST_F(WebsiteIcons, OneFetchForTheFinishedAddressOnItsPortAndAFailureKeepsTheIc
     ASSERT_TRUE(TestEnvironment::processEventsUntil(
         [] { return !LogCapture::linesWith(QStringLiteral("No website icon found")).isEmpty(); }, 30000))
         << seen().join(' ').toStdString();
-    EXPECT_EQ(imageOf(key), siteIcon);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return imageOf(key) != siteIcon; }, 5000));
+    EXPECT_EQ(imageOf(key), QStringLiteral("globe.png"));
     EXPECT_EQ(key->getSettings(-2).value("path").toString(), QStringLiteral("http://127.0.0.1:%1/").arg(closedPort));
 }
 

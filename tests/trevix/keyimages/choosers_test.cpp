@@ -4,6 +4,7 @@
 #include "keys/keyimagecomposer.h"
 
 #include "devicemodels/devicedatasheet.h"
+#include "keyimages/keyimagefiles.h"
 
 using namespace KeyImageTest;
 
@@ -124,4 +125,123 @@ TEST_F(Choosers, GreyOnlyOutsideTheMainScene)
     EXPECT_EQ(chosen(), QStringLiteral("Images/btn_media_mute_grey"));
     greyKey->model().image().setGreyKeys({});
     EXPECT_EQ(chosen(), QStringLiteral("Images/btn_media_mute")) << "not a grey key";
+}
+
+namespace {
+
+// The folder of a built-in plug-in as the program ships it.
+QString builtInPlugin(const QString &name)
+{
+    return TestEnvironment::sourceDir() + QStringLiteral("/trevix/resources/plugins/com.quenby.trevix.%1.doVideva").arg(name);
+}
+
+QString modelOf(DeviceOriginType family)
+{
+    const QSet<QString> models = DeviceDatasheet::getCustomUUIDsForType(family);
+    return models.isEmpty() ? QString() : *models.cbegin();
+}
+
+} // namespace
+
+// Every name a chooser (or a knob override) gives, on every class of device and controller,
+// plain and grey, is a picture the action's built-in plug-in ships.
+TEST_F(Choosers, EveryChosenNameIsAShippedPicture)
+{
+    struct Action
+    {
+        QString uuid;
+        const char *plugin;
+        QList<QJsonObject> settings;
+    };
+    QList<QJsonObject> mediaIndexes, brightnessIndexes;
+    for (int index = 0; index <= 22; ++index)
+        mediaIndexes << QJsonObject{{"actionIdx", index}};
+    brightnessIndexes << QJsonObject{{"actionIdx", 0}} << QJsonObject{{"actionIdx", 1}};
+    const QList<Action> actions = {
+        {"com.quenby.trevix.system.multimedia", "system.multimedia", mediaIndexes},
+        {"com.quenby.trevix.device.brightness", "device.brightness", brightnessIndexes},
+        {"com.quenby.trevix.system.volume", "system.multimedia", {QJsonObject()}},
+        {"com.quenby.trevix.profile.rotate", "profile.rotate",
+         {QJsonObject{{"ProfileUUID", "PreviousScene"}}, QJsonObject(), QJsonObject{{"ProfileUUID", "scene-id"}}}},
+        {"com.quenby.trevix.system.hotkey", "system.hotkey", {QJsonObject()}},
+    };
+    const QStringList models = {"", "Orvo-Pirrel", "MarrowenClovanG", "PirrelV25", "Grelp", modelOf(OriginPirrelPro),
+                                modelOf(OriginJorsk), modelOf(OriginVarnok), modelOf(OriginTebbin)};
+    QSet<QString> checked;
+    for (const QString &model : models) {
+        for (const char *controller : {"Keypad", "Knob"}) {
+            for (const bool grey : {false, true}) {
+                auto key = makeKey(model, 1);
+                key->setController(QString::fromLatin1(controller));
+                static_cast<DeviceViewSceneKey &>(*key).setProfileStorageCoordinates(QStringLiteral("0,0"));
+                if (grey) {
+                    key->model().image().setGreyKeys({QStringLiteral("0,0")});
+                    key->setCurrentProfileName(QStringLiteral("page-2"));
+                }
+                for (const Action &action : actions) {
+                    for (const QJsonObject &settings : action.settings) {
+                        ActionData data;
+                        data.UUID = action.uuid;
+                        data.coordinates = QStringLiteral("0,0");
+                        data.Settings = settings;
+                        // The hotkey's knob image replaces only a built-in picture's name.
+                        const QString own = action.plugin == QLatin1String("system.hotkey") ? "Images/hotkey" : "";
+                        data.States = QJsonArray{QJsonObject{{"Image", own}, {"isGrey", grey}}};
+                        key->setActionData(data);
+                        QString name = own;
+                        key->getProcessImage(name, action.uuid, -2);
+                        if (name.isEmpty() || name == own)
+                            continue;
+                        checked << name;
+                        const QString folder = builtInPlugin(QString::fromLatin1(action.plugin));
+                        EXPECT_FALSE(KeyImageFiles::load(KeyImageFiles::insideFolder(folder, name)).isNull())
+                            << name.toStdString() << " (" << model.toStdString() << ", " << controller << ")";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GE(checked.size(), 60) << "the choosers were reached";
+
+    // The page change: its picture by the page's number, on each class of device.
+    for (const QString &pattern : {QStringLiteral("Images/Pirrel_changePage%1"), QStringLiteral("Images/Pirrelpro_changePage%1"),
+                                   QStringLiteral("Images/page_%1")})
+        for (int page = 1; page <= 10; ++page)
+            for (const QString &name : {pattern.arg(page), pattern.arg(page) + QStringLiteral("_grey")}) {
+                if (name.startsWith(QLatin1String("Images/page_")) && name.endsWith(QLatin1String("_grey")))
+                    continue;
+                EXPECT_FALSE(KeyImageFiles::load(KeyImageFiles::insideFolder(builtInPlugin("page"), name)).isNull())
+                    << name.toStdString();
+            }
+    for (const char *name : {"Images/changePage", "Images/changePage_grey"})
+        EXPECT_FALSE(KeyImageFiles::load(KeyImageFiles::insideFolder(builtInPlugin("page"), QString::fromLatin1(name))).isNull())
+            << name;
+    // The microphone knob's pictures, live and muted.
+    for (const char *name : {"Images/Pirrel_micUnmuteDefaultAction", "Images/Pirrel_micUnmuteDefaultAction_off",
+                             "Images/PirrelPro_micUnmuteDefaultAction", "Images/PirrelPro_micUnmuteDefaultAction_off"})
+        EXPECT_FALSE(KeyImageFiles::load(KeyImageFiles::insideFolder(builtInPlugin("quickcontrol"), QString::fromLatin1(name))).isNull())
+            << name;
+}
+
+// A pasted multimedia "stop" key whose state has no image shows the stop picture of the
+// built-in plug-in, not the generic action image.
+TEST_F(Choosers, AStopKeyWithoutAnImageShowsTheStopPicture)
+{
+    const QString uuid = QStringLiteral("com.quenby.trevix.system.multimedia");
+    const QString folder = builtInPlugin("system.multimedia");
+    lookup.paths.insert(uuid, folder);
+    const auto composed = [&](const QString &image) {
+        auto key = makeKey(QString(), 1);
+        ActionData data;
+        data.UUID = uuid;
+        data.Settings = QJsonObject{{"actionIdx", 3}};
+        data.States = QJsonArray{QJsonObject{{"Image", image}, {"ShowTitle", false}}};
+        key->setActionData(data);
+        key->setPluginFilePath(folder);
+        return key->getThisImage(true);
+    };
+    const QImage chosen = composed(QString());
+    ASSERT_FALSE(chosen.isNull());
+    EXPECT_EQ(chosen, composed(QStringLiteral("Images/btn_media_stop")));
+    EXPECT_NE(chosen, composed(QStringLiteral("Images/no_such_picture"))) << "not the generic image";
 }

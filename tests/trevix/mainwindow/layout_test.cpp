@@ -274,11 +274,20 @@ TEST_F(MainWindowTest, TrayMenuEntriesAndTheStoreRule)
     dialogs.first()->close();
 }
 
-TEST_F(MainWindowTest, AssistantLocaleByLanguage)
+// Every button of the right bar leads somewhere: the AI customer-service chat is an online
+// service of the maker that this build cannot reach, so the bar offers no button for it.
+TEST_F(MainWindowTest, TheRightBarOffersOnlyButtonsThatLeadSomewhere)
 {
-    EXPECT_EQ(KXToolbarRightWidget::assistantLocale("zh_HK"), QStringLiteral("zh-TW"));
-    EXPECT_EQ(KXToolbarRightWidget::assistantLocale("ja"), QStringLiteral("ja-JP"));
-    EXPECT_EQ(KXToolbarRightWidget::assistantLocale("ar"), QStringLiteral("en-US"));
+    makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QStringList shown;
+    for (QPushButton *button : window->rightToolbar()->findChildren<QPushButton *>()) {
+        if (button->isVisibleTo(window.get()))
+            shown << button->objectName();
+    }
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"accountButton", "downloadButton", "notificationButton", "portalButton"}));
 }
 
 // The icon cache is filled once the window is shown (the pickers that use it are not part

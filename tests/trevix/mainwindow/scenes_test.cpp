@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QGridLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -40,6 +41,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -84,18 +86,36 @@ QStringList sceneNamesOf(const QString &model)
     return names;
 }
 
-// Answers the modal dialog that the next step opens: clicks the layout (or none) and a button.
-void answerLayoutDialog(int layout, QDialogButtonBox::StandardButton button, const QString &screenshot = QString())
+// Answers the modal dialog that the next step opens: clicks the layout (or none), lets the test
+// look at the dialog, and clicks a button.
+void answerLayoutDialog(int layout, QDialogButtonBox::StandardButton button, const QString &screenshot = QString(),
+                        const std::function<void(JorskSceneLayoutDialog *)> &look = {})
 {
     QTimer::singleShot(0, [=] {
         auto *dialog = qobject_cast<JorskSceneLayoutDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        if (!screenshot.isEmpty())
-            dialog->grab().save(screenshot);
         if (layout >= 0)
             dialog->buttonGroup()->button(layout)->click();
+        if (!screenshot.isEmpty())
+            dialog->grab().save(screenshot);
+        if (look)
+            look(dialog);
         dialog->findChild<QDialogButtonBox *>()->button(button)->click();
     });
+}
+
+// The blue pixels of the check mark's corner: right of the picture, above it, inside the frame.
+int checkMarkPixels(QAbstractButton *button)
+{
+    const QImage shot = button->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    int count = 0;
+    for (int y = 3; y < 10; ++y)
+        for (int x = button->width() - 20; x < button->width() - 3; ++x) {
+            const QColor pixel = shot.pixelColor(int(x * ratio), int(y * ratio));
+            count += pixel.blue() > 180 && pixel.red() < 90 ? 1 : 0;
+        }
+    return count;
 }
 
 // Windows showing pads of one model and their scenes.
@@ -203,9 +223,22 @@ TEST_F(MainWindowTest, ANewSceneOfTheCardPadAsksForItsCardLayout)
 
     // The picture of the dialog, when asked for (for looking at it).
     const QString folder = qEnvironmentVariable("TREVIX_TEST_SCREENSHOTS");
-    answerLayoutDialog(3, QDialogButtonBox::Ok, folder.isEmpty() ? QString() : folder + "/card-dialog.png");
+    // The chosen layout shows the check mark, and only it.
+    QList<int> marks;
+    answerLayoutDialog(3, QDialogButtonBox::Ok, folder.isEmpty() ? QString() : folder + "/card-dialog.png",
+                       [&marks](JorskSceneLayoutDialog *dialog) {
+                           for (int id = 0; id < 5; ++id)
+                               marks << checkMarkPixels(dialog->buttonGroup()->button(id));
+                       });
     window->onCreateProfile();
     EXPECT_EQ(window->lastCreatedSceneLayout(), 3);
+    ASSERT_EQ(marks.size(), 5);
+    for (int id = 0; id < 5; ++id) {
+        if (id == 3)
+            EXPECT_GT(marks.at(id), 3) << "the check mark on the chosen layout";
+        else
+            EXPECT_EQ(marks.at(id), 0) << id;
+    }
 
     // Untouched, the layout is 2.
     answerLayoutDialog(-1, QDialogButtonBox::Ok);

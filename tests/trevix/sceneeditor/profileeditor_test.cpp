@@ -99,6 +99,14 @@ protected:
         return names;
     }
 
+    // The scene exported by the store into an archive in the home; empty when it failed.
+    QString exportedArchive(const ProfileInformation &scene)
+    {
+        const QString archive = TestEnvironment::currentHome() + QStringLiteral("/a.KXProfile");
+        const bool written = store->exportProfile(scene.folderPath, archive) && waitForExport(archive);
+        return written ? archive : QString();
+    }
+
     bool waitForExport(const QString &target)
     {
         QSignalSpy finished(store, &KXProfileManager::sigExportFinished);
@@ -442,9 +450,8 @@ TEST_F(SceneEditor, AnImportSaysWhichScenesItAdded)
 {
     const ProfileInformation original = scene("A");
     fill();
-    const QString archive = TestEnvironment::currentHome() + QStringLiteral("/a.KXProfile");
-    ASSERT_TRUE(store->exportProfile(original.folderPath, archive));
-    ASSERT_TRUE(waitForExport(archive));
+    const QString archive = exportedArchive(original);
+    ASSERT_FALSE(archive.isEmpty());
     const QString copyText = tr("ACopyOf", " 的副本");
 
     editor->onImportProfile(archive);
@@ -466,6 +473,43 @@ TEST_F(SceneEditor, AnImportSaysWhichScenesItAdded)
                                        .arg(original.Name + copyText + QStringLiteral(" 2\n") + original.Name + copyText
                                             + QStringLiteral(" 3"))})
         << "the refused file is told by the window, the added ones here";
+}
+
+// A file the store turns down at once is named with why, in the same message as the scenes the
+// command added.
+TEST_F(SceneEditor, AnImportSaysWhyAFileWasRefused)
+{
+    const ProfileInformation original = scene("A");
+    fill();
+    const QString archive = exportedArchive(original);
+    ASSERT_FALSE(archive.isEmpty());
+    const QString picture = TestEnvironment::currentHome() + QStringLiteral("/photo.png");
+    TestEnvironment::writeFile(picture, QByteArray("\x89PNG"));
+    const QString gone = TestEnvironment::currentHome() + QStringLiteral("/gone.KXProfile");
+    const QString notAScene = tr("SceneImportNotAnArchive", "不是场景文件（%1）").arg(".trevixProfile, .KXProfile, .polvekProfile");
+    const QString missing = tr("SceneImportFileMissing", "文件不存在");
+    const QString refused = tr("SceneImportRefusedFor", "以下文件未能导入：\n%1");
+    const QString added = tr("SceneImportedAs", "已添加场景“%1”。").arg(original.Name + tr("ACopyOf", " 的副本"));
+    struct Case
+    {
+        const char *what;
+        QStringList files;
+        QString told;
+    };
+    const Case cases[] = {
+        {"a picture", {picture}, refused.arg("photo.png: " + notAScene)},
+        {"a file that is gone", {gone}, refused.arg("gone.KXProfile: " + missing)},
+        {"a picture beside a scene", {picture, archive}, added + "\n\n" + refused.arg("photo.png: " + notAScene)},
+    };
+    for (const Case &c : cases) {
+        notices.clear();
+        openAnswers = c.files;
+        editor->importComboBox()->setCurrentIndex(1);
+        editor->onImportProfileComboBox();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.isEmpty(); }, 20000)) << c.what;
+        EXPECT_EQ(notices, QStringList{c.told}) << c.what;
+    }
+    EXPECT_TRUE(QFileInfo::exists(picture)) << "a refused file stays as it was";
 }
 
 TEST_F(SceneEditor, SharingWaitsForTheFinishedArchive)

@@ -4,6 +4,7 @@
 #include "scenetestsupport.h"
 #include "editorsupport.h"
 #include "mediafixtures.h"
+#include "logcapture.h"
 #include "mediatools.h"
 
 #include "appearance/kxbackgroundlibrary.h"
@@ -375,6 +376,24 @@ TEST_F(BackgroundApply, AFirstUsedPirrelProGetsItsDefaultBackgroundVideo)
     EXPECT_EQ(layerZero().first().height, 480);
     device.reset();
     QFile::remove(folder + "/default.mp4");
+}
+
+// No default video is shipped: the first use of two Pirrel Pros says so once, by the path it
+// looked at, and records nothing for either.
+TEST_F(BackgroundApply, WithoutADefaultVideoTheFirstUseSaysSoOnceAndRecordsNothing)
+{
+    const QString video = Utilities::getAppDataLocation() + "/defaultData/defaultProfiles/PirrelPro/default.mp4";
+    QFile::remove(video);
+    LogCapture logs;
+    for (const char *serial : {"BARE01", "BARE02"}) {
+        device = std::make_unique<EditorDevice>("PirrelPro", serial);
+        EXPECT_TRUE(settingsValue(QStringLiteral("PirrelPro") + serial, "FullPixMap_VEDIO_DEV").isEmpty()) << serial;
+        device.reset();
+    }
+    const QStringList told = LogCapture::linesWith(QStringLiteral("No default background video at"));
+    ASSERT_EQ(told.size(), 1) << LogCapture::linesWith(QStringLiteral("background")).join('\n').toStdString();
+    EXPECT_TRUE(told.first().contains(QDir::toNativeSeparators(video))) << told.first().toStdString();
+    EXPECT_TRUE(LogCapture::linesWith(QStringLiteral("could not be read")).isEmpty());
 }
 
 TEST_F(BackgroundApply, TheRangeBarShowsTheFrameAtAHandleAndKeepsItsSpanAcrossFiles)

@@ -15,6 +15,10 @@
 #include "screenmedia/kxgifdisplaylabel.h"
 #include "screenmedia/kxgifdisplayupdatewindow.h"
 #include "testenvironment.h"
+#include "common/languageutilities.h"
+
+#include <QLabel>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +164,36 @@ TEST_F(BootLogoTest, ClosingStopsOnlyTheWindowsOwnUpload)
     ASSERT_TRUE(window->isUploading());
     window->close();
     EXPECT_EQ(interrupts(), 1);
+}
+
+// In every shipped language each row caption is whole in its label, as wide as the others.
+TEST_F(BootLogoTest, TheRowCaptionsFitInEveryLanguage)
+{
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    texts->initLanguage(QString());
+    const QString before = texts->getLanguageString();
+    const auto restore = qScopeGuard([texts, before] { texts->setLanguageString(before); });
+    open("Trevix[Mundrik]");
+    for (const QString &code : LanguageUtilities::supportedLanguageCodes()) {
+        ASSERT_TRUE(texts->setLanguageString(code)) << code.toStdString();
+        window.reset(qobject_cast<KXGifDisplayUpdateWindow *>(
+            DeviceViewServices::instance().createUploadWindow(DeviceViewServices::UploadWindow::BootAnimation)));
+        window->show();
+        const QStringList captions{texts->getTranslation("Path_", {}), texts->getTranslation("GifLocation_", {}),
+                                   texts->getTranslation("UploadProgress_", {})};
+        QList<int> widths;
+        for (QLabel *label : window->findChildren<QLabel *>()) {
+            if (!captions.contains(label->text()))
+                continue;
+            widths << label->width();
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                << code.toStdString() << " " << label->text().toStdString();
+            EXPECT_TRUE(window->rect().contains(label->geometry())) << code.toStdString();
+        }
+        ASSERT_EQ(widths.size(), 3) << code.toStdString();
+        EXPECT_EQ(widths.count(widths.first()), 3) << code.toStdString();
+        EXPECT_GE(widths.first(), 80);
+    }
 }
 
 TEST(BootLogoRules, FormsAnglesAndTheFiveMebibyteLimit)

@@ -10,6 +10,7 @@
 #include "kxlibrary/kxsimulateddevice.h"
 #include "support/filedebugstream.h"
 #include "openedurls.h"
+#include "readabletext.h"
 #include "testenvironment.h"
 
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QMutex>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -106,6 +108,28 @@ TEST_F(ConnectHelpTest, FlowsPerEdition)
         EXPECT_FALSE(w->isVisible());
         KXConnectHelpTipsWidget::release();
     }
+}
+
+// Drawn in the program's own look (light text on dark panes), every page of the wizard reads
+// dark on its white page.
+TEST_F(ConnectHelpTest, EveryPageReadsOnItsWhitePage)
+{
+    ReadableText::ProgramLook look;
+    useEdition(QStringLiteral("Quenby"), QJsonObject{{"DownloadPage", "https://dl.quenby.example"}});
+    KXConnectHelpTipsWidget *w = KXConnectHelpTipsWidget::instance();
+    w->showWidget();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const auto check = [w] {
+        EXPECT_GE(ReadableText::renderedContrast(w->pageLabel()), 4.5)
+            << "page " << w->pageIndex() << ": " << w->pageLabel()->text().toStdString();
+    };
+    check();
+    w->button("Enter")->click();
+    while (w->pageIndex() < 6) {
+        check();
+        w->button("ProblemUnresolved")->click();
+    }
+    check();
 }
 
 TEST_F(ConnectHelpTest, ResolvedClosesAndTheNextShowStartsAgain)
