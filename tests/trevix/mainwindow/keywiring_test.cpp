@@ -255,12 +255,8 @@ TEST_F(KeyWiringTest, TheInspectorBodyIsMadeForTheFirstKeyShownAndItsRequestsRea
 // light pane for that knob, in place of the tips.
 TEST_F(KeyWiringTest, AClickOnAKnobLightSwatchShowsItsLightPane)
 {
-    pad = attach(QStringLiteral("PirrelPro"), QStringLiteral("LIGHT1"));
-    Utilities::saveCurrentDevice(QStringLiteral("PirrelPro"));
-    Utilities::saveCurrentSerialNumber(QStringLiteral("LIGHT1"));
-    makeWindow();
-    window->connectToDevices();
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget() != nullptr; }, kWaitMs));
+    showDeviceKeys(QStringLiteral("PirrelPro"), QStringLiteral("LIGHT1"));
+    ASSERT_TRUE(window->canvas()->currentDeviceWidget());
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     const QList<KXLightKnoLabel *> swatches = window->canvas()->currentDeviceWidget()->getLightKnobLabels();

@@ -113,6 +113,16 @@ protected:
         return pad;
     }
 
+    // The desktop's screen saver tells that the screen locked (true) or unlocked.
+    static void sendActiveChanged(QDBusConnection &desktop, bool active)
+    {
+        QDBusMessage message = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/ScreenSaver"),
+                                                          QStringLiteral("org.freedesktop.ScreenSaver"),
+                                                          QStringLiteral("ActiveChanged"));
+        message.setArguments({active});
+        desktop.send(message);
+    }
+
     KXDeviceDisplayWidget *view(const QString &serial) const
     {
         return window->canvas()->getDeviceWidget(QStringLiteral("Tazmer"), serial);
@@ -254,13 +264,7 @@ TEST_F(SessionTest, ALockDarkensEachFamilyAndTheUnlockBringsEveryOneBack)
     ASSERT_TRUE(monitor.start());
     for (Shown *shown : {&pad, &screen, &keyboard})
         shown->simulated->clearRequests();
-    const auto activeChanged = [&](bool active) {
-        QDBusMessage message = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/ScreenSaver"),
-                                                          QStringLiteral("org.freedesktop.ScreenSaver"),
-                                                          QStringLiteral("ActiveChanged"));
-        message.setArguments({active});
-        desktop.send(message);
-    };
+    const auto activeChanged = [&](bool active) { sendActiveChanged(desktop, active); };
     const auto waitForTag = [](const KXSimulatedDevice &device, const char *tag) {
         return TestEnvironment::processEventsUntil([&] { return commandTags(device).contains(QLatin1String(tag)); }, kWaitMs);
     };
@@ -320,13 +324,7 @@ TEST_F(SessionTest, AnimatedKeysSendNoFrameWhileTheScreenIsLocked)
     SessionEventMonitor monitor(bus, bus);
     window->attachSessionEvents(&monitor);
     ASSERT_TRUE(monitor.start());
-    const auto activeChanged = [&](bool active) {
-        QDBusMessage message = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/ScreenSaver"),
-                                                          QStringLiteral("org.freedesktop.ScreenSaver"),
-                                                          QStringLiteral("ActiveChanged"));
-        message.setArguments({active});
-        desktop.send(message);
-    };
+    const auto activeChanged = [&](bool active) { sendActiveChanged(desktop, active); };
 
     pad->clearRequests();
     activeChanged(true);
