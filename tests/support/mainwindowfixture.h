@@ -121,17 +121,21 @@ protected:
                          &Trevix::onUsbDeviceRemoved);
     }
 
-    // A simulated Tazmer pad, current, shown by a new window; its keys once the view is there.
-    QList<KXActionCanvasLabel *> showPadKeys()
+    // A simulated device of the model, current, shown by a new window; its keys once the view
+    // is there.
+    QList<KXActionCanvasLabel *> showDeviceKeys(const QString &modelKey, const QString &serial)
     {
-        pad = attach(QStringLiteral("Tazmer"), QStringLiteral("KEY1"));
-        Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
-        Utilities::saveCurrentSerialNumber(QStringLiteral("KEY1"));
+        pad = attach(modelKey, serial);
+        Utilities::saveCurrentDevice(modelKey);
+        Utilities::saveCurrentSerialNumber(serial);
         makeWindow();
         window->connectToDevices();
         EXPECT_TRUE(TestEnvironment::processEventsUntil([this] { return window->canvas()->currentDeviceWidget() != nullptr; }, kWaitMs));
         return window->canvas()->getAllActionCanvasLabel();
     }
+
+    // A simulated Tazmer pad, current, shown by a new window.
+    QList<KXActionCanvasLabel *> showPadKeys() { return showDeviceKeys(QStringLiteral("Tazmer"), QStringLiteral("KEY1")); }
 
     // The action list's row of the action, once the list holds it (a plug-in's, when it has started).
     QTreeWidgetItem *actionListRow(const QString &uuid) const

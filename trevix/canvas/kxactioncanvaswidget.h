@@ -28,6 +28,7 @@ class KXActionCanvasLabel;
 class KXActionCanvasWidgetPrivate;
 class DeviceController;
 class KXDeviceDisplayWidget;
+class KXLightKnoLabel;
 class DeviceInterfacesManage;
 class QAbstractButton;
 class QComboBox;
@@ -68,6 +69,7 @@ class KXActionCanvasWidget : public QWidget, public PluginCanvasViews, public Pl
     Q_OBJECT
     Q_MOC_INCLUDE("keys/kxactioncanvaslabel.h")
     Q_MOC_INCLUDE("deviceview/kxdevicedisplaywidget.h")
+    Q_MOC_INCLUDE("deviceview/kxlightknolabel.h")
     Q_MOC_INCLUDE("devicecontrol/devicecontroller.h")
     Q_MOC_INCLUDE("kxlibrary/kxtcpserver.h")
 
@@ -406,7 +408,7 @@ signals:
     void sigConnectActionCanvasLabelSignal(const QList<KXActionCanvasLabel *> &keys);
     void sigConnectTouchbarWidgetSignal(QWidget *touchBar);
     void sigConnectTolvaneShowWidgetWidgetSignal(QWidget *showWidget);
-    void sigConnectActionLightKnobSignal(const QList<QObject *> &swatches);
+    void sigConnectActionLightKnobSignal(const QList<KXLightKnoLabel *> &swatches);
     void sigSwitchProfile(const QString &deviceUUID, const QString &profileUUID, const QString &serialNumber);
     void sigSwitchProfile(const QString &deviceUUID, const QString &profileUUID, int page,
                           const QString &serialNumber);

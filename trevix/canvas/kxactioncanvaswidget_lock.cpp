@@ -1,5 +1,6 @@
-// The screen locks, the system sleeps or the screen unlocks: the devices turn dark and come
-// back with their keys redrawn; the screensaver mode of the screen-display pads.
+// The screen locks, the system sleeps or the screen unlocks: the devices turn dark, their
+// animated keys and carousels stop, and they come back with their keys redrawn; the
+// screensaver mode of the screen-display pads.
 #include "canvas/kxactioncanvaswidget_p.h"
 #include "devicecontrol/devicecontroller.h"
 
@@ -48,6 +49,9 @@ void KXActionCanvasWidget::onLockScreen()
 {
     for (const auto &[view, device] : openViews()) {
         const QString model = device->modelKey();
+        // Animated keys stop with the carousels: no frame goes to a dark device. The unlock's
+        // refresh starts them again.
+        view->StopActionCanvasLabelDT();
         if (FamilyTraits::isWebPageKeyboard(model)) {
             // Closed so that its web page lets go of it; the unlock opens it again.
             KXActionCanvasWidgetPrivate::ClosedKeyboard closed;

@@ -104,7 +104,7 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &m
     emit sigConnectActionCanvasLabelSignal(keys);
     emit sigConnectTouchbarWidgetSignal(view->getTouchBarWidget());
     emit sigConnectTolvaneShowWidgetWidgetSignal(view->getTolvaneShowWidget());
-    emit sigConnectActionLightKnobSignal(QList<QObject *>());
+    emit sigConnectActionLightKnobSignal(view->getLightKnobLabels());
     return view;
 }
 

@@ -32,6 +32,14 @@ const DeviceDriver *driverOf(const QString &modelKey)
     return driver;
 }
 
+// The keyboards' replies for their web page, counted for the whole program: a reply that
+// spans several reports is followed wherever they come from.
+DeviceReports::WebReplyCount &webReplies()
+{
+    static DeviceReports::WebReplyCount count;
+    return count;
+}
+
 } // namespace
 
 void DeviceController::handleReport(int code, int value)
@@ -146,7 +154,10 @@ void DeviceController::emitReplies(const QByteArray &report)
     if (record.isKeyboard() && !stripTouches) {
         if (DeviceReports::isConfigurationReport(report, 7))
             emit sigKeyboardConfiguration(DeviceReports::configuration(report));
-        if (m_webPageHear && isWebPageReport(report, m_webPageCommands))
+        // Every keyboard report is counted, whether a page listens or not; a page also
+        // hears the reports that begin with a command it registered.
+        const bool reply = webReplies().follows(report);
+        if (m_webPageHear && (reply || isWebPageReport(report, m_webPageCommands)))
             m_webPageHear(report);
     }
     if (record.isListed(ModelList::FullScreenClickScreens)) {

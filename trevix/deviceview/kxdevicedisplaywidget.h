@@ -179,6 +179,7 @@ public:
     void setSharedFrameInterval(int ms);
     bool playsFullScreenVideo() const override;
     int animatedKeyCount() const override;
+    int animatedKeysBefore(const DeviceViewKey *key) const override;
     bool isAmongFirstAnimatedKeys(const DeviceViewKey *key) const override;
     void letKeyEffectsRunOut() override;
     void wakeKeyEffects() override;

@@ -50,6 +50,17 @@ int KXDeviceDisplayWidget::animatedKeyCount() const
     return count;
 }
 
+int KXDeviceDisplayWidget::animatedKeysBefore(const DeviceViewKey *key) const
+{
+    int before = 0;
+    for (const DeviceViewSceneKey *each : DeviceViewKeys::presentOf(allKeyLabels())) {
+        if (each == key)
+            break;
+        before += each->isMotionGraph() ? 1 : 0;
+    }
+    return before;
+}
+
 bool KXDeviceDisplayWidget::isAmongFirstAnimatedKeys(const DeviceViewKey *key) const
 {
     int animated = 0;

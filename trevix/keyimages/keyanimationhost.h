@@ -17,6 +17,9 @@ public:
     virtual bool playsFullScreenVideo() const = 0;
     // Keys of the view whose animation movie exists (getcurrMotionGraphNumber).
     virtual int animatedKeyCount() const = 0;
+    // Of those, the keys that come before the key in the view's order (all of them for a key
+    // the view does not hold): a key with ten before it stays still.
+    virtual int animatedKeysBefore(const DeviceViewKey *key) const = 0;
     // Whether the key is one of the first ten animated keys in the view's order (getcurrLabel).
     virtual bool isAmongFirstAnimatedKeys(const DeviceViewKey *key) const = 0;
 

@@ -204,14 +204,19 @@ void KXActionCanvasLabel::startAnimation(bool cardStrip)
     if (shared && d->model.image().joinSharedTimer(shared->interval()))
         connect(shared, &QTimer::timeout, this,
                 cardStrip ? &KXActionCanvasLabel::onStripFrameTick : &KXActionCanvasLabel::onViewFrameTick);
-    if (host && KeyImageModelLists::isTazmerList(model) && host->playsFullScreenVideo()
-        && host->animatedKeyCount() >= kAnimatedKeyLimit) {
+    // Over a background video only the first ten animated keys in the view's order move,
+    // whichever started first: a key with ten before it stays still, a key that comes before
+    // ten others moves and the last of them keeps its frame. The tips say so.
+    const bool limited = host && KeyImageModelLists::isTazmerList(model) && host->playsFullScreenVideo();
+    if (limited && host->animatedKeysBefore(this) >= kAnimatedKeyLimit) {
         d->model.image().dropAnimationFile();
         if (Utilities::getShowQueryMotionGraphTipsDialogFlag())
             showQueryMotionGraphTipsDialog();
         return;
     }
     d->model.image().openMovie(this, source.movieFile);
+    if (limited && host->animatedKeyCount() > kAnimatedKeyLimit && Utilities::getShowQueryMotionGraphTipsDialogFlag())
+        showQueryMotionGraphTipsDialog();
 }
 
 void KXActionCanvasLabel::tryToStartMotionGraphMovieFrom(const QString &source)

@@ -10,6 +10,7 @@
 #include "keys/kxactioncanvaslabel.h"
 #include "devicecontrol/devicecontroller.h"
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxlightknolabel.h"
 #include "model/sceneswitchrequests.h"
 #include "mainwindow/trevix.h"
 #include "multiaction/kxmultiactionconfigwidget.h"

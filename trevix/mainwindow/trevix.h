@@ -27,6 +27,7 @@ class StoreWindowPane;
 class ToolbarsPane;
 class TrayPane;
 class KXActionCanvasLabel;
+class KXLightKnoLabel;
 class KXPropertyAnimationTips;
 class QMessageBox;
 class SessionEventMonitor;
@@ -77,6 +78,7 @@ class Trevix : public QWidget
     Q_OBJECT
     // Slots take keys by pointer; their meta-object needs the full class.
     Q_MOC_INCLUDE("keys/kxactioncanvaslabel.h")
+    Q_MOC_INCLUDE("deviceview/kxlightknolabel.h")
     Q_MOC_INCLUDE("devicecontrol/devicecontroller.h")
 
 public:
@@ -317,7 +319,7 @@ public slots:
     void runInBackground();
 
     void onConnectActionCanvasLabelSignal(const QList<KXActionCanvasLabel *> &keys);
-    void onConnectActionLightKnobSignal(const QList<QObject *> &knobs);
+    void onConnectActionLightKnobSignal(const QList<KXLightKnoLabel *> &knobs);
     void onConnectTouchbarWidgetSignal(QWidget *touchBar);
     void onConnectTolvaneShowWidgetSignal(QWidget *showWidget);
     void showMultiActionConfigWidget(KXActionCanvasLabel *key);

@@ -85,14 +85,14 @@ void Trevix::onConnectActionCanvasLabelSignal(const QList<KXActionCanvasLabel *>
     }
 }
 
-void Trevix::onConnectActionLightKnobSignal(const QList<QObject *> &knobs)
+void Trevix::onConnectActionLightKnobSignal(const QList<KXLightKnoLabel *> &knobs)
 {
     if (!inspector())
         return;
-    for (QObject *object : knobs) {
-        if (auto *swatch = qobject_cast<KXLightKnoLabel *>(object))
+    for (KXLightKnoLabel *swatch : knobs) {
+        if (swatch)
             connect(swatch, &KXLightKnoLabel::sigShowLightSettingWidget, inspector(),
-                    &KXPropertyInspectorWidget::showLightSettingWidget);
+                    &KXPropertyInspectorWidget::showLightSettingWidget, Qt::UniqueConnection);
     }
 }
 

@@ -30,8 +30,9 @@ public:
     QPointer<QWebSocket> getDisplayWebsocket(KXDeviceDisplayWidget *view) const;
     QPointer<KXDeviceDisplayWidget> viewOfWebsocket(const QWebSocket *socket) const;
     QList<QByteArray> webRequiredCommands(const KXDeviceDisplayWidget *view) const;
-    // Whether a report of the view's device goes to its page: it begins with a registered
-    // command (the controllers' rule, DeviceController::isWebPageReport).
+    // Whether a report of the view's device begins with a command its page registered (the
+    // controllers' rule, DeviceController::isWebPageReport; they also pass a keyboard's web
+    // replies, a size header and the reports it announced among them).
     bool isSendWeb(const KXDeviceDisplayWidget *view, const QByteArray &report) const;
 
 public slots:

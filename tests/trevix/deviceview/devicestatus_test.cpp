@@ -122,12 +122,21 @@ TEST_F(DeviceViewTest, AKeyboardStatusReportUpdatesLightsSkinAndLayout)
     ASSERT_TRUE(processUntil([&] { return skin.count() == 3; }));
     EXPECT_EQ(view->keycapStyle(), 0);
 
-    simulated->injectReport(report(R"({"os":"Mac"})"));
+    // A report in the one-line form is read by its keys.
+    simulated->injectReport(report("version:1.2 'style':5 brightness : 9 os:\"Mac\""));
     ASSERT_TRUE(processUntil([&] { return skin.count() == 4; }));
+    EXPECT_EQ(view->keycapStyle(), 5);
+    EXPECT_EQ(view->ledBrightness(), 9);
+    EXPECT_FALSE(view->isWindowsLayout());
+    simulated->injectReport(report(R"({"os":"Windows"})"));
+    ASSERT_TRUE(processUntil([&] { return skin.count() == 5; }));
+
+    simulated->injectReport(report(R"({"os":"Mac"})"));
+    ASSERT_TRUE(processUntil([&] { return skin.count() == 6; }));
     EXPECT_FALSE(view->isWindowsLayout());
 
     simulated->injectReport(QByteArray("OTHER"));
     processUntil([] { return false; }, 50);
-    EXPECT_EQ(skin.count(), 4);
-    EXPECT_EQ(web.count(), 4);
+    EXPECT_EQ(skin.count(), 6);
+    EXPECT_EQ(web.count(), 6);
 }

@@ -67,6 +67,7 @@ public:
     QTimer *sharedFrameTimer() override { return &timer; }
     bool playsFullScreenVideo() const override { return video; }
     int animatedKeyCount() const override { return animated; }
+    int animatedKeysBefore(const DeviceViewKey *) const override { return animated; }
     bool isAmongFirstAnimatedKeys(const DeviceViewKey *) const override { return amongFirst; }
     void letKeyEffectsRunOut() override { ++runOuts; }
     void wakeKeyEffects() override { ++wakes; }

@@ -9,6 +9,8 @@
 #include "actionlist/imagebtnbox.h"
 #include "appearance/kxiconlibrary.h"
 #include "canvas/kxactioncanvaswidget.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/kxlightknolabel.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "inspector/actionpanewidgets.h"
@@ -248,6 +250,25 @@ TEST_F(KeyWiringTest, TheInspectorBodyIsMadeForTheFirstKeyShownAndItsRequestsRea
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     EXPECT_TRUE(TestEnvironment::processEventsUntil(
         [&] { return inspector->findChild<KXObsPaneHost *>() && inspector->findChild<KXYouTubePaneHost *>(); }, kWaitMs));
+}
+
+// A Pirrel Pro's knob lights: a click on a swatch of the shown view opens the inspector's
+// light pane for that knob, in place of the tips.
+TEST_F(KeyWiringTest, AClickOnAKnobLightSwatchShowsItsLightPane)
+{
+    showDeviceKeys(QStringLiteral("PirrelPro"), QStringLiteral("LIGHT1"));
+    ASSERT_TRUE(window->canvas()->currentDeviceWidget());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QList<KXLightKnoLabel *> swatches = window->canvas()->currentDeviceWidget()->getLightKnobLabels();
+    ASSERT_GE(swatches.size(), 2);
+    KXPropertyInspectorWidget *inspector = window->inspector();
+    for (KXLightKnoLabel *swatch : {swatches.at(1), swatches.at(0)}) {
+        ASSERT_TRUE(swatch->isVisible());
+        QTest::mouseClick(swatch, Qt::LeftButton);
+        EXPECT_EQ(inspector->shownKnobLight(), swatch);
+        EXPECT_TRUE(inspector->actionPanes().knobLightPane->isVisibleTo(inspector));
+    }
 }
 
 // A view shows its scene before the window wires its keys: a key that already holds an

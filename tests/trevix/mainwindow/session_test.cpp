@@ -1,6 +1,7 @@
 // The screen lock, sleep and wake as logind and the screen saver report them on a private
 // D-Bus, USB arrival and removal, and the session manager's request.
 #include "mainwindowfixture.h"
+#include "animatedscene.h"
 
 #include "actionlist/kxactionstatedatabasemanager.h"
 #include "canvas/kxactioncanvaswidget.h"
@@ -110,6 +111,16 @@ protected:
         window->connectToDevices();
         EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return ready.count() >= 1; }, kWaitMs));
         return pad;
+    }
+
+    // The desktop's screen saver tells that the screen locked (true) or unlocked.
+    static void sendActiveChanged(QDBusConnection &desktop, bool active)
+    {
+        QDBusMessage message = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/ScreenSaver"),
+                                                          QStringLiteral("org.freedesktop.ScreenSaver"),
+                                                          QStringLiteral("ActiveChanged"));
+        message.setArguments({active});
+        desktop.send(message);
     }
 
     KXDeviceDisplayWidget *view(const QString &serial) const
@@ -253,13 +264,7 @@ TEST_F(SessionTest, ALockDarkensEachFamilyAndTheUnlockBringsEveryOneBack)
     ASSERT_TRUE(monitor.start());
     for (Shown *shown : {&pad, &screen, &keyboard})
         shown->simulated->clearRequests();
-    const auto activeChanged = [&](bool active) {
-        QDBusMessage message = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/ScreenSaver"),
-                                                          QStringLiteral("org.freedesktop.ScreenSaver"),
-                                                          QStringLiteral("ActiveChanged"));
-        message.setArguments({active});
-        desktop.send(message);
-    };
+    const auto activeChanged = [&](bool active) { sendActiveChanged(desktop, active); };
     const auto waitForTag = [](const KXSimulatedDevice &device, const char *tag) {
         return TestEnvironment::processEventsUntil([&] { return commandTags(device).contains(QLatin1String(tag)); }, kWaitMs);
     };
@@ -289,6 +294,52 @@ TEST_F(SessionTest, ALockDarkensEachFamilyAndTheUnlockBringsEveryOneBack)
         keyboardReady = keyboardReady || arguments.at(0).value<DeviceController *>() == keyboard.view->currentController();
     EXPECT_TRUE(keyboardReady);
     desktop.unregisterService(QStringLiteral("org.freedesktop.ScreenSaver"));
+}
+
+// Animated keys stop with the lock: the darkened pad gets no frame until the unlock's redraw
+// starts them again.
+TEST_F(SessionTest, AnimatedKeysSendNoFrameWhileTheScreenIsLocked)
+{
+    const QString address = startPrivateBus();
+    if (address.isEmpty())
+        GTEST_SKIP() << "needs dbus-daemon";
+    ASSERT_TRUE(AnimatedScene::makeCurrent(QStringLiteral("ANI1"), 2, false)) << "ffmpeg makes the pictures";
+    auto pad = showPad(QStringLiteral("ANI1"));
+    const QList<int> animated = AnimatedScene::firstKeyLocations(2);
+    const auto moving = [&] {
+        pad->clearRequests();
+        return TestEnvironment::processEventsUntil([&] {
+            return AnimatedScene::framesFor(*pad, animated[0]) >= 3 && AnimatedScene::framesFor(*pad, animated[1]) >= 3;
+        }, kWaitMs);
+    };
+    ASSERT_TRUE(moving());
+
+    QDBusConnection desktop = QDBusConnection::connectToBus(address, QStringLiteral("fake-screensaver-animated"));
+    ASSERT_TRUE(desktop.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+    QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("trevix-animated"));
+    const auto cleanup = qScopeGuard([] {
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-screensaver-animated"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("trevix-animated"));
+    });
+    SessionEventMonitor monitor(bus, bus);
+    window->attachSessionEvents(&monitor);
+    ASSERT_TRUE(monitor.start());
+    const auto activeChanged = [&](bool active) { sendActiveChanged(desktop, active); };
+
+    pad->clearRequests();
+    activeChanged(true);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return commandTags(*pad).contains("HAN"); }, kWaitMs));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !view(QStringLiteral("ANI1"))->currentController()->isBusy(); }, kWaitMs));
+    pad->clearRequests();
+    QElapsedTimer locked;
+    locked.start();
+    while (locked.elapsed() < 800)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(AnimatedScene::framesFor(*pad, animated[0]) + AnimatedScene::framesFor(*pad, animated[1]), 0)
+        << "no frame reaches the locked pad";
+
+    activeChanged(false);
+    EXPECT_TRUE(moving()) << "the unlock starts them again";
 }
 
 TEST_F(SessionTest, TwoWakesActOnceAndAWakeIntoALockedScreenWaitsForTheUnlock)

@@ -19,6 +19,7 @@
 #include "devicebar/kxdeviceconnectlabel.h"
 #include "devicebar/kxdeviceconnectlistwidget.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "deviceview/kxlightknolabel.h"
 #include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "inputwidgets/kxbaseselectbutton.h"
 #include "kxlibrary/kxcontroller.h"

@@ -1,6 +1,6 @@
 // A real keyboard web page (Node.js) bound through the plug-in server to a device view on a
-// simulated keyboard: its commands reach the device, the reports it registered come back, and
-// a Tolvane keyboard scene tells it the page to show.
+// simulated keyboard: its commands reach the device, the reports it registered and the
+// keyboard's replies come back, and a Tolvane keyboard scene tells it the page to show.
 #include "devicecontrollertestsupport.h"
 #include "pluginservertestsupport.h"
 #include "scenetestsupport.h"
@@ -104,6 +104,35 @@ TEST_F(WebPageDeviceTest, ThePageWritesItsDeviceAndHearsTheReportsItRegistered)
     const QString expected = QStringLiteral(R"({"command":"%1","event":"onDeviceSendToWeb"})").arg(QString::fromLatin1(report.toBase64()));
     ASSERT_TRUE(waitUntil([&] { return lines.contains(expected); })) << lines.join('\n').toStdString();
     EXPECT_EQ(lines.filter(QStringLiteral("onDeviceSendToWeb")).size(), 1) << "reports it did not ask for stay";
+}
+
+// A reply longer than one report: the keyboard answers the page's command with a size header
+// and the reports it announces, which reach the page whatever they hold; the report after
+// them is judged afresh. Replies beginning "rc:" reach it unregistered.
+TEST_F(WebPageDeviceTest, ThePageHearsAReplyThatSpansSeveralReports)
+{
+    constexpr int kLength = 64;
+    const auto padded = [](QByteArray bytes) { return bytes + QByteArray(kLength - bytes.size(), '\0'); };
+    // 150 bytes announced in 64-byte reports: the header and three more.
+    const QByteArray header = padded(QByteArray("{\n\t\"size\":\t150,\n\t\"event\":\"layout\"\n}"));
+    const QList<QByteArray> following{padded("first part of the reply"), padded("KEY 12 in the middle"),
+                                      padded("the last part")};
+    const QByteArray after = padded("a report after the reply");
+    const QByteArray status = padded("rc:ok");
+    // The keyboard answers the command the page writes once it is bound.
+    const QByteArray command("CRT\0\0LED\xff\0", 10);
+    simulated->setReply(DeviceProtocol::tagOf(command), QList<QByteArray>{header} + following + QList<QByteArray>{after, status});
+
+    openPage(kOrigin);
+    const auto heard = [&](const QByteArray &report) {
+        return lines.contains(
+            QStringLiteral(R"({"command":"%1","event":"onDeviceSendToWeb"})").arg(QString::fromLatin1(report.toBase64())));
+    };
+    ASSERT_TRUE(waitUntil([&] { return heard(status); }, 20000)) << lines.join('\n').toStdString();
+    EXPECT_TRUE(heard(header));
+    for (const QByteArray &report : following)
+        EXPECT_TRUE(heard(report)) << report.constData();
+    EXPECT_FALSE(heard(after)) << "the reply had ended";
 }
 
 TEST_F(WebPageDeviceTest, ASocketThatIsNotTrevixsPageNeitherBindsNorWrites)

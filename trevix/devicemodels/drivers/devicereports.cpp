@@ -124,8 +124,28 @@ QJsonObject configuration(const QByteArray &report)
 {
     QByteArray text = report.mid(7);
     text.replace('\0', QByteArray());
-    // Anything that is not a JSON object reads as an empty one.
-    return QJsonDocument::fromJson(text.trimmed()).object();
+    const QJsonDocument json = QJsonDocument::fromJson(text.trimmed());
+    if (json.isObject())
+        return json.object();
+    // The one-line form; a key it lacks stays out, so it reads as 0 or as no layout.
+    const QMap<QString, QString> line = configurationLine(QString::fromUtf8(report).remove(QChar(0)));
+    QJsonObject object;
+    QJsonObject lights;
+    const auto number = [&](const QString &key, QJsonObject &into) {
+        bool ok = false;
+        const int value = line.value(key).toInt(&ok);
+        if (ok)
+            into.insert(key, value);
+    };
+    number(QStringLiteral("brightness"), lights);
+    number(QStringLiteral("mode"), lights);
+    number(QStringLiteral("speed"), lights);
+    if (!lights.isEmpty())
+        object.insert(QStringLiteral("led_info"), lights);
+    number(QStringLiteral("style"), object);
+    if (!line.value(QStringLiteral("os")).isEmpty())
+        object.insert(QStringLiteral("os"), line.value(QStringLiteral("os")));
+    return object;
 }
 
 QMap<QString, QString> configurationLine(const QString &line)
@@ -173,6 +193,17 @@ std::optional<int> webReply(const QByteArray &report)
     if (report.startsWith(kReplyTag) || report.startsWith(kConfigTag))
         return 0;
     return std::nullopt;
+}
+
+bool WebReplyCount::follows(const QByteArray &report)
+{
+    if (m_following > 0) {
+        --m_following;
+        return true;
+    }
+    const std::optional<int> reply = webReply(report);
+    m_following = reply.value_or(0);
+    return reply.has_value();
 }
 
 } // namespace DeviceReports

@@ -66,8 +66,10 @@ bool isConnectAcknowledgement(const QByteArray &report);
 // A configuration report: "DEVCFG" at the start, or within maxBytes with 'M' or 'W' three bytes
 // after it.
 bool isConfigurationReport(const QByteArray &report, int maxBytes);
-// The JSON object of a configuration report (from byte 7, trimmed, without NUL bytes); an
-// empty object for anything that is not one.
+// The JSON object of a configuration report (from byte 7, trimmed, without NUL bytes). A
+// report that carries no JSON object is read in its one-line form (configurationLine): its
+// values as the object's fields ("led_info" holding brightness, mode and speed); an
+// empty object for a report that holds neither.
 QJsonObject configuration(const QByteArray &report);
 // The one-line form ".DEVCFG key:value ...": one entry for each of its eight keys, empty for
 // a key the line lacks.
@@ -76,6 +78,20 @@ QMap<QString, QString> configurationLine(const QString &line);
 // that follow it and belong to it (a size header announces its length, each following
 // report being as long as the header), 0 for the "rc:" replies and configuration reports.
 std::optional<int> webReply(const QByteArray &report);
+
+// Which keyboard reports go to the web page, in the order they come: a web reply, and every
+// report that follows a size header until the reports it announced are through, whatever
+// they hold. One count for the program: two keyboards answering at once share it.
+class WebReplyCount
+{
+public:
+    // Whether the report goes to the web page; a size header starts the count anew, every
+    // report that arrives while it is above 0 uses one.
+    bool follows(const QByteArray &report);
+
+private:
+    int m_following = 0;
+};
 
 } // namespace DeviceReports
 
