@@ -143,11 +143,18 @@ void KXDevice::queuePause(int ms)
 
 void KXDevice::insertSettings(const QList<ImageStruct> &records)
 {
-    if (!isHidDeviceOpen() || writesHeld())
+    if (!isHidDeviceOpen())
         return;
+    // A settings transfer that ends with the upload-finished command is an upload: its window
+    // follows the steps and the end; one refused says so, as uploads do.
+    const bool upload = carriesUpload(records);
+    if (writesHeld()) {
+        if (upload)
+            refuseUpload(false);
+        return;
+    }
     m_shownKeys->forget();
-    // A settings transfer that carries an upload and is refused says so, as uploads do.
-    if (!m_engine->enqueue(records, false, false, false) && carriesUpload(records))
+    if (!m_engine->enqueue(records, false, upload, false) && upload)
         refuseUpload(false);
 }
 

@@ -10,6 +10,7 @@
 #include "actionlist/kxsearchwidget.h"
 #include "canvas/deviceadmission.h"
 #include "canvas/kxactioncanvaswidget.h"
+#include "capture/kxuploaddialog.h"
 #include "common/languageutilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "devicebar/kxdebugger.h"
@@ -324,6 +325,16 @@ TEST_F(MainWindowTest, SavingSettingsToTheDeviceCarriesTheAddressOfTheAddressPag
     };
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !addressRecords().isEmpty(); }, kWaitMs));
     EXPECT_EQ(addressRecords(), QList<QByteArray>{QJsonDocument(address).toJson(QJsonDocument::Compact)});
+
+    // The upload window follows the transfer to its end and can then be closed.
+    KXUploadDialog *dialog = window->uploadDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->maxProgressSize(), 3) << "the key, the address and the end of the upload";
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return dialog->isCloseButtonEnabled(); }, kWaitMs))
+        << "the window still says " << dialog->statusText().toStdString();
+    EXPECT_EQ(dialog->uploadProgress(), 3);
+    EXPECT_EQ(dialog->statusText(), LanguageUtilities::text("UploadSuccessful", QStringLiteral("上传成功")));
 }
 
 TEST_F(MainWindowTest, KeyPressSocketRefusesNonsense)
