@@ -21,14 +21,30 @@
 
 namespace {
 
+QApplication *theApplication = nullptr;
+
 QApplication &application()
 {
     static int argc = 1;
     static char name[] = "test_obsbridge_about";
     static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    if (!theApplication)
+        theApplication = new QApplication(argc, argv);
+    return *theApplication;
 }
+
+// The application ends when the tests have run, while the program is whole: as a static it
+// would be destroyed at exit, after globals of Qt that its destructor still uses.
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        delete theApplication;
+        theApplication = nullptr;
+    }
+};
+[[maybe_unused]] const ::testing::Environment *const applicationEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 std::string label(const AboutDialog &dialog, const char *name)
 {
