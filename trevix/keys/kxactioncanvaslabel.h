@@ -1094,6 +1094,8 @@ private:
     QString copyEffectIntoScene(const QString &path);
     void pointEffectMovieAt(const QString &name);
     void deleteOwnImage(const QString &name);
+    // Deletes the scene's file of a replaced image unless one of the states still names it.
+    void deleteUnnamedImage(const QString &name, const QString &member, const QJsonArray &states);
     // "actionIdx" of the item's settings (negative: the selected item's or the key's own).
     int choiceIndex(int item) const;
     // Animation: the source of the key's current state, the frame steps and their helpers.

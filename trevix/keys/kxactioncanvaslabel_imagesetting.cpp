@@ -53,13 +53,29 @@ void KXActionCanvasLabel::tryToRemoveOldImage() { removeOwnImageFile(QStringLite
 
 void KXActionCanvasLabel::tryToRemoveOldBackGroundImage() { removeOwnImageFile(QStringLiteral("backGroundImage")); }
 
+void KXActionCanvasLabel::deleteUnnamedImage(const QString &name, const QString &member, const QJsonArray &states)
+{
+    if (name.isEmpty())
+        return;
+    for (const QJsonValue &state : states) {
+        if (state.toObject().value(member).toString() == name)
+            return;
+    }
+    deleteOwnImage(name);
+}
+
 void KXActionCanvasLabel::setImage(const QString &fileName)
 {
     tryToStopMotionGraphMovie();
-    tryToRemoveOldImage();
     setTmpDisplayImageData(QByteArray());
+    // Only the file of the image that is really replaced goes, and only once the new name is
+    // stored: a state that is not there, or another state's picture, keeps its file.
+    QString replaced;
     if (d->model.settings().addressesOwn()) {
         const int state = stateIndexOf(d->model.settings().action().State, d->model.settings().action().Settings);
+        const QJsonArray &states = d->model.settings().action().States;
+        if (state >= 0 && state < states.size())
+            replaced = states.at(state).toObject().value(QStringLiteral("Image")).toString();
         if (d->model.settings().setStateField(state, QStringLiteral("Image"), fileName)) {
             storeAction();
             if (d->model.settings().action().UUID == kPageChange && d->controller == QLatin1String("Knob")
@@ -69,6 +85,7 @@ void KXActionCanvasLabel::setImage(const QString &fileName)
                 for (int i = 0; i < names.size() && i < paths.size(); ++i)
                     KXProfileManager::instance()->onInsertAction(names.at(i), paths.at(i), d->model.settings().snapshot());
             }
+            deleteUnnamedImage(replaced, QStringLiteral("Image"), d->model.settings().action().States);
         }
     } else {
         const int index = d->model.settings().selectedItem();
@@ -77,10 +94,12 @@ void KXActionCanvasLabel::setImage(const QString &fileName)
         const int state = stateIndexOf(item.value(QStringLiteral("State")).toInt(0), d->model.settings().itemSettings(index));
         if (state >= 0 && state < states.size()) {
             QJsonObject object = states.at(state).toObject();
+            replaced = object.value(QStringLiteral("Image")).toString();
             object.insert(QStringLiteral("Image"), fileName);
             states.replace(state, object);
             item.insert(QStringLiteral("States"), states);
             setMultiActionItemData(item, index);
+            deleteUnnamedImage(replaced, QStringLiteral("Image"), states);
         }
     }
     tryToStartMotionGraphMovie();
@@ -88,15 +107,17 @@ void KXActionCanvasLabel::setImage(const QString &fileName)
 
 void KXActionCanvasLabel::setbackGroundImage(const QString &image)
 {
-    tryToRemoveOldBackGroundImage();
     QJsonArray states = getStates(-2);
     const int state = getState(-2);
+    QString replaced;
     if (state >= 0 && state < states.size()) {
         QJsonObject object = states.at(state).toObject();
+        replaced = object.value(QStringLiteral("backGroundImage")).toString();
         object.insert(QStringLiteral("backGroundImage"), image);
         states.replace(state, object);
     }
     setStates(states, -2);
+    deleteUnnamedImage(replaced, QStringLiteral("backGroundImage"), states);
     updateThisPixmap();
     if (!d->managementWidget || !d->managementWidget->inherits("TolvaneShowWidget"))
         emit sigUpdateTouchbarWidget();

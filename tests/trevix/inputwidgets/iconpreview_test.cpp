@@ -182,6 +182,62 @@ TEST_F(IconPreview, AFailedWriteKeepsTheOldIcon)
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// A new icon replaces the picture of the state the key shows ("State" of its settings wins
+// over its own); the files of the other states, and a file another state still names, stay.
+struct IconReplacementCase {
+    const char *name;
+    QJsonObject settings;
+    QStringList pictures;   // the state pictures before, each a file of the scene
+    int replacedState;      // -1: no state is there to take the icon
+    QStringList filesKept;
+    friend void PrintTo(const IconReplacementCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class IconReplacement : public IconPreview, public ::testing::WithParamInterface<IconReplacementCase>
+{
+};
+
+TEST_P(IconReplacement, ANewIconDeletesOnlyThePictureItReplaces)
+{
+    const IconReplacementCase &c = GetParam();
+    const QJsonArray states{QJsonObject{{"Image", c.pictures.at(0)}}, QJsonObject{{"Image", c.pictures.at(1)}}};
+    showKeys(action(kPluginAction, "plugin-1", c.settings, states));
+    QDir().mkpath(imagesFolder());
+    for (const QString &name : c.pictures) {
+        QImage picture(8, 8, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(imagesFolder() + QLatin1Char('/') + name));
+    }
+    useOriginalInCropper();
+    chooseFile(writePicture(QStringLiteral("new.png"), 30, Qt::green));
+    preview()->selectIconFromFile();
+
+    store->flushPendingProfileSaves();
+    const QJsonArray stored = SceneTest::readJson(mainFolder + QStringLiteral("/manifest.json"))
+                                  .value("Actions").toObject().value(first).toObject().value("States").toArray();
+    ASSERT_EQ(stored.size(), 2);
+    for (int state = 0; state < 2; ++state) {
+        const QString image = stored.at(state).toObject().value("Image").toString();
+        if (state == c.replacedState)
+            EXPECT_NE(image, c.pictures.at(state)) << "state " << state << " takes the new icon";
+        else
+            EXPECT_EQ(image, c.pictures.at(state)) << "state " << state << " keeps its picture";
+        EXPECT_TRUE(QFileInfo::exists(imagesFolder() + QLatin1Char('/') + image))
+            << "state " << state << " names " << image.toStdString() << ", which must be on disk";
+    }
+    for (const QString &name : c.filesKept)
+        EXPECT_TRUE(QFileInfo::exists(imagesFolder() + QLatin1Char('/') + name)) << name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, IconReplacement,
+    ::testing::Values(
+        IconReplacementCase{"SettingsNameTheSecondState", QJsonObject{{"State", 1}}, {"zero.png", "one.png"}, 1, {"zero.png"}},
+        IconReplacementCase{"SettingsNameAStatePastTheLast", QJsonObject{{"State", 2}}, {"zero.png", "one.png"}, -1,
+                            {"zero.png", "one.png"}},
+        IconReplacementCase{"BothStatesShareOnePicture", QJsonObject{}, {"shared.png", "shared.png"}, 0, {"shared.png"}}),
+    [](const ::testing::TestParamInfo<IconReplacementCase> &info) { return std::string(info.param.name); });
+
 TEST_F(IconPreview, ALibraryIconOnAWideKnobIsCentredOnATransparentMargin)
 {
     KXActionCanvasLabel knob;

@@ -58,12 +58,13 @@ protected:
         return path;
     }
 
-    // The main scene with one plug-in key, shown in its view with the preview bound to it.
-    void showKeys()
+    // The main scene with one plug-in key (or the given action), shown in its view with the
+    // preview bound to it.
+    void showKeys(const QJsonObject &keyAction = action(kPluginAction, "plugin-1"))
     {
         const QJsonObject pages{{"Current", mainName}, {"Pages", QJsonArray{mainName}}};
         mainFolder = QDir::toNativeSeparators(
-            SceneTest::makeMainScene(mainName, manifest(QJsonObject{{first, action(kPluginAction, "plugin-1")}}, pages)));
+            SceneTest::makeMainScene(mainName, manifest(QJsonObject{{first, keyAction}}, pages)));
         ASSERT_FALSE(store->loadProfile(mainName).manifest.isEmpty());
         Utilities::saveDeviceConfig(QLatin1String(kModel), mainName, mainFolder, QLatin1String(kSerial), QString());
         view = makeView(QLatin1String(kSerial));
