@@ -337,6 +337,8 @@ void KXActionCanvasLabel::resetActionData(bool)
     d->fileInformation = FileInformation();
     if (!pixmap().isNull())
         clear();
+    // What shows this key's picture elsewhere (a knob's circle) goes plain with it.
+    emit sigActionPictureChanged(QImage());
     stopCarouselTimer();
     markDeviceImageDirty();
 }

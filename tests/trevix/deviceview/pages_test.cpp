@@ -252,3 +252,57 @@ TEST(PageBarLook, PageNumbersAreReadableOnTheDarkBar)
         }
     }
 }
+
+// The circle under a Pirrel Pro knob shows the knob's action of the page shown: a click on a
+// page whose knob is empty leaves the circle plain, and going back shows the action again.
+TEST_F(PagesFixture, AKnobCircleFollowsThePageShown)
+{
+    const QString model = QStringLiteral("PirrelPro");
+    QString knob;
+    {
+        KXDeviceDisplayWidget probe{model, QString::fromLatin1(kSerial)};
+        probe.initWidget(model, 3);
+        for (KXActionCanvasLabel *key : probe.getActionCanvasLabelListRef()) {
+            if (key->getController() == QLatin1String("Knob")) {
+                knob = static_cast<const DeviceViewSceneKey &>(*key).profileStorageCoordinates();
+                break;
+            }
+        }
+    }
+    ASSERT_FALSE(knob.isEmpty());
+    const auto pirrelManifest = [&model](const QJsonObject &actions, const QJsonObject &pages) {
+        QJsonObject root = manifest(actions, pages);
+        root.insert(QStringLiteral("DeviceUUID"), model);
+        return root;
+    };
+    QJsonObject brightness = action(QStringLiteral("com.quenby.trevix.device.brightness"), "knob-1");
+    brightness.insert(QStringLiteral("Controller"), QStringLiteral("Knob"));
+    const QJsonObject pages{{"Current", mainName}, {"Pages", QJsonArray{mainName, pageName}}};
+    mainFolder = QDir::toNativeSeparators(SceneTest::makeMainScene(mainName, pirrelManifest({{knob, brightness}}, pages)));
+    SceneTest::makeSubScene(mainName, pageName, pirrelManifest({}, {}));
+    ASSERT_FALSE(store->loadProfile(mainName).manifest.isEmpty());
+    Utilities::saveDeviceConfig(model, mainName, mainFolder, QLatin1String(kSerial), QString());
+
+    view = std::make_unique<KXDeviceDisplayWidget>(model, QLatin1String(kSerial));
+    view->initWidget(model, 3);
+    view->initPageWidget();
+    view->resize(900, 400);
+    view->show();
+    view->onPageChanged(mainName);
+    const QList<QLabel *> faces = view->findChildren<QLabel *>(QStringLiteral("knobCircleAction"));
+    ASSERT_EQ(faces.size(), 4);
+    const auto shownFaces = [&faces] {
+        return std::count_if(faces.begin(), faces.end(), [](QLabel *face) { return !face->pixmap().isNull(); });
+    };
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return shownFaces() == 1; }, 5000)) << "the knob's action is shown";
+
+    const QList<DraggableButton *> buttons = view->pageBar()->pageButtons();
+    ASSERT_EQ(buttons.size(), 2);
+    buttons.at(1)->click();
+    ASSERT_EQ(view->pageBar()->currentPage(), 2);
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return shownFaces() == 0; }, 2000))
+        << "the second page's knob has no action";
+
+    buttons.at(0)->click();
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return shownFaces() == 1; }, 5000));
+}
