@@ -50,8 +50,17 @@ declare -A cannot_run=()
 # so a leak inside one shows that library's frames only. For the whole stack, run a program
 # with ASAN_OPTIONS=fast_unwind_on_malloc=0, which is several times slower and can hang a
 # program whose OpenGL driver compiles code (the unwinder then allocates under its own lock).
+# intercept_tls_get_addr is off: this compiler's run-time (GCC 12) takes a thread's dynamic TLS
+# block (what a library loaded with dlopen keeps per thread: the browser module's, Qt's
+# plug-ins') that the C library happened to allocate 16 bytes into a page for a header of a
+# C library older than 2.25, reads a start and a size out of the allocator's own bytes before
+# it, and the leak check at the process's end then scans that made-up range and dies ("Tracer
+# caught signal 11: addr=<a small number>", "LeakSanitizer has encountered a fatal error"),
+# now and then (a Trevix of test_trevix_mainwindow, about one exit in a few dozen under load).
+# The blocks are still scanned: the C library's table of
+# them is heap memory the thread's own TLS points to.
 # Options of your own (ASAN_OPTIONS, LSAN_OPTIONS, UBSAN_OPTIONS) come after these and win.
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1:new_delete_type_mismatch=0:log_exe_name=1:log_path=$REPORTS/other/report${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1:new_delete_type_mismatch=0:intercept_tls_get_addr=0:log_exe_name=1:log_path=$REPORTS/other/report${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$PROJECT_ROOT/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PROJECT_ROOT/scripts/ubsan.supp:log_exe_name=1:log_path=$REPORTS/other/report${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 # The sanitizer's dlopen stands between a program and the loader, which then searches the

@@ -13,6 +13,7 @@
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/lorvadialogs.h"
 #include "deviceview/lorvakeystylepanel.h"
+#include "deviceview/lorvaskintransfers.h"
 #include "kxlibrary/digitruns.h"
 #include "os/screenfit.h"
 #include "sceneeditor/kxpages.h"
@@ -29,7 +30,6 @@
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QThreadPool>
 
 namespace {
 
@@ -265,21 +265,18 @@ void KXDeviceDisplayWidget::startLorvaSkinTransfer(const QString &styleFolder, i
     ++transfers->running;
     // Key presses on the device are dropped, not queued, while its skin is written.
     device->setDroppingKeyReports(true);
+    // The slot controls are the GUI's: they are disabled here, before the work starts, which
+    // touches no widget and not this view (it may go meanwhile). The panel stays until the
+    // work has ended: when the view goes first, it leaves the panel to its transfers.
+    if (QComboBox *slotBox = panel->slotComboBox())
+        slotBox->setEnabled(false);
+    if (QAbstractButton *transfer = panel->transferButton())
+        transfer->setEnabled(false);
     const QPointer<KXDeviceDisplayWidget> view(this);
     const QPointer<QDialog> confirmation(okDialog);
     const QString styleKey = lorvaStyleKey(d->m_modelKey).arg(slot);
-    QThreadPool::globalInstance()->start([=] {
-        if (view) {
-            onGuiThread(view.data(), [panel] {
-                if (QComboBox *slotBox = panel->slotComboBox())
-                    slotBox->setEnabled(false);
-                if (QAbstractButton *transfer = panel->transferButton())
-                    transfer->setEnabled(false);
-            });
-        }
-
-        // The panel stays while this runs, even when its view goes (it is then left to us).
-        const bool transferred = panel->transferLorva(styleFolder, slot);
+    LorvaSkinTransfers::start([=](const std::atomic<bool> &stopping) {
+        const bool transferred = panel->transferLorva(styleFolder, slot, stopping);
         onGuiThread(qApp, [=] {
             --transfers->running;
             if (!view) {
@@ -315,7 +312,8 @@ void KXDeviceDisplayWidget::startLorvaSkinTransfer(const QString &styleFolder, i
                 slotBox->setEnabled(true);
             if (QAbstractButton *transfer = panel->transferButton())
                 transfer->setEnabled(true);
-            if (transferred && confirmation)
+            // No confirmation to answer while the program ends.
+            if (transferred && confirmation && !LorvaSkinTransfers::isStopping())
                 confirmation->exec();
             if (confirmation)
                 confirmation->deleteLater();

@@ -3,6 +3,8 @@
 #include <QMap>
 #include <QString>
 
+#include <atomic>
+
 class QAbstractButton;
 class QComboBox;
 class QInputDialog;
@@ -34,6 +36,7 @@ public:
     // The display name in a style folder's manifest.
     virtual QString nameByManifestFile(const QString &styleFolderPath) const = 0;
     // Sends the style to the slot of the view's device, driving the progress dialog and
-    // telling the user of its own failures; true on success. Runs on a pool thread.
-    virtual bool transferLorva(const QString &styleFolder, int slot) = 0;
+    // telling the user of its own failures; true on success. Runs on a pool thread, reaches
+    // the GUI only by posting to it, and ends early (false, silently) once `stopping` is true.
+    virtual bool transferLorva(const QString &styleFolder, int slot, const std::atomic<bool> &stopping) = 0;
 };

@@ -313,22 +313,44 @@ void KXSKinTransferWidget::onTransButttonCallback()
     });
 }
 
-KXSKinTransferWidget::Snapshot KXSKinTransferWidget::takeSnapshot()
+KXSKinTransferWidget::Snapshot KXSKinTransferWidget::snapshotNow() const
 {
     Snapshot snapshot;
-    const auto take = [this, &snapshot] {
-        if (m_view) {
-            snapshot.device = m_view->currentController() ? m_view->currentController()->transferHandle() : DeviceTransferHandle();
-            snapshot.displayMode = m_view->lorvaDisplayMode();
-        }
-        snapshot.chooserIndex = m_ttcomboBox->currentIndex();
-        snapshot.slotFolders = m_slotFolders;
-    };
-    if (QThread::currentThread() == thread())
-        take();
-    else
-        QMetaObject::invokeMethod(this, take, Qt::BlockingQueuedConnection);
+    if (m_view) {
+        snapshot.device = m_view->currentController() ? m_view->currentController()->transferHandle() : DeviceTransferHandle();
+        snapshot.displayMode = m_view->lorvaDisplayMode();
+    }
+    snapshot.chooserIndex = m_ttcomboBox->currentIndex();
+    snapshot.slotFolders = m_slotFolders;
     return snapshot;
+}
+
+KXSKinTransferWidget::Snapshot KXSKinTransferWidget::takeSnapshot()
+{
+    if (QThread::currentThread() == thread())
+        return snapshotNow();
+    // From a job, the GUI thread takes it. A panel going away, or the program ending, waits
+    // for the job on the GUI thread, which then runs nothing posted: the job stops waiting.
+    struct Taking
+    {
+        Snapshot snapshot;
+        QSemaphore taken;
+    };
+    const auto taking = std::make_shared<Taking>();
+    QMetaObject::invokeMethod(this, [this, taking] {
+        taking->snapshot = snapshotNow();
+        taking->taken.release();
+    }, Qt::QueuedConnection);
+    while (!taking->taken.tryAcquire(1, 20)) {
+        if (stopRequested())
+            return {}; // without a device: nothing is sent
+    }
+    return taking->snapshot;
+}
+
+bool KXSKinTransferWidget::stopRequested() const
+{
+    return m_closing || (m_jobStopping && m_jobStopping->load());
 }
 
 void KXSKinTransferWidget::runTransferJob(const Snapshot &snapshot, int slotIndex)
@@ -355,7 +377,7 @@ void KXSKinTransferWidget::lorvaLocalTransferBtnCallback(int slotIndex)
 
 void KXSKinTransferWidget::varnokTransferBtnCallback(int slotIndex) { runVarnok(takeSnapshot(), slotIndex); }
 
-bool KXSKinTransferWidget::transferLorva(const QString &styleFolder, int slot)
+bool KXSKinTransferWidget::transferLorva(const QString &styleFolder, int slot, const std::atomic<bool> &stopping)
 {
     // A reload of this panel may still run: its wide-key state and device are the panel's.
     bool idle = false;
@@ -363,7 +385,9 @@ bool KXSKinTransferWidget::transferLorva(const QString &styleFolder, int slot)
         fail(QStringLiteral("TransferTips"), QStringLiteral("下载内容出现错误，请稍后重试"));
         return false;
     }
+    m_jobStopping = &stopping;
     const bool sent = lorvaSpaceTransferBtnCallback(styleFolder, slot);
+    m_jobStopping = nullptr;
     m_transferring = false;
     return sent;
 }
@@ -412,6 +436,11 @@ bool KXSKinTransferWidget::sendSet(const QFileInfoList &pictures, int first, int
                                    int slotIndex, quint8 setCode, const std::function<int(int a)> &progressOf)
 {
     for (int a = 0; a < count; ++a) {
+        if (stopRequested()) {
+            // The panel goes or the program ends: no error for that, the progress closes.
+            postCloseProgress();
+            return false;
+        }
         if (!m_jobDevice.isOpen() || !sendBytesToDevice(pictures.at(first + a).absoluteFilePath(), a, eighteenPerPage,
                                                         slotIndex, setCode)) {
             fail("TransferTips", "下载内容出现错误，请稍后重试");
@@ -473,6 +502,10 @@ bool KXSKinTransferWidget::lorvaSpaceTransferBtnCallback(const QString &folderNa
 {
     postStopKeyAnimations();
     const Snapshot snapshot = takeSnapshot();
+    if (stopRequested()) {
+        postCloseProgress();
+        return false;
+    }
     m_jobDevice = snapshot.device;
     const QString folder = downloadedStyleFolder(folderName);
     if (!QFileInfo(folder).isDir()) {
@@ -530,16 +563,11 @@ bool KXSKinTransferWidget::runVarnok(const Snapshot &snapshot, int slotIndex)
         return false;
     }
     postControlsEnabled(false);
-    if (m_view) {
-        QPointer<KXDeviceDisplayWidget> view = m_view;
-        QMetaObject::invokeMethod(view.data(), [view] {
-            if (!view)
-                return;
-            view->UpDateSettingSkinCap();
-            if (DeviceDatasheet::getOriginType(Utilities::getCurrentDevice()) == OriginVarnok)
-                view->UpDateKeyBoardSkinLabel();
-        }, Qt::QueuedConnection);
-    }
+    postToView([](KXDeviceDisplayWidget *view) {
+        view->UpDateSettingSkinCap();
+        if (DeviceDatasheet::getOriginType(Utilities::getCurrentDevice()) == OriginVarnok)
+            view->UpDateKeyBoardSkinLabel();
+    });
     VarnokSkinTransfer transfer;
     transfer.device = snapshot.device;
     transfer.pictures = pictures;
@@ -587,23 +615,28 @@ void KXSKinTransferWidget::selectSlotAndWait(int slot)
     }, Qt::QueuedConnection);
     // A panel going away waits for this job on the GUI thread, which then runs nothing posted.
     while (!selected->tryAcquire(1, 20)) {
-        if (m_closing)
+        if (stopRequested())
             return;
     }
 }
 
 void KXSKinTransferWidget::postStopKeyAnimations()
 {
-    if (!m_view)
-        return;
-    QPointer<KXDeviceDisplayWidget> view = m_view;
-    QMetaObject::invokeMethod(view.data(), [view] {
-        if (!view)
-            return;
+    postToView([](KXDeviceDisplayWidget *view) {
         for (KXActionCanvasLabel *label : view->getActionCanvasLabelListRef()) {
             if (label)
                 emit label->sigTryToStopMotionGraphMovie();
         }
+    });
+}
+
+void KXSKinTransferWidget::postToView(std::function<void(KXDeviceDisplayWidget *view)> run)
+{
+    // The panel outlives every job of its own, and the view's transfers hold it while they
+    // run; the view may go at any time, so it is looked at on its thread only.
+    QMetaObject::invokeMethod(this, [this, run = std::move(run)] {
+        if (m_view)
+            run(m_view.data());
     }, Qt::QueuedConnection);
 }
 
@@ -618,7 +651,6 @@ void KXSKinTransferWidget::fail(const QString &textKey, const QString &defaultTe
 void KXSKinTransferWidget::postError(const QString &title, const QString &text)
 {
     // Any thread: the view shows the box on its own thread, if it is still there.
-    if (KXDeviceDisplayWidget *view = m_view.data())
-        QMetaObject::invokeMethod(view, [view, title, text] { view->tickMessageError(title, text); }, Qt::QueuedConnection);
+    postToView([title, text](KXDeviceDisplayWidget *view) { view->tickMessageError(title, text); });
 }
 

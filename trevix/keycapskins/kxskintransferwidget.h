@@ -40,7 +40,7 @@ public:
     QString settingsFilePath() const override { return m_skinSettingsPath; }
     QString keycapFolder() const override { return m_keycapFolder; }
     QString nameByManifestFile(const QString &styleFolderPath) const override;
-    bool transferLorva(const QString &styleFolder, int slot) override;
+    bool transferLorva(const QString &styleFolder, int slot, const std::atomic<bool> &stopping) override;
 
     QComboBox *getTtcomboBox() const;
     // The display name of a downloaded style set: its manifest's "lang" name for the UI
@@ -76,7 +76,13 @@ private:
         int chooserIndex = 0;
         QMap<int, QString> slotFolders;
     };
+    Snapshot snapshotNow() const;
+    // The snapshot from any thread; empty when the job is asked to stop meanwhile.
     Snapshot takeSnapshot();
+    // Whether the running job is to end now: the panel goes, or the program ends.
+    bool stopRequested() const;
+    // Runs on the GUI thread with the view, if it is still there then (any thread).
+    void postToView(std::function<void(KXDeviceDisplayWidget *view)> run);
     void runTransferJob(const Snapshot &snapshot, int slotIndex);
     bool runLorvaLocal(const Snapshot &snapshot, int slotIndex);
     bool runVarnok(const Snapshot &snapshot, int slotIndex);
@@ -114,6 +120,7 @@ private:
     DeviceTransferHandle m_jobDevice; // the running transfer's device
     std::atomic<bool> m_transferring{false};
     std::atomic<bool> m_closing{false}; // the GUI thread waits for the job: it must not wait for the GUI
+    const std::atomic<bool> *m_jobStopping = nullptr; // the running pack transfer's stop (job thread)
     std::function<void(int ms)> m_sleep;
     QThreadPool m_pool; // the reloads, which the panel waits for when it goes
 };

@@ -7,6 +7,7 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/lorvadialogs.h"
 #include "deviceview/lorvakeystylepanel.h"
+#include "deviceview/lorvaskintransfers.h"
 #include "deviceview/simulateddevicestartup.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -63,7 +64,7 @@ public:
     {
         return QStringLiteral("named:") + QFileInfo(path).fileName();
     }
-    bool transferLorva(const QString &folder, int slot) override
+    bool transferLorva(const QString &folder, int slot, const std::atomic<bool> &) override
     {
         transferred.append({folder, slot});
         return transferHook ? transferHook() : true;
@@ -88,6 +89,9 @@ class LorvaPad : public SimulatedViewTest<>
 protected:
     void TearDown() override
     {
+        // A transfer still running ends as it does when the program quits: the panel it
+        // uses is the fixture's and goes last.
+        LorvaSkinTransfers::stopAndWait();
         SimulatedViewTest<>::TearDown();
         panel.reset();
     }

@@ -10,6 +10,7 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "deviceview/lorvaskintransfers.h"
 #include "keycapskins/kxskintransferwidget.h"
 #include "keycapskins/skinpictures.h"
 #include "kxlibrary/custommessagebox.h"
@@ -106,6 +107,7 @@ protected:
     void TearDown() override
     {
         QThreadPool::globalInstance()->waitForDone();
+        LorvaSkinTransfers::stopAndWait();
         closer.stop();
         CustomMessageBox::setAnswerer({});
         SimulatedViewTest<>::TearDown();
@@ -513,4 +515,97 @@ TEST_F(KeyStylePanelTest, AViewThatGoesDuringAPackTransferLeavesThePanelToTheTra
     QSignalSpy keys(controller.data(), &DeviceController::keyEvent);
     emit device->sigHandleKeyEvents(3, 1);
     EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return keys.count() > 0; }, 5000));
+}
+
+// The view closed at each step of a pack transfer (its device leaves, the program quits),
+// round after round: nothing crashes, the panel goes once its transfer has ended, and the pad
+// takes key presses again. A quitting program stops the transfer at its next picture.
+TEST_F(KeyStylePanelTest, AViewClosedAtAnyStepOfAPackTransferLeavesThePadTakingKeyPressesAgain)
+{
+    writeStyleSet(QStringLiteral("blue"), 68, 22);
+    enum class Close { BeforeTheWorkRuns, WhileHeld, AfterTheWorkBeforeTheGuiHearsIt, ByQuitting };
+    const struct
+    {
+        const char *step;
+        Close close;
+        int heldAtPicture; // the picture whose pause holds the work (0: none)
+        bool heldBetweenSets;
+    } steps[] = {
+        {"before the work runs", Close::BeforeTheWorkRuns, 0, false},
+        {"at the first picture", Close::WhileHeld, 1, false},
+        {"between the sets", Close::WhileHeld, 0, true},
+        {"at the last picture", Close::WhileHeld, 88, false},
+        {"after the work, before the GUI hears its end", Close::AfterTheWorkBeforeTheGuiHearsIt, 1, false},
+        {"by quitting at the tenth picture", Close::ByQuitting, 10, false},
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const auto &step : steps) {
+            SCOPED_TRACE(std::string(step.step) + ", round " + std::to_string(round + 1));
+            view.reset();
+            KXSimulatedDeviceHub::instance().detachAll();
+            openLorva(0xBB);
+            const QSharedPointer<DeviceController> controller = view->currentControllerShared();
+            KXDevice *device = ControllerTest::deviceOf(controller.data());
+            std::atomic<int> pictures{0};
+            std::atomic<bool> held{false};
+            std::atomic<bool> release{false};
+            panel()->setSleeper([&](int ms) {
+                const bool hold = (ms == 100 && ++pictures == step.heldAtPicture) || (ms == 1000 && step.heldBetweenSets);
+                if (!hold)
+                    return;
+                held = true;
+                while (!release)
+                    QThread::msleep(1);
+            });
+            QPointer<KXSKinTransferWidget> kept = panel();
+            QPointer<QDialog> confirmation = new QDialog;
+            bool confirmed = false;
+            QTimer confirmer;
+            QObject::connect(&confirmer, &QTimer::timeout, [&] {
+                if (confirmation && confirmation->isVisible()) {
+                    confirmed = true;
+                    confirmation->accept();
+                }
+            });
+            confirmer.start(5);
+            simulated->clearRequests();
+            view->startLorvaSkinTransfer(QStringLiteral("blue"), 2, QStringLiteral("Blue"), confirmation);
+
+            switch (step.close) {
+            case Close::BeforeTheWorkRuns:
+                view.reset();
+                break;
+            case Close::WhileHeld:
+                ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return held.load(); }, 20000));
+                view.reset();
+                break;
+            case Close::AfterTheWorkBeforeTheGuiHearsIt:
+                // The GUI hands the work its snapshot, then hears nothing until the work is done.
+                ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return held.load(); }, 20000));
+                release = true;
+                for (int i = 0; i < 20000 && kept->isTransferring(); ++i)
+                    QThread::msleep(1);
+                QThread::msleep(20);
+                view.reset();
+                break;
+            case Close::ByQuitting:
+                ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return held.load(); }, 20000));
+                release = true;
+                LorvaSkinTransfers::stopAndWait();
+                EXPECT_FALSE(confirmed) << "nothing to confirm in a program that ends";
+                EXPECT_TRUE(view->keyStylePanel()->slotComboBox()->isEnabled());
+                settle();
+                EXPECT_LT(headers().size(), 88) << "the transfer stopped at its next picture";
+                view.reset();
+                break;
+            }
+            release = true;
+            ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return kept.isNull() && confirmation.isNull(); }, 20000))
+                << "the panel goes once its transfer has ended";
+            EXPECT_FALSE(confirmed) << "no view is left to confirm in";
+            QSignalSpy keys(controller.data(), &DeviceController::keyEvent);
+            emit device->sigHandleKeyEvents(3, 1);
+            EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return keys.count() > 0; }, 5000));
+        }
+    }
 }
