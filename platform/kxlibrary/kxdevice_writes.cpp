@@ -143,11 +143,16 @@ void KXDevice::queuePause(int ms)
 
 void KXDevice::insertSettings(const QList<ImageStruct> &records)
 {
-    if (!isHidDeviceOpen() || writesHeld())
+    // A settings transfer that ends with the upload-finished record is an upload: it posts
+    // its steps, its progress and one outcome, like the other uploads.
+    const bool upload = carriesUpload(records);
+    if (!isHidDeviceOpen() || writesHeld()) {
+        if (upload)
+            refuseUpload(false);
         return;
+    }
     m_shownKeys->forget();
-    // A settings transfer that carries an upload and is refused says so, as uploads do.
-    if (!m_engine->enqueue(records, false, false, false) && carriesUpload(records))
+    if (!m_engine->enqueue(records, false, upload, false) && upload)
         refuseUpload(false);
 }
 
