@@ -582,6 +582,9 @@ TEST_F(MainWindowTest, ATwoInterfaceDeviceIsConnectedInTheTitleAndItsSceneSelect
         EXPECT_TRUE(TestEnvironment::processEventsUntil(
             [&] { return window->windowTitle() == product + QStringLiteral("Device connected"); }, kWaitMs))
             << window->windowTitle().toStdString();
+        // Once the connection's own steps are done (a keyboard's scene is selected again after a
+        // moment), the scene is still the one shown as selected.
+        TestEnvironment::processEventsUntil([] { return false; }, 1000);
         KXRadioButton *scene = window->sceneBar()->getCurrentClickedButton();
         ASSERT_NE(scene, nullptr);
         EXPECT_TRUE(scene->isChecked());
