@@ -76,10 +76,7 @@ void KXActionCanvasWidget::continueKeyboardConnect(const QPointer<DeviceControll
     if (position == 0)
         usbConnected = false;
     if (button && position >= 0) {
-        // Clicked as the user would, the scene is selected again; a scene already shown as
-        // selected stays so (a click would uncheck a bar's only scene button).
-        if (!button->isChecked())
-            button->click();
+        button->click();
         refreshDisplay(device.data());
     }
     finishConnect(device);
