@@ -15,6 +15,9 @@
 #include "common/languageutilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "devicebar/kxdebugger.h"
+#include "devicebar/kxdeviceconnectlabel.h"
+#include "inputwidgets/kxbaseselectbutton.h"
+#include "deviceview/simulateddevicestartup.h"
 #include "devicemodels/catalogueservices.h"
 #include "devicebar/kxdeviceaddress.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
@@ -599,6 +602,35 @@ TEST_F(MainWindowTest, ATwoInterfaceDeviceIsConnectedInTheTitleAndItsSceneSelect
             [&] { return view->isDeviceOpen() && window->windowTitle() == product + QStringLiteral("Device connected"); },
             kWaitMs))
             << window->windowTitle().toStdString();
+        quitWindow();
+    }
+}
+
+// A model whose display name keeps it apart by a blank at an end is labelled without the
+// blank, on the device tab and in the device picker: "VarnokPro_0001", not "VarnokPro _0001".
+TEST_F(MainWindowTest, ADeviceLabelShowsNoBlankOfItsModelsName)
+{
+    const struct
+    {
+        const char *model;
+        const char *label;
+    } cases[] = {{"VarnokProNewer", "VarnokPro_0001"}, {"QARNVarnokPro", "Varnok Pro_0001"}, {"Tazmer", "Tazmer_0001"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.model);
+        const QString model = QString::fromLatin1(c.model);
+        if (!SimulatedDeviceStartup::descriptionForModel(model))
+            continue;
+        auto simulated = attach(model, QStringLiteral("LBL-0001"));
+        Utilities::saveCurrentDevice(model);
+        Utilities::saveCurrentSerialNumber(QStringLiteral("LBL-0001"));
+        makeWindow();
+        window->connectToDevices();
+        QList<KXDeviceConnectLabel *> tabs;
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(
+            [&] { return !(tabs = window->findChildren<KXDeviceConnectLabel *>()).isEmpty(); }, kWaitMs));
+        for (KXDeviceConnectLabel *tab : tabs)
+            EXPECT_EQ(tab->toolTip(), QString::fromLatin1(c.label));
+        EXPECT_EQ(window->sceneBar()->devicePicker()->text(), QString::fromLatin1(c.label));
         quitWindow();
     }
 }
