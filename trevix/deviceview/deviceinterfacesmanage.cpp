@@ -77,7 +77,16 @@ bool DeviceInterfacesManage::InsertDeviceInterfaces(int productId, int vendorId,
 {
     if (!view || !m_templates.contains(modelKey))
         return false;
-    if (!m_devices.contains(serialNumber))
+    // An entry whose devices belong to a view that is gone (a window made again) starts over:
+    // its interfaces are those of that view, not of this one.
+    const auto stale = [view](const DeviceBasicsInfo &entry) {
+        const QList<DeviceController *> own = view->deviceControllers();
+        const auto foreign = [&own](const DeviceBasicsInfo::Interface &face) {
+            return face.device && !own.contains(face.device.data());
+        };
+        return foreign(entry.direct) || foreign(entry.second);
+    };
+    if (!m_devices.contains(serialNumber) || stale(m_devices.value(serialNumber)))
         m_devices.insert(serialNumber, m_templates.value(modelKey));
     DeviceBasicsInfo &info = m_devices[serialNumber];
     if (!info.direct.device)
