@@ -143,12 +143,10 @@ void KXDevice::queuePause(int ms)
 
 void KXDevice::insertSettings(const QList<ImageStruct> &records)
 {
-    if (!isHidDeviceOpen())
-        return;
-    // A settings transfer that ends with the upload-finished command is an upload: its window
-    // follows the steps and the end; one refused says so, as uploads do.
+    // A settings transfer that ends with the upload-finished record is an upload: it posts
+    // its steps, its progress and one outcome, like the other uploads.
     const bool upload = carriesUpload(records);
-    if (writesHeld()) {
+    if (!isHidDeviceOpen() || writesHeld()) {
         if (upload)
             refuseUpload(false);
         return;

@@ -10,6 +10,7 @@
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "devicepanels/devicepanelsassembly.h"
+#include "deviceview/deviceinterfacesmanage.h"
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/virtualtrevix.h"
@@ -249,7 +250,11 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::openConnectedDevice(const QString &
         view = createArrivedDeviceWidget(modelKey, serialNumber);
     if (!view)
         return nullptr;
-    if (!view->isDeviceOpen())
+    // Each interface of a two-interface device goes to the registry, which pairs them by
+    // serial number and opens the one that drives the view (the title asks it which).
+    if (d->m_interfaces && d->m_interfaces->isSupportDevices(modelKey))
+        d->m_interfaces->InsertDeviceInterfaces(productId, vendorId, serialNumber, modelKey, view);
+    else if (!view->isDeviceOpen())
         view->openDevice(vendorId, productId, serialNumber, usagePage, usage, reportId);
     return view;
 }

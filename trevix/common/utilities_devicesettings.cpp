@@ -155,12 +155,28 @@ void Utilities::saveDevicePoint(const QString &model, const QString &serial, con
     setSettingsValue(QStringLiteral("ActionRingShowPoint/%1").arg(device(model, serial)), point);
 }
 
+namespace {
+
+// A device's own label, "<display name>_<last four of its serial number>", as the user reads
+// it: display names that keep a model apart by a blank at an end ("VarnokPro ", " Varnok Pro ")
+// are shown without it.
+QString shownLabel(const QString &label)
+{
+    const qsizetype cut = label.lastIndexOf(QLatin1Char('_'));
+    const qsizetype suffix = label.size() - cut - 1;
+    if (cut > 0 && suffix > 0 && suffix <= 4)
+        return label.left(cut).trimmed() + label.mid(cut);
+    return label.trimmed();
+}
+
+} // namespace
+
 QString Utilities::getDeviceDisplayName(const QString &model, const QString &serial, const QString &fallback)
 {
     if (model.isEmpty())
-        return fallback;
+        return shownLabel(fallback);
     const QString name = settingsValue(displayNameKey(model, serial)).toString().trimmed();
-    return name.isEmpty() ? fallback : name;
+    return name.isEmpty() ? shownLabel(fallback) : name;
 }
 
 void Utilities::setDeviceDisplayName(const QString &model, const QString &serial, const QString &name)

@@ -208,10 +208,7 @@ void KXDeviceProfileManageWidget::initProfileWidgetDisplay(const QString &modelK
             currentClickedButton = button;
             first = false;
         }
-        connect(button, &KXRadioButton::clicked, this, [this, button](bool checked) {
-            if (checked)
-                onClickProfileItem(button);
-        });
+        followSceneClicks(button);
     }
     if (!claimed.isEmpty()) {
         QHash<QPair<QString, QString>, QString> serials;
@@ -265,6 +262,17 @@ void KXDeviceProfileManageWidget::applySceneColumnStyle(const QString &deviceKey
     // in place and restyles nothing (a plain sheet in between made every button be styled
     // twice more).
     updateDeviceStyle(deviceKey);
+}
+
+void KXDeviceProfileManageWidget::followSceneClicks(KXRadioButton *button)
+{
+    connect(button, &KXRadioButton::clicked, this, [this, button](bool checked) {
+        // A radio button alone in the column unchecks when clicked: the scene shown stays
+        // selected, whether the user or a returning keyboard clicks it.
+        if (!checked)
+            button->setChecked(true);
+        onClickProfileItem(button);
+    });
 }
 
 void KXDeviceProfileManageWidget::connectSceneButton(KXRadioButton *button, bool withMenu)

@@ -20,7 +20,11 @@ public:
 
     static bool canUpdateWithTool(const QString &modelKey);
 
-    // Whether the firmware upgrader takes the model's tool name as a device to upgrade: a
-    // model whose name no row of the upgrader's table admits cannot be updated from here.
+    // The device name the firmware upgrader is started with. Where rows of the upgrader's
+    // table carry one of the model's USB ids: the tool name when it is one of theirs, else the
+    // first one's name (the upgrader lists some models under another spelling). Otherwise the
+    // tool name when a row admits it; empty when no row admits the model by ids or by name.
+    static QString upgraderName(const QString &modelKey);
+    // Whether the model can be updated from here (it has an upgrader name).
     static bool upgraderAdmits(const QString &modelKey);
 };

@@ -85,8 +85,8 @@ KeyTextSpan recordPrefixes();
 KeyTextSpan firmwareToolNames();
 KeyTextSpan firmwareToolNamesPlain();
 KeySpan firmwareToolUpgradable();
-// The names the firmware upgrader admits as a device name (its supported-device table).
-KeySpan firmwareUpgraderNames();
+// The firmware upgrader's supported-device table: model name (as `key`) and USB ids per row.
+const VidPidRow *firmwareUpgraderRows(int *count);
 
 // The device bar's model pictures, first match first (modeltables_windows.cpp).
 struct PictureRow

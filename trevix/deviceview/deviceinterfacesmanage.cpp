@@ -55,21 +55,21 @@ DeviceInterfacesManage::DeviceInterfacesManage()
     }
 }
 
-bool DeviceInterfacesManage::openDirect(DeviceController *device, int vendorId, int productId,
-                                        const QString &serialNumber)
+bool DeviceInterfacesManage::openDirect(KXDeviceDisplayWidget *view, DeviceController *device, int vendorId,
+                                        int productId, const QString &serialNumber)
 {
     const QString model = device->modelKey();
     const bool reportZero = DeviceModelRecords::of(model).opensCableWithReportZero();
-    return device->open(vendorId, productId, serialNumber, kUsagePage, kUsage, reportZero ? 0 : 4, false);
+    return view->openInterface(device, vendorId, productId, serialNumber, kUsagePage, kUsage, reportZero ? 0 : 4, false);
 }
 
-bool DeviceInterfacesManage::openSecond(DeviceController *device, int vendorId, int productId,
-                                        const QString &serialNumber, bool switchOver)
+bool DeviceInterfacesManage::openSecond(KXDeviceDisplayWidget *view, DeviceController *device, int vendorId,
+                                        int productId, const QString &serialNumber, bool switchOver)
 {
     const bool dialpod = DeviceModelRecords::of(device->modelKey()).isDialPad();
     if (!switchOver && dialpod)
-        return device->open(vendorId, productId, serialNumber, kUsagePage, kUsage, 0, false);
-    return device->open(vendorId, productId, serialNumber, kUsagePage, kUsage, 4, true);
+        return view->openInterface(device, vendorId, productId, serialNumber, kUsagePage, kUsage, 0, false);
+    return view->openInterface(device, vendorId, productId, serialNumber, kUsagePage, kUsage, 4, true);
 }
 
 bool DeviceInterfacesManage::InsertDeviceInterfaces(int productId, int vendorId, const QString &serialNumber,
@@ -77,7 +77,16 @@ bool DeviceInterfacesManage::InsertDeviceInterfaces(int productId, int vendorId,
 {
     if (!view || !m_templates.contains(modelKey))
         return false;
-    if (!m_devices.contains(serialNumber))
+    // An entry whose devices belong to a view that is gone (a window made again) starts over:
+    // its interfaces are those of that view, not of this one.
+    const auto stale = [view](const DeviceBasicsInfo &entry) {
+        const QList<DeviceController *> own = view->deviceControllers();
+        const auto foreign = [&own](const DeviceBasicsInfo::Interface &face) {
+            return face.device && !own.contains(face.device.data());
+        };
+        return foreign(entry.direct) || foreign(entry.second);
+    };
+    if (!m_devices.contains(serialNumber) || stale(m_devices.value(serialNumber)))
         m_devices.insert(serialNumber, m_templates.value(modelKey));
     DeviceBasicsInfo &info = m_devices[serialNumber];
     if (!info.direct.device)
@@ -91,8 +100,8 @@ bool DeviceInterfacesManage::InsertDeviceInterfaces(int productId, int vendorId,
             info.setCurrentController(view->createController());
         DeviceController *device = info.direct.device.data();
         if (device && !device->isOpen()) {
-            openDirect(device, vendorId, productId, serialNumber);
             view->setCurrentController(device);
+            openDirect(view, device, vendorId, productId, serialNumber);
         }
         return true;
     }
@@ -103,9 +112,9 @@ bool DeviceInterfacesManage::InsertDeviceInterfaces(int productId, int vendorId,
         if (info.direct.connected)
             return true;
         DeviceController *device = info.second.device.data();
-        openSecond(device, vendorId, productId, serialNumber, false);
-        device->sendLinkFlag();
         view->setCurrentController(device);
+        openSecond(view, device, vendorId, productId, serialNumber, false);
+        device->sendLinkFlag();
         return true;
     }
     return false;
@@ -138,7 +147,7 @@ bool DeviceInterfacesManage::DeleteDeviceInterfaces(int productId, int vendorId,
     if (!guardedView || current.direct.connected || !current.second.connected || current.second.device != second)
         return false;
     if (!second->isOpen()
-        && !openSecond(second.data(), info.second.vendorId, info.second.productId, serialNumber, true)) {
+        && !openSecond(view, second.data(), info.second.vendorId, info.second.productId, serialNumber, true)) {
         return false;
     }
     view->setCurrentController(second.data());

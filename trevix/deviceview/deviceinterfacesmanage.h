@@ -51,9 +51,12 @@ public:
     DeviceInterfacesManage();
 
 private:
-    static bool openDirect(DeviceController *device, int vendorId, int productId, const QString &serialNumber);
-    static bool openSecond(DeviceController *device, int vendorId, int productId, const QString &serialNumber,
-                           bool switchOver);
+    // Both open through the view, so an interface opened here is prepared, logged and set up
+    // after opening as the view's own opens are.
+    static bool openDirect(KXDeviceDisplayWidget *view, DeviceController *device, int vendorId, int productId,
+                           const QString &serialNumber);
+    static bool openSecond(KXDeviceDisplayWidget *view, DeviceController *device, int vendorId, int productId,
+                           const QString &serialNumber, bool switchOver);
 
     QMap<QString, DeviceBasicsInfo> m_devices;
     QMap<QString, DeviceBasicsInfo> m_templates;

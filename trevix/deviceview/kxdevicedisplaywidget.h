@@ -140,6 +140,11 @@ public:
     // Opens the current device; its controller (null when there is none).
     DeviceController *openDevice(int vendorId, int productId, const QString &serialNumber, int usagePage,
                                  int usage, int reportId);
+    // Opens one interface of the device with a controller of this view (the two-interface
+    // registry's opens), with the same preparation, log lines and after-open steps as
+    // openDevice; true when it is open.
+    bool openInterface(DeviceController *controller, int vendorId, int productId, const QString &serialNumber,
+                       int usagePage, int usage, int reportId, bool receiverMode);
 
     // Gives an upload window (a DeviceUploadWindow) the current controller.
     void handOverCurrentDevice(QWidget *window) const;

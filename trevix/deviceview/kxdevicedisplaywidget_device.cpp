@@ -142,6 +142,17 @@ DeviceController *KXDeviceDisplayWidget::openDevice(int vendorId, int productId,
         printLog(QtInfoMsg, QStringLiteral("openDevice : Exception situation, kxCurrentDevice data null"));
         return nullptr;
     }
+    const UsbInterface face = DeviceModelRecords::usbInterface(quint32(vendorId), quint32(productId));
+    openInterface(controller, vendorId, productId, serialNumber, usagePage, usage, reportId, face.opensAsReceiver);
+    return d->m_controller.data();
+}
+
+bool KXDeviceDisplayWidget::openInterface(DeviceController *controller, int vendorId, int productId,
+                                          const QString &serialNumber, int usagePage, int usage, int reportId,
+                                          bool receiverMode)
+{
+    if (!controller)
+        return false;
     const bool screenOffTime = DeviceDatasheet::getOriginType(d->m_modelKey) != OriginVarnok;
     const UsbInterface face = DeviceModelRecords::usbInterface(quint32(vendorId), quint32(productId));
     controller->prepareOpen(!face.opensWithoutOpenFlag,
@@ -149,16 +160,16 @@ DeviceController *KXDeviceDisplayWidget::openDevice(int vendorId, int productId,
                             screenOffTime,
                             Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(), d->m_modelKey,
                                                            d->m_serialNumber));
-    if (controller->open(vendorId, productId, serialNumber, usagePage, usage, reportId, face.opensAsReceiver)) {
-        printLog(QtInfoMsg, QStringLiteral("openDevice Open USB device successfully."));
-        if (DeviceViewServices::instance().afterDeviceOpened)
-            DeviceViewServices::instance().afterDeviceOpened(controller);
-        if (d->m_family)
-            d->m_family->deviceOpened();
-    } else {
+    if (!controller->open(vendorId, productId, serialNumber, usagePage, usage, reportId, receiverMode)) {
         printLog(QtWarningMsg, QStringLiteral("openDevice Open USB device failed."));
+        return false;
     }
-    return d->m_controller.data();
+    printLog(QtInfoMsg, QStringLiteral("openDevice Open USB device successfully."));
+    if (DeviceViewServices::instance().afterDeviceOpened)
+        DeviceViewServices::instance().afterDeviceOpened(controller);
+    if (d->m_family && controller == d->m_controller.data())
+        d->m_family->deviceOpened();
+    return true;
 }
 
 bool KXDeviceDisplayWidget::closeDevice()

@@ -99,7 +99,11 @@ public:
 
     // The name the firmware-upgrade tool knows the model by; "UnKnow" when it has none.
     static QString GetDevNameFromUpdateTool(QString modelKey);
-    // Whether the firmware upgrader can update the model (it admits the model's tool name).
+    // The device name the firmware upgrader is started with for the model: the tool name when
+    // the upgrader admits it, else the upgrader's own name for the model's USB ids; empty when
+    // the upgrader takes the model neither by name nor by ids.
+    static QString firmwareUpgraderName(const QString &modelKey);
+    // Whether the firmware upgrader can update the model (it has an upgrader name).
     static bool canUpgradeFirmwareHere(const QString &modelKey);
 
     // Display names the running edition supports beyond its configuration's list.

@@ -39,6 +39,11 @@ QString KXCoreConfiguration::GetDevNameFromUpdateTool(QString modelKey)
     return FirmwareToolNames::toolName(modelKey);
 }
 
+QString KXCoreConfiguration::firmwareUpgraderName(const QString &modelKey)
+{
+    return FirmwareToolNames::upgraderName(modelKey);
+}
+
 bool KXCoreConfiguration::canUpgradeFirmwareHere(const QString &modelKey)
 {
     return FirmwareToolNames::upgraderAdmits(modelKey);

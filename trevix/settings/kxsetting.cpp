@@ -395,6 +395,7 @@ QString KXSetting::pageStyle() const
                           "QPushButton { color: white; background-color: rgb(50, 50, 50); border: 1px solid rgb(122, 122, 122);"
                           " border-radius: 5px 5px 0px 0px; padding: 2px; }"
                           "QPushButton:hover { background-color: rgb(70, 70, 70); }"
+                          "QPushButton:disabled { color: rgb(122, 122, 122); }"
                           "QPushButton:focus { outline: none; }")
         .arg(background);
 }

@@ -57,7 +57,7 @@ void KXSetting::updateFirmware()
         cannotUpdate("FirmwareNotUpdatableHere", QStringLiteral("此型号的固件无法在此更新。"));
     } else if (GetDevUpdateToolCanUpdate_Version(modelKey, version)) {
         d->m_updateChecker->setDevice(d->m_currentDevice);
-        d->m_updateChecker->checkVersion(toolName, version);
+        d->m_updateChecker->checkVersion(toolName, version, KXCoreConfiguration::firmwareUpgraderName(modelKey));
     } else {
         cannotUpdate("NotSupportDevice", QStringLiteral("当前设备固件版本不支持在线升级"));
     }

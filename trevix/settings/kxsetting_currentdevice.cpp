@@ -112,6 +112,6 @@ void KXSetting::checkForUpdaterFirmwaresInBackground(const QString &modelKey, co
     d->m_firmwareChecks.append(QStringLiteral("%1;%2;%3;%4").arg(modelKey, firmwareVersion).arg(vendorId).arg(productId));
     // Remembered for the upgrade's hold.
     if (device)
-        d->m_firmwareCheckDevices.insert(KXCoreConfiguration::GetDevNameFromUpdateTool(modelKey), device);
+        d->m_firmwareCheckDevices.insert(KXCoreConfiguration::firmwareUpgraderName(modelKey), device);
     d->m_updaterFirmware->checkForUpdates(true, 1, modelKey, firmwareVersion, vendorId, productId);
 }

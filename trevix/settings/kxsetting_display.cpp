@@ -32,6 +32,17 @@
 
 namespace {
 
+// A model Flashwright cannot take is not offered an update it would refuse: the button is
+// greyed and says why before it is pressed.
+void offerFirmwareUpdate(QPushButton *button, const QString &modelKey)
+{
+    const bool upgradable = KXCoreConfiguration::canUpgradeFirmwareHere(modelKey);
+    button->setEnabled(upgradable);
+    button->setToolTip(upgradable ? QString()
+                                  : LanguageUtilities::text("FirmwareNotUpdatableHere",
+                                                            QStringLiteral("此型号的固件无法在此更新。")));
+}
+
 const char kObsPluginTitle[] = "OBS Studio";
 const char kObsPluginFile[] = "com.quenby.trevix.obsstudio.doVideva";
 
@@ -171,6 +182,7 @@ void KXSetting::updateDisplay(const QString &modelKey, const QString &serialNumb
         d->m_updateFirmwareButton->setVisible(KXCoreConfiguration::GetDevNameFromUpdateTool(selected)
                                                != QLatin1String("UnKnow")
                                            && GetDevUpdateToolCanUpdate_Version(selected, version));
+        offerFirmwareUpdate(d->m_updateFirmwareButton, selected);
         if (d->m_updateDeviceRows)
             d->m_updateDeviceRows();
     } else {
@@ -321,6 +333,7 @@ void KXSetting::updateFirmwareVersionDisplay(const QString &firmwareVersion)
         setShown({d->m_updateFirmwareButton, d->m_tutorialButton}, false);
     } else {
         d->m_updateFirmwareButton->show();
+        offerFirmwareUpdate(d->m_updateFirmwareButton, selected);
         if (!d->m_currentDevice->isOpen()) {
             d->m_firmwareLabel->setText(notFound);
         } else {

@@ -74,13 +74,18 @@ TEST(SupportedDevices, EveryModelAndBootloaderIsOpenedToTheSeatByTheUdevRule)
 
 #include "devicemodels/modeltables.h"
 
-// Trevix decides whether to start Flashwright for a model by the names this table holds
-// (it keeps them among its model tables): the two lists are one.
-TEST(SupportedDevices, TrevixKnowsExactlyTheNamesTheTableAdmits)
+// Trevix decides whether to start Flashwright for a model, and with which name, by the rows
+// of this table it keeps among its model tables (name and ids): the two tables are one.
+TEST(SupportedDevices, TrevixKnowsExactlyTheRowsOfTheTable)
 {
-    QStringList tableNames;
-    for (const SupportedDeviceRow &row : SupportedDeviceTable::rows())
-        if (!tableNames.contains(row.name))
-            tableNames << row.name;
-    EXPECT_EQ(ModelTables::firmwareUpgraderNames().toList(), tableNames);
+    int count = 0;
+    const ModelTables::VidPidRow *trevixRows = ModelTables::firmwareUpgraderRows(&count);
+    const QVector<SupportedDeviceRow> rows = SupportedDeviceTable::rows();
+    ASSERT_EQ(count, rows.size());
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(QString::fromUtf8(trevixRows[i].key), rows.at(i).name);
+        EXPECT_EQ(qint32(trevixRows[i].vid), rows.at(i).vid);
+        EXPECT_EQ(qint32(trevixRows[i].pid), rows.at(i).pid);
+    }
 }

@@ -4,6 +4,7 @@
 #include "devicecontrol/devicecontroller.h"
 #include "devicecontrollertestsupport.h"
 #include "keys/deviceviewkey.h"
+#include "deviceview/deviceinterfacesmanage.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/simulateddevicestartup.h"
 #include "keys/hardwareeventkey.h"
@@ -91,6 +92,10 @@ public:
         canvas = std::make_unique<KXActionCanvasWidget>(&mainWindow);
         canvas->setScreenLockQuery([this] { return screenLocked; });
         canvas->setKeyboardConnectDelay(0);
+        // A registry of two-interface devices of the case's own: the process-wide one keeps
+        // the devices of earlier cases as connected.
+        registry = std::make_unique<DeviceInterfacesManage>();
+        canvas->setDeviceInterfaces(registry.get());
         QObject::connect(canvas.get(), &KXActionCanvasWidget::sigSwitchToPreviousProfile, [this] { log << "scene previous"; });
         QObject::connect(canvas.get(), &KXActionCanvasWidget::sigSwitchToDefaultProfile, [this] { log << "scene default"; });
         QObject::connect(canvas.get(), &KXActionCanvasWidget::sigSwitchToNextProfile, [this] { log << "scene next"; });
@@ -110,6 +115,7 @@ public:
     void TearDown() override
     {
         canvas.reset();
+        registry.reset();
         keys.clear();
         KXSimulatedDeviceHub::instance().detachAll();
         // A plug-in manager a case made on the way (and with it the plug-in lookup every key
@@ -175,6 +181,7 @@ public:
     }
 
     QWidget mainWindow;
+    std::unique_ptr<DeviceInterfacesManage> registry;
     std::unique_ptr<KXActionCanvasWidget> canvas;
     std::shared_ptr<KXSimulatedDevice> simulated;
     KXDeviceDisplayWidget *view = nullptr;

@@ -26,9 +26,6 @@ public:
         CanvasFixture::SetUp();
         canvas->setShowArrivalErrors(false);
         canvas->setVariantRetryDelay(0);
-        // A registry of the test's own: the process-wide one keeps devices of earlier tests.
-        registry = std::make_unique<DeviceInterfacesManage>();
-        canvas->setDeviceInterfaces(registry.get());
     }
 
     QPointer<DeviceController> arrive(const KXSimulatedDeviceModel &model)
@@ -48,11 +45,8 @@ public:
     void TearDown() override
     {
         CanvasFixture::TearDown();
-        registry.reset();
         CatalogueServices::restoreDefaults();
     }
-
-    std::unique_ptr<DeviceInterfacesManage> registry;
 
     static void useEditionSupportingAll()
     {

@@ -59,8 +59,8 @@ TEST_F(DeviceInterfacesTest, TheSecondInterfaceDrivesUntilTheDirectOneArrives)
     EXPECT_TRUE(secondDevice()->isHidDeviceOpen());
     EXPECT_EQ(secondDevice()->getCurrentConnectMethod(), 2);
     EXPECT_EQ(ControllerTest::deviceOf(registry.controllerFromSerialNumber(kModel, serial)), secondDevice());
-    ASSERT_TRUE(processUntil([&] { return second->requests().size() >= 2; }));
-    EXPECT_TRUE(second->transcript().contains(QByteArray("BLEF").toHex()));
+    // The link flag follows the device's own after-open commands.
+    EXPECT_TRUE(processUntil([&] { return second->transcript().contains(QByteArray("BLEF").toHex()); }));
 
     plug(kDirect);
     ASSERT_TRUE(insert(kDirect));

@@ -9,11 +9,17 @@
 #include "actionlist/kxactiontreewidget.h"
 #include "actionlist/kxsearchwidget.h"
 #include "canvas/deviceadmission.h"
+#include "capture/kxuploaddialog.h"
+#include "controls/kxradiobutton.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "capture/kxuploaddialog.h"
 #include "common/languageutilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "devicebar/kxdebugger.h"
+#include "devicebar/kxdeviceconnectlabel.h"
+#include "inputwidgets/kxbaseselectbutton.h"
+#include "deviceview/simulateddevicestartup.h"
+#include "devicemodels/catalogueservices.h"
 #include "devicebar/kxdeviceaddress.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "devicemodels/devicedatasheet.h"
@@ -287,54 +293,110 @@ TEST_F(MainWindowTest, KeyPressSocketRunsThePlacedBrightnessAction)
 
 // "Save settings to device" of a Trevix[Fesko]: the scene's keys, then the network address
 // the user entered on the settings window's address page, then the end of the upload.
-TEST_F(MainWindowTest, SavingSettingsToTheDeviceCarriesTheAddressOfTheAddressPage)
+// A shown Fesko pad with one action placed, its address stored on the address page, and the
+// scene bar's "Save settings to device" button; Save itself is the test's.
+class FeskoSaveTest : public MainWindowTest
 {
-    const QString model = QStringLiteral("Trevix[Fesko]");
-    auto simulated = attach(model, QStringLiteral("SER-F"));
-    Utilities::saveCurrentDevice(model);
-    Utilities::saveCurrentSerialNumber(QStringLiteral("SER-F"));
-    makeWindow();
-    window->connectToDevices();
-    KXDeviceDisplayWidget *view = nullptr;
-    ASSERT_TRUE(TestEnvironment::processEventsUntil(
-        [&] { return (view = window->canvas()->currentDeviceWidget()) && view->isDeviceOpen(); }, kWaitMs));
-    BuiltinActionsPresent builtins;
-    PluginActionLookup *managerLookup = PluginActionLookup::instance();
-    PluginActionLookup::setInstance(&builtins);
-    const auto restore = qScopeGuard([managerLookup] { PluginActionLookup::setInstance(managerLookup); });
-    const QList<KXActionCanvasLabel *> keys = view->getActionCanvasLabelListRef();
-    ASSERT_FALSE(keys.isEmpty());
-    keys.first()->AddAction(ActionData(QJsonObject{{"UUID", "com.quenby.trevix.device.brightness"},
-                                                   {"Name", "Brightness"},
-                                                   {"Settings", QJsonObject{{"actionIdx", 1}}}}));
-    QJsonObject address{{"MAC", "00:11:22:33:44:55"}, {"IP Address", "192.168.1.20"}};
-    ASSERT_TRUE(KXDeviceAddress::saveDeviceAddress(address));
+protected:
+    void showPadWithAnAction()
+    {
+        const QString model = QStringLiteral("Trevix[Fesko]");
+        simulated = attach(model, QStringLiteral("SER-F"));
+        Utilities::saveCurrentDevice(model);
+        Utilities::saveCurrentSerialNumber(QStringLiteral("SER-F"));
+        makeWindow();
+        window->connectToDevices();
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(
+            [&] { return (view = window->canvas()->currentDeviceWidget()) && view->isDeviceOpen(); }, kWaitMs));
+        PluginActionLookup::setInstance(&builtins);
+        const QList<KXActionCanvasLabel *> keys = view->getActionCanvasLabelListRef();
+        ASSERT_FALSE(keys.isEmpty());
+        keys.first()->AddAction(ActionData(QJsonObject{{"UUID", "com.quenby.trevix.device.brightness"},
+                                                       {"Name", "Brightness"},
+                                                       {"Settings", QJsonObject{{"actionIdx", 1}}}}));
+        ASSERT_TRUE(KXDeviceAddress::saveDeviceAddress(address));
+        save = window->sceneBar()->findChild<QPushButton *>(QStringLiteral("saveSettings"));
+        ASSERT_NE(save, nullptr);
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !view->currentController()->isBusy(); }, kWaitMs));
+        simulated->clearRequests();
+    }
 
-    auto *save = window->sceneBar()->findChild<QPushButton *>(QStringLiteral("saveSettings"));
-    ASSERT_NE(save, nullptr);
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !view->currentController()->isBusy(); }, kWaitMs));
-    simulated->clearRequests();
-    save->click();
-    const auto addressRecords = [&] {
+    void TearDown() override
+    {
+        PluginActionLookup::setInstance(managerLookup);
+        MainWindowTest::TearDown();
+    }
+
+    QList<QByteArray> addressRecords() const
+    {
         QList<QByteArray> found;
         for (const KXSimulatedRequest &request : simulated->requests()) {
             if (request.record.command == 10)
                 found.append(request.record.extraData1);
         }
         return found;
-    };
+    }
+
+    BuiltinActionsPresent builtins;
+    PluginActionLookup *managerLookup = PluginActionLookup::instance();
+    QJsonObject address{{"MAC", "00:11:22:33:44:55"}, {"IP Address", "192.168.1.20"}};
+    std::shared_ptr<KXSimulatedDevice> simulated;
+    KXDeviceDisplayWidget *view = nullptr;
+    QPushButton *save = nullptr;
+};
+
+TEST_F(FeskoSaveTest, SavingSettingsToTheDeviceCarriesTheAddressOfTheAddressPage)
+{
+    ASSERT_NO_FATAL_FAILURE(showPadWithAnAction());
+    save->click();
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !addressRecords().isEmpty(); }, kWaitMs));
     EXPECT_EQ(addressRecords(), QList<QByteArray>{QJsonDocument(address).toJson(QJsonDocument::Compact)});
+}
 
-    // The upload window follows the transfer to its end and can then be closed.
-    KXUploadDialog *dialog = window->uploadDialog();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->maxProgressSize(), 3) << "the key, the address and the end of the upload";
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return dialog->isCloseButtonEnabled(); }, kWaitMs))
-        << "the window still says " << dialog->statusText().toStdString();
-    EXPECT_EQ(dialog->uploadProgress(), 3);
-    EXPECT_EQ(dialog->statusText(), LanguageUtilities::text("UploadSuccessful", QStringLiteral("上传成功")));
+// The "Configuration Upload" dialog follows the transfer: full, "Upload successful" and Close
+// enabled once the device has taken the end record; a device lost part-way is said so, and
+// Close is enabled as well.
+TEST_F(FeskoSaveTest, TheUploadDialogEndsFullOrSaysTheUploadFailed)
+{
+    LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+    LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+    const struct
+    {
+        const char *name;
+        bool unplugged;
+    } cases[] = {{"the device takes every record", false}, {"the device is unplugged during the upload", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(showPadWithAnAction());
+        if (c.unplugged)
+            simulated->holdWrites(true);
+        save->click();
+        KXUploadDialog *dialog = window->uploadDialog();
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->maxProgressSize(), 3); // the key, the address and the end record
+        EXPECT_FALSE(dialog->isCloseButtonEnabled());
+        if (c.unplugged) {
+            ASSERT_TRUE(simulated->waitUntilWriteHeld(kWaitMs));
+            simulated->unplug();
+            simulated->holdWrites(false);
+        }
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return dialog->isCloseButtonEnabled(); }, 30000));
+        if (c.unplugged) {
+            EXPECT_LT(dialog->uploadProgress(), dialog->maxProgressSize());
+            EXPECT_TRUE(dialog->statusText().startsWith(LanguageUtilities::text("FailedToUpload", QStringLiteral("上传失败"))))
+                << dialog->statusText().toStdString();
+        } else {
+            EXPECT_EQ(dialog->uploadProgress(), dialog->maxProgressSize());
+            EXPECT_EQ(dialog->statusText(), LanguageUtilities::text("UploadSuccessful", QStringLiteral("上传成功")));
+            // The upload's three records come first; the keys' own refresh may follow.
+            ASSERT_GE(simulated->requests().size(), 3);
+            EXPECT_EQ(simulated->requests().at(2).record, view->currentController()->device()->getUploadFinishedCommand());
+        }
+        dialog->close();
+        EXPECT_FALSE(dialog->isVisible());
+        PluginActionLookup::setInstance(managerLookup);
+        quitWindow();
+    }
 }
 
 TEST_F(MainWindowTest, KeyPressSocketRefusesNonsense)
@@ -493,6 +555,84 @@ TEST_F(MainWindowTest, ADunvelsFirstStartShowsTheDirectionItStores)
         window.reset();
         KXProfileManager::release();
         KXSimulatedDeviceHub::instance().detachAll();
+    }
+}
+
+// A device with two USB interfaces that opens and works is connected in the title from its
+// first arrival on (the registry the title asks holds it), and its scene is shown selected; it
+// is not detected once unplugged, and connected again when it comes back.
+TEST_F(MainWindowTest, ATwoInterfaceDeviceIsConnectedInTheTitleAndItsSceneSelected)
+{
+    LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+    LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+    const QString product = KXCoreConfiguration::getSoftwareName() + QStringLiteral(" - ");
+    // An edition that connects both models, so that their ids still name them once unplugged.
+    CatalogueServices::Hooks hooks;
+    hooks.isSupportedDisplayName = [](const QString &) { return true; };
+    CatalogueServices::setHooks(hooks);
+    const auto restore = qScopeGuard([] { CatalogueServices::restoreDefaults(); });
+    for (const QString model : {QStringLiteral("TazmerMiniW"), QStringLiteral("VarnokProWUS")}) {
+        SCOPED_TRACE(model.toStdString());
+        const QString serial = QStringLiteral("TWO-") + model.right(3);
+        auto simulated = attach(model, serial);
+        Utilities::saveCurrentDevice(model);
+        Utilities::saveCurrentSerialNumber(serial);
+        makeWindow();
+        followPlugs();
+        window->connectToDevices();
+        KXDeviceDisplayWidget *view = nullptr;
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(
+            [&] { return (view = window->canvas()->currentDeviceWidget()) && view->isDeviceOpen(); }, kWaitMs));
+        EXPECT_TRUE(TestEnvironment::processEventsUntil(
+            [&] { return window->windowTitle() == product + QStringLiteral("Device connected"); }, kWaitMs))
+            << window->windowTitle().toStdString();
+        // Once the connection's own steps are done (a keyboard's scene is selected again after a
+        // moment), the scene is still the one shown as selected.
+        TestEnvironment::processEventsUntil([] { return false; }, 1000);
+        KXRadioButton *scene = window->sceneBar()->getCurrentClickedButton();
+        ASSERT_NE(scene, nullptr);
+        EXPECT_TRUE(scene->isChecked());
+        EXPECT_TRUE(scene->isEnabled());
+
+        KXSimulatedDeviceHub::instance().detach(simulated);
+        EXPECT_TRUE(TestEnvironment::processEventsUntil(
+            [&] { return window->windowTitle() == product + QStringLiteral("Device Not Detected!"); }, kWaitMs))
+            << window->windowTitle().toStdString();
+        simulated = attach(model, serial);
+        EXPECT_TRUE(TestEnvironment::processEventsUntil(
+            [&] { return view->isDeviceOpen() && window->windowTitle() == product + QStringLiteral("Device connected"); },
+            kWaitMs))
+            << window->windowTitle().toStdString();
+        quitWindow();
+    }
+}
+
+// A model whose display name keeps it apart by a blank at an end is labelled without the
+// blank, on the device tab and in the device picker: "VarnokPro_0001", not "VarnokPro _0001".
+TEST_F(MainWindowTest, ADeviceLabelShowsNoBlankOfItsModelsName)
+{
+    const struct
+    {
+        const char *model;
+        const char *label;
+    } cases[] = {{"VarnokProNewer", "VarnokPro_0001"}, {"QARNVarnokPro", "Varnok Pro_0001"}, {"Tazmer", "Tazmer_0001"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.model);
+        const QString model = QString::fromLatin1(c.model);
+        if (!SimulatedDeviceStartup::descriptionForModel(model))
+            continue;
+        auto simulated = attach(model, QStringLiteral("LBL-0001"));
+        Utilities::saveCurrentDevice(model);
+        Utilities::saveCurrentSerialNumber(QStringLiteral("LBL-0001"));
+        makeWindow();
+        window->connectToDevices();
+        QList<KXDeviceConnectLabel *> tabs;
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(
+            [&] { return !(tabs = window->findChildren<KXDeviceConnectLabel *>()).isEmpty(); }, kWaitMs));
+        for (KXDeviceConnectLabel *tab : tabs)
+            EXPECT_EQ(tab->toolTip(), QString::fromLatin1(c.label));
+        EXPECT_EQ(window->sceneBar()->devicePicker()->text(), QString::fromLatin1(c.label));
+        quitWindow();
     }
 }
 

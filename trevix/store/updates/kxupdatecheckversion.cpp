@@ -56,7 +56,7 @@ kxUpdateCheckVersion::kxUpdateCheckVersion(QObject *parent)
                                      .arg(m_checkedName.trimmed(), offered, m_checkedVersion);
         if (CustomMessageBox::showQuestion(texts, nullptr, LanguageUtilities::text("Tips", QStringLiteral("提示")), question)
             == QMessageBox::Yes)
-            runUpgradeFirmware(m_checkedName);
+            runUpgradeFirmware(m_upgraderName);
     });
 }
 
@@ -84,11 +84,13 @@ QString kxUpdateCheckVersion::programPath()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Flashwright"));
 }
 
-void kxUpdateCheckVersion::checkVersion(const QString &devName, const QString &localVersion)
+void kxUpdateCheckVersion::checkVersion(const QString &devName, const QString &localVersion,
+                                        const QString &upgraderName)
 {
     if (m_fetch->isRunning())
         return;
     m_checkedName = devName;
+    m_upgraderName = upgraderName;
     m_checkedVersion = localVersion;
     if (!m_loading)
         m_loading = new LoadingBox;

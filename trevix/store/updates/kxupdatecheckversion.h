@@ -13,7 +13,7 @@ class UpdateDocumentFetch;
 // firmware upgrader, Flashwright.
 //
 // Flashwright runs as a process of its own with exactly the arguments "TrevixUpDate", the
-// device's upgrade-tool name and the language; it is started without waiting, its output
+// device's name in Flashwright's table (KXCoreConfiguration::firmwareUpgraderName) and the language; it is started without waiting, its output
 // and exit code are not read. While it runs, the writes of the device it upgrades are held
 // (DeviceController::holdWrites), so no key image reaches a device whose firmware is being
 // replaced; the hold ends when the process ends or fails to start.
@@ -26,8 +26,9 @@ public:
     ~kxUpdateCheckVersion() override;
 
     // Shows the loading box, reads the firmware information, and when it offers a newer
-    // version for the device asks the user and starts the upgrade.
-    void checkVersion(const QString &devName, const QString &localVersion);
+    // version for the device (devName: its upgrade-tool name) asks the user and starts the
+    // upgrade with upgraderName.
+    void checkVersion(const QString &devName, const QString &localVersion, const QString &upgraderName);
     // Starts Flashwright for the device; does nothing while an upgrade runs.
     void runUpgradeFirmware(const QString &devName);
 
@@ -53,6 +54,7 @@ private:
     UpdateDocumentFetch *m_fetch = nullptr;
     QPointer<LoadingBox> m_loading;
     QString m_checkedName;
+    QString m_upgraderName;
     QString m_checkedVersion;
     QPointer<DeviceController> m_device;
     QPointer<DeviceController> m_heldDevice;

@@ -71,7 +71,7 @@ UpdaterFirmware::UpdaterFirmware(QWidget *parent)
     connect(m_upgrade, &QPushButton::clicked, this, [this] {
         if (!m_offerShown)
             return;
-        const QString name = m_current.toolName;
+        const QString name = m_current.upgraderName;
         hide();
         emit sigStartTheFirmwareUpgrade(name);
     });
@@ -87,6 +87,7 @@ void UpdaterFirmware::checkForUpdates(bool background, int mode, const QString &
     request.userAsked = !background && mode == 1;
     request.model = modelKey;
     request.toolName = KXCoreConfiguration::GetDevNameFromUpdateTool(modelKey);
+    request.upgraderName = KXCoreConfiguration::firmwareUpgraderName(modelKey);
     request.version = firmwareVersion;
     request.vendorId = vendorId;
     request.productId = productId;
@@ -99,6 +100,7 @@ void UpdaterFirmware::MandatoryFirmwareUpgrade(const QString &modelKey, const QS
     request.mandatory = true;
     request.model = modelKey;
     request.toolName = KXCoreConfiguration::GetDevNameFromUpdateTool(modelKey);
+    request.upgraderName = KXCoreConfiguration::firmwareUpgraderName(modelKey);
     request.version = firmwareVersion;
     enqueue(request);
 }
@@ -157,7 +159,7 @@ void UpdaterFirmware::onDocument(const QByteArray &document)
     }
     if (m_current.mandatory) {
         const bool listed = FirmwareInformation::hasDevice(json, m_current.toolName);
-        const QString name = m_current.toolName;
+        const QString name = m_current.upgraderName;
         endActive(false);
         if (listed)
             emit sigStartTheFirmwareUpgrade(name);

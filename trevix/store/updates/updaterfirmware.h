@@ -11,8 +11,8 @@ class UpdateDocumentFetch;
 
 // The firmware update window. A check reads the firmware information document (the one the
 // firmware upgrader reads, the edition's "FirmwareInformationUrl") and offers the device's
-// newer version; the user's "Upgrade" emits sigStartTheFirmwareUpgrade with the device's
-// upgrade-tool name.
+// newer version (the document lists it under its upgrade-tool name); the user's "Upgrade"
+// emits sigStartTheFirmwareUpgrade with the name Flashwright admits for the device.
 //
 // One check at a time, and the window speaks for one device only: a check asked for while
 // another runs or its offer is open waits its turn, and the same device is not checked twice
@@ -62,6 +62,7 @@ private:
         bool mandatory = false;
         QString model;
         QString toolName;
+        QString upgraderName; // the name Flashwright is started with
         QString version;
         int vendorId = 0;
         int productId = 0;

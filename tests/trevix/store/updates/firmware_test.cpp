@@ -10,6 +10,7 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
+#include "devicemodels/modeltables.h"
 #include "settings/kxsetting.h"
 #include "simulatedviewtest.h"
 #include "testenvironment.h"
@@ -17,6 +18,11 @@
 #include "devicecontrollertestsupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -25,6 +31,10 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -308,29 +318,34 @@ TEST_F(FirmwareCheck, ConnectingOffersTheUpgradeAndTheDeviceGetsNoImageUntilFlas
     EXPECT_TRUE(simulated->waitForRequests(1, 20000));
 }
 
-// A model whose firmware-tool name no row of the upgrader admits (the VarnokProNewer goes
-// as "VarnokPro ") is never offered an update on connecting, and the settings window's
-// Update firmware button says it cannot be updated here: Flashwright is not started and the
-// keyboard keeps taking its keys. An admitted model is still offered its update.
-TEST_F(FirmwareCheck, AModelTheUpgraderRefusesIsToldSoAndNothingStarts)
+// The settings window's Update firmware button, model by model: a model no row of the
+// upgrader admits by name or ids (the VarnokProNewer goes as "VarnokPro ", 0x5548/0x1049) is
+// never offered an update on connecting, and its button is greyed with the reason before it is
+// pressed, so Flashwright is never started and the keyboard keeps taking its keys. The others
+// are offered, and the user's yes starts Flashwright with the name its table admits: the
+// QARNTazmer's tool name "QARNTazmer" is Flashwright's row "QARN Tazmer" (0x5548/0x1034).
+TEST_F(FirmwareCheck, TheUpdateButtonStartsFlashwrightWithTheNameItAdmitsOrIsGreyedWithTheReason)
 {
     struct Case
     {
         const char *model;
-        const char *version;
-        bool refused;
+        const char *flashwrightName; // nullptr: refused
     };
     const Case cases[] = {
-        {"VarnokProNewer", "V3.Varnok_PRO.00.005", true},
-        {"Tazmer", "V3.0.1.1", false},
+        {"VarnokProNewer", nullptr},
+        {"Tazmer", "Tazmer"},
+        {"QARNTazmer", "QARN Tazmer"},
     };
-    server->setInformation(R"({"CurrentVersion":{"Tazmer":{"Version":"V3.0.2.0"},)"
-                           R"("VarnokPro ":{"Version":"V3.Varnok_PRO.00.009"}}})");
+    server->setInformation(R"({"CurrentVersion":{"Tazmer":{"Version":"V9.0.9.9"},"QARNTazmer":{"Version":"V9.0.9.9"},)"
+                           R"("VarnokPro ":{"Version":"V3.Varnok_PRO.09.009"}}})");
+    const QString refusal =
+        LanguageUtilities::text("FirmwareNotUpdatableHere", QStringLiteral("此型号的固件无法在此更新。"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.model);
         if (!SimulatedDeviceStartup::descriptionForModel(c.model))
             GTEST_SKIP() << "no simulated " << c.model;
         StubFlashwright stub;
+        QFile::remove(stub.folder + "/args.txt"); // the previous model's start
         view.reset();
         openView(c.model);
         KXDevice *device = ControllerTest::deviceOf(view->currentController());
@@ -338,15 +353,17 @@ TEST_F(FirmwareCheck, AModelTheUpgraderRefusesIsToldSoAndNothingStarts)
         Utilities::saveCurrentDevice(c.model);
         Utilities::saveCurrentSerialNumber(device->getSerialNumber());
 
-        MessageLog messages;
+        MessageLog messages(QMessageBox::Yes);
         KXSetting setting;
         setting.updaterFirmware()->setInformationUrl(server->url("/update.json"));
         setting.updateCheckVersion()->setInformationUrl(server->url("/update.json"));
         setting.setCurrentDevice(DeviceController::forDevice(device));
+        // As the main window shows the device on the settings window.
+        setting.updateDisplay(c.model, device->getSerialNumber());
         const int requestsBefore = server->informationRequests.load();
-        setting.checkForUpdaterFirmwaresInBackground(c.model, c.version, device->getVendorId(), device->getProductId(),
-                                                     DeviceController::forDevice(device));
-        if (c.refused) {
+        setting.checkForUpdaterFirmwaresInBackground(c.model, device->getFirmwareVersion(), device->getVendorId(),
+                                                     device->getProductId(), DeviceController::forDevice(device));
+        if (!c.flashwrightName) {
             EXPECT_FALSE(setting.updaterFirmware()->isChecking());
             EXPECT_EQ(server->informationRequests.load(), requestsBefore);
         } else {
@@ -360,17 +377,128 @@ TEST_F(FirmwareCheck, AModelTheUpgraderRefusesIsToldSoAndNothingStarts)
             if (button->text() == LanguageUtilities::text("UpdateFirmware", QStringLiteral("更新固件")))
                 update = button;
         ASSERT_TRUE(update);
-        update->click();
-        const QString refusal =
-            LanguageUtilities::text("FirmwareNotUpdatableHere", QStringLiteral("此型号的固件无法在此更新。"));
-        if (c.refused) {
-            EXPECT_TRUE(messages.texts.contains(refusal)) << messages.texts.join(" | ").toStdString();
+        if (!c.flashwrightName) {
+            EXPECT_FALSE(update->isEnabled());
+            EXPECT_EQ(update->toolTip(), refusal);
+            update->click();
+            EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+            EXPECT_FALSE(stub.started());
             EXPECT_FALSE(device->writesHeld());
-        } else {
-            ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !messages.texts.isEmpty(); }, 20000));
-            EXPECT_FALSE(messages.texts.contains(refusal));
+            continue;
         }
-        EXPECT_FALSE(stub.started());
+        EXPECT_TRUE(update->isEnabled());
+        EXPECT_TRUE(update->toolTip().isEmpty());
+        update->click();
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return stub.started(); }, 20000))
+            << messages.texts.join(" | ").toStdString();
+        EXPECT_FALSE(messages.texts.contains(refusal));
+        EXPECT_EQ(stub.arguments(), QStringList({"TrevixUpDate", c.flashwrightName, language()}));
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !setting.updateCheckVersion()->isUpgradeRunning(); }, 20000));
+    }
+}
+
+// The real Flashwright, hidden, started as Trevix starts it for each model of the tool-name
+// table, on a simulated bus holding that model's device. A model that a row of Flashwright's
+// table admits by its USB ids or its tool name is offered the update; started with the name
+// Trevix hands it, Flashwright takes the name and finds the device by the model's ids (it
+// begins the upgrade: its "start" line). Only a model no row admits is refused.
+TEST(FirmwareUpgraderName, EveryModelOfTheToolTableThatFlashwrightListsReachesItWithANameItAdmits)
+{
+    TestEnvironment::beginIsolatedTest(QStringLiteral("FirmwareUpgraderName"));
+    int modelRowCount = 0;
+    const ModelTables::VidPidRow *modelRows = ModelTables::vidPidRows(&modelRowCount);
+    int upgraderRowCount = 0;
+    const ModelTables::VidPidRow *upgraderRows = ModelTables::firmwareUpgraderRows(&upgraderRowCount);
+    const auto carried = [&](quint32 vid, quint32 pid) {
+        for (int r = 0; r < upgraderRowCount; ++r)
+            if (upgraderRows[r].vid == vid && upgraderRows[r].pid == pid)
+                return true;
+        return false;
+    };
+    struct Launch
+    {
+        QString model;
+        QString name;
+        quint32 vid;
+        quint32 pid;
+    };
+    QList<Launch> launches;
+    const ModelTables::KeyTextSpan table = ModelTables::firmwareToolNames();
+    ASSERT_EQ(table.count, 89);
+    for (int i = 0; i < table.count; ++i) {
+        const QString model = QString::fromUtf8(table.items[i].key);
+        SCOPED_TRACE(model.toStdString());
+        const QString name = KXCoreConfiguration::firmwareUpgraderName(model);
+        EXPECT_EQ(KXCoreConfiguration::canUpgradeFirmwareHere(model), !name.isEmpty());
+        std::optional<Launch> launch;
+        for (int m = 0; m < modelRowCount && !launch; ++m) {
+            if (model.toUtf8() == modelRows[m].key && carried(modelRows[m].vid, modelRows[m].pid))
+                launch = Launch{model, name, modelRows[m].vid, modelRows[m].pid};
+        }
+        if (launch) {
+            EXPECT_FALSE(name.isEmpty());
+            launches << *launch;
+        }
+    }
+    EXPECT_EQ(KXCoreConfiguration::firmwareUpgraderName("QARNTazmer"), "QARN Tazmer");
+    EXPECT_EQ(KXCoreConfiguration::firmwareUpgraderName("Tazmer"), "Tazmer");
+    EXPECT_TRUE(KXCoreConfiguration::firmwareUpgraderName("VarnokProNewer").isEmpty());
+    ASSERT_GT(launches.size(), 48);
+
+    // Nothing leaves the machine: the document address goes nowhere.
+    QSettings(QStringLiteral("RuRoziZuderUv"), QStringLiteral("Flashwright"))
+        .setValue(QStringLiteral("firmwareInfoUrl"), QStringLiteral("http://127.0.0.1:9/doc.json"));
+    const auto restore = qScopeGuard(
+        [] { QSettings(QStringLiteral("RuRoziZuderUv"), QStringLiteral("Flashwright")).remove(QStringLiteral("firmwareInfoUrl")); });
+    const QString program = TestEnvironment::binaryDir() + QStringLiteral("/flashwright/Flashwright");
+    constexpr int kAtOnce = 4;
+    for (int first = 0; first < launches.size(); first += kAtOnce) {
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int i = first; i < qMin(first + kAtOnce, int(launches.size())); ++i) {
+            const Launch &launch = launches.at(i);
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            const QString temporary = TestEnvironment::currentHome() + QStringLiteral("/tmp%1").arg(i);
+            QDir().mkpath(temporary);
+            environment.insert(QStringLiteral("TMPDIR"), temporary);
+            environment.insert(QStringLiteral("TREVIX_SIMULATED_USB_BUS"),
+                               QStringLiteral("kx@1:%1?vid=%2&pid=%3&serial=FW%1&interface=3")
+                                   .arg(i + 1)
+                                   .arg(launch.vid)
+                                   .arg(launch.pid));
+            auto process = std::make_unique<QProcess>();
+            process->setProcessEnvironment(environment);
+            process->start(program, {QStringLiteral("TrevixUpDate"), launch.name, QStringLiteral("hide")});
+            processes.push_back(std::move(process));
+        }
+        for (std::size_t j = 0; j < processes.size(); ++j) {
+            const Launch &launch = launches.at(first + int(j));
+            SCOPED_TRACE((launch.model + " as " + launch.name).toStdString());
+            QProcess &process = *processes[j];
+            QByteArray output;
+            QJsonObject start;
+            QJsonObject result;
+            QElapsedTimer clock;
+            clock.start();
+            while (start.isEmpty() && result.isEmpty() && clock.elapsed() < 30000) {
+                process.waitForReadyRead(200);
+                output += process.readAllStandardOutput();
+                for (const QByteArray &line : output.split('\n')) {
+                    const QJsonObject object = QJsonDocument::fromJson(line).object();
+                    const QString type = object.value(QStringLiteral("type")).toString();
+                    if (type == QLatin1String("start"))
+                        start = object;
+                    else if (type == QLatin1String("result"))
+                        result = object;
+                }
+                if (process.state() == QProcess::NotRunning)
+                    break;
+            }
+            process.kill();
+            process.waitForFinished(5000);
+            EXPECT_FALSE(start.isEmpty()) << output.toStdString();
+            EXPECT_NE(result.value(QStringLiteral("code")).toString(), QStringLiteral("UNSUPPORTED_DEVICE"));
+        }
     }
 }
 
