@@ -25,12 +25,16 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "inputwidgets/kxbaseselectbutton.h"
+#include "scenes/kxprofilemanager.h"
+#include "model/actiondata.h"
+#include "keys/kxactioncanvaslabel.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -367,6 +371,52 @@ TEST_F(MainWindowTest, ApplicationIconCacheHoldsThemeIcons)
         EXPECT_LT(std::abs(centre.red() - cases[i].colour.red()) + std::abs(centre.blue() - cases[i].colour.blue()), 40)
             << centre.name().toStdString();
     }
+}
+
+// The cache takes the icons the start read; an application launcher placed afterwards still
+// gets its grey icons (the template the view gives grey launcher keys), made from the cache.
+TEST_F(MainWindowTest, ALauncherPlacedAfterStartGetsGreyIconsFromTheCache)
+{
+    const QString home = TestEnvironment::currentHome();
+    QImage icon(32, 32, QImage::Format_RGB32);
+    icon.fill(Qt::red);
+    ASSERT_TRUE(icon.save(home + QStringLiteral("/icon.png")));
+    const QString desktop = TestEnvironment::writeFile(
+        home + QStringLiteral("/.local/share/applications/launched.desktop"),
+        QStringLiteral("[Desktop Entry]\nType=Application\nName=Launched\nExec=/bin/true\nIcon=%1/icon.png\n").arg(home).toUtf8());
+    const QString digest = QString::fromLatin1(QCryptographicHash::hash(desktop.toUtf8(), QCryptographicHash::Md5).toHex());
+    const QString cached = Trevix::applicationIconCacheFolder() + QLatin1Char('/') + digest + QStringLiteral(".jpg");
+
+    attach(QStringLiteral("VelkorV3"), QStringLiteral("GREY-1"));
+    Utilities::saveCurrentDevice(QStringLiteral("VelkorV3"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("GREY-1"));
+    makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return !window->deferredStartPending(); }, kWaitMs));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return QFileInfo::exists(cached); }, kWaitMs));
+    KXActionCanvasLabel *key = nullptr;
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            for (KXActionCanvasLabel *candidate : window->canvas()->getAllActionCanvasLabel())
+                if (candidate->getCurrentDeviceUUID() == QLatin1String("VelkorV3")
+                    && candidate->getController() == QLatin1String("Keypad"))
+                    key = candidate;
+            return key != nullptr;
+        },
+        kWaitMs));
+
+    key->AddAction(ActionData(QJsonObject{{"UUID", "com.quenby.trevix.system.openApps"}, {"Name", "Open applications"}}));
+    QString greyImage;
+    for (const QJsonValue &entry : KXProfileManager::instance()->appListTemplate().value(QStringLiteral("applications")).toArray())
+        if (entry.toObject().value(QStringLiteral("path")).toString() == desktop)
+            greyImage = entry.toObject().value(QStringLiteral("image")).toString();
+    ASSERT_TRUE(greyImage.endsWith(digest + QStringLiteral("_grey.jpg"))) << greyImage.toStdString();
+    const QImage grey(greyImage);
+    ASSERT_FALSE(grey.isNull()) << "no grey icon was written";
+    EXPECT_TRUE(grey.isGrayscale());
+    EXPECT_EQ(grey.size(), QImage(cached).size());
 }
 
 TEST_F(MainWindowTest, TheWindowGrowsToShowTheTazmerViewWhole)
