@@ -54,6 +54,20 @@ void useEdition(const QString &edition)
     KXCoreConfiguration::setCoreConfigurationFilePath(copy);
 }
 
+// A desktop entry in the user's applications folder whose icon is a red picture file; its
+// path, empty when the icon could not be written.
+QString writeRedIconApplication(const QString &name)
+{
+    const QString home = TestEnvironment::currentHome();
+    QImage icon(32, 32, QImage::Format_RGB32);
+    icon.fill(Qt::red);
+    if (!icon.save(home + QStringLiteral("/icon.png")))
+        return QString();
+    return TestEnvironment::writeFile(
+        home + QStringLiteral("/.local/share/applications/%1.desktop").arg(name.toLower()),
+        QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=/bin/true\nIcon=%2/icon.png\n").arg(name, home).toUtf8());
+}
+
 } // namespace
 
 TEST_F(MainWindowTest, DefaultLayoutHasThreeColumnsWithTheLookOfTheWindow)
@@ -294,13 +308,8 @@ TEST_F(MainWindowTest, ApplicationIconCacheWritesOnlyMissingIcons)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return !window->deferredStartPending(); }, kWaitMs));
     };
-    const QString home = TestEnvironment::currentHome();
-    QImage icon(32, 32, QImage::Format_RGB32);
-    icon.fill(Qt::red);
-    ASSERT_TRUE(icon.save(home + QStringLiteral("/icon.png")));
-    const QString desktop = TestEnvironment::writeFile(
-        home + QStringLiteral("/.local/share/applications/cached.desktop"),
-        QStringLiteral("[Desktop Entry]\nType=Application\nName=Cached\nExec=/bin/true\nIcon=%1/icon.png\n").arg(home).toUtf8());
+    const QString desktop = writeRedIconApplication(QStringLiteral("Cached"));
+    ASSERT_FALSE(desktop.isEmpty());
 
     makeWindow();
     const QString file = Trevix::applicationIconCacheFolder() + QLatin1Char('/')
@@ -377,13 +386,8 @@ TEST_F(MainWindowTest, ApplicationIconCacheHoldsThemeIcons)
 // gets its grey icons (the template the view gives grey launcher keys), made from the cache.
 TEST_F(MainWindowTest, ALauncherPlacedAfterStartGetsGreyIconsFromTheCache)
 {
-    const QString home = TestEnvironment::currentHome();
-    QImage icon(32, 32, QImage::Format_RGB32);
-    icon.fill(Qt::red);
-    ASSERT_TRUE(icon.save(home + QStringLiteral("/icon.png")));
-    const QString desktop = TestEnvironment::writeFile(
-        home + QStringLiteral("/.local/share/applications/launched.desktop"),
-        QStringLiteral("[Desktop Entry]\nType=Application\nName=Launched\nExec=/bin/true\nIcon=%1/icon.png\n").arg(home).toUtf8());
+    const QString desktop = writeRedIconApplication(QStringLiteral("Launched"));
+    ASSERT_FALSE(desktop.isEmpty());
     const QString digest = QString::fromLatin1(QCryptographicHash::hash(desktop.toUtf8(), QCryptographicHash::Md5).toHex());
     const QString cached = Trevix::applicationIconCacheFolder() + QLatin1Char('/') + digest + QStringLiteral(".jpg");
 
