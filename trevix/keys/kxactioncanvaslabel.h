@@ -344,6 +344,9 @@ private:
     // Where the older layout kept the key's picture files: under the key's coordinates in
     // its scene folder ("CustomImages").
     QString getOldCustomImagesAbsolutePath(const QString &fileName) const;
+    // A record of the older layout that names "state0.png": its picture moves to the scene's
+    // Images folder under a new name, which the state then names.
+    void adoptLegacyStateImage();
 public:
     FrameMetrics frameMetrics() const;
     // The device screen's background picture as the editor shows it behind the keys, and

@@ -57,6 +57,24 @@ QString KXActionCanvasLabel::getCustomImagesAbsolutePath(const QString &fileName
     return folder + newName;
 }
 
+void KXActionCanvasLabel::adoptLegacyStateImage()
+{
+    if (d->profilePath.isEmpty() || !d->model.settings().addressesOwn()
+        || d->model.settings().currentState().value(QStringLiteral("Image")).toString() != kLegacyStateImage)
+        return;
+    const QString oldPath = getOldCustomImagesAbsolutePath(kLegacyStateImage);
+    if (!QFileInfo(oldPath).isFile())
+        return;
+    const QString folder = customImagesFolder();
+    QDir().mkpath(folder);
+    const QString newName = KXProfileManager::instance()->getCustomImagesName(d->profilePath, QStringLiteral("png"));
+    // The old file goes only once its copy is there and the record names it.
+    if (!Utilities::copyFileToPath(oldPath, folder + newName, false))
+        return;
+    setImage(newName);
+    Utilities::deleteFile(oldPath);
+}
+
 QString KXActionCanvasLabel::getOldCustomImagesAbsolutePath(const QString &fileName) const
 {
     return QDir::toNativeSeparators(QStringLiteral("%1/%2/CustomImages/%3")

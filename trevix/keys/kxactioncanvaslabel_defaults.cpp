@@ -144,8 +144,11 @@ void KXActionCanvasLabel::buildApplicationList(ActionData &action)
         applications.append(QJsonObject{{"name", Utilities::nameList.at(i)}, {"path", path}, {"image", image}});
         if (!s_applicationListMade) {
             const QString greyImage = folder + QLatin1Char('/') + digest + QStringLiteral("_grey.jpg");
-            if (hasIcon)
-                Utilities::imageList.at(i).convertToFormat(QImage::Format_Grayscale8).save(greyImage);
+            // The window's icon cache takes the icons read at start and leaves its files: the
+            // grey copy is then made from the icon file it wrote.
+            const QImage icon = hasIcon ? Utilities::imageList.at(i) : QImage(image);
+            if (!icon.isNull())
+                icon.convertToFormat(QImage::Format_Grayscale8).save(greyImage);
             greyApplications.append(
                 QJsonObject{{"name", Utilities::nameList.at(i)}, {"path", path}, {"image", greyImage}});
         }

@@ -90,6 +90,7 @@ void KXActionCanvasLabel::setActionData(const ActionData &record, bool)
     changeAction([&](ActionData &current) { current = action; });
 
     if (d->location != kNotAGridKey && d->location != kNoLocation) {
+        adoptLegacyStateImage();
         if (KeyHost *host = keyHost(); !host || !host->composesKeyPicturesAfterLoad())
             updateThisPixmap();
         tryToStartMotionGraphMovie();

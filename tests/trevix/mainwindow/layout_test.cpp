@@ -25,12 +25,16 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "inputwidgets/kxbaseselectbutton.h"
+#include "scenes/kxprofilemanager.h"
+#include "model/actiondata.h"
+#include "keys/kxactioncanvaslabel.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -48,6 +52,20 @@ void useEdition(const QString &edition)
     const QString copy = TestEnvironment::writeFile(TestEnvironment::currentHome() + QStringLiteral("/edition.json"),
                                                     TestEnvironment::readFile(source));
     KXCoreConfiguration::setCoreConfigurationFilePath(copy);
+}
+
+// A desktop entry in the user's applications folder whose icon is a red picture file; its
+// path, empty when the icon could not be written.
+QString writeRedIconApplication(const QString &name)
+{
+    const QString home = TestEnvironment::currentHome();
+    QImage icon(32, 32, QImage::Format_RGB32);
+    icon.fill(Qt::red);
+    if (!icon.save(home + QStringLiteral("/icon.png")))
+        return QString();
+    return TestEnvironment::writeFile(
+        home + QStringLiteral("/.local/share/applications/%1.desktop").arg(name.toLower()),
+        QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=/bin/true\nIcon=%2/icon.png\n").arg(name, home).toUtf8());
 }
 
 } // namespace
@@ -299,13 +317,8 @@ TEST_F(MainWindowTest, ApplicationIconCacheWritesOnlyMissingIcons)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return !window->deferredStartPending(); }, kWaitMs));
     };
-    const QString home = TestEnvironment::currentHome();
-    QImage icon(32, 32, QImage::Format_RGB32);
-    icon.fill(Qt::red);
-    ASSERT_TRUE(icon.save(home + QStringLiteral("/icon.png")));
-    const QString desktop = TestEnvironment::writeFile(
-        home + QStringLiteral("/.local/share/applications/cached.desktop"),
-        QStringLiteral("[Desktop Entry]\nType=Application\nName=Cached\nExec=/bin/true\nIcon=%1/icon.png\n").arg(home).toUtf8());
+    const QString desktop = writeRedIconApplication(QStringLiteral("Cached"));
+    ASSERT_FALSE(desktop.isEmpty());
 
     makeWindow();
     const QString file = Trevix::applicationIconCacheFolder() + QLatin1Char('/')
@@ -376,6 +389,47 @@ TEST_F(MainWindowTest, ApplicationIconCacheHoldsThemeIcons)
         EXPECT_LT(std::abs(centre.red() - cases[i].colour.red()) + std::abs(centre.blue() - cases[i].colour.blue()), 40)
             << centre.name().toStdString();
     }
+}
+
+// The cache takes the icons the start read; an application launcher placed afterwards still
+// gets its grey icons (the template the view gives grey launcher keys), made from the cache.
+TEST_F(MainWindowTest, ALauncherPlacedAfterStartGetsGreyIconsFromTheCache)
+{
+    const QString desktop = writeRedIconApplication(QStringLiteral("Launched"));
+    ASSERT_FALSE(desktop.isEmpty());
+    const QString digest = QString::fromLatin1(QCryptographicHash::hash(desktop.toUtf8(), QCryptographicHash::Md5).toHex());
+    const QString cached = Trevix::applicationIconCacheFolder() + QLatin1Char('/') + digest + QStringLiteral(".jpg");
+
+    attach(QStringLiteral("VelkorV3"), QStringLiteral("GREY-1"));
+    Utilities::saveCurrentDevice(QStringLiteral("VelkorV3"));
+    Utilities::saveCurrentSerialNumber(QStringLiteral("GREY-1"));
+    makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([this] { return !window->deferredStartPending(); }, kWaitMs));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return QFileInfo::exists(cached); }, kWaitMs));
+    KXActionCanvasLabel *key = nullptr;
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            for (KXActionCanvasLabel *candidate : window->canvas()->getAllActionCanvasLabel())
+                if (candidate->getCurrentDeviceUUID() == QLatin1String("VelkorV3")
+                    && candidate->getController() == QLatin1String("Keypad"))
+                    key = candidate;
+            return key != nullptr;
+        },
+        kWaitMs));
+
+    key->AddAction(ActionData(QJsonObject{{"UUID", "com.quenby.trevix.system.openApps"}, {"Name", "Open applications"}}));
+    QString greyImage;
+    for (const QJsonValue &entry : KXProfileManager::instance()->appListTemplate().value(QStringLiteral("applications")).toArray())
+        if (entry.toObject().value(QStringLiteral("path")).toString() == desktop)
+            greyImage = entry.toObject().value(QStringLiteral("image")).toString();
+    ASSERT_TRUE(greyImage.endsWith(digest + QStringLiteral("_grey.jpg"))) << greyImage.toStdString();
+    const QImage grey(greyImage);
+    ASSERT_FALSE(grey.isNull()) << "no grey icon was written";
+    EXPECT_TRUE(grey.isGrayscale());
+    EXPECT_EQ(grey.size(), QImage(cached).size());
 }
 
 TEST_F(MainWindowTest, TheWindowGrowsToShowTheTazmerViewWhole)

@@ -29,6 +29,9 @@
 #include <QDialogButtonBox>
 #include <QImage>
 #include <QGridLayout>
+#include <QImage>
+#include <QFileInfo>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -293,6 +296,65 @@ TEST_F(MainWindowTest, ANewJorskScenesKeySizesAreRightAtOnceAndTheNextStartKeeps
         QTest::qWait(3000); // the view has shown the scene and stored what it corrects
     }
     EXPECT_EQ(keySizes(), first);
+}
+
+// A scene of the older layout keeps a key's picture as "state0.png" in a folder named after
+// the key: the program started on it shows that picture, moved into the scene's Images folder,
+// instead of replacing it by the action's default picture.
+TEST_F(MainWindowTest, TheProgramStartedOnAnOlderLayoutSceneKeepsTheKeysOwnPicture)
+{
+    const QString model = QStringLiteral("VelkorV3");
+    const QString serial = SimulatedDeviceStartup::descriptionForModel(model)->serialNumber;
+    attach(model, serial);
+    Utilities::saveCurrentDevice(model);
+    Utilities::saveCurrentSerialNumber(serial);
+    makeWindow();
+    window->show();
+    window->connectToDevices();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            KXDeviceDisplayWidget *view = window->canvas()->getDeviceWidget(model, serial);
+            return view && view->isDeviceOpen();
+        },
+        kWaitMs));
+    KXProfileManager::instance()->flushPendingProfileSaves();
+    QString sceneName, scenePath;
+    Utilities::getDeviceConfig(model, sceneName, scenePath, serial);
+    ASSERT_FALSE(scenePath.isEmpty());
+    quitWindow();
+
+    const QString manifest = scenePath + QStringLiteral("/manifest.json");
+    QJsonObject scene = QJsonDocument::fromJson(TestEnvironment::readFile(manifest)).object();
+    QJsonObject actions = scene.value(QStringLiteral("Actions")).toObject();
+    actions.insert(QStringLiteral("0,2"), QJsonObject{{"ActionID", "older-layout-key"},
+                                                      {"Name", "Hotkey"},
+                                                      {"UUID", "com.quenby.trevix.system.hotkey"},
+                                                      {"State", 0},
+                                                      {"States", QJsonArray{QJsonObject{{"Image", "state0.png"}}}},
+                                                      {"Settings", QJsonObject()}});
+    scene.insert(QStringLiteral("Actions"), actions);
+    TestEnvironment::writeFile(manifest, QJsonDocument(scene).toJson());
+    const QString legacy = scenePath + QStringLiteral("/0,2/CustomImages/state0.png");
+    QDir().mkpath(QFileInfo(legacy).absolutePath());
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(legacy));
+
+    {
+        RunningTrevix trevix({QStringLiteral("--simulate-device"), model});
+        ASSERT_TRUE(trevix.waitUntilRunning()) << logText().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([] { return lastRunLog().contains(QStringLiteral("Open USB device successfully")); }, 30000));
+        QTest::qWait(3000); // the view has shown the scene and stored what it corrects
+    }
+    const QJsonObject key = QJsonDocument::fromJson(TestEnvironment::readFile(manifest))
+                                .object().value(QStringLiteral("Actions")).toObject().value(QStringLiteral("0,2")).toObject();
+    const QString image = key.value(QStringLiteral("States")).toArray().at(0).toObject().value(QStringLiteral("Image")).toString();
+    EXPECT_NE(image.toStdString(), "images/system.hotkey.svg") << "the key's picture was replaced by the default";
+    ASSERT_TRUE(image.endsWith(QStringLiteral(".png"))) << image.toStdString();
+    const QImage moved(scenePath + QStringLiteral("/Images/") + image);
+    ASSERT_FALSE(moved.isNull()) << image.toStdString();
+    EXPECT_EQ(moved.pixelColor(20, 20), QColor(Qt::blue));
+    EXPECT_FALSE(QFileInfo::exists(legacy));
 }
 
 TEST_F(MainWindowTest, ANewSceneOfAKeyPadIsMadeAndShownWithoutADialog)
