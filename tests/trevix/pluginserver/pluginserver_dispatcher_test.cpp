@@ -1,5 +1,7 @@
 // Commands in: parsing, the sender check, registration and the commands that reach outside.
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 
 #include "pluginservertestsupport.h"
@@ -25,6 +27,9 @@ protected:
                          });
         QObject::connect(server, &KXPluginServer::sigSetGlobalSettings,
                          [this](const QString &context, const QJsonObject &) { emitted << "setGlobalSettings " + context; });
+        QObject::connect(server, &KXPluginServer::sigSetSettings, [this](const QString &context, const QJsonObject &settings) {
+            emitted << "setSettings " + context + " " + QJsonDocument(settings).toJson(QJsonDocument::Compact);
+        });
         QObject::connect(server, &KXPluginServer::sigSwitchToProfile,
                          [this](const QString &context, const QString &, const QString &, const QString &profile,
                                 int page) { emitted << QStringLiteral("switchToProfile %1 %2 %3").arg(context, profile).arg(page); });
@@ -125,6 +130,31 @@ TEST_F(DispatcherTest, MissingFieldsReadAsTheirDefaults)
                        {{"event", "setState"}, {"context", "ctxA"}, {"payload", QJsonObject{{"state", "1"}}}}});
     EXPECT_EQ(emitted, QStringList({"sendToPlugin " + exactText, "setTitle ctxA  0 -1", "switchToProfile ctxA P 0",
                                     "switchToProfile ctxA  0", "setState ctxA 0", "setState ctxA 0"}));
+}
+
+TEST_F(DispatcherTest, SettingsThatAreNoObjectLeaveTheStoredOnes)
+{
+    auto a = registeredClient(idA);
+    struct Case { const char *what; QJsonValue payload; bool acts; };
+    const QList<Case> cases{
+        {"an object", QJsonObject{{"volume", 3}}, true},
+        {"an empty object clears them", QJsonObject(), true},
+        {"an array", QJsonArray{1, 2}, false},
+        {"a text", "volume=3", false},
+        {"a number", 3, false},
+        {"null", QJsonValue(), false},
+        {"no payload", QJsonValue(QJsonValue::Undefined), false},
+    };
+    for (const Case &c : cases) {
+        for (const QString &event : {QStringLiteral("setSettings"), QStringLiteral("setGlobalSettings")}) {
+            QJsonObject frame{{"event", event}, {"context", event == "setSettings" ? "ctxA" : idA}};
+            if (!c.payload.isUndefined())
+                frame.insert("payload", c.payload);
+            emitted.clear();
+            sendAndSettle(*a, {frame});
+            EXPECT_EQ(emitted.size(), c.acts ? 1 : 0) << event.toStdString() << " with " << c.what;
+        }
+    }
 }
 
 TEST_F(DispatcherTest, HostEventsJunkAndUnknownNamesDoNothing)

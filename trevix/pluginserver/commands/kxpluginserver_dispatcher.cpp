@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSet>
+#include <QtDebug>
 
 #include "common/translatedfilecodes.h"
 #include "common/utilities.h"
@@ -52,6 +53,17 @@ QString payloadString(const PluginCommand &command, const char *key)
 int payloadInt(const PluginCommand &command, const char *key, int fallback)
 {
     return command.payload.value(QLatin1String(key)).toInt(fallback);
+}
+
+// New settings replace the stored ones whole: a payload that is no JSON object (missing, an
+// array, a text) would read as empty and wipe them, so it is refused and the settings stay.
+bool hasSettingsObject(const PluginCommand &command)
+{
+    if (command.frame.value(QStringLiteral("payload")).isObject())
+        return true;
+    qWarning().noquote() << command.event << "for" << command.context
+                         << "refused: its payload is not a JSON object; the settings stay as they were";
+    return false;
 }
 } // namespace
 
@@ -130,13 +142,13 @@ void KXPluginServer::dispatch(const PluginCommand &command)
         if (owned(false))
             emit sigExitAcTop(context);
     } else if (event == QLatin1String("setSettings")) {
-        if (owned(false))
+        if (owned(false) && hasSettingsObject(command))
             emit sigSetSettings(context, command.payload);
     } else if (event == QLatin1String("getGlobalSettings")) {
         if (owned(true))
             emit sigGetGlobalSettings(context);
     } else if (event == QLatin1String("setGlobalSettings")) {
-        if (owned(true))
+        if (owned(true) && hasSettingsObject(command))
             emit sigSetGlobalSettings(context, command.payload);
     } else if (event == QLatin1String("setState")) {
         if (owned(false))
