@@ -358,11 +358,13 @@ void SelectionWindow::setRecording(bool recording)
     m_recording = recording;
     m_canMove = !recording;
     if (recording) {
-        // A change of flags hides the window: shown again, then shaped.
+        // A change of flags hides the window. It is shaped before it is shown again: an
+        // unshaped window, mapped for a moment over the region, would be the recording's
+        // first frame (black on a desktop without a compositor).
         setWindowFlags(windowFlags() | Qt::WindowTransparentForInput | Qt::WindowStaysOnTopHint
                        | Qt::FramelessWindowHint);
-        show();
         setMask(recordingShape(m_selectionRect));
+        show();
     } else {
         // The overlay is its frame alone now: the grab is the screen as the user left it.
         if (QScreen *screen = QGuiApplication::primaryScreen())

@@ -85,6 +85,22 @@ bool waitForFrames(RegionRecordingToolbar *toolbar, qint64 frames)
         20000);
 }
 
+// The overlay's shape each time it is shown: what the X server maps, and what a grab of the
+// region can catch at that moment.
+class ShapeAtShow : public QObject
+{
+public:
+    QList<QRegion> shapes;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            shapes << static_cast<QWidget *>(watched)->mask();
+        return false;
+    }
+};
+
 class RecordingToolbarTest : public SimulatedViewTest<>
 {
 protected:
@@ -169,7 +185,14 @@ TEST_F(RecordingToolbarTest, TwoSecondsOfTheRegionGoToTheDeviceViewsEditor)
     const QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/CAP.mov";
     EXPECT_EQ(toolbar->videoPath(), path);
 
+    ShapeAtShow shown;
+    overlay->installEventFilter(&shown);
     toolbar->onRecordBtn();
+    overlay->removeEventFilter(&shown);
+    // Shown again already shaped: an unshaped overlay over the region, even for a moment,
+    // was the recording's first picture (black without a compositor).
+    ASSERT_EQ(shown.shapes.size(), 1);
+    EXPECT_EQ(shown.shapes.first(), SelectionWindow::recordingShape(overlay->selectionRect()));
     EXPECT_FALSE(toolbar->recordButton()->isEnabled());
     EXPECT_TRUE(toolbar->finishButton()->isEnabled());
     EXPECT_FALSE(overlay->canMove());
@@ -207,6 +230,10 @@ TEST_F(RecordingToolbarTest, TwoSecondsOfTheRegionGoToTheDeviceViewsEditor)
     EXPECT_GE(frames, 48);
     EXPECT_LE(frames, int(duration * 24) + 1);
 
+    // The first picture is the region as well: the overlay, reshaped as Record starts, is never in it.
+    const QImage first = frameAt(path, 0);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(near(first.pixelColor(200, 72), Qt::red)) << first.pixelColor(200, 72).name().toStdString();
     const QImage early = frameAt(path, 300);
     const QImage late = frameAt(path, int64_t(duration * 1000) - 150);
     ASSERT_FALSE(early.isNull());
