@@ -1,5 +1,6 @@
 #include "kxapplication.h"
 
+#include "edition/emptypasteguard.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxwebsocketserver.h"
 #include "kxlibrary/qtaeshandler.h"
@@ -31,6 +32,8 @@ bool KXApplication::notify(QObject *receiver, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress && m_userActivity.tryPass())
         emit pressedWindow();
+    if (EmptyPasteGuard::dropsEvent(receiver, event))
+        return true;
     return QApplication::notify(receiver, event);
 }
 

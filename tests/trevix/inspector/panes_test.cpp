@@ -1,6 +1,8 @@
 // The settings write path, the title row, the network pane and the streaming relays.
 #include "inspectortestsupport.h"
 
+#include "englishinterface.h"
+
 #include "common/desktoplauncher.h"
 #include "logcapture.h"
 
@@ -360,6 +362,38 @@ TEST_F(InspectorTest, StreamingPanesAreShownAndRelayed)
     QSignalSpy viewers(panel.get(), &KXPropertyInspectorWidget::viewersCountsChanged);
     emit youTube->viewersCountsChanged("42");
     ASSERT_EQ(viewers.count(), 1);
+}
+
+// The note under a touch-bar shortcut starts with the program's name; in every language it
+// reads on from the name as a sentence instead of running into it ("TrevixThe full ...").
+TEST_F(InspectorTest, TheTouchbarNoteReadsOnFromTheProgramName)
+{
+    const EnglishInterface tables;
+    const auto backToEnglish = qScopeGuard([] { LanguageUtilities::instance()->setLanguageString(QStringLiteral("en")); });
+    const QString name = KXCoreConfiguration::getSoftwareName();
+    ASSERT_FALSE(name.isEmpty());
+    struct Case {
+        const char *language;
+        const char *expected; // after the name; empty: only that a word does not run on
+    };
+    const Case cases[] = {
+        {"en", " needs AppleScript for the full Touch Bar function."},
+        {"de", ""}, {"fr", ""}, {"es", ""}, {"it", ""}, {"pt", ""}, {"ru", ""}, {"tr", ""}, {"pl", ""},
+        {"ar", ""}, {"ja", ""}, {"ko", ""},
+        {"zh_CN", "需要使用AppleScripts才能使用完整的Touch Bar功能。"},
+    };
+    for (const Case &c : cases) {
+        LanguageUtilities::instance()->setLanguageString(QString::fromLatin1(c.language));
+        KXPropertyInspectorWidget shown; // the note is written when the panel is built
+        shown.showActionPropertyInspectorWidget(makeKey(id("touchbar.showdesktop")));
+        const QString note = shown.touchbarNoteLabel()->text();
+        ASSERT_TRUE(note.startsWith(name)) << c.language << " " << note.toStdString();
+        const QString rest = note.mid(name.size());
+        if (*c.expected)
+            EXPECT_EQ(rest, QString::fromUtf8(c.expected)) << c.language;
+        else
+            EXPECT_TRUE(!rest.isEmpty() && !rest.at(0).isLetter()) << c.language << " " << note.toStdString();
+    }
 }
 
 TEST_F(InspectorTest, TouchbarShortcutsAndDeleteKey)

@@ -10,12 +10,17 @@
 #include "kxlibrary/hook.h"
 #include "kxlibrary/qtaeshandler.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -108,6 +113,55 @@ TEST_F(ActionPanesOnDesktop, APasswordTypedInItsPaneTypesIntoAWindow)
     ASSERT_TRUE(probe.showAndFocus());
     key->performAction(true, true, 50, QString(), -1);
     EXPECT_TRUE(waitFor([&] { return probe.typedText() == QStringLiteral("Tr3vix-pw"); })) << probe.typedText().toStdString();
+}
+
+// Nothing copied since the session began, or a clipboard Trevix cleared: a paste by the keys or
+// by a middle click into the title or the text of a key finds nothing and changes nothing (Qt
+// alone would end the program there); with text on the clipboard the paste goes in.
+TEST_F(ActionPanesOnDesktop, APasteFromAnEmptyClipboardChangesNothingAndAFullOnePastes)
+{
+    KXActionCanvasLabel *key = makeKey(id("system.text"), {{"pastedText", "typed"}});
+    panel->showActionPropertyInspectorWidget(key);
+    QTextEdit *title = panel->titleEdit();
+    QTextEdit *text = panel->actionPanes().textEdit;
+    const auto focusOn = [&](QTextEdit *field) {
+        panel->activateWindow();
+        field->setFocus();
+        return waitFor([&] { return QGuiApplication::focusWindow() && field->hasFocus(); });
+    };
+    const auto middleClickOn = [&](QTextEdit *field) {
+        const QPoint at = field->viewport()->mapToGlobal(field->viewport()->rect().center());
+        return xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "2"});
+    };
+    struct Case {
+        const char *what;
+        QTextEdit *field;
+        std::function<bool(QTextEdit *)> paste;
+    };
+    const std::vector<Case> cases{
+        {"Ctrl+V into the title", title, [](QTextEdit *) { return xdotool({"key", "ctrl+v"}); }},
+        {"Shift+Insert into the title", title, [](QTextEdit *) { return xdotool({"key", "shift+Insert"}); }},
+        {"middle click into the title", title, middleClickOn},
+        {"Ctrl+V into the text", text, [](QTextEdit *) { return xdotool({"key", "ctrl+v"}); }},
+        {"middle click into the text", text, middleClickOn},
+    };
+    for (const Case &c : cases) {
+        QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+        QGuiApplication::clipboard()->clear(QClipboard::Selection);
+        ASSERT_TRUE(focusOn(c.field)) << c.what;
+        ASSERT_TRUE(c.paste(c.field)) << c.what;
+        QTest::qWait(300);
+        EXPECT_EQ(title->toPlainText(), QStringLiteral("First")) << c.what;
+        EXPECT_EQ(text->toPlainText(), QStringLiteral("typed")) << c.what;
+        EXPECT_EQ(key->getTextActionText(), QStringLiteral("typed")) << c.what;
+    }
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    ASSERT_TRUE(focusOn(text));
+    text->moveCursor(QTextCursor::End);
+    ASSERT_TRUE(xdotool({"key", "ctrl+v"}));
+    EXPECT_TRUE(waitFor([&] { return key->getTextActionText() == QStringLiteral("typedpasted"); }))
+        << key->getTextActionText().toStdString();
 }
 
 // Every pane is laid out inside the panel on a real screen; with TREVIX_SCREENSHOT_DIR set the
