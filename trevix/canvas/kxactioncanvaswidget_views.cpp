@@ -249,8 +249,12 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::openConnectedDevice(const QString &
         view = createArrivedDeviceWidget(modelKey, serialNumber);
     if (!view)
         return nullptr;
-    if (!view->isDeviceOpen())
-        view->openDevice(vendorId, productId, serialNumber, usagePage, usage, reportId);
+    if (!view->isDeviceOpen()) {
+        DeviceController *controller = view->openDevice(vendorId, productId, serialNumber, usagePage, usage, reportId);
+        // Every connection brings the model's test scenes beside the program, if there are any.
+        if (controller && !controller->isUnsupported() && d->m_sceneImports.installTestScene)
+            d->m_sceneImports.installTestScene(modelKey);
+    }
     return view;
 }
 
