@@ -252,10 +252,15 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::openConnectedDevice(const QString &
         return nullptr;
     // Each interface of a two-interface device goes to the registry, which pairs them by
     // serial number and opens the one that drives the view (the title asks it which).
-    if (d->m_interfaces && d->m_interfaces->isSupportDevices(modelKey))
+    DeviceController *controller = nullptr;
+    if (d->m_interfaces && d->m_interfaces->isSupportDevices(modelKey)) {
         d->m_interfaces->InsertDeviceInterfaces(productId, vendorId, serialNumber, modelKey, view);
-    else if (!view->isDeviceOpen())
-        view->openDevice(vendorId, productId, serialNumber, usagePage, usage, reportId);
+    } else if (!view->isDeviceOpen()) {
+        controller = view->openDevice(vendorId, productId, serialNumber, usagePage, usage, reportId);
+    }
+    // Every connection brings the model's test scenes beside the program, if there are any.
+    if (controller && !controller->isUnsupported() && d->m_sceneImports.installTestScene)
+        d->m_sceneImports.installTestScene(modelKey);
     return view;
 }
 

@@ -133,3 +133,42 @@ TEST_F(DefaultSceneStart, APirrelProsDefaultScenesBringItsDefaultBackground)
     EXPECT_TRUE(QFileInfo::exists(video)) << video.toStdString();
     EXPECT_EQ(stored.value(QStringLiteral("PirrelProSER-PP1/VEDIO_scale_w_Full")).toString(), QStringLiteral("800"));
 }
+
+// The test scenes beside the program come with every connection of their model's device, by
+// the road a plugged-in device takes: the archives are imported, other files are not.
+TEST_F(DefaultSceneStart, AConnectingDeviceImportsItsModelsTestScenesEachTime)
+{
+    Utilities::saveCurrentDevice(QStringLiteral("Trevix[VelkorV2]"));
+    const QString model = QStringLiteral("Tazmer");
+    const QString root = TestEnvironment::currentHome() + QStringLiteral("/TestProfiles");
+    const QString folder = root + QLatin1Char('/') + KXProfileManager::DeviceNameToDevicePathName(model);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        QFile archive(folder + QStringLiteral("/Probe.KXProfile"));
+        ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+        const QJsonObject manifest{{"Actions", QJsonObject()}, {"DeviceUUID", model}, {"Name", "Probe"}, {"Version", "1.0"}};
+        archive.write(RawZip::zipWith({{"manifest.json", QJsonDocument(manifest).toJson()}}));
+        QFile notes(folder + QStringLiteral("/notes.txt"));
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("not a scene");
+    }
+    makeWindow();
+    KXProfileManager::instance()->setTestProfilesRoot(root);
+    const auto probes = [&] {
+        int count = 0;
+        for (const ProfileInformation &scene : KXProfileManager::instance()->getManifestProfileNameList().value(model))
+            count += scene.Name.startsWith(QLatin1String("Probe")) ? 1 : 0;
+        return count;
+    };
+
+    auto device = attach(model, QStringLiteral("SER-T1"));
+    const KXSimulatedDeviceModel &m = device->model();
+    window->connectToDevice(m.vendorId, m.productId, m.serialNumber);
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return probes() == 1; }, 10000)) << probes();
+
+    window->disconnectFromDevice(m.vendorId, m.productId, m.serialNumber);
+    window->connectToDevice(m.vendorId, m.productId, m.serialNumber);
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return probes() == 2; }, 10000)) << probes();
+    TestEnvironment::processEventsUntil([] { return false; }, 300);
+    EXPECT_EQ(probes(), 2);
+}
