@@ -487,7 +487,7 @@ TEST_F(OBSClientTest, AServerThatIsNotThereReportsAnErrorAndIsTriedAgainUntilItA
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return hello.count() == 1; }, 10000));
 }
 
-TEST_F(OBSClientTest, ARefusedPasswordIsReportedAndNotRetriedUntilTheNextConnect)
+TEST_F(OBSClientTest, ARefusedPasswordIsReportedAndNotRetriedUntilTheNextConnectNorTakenForALaterLoss)
 {
     client.setReconnectIntervalMs(20);
     client.enableReconnect(true);
@@ -508,9 +508,16 @@ TEST_F(OBSClientTest, ARefusedPasswordIsReportedAndNotRetriedUntilTheNextConnect
     client.setWebSocketServerPassword(kPassword);
     client.connectToOBSStudioWebSocketServer();
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return hello.count() == 1; }, 10000));
+
+    // Lost without a close frame from OBS (the user's disconnection, OBS killed): no refusal
+    // is told and the connection comes back by itself.
+    client.disconnectFromOBSStudioWebSocketServer();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return hello.count() == 2; }, 10000));
+    EXPECT_EQ(error.count(), 1);
+
     recorder.closeClient(static_cast<QWebSocketProtocol::CloseCode>(4009));
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return error.count() == 2; }, 10000));
-    EXPECT_FALSE(TestEnvironment::processEventsUntil([&] { return recorder.connections > 2; }, 500));
+    EXPECT_FALSE(TestEnvironment::processEventsUntil([&] { return recorder.connections > 3; }, 500));
 }
 
 TEST_F(OBSClientTest, ConnectRefusesARepeatAnEmptyHostAndPortZero)

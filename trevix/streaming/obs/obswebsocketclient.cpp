@@ -94,6 +94,15 @@ void OBSWebSocketClient::connectToOBSStudioWebSocketServer()
     // An explicit connect (or a pending reconnection the owner still wants) tries again
     // after a refused password: the owner may have changed it meanwhile.
     m_passwordRefused = false;
+    // Every attempt gets a socket of its own: a socket keeps the close code of its last close
+    // frame, so after one refused password every later loss without a close frame (the
+    // user's disconnection, OBS killed) would be taken for another refusal and never retried.
+    if (m_socket->closeCode() != QWebSocketProtocol::CloseCodeNormal) {
+        QWebSocket *old = m_socket;
+        old->disconnect(this);
+        old->deleteLater();
+        makeSocket();
+    }
     m_socket->open(QUrl(QStringLiteral("ws://%1:%2").arg(m_host).arg(m_port), QUrl::TolerantMode));
 }
 
