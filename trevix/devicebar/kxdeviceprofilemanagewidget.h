@@ -144,6 +144,7 @@ private:
     // The scene column's style sheet for the device's family, set once per build of the column.
     void applySceneColumnStyle(const QString &deviceKey);
     void connectSceneButton(KXRadioButton *button, bool withMenu);
+    void connectSceneClick(KXRadioButton *button);
     QPushButton *makeHeader(const QString &text, const QString &icon);
     QPushButton *makeSceneWebButton(const QString &deviceKey, const QString &defaultIds);
     void addVarnokKeyboardScene(KXRadioButton *button, ProfileInformation &scene, const QString &deviceKey,

@@ -208,10 +208,7 @@ void KXDeviceProfileManageWidget::initProfileWidgetDisplay(const QString &modelK
             currentClickedButton = button;
             first = false;
         }
-        connect(button, &KXRadioButton::clicked, this, [this, button](bool checked) {
-            if (checked)
-                onClickProfileItem(button);
-        });
+        connectSceneClick(button);
     }
     if (!claimed.isEmpty()) {
         QHash<QPair<QString, QString>, QString> serials;
@@ -265,6 +262,19 @@ void KXDeviceProfileManageWidget::applySceneColumnStyle(const QString &deviceKey
     // in place and restyles nothing (a plain sheet in between made every button be styled
     // twice more).
     updateDeviceStyle(deviceKey);
+}
+
+void KXDeviceProfileManageWidget::connectSceneClick(KXRadioButton *button)
+{
+    // A click on the selected scene keeps it selected. The only scene of a device has no
+    // sibling radio button to hold the check, so the click would otherwise clear it and the
+    // bar would show no scene as the one on the device.
+    connect(button, &KXRadioButton::clicked, this, [this, button](bool checked) {
+        if (checked)
+            onClickProfileItem(button);
+        else
+            button->setChecked(true);
+    });
 }
 
 void KXDeviceProfileManageWidget::connectSceneButton(KXRadioButton *button, bool withMenu)

@@ -54,10 +54,7 @@ void KXDeviceProfileManageWidget::onAddProfile(const ProfileInformation &profile
     button->setContextMenuPolicy(Qt::CustomContextMenu);
     if (selectNewProfile)
         currentClickedButton = button;
-    connect(button, &KXRadioButton::clicked, this, [this, button](bool checked) {
-        if (checked)
-            onClickProfileItem(button);
-    });
+    connectSceneClick(button);
     connectSceneButton(button, true);
     profileButtonMap.insert(button, profileInformation);
     KXProfileManager *store = KXProfileManager::instance();
