@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -383,6 +384,64 @@ TEST_F(SceneBarTest, RenameTrimsAndIgnoresEmptyOrUnchangedNames)
         }
     }
     EXPECT_EQ(buttonTexts(), QStringList{"Old"}) << "the main window renames the button";
+}
+
+// A click on the scene that is already selected keeps it selected and loads nothing again,
+// also for a device with a single scene (no other radio button holds the check) and for a
+// scene button added after the bar was built. A double click (the rename road) is two clicks.
+TEST_F(SceneBarTest, ClickingTheSelectedSceneKeepsItSelected)
+{
+    const QString model = QStringLiteral("Tazmer");
+    struct Case
+    {
+        const char *name;
+        int scenes;
+        bool added;
+        bool doubleClick;
+    };
+    const QList<Case> cases{{"the only scene", 1, false, false},
+                            {"one of two scenes", 2, false, false},
+                            {"a scene added after the build, alone", 0, true, false},
+                            {"the only scene, double clicked", 1, false, true}};
+    int device = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bar.reset();
+        const QString serial = QStringLiteral("SER-%1").arg(++device);
+        showDevice(model, serial);
+        for (int i = 0; i < c.scenes; ++i)
+            addScene(model, serial, QStringLiteral("S%1").arg(i));
+        makeBar();
+        if (c.added) {
+            ProfileInformation added = addScene(model, serial, QStringLiteral("New"));
+            added.DeviceUUID = model;
+            for (KXRadioButton *old : bar->sceneButtons()) {
+                ProfileInformation gone = bar->profileOf(old);
+                gone.DeviceUUID = model;
+                if (gone.folderName != added.folderName)
+                    bar->onDeleteProfile(gone);
+            }
+            bar->onAddProfile(added, true);
+        }
+        bar->resize(300, 400);
+        bar->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
+        KXRadioButton *selectedButton = bar->getCurrentClickedButton();
+        ASSERT_TRUE(selectedButton);
+        ASSERT_TRUE(selectedButton->isChecked());
+        QSignalSpy selected(bar.get(), &KXDeviceProfileManageWidget::sigSelectProfile);
+        bar->setTextAsker([](QWidget *, const QString &, const QString &, QString &) { return false; });
+
+        QTest::mouseClick(selectedButton, Qt::LeftButton);
+        if (c.doubleClick)
+            QTest::mouseDClick(selectedButton, Qt::LeftButton);
+        EXPECT_TRUE(selectedButton->isChecked());
+        EXPECT_EQ(selected.count(), 0);
+        int checkedButtons = 0;
+        for (KXRadioButton *button : bar->sceneButtons())
+            checkedButtons += button->isChecked() ? 1 : 0;
+        EXPECT_EQ(checkedButtons, 1);
+    }
 }
 
 TEST_F(SceneBarTest, CallbackReachesEveryButtonAndVarnokTurnsTheListGrey)
