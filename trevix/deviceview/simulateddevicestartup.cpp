@@ -7,6 +7,7 @@
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/protocol/keyboardmacrocodec.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -245,7 +246,14 @@ QList<std::shared_ptr<KXSimulatedDevice>> SimulatedDeviceStartup::attachAllReque
             refusals.append(shared);
         auto device = KXSimulatedDeviceHub::instance().find(description->vendorId, description->productId,
                                                             description->serialNumber);
-        attached.append(device ? device : KXSimulatedDeviceHub::instance().attach(*description));
+        if (!device) {
+            device = KXSimulatedDeviceHub::instance().attach(*description);
+            // A keyboard keeps the macros bound to its keys, so the macro editor reads back
+            // what it wrote.
+            if (DeviceModelRecords::of(model).keepsOnboardMacros())
+                device->enableMacroKeyboard(MacroModeBinary);
+        }
+        attached.append(device);
     }
     if (error)
         *error = refusals.join(QLatin1Char('\n'));

@@ -58,6 +58,11 @@ GetScreenCoordinatesWidget::GetScreenCoordinatesWidget(QWidget *parent)
 void GetScreenCoordinatesWidget::open()
 {
     m_background = grabPrimaryScreen();
+    // A window manager may keep a tool window at the size of its contents, whatever its
+    // full-screen state asks for: the overlay takes the primary screen's area itself, so a
+    // double-click anywhere on the screen reaches it.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->geometry());
     showFullScreen();
 }
 

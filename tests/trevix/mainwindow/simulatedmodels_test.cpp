@@ -131,6 +131,23 @@ TEST_F(MainWindowTest, TheScreenKeyboardAndTheJorskPadsConnectAndShowTheirScreen
     EXPECT_TRUE(visibleBoxes(QStringLiteral("deviceWithoutView")).isEmpty());
 }
 
+TEST_F(MainWindowTest, ASimulatedKeyboardKeepsTheMacrosBoundToItsKeys)
+{
+    // Started from the command line, a keyboard answers the macro editor's packets, so what
+    // the editor binds is read back when it opens again; a key pad keeps no macros.
+    struct Row { const char *model; bool keepsMacros; };
+    for (const Row &row : {Row{"VarnokPro", true}, Row{"Tolvane", true}, Row{"Tazmer", false}}) {
+        SCOPED_TRACE(row.model);
+        KXSimulatedDeviceHub::instance().detachAll();
+        QString error;
+        const auto devices = SimulatedDeviceStartup::attachAllRequested(
+            {QStringLiteral("Trevix"), QStringLiteral("--simulate-device"), QString::fromLatin1(row.model)}, &error);
+        ASSERT_EQ(devices.size(), 1) << error.toStdString();
+        EXPECT_EQ(devices.first()->macroKeyboard() != nullptr, row.keepsMacros);
+    }
+    KXSimulatedDeviceHub::instance().detachAll();
+}
+
 TEST_F(MainWindowTest, AModelThisEditionDoesNotConnectIsSimulatedWithItsView)
 {
     // Lintor is sold with another edition: its ids mean nothing here, yet its view can be tried.
