@@ -10,6 +10,8 @@
 #include "pluginmanager/pluginserverendpoint.h"
 
 namespace {
+// How long a plug-in whose socket is gone may take to be reported as ended.
+constexpr int kLostSocketEndGraceMs = 200;
 QString native(const QString &path) { return QDir::toNativeSeparators(path); }
 } // namespace
 
@@ -182,6 +184,9 @@ void KXPluginManager::onUninstallPlugin(const QString &folderName, const QString
 
 void KXPluginManager::stopPlugin(const PluginCode &record, bool deleteSocketNow)
 {
+    // A plug-in killed from outside closes its socket while the kernel is still ending it, so
+    // a lost socket gives the process a moment to be reported as ended before it is stopped.
+    const bool socketLost = !record.webSocket || record.webSocket->state() == QAbstractSocket::UnconnectedState;
     if (QWebSocket *socket = record.webSocket.data()) {
         socket->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("Stop plugin"));
         if (deleteSocketNow) {
@@ -197,7 +202,7 @@ void KXPluginManager::stopPlugin(const PluginCode &record, bool deleteSocketNow)
         // A process that has ended already (its socket went first) has its end reported, and
         // logged, now; the crash handler must not hear of a process that is stopped on purpose.
         if (process->state() != QProcess::NotRunning)
-            process->waitForFinished(0);
+            process->waitForFinished(socketLost ? kLostSocketEndGraceMs : 0);
         process->disconnect(this);
         process->close();
         process->kill();
