@@ -186,7 +186,7 @@ void KXPluginManager::stopPlugin(const PluginCode &record, bool deleteSocketNow)
 {
     // A plug-in killed from outside closes its socket while the kernel is still ending it, so
     // a lost socket gives the process a moment to be reported as ended before it is stopped.
-    const bool socketLost = !record.webSocket || record.webSocket->state() == QAbstractSocket::UnconnectedState;
+    const bool socketLost = record.webSocket && record.webSocket->state() == QAbstractSocket::UnconnectedState;
     if (QWebSocket *socket = record.webSocket.data()) {
         socket->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("Stop plugin"));
         if (deleteSocketNow) {
