@@ -135,6 +135,11 @@ function(trevix_add_test_folder dir prefix)
   if(EXISTS ${dir}/USES_SOUND_SERVER)
     list(APPEND locks sound_server)
   endif()
+  # The shares of one program take turns: its cases were written to run one after another on
+  # the session bus and servers of the run, never beside each other.
+  if(shards GREATER 1)
+    list(APPEND locks ${name})
+  endif()
   if(locks)
     set_tests_properties(${entries} PROPERTIES RESOURCE_LOCK "${locks}")
   endif()
