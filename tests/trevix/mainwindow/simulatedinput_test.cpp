@@ -6,6 +6,7 @@
 #include "droptestsupport.h"
 #include "keytestsupport.h"
 #include "runningtrevix.h"
+#include "privatesessionbus.h"
 
 #include "actionlist/kxcontrollerbutton.h"
 #include "actionlist/kxcontrollerselectioninterface.h"
@@ -35,6 +36,10 @@
 #include <QJsonDocument>
 #include <QScopeGuard>
 #include <QTest>
+
+// The whole program runs on a session bus of its own: the screen locks other test programs
+// announce on the shared bus at the same time would otherwise stop the big-screen pads' keys.
+const bool g_privateBus = PrivateSessionBus::becomeSessionBus();
 
 namespace {
 
