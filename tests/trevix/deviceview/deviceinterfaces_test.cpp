@@ -126,7 +126,12 @@ TEST_F(DeviceInterfacesTest, RepeatsUnknownIdsAndFailedSwitchOversChangeNothing)
     ASSERT_TRUE(insert(kDirect));
     ASSERT_TRUE(processUntil([&] { return !direct->requests().isEmpty(); }));
     KXDevice *first = device();
-    const qint64 before = direct->requestCount();
+    // The first open's writes may still be arriving on a busy machine: count once they stopped.
+    qint64 before = -1;
+    while (before != direct->requestCount()) {
+        before = direct->requestCount();
+        processUntil([] { return false; }, 300);
+    }
     EXPECT_TRUE(insert(kDirect)); // again: nothing is opened
     EXPECT_EQ(device(), first);
     EXPECT_EQ(direct->requestCount(), before);
