@@ -305,12 +305,8 @@ TEST_F(MainWindowTest, TheProgramStartedOnAnOlderLayoutSceneKeepsTheKeysOwnPictu
 {
     const QString model = QStringLiteral("VelkorV3");
     const QString serial = SimulatedDeviceStartup::descriptionForModel(model)->serialNumber;
-    attach(model, serial);
-    Utilities::saveCurrentDevice(model);
-    Utilities::saveCurrentSerialNumber(serial);
-    makeWindow();
+    showDeviceKeys(model, serial);
     window->show();
-    window->connectToDevices();
     ASSERT_TRUE(TestEnvironment::processEventsUntil(
         [&] {
             KXDeviceDisplayWidget *view = window->canvas()->getDeviceWidget(model, serial);
