@@ -390,10 +390,12 @@ void TolvaneShowWidget::layoutPages()
         auto *page = new QWidget(contentWidget);
         page->setFixedSize(kPageWidth, kStripHeight);
         // The frame is the page's style sheet, which its card (a label filling the page) draws
-        // too. The page paints no background of its own: a translucent-background attribute
-        // would stop the style painting the frame at all.
+        // too. The page paints no background of its own (the canvas's sheet would give it its
+        // grey over the strip's picture): a translucent-background attribute would stop the
+        // style painting the frame at all.
         page->setObjectName(QStringLiteral("TolvanePage"));
-        page->setStyleSheet(QStringLiteral("#TolvanePage, #TolvanePage > QLabel { border:2px solid #ccc; border-radius:4px; }"));
+        page->setStyleSheet(QStringLiteral("#TolvanePage { background: transparent; }"
+                                           "#TolvanePage, #TolvanePage > QLabel { border:2px solid #ccc; border-radius:4px; }"));
         page->setAttribute(Qt::WA_StyledBackground);
         auto *row = new QHBoxLayout(page);
         row->setSpacing(5);

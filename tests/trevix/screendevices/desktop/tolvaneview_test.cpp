@@ -2,8 +2,8 @@
 // and a message box the strip opens.
 #include "../tolvanestrip_fixture.h"
 
-
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QTest>
 
@@ -46,6 +46,34 @@ TEST_F(TolvaneStripTest, EveryPageShowsItsFrameInTheView)
     // Beside the one key of page 0 the dark strip shows through.
     const QColor inside = shown.pixelColor(widget->pageWidget(0)->mapTo(widget, QPoint(150, 29)));
     EXPECT_TRUE(nearGrey(inside, 0x07)) << inside.name().toStdString();
+}
+
+// On the canvas, whose style sheet gives every widget its grey, the inside of a page still
+// shows what lies under the strip: the dark strip, then the background picture the view
+// gives it.
+TEST_F(TolvaneStripTest, OnTheCanvasThePagesLeaveTheStripAndItsPictureVisible)
+{
+    auto *widget = openViewsStrip({keyRecord(108)});
+    ASSERT_NE(widget, nullptr);
+    QFile canvasStyle(QStringLiteral(":/qss/ActionCanvasWidget.qss"));
+    ASSERT_TRUE(canvasStyle.open(QIODevice::ReadOnly));
+    widget->window()->setStyleSheet(QString::fromUtf8(canvasStyle.readAll()));
+    widget->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(widget->window()));
+    QWidget *page = widget->pageWidget(0);
+    ASSERT_NE(page, nullptr);
+    const QPoint inside = page->mapTo(widget, QPoint(150, 29));
+
+    const QColor dark = widget->grab().toImage().pixelColor(inside);
+    EXPECT_TRUE(dark.red() < 0x14 && dark.green() < 0x14 && dark.blue() < 0x14)
+        << "without a picture: " << dark.name().toStdString();
+
+    QImage picture(1680, 176, QImage::Format_RGB32);
+    picture.fill(QColor(0, 160, 0));
+    widget->setWidgetBackgroundImage(picture);
+    const QColor green = widget->grab().toImage().pixelColor(inside);
+    EXPECT_TRUE(green.green() > 120 && green.red() < 40 && green.blue() < 40)
+        << "with a green picture: " << green.name().toStdString();
 }
 
 // The strip's warning (a theme dragged onto a strip that already holds items) is a message
