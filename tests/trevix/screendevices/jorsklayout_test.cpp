@@ -4,13 +4,19 @@
 #include "jorskscreen_fixture.h"
 
 #include "common/languageutilities.h"
+#include "devicemodels/utilities_devicemodels.h"
+#include "deviceview/simulateddevicestartup.h"
 #include "droptestsupport.h"
 #include "keys/actionplacementrules.h"
 #include "screendevices/jorsk/jorskdeviceimagedisplaywidget.h"
 #include "screendevices/jorsk/jorskpulldownpanel.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolTip>
@@ -354,4 +360,53 @@ TEST_F(JorskScreenTest, ACardRefusingAKeysActionSaysWhy)
     EXPECT_TRUE(KeyTest::dragAndDrop(screen->keys().first(), hotkey.get()));
     EXPECT_EQ(screen->keys().first()->getActionUUID(), QStringLiteral("com.quenby.trevix.system.hotkey"));
     EXPECT_TRUE(ActionPlacementRules::controllerRefusedText(QStringLiteral("Keypad")).isEmpty());
+}
+
+// "Reset Background" of the screen's own menu takes the background out of the device's scene,
+// so the next start shows none either.
+TEST_F(JorskScreenTest, ResettingTheBackgroundFromTheScreensMenuTakesItOutOfTheScene)
+{
+    QJsonObject manifest = SceneTest::basicManifest();
+    manifest.insert(QStringLiteral("DeviceUUID"), QStringLiteral("Jorsk"));
+    manifest.insert(QStringLiteral("TopPixMap_DEV"), QStringLiteral("top_dev.png"));
+    manifest.insert(QStringLiteral("TopPixMap_UI"), QStringLiteral("top_ui.png"));
+    sceneFolder = QDir::toNativeSeparators(SceneTest::makeMainScene(sceneName, manifest));
+    for (const char *file : {"top_dev.png", "top_ui.png"}) {
+        QImage picture(16, 4, QImage::Format_RGB32);
+        picture.fill(Qt::magenta);
+        ASSERT_TRUE(QDir().mkpath(sceneFolder + QStringLiteral("/Images")));
+        ASSERT_TRUE(picture.save(sceneFolder + QStringLiteral("/Images/") + QString::fromLatin1(file)));
+    }
+    ASSERT_FALSE(store->loadProfile(sceneName).manifest.isEmpty());
+    const QString serial = SimulatedDeviceStartup::descriptionForModel(QStringLiteral("Jorsk"))->serialNumber;
+    Utilities::saveDeviceConfig(QStringLiteral("Jorsk"), sceneName, sceneFolder, serial, QString());
+    JorskShowWidget *screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    show(screen);
+
+    bool offered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll.stop();
+        for (QAction *action : menu->actions()) {
+            if (action->text() == LanguageUtilities::text("ResetBackground", QStringLiteral("重置背景"))) {
+                offered = true;
+                action->trigger();
+            }
+        }
+        menu->close();
+    });
+    poll.start(10);
+    // Beside the slots: the screen's own corner.
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(1, 1), screen->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(screen, &request);
+    ASSERT_TRUE(offered);
+
+    const QJsonObject after = SceneTest::readJson(sceneFolder + QStringLiteral("/manifest.json"));
+    EXPECT_FALSE(after.contains(QStringLiteral("TopPixMap_DEV")));
+    EXPECT_FALSE(after.contains(QStringLiteral("TopPixMap_UI")));
+    EXPECT_FALSE(QFileInfo::exists(sceneFolder + QStringLiteral("/Images/top_dev.png")));
 }

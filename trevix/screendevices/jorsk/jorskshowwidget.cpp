@@ -325,6 +325,9 @@ void JorskShowWidget::setSerialNumber(const QString &serial)
     serialNumber = serial;
     for (KXActionCanvasLabel *label : getListLable())
         label->setThisSerialNumber(serial);
+    // The background menu's label finds the device's scene by this serial number.
+    if (backgroundActionLabel)
+        backgroundActionLabel->setThisSerialNumber(serial);
 }
 
 QList<KXActionCanvasLabel *> JorskShowWidget::getListLable() const
