@@ -1,6 +1,7 @@
 #include "selectionwindow.h"
 
 #include "capture/capturetoolbar.h"
+#include "capture/screengrab.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -379,10 +380,8 @@ void SelectionWindow::setRecording(bool recording)
 void SelectionWindow::showEvent(QShowEvent *event)
 {
     // Before the overlay is on screen: the grab holds only what the user sees beneath it.
-    if (m_screenGrab.isNull()) {
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            m_screenGrab = screen->grabWindow(0);
-    }
+    if (m_screenGrab.isNull())
+        m_screenGrab = ScreenGrab::settled(QGuiApplication::primaryScreen());
     QWidget::showEvent(event);
 }
 

@@ -1,4 +1,5 @@
 #include "capture/capturetoolbar.h"
+#include "capture/screengrab.h"
 #include "screenmedia/editor/kxtolbrincaptool.h"
 
 #include "capture/selectionwindow.h"
@@ -328,10 +329,8 @@ void kxtolbrinCapTool::keyPressEvent(QKeyEvent *event)
 void kxtolbrinCapTool::showEvent(QShowEvent *event)
 {
     // Before the overlay is on screen: the grab holds only what the user sees beneath it.
-    if (m_screenGrab.isNull()) {
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            m_screenGrab = screen->grabWindow(0);
-    }
+    if (m_screenGrab.isNull())
+        m_screenGrab = ScreenGrab::settled(QGuiApplication::primaryScreen());
     CaptureOverlayWindow::showEvent(event);
 }
 

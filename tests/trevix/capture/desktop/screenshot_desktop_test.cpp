@@ -4,6 +4,8 @@
 // the region (within JPEG's error) and the view's background editor is open on it for that
 // device.
 #include "capture/selectionwindow.h"
+#include "common/languageutilities.h"
+#include "deviceview/kxdevicebackgrounddisplaywidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/custommessagebox.h"
@@ -11,15 +13,19 @@
 #include "screenmedia/editor/toolbarwindow_screenshot.h"
 #include "simulatedviewtest.h"
 #include "testenvironment.h"
+#include "underwindowmanager.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -169,4 +175,95 @@ TEST_F(ScreenshotOnDesktop, AKeysScreenshotADragAndADoubleClickOpenTheDevicesEdi
     EXPECT_EQ(QColor(editor->sourceImage().pixel(8, 8)).name(), QColor(saved.pixel(8, 8)).name());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(overlay.isNull()) << "the overlay closed with its toolbar";
+}
+
+// Opened from a menu on a screen without a compositor: the menu's pixels stay on the screen
+// until the windows beneath redraw, and the overlay's frozen picture (what the user sees
+// dimmed, and what a screenshot takes) must show those windows, not the menu.
+TEST_F(ScreenshotOnDesktop, TheBackgroundMenusCaptureEntriesFreezeTheScreenWithoutTheMenu)
+{
+    QString skip;
+    if (!UnderWindowManager::runInCopy(QStringLiteral("ScreenshotOnDesktop.TheBackgroundMenusCaptureEntries*"), &skip)) {
+        if (!skip.isEmpty())
+            GTEST_SKIP() << skip.toStdString();
+        return;
+    }
+    QScreen *screen = QGuiApplication::primaryScreen();
+    openView(QStringLiteral("Tazmer"));
+    view->move(0, 0);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    KXDeviceBackGroundDisplayWidget *area = view->backgroundWidget();
+    ASSERT_TRUE(area);
+
+    // The pattern beside the view, where the menu opens (at the pointer).
+    const int left = view->frameGeometry().right() + 1;
+    ASSERT_LT(left, screen->geometry().width() - 400);
+    PatternWindow pattern;
+    pattern.setGeometry(left, 0, screen->geometry().width() - left, screen->geometry().height());
+    pattern.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pattern));
+    const auto patternOnScreen = [&](const QPoint &p) { return patternAt(p.x() - left, p.y()); };
+    const QPoint probe(left + 40, 40);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return QColor(screen->grabWindow(0, probe.x(), probe.y(), 1, 1).toImage().pixel(0, 0)) == patternOnScreen(probe); },
+        10000));
+
+    const struct
+    {
+        const char *key;
+        const char *fallback;
+        bool recording;
+    } entries[] = {{"CapShotScreen", "自由截图", false}, {"ReCordVedio", "自由录制", true}};
+    for (const auto &entry : entries) {
+        SCOPED_TRACE(entry.key);
+        const QPoint pointer(left + 200, 200);
+        QCursor::setPos(pointer);
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return QCursor::pos() == pointer; }, 10000));
+
+        // Once the menu is on the screen, its entry is clicked, as the user does.
+        QRect menuRect;
+        QTimer picker;
+        picker.setInterval(20);
+        QObject::connect(&picker, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            QAction *chosen = nullptr;
+            for (QAction *action : menu->actions())
+                if (action->text() == LanguageUtilities::text(entry.key, entry.fallback))
+                    chosen = action;
+            if (!chosen)
+                return;
+            const QPoint inside = menu->geometry().topLeft() + menu->actionGeometry(chosen).center();
+            if (QColor(screen->grabWindow(0, inside.x(), inside.y(), 1, 1).toImage().pixel(0, 0)) == patternOnScreen(inside))
+                return;
+            picker.stop();
+            menuRect = menu->geometry();
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
+        });
+        picker.start();
+        const QPoint onArea = area->rect().center();
+        QTest::mousePress(area, Qt::RightButton, Qt::NoModifier, onArea);
+        QTest::mouseRelease(area, Qt::RightButton, Qt::NoModifier, onArea); // the menu runs until the click
+        picker.stop();
+
+        ASSERT_FALSE(menuRect.isEmpty()) << "the background menu opened and its entry was clicked";
+        ASSERT_TRUE(pattern.geometry().contains(menuRect)) << "the menu opened over the pattern";
+        QPointer<SelectionWindow> overlay = openOverlay();
+        ASSERT_TRUE(overlay) << "the entry opened the selection overlay";
+        EXPECT_EQ(overlay->isRecordMode(), entry.recording);
+        const QImage frozen = overlay->screenGrab().toImage();
+        ASSERT_EQ(frozen.size(), screen->geometry().size());
+        int wrong = 0;
+        for (int y = menuRect.top(); y <= menuRect.bottom(); ++y)
+            for (int x = menuRect.left(); x <= menuRect.right(); ++x)
+                if (QColor(frozen.pixel(x, y)) != patternOnScreen(QPoint(x, y)))
+                    ++wrong;
+        EXPECT_EQ(wrong, 0) << "pixels of the menu in the frozen screen";
+
+        overlay->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(overlay.isNull());
+    }
 }
