@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QUrl>
 #include <QVBoxLayout>
 
 void KXPropertyInspectorWidget::showPluginPagePath(KXActionCanvasLabel *key, const QString &actionUUID)
@@ -33,7 +34,8 @@ void KXPropertyInspectorWidget::showPluginPagePath(KXActionCanvasLabel *key, con
             qWarning().noquote() << "Property inspector page not shown:" << refusal << "in" << QFileInfo(folder).fileName();
         return;
     }
-    loadPropertyInspectorHtml(QStringLiteral("file:///") + page);
+    // Encoded, so a "#", "?" or "%" in the plug-in's folder name stays part of the path.
+    loadPropertyInspectorHtml(QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded));
 }
 
 void KXPropertyInspectorWidget::loadPropertyInspectorHtml(const QString &url)

@@ -302,3 +302,25 @@ TEST_F(PluginBackgroundTest, AScreenLockAndUnlockAreToldToThePluginThatPaintsThe
     EXPECT_FALSE(eventsOf(*second).contains(QStringLiteral("lockScreen"))); // it never asked for a background
     EXPECT_FALSE(eventsOf(*second).contains(QStringLiteral("unLockScreen")));
 }
+
+// A scene change stops the plug-in backgrounds of the pad; the plug-in that painted it answers
+// with its own stop, and the pad shows its keys again rather than keeping the old picture.
+TEST_F(PluginBackgroundTest, ThePaintersStopAfterASceneChangeEndsThePicture)
+{
+    server->setBackgroundWindows(60000, 40);
+    auto client = plugin();
+    client->send(background(true, png));
+    ASSERT_TRUE(waitUntil([&] { return view()->isPluginBackgroundShown(); }));
+
+    server->stopBackGround("Grelp", "SER-G", "sceneChange");
+    ASSERT_TRUE(waitUntil([&] { return eventsOf(*client).contains("stopBackground"); }));
+    EXPECT_TRUE(server->backgroundOwner(deviceId).isNull());
+    client->send(stop(true));
+    ASSERT_TRUE(waitUntil([&] { return !view()->isPluginBackgroundShown(); }));
+    EXPECT_FALSE(view()->screenSaverMode);
+    // Having stopped, it may paint again once the stop's window has passed.
+    ASSERT_TRUE(waitUntil([&] {
+        client->send(background(true, png));
+        return view()->isPluginBackgroundShown();
+    }, 5000));
+}

@@ -78,8 +78,9 @@ void KXPluginServer::handleStopBackground(const QPointer<QWebSocket> &sender, co
                                  .toBool(false);
     m_stoppedBackgroundOwners.removeAll(sender);
     const QPointer<QWebSocket> owner = m_backgroundOwners.value(device);
-    // Only the owner stops a background; a socket that owns none cannot stop another's.
-    if (owner != sender)
+    // Another plug-in's background is not this socket's to stop. With no owner (the host
+    // stopped it on a scene change) the stop still ends what the device shows.
+    if (owner && owner != sender)
         return;
     m_backgroundOwners.insert(device, QPointer<QWebSocket>());
     m_displacedBackgroundOwner = sender;

@@ -296,6 +296,32 @@ TEST_F(InspectorPageTest, APageOutsideThePluginFolderIsNeverOpened)
     EXPECT_EQ(inspector->titleEdit()->toPlainText(), "PI");
 }
 
+// A plug-in whose folder name holds "#" and "%" shows its page and registers it: the page's
+// address keeps them as part of the path.
+TEST_F(InspectorPageTest, APluginFolderNamedWithHashAndPercentShowsItsPage)
+{
+    const QString marked = Utilities::getTrevixPluginsPath() + "/com.example.mark#1%41.doVideva";
+    const QString fixture = TestEnvironment::fixturePath("trevix/inspector/page/fixtures/com.example.inspected.doVideva");
+    TestEnvironment::writeFile(marked + "/pi.html", TestEnvironment::readFile(fixture + "/pi.html"));
+    TestEnvironment::writeFile(marked + "/manifest.json",
+                               R"({"Name": "Marked", "UUID": "com.example.mark", "Version": "1.0.0", "SDKVersion": 2,
+                                   "CodePath": "plugin", "Actions": [{"UUID": "com.example.mark.action", "Name": "Marked",
+                                   "PropertyInspectorPath": "pi.html"}]})");
+    KXPluginManager::instance()->loadPlugin(marked);
+    ASSERT_FALSE(KXPluginManager::instance()->findPluginPathByUUID("com.example.mark.action").isEmpty());
+
+    KXPropertyInspectorWidget *inspector = window->inspector();
+    KXActionCanvasLabel *key = placeKey(QStringLiteral("com.example.mark.action"), QJsonObject{});
+    emit key->sigShowActionPropertyInspectorWidget(key);
+    QtCefViewWidget *page = inspector->pluginPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return evaluate(page, "window.calls ? window.calls.length : 0").toInt() >= 1; }, 30000))
+        << "the page was not registered: " << page->url().toString().toStdString();
+    EXPECT_EQ(page->url().toLocalFile(), QFileInfo(marked + "/pi.html").absoluteFilePath());
+    EXPECT_EQ(inspector->shownInspectorRegistrationId().size(), 32);
+    EXPECT_EQ(static_cast<const PluginEventKey &>(*key).getPropertyInspectorContext(), inspector->shownInspectorRegistrationId());
+}
+
 // The card pane tells the plug-in once per change of a card, and not when the card is viewed.
 TEST_F(InspectorPageTest, ACardChangeReachesThePluginOnceAndViewingNever)
 {
