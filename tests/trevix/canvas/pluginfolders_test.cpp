@@ -169,3 +169,39 @@ TEST_F(PluginFolderTest, APluginGathersItsTouchStripItemAndTheStripKeepsItsItems
         reloaded << item->getContext();
     EXPECT_EQ(reloaded, contexts);
 }
+
+// A secondary menu that a plug-in opens on its strip item shows the sub-items' own pictures.
+TEST_F(PluginFolderTest, APluginsSecondaryMenuShowsItsSubItemsPictures)
+{
+    constexpr const char *kPirrel = "PirrelProE";
+    Utilities::setTouchBarMode(kPirrel, "SER-P", true);
+    showDevice("SER-P", kPirrel);
+    KXDeviceDisplayWidget *view = canvas->getDeviceWidget(kPirrel, "SER-P");
+    ASSERT_TRUE(view && view->touchStrip());
+    KXActionTouchBarWidget *strip = view->touchStrip();
+    QDir().mkpath(pluginFolder + "/images");
+    QImage blue(72, 72, QImage::Format_RGB32);
+    blue.fill(QColor(40, 40, 200));
+    ASSERT_TRUE(blue.save(pluginFolder + "/images/blue.png"));
+    ActionData record;
+    record.UUID = kAction;
+    record.Name = "Item";
+    record.Width = 142;
+    record.Height = 66;
+    record.States = QJsonArray{QJsonObject{}};
+    const QString context = strip->appendItem(record)->getContext();
+
+    const QJsonObject subItem{{"UUID", kAction},    {"ActionID", "sub-1"}, {"Name", "Sub"},
+                              {"Width", 142},       {"Height", 66},        {"State", 0},
+                              {"States", QJsonArray{QJsonObject{{"Image", "images/blue.png"}}}}};
+    auto client = plugin();
+    client->send({{"event", "openTouchbarSecondaryMenu"}, {"context", context}, {"action", kAction},
+                  {"payload", QJsonObject{{"actions", QJsonArray{subItem}}}}});
+    ASSERT_TRUE(waitUntil([&] { return strip->isSecondaryMenuOpen(); }));
+    ASSERT_EQ(strip->getListLable().size(), 1);
+    KXActionCanvasLabel *shown = strip->getListLable().first();
+    const QImage picture = shown->grab().toImage();
+    const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    EXPECT_LT(std::abs(middle.red() - 40) + std::abs(middle.green() - 40) + std::abs(middle.blue() - 200), 30)
+        << middle.name().toStdString();
+}
