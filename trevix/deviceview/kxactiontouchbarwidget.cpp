@@ -290,7 +290,7 @@ void KXActionTouchBarWidget::saveTouchbarData()
     stripRecord.Actions = QJsonArray();
     stripRecord.coordinates = m_storageKey;
     for (KXActionCanvasLabel *label : std::as_const(itemLabels)) {
-        if (!label || !label->isTouchbarItem())
+        if (!label || !label->isTouchbarItem() || label == returnLabel)
             continue;
         const int n = stripRecord.Actions.size();
         static_cast<DeviceViewSceneKey &>(*label).setProfileStorageCoordinates(itemCoordinates(m_storageKey, n));
@@ -318,11 +318,14 @@ void KXActionTouchBarWidget::updateTouchBarLayout()
 {
     update();
     int x = scrollX;
+    int order = 0;
     for (int n = 0; n < itemLabels.size(); ++n) {
         KXActionCanvasLabel *label = itemLabels.at(n);
         if (!label)
             continue;
-        label->setTouchbarItemOrder(n);
+        // A gathering's return button is no item: the items keep their places in the scene.
+        if (label != returnLabel)
+            label->setTouchbarItemOrder(order++);
         // An item being dragged follows the mouse, not its slot.
         if (label != draggedLabel)
             label->move(x, (itemArea->height() - label->height()) / 2);

@@ -4,6 +4,7 @@
 #include "deviceview/deviceviewkeys.h"
 
 #include "keys/kxactioncanvaslabel.h"
+#include "pluginmanager/kxpluginmanager.h"
 
 #include <QJsonObject>
 
@@ -85,6 +86,11 @@ void KXActionTouchBarWidget::openTouchbarSecondaryMenu(const QJsonArray &subItem
     for (int i = 0; i < count; ++i) {
         KXActionCanvasLabel *label = createSubItem(ActionData(subItems.at(i).toObject()), i);
         itemLabels.append(label);
+        // Bound without a grid place, a sub-item neither finds its action's plug-in nor draws
+        // (as a saved item on reload): it does both now, so it shows its picture and title.
+        if (KXPluginManager *plugins = KXPluginManager::instance())
+            label->setPluginFilePath(plugins->findPluginPathByUUID(label->getActionData().UUID));
+        label->updateThisPixmap();
         label->show();
     }
     // No re-layout: the sub-items take their places at the next one (a picture change of a

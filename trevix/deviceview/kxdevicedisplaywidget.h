@@ -162,7 +162,7 @@ public:
     void setTransferActionLabel(DeviceViewKey *key);
     DeviceViewKey *getTransferActionLabel() const;
     // The view's keys as the plug-in server sees them: deviceViewKeys, then the items of the
-    // card strip and the slots of the Jorsk screen (screenWidgetKeyLabels).
+    // touch strip and the card strip and the slots of the Jorsk screen (screenWidgetKeyLabels).
     QList<PluginEventKey *> getActionCanvasLabelList() const override;
 
     // ---- What its keys need of the view (KeyHost, kxdevicedisplaywidget_keyhost.cpp)
@@ -363,7 +363,7 @@ public:
     // screen, from the sources those widgets register; entries may be null.
     QList<KXActionCanvasLabel *> allKeyLabels() const;
     void addKeyLabelSource(std::function<QList<KXActionCanvasLabel *>()> source);
-    // Only the labels of those sources (no null entries).
+    // The touch strip's items, then the labels of those sources (no null entries).
     QList<KXActionCanvasLabel *> screenWidgetKeyLabels() const;
     int displayDirection() const;
     KXPages *pageBar() const;

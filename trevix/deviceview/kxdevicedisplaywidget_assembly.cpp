@@ -14,6 +14,7 @@
 #include "deviceview/deviceviewfamily.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/deviceviewstyles.h"
+#include "deviceview/kxactiontouchbarwidget.h"
 #include "deviceview/kxknobbackground.h"
 #include "edition/kxcoreconfiguration.h"
 #include "sceneeditor/kxpages.h"
@@ -257,8 +258,11 @@ void KXDeviceDisplayWidget::addKeyLabelSource(std::function<QList<KXActionCanvas
 
 QList<KXActionCanvasLabel *> KXDeviceDisplayWidget::screenWidgetKeyLabels() const
 {
-    // The keys of the screen-device widgets that exist, in the order they were added.
+    // The touch strip's items first, then the keys of the screen-device widgets that exist,
+    // in the order they were added.
     QList<KXActionCanvasLabel *> labels;
+    if (d->m_touchStrip)
+        labels += d->m_touchStrip->getListLable();
     for (const auto &source : d->m_keyLabelSources)
         labels += source();
     labels.removeAll(nullptr);

@@ -2,6 +2,8 @@
 // files, names that would lead out of the plug-in's folder, and the key signals.
 #include "plugincommandstestsupport.h"
 
+#include "deviceview/kxactiontouchbarwidget.h"
+
 class PluginFolderTest : public PluginCommandCanvasTest
 {
 protected:
@@ -115,4 +117,91 @@ TEST_F(PluginFolderTest, ReturnMenusAndGatheringReachTheKeysSignals)
     EXPECT_EQ(emitted, (QStringList{"return 1", "menu 2 1", "menu-return 1", "gathering"}));
     canvas->onTouchbarEnterGatheringEvent(context, "com.other.action", QString());
     EXPECT_EQ(emitted.size(), 4);
+}
+
+// The items of a Pirrel Pro's touch strip are keys of their plug-in too: a plug-in widens
+// one of its items, the finger slides and lifts on the return button, and the strip shows
+// and keeps what it had.
+TEST_F(PluginFolderTest, APluginGathersItsTouchStripItemAndTheStripKeepsItsItems)
+{
+    constexpr const char *kPirrel = "PirrelProE";
+    Utilities::setTouchBarMode(kPirrel, "SER-P", true);
+    const std::shared_ptr<KXSimulatedDevice> device = showDevice("SER-P", kPirrel);
+    KXDeviceDisplayWidget *view = canvas->getDeviceWidget(kPirrel, "SER-P");
+    ASSERT_TRUE(view && view->touchStrip());
+    KXActionTouchBarWidget *strip = view->touchStrip();
+    QStringList contexts;
+    for (int i = 0; i < 2; ++i) {
+        ActionData record;
+        record.UUID = kAction;
+        record.Name = "Item";
+        record.Width = 142;
+        record.Height = 66;
+        record.States = QJsonArray{QJsonObject{}};
+        KXActionCanvasLabel *item = strip->appendItem(record);
+        item->setPluginFilePath(pluginFolder);
+        contexts << item->getContext();
+    }
+    ASSERT_EQ(strip->getListLable().size(), 2);
+    ASSERT_FALSE(contexts.last().isEmpty());
+
+    auto client = plugin();
+    client->send({{"event", "enterGatheringEvent"}, {"context", contexts.last()}, {"action", kAction}, {"payload", QJsonObject{}}});
+    ASSERT_TRUE(waitUntil([&] { return strip->isGatheringOpen(); }));
+    EXPECT_EQ(strip->getGatheredLabel()->getContext(), contexts.last());
+
+    // A slide, then a lift on the return button (the strip's picture starts 25 device pixels
+    // in; the button's middle three fifths are 13 to 53 of it).
+    const quint32 time = 1000;
+    device->injectTouch(0, 300, 60, time, 7);
+    device->injectTouch(1, 450, 60, time + 200, 7);
+    device->injectTouch(2, 450, 60, time + 250, 7);
+    ASSERT_TRUE(waitUntil([&] { return strip->getGatheredLabel()->getSettings().contains("touchbarX"); }));
+    device->injectTouch(0, 58, 60, time + 5000, 8);
+    device->injectTouch(2, 58, 60, time + 5040, 8);
+    ASSERT_TRUE(waitUntil([&] { return !strip->isGatheringOpen(); }));
+
+    // What the scene keeps: the two items, each once (a reload shows what a restart shows).
+    strip->updateData();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList reloaded;
+    for (KXActionCanvasLabel *item : strip->getListLable())
+        reloaded << item->getContext();
+    EXPECT_EQ(reloaded, contexts);
+}
+
+// A secondary menu that a plug-in opens on its strip item shows the sub-items' own pictures.
+TEST_F(PluginFolderTest, APluginsSecondaryMenuShowsItsSubItemsPictures)
+{
+    constexpr const char *kPirrel = "PirrelProE";
+    Utilities::setTouchBarMode(kPirrel, "SER-P", true);
+    showDevice("SER-P", kPirrel);
+    KXDeviceDisplayWidget *view = canvas->getDeviceWidget(kPirrel, "SER-P");
+    ASSERT_TRUE(view && view->touchStrip());
+    KXActionTouchBarWidget *strip = view->touchStrip();
+    QDir().mkpath(pluginFolder + "/images");
+    QImage blue(72, 72, QImage::Format_RGB32);
+    blue.fill(QColor(40, 40, 200));
+    ASSERT_TRUE(blue.save(pluginFolder + "/images/blue.png"));
+    ActionData record;
+    record.UUID = kAction;
+    record.Name = "Item";
+    record.Width = 142;
+    record.Height = 66;
+    record.States = QJsonArray{QJsonObject{}};
+    const QString context = strip->appendItem(record)->getContext();
+
+    const QJsonObject subItem{{"UUID", kAction},    {"ActionID", "sub-1"}, {"Name", "Sub"},
+                              {"Width", 142},       {"Height", 66},        {"State", 0},
+                              {"States", QJsonArray{QJsonObject{{"Image", "images/blue.png"}}}}};
+    auto client = plugin();
+    client->send({{"event", "openTouchbarSecondaryMenu"}, {"context", context}, {"action", kAction},
+                  {"payload", QJsonObject{{"actions", QJsonArray{subItem}}}}});
+    ASSERT_TRUE(waitUntil([&] { return strip->isSecondaryMenuOpen(); }));
+    ASSERT_EQ(strip->getListLable().size(), 1);
+    KXActionCanvasLabel *shown = strip->getListLable().first();
+    const QImage picture = shown->grab().toImage();
+    const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    EXPECT_LT(std::abs(middle.red() - 40) + std::abs(middle.green() - 40) + std::abs(middle.blue() - 200), 30)
+        << middle.name().toStdString();
 }
