@@ -291,7 +291,9 @@ TEST_F(OBSStudioKeysTest, StreamsToARtmpServerAndFollowsOBSGoingAwayAndComingBac
     inspector.keyDown(kStream, {}, false);
     ASSERT_TRUE(waitFor([&] { return lastState(states, QStringLiteral("str")) == 0; })) << obs()->log().toStdString();
     EXPECT_TRUE(rtmp()->published(kStreamKey)) << rtmp()->log().toStdString();
-    EXPECT_TRUE(!streaming.isEmpty() && streaming.last().at(0).toBool()) << "the second client saw the stream start";
+    // The second client hears OBS's own event, which may come after the key's state.
+    EXPECT_TRUE(waitFor([&] { return !streaming.isEmpty() && streaming.last().at(0).toBool(); }))
+        << "the second client saw the stream start";
     EXPECT_EQ(lastState(states, QStringLiteral("rec")), 1);
 
     // Without a virtual camera device OBS refuses the toggle; the key stays inactive.
