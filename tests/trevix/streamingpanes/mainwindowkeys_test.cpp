@@ -26,6 +26,7 @@
 #include "streamingpanes/obspropertyinspector.h"
 #include "streamingpanes/youtubepluginwidget.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QSignalSpy>
@@ -122,6 +123,7 @@ const QString kRecord = QStringLiteral("com.quenby.trevix.obsstudio.record");
 const QString kMixer = QStringLiteral("com.quenby.trevix.obsstudio.mixeraudio");
 const QString kSource = QStringLiteral("com.quenby.trevix.obsstudio.source");
 const QString kScene = QStringLiteral("com.quenby.trevix.obsstudio.scene");
+const QString kScreenshot = QStringLiteral("com.quenby.trevix.obsstudio.screenshot");
 
 class OBSKeysWindowTest : public HeadlessOBSSuite<OBSKeysWindowTest, StreamingPadWindowTest>
 {
@@ -263,6 +265,34 @@ TEST_F(OBSKeysWindowTest, TheSceneKeysPaneShowsEachCaptionWhole)
     for (QLabel *caption : captions)
         EXPECT_TRUE(labelFits(caption)) << caption->text().toStdString() << " in " << caption->width() << " px";
     EXPECT_EQ(captions.at(1)->width(), captions.at(2)->width()) << "the captions share one column";
+}
+
+// The program scene renamed in OBS itself: the screenshot key still saves that scene's picture
+// into OBS's recording folder.
+TEST_F(OBSKeysWindowTest, TheScreenshotKeyFollowsTheProgramSceneRenamedInOBS)
+{
+    showPadKeys();
+    auto *pane = qobject_cast<OBSPropertyInspector *>(window->inspector()->obsPane());
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(connectOBSPaneThroughWindow(*pane, obs()->port(), kOBSPassword));
+    OBSWebSocketClient observer;
+    ASSERT_TRUE(connectObserver(observer));
+    ASSERT_TRUE(place(9, kScreenshot));
+    // Scene A is the program scene, as OBS announced it.
+    QSignalSpy program(&observer, &OBSWebSocketClient::sigCurrentProgramSceneChanged);
+    for (const QString scene : {QStringLiteral("Scene B"), QStringLiteral("Scene A")})
+        observer.setCurrentProgramScene(scene, QString());
+    ASSERT_TRUE(waitFor([&] { return !program.isEmpty() && program.last().at(0).toString() == QStringLiteral("Scene A"); }));
+    QSignalSpy renamed(&observer, &OBSWebSocketClient::sigSceneNameChanged);
+    ASSERT_TRUE(obs()->renameInOBS(QStringLiteral("Scene A"), QStringLiteral("Scene A Renamed")));
+    ASSERT_TRUE(waitFor([&] { return !renamed.isEmpty(); }));
+    const QDir folder(obs()->recordingFolder());
+    const QStringList before = folder.entryList({QStringLiteral("Screenshot *.png")}, QDir::Files);
+    press(9);
+    EXPECT_TRUE(waitFor([&] { return folder.entryList({QStringLiteral("Screenshot *.png")}, QDir::Files).size() > before.size(); }))
+        << "no picture of the renamed scene was saved";
+    ASSERT_TRUE(obs()->renameInOBS(QStringLiteral("Scene A Renamed"), QStringLiteral("Scene A")));
+    ASSERT_TRUE(waitFor([&] { return renamed.size() == 2; }));
 }
 
 // The next start: the stored OBS settings connect by themselves, and the record key the
