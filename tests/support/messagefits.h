@@ -4,11 +4,10 @@
 #include <QMessageBox>
 #include <QRect>
 
-// Whether a message box shows all of its text: laid out at the message's width, as it wraps or
-// not, the text fits inside the message.
-inline bool messageFits(const QMessageBox *box)
+// Whether a label shows all of its text: laid out at the label's width, as it wraps or not,
+// the text fits inside the label.
+inline bool labelFits(const QLabel *message)
 {
-    const auto *message = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
     if (!message)
         return false;
     const QRect room = message->contentsRect();
@@ -16,4 +15,10 @@ inline bool messageFits(const QMessageBox *box)
                                                              message->wordWrap() ? Qt::TextWordWrap : 0,
                                                              message->text());
     return needed.width() <= room.width() && needed.height() <= room.height();
+}
+
+// Whether a message box shows all of its text.
+inline bool messageFits(const QMessageBox *box)
+{
+    return labelFits(box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")));
 }

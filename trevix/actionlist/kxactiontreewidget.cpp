@@ -35,7 +35,9 @@ KXActionTreeWidget::InteractiveBackgroundRegistrar &registrar()
 }
 KXActionTreeWidget::PluginEnabledCheck defaultEnabledCheck()
 {
-    return [](const QString &title, const QString &fileName) { return KXStoreCacheHandler::isPluginEnabled(title, fileName); };
+    return [](const QString &title, const QString &fileName, const QString &modelKey) {
+        return KXStoreCacheHandler::isPluginEnabled(title, fileName, modelKey);
+    };
 }
 KXActionTreeWidget::PluginEnabledCheck &enabledCheck()
 {
@@ -211,7 +213,12 @@ QTreeWidgetItem *KXActionTreeWidget::findCustomRow() const
 
 bool KXActionTreeWidget::isObsEnabledForCurrentDevice()
 {
-    return enabledCheck()(QStringLiteral("OBS Studio"), QStringLiteral("com.quenby.trevix.obsstudio.doVideva"));
+    return isObsEnabledFor(QString());
+}
+
+bool KXActionTreeWidget::isObsEnabledFor(const QString &modelKey)
+{
+    return enabledCheck()(QStringLiteral("OBS Studio"), QStringLiteral("com.quenby.trevix.obsstudio.doVideva"), modelKey);
 }
 
 void KXActionTreeWidget::registerInteractiveBackground(const QJsonObject &manifest, const QString &root,

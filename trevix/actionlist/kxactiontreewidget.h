@@ -46,7 +46,9 @@ public:
     using InteractiveBackgroundRegistrar =
         std::function<void(const QJsonObject &manifest, const QString &pluginsRoot, const QString &folderName)>;
     // Whether the store cache enables a plug-in (by title or file name) for the current device.
-    using PluginEnabledCheck = std::function<bool(const QString &title, const QString &fileName)>;
+    // modelKey empty: the current device's model.
+    using PluginEnabledCheck =
+        std::function<bool(const QString &title, const QString &fileName, const QString &modelKey)>;
     static void setActionStateReloader(ActionStateReloader reloader);
     static void setInteractiveBackgroundRegistrar(InteractiveBackgroundRegistrar registrar);
     static void setPluginEnabledCheck(PluginEnabledCheck check);
@@ -264,6 +266,8 @@ private:
     QTreeWidgetItem *makeActionRow(const QJsonObject &action, const QJsonObject &manifest, const QString &pluginsRoot,
                                    const QString &folderName, const QJsonObject &languageTexts);
     static bool isObsEnabledForCurrentDevice();
+    static bool isObsEnabledFor(const QString &modelKey);
+    void followObsSwitch(const QString &modelKey);
     static void registerInteractiveBackground(const QJsonObject &manifest, const QString &root, const QString &folder);
     void reloadActionState();
 

@@ -146,6 +146,52 @@ void KXActionTreeWidget::loadPrivatePlugins()
     }
 }
 
+void KXActionTreeWidget::followObsSwitch(const QString &modelKey)
+{
+    // The list may be built before any device is known; the OBS Studio row then follows the
+    // settings switch of whichever model is shown, as stored in the download cache.
+    if (modelKey.isEmpty())
+        return;
+    const bool enabled = isObsEnabledFor(modelKey);
+    if (!enabled && !BuiltinActionCatalogue::obsCategoryDisabledModels().contains(modelKey))
+        return;
+    const QString obsFolder = folder(QStringLiteral("obsstudio"));
+    const QString root = QDir::cleanPath(builtinPluginsRoot());
+    const auto follow = [&](QTreeWidgetItem *row) {
+        QStringList devices = row->data(0, DeviceListRole).toStringList();
+        if (enabled == devices.contains(modelKey))
+            return;
+        if (enabled)
+            devices.append(modelKey);
+        else
+            devices.removeAll(modelKey);
+        row->setData(0, DeviceListRole, devices);
+    };
+    for (int g = 0; g < topLevelItemCount(); ++g) {
+        QTreeWidgetItem *group = topLevelItem(g);
+        bool found = false;
+        for (int c = 0; c < group->childCount(); ++c) {
+            QTreeWidgetItem *row = group->child(c);
+            if (row->data(0, PluginFolderRole).toString() != obsFolder
+                || QDir::cleanPath(row->data(0, PluginRootRole).toString()) != root)
+                continue;
+            follow(row);
+            found = true;
+        }
+        if (found) {
+            follow(group);
+            return;
+        }
+    }
+    // Not listed yet (editions that list it only once switched on): listed as the switch does.
+    static bool loading = false;
+    if (enabled && !loading) {
+        loading = true;
+        loadPlugin(obsFolder, builtinPluginsRoot(), false);
+        loading = false;
+    }
+}
+
 bool KXActionTreeWidget::loadPrivatePluginActions(QTreeWidgetItem *groupRow,
                                                   const QHash<QString, QJsonObject> &privatePlugins,
                                                   const QString &pluginsRoot, const QString &folderName)

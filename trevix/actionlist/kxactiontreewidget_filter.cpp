@@ -45,6 +45,7 @@ void setHiddenIfChanged(QTreeWidgetItem *item, bool hidden)
 
 QJsonArray KXActionTreeWidget::updatePluginsDisplay(const QString &modelKey)
 {
+    followObsSwitch(modelKey);
     QStringList shownNames;
     QHash<QString, QString> rootOf;
     const QString userPlugins = QDir::toNativeSeparators(Utilities::getTrevixPluginsPath());

@@ -76,8 +76,11 @@ void PluginsPage::setObsPluginEnabled(bool enable)
 {
     const QString fileName = QStringLiteral("com.quenby.trevix.obsstudio.doVideva");
     if (!KXStoreCacheHandler::setPluginEnabledForModel(QStringLiteral("OBS Studio"), fileName,
-                                                       Utilities::getCurrentDevice(), enable))
+                                                       Utilities::getCurrentDevice(), enable)) {
+        // Nothing was recorded: the box does not claim otherwise.
+        m_obs->setChecked(!enable);
         return;
+    }
     const QString builtIn = QDir::toNativeSeparators(QDir::cleanPath(KXPluginManager::instance()->privatePluginsPath()));
     emit m_window->sigUpdateActionList(fileName, builtIn, enable);
 }

@@ -9,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -225,6 +226,27 @@ void OBSPropertyInspector::updatePropertyInspectorDisplay(const QString &actionU
         m_mixerDropDown->show();
     }
     adjustSize();
+}
+
+void OBSPropertyInspector::showEvent(QShowEvent *event)
+{
+    fitCaptions();
+    KXObsPaneHost::showEvent(event);
+}
+
+void OBSPropertyInspector::fitCaptions()
+{
+    // The captions share one column, at least 80 wide and wide enough that the longest text
+    // ("Scene Collection:") stays on its one 24-high line in the font it is shown in.
+    const QList<QLabel *> captions{m_statusCaption, m_sceneCollectionCaption, m_sceneCaption, m_sourceCaption};
+    int width = 80;
+    for (QLabel *caption : captions) {
+        caption->ensurePolished();
+        const int margins = caption->contentsMargins().left() + caption->contentsMargins().right() + 2 * caption->margin();
+        width = qMax(width, caption->fontMetrics().horizontalAdvance(caption->text()) + margins + 2);
+    }
+    for (QLabel *caption : captions)
+        caption->setFixedSize(width, 24);
 }
 
 void OBSPropertyInspector::hideEvent(QHideEvent *event)

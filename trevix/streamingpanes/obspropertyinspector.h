@@ -129,9 +129,12 @@ signals:
     void sigSetGlobalSettings(const QString &pluginName, const QJsonObject &globalSettings);
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void fitCaptions();
+
     struct VisibleKey
     {
         QString actionId;

@@ -314,6 +314,12 @@ void OBSPropertyInspector::onSceneNameChanged(const QString &oldSceneName, const
     m_scenes.setScenes(scenes);
     m_scenes.updateSceneName(oldSceneName, sceneName);
     if (isScene) {
+        // OBS announces no change of the program or preview scene for a rename: the screenshot
+        // key would name a scene that is gone.
+        if (m_scenes.currentProgramSceneName() == oldSceneName)
+            m_scenes.setCurrentProgramSceneName(sceneName);
+        if (m_scenes.currentPreviewSceneName() == oldSceneName)
+            m_scenes.setCurrentPreviewSceneName(sceneName);
         if ((m_currentActionId == kScene || m_currentActionId == kSource)
             && m_currentSettings.value(scene).toString() == oldSceneName)
             m_currentSettings.insert(scene, sceneName);

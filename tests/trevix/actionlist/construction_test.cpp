@@ -57,7 +57,7 @@ TEST_F(ActionListTest, EditionsChangeTheCoreCategoryAndTheObsStudioRow)
     build();
     EXPECT_EQ(topTexts().first(), "Trevix");
 
-    KXActionTreeWidget::setPluginEnabledCheck([](const QString &title, const QString &) { return title == "OBS Studio"; });
+    KXActionTreeWidget::setPluginEnabledCheck([](const QString &title, const QString &, const QString &) { return title == "OBS Studio"; });
     build();
     EXPECT_EQ(list->topLevelItem(6)->data(0, DeviceListRole).toStringList(), list->modelLists().modelListAll);
     KXActionTreeWidget::setPluginEnabledCheck({});

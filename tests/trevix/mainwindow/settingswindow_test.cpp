@@ -15,11 +15,13 @@
 #include "keycapskins/varnokprokeycapskinwidget.h"
 #include "kxlibrary/kxdevice.h"
 #include "mainwindow/kxtoolbarwidget.h"
+#include "pluginmanager/kxpluginmanager.h"
 #include "sceneeditor/kxpages.h"
 #include "settings/kxsetting.h"
 #include "settings/settingswindowservices.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QJsonDocument>
@@ -32,6 +34,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -83,6 +86,59 @@ TEST_F(MainWindowTest, TheToolBarsSettingsWindowDrivesAConnectedPirrelPro)
     EXPECT_EQ(quint8(commandsTagged(simulated, "QUCMD").first().at(10)), mode->currentIndex() == 0 ? 0x11 : 0x1F);
     EXPECT_EQ(quint8(commandsTagged(simulated, "LIG").last().at(10)), quint8(brightness->value()));
     settings->hide();
+}
+
+// The OBS Studio switch of the Plugins page, clicked by the user for a pad whose category it
+// governs: the category shows while it is on, also at the next start, and stays away once off.
+TEST_F(MainWindowTest, TheOBSStudioCategoryFollowsTheSettingsSwitchAcrossRestarts)
+{
+    KXPluginManager::instance()->setPrivatePluginsPath(TestEnvironment::sourceDir() + QStringLiteral("/trevix/resources/plugins/"));
+    KXPluginManager::instance()->setNodeProgram(QStringLiteral("/bin/true"));
+    const QString model = QStringLiteral("Gravlo");
+    const QString serial = QStringLiteral("GR-1");
+    const auto listed = [this] {
+        QTreeWidgetItem *record = actionListRow(QStringLiteral("com.quenby.trevix.obsstudio.record"));
+        return record && !record->isHidden() && record->parent() && !record->parent()->isHidden();
+    };
+    // The list has been filtered for the pad: its core category shows.
+    const auto filtered = [this] {
+        KXActionTreeWidget *list = window->actionList();
+        return list->topLevelItemCount() > 0 && !list->topLevelItem(0)->isHidden()
+               && window->settingWindow()->isCurrentDeviceConnected();
+    };
+    const auto start = [&] {
+        showDeviceKeys(model, serial);
+        return TestEnvironment::processEventsUntil(filtered, kWaitMs);
+    };
+    const auto clickSwitch = [this] {
+        KXSetting *settings = window->settingWindow();
+        window->toolbar()->settingButton()->click();
+        const QString tab = LanguageUtilities::text("Plugins", QStringLiteral("插件"));
+        for (QToolButton *button : settings->findChildren<QToolButton *>())
+            if (button->text() == tab && button->isVisibleTo(settings))
+                button->click();
+        QCheckBox *box = settings->obsPluginCheckBox();
+        if (!box->isVisibleTo(settings))
+            return false;
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(9, box->height() / 2));
+        settings->hide();
+        return true;
+    };
+
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(listed());
+    ASSERT_TRUE(clickSwitch());
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(listed, kWaitMs));
+    quitWindow();
+
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(TestEnvironment::processEventsUntil(listed, kWaitMs)) << "the switch is still on at the next start";
+    ASSERT_TRUE(clickSwitch());
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return !listed(); }, kWaitMs));
+    quitWindow();
+
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(listed());
 }
 
 TEST_F(MainWindowTest, TheLayoutChoiceSwitchesAConnectedVarnokKeyboard)

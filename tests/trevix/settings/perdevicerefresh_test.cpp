@@ -495,9 +495,11 @@ TEST_F(ObsSwitchTest, AnUnparsableCacheIsLeftAsItIs)
     select("Obrech", "O");
     makeWindow();
     QSignalSpy updates(window.get(), &KXSetting::sigUpdateActionList);
+    ASSERT_FALSE(window->obsPluginCheckBox()->isChecked());
     window->obsPluginCheckBox()->click();
     EXPECT_EQ(TestEnvironment::readFile(KXStoreCacheHandler::storeCacheFilePath()), damaged);
     EXPECT_EQ(updates.count(), 0);
+    EXPECT_FALSE(window->obsPluginCheckBox()->isChecked()) << "nothing was recorded: the box stays off";
 }
 
 TEST_F(PerDeviceRefreshTest, RowsNoLaterRefreshTouchesKeepTheirStateAndEmptyArgumentsUseTheSelection)

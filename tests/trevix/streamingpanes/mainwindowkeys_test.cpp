@@ -4,14 +4,17 @@
 // pane (on HTTPS stand-ins of Google's endpoints) and whose count comes back into the key's
 // image on the device.
 #include "padwindowfixture.h"
+#include "englishinterface.h"
 #include "googlestandin.h"
 #include "headlessobs.h"
+#include "messagefits.h"
 #include "obspanesupport.h"
 #include "youtubesignin.h"
 
 #include "actions/pluginactionlookup.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/desktoplauncher.h"
+#include "common/languageutilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "inspector/kxpropertyinspectorwidget.h"
@@ -23,9 +26,13 @@
 #include "streamingpanes/obspropertyinspector.h"
 #include "streamingpanes/youtubepluginwidget.h"
 
+#include <QDir>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTcpServer>
+
+#include <algorithm>
 
 namespace {
 
@@ -115,6 +122,8 @@ const QString kOBSPassword = QStringLiteral("trevix-obs-window");
 const QString kRecord = QStringLiteral("com.quenby.trevix.obsstudio.record");
 const QString kMixer = QStringLiteral("com.quenby.trevix.obsstudio.mixeraudio");
 const QString kSource = QStringLiteral("com.quenby.trevix.obsstudio.source");
+const QString kScene = QStringLiteral("com.quenby.trevix.obsstudio.scene");
+const QString kScreenshot = QStringLiteral("com.quenby.trevix.obsstudio.screenshot");
 
 class OBSKeysWindowTest : public HeadlessOBSSuite<OBSKeysWindowTest, StreamingPadWindowTest>
 {
@@ -230,6 +239,60 @@ TEST_F(OBSKeysWindowTest, DeviceKeysRecordMuteAndKeepTheirSourceAcrossAGroupRena
     ASSERT_TRUE(waitFor([&] { return !enabled.isEmpty(); }));
     EXPECT_EQ(enabled.last().at(2).toString(), QStringLiteral("Scene A"));
     EXPECT_FALSE(enabled.last().at(0).toBool());
+}
+
+// A scene key's pane, connected: each caption of the pane reads on its one line, the longest
+// ("Scene Collection:") as well, in the window's own fonts.
+TEST_F(OBSKeysWindowTest, TheSceneKeysPaneShowsEachCaptionWhole)
+{
+    EnglishInterface english;
+    showPadKeys();
+    window->show();
+    auto *pane = qobject_cast<OBSPropertyInspector *>(window->inspector()->obsPane());
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(connectOBSPaneThroughWindow(*pane, obs()->port(), kOBSPassword));
+    ASSERT_TRUE(place(8, kScene));
+    QList<QLabel *> captions;
+    for (const auto &[key, text] : {std::pair{"Status_", QStringLiteral("状态：")},
+                                    std::pair{"SceneCollection_", QStringLiteral("场景集合：")},
+                                    std::pair{"Scene_", QStringLiteral("场景：")}}) {
+        for (QLabel *label : pane->findChildren<QLabel *>())
+            if (label->text() == LanguageUtilities::text(key, text))
+                captions.append(label);
+    }
+    ASSERT_EQ(captions.size(), 3);
+    ASSERT_TRUE(waitFor([&] { return std::all_of(captions.begin(), captions.end(), [](QLabel *c) { return c->isVisible(); }); }));
+    for (QLabel *caption : captions)
+        EXPECT_TRUE(labelFits(caption)) << caption->text().toStdString() << " in " << caption->width() << " px";
+    EXPECT_EQ(captions.at(1)->width(), captions.at(2)->width()) << "the captions share one column";
+}
+
+// The program scene renamed in OBS itself: the screenshot key still saves that scene's picture
+// into OBS's recording folder.
+TEST_F(OBSKeysWindowTest, TheScreenshotKeyFollowsTheProgramSceneRenamedInOBS)
+{
+    showPadKeys();
+    auto *pane = qobject_cast<OBSPropertyInspector *>(window->inspector()->obsPane());
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(connectOBSPaneThroughWindow(*pane, obs()->port(), kOBSPassword));
+    OBSWebSocketClient observer;
+    ASSERT_TRUE(connectObserver(observer));
+    ASSERT_TRUE(place(9, kScreenshot));
+    // Scene A is the program scene, as OBS announced it.
+    QSignalSpy program(&observer, &OBSWebSocketClient::sigCurrentProgramSceneChanged);
+    for (const QString scene : {QStringLiteral("Scene B"), QStringLiteral("Scene A")})
+        observer.setCurrentProgramScene(scene, QString());
+    ASSERT_TRUE(waitFor([&] { return !program.isEmpty() && program.last().at(0).toString() == QStringLiteral("Scene A"); }));
+    QSignalSpy renamed(&observer, &OBSWebSocketClient::sigSceneNameChanged);
+    ASSERT_TRUE(obs()->renameInOBS(QStringLiteral("Scene A"), QStringLiteral("Scene A Renamed")));
+    ASSERT_TRUE(waitFor([&] { return !renamed.isEmpty(); }));
+    const QDir folder(obs()->recordingFolder());
+    const QStringList before = folder.entryList({QStringLiteral("Screenshot *.png")}, QDir::Files);
+    press(9);
+    EXPECT_TRUE(waitFor([&] { return folder.entryList({QStringLiteral("Screenshot *.png")}, QDir::Files).size() > before.size(); }))
+        << "no picture of the renamed scene was saved";
+    ASSERT_TRUE(obs()->renameInOBS(QStringLiteral("Scene A Renamed"), QStringLiteral("Scene A")));
+    ASSERT_TRUE(waitFor([&] { return renamed.size() == 2; }));
 }
 
 // The next start: the stored OBS settings connect by themselves, and the record key the
