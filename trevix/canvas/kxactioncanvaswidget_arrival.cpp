@@ -119,10 +119,13 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::createArrivedDeviceWidget(const QSt
     KXDeviceDisplayWidget *view = createDeviceWidget(model, serialNumber);
     if (!view)
         return nullptr;
-    if (Utilities::getCurrentDevice() == model && Utilities::getCurrentSerialNumber() == serialNumber)
+    if (Utilities::getCurrentDevice() == model && Utilities::getCurrentSerialNumber() == serialNumber) {
         d->m_currentView = view;
-    else
+        // Its scene was applied before it was the one shown (see updateCurrentWidgetDisplay).
+        view->updateKeyBoardWeb();
+    } else {
         view->hide();
+    }
     return view;
 }
 

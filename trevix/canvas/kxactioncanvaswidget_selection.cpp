@@ -46,6 +46,10 @@ void KXActionCanvasWidget::updateCurrentWidgetDisplay(const QString &deviceUUID,
         d->m_currentView->initPageWidget();
         emit sigInitPageWidget(d->m_currentView.data());
     }
+    // The view shown now applied its scene before it was the one shown: a keyboard scene takes
+    // the inspector's place only now.
+    if (d->m_currentView)
+        d->m_currentView->updateKeyBoardWeb();
 }
 
 void KXActionCanvasWidget::updateDisplayWidgetData(const QString &deviceUUID, const QString &serialNumber)

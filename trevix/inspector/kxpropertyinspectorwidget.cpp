@@ -273,6 +273,8 @@ void KXPropertyInspectorWidget::createHeader()
     d->m_tutorialButton->hide();
     d->m_cardSettingsButton = headerButton(d->m_content, QStringLiteral(":/images/setting.png"),
                                         QStringLiteral("Tapbar ") + LanguageUtilities::text("Setting", "设置"));
+    // Only a shown key of a card-strip keyboard has card settings.
+    d->m_cardSettingsButton->hide();
     d->m_deleteButton = headerButton(d->m_content, QStringLiteral(":/images/delete.png"), LanguageUtilities::text("DeleteActionToolTips", "删除当前操作"));
     d->m_deleteButton->setObjectName(QStringLiteral("deleteActionButton"));
     d->m_lineLabel = new QLabel(d->m_content);

@@ -15,6 +15,7 @@ void KXPropertyInspectorWidget::showLightSettingWidget(KXLightKnoLabel *swatch)
     d->m_iconLabel->hide();
     d->m_deleteButton->hide();
     d->m_tutorialButton->hide();
+    d->m_cardSettingsButton->hide();
     if (QWidget *folder = d->m_panes.value(InspectorDispatch::Pane::Folder))
         folder->hide();
     d->m_knobLightPane->setLight(swatch);

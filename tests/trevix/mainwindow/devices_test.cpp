@@ -17,6 +17,8 @@
 #include "edition/kxcoreconfiguration.h"
 #include "devicebar/kxdebugger.h"
 #include "devicebar/kxdeviceconnectlabel.h"
+#include "devicebar/kxdeviceconnectlistwidget.h"
+#include "inspector/kxpropertyinspectorwidget.h"
 #include "inputwidgets/kxbaseselectbutton.h"
 #include "deviceview/simulateddevicestartup.h"
 #include "devicemodels/catalogueservices.h"
@@ -745,4 +747,57 @@ TEST(SimulateKeyScript, HelpPrintsTheInputsWithoutARunningTrevix)
     ASSERT_TRUE(script.waitForFinished(10000));
     EXPECT_EQ(script.exitCode(), 2);
     EXPECT_TRUE(QString::fromUtf8(script.readAllStandardError()).contains(QLatin1String("usage:")));
+}
+
+// A keyboard scene drives the keyboard through its web page: the inspector, which has no key to
+// edit there, goes away when the program starts on it and whenever that keyboard is chosen
+// again in the device bar, and comes back for a key pad.
+TEST_F(MainWindowTest, AKeyboardSceneTakesTheInspectorAwayAtStartAndWhenItsKeyboardIsChosenAgain)
+{
+    const QString keyboard = QStringLiteral("VarnokPro");
+    const QString pad = QStringLiteral("Tazmer");
+    const auto start = [&] {
+        attach(keyboard, QStringLiteral("KB-WEB"));
+        attach(pad, QStringLiteral("PAD-WEB"));
+        Utilities::saveCurrentDevice(keyboard);
+        Utilities::saveCurrentSerialNumber(QStringLiteral("KB-WEB"));
+        makeWindow();
+        window->show();
+        window->connectToDevices();
+    };
+    const auto shown = [this](const QString &model) {
+        KXDeviceDisplayWidget *view = window->canvas()->currentDeviceWidget();
+        return view && view->getCurrentDeviceUUID() == model && view->isDeviceOpen() && view->isVisible();
+    };
+    start();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return shown(keyboard); }, kWaitMs));
+    KXProfileManager::instance()->flushPendingProfileSaves();
+    QString sceneName, scenePath;
+    Utilities::getDeviceConfig(keyboard, sceneName, scenePath, QStringLiteral("KB-WEB"));
+    ASSERT_FALSE(scenePath.isEmpty());
+    quitWindow();
+    const QString manifest = scenePath + QStringLiteral("/manifest.json");
+    QJsonObject scene = QJsonDocument::fromJson(TestEnvironment::readFile(manifest)).object();
+    scene.insert(QStringLiteral("Name"), QStringLiteral("Keyboard"));
+    scene.insert(QStringLiteral("IsKeyBoard"), true);
+    TestEnvironment::writeFile(manifest, QJsonDocument(scene).toJson());
+
+    start();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return shown(keyboard); }, kWaitMs));
+    KXDeviceDisplayWidget *keyboardView = window->canvas()->currentDeviceWidget();
+    ASSERT_TRUE(keyboardView->keyboardWebWidget());
+    EXPECT_TRUE(keyboardView->keyboardWebWidget()->isVisible());
+    EXPECT_FALSE(window->inspector()->isVisible()) << "the program started on a keyboard scene";
+
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [this, &pad] { return window->sceneBar()->deviceLabels().contains(Trevix::deviceLabel(pad, QStringLiteral("PAD-WEB"))); },
+        kWaitMs));
+    emit window->deviceChooser()->sigSetCurrentDevice(Trevix::deviceLabel(pad, QStringLiteral("PAD-WEB")), QStringLiteral("PAD-WEB"));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return shown(pad); }, kWaitMs));
+    EXPECT_TRUE(window->inspector()->isVisible());
+
+    emit window->deviceChooser()->sigSetCurrentDevice(Trevix::deviceLabel(keyboard, QStringLiteral("KB-WEB")), QStringLiteral("KB-WEB"));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return shown(keyboard); }, kWaitMs));
+    EXPECT_TRUE(keyboardView->keyboardWebWidget()->isVisible());
+    EXPECT_FALSE(window->inspector()->isVisible()) << "the keyboard was chosen again";
 }

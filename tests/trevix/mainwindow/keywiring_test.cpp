@@ -268,6 +268,8 @@ TEST_F(KeyWiringTest, AClickOnAKnobLightSwatchShowsItsLightPane)
         QTest::mouseClick(swatch, Qt::LeftButton);
         EXPECT_EQ(inspector->shownKnobLight(), swatch);
         EXPECT_TRUE(inspector->actionPanes().knobLightPane->isVisibleTo(inspector));
+        // No key is shown: the header offers no card settings of a card strip.
+        EXPECT_FALSE(inspector->cardSettingsButton()->isVisibleTo(inspector));
     }
 }
 

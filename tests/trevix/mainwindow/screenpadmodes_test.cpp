@@ -53,3 +53,37 @@ TEST_F(MainWindowTest, ScreenPadsStartWithTheAreasOfTheirCheckedMode)
         quitWindow();
     }
 }
+
+// A Lorva pad tells its display mode in a key report of value 255: the shown view turns to the
+// board's key-cap picture, without keys or page bar, and back to the keys, and keeps the mode.
+TEST_F(MainWindowTest, ALorvaPadsModeReportTurnsItsViewToTheBoardAndBack)
+{
+    const QString serial = QStringLiteral("LORVA-MODE");
+    auto pad = attach(QStringLiteral("Orvo-Lorva"), serial);
+    Utilities::saveCurrentDevice(QStringLiteral("Orvo-Lorva"));
+    Utilities::saveCurrentSerialNumber(serial);
+    makeWindow();
+    window->show();
+    window->connectToDevices();
+    KXDeviceDisplayWidget *view = nullptr;
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return (view = window->canvas()->currentDeviceWidget()) && view->isDeviceOpen() && view->isVisible(); }, kWaitMs));
+    ASSERT_FALSE(view->allKeyLabels().isEmpty());
+    KXActionCanvasLabel *key = view->allKeyLabels().first();
+    ASSERT_TRUE(key->isVisible());
+
+    pad->injectKeyEvent(0xCC, 255);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return view->lorvaDisplayMode() == 0xCC; }, kWaitMs));
+    EXPECT_TRUE(view->keyCapPictureLabel()->isVisible());
+    EXPECT_EQ(view->keyCapPictureLabel()->property("picturePath").toString(), QStringLiteral(":/images/Lorva_caclu-dig/caclu1.png"));
+    EXPECT_FALSE(key->isVisible());
+    EXPECT_FALSE(view->pagesVisible());
+    EXPECT_EQ(Utilities::settingsValue(QStringLiteral("Lorva/actionLocation")).toInt(), 0xCC);
+
+    pad->injectKeyEvent(0xAA, 255);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return view->lorvaDisplayMode() == 0xAA; }, kWaitMs));
+    EXPECT_FALSE(view->keyCapPictureLabel()->isVisible());
+    EXPECT_TRUE(key->isVisible());
+    EXPECT_TRUE(view->pagesVisible());
+    EXPECT_EQ(Utilities::settingsValue(QStringLiteral("Lorva/actionLocation")).toInt(), 0xAA);
+}
