@@ -1,5 +1,7 @@
 #include "mainwindow/keypresssocket.h"
 
+#include "edition/kxsingleinstance.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -63,14 +65,18 @@ KeyPressSocket::~KeyPressSocket()
 
 QString KeyPressSocket::defaultPath()
 {
-    QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
-    if (runtime.isEmpty() || !QFileInfo(runtime).isDir())
-        runtime = QDir::tempPath() + QStringLiteral("/trevix-%1").arg(::getuid());
-    return QDir::cleanPath(runtime + QStringLiteral("/trevix/simulate-key"));
+    // In the folder of this instance's single-instance socket: without a runtime folder, a
+    // shared temporary folder would let another Trevix of the user (another HOME) take the
+    // socket over, and the inputs would reach that one's device.
+    return KXSingleInstance::socketPath(QStringLiteral("trevix-simulate-key"));
 }
 
 bool KeyPressSocket::listen(const QString &path)
 {
+    if (path.isEmpty()) {
+        qWarning().noquote() << "Key press socket not started: no private folder for it";
+        return false;
+    }
     // The folder is ours alone: created 0700, and refused when someone else owns it or can
     // write to it.
     const QString folder = QFileInfo(path).absolutePath();

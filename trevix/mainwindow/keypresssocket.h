@@ -28,8 +28,8 @@ public:
     ~KeyPressSocket() override;
 
     void setHandler(Handler handler) { m_handler = std::move(handler); }
-    // <runtime folder>/trevix/simulate-key (XDG_RUNTIME_DIR, else the temporary folder with
-    // the user id in the folder name).
+    // "trevix-simulate-key" in the folder of the single-instance socket (XDG_RUNTIME_DIR, else
+    // the user's cache folder: KXSingleInstance::socketPath); empty when there is none.
     static QString defaultPath();
     bool listen(const QString &path);
 

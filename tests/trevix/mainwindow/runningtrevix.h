@@ -142,11 +142,11 @@ inline QList<QJsonObject> acceptedFrames(const QString &log, const QString &plug
 }
 
 // An input of the simulated device the running Trevix shows (scripts/simulate-key.sh's
-// client): "ok" or the error it answers.
-inline QString simulateKey(const QString &input)
+// client, started in that Trevix's environment): "ok" or the error it answers.
+inline QString simulateKey(const QString &input, const QProcessEnvironment &environment = trevixEnvironment())
 {
     QProcess client;
-    client.setProcessEnvironment(trevixEnvironment());
+    client.setProcessEnvironment(environment);
     client.start(TestEnvironment::binaryDir() + QStringLiteral("/trevix/trevix-simulate-key"), input.split(' '));
     if (!client.waitForFinished(20000))
         return QStringLiteral("no answer");

@@ -452,3 +452,57 @@ TEST_F(SimulatedInput, TheSimulatorRefusesPressesNothingTakesAndSaysWhichModelAn
             EXPECT_TRUE(lastRunLog().contains(QLatin1String(c.startNote))) << lastRunLog().left(3000).toStdString();
     }
 }
+
+// Without a runtime folder (a shell that has none) two Trevix of the user, each with a home of
+// its own, both run; a tap that the simulator sends from one's environment reaches that one's
+// Jorsk: its "Quick" button switches the middle view, which the scene keeps.
+TEST_F(SimulatedInput, ATapReachesTheJorskOfItsOwnTrevixWhenThereIsNoRuntimeFolder)
+{
+    QProcessEnvironment mine = trevixEnvironment();
+    mine.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    QTemporaryDir otherHome;
+    ASSERT_TRUE(otherHome.isValid());
+    QProcessEnvironment other = mine;
+    other.insert(QStringLiteral("HOME"), otherHome.path());
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        other.insert(QString::fromLatin1(name), otherHome.path() + QLatin1Char('/') + QString::fromLatin1(name));
+    const auto activeView = [] {
+        const QStringList manifests = sceneManifests(QStringLiteral("Jorsk"));
+        if (manifests.isEmpty())
+            return -1;
+        const QJsonObject scene = QJsonDocument::fromJson(TestEnvironment::readFile(manifests.first())).object();
+        const QJsonObject cards = scene.value(QStringLiteral("Actions")).toObject().value(QStringLiteral("jorskV2CardList")).toObject();
+        return cards.value(QStringLiteral("Settings")).toObject().value(QStringLiteral("activeView")).toInt(-1);
+    };
+
+    RunningTrevix trevix({QStringLiteral("--simulate-device"), QStringLiteral("Jorsk")}, mine);
+    ASSERT_TRUE(trevix.waitUntilRunning()) << trevix.terminalOutput().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeView() == 0; }, 30000)) << activeView();
+    // The other one starts later; its log is in its own data folder.
+    const QString otherLogs = other.value(QStringLiteral("XDG_DATA_HOME"))
+        + QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).mid(qEnvironmentVariable("XDG_DATA_HOME").size())
+        + QStringLiteral("/logs");
+    RunningTrevix another({QStringLiteral("--simulate-device"), QStringLiteral("Jorsk")}, other);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const QString &name : QDir(otherLogs).entryList({QStringLiteral("log-*.txt")}, QDir::Files))
+                if (TestEnvironment::readFile(otherLogs + QLatin1Char('/') + name).contains("Run a.exec()."))
+                    return true;
+            return false;
+        },
+        60000))
+        << another.terminalOutput().toStdString();
+    ASSERT_TRUE(another.isRunning()) << "each home has its own instance";
+
+    // The "Quick" button of the top bar, as the screen reports it (y from its bottom edge).
+    QString answer;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            answer = simulateKey(QStringLiteral("tap 963 410"), mine);
+            return answer != QLatin1String("no answer") && !answer.startsWith(QLatin1String("error: no device"));
+        },
+        30000))
+        << answer.toStdString();
+    EXPECT_EQ(answer, QStringLiteral("ok"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activeView() == 1; }, 20000)) << "the view stays " << activeView();
+}
