@@ -123,7 +123,10 @@ VarnokProKeycapSkinWidget::VarnokProKeycapSkinWidget(std::function<DeviceControl
 
 void VarnokProKeycapSkinWidget::refreshEmptyNote()
 {
-    emptyNote_->setVisible(skinComboBox_->count() == 0);
+    const bool listed = skinComboBox_->count() > 0;
+    emptyNote_->setVisible(!listed);
+    // Apply is offered once there is a skin to send.
+    applyButton_->setVisible(listed);
 }
 
 VarnokProKeycapSkinWidget::~VarnokProKeycapSkinWidget()
@@ -179,6 +182,7 @@ void VarnokProKeycapSkinWidget::initCombox()
 void VarnokProKeycapSkinWidget::initTransferBtn()
 {
     applyButton_ = new QPushButton;
+    applyButton_->setObjectName(QStringLiteral("applyKeycapSkinButton"));
     applyButton_->setFixedSize(28, 30);
     applyButton_->setIcon(QIcon(QStringLiteral(":/images/apply.png")));
     applyButton_->setIconSize(QSize(28, 28));

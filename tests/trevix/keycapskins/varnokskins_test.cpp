@@ -26,7 +26,9 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 #include <QThreadPool>
 
@@ -373,4 +375,32 @@ TEST_F(VarnokSkins, ApplyTransfersTheChosenSkinAndFinishesAtTheEnd)
     ASSERT_EQ(boxes.size(), 1);
     settle();
     EXPECT_TRUE(payloads().isEmpty());
+}
+
+// The page's apply button is the user's way to send a skin: hidden while nothing is listed,
+// offered with the first skin, and a click (answered Yes) sends the chosen skin.
+TEST_F(VarnokSkins, TheApplyButtonIsOfferedWithASkinAndItsClickSendsIt)
+{
+    writeUserSkin(QStringLiteral("night"), numberedPaths());
+    openKeyboard();
+    makePage();
+    page->show();
+    auto *apply = page->findChild<QPushButton *>(QStringLiteral("applyKeycapSkinButton"));
+    ASSERT_NE(apply, nullptr);
+    EXPECT_FALSE(apply->isVisible());
+
+    page->onAddKeycapSkin(QStringLiteral("night"), QString());
+    ASSERT_TRUE(apply->isVisible());
+    settle();
+    simulated->clearRequests();
+    boxes.clear();
+    QSignalSpy finished(page.get(), &VarnokProKeycapSkinWidget::sigTransferSkinFinished);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return finished.size() == 1; }, 20000));
+    settle();
+    EXPECT_EQ(boxes.size(), 1); // the "IsApplyVarnok" question
+    const QList<QByteArray> sent = payloads();
+    ASSERT_EQ(sent.size(), 25);
+    EXPECT_EQ(sent.first().toHex().toStdString(), "43525400005354594c0001");
+    EXPECT_EQ(int(sent.at(1)[17]), 1);
 }
