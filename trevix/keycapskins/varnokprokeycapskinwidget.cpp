@@ -537,9 +537,12 @@ void VarnokProKeycapSkinWidget::transferSpecifyComboxIdxSkin(int visibleIndex)
         QMetaObject::invokeMethod(page.data(), [this, outcome] {
             progressDialog_->close();
             m_transferring = false;
-            if (outcome != VarnokSkinTransfer::Outcome::Sent)
-                alertMessage(text(QStringLiteral("TransferFailed"), QStringLiteral("传输失败")),
-                             text(QStringLiteral("TransferTips"), QStringLiteral("下载内容出现错误，请稍后重试")));
+            // Said in this page's own words: a picture that does not load leaves the skin
+            // without its twelve, a lost keyboard is not connected.
+            if (outcome == VarnokSkinTransfer::Outcome::PictureFailed)
+                alertMessage(text(QStringLiteral("TransferFailed"), QStringLiteral("传输失败")), twelveImagesText());
+            else if (outcome != VarnokSkinTransfer::Outcome::Sent)
+                alertMessage(text(QStringLiteral("TransferFailed"), QStringLiteral("传输失败")), notConnectedText());
             emit sigTransferSkinFinished(QString(), QString());
         }, Qt::QueuedConnection);
     });
