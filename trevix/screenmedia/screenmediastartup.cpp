@@ -22,14 +22,29 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonObject>
 #include <QPointer>
 #include <QSet>
 
 namespace {
 
+// The overlays take the screen as it is when they open. The menu whose entry opened one has
+// just been hidden: the server is told, and what it covered is repainted and on the screen,
+// before the overlay grabs, so the grab holds the user's screen and not that menu. False
+// when the view went meanwhile.
+bool settleScreen(QWidget *view)
+{
+    const QPointer<QWidget> guarded(view);
+    QGuiApplication::sync();
+    QGuiApplication::sync();
+    return guarded || !view;
+}
+
 void openCaptureOverlay(QWidget *view, bool keyArea)
 {
+    if (!settleScreen(view))
+        return;
     auto *overlay = new kxtolbrinCapTool(qobject_cast<KXDeviceDisplayWidget *>(view));
     overlay->setRectMode(false);
     overlay->setKeypad(keyArea);
@@ -42,6 +57,8 @@ void openCaptureOverlay(QWidget *view, bool keyArea)
 // of its mode answering its toolbar requests.
 void openSelectionOverlay(QWidget *view, int mode, bool keyArea)
 {
+    if (!settleScreen(view))
+        return;
     auto *overlay = new SelectionWindow(view);
     overlay->setRecordMode(mode == 1);
     overlay->setIsTop(keyArea);
