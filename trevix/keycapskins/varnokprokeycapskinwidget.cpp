@@ -123,7 +123,10 @@ VarnokProKeycapSkinWidget::VarnokProKeycapSkinWidget(std::function<DeviceControl
 
 void VarnokProKeycapSkinWidget::refreshEmptyNote()
 {
-    emptyNote_->setVisible(skinComboBox_->count() == 0);
+    const bool listed = skinComboBox_->count() > 0;
+    emptyNote_->setVisible(!listed);
+    // Apply is offered once there is a skin to send.
+    applyButton_->setVisible(listed);
 }
 
 VarnokProKeycapSkinWidget::~VarnokProKeycapSkinWidget()
@@ -179,6 +182,7 @@ void VarnokProKeycapSkinWidget::initCombox()
 void VarnokProKeycapSkinWidget::initTransferBtn()
 {
     applyButton_ = new QPushButton;
+    applyButton_->setObjectName(QStringLiteral("applyKeycapSkinButton"));
     applyButton_->setFixedSize(28, 30);
     applyButton_->setIcon(QIcon(QStringLiteral(":/images/apply.png")));
     applyButton_->setIconSize(QSize(28, 28));
@@ -533,9 +537,12 @@ void VarnokProKeycapSkinWidget::transferSpecifyComboxIdxSkin(int visibleIndex)
         QMetaObject::invokeMethod(page.data(), [this, outcome] {
             progressDialog_->close();
             m_transferring = false;
-            if (outcome != VarnokSkinTransfer::Outcome::Sent)
-                alertMessage(text(QStringLiteral("TransferFailed"), QStringLiteral("传输失败")),
-                             text(QStringLiteral("TransferTips"), QStringLiteral("下载内容出现错误，请稍后重试")));
+            // Said in this page's own words: a picture that does not load leaves the skin
+            // without its twelve, a lost keyboard is not connected.
+            if (outcome == VarnokSkinTransfer::Outcome::PictureFailed)
+                alertMessage(text(QStringLiteral("TransferFailed"), QStringLiteral("传输失败")), twelveImagesText());
+            else if (outcome != VarnokSkinTransfer::Outcome::Sent)
+                alertMessage(text(QStringLiteral("TransferFailed"), QStringLiteral("传输失败")), notConnectedText());
             emit sigTransferSkinFinished(QString(), QString());
         }, Qt::QueuedConnection);
     });

@@ -3,6 +3,7 @@
 // twelve turned JPEGs behind their "LOG" headers.
 #include "devicecontrol/devicecontroller.h"
 #include "devicecontrol/devicetransferhandle.h"
+#include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -26,7 +27,9 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 #include <QThreadPool>
 
@@ -373,4 +376,60 @@ TEST_F(VarnokSkins, ApplyTransfersTheChosenSkinAndFinishesAtTheEnd)
     ASSERT_EQ(boxes.size(), 1);
     settle();
     EXPECT_TRUE(payloads().isEmpty());
+}
+
+// The page's apply button is the user's way to send a skin: hidden while nothing is listed,
+// offered with the first skin, and a click (answered Yes) sends the chosen skin.
+TEST_F(VarnokSkins, TheApplyButtonIsOfferedWithASkinAndItsClickSendsIt)
+{
+    writeUserSkin(QStringLiteral("night"), numberedPaths());
+    openKeyboard();
+    makePage();
+    page->show();
+    auto *apply = page->findChild<QPushButton *>(QStringLiteral("applyKeycapSkinButton"));
+    ASSERT_NE(apply, nullptr);
+    EXPECT_FALSE(apply->isVisible());
+
+    page->onAddKeycapSkin(QStringLiteral("night"), QString());
+    ASSERT_TRUE(apply->isVisible());
+    settle();
+    simulated->clearRequests();
+    boxes.clear();
+    QSignalSpy finished(page.get(), &VarnokProKeycapSkinWidget::sigTransferSkinFinished);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return finished.size() == 1; }, 20000));
+    settle();
+    EXPECT_EQ(boxes.size(), 1); // the "IsApplyVarnok" question
+    const QList<QByteArray> sent = payloads();
+    ASSERT_EQ(sent.size(), 25);
+    EXPECT_EQ(sent.first().toHex().toStdString(), "43525400005354594c0001");
+    EXPECT_EQ(int(sent.at(1)[17]), 1);
+}
+
+// A picture that does not load ends the transfer after the pictures before it, and the page
+// says the skin lacks its twelve pictures, not that the keyboard is another device's.
+TEST_F(VarnokSkins, AnUnloadablePictureIsToldAsTheSkinsFault)
+{
+    writeUserSkin(QStringLiteral("night"), numberedPaths());
+    TestEnvironment::writeFile(userSkinFolder() + QStringLiteral("/night/8.jpg"), "not a picture");
+    {
+        QSettings slotFile(Utilities::getAppDataLocation() + QStringLiteral("/varnokskin.plist"), QSettings::IniFormat);
+        slotFile.setValue(QStringLiteral("VarnokPro/1"), QStringLiteral("night"));
+    }
+    openKeyboard();
+    makePage();
+    page->show();
+    settle();
+    simulated->clearRequests();
+    boxes.clear();
+    QSignalSpy finished(page.get(), &VarnokProKeycapSkinWidget::sigTransferSkinFinished);
+    auto *apply = page->findChild<QPushButton *>(QStringLiteral("applyKeycapSkinButton"));
+    ASSERT_NE(apply, nullptr);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return finished.size() == 1; }, 20000));
+    settle();
+    EXPECT_EQ(payloads().size(), 1 + 7 * 2);
+    ASSERT_EQ(boxes.size(), 2); // the question, then the failure
+    EXPECT_EQ(boxes.last(), LanguageUtilities::text("keycaps size is not12", QStringLiteral("keycaps size is not12")));
+    EXPECT_FALSE(page->progressDialog()->isVisible());
 }

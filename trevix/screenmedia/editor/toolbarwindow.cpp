@@ -5,7 +5,9 @@
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "screenmedia/editor/grabprogram.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -88,6 +90,10 @@ QWidget *ToolbarWindow::overlay() const
 void ToolbarWindow::overlayRecording()
 {
     selectionWindow->setRecording(true);
+    // A window transparent for input gets no keys either: the toolbar takes the keyboard,
+    // so Escape (keyPressEvent) still reaches the overlay.
+    raise();
+    activateWindow();
 }
 
 void ToolbarWindow::overlayReady()
@@ -126,6 +132,17 @@ void ToolbarWindow::onAutoSizeBtn()
         selectionWindow->onSelectionCompleted(sized);
     }
     update();
+}
+
+// While recording the toolbar holds the keyboard (the overlay takes no input): Escape is the
+// overlay's all the same.
+void ToolbarWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && selectionWindow) {
+        QCoreApplication::sendEvent(selectionWindow.data(), event);
+        return;
+    }
+    RegionRecordingToolbar::keyPressEvent(event);
 }
 
 void ToolbarWindow::paintEvent(QPaintEvent *)

@@ -27,6 +27,7 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     QWidget *overlay() const override;
     void releaseOverlay() override { selectionWindow.clear(); }
     void overlayRecording() override;

@@ -267,3 +267,71 @@ TEST_F(ScreenshotOnDesktop, TheBackgroundMenusCaptureEntriesFreezeTheScreenWitho
         ASSERT_TRUE(overlay.isNull());
     }
 }
+
+// The key's menu entry opens the overlay: the menu has gone from the screen by then, so a
+// screenshot of where it was holds what lay beneath it, not the menu.
+TEST_F(ScreenshotOnDesktop, TheMenuThatAskedForTheScreenshotIsNotInIt)
+{
+    PatternWindow pattern;
+    pattern.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pattern));
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return QColor(screen->grabWindow(0, 40, 40, 1, 1).toImage().pixel(0, 0)) == patternAt(40, 40); }, 10000));
+
+    openView(QStringLiteral("PirrelPro"));
+    KXActionCanvasLabel *key = view->getActionCanvasLabelListRef().value(0);
+    ASSERT_TRUE(key);
+    QFile::remove(ToolbarWindow_screenshot::shotPath());
+    QRect menuArea;
+    QPointer<SelectionWindow> overlay;
+    KXActionCanvasLabel::interactionHooks().setMenuRunner([&](QMenu *menu) {
+        menu->popup(QPoint(320, 224));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        menuArea = menu->geometry();
+        const QPoint inside = menuArea.topLeft() + QPoint(4, 4);
+        // The menu is on the screen, over the pattern.
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(
+            [&] {
+                return QColor(screen->grabWindow(0, inside.x(), inside.y(), 1, 1).toImage().pixel(0, 0))
+                       != patternAt(inside.x(), inside.y());
+            },
+            10000));
+        QAction *entry = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text() == LanguageUtilities::text("CapShotScreen", QStringLiteral("自由截图")))
+                entry = action;
+        ASSERT_TRUE(entry);
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
+        overlay = openOverlay();
+    });
+    QTest::mouseClick(key, Qt::RightButton, Qt::NoModifier, QPoint(10, 10)); // the key's menu
+    KXActionCanvasLabel::interactionHooks().setMenuRunner({});
+    ASSERT_TRUE(overlay) << "the menu's screenshot entry opens the overlay";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(overlay.data()));
+
+    // A drag over where the menu was, and a double click.
+    const QPoint from = menuArea.topLeft();
+    const QPoint to = menuArea.bottomRight() + QPoint(1, 1);
+    QTest::mouseMove(overlay, from);
+    QTest::mousePress(overlay, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(overlay, to);
+    QTest::mouseRelease(overlay, Qt::LeftButton, Qt::NoModifier, to);
+    const QRect region = SelectionWindow::normalised(overlay->selectionRect());
+    QTest::mouseDClick(overlay, Qt::LeftButton, Qt::NoModifier, region.center());
+    const QImage saved(ToolbarWindow_screenshot::shotPath());
+    ASSERT_EQ(saved.size(), region.size());
+    int wrong = 0;
+    // The middle of every square inside the region, away from JPEG's edges.
+    for (int ay = (region.top() + 7) / 16 * 16 + 8; ay < region.bottom() - 4; ay += 16) {
+        for (int ax = (region.left() + 7) / 16 * 16 + 8; ax < region.right() - 4; ax += 16) {
+            const QColor got(saved.pixel(ax - region.x(), ay - region.y()));
+            const QColor want = patternAt(ax, ay);
+            if (std::abs(got.red() - want.red()) + std::abs(got.green() - want.green())
+                    + std::abs(got.blue() - want.blue())
+                > 24)
+                ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "the pattern beneath the menu, not the menu";
+}

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QWindow>
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QLabel>
@@ -523,4 +524,35 @@ TEST(RegionRecording, FinishWaitsForTheFileWithoutBlockingAndIgnoresRecordMeanwh
     EXPECT_EQ(boxes, QStringList{"Screen recording failed"}) << "the stuck recorder wrote nothing";
     CustomMessageBox::setAnswerer({});
     RegionRecording::setFactory({});
+}
+
+// While recording the overlay takes no input, keys neither: the user's Escape goes to the
+// window that holds the keyboard, and still ends it all.
+TEST_F(RecordingToolbarTest, EscapeWhileRecordingStopsTheRecordingAndCloses)
+{
+    openView(QStringLiteral("PirrelPro"));
+    QPointer<ToolbarWindow> toolbar = selectRegion(view.get(), QPoint(300, 300), QPoint(500, 450));
+    ASSERT_TRUE(toolbar);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(toolbar.data()));
+    QTest::mouseClick(toolbar->recordButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForFrames(toolbar, 12)) << "the click started the recording";
+    QPointer<grabProgram> recorder = toolbar->recording()->current();
+    const QString path = toolbar->videoPath();
+    // The keyboard's window once the recording runs: a key press goes there, as a user's does.
+    // The X server's keys never reach a window transparent for input (the test's own key
+    // event would), so that window must not be the overlay.
+    QPointer<QWindow> keyboard;
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            keyboard = QGuiApplication::focusWindow();
+            return keyboard && keyboard->isExposed() && !(keyboard->flags() & Qt::WindowTransparentForInput);
+        },
+        5000))
+        << "a window of the capture that takes keys holds the keyboard";
+    QTest::keyClick(keyboard.data(), Qt::Key_Escape);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return overlay.isNull() && toolbar.isNull(); }, 5000));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return recorder.isNull(); }, 5000));
+    EXPECT_GT(MediaTools::probe(path)["format"].toObject()["duration"].toString().toDouble(), 0.4);
+    EXPECT_EQ(view->backgroundEditor(), nullptr);
+    EXPECT_TRUE(boxes.isEmpty());
 }
