@@ -13,6 +13,8 @@ Inputs of the simulated device Trevix shows:
                                refused, with the reason and the keys there are, for an index no
                                key has, for the keys of a Jorsk-family screen (they take tap) and
                                for a TULKARO's (they come from its network clients)
+  key <n> down | up            only press, or only release, key n: the key stays held between
+                               the two (key <n> press is the same as <n>)
   knob <n> left|right [ticks]  turn knob n (1-based, as the log names them) by 1 or more ticks
   knob <n> press               press and release knob n
   knob <n> down | up           only press, or only release, knob n
@@ -29,6 +31,7 @@ Inputs of the simulated device Trevix shows:
 
 Examples:
   $0 0
+  $0 key 3 down; sleep 1; $0 key 3 up
   $0 knob 1 right 3
   $0 tap 250 60
 

@@ -367,6 +367,17 @@ QString DeviceAdmission::simulateInput(const QString &request)
     if (words.size() == 1 && isNumber && key >= 0)
         return pressSimulatedKey(key);
     const QString verb = words.first().toLower();
+    if (verb == QLatin1String("key")) {
+        bool ok = false;
+        const int index = words.value(1).toInt(&ok);
+        const QString half = words.value(2).toLower();
+        if (words.size() != 3 || !ok || index < 0
+            || (half != QLatin1String("press") && half != QLatin1String("down") && half != QLatin1String("up")))
+            return QStringLiteral("error: a key is pressed: key <n> press|down|up");
+        return pressSimulatedKey(index, half == QLatin1String("down") ? KeyHalves::PressOnly
+                                        : half == QLatin1String("up") ? KeyHalves::ReleaseOnly
+                                                                      : KeyHalves::PressAndRelease);
+    }
     if (verb != QLatin1String("knob") && verb != QLatin1String("tap") && verb != QLatin1String("hold")
         && verb != QLatin1String("swipe") && verb != QLatin1String("count"))
         return QStringLiteral("error: not a key index: %1").arg(request.left(16));
@@ -457,7 +468,7 @@ QString DeviceAdmission::simulateInput(const QString &request)
     return QString();
 }
 
-QString DeviceAdmission::pressSimulatedKey(int key)
+QString DeviceAdmission::pressSimulatedKey(int key, KeyHalves halves)
 {
     DeviceController *device = shownDevice();
     if (!device || !device->isOpen())
@@ -516,7 +527,9 @@ QString DeviceAdmission::pressSimulatedKey(int key)
         return QStringLiteral("error: %1 has no key %2: its keys are %3").arg(model).arg(key).arg(ranges.join(QStringLiteral(", ")));
     }
     const int code = codeOf(Utilities::mapToDeviceLocation(model, key));
-    simulated->injectKeyEvent(code, 1);
-    simulated->injectKeyEvent(code, 0);
+    if (halves != KeyHalves::ReleaseOnly)
+        simulated->injectKeyEvent(code, 1);
+    if (halves != KeyHalves::PressOnly)
+        simulated->injectKeyEvent(code, 0);
     return QString();
 }

@@ -62,11 +62,14 @@ public:
     // Whether a device of this model and serial number is plugged in now (one of the HID
     // interfaces the scan offers), whether or not it is open yet.
     static bool isDevicePluggedIn(const QString &modelKey, const QString &serialNumber);
-    // Presses and releases a key (0-based) of the simulated device now shown; empty when
-    // done, else why not.
-    QString pressSimulatedKey(int key);
+    // Which halves of a simulated key press are reported.
+    enum class KeyHalves { PressAndRelease, PressOnly, ReleaseOnly };
+    // Presses and releases a key (0-based) of the simulated device now shown, or only one
+    // half (a held key); empty when done, else why not.
+    QString pressSimulatedKey(int key, KeyHalves halves = KeyHalves::PressAndRelease);
     // One input of the simulated device shown, as scripts/simulate-key.sh sends it:
     //   "<key>"                        press and release a key (0-based)
+    //   "key <n> press|down|up"        the same, or only one half (a key held down)
     //   "knob <n> left|right [ticks]"  turn knob n (1-based, as the log numbers them)
     //   "knob <n> press|down|up"       press and release it, or only one half
     //   "tap <x> <y>", "hold <x> <y>"  a tap or a long press of the touch strip or screen

@@ -93,8 +93,12 @@ QImage PressEffectComposer::compose(QImage frame)
 void PressEffectComposer::drawFrame(QImage &frame, PressEffectKey *key, int listIndex, int position, int mode)
 {
     QMovie *movie = key->getBackgroundMotionGraphMovie();
+    // A key without an effect has a movie without a file: nothing to draw, and nothing to
+    // ask of it (a movie without a file name warns at every look into it).
+    if (!movie || movie->fileName().isEmpty())
+        return;
     int &index = m_frameIndex[listIndex];
-    if (movie && index >= movie->frameCount())
+    if (index >= movie->frameCount())
         index = 0;
     if (!movie || index < 0 || index >= movie->frameCount())
         return;

@@ -376,6 +376,8 @@ void KeyImageComposer::loadPressEffect(QObject *owner, int mode, const QString &
     m_effectFile = file;
     m_effectMovie->stop();
     m_effectMovie->setFileName(file);
+    if (file.isEmpty())
+        return; // no effect: a movie without a file is not started
     m_effectMovie->start();
     m_effectMovie->setCacheMode(QMovie::CacheAll);
     m_effectMovie->stop();

@@ -10,6 +10,7 @@
 #include "keys/keyactionsettings.h"
 #include "keys/keydeviceoutput.h"
 #include "keys/keyimagecomposer.h"
+#include "keys/keyinteractionhooks.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
 #include <QCoreApplication>
@@ -180,10 +181,13 @@ bool KXActionCanvasLabel::applyMotionEffectChoice(const QString &path, int rando
 void KXActionCanvasLabel::onSelectMotionEffects()
 {
     LanguageUtilities *texts = LanguageUtilities::instance();
-    const QString path = QFileDialog::getOpenFileName(
-        this, texts->getTranslation(QStringLiteral("SelectFile"), QStringLiteral("选择文件"), QString()),
-        Utilities::getOpenFilePath(),
-        QStringLiteral("%1 (*.gif *.webp *.mbg)").arg(texts->getTranslation(QStringLiteral("Image"), QStringLiteral("图像"), QString())));
+    const QString title = texts->getTranslation(QStringLiteral("SelectFile"), QStringLiteral("选择文件"), QString());
+    const QString folder = Utilities::getOpenFilePath();
+    const QString filter = QStringLiteral("%1 (*.gif *.webp *.mbg)")
+                               .arg(texts->getTranslation(QStringLiteral("Image"), QStringLiteral("图像"), QString()));
+    const auto &chooser = interactionHooks().fileChooser();
+    const QString path = chooser ? chooser(this, title, folder, filter)
+                                 : QFileDialog::getOpenFileName(this, title, folder, filter);
     applyMotionEffectFile(path);
 }
 

@@ -106,6 +106,7 @@ void KXActionCanvasLabel::showMenu()
     if (effectArea) {
         menu->addSeparator();
         if (hasAction) {
+            addCommand(menuText("SelectMotionEffects", QStringLiteral("选择本地动效")), &KXActionCanvasLabel::onSelectMotionEffects);
             addCommand(menuText("MotionEffectsLib", QStringLiteral("动效库")), &KXActionCanvasLabel::onSelectMotionEffectsLib);
             addCommand(menuText("resetMotionEffects", QStringLiteral("重置动效")), &KXActionCanvasLabel::onResetMotionEffectsAction);
         } else {

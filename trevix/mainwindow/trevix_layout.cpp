@@ -295,6 +295,10 @@ void Trevix::showActionCanvasWidget()
     canvas()->show();
     if (inspector())
         inspector()->onHideMultiActionConfigWidget();
+    // Its own picture again, with the items as edited (a wheel shows them): while a sub-action
+    // was selected, refreshes went to the inspector's picture of that sub-action.
+    if (key)
+        key->updateThisPixmap();
     if (multiActionConfigWidget())
         multiActionConfigWidget()->setMultiActionPointer(nullptr);
     multiActionConfigWidget()->hide();

@@ -13,7 +13,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList words = app.arguments().mid(1);
     if (words.isEmpty()) {
-        QTextStream(stderr) << "usage: trevix-simulate-key <key index> | knob <n> left|right [ticks] | "
+        QTextStream(stderr) << "usage: trevix-simulate-key <key index> | key <n> press|down|up | knob <n> left|right [ticks] | "
                                "knob <n> press|down|up | tap <x> <y> | hold <x> <y> | swipe left|right"
                             << Qt::endl;
         return 2;

@@ -2,6 +2,7 @@
 // the whole-screen frame the pad receives: through the driver, the controller and the canvas
 // to the key's press, its effect movie and the view's frame loop.
 #include "canvastestsupport.h"
+#include "logcapture.h"
 #include "presseffectframes.h"
 
 #include "common/utilities.h"
@@ -108,4 +109,29 @@ TEST_F(PressEffectFramesTest, ADevicePressDrawsTheKeysEffectIntoTheFrameThePadRe
 
     simulated->injectKeyEvent(target.code, 0);
     ASSERT_TRUE(processUntil([&] { return !target.key->GetIsOnKeyDown(); }));
+}
+
+// A key without an effect of its own plays nothing at a press, and its empty effect leaves the
+// log quiet while the frame loop runs (it was asked for its frames at every pass).
+TEST_F(PressEffectFramesTest, APressOfAKeyWithoutAnEffectDrawsNothingAndLogsNothingAtEachFrame)
+{
+    ASSERT_TRUE(show(kModel));
+    ASSERT_NE(view->backgroundFrameSender(), nullptr);
+    view->setBackgroundFrameClock({[] { return qint64(0); }, [](qint64) {}});
+    view->backgroundFrameSender()->setEffectEnabled(false);
+    const ScreenKey target = screenKey(3);
+    ASSERT_TRUE(target.key);
+    ActionData action;
+    action.UUID = QStringLiteral("com.example.action");
+    target.key->setActionData(action);
+
+    LogCapture log;
+    simulated->clearRequests();
+    simulated->injectKeyEvent(target.code, 1);
+    ASSERT_TRUE(processUntil([&] { return target.key->GetIsOnKeyDown(); }));
+    EXPECT_EQ(mostRedOfFramesUntil([](const QList<int> &reds) { return reds.size() >= 2; }), 0);
+    simulated->injectKeyEvent(target.code, 0);
+    ASSERT_TRUE(processUntil([&] { return !target.key->GetIsOnKeyDown(); }));
+    EXPECT_EQ(mostRedOfFramesUntil([](const QList<int> &reds) { return reds.size() >= 3; }), 0);
+    EXPECT_EQ(LogCapture::linesWith(QStringLiteral("No file name specified")), QStringList());
 }

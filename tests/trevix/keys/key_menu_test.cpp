@@ -98,7 +98,8 @@ TEST_F(KeyMenu, EntriesByKeyAndPlace)
                            "-" + LanguageUtilities::text("resetMotionEffects", "重置动效")}},
         {"ElbrinE", true, "background",
          heldTop + background // ElbrinE is of a family with a background screen
-             + QStringList{"|", "+" + LanguageUtilities::text("MotionEffectsLib", "动效库"),
+             + QStringList{"|", "+" + LanguageUtilities::text("SelectMotionEffects", "选择本地动效"),
+                           "+" + LanguageUtilities::text("MotionEffectsLib", "动效库"),
                            "+" + LanguageUtilities::text("resetMotionEffects", "重置动效")}},
     };
     for (const Case &c : cases) {

@@ -1,5 +1,6 @@
 // Keys of a shown device reaching the inspector and the multi-action editor, the commands of
 // the panes, the stored action visibility, the restored-scenes notice, the small widgets.
+#include "droptestsupport.h"
 #include "mainwindowfixture.h"
 
 #include "actionlist/kxactionstatedatabasemanager.h"
@@ -31,6 +32,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QJsonArray>
+#include <QMimeData>
 #include <QJsonObject>
 #include <QLabel>
 #include <QScopeGuard>
@@ -502,6 +504,46 @@ TEST_F(KeyWiringTest, LeavingTheMultiActionEditorRestoresTheWholeActionList)
         EXPECT_FALSE(actionRow(list, typeId)->isHidden()) << typeId.toStdString();
     EXPECT_TRUE(manage->isVisible());
     EXPECT_EQ(editor->multiActionPointer(), nullptr);
+}
+
+// Actions dropped into an action wheel show on its key once the editor closes: the key shows
+// the wheel of its items, not the picture it had before them.
+TEST_F(KeyWiringTest, AWheelsKeyShowsTheItemsDroppedIntoItWhenTheEditorCloses)
+{
+    const QList<KXActionCanvasLabel *> keys = showPadKeys();
+    ASSERT_GE(keys.size(), 2);
+    KXMultiActionConfigWidget *editor = window->multiActionConfigWidget();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTreeWidgetItem *wheel = nullptr;
+    QTreeWidgetItem *next = nullptr;
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            wheel = actionListRow(QStringLiteral("com.quenby.trevix.multiactions.ActionWheel"));
+            next = actionListRow(QStringLiteral("com.quenby.trevix.page.next"));
+            return wheel && next;
+        },
+        kWaitMs));
+    KXActionCanvasLabel *key = keys.at(1);
+    const std::unique_ptr<QMimeData> wheelDrag(KXActionTreeWidget::createActionDragPayload(wheel));
+    ASSERT_TRUE(KeyTest::dragAndDrop(key, wheelDrag.get()));
+    const QImage before = key->pixmap().toImage();
+    ASSERT_FALSE(before.isNull());
+
+    emit key->doubleClickedMultiAction(key);
+    ASSERT_TRUE(editor->isVisible());
+    KXMultiActionListWidget *items = editor->listWidget();
+    ASSERT_NE(items, nullptr);
+    const std::unique_ptr<QMimeData> nextDrag(KXActionTreeWidget::createActionDragPayload(next));
+    ASSERT_TRUE(KeyTest::dragAndDrop(items->viewport(), nextDrag.get(), QPoint(20, 200)));
+    ASSERT_TRUE(KeyTest::dragAndDrop(items->viewport(), nextDrag.get(), QPoint(20, 200)));
+    ASSERT_EQ(key->getMultiActionData().size(), 2);
+
+    QTest::mouseClick(editor->doneButton(), Qt::LeftButton);
+    const QImage shown = key->pixmap().toImage();
+    EXPECT_NE(shown, before) << "the key still shows the wheel without its items";
+    key->updateThisPixmap();
+    EXPECT_EQ(shown, key->pixmap().toImage()) << "the key shows the wheel of its items";
 }
 
 namespace {

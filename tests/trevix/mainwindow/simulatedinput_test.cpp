@@ -1,5 +1,6 @@
 // The simulated device's inputs as a user gives them (scripts/simulate-key.sh's requests) in
-// the real window: every key of a DunvelV3 triggers and runs its action, the Orvo-Hadrix dial
+// the real window: every key of a DunvelV3 triggers and runs its action, a key held down
+// repeats until it is released, the Orvo-Hadrix dial
 // pod is shown connected, takes an action dropped on each of its six slots and turns its
 // knobs, and a Grelp pad's knobs are numbered as its view stands them, from the top.
 #include "mainwindowfixture.h"
@@ -18,8 +19,11 @@
 #include "devicepanels/hadrixbutton.h"
 #include "devicepanels/hadrixwidget.h"
 #include "devicepanels/orvohadrixdialpodwidget.h"
+#include "devicecontrol/devicecontroller.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
+#include "keys/keyactionrunner.h"
+#include "keys/keymodel.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxsimulateddevice.h"
 
@@ -129,6 +133,60 @@ TEST_F(SimulatedInput, EveryKeyOfADunvelV3TriggersAndAPlacedActionRuns)
                            .arg(keys.first()->getLocation())
                            .arg(kBrightness)))
         << logs.join('\n').toStdString();
+}
+
+// "key <n> down" holds the key until "key <n> up": a held brightness key goes on stepping
+// (hold-to-repeat) and its release stops it.
+TEST_F(SimulatedInput, AKeyHeldDownThroughTheSimulatorRepeatsItsBrightnessStepUntilItIsReleased)
+{
+    DeviceAdmission *admission = show(QStringLiteral("Grelp"));
+    ASSERT_TRUE(view());
+    window->show();
+    // The key the simulator's index 0 presses.
+    KXActionCanvasLabel *key = nullptr;
+    for (KXActionCanvasLabel *candidate : view()->getActionCanvasLabelListRef())
+        if (candidate->getLocation() == Utilities::mapToDeviceLocation(QStringLiteral("Grelp"), 0))
+            key = candidate;
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return key->isVisible(); }, kWaitMs));
+    key->AddAction(ActionData(QJsonObject{{"UUID", kBrightness}, {"Name", "Brightness"},
+                                          {"Settings", QJsonObject{{"actionIdx", 1}}}}));
+    DeviceController *device = view()->currentController();
+    ASSERT_TRUE(device);
+    device->setBrightness(100);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return device->currentBrightness() == 100; }, kWaitMs));
+
+    ASSERT_EQ(admission->simulateInput(QStringLiteral("key 0 down")), QString());
+    ASSERT_TRUE(logged(QStringLiteral("[KEY %1 trigger], UUID = '%2', keyEvent = '1--Down'").arg(key->getLocation()).arg(kBrightness)))
+        << logs.join('\n').toStdString();
+    EXPECT_TRUE(key->GetIsOnKeyDown());
+    // The press made one step; the held key makes more.
+    const int afterPress = device->currentBrightness();
+    EXPECT_LT(afterPress, 100);
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return device->currentBrightness() <= afterPress - 10; }, kWaitMs))
+        << device->currentBrightness();
+    EXPECT_TRUE(key->model().runner().isHoldRepeatActive());
+
+    ASSERT_EQ(admission->simulateInput(QStringLiteral("key 0 up")), QString());
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return !key->GetIsOnKeyDown(); }, kWaitMs));
+    EXPECT_FALSE(key->model().runner().isHoldRepeatActive()) << "the release ends the repeat";
+
+    const struct
+    {
+        const char *request;
+        const char *answer;
+    } refusals[] = {{"key 0", "error: a key is pressed: key <n> press|down|up"},
+                    {"key 0 sideways", "error: a key is pressed: key <n> press|down|up"},
+                    {"key -1 down", "error: a key is pressed: key <n> press|down|up"},
+                    {"key 99 down", "error: Grelp has no key 99: its keys are ..."}};
+    for (const auto &c : refusals) {
+        const QString answer = admission->simulateInput(QLatin1String(c.request));
+        const QString expected = QString::fromLatin1(c.answer);
+        if (expected.endsWith(QLatin1String("...")))
+            EXPECT_TRUE(answer.startsWith(expected.chopped(3))) << answer.toStdString();
+        else
+            EXPECT_EQ(answer, expected) << c.request;
+    }
 }
 
 TEST_F(SimulatedInput, TheDialPodIsConnectedTakesADropOnEachSlotAndTurnsItsKnobs)
