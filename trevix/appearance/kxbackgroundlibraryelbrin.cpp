@@ -43,7 +43,18 @@ QString removablePluginFolder(const InteractivePluginActionBackgroundData &recor
     return QDir::toNativeSeparators(target);
 }
 
+KXBackgroundLibraryElbrin::PluginUninstaller &pluginUninstaller()
+{
+    static KXBackgroundLibraryElbrin::PluginUninstaller uninstaller;
+    return uninstaller;
+}
+
 } // namespace
+
+void KXBackgroundLibraryElbrin::setPluginUninstaller(PluginUninstaller uninstaller)
+{
+    pluginUninstaller() = std::move(uninstaller);
+}
 
 QList<InteractivePluginActionBackgroundData> &KXBackgroundLibraryElbrin::InteractivePluginActionList()
 {
@@ -255,6 +266,10 @@ void KXBackgroundLibraryElbrin::uninstallThisIconLibraryTriggered(QLabel *label)
     const QString folder = removablePluginFolder(record);
     if (folder.isEmpty()) {
         qWarning().noquote() << "Refused to uninstall the plug-in" << record.pluginsPath + QLatin1Char('/') + record.pluginFolder;
+        return;
+    }
+    if (const PluginUninstaller &uninstall = pluginUninstaller()) {
+        uninstall(record.pluginFolder, record.pluginsPath);
         return;
     }
     KXPluginManager::instance()->onUninstallPlugin(record.pluginFolder, record.pluginsPath);

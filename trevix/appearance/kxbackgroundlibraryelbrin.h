@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -45,6 +47,11 @@ public:
     static void addInteractivePluginActionBackgroundData(const QJsonObject &manifest, const QString &pluginsPath,
                                                          const QString &pluginFolder);
     static QList<InteractivePluginActionBackgroundData> &InteractivePluginActionList();
+    // The program's plug-in removal (its rows, store data, process and folder), given the
+    // plug-in's folder name and the plug-ins folder. Without one, a confirmed uninstall only
+    // stops the plug-in and deletes its folder.
+    using PluginUninstaller = std::function<void(const QString &pluginFolder, const QString &pluginsPath)>;
+    static void setPluginUninstaller(PluginUninstaller uninstaller);
 
     void setMode(int mode);
     void initLocalIconsWidget();

@@ -5,6 +5,7 @@
 #include "account/kxuser.h"
 #include "actionlist/kxactiontreewidget.h"
 #include "actionlist/kxsearchwidget.h"
+#include "appearance/kxbackgroundlibraryelbrin.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
 #include "deviceview/kxdevicedisplaywidget.h"
@@ -29,7 +30,11 @@ ActionListPane::ActionListPane(Trevix *window) : QObject(window), m_window(windo
     m_searchPanel->showTabsOf(Utilities::getCurrentDevice());
 }
 
-ActionListPane::~ActionListPane() { KXActionTreeWidget::setActionStateReloader(nullptr); }
+ActionListPane::~ActionListPane()
+{
+    KXActionTreeWidget::setActionStateReloader(nullptr);
+    KXBackgroundLibraryElbrin::setPluginUninstaller(nullptr);
+}
 
 void ActionListPane::wire()
 {
@@ -83,6 +88,12 @@ void ActionListPane::wire()
                 if (deleteKey)
                     KXController::instance()->deleteKey(pluginName);
             });
+    // The background library's Uninstall removes a plug-in as the action list's own does.
+    const QPointer<KXActionTreeWidget> list = m_actionList;
+    KXBackgroundLibraryElbrin::setPluginUninstaller([list](const QString &pluginFolder, const QString &pluginsPath) {
+        if (list)
+            list->requestUninstallPlugin(pluginFolder, pluginsPath);
+    });
     // What is kept under a plug-in's name goes with the plug-in: its global settings.
     KXController::instance()->addKeyStore(QStringLiteral("GlobalSettings"), [](const QString &pluginName) {
         return KXGlobalSettingsManager::instance().removeData(pluginName);

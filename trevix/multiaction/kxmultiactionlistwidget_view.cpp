@@ -460,11 +460,19 @@ void KXMultiActionListWidget::onTriggeredDeleteItemAction()
     if (!key())
         return;
     const QList<QListWidgetItem *> selected = selectedItems();
+    bool removed = false;
     for (QListWidgetItem *doomed : selected) {
         const int row = this->row(doomed);
-        if (row >= 0)
+        if (row >= 0) {
             removeSubAction(row);
+            removed = true;
+        }
     }
+    // The row that took the deleted one's place is told as a click on it would; an emptied
+    // list has already told -1 when its current row went.
+    const int current = currentRow();
+    if (removed && current >= 0)
+        emit sigMultiActionCurrentItemChanged(current, getItemActionUUID(current));
 }
 
 // ---- Drag and drop

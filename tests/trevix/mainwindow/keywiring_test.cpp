@@ -19,6 +19,8 @@
 #include "inspector/streamingpanehosts.h"
 #include "keyimages/keypacketcounter.h"
 #include "model/actiondata.h"
+#include "keys/keyactionsettings.h"
+#include "keys/keymodel.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/custommessagebox.h"
 #include "inspector/kxtextedit.h"
@@ -597,6 +599,58 @@ TEST_F(KeyWiringTest, ClosingTheMultiActionEditorTakesTheDelaysPanelWithIt)
         EXPECT_EQ(inspector->shownActionCanvasLabel(), keys.at(index));
         EXPECT_FALSE(delays->isVisibleTo(inspector)) << keys.at(index)->getActionUUID().toStdString();
     }
+}
+
+// Deleting the selected sub-action hands the inspector to the row that is current afterwards,
+// as a click on it would; deleting the last one shows the key's own summary.
+TEST_F(KeyWiringTest, DeletingTheSelectedSubActionShowsTheRowThatIsNowCurrent)
+{
+    const QList<KXActionCanvasLabel *> keys = showPadKeys();
+    ASSERT_GE(keys.size(), 2);
+    KXPropertyInspectorWidget *inspector = window->inspector();
+    KXMultiActionConfigWidget *editor = window->multiActionConfigWidget();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto item = [](const char *uuid, const char *name, const char *id) {
+        return QJsonObject{{"UUID", QLatin1String(uuid)}, {"Name", QLatin1String(name)}, {"ActionID", QLatin1String(id)},
+                           {"States", QJsonArray{QJsonObject{}}}};
+    };
+    KXActionCanvasLabel *routine = keys.at(1);
+    routine->setActionData(actionOf("com.quenby.trevix.multiactions.routine",
+                                    QJsonArray{item("com.quenby.trevix.system.website", "Website", "A"),
+                                               item("com.quenby.trevix.system.hotkey", "Hotkey", "B"),
+                                               item("com.quenby.trevix.system.text", "Text", "C")}));
+    clickKey(window.get(), routine);
+    emit routine->doubleClickedMultiAction(routine);
+    ASSERT_TRUE(editor->isVisible());
+    KXMultiActionListWidget *list = editor->listWidget();
+    ASSERT_EQ(list->count(), 3);
+    auto clickRow = [list](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(row)).center());
+    };
+    clickRow(0);
+    const auto firstPanes = inspector->visiblePanes();
+    const QString firstName = inspector->actionNameLabel()->text();
+    clickRow(1);
+    ASSERT_NE(inspector->visiblePanes(), firstPanes) << "the two sub-actions have panes of their own";
+    ASSERT_EQ(routine->model().settings().selectedItem(), 1);
+
+    QTest::keyClick(list, Qt::Key_Delete);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(inspector->visiblePanes(), firstPanes);
+    EXPECT_EQ(inspector->actionNameLabel()->text(), firstName);
+    EXPECT_EQ(routine->model().settings().selectedItem(), 0) << "the pane edits the sub-action it shows";
+    EXPECT_TRUE(inspector->multiActionDelaysPanel()->isVisibleTo(inspector));
+
+    list->selectAll();
+    QTest::keyClick(list, Qt::Key_Delete);
+    ASSERT_EQ(list->count(), 0);
+    EXPECT_TRUE(routine->getMultiActionData().isEmpty());
+    EXPECT_EQ(routine->model().settings().selectedItem(), -1);
+    EXPECT_FALSE(inspector->multiActionDelaysPanel()->isVisibleTo(inspector));
+    EXPECT_TRUE(inspector->actionCountLabel()->isVisibleTo(inspector)) << "the key's own summary";
+    QTest::mouseClick(editor->doneButton(), Qt::LeftButton);
 }
 
 // The carousel's switching time is part of its pane: it shows as soon as the user selects a
