@@ -3,6 +3,7 @@
 #include "capture/uploadsignals.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "controls/captioncolumn.h"
 #include "devicemodels/devicefirmwareflags.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "kxlibrary/custommessagebox.h"
@@ -118,13 +119,7 @@ KXGifDisplayUpdateWindow::KXGifDisplayUpdateWindow(QWidget *parent) : QWidget(pa
         "padding: 5px;}QPushButton:hover { background-color: rgb(60, 60, 60); }QPushButton:focus { outline: none; }"));
     // The row labels share one column, 80 px or as wide as the longest caption of the
     // language in use, and the window widens with it.
-    int column = 80;
-    for (QLabel *label : std::as_const(rowLabels)) {
-        label->ensurePolished();
-        column = qMax(column, label->sizeHint().width());
-    }
-    for (QLabel *label : std::as_const(rowLabels))
-        label->setFixedSize(column, 30);
+    CaptionColumn::fit(rowLabels, 80, 30);
     setFixedSize(qMax(480, layout->minimumSize().width()), 160);
     m_statusLabel->hide();
     hide();

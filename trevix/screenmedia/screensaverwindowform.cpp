@@ -3,6 +3,7 @@
 #include "common/customstyleitemdelegate.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "controls/captioncolumn.h"
 #include "kxlibrary/custommessagebox.h"
 
 #include <QAbstractItemView>
@@ -23,7 +24,7 @@ namespace {
 QLabel *rowLabel(QWidget *window, const QString &caption)
 {
     auto *label = new QLabel(caption, window);
-    label->setFixedSize(80, 30);
+    label->setObjectName(QStringLiteral("rowCaption"));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
@@ -104,12 +105,18 @@ ScreensaverWindowForm::ScreensaverWindowForm(QWidget *window, const QStringList 
     window->setAttribute(Qt::WA_ShowModal);
     window->setWindowFlags(Qt::WindowCloseButtonHint);
     window->setWindowTitle(LanguageUtilities::text("UpdateScreensaver", "更新屏保"));
-    window->setFixedSize(480, 160);
     window->setStyleSheet(QStringLiteral(
         "QWidget { background-color: rgb(45, 45, 45); }QLabel { color: rgb(255, 255, 255); }QLineEdit { color: "
         "rgb(255, 255, 255); border: 1px solid rgb(122, 122, 122); }QPushButton {   color: rgb(255, 255, 255); "
         "background-color: rgb(50, 50, 50);   border: 1px solid rgb(122, 122, 122); border-radius: 5px 5px 0px 0px;   "
         "padding: 5px;}QPushButton:hover { background-color: rgb(60, 60, 60); }QPushButton:focus { outline: none; }"));
+    // The row captions share one column, 80 px or as wide as the longest caption of the
+    // language in use, and the window widens with it.
+    QList<QLabel *> captions;
+    for (QLabel *label : window->findChildren<QLabel *>(QStringLiteral("rowCaption"), Qt::FindDirectChildrenOnly))
+        captions << label;
+    CaptionColumn::fit(captions, 80, 30);
+    window->setFixedSize(qMax(480, layout->minimumSize().width()), 160);
     window->hide();
 }
 

@@ -3,6 +3,7 @@
 #include "streamingpanes/obspropertyinspector.h"
 
 #include "common/languageutilities.h"
+#include "controls/captioncolumn.h"
 #include "streaming/obs/obswebsocketclient.h"
 #include "streamingpanes/obsactionids.h"
 #include "streamingpanes/obsdropdownselectbutton.h"
@@ -238,15 +239,7 @@ void OBSPropertyInspector::fitCaptions()
 {
     // The captions share one column, at least 80 wide and wide enough that the longest text
     // ("Scene Collection:") stays on its one 24-high line in the font it is shown in.
-    const QList<QLabel *> captions{m_statusCaption, m_sceneCollectionCaption, m_sceneCaption, m_sourceCaption};
-    int width = 80;
-    for (QLabel *caption : captions) {
-        caption->ensurePolished();
-        const int margins = caption->contentsMargins().left() + caption->contentsMargins().right() + 2 * caption->margin();
-        width = qMax(width, caption->fontMetrics().horizontalAdvance(caption->text()) + margins + 2);
-    }
-    for (QLabel *caption : captions)
-        caption->setFixedSize(width, 24);
+    CaptionColumn::fit({m_statusCaption, m_sceneCollectionCaption, m_sceneCaption, m_sourceCaption}, 80, 24);
 }
 
 void OBSPropertyInspector::hideEvent(QHideEvent *event)

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -243,4 +244,36 @@ TEST_F(ScreensaverWindowTest, ProgressFollowsTheBoundDeviceOnceAndAnEarlyCloseSt
     const QList<KXSimulatedRequest> sent = screensaverRequests(device);
     ASSERT_FALSE(sent.isEmpty());
     EXPECT_FALSE(sent.last().completed);
+}
+
+// Both screensaver windows, made in each shipped language: every row caption is whole in its
+// label, the three share one column, and the window holds them.
+TEST(ScreensaverWindowCaptions, EveryRowCaptionIsWholeInEveryLanguage)
+{
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    texts->initLanguage(QString());
+    const QString before = texts->getLanguageString();
+    const auto restore = qScopeGuard([texts, before] { texts->setLanguageString(before); });
+    for (const auto kind : {DeviceViewServices::UploadWindow::Screensaver, DeviceViewServices::UploadWindow::ObrechScreensaver}) {
+        for (const QString &code : LanguageUtilities::supportedLanguageCodes()) {
+            ASSERT_TRUE(texts->setLanguageString(code)) << code.toStdString();
+            std::unique_ptr<QWidget> window(DeviceViewServices::instance().createUploadWindow(kind));
+            ASSERT_TRUE(window);
+            window->show();
+            const QStringList captions{texts->getTranslation("Path_", {}), texts->getTranslation("ScreensaverLocation_", {}),
+                                       texts->getTranslation("UploadProgress_", {})};
+            QList<int> widths;
+            for (QLabel *label : window->findChildren<QLabel *>()) {
+                if (!captions.contains(label->text()))
+                    continue;
+                widths << label->width();
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                    << code.toStdString() << " " << label->text().toStdString();
+                EXPECT_TRUE(window->rect().contains(label->geometry())) << code.toStdString();
+            }
+            ASSERT_EQ(widths.size(), 3) << code.toStdString();
+            EXPECT_EQ(widths.count(widths.first()), 3) << code.toStdString();
+            EXPECT_GE(widths.first(), 80);
+        }
+    }
 }
