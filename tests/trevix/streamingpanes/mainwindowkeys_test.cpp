@@ -284,8 +284,11 @@ TEST_F(OBSKeysWindowTest, TheScreenshotKeyFollowsTheProgramSceneRenamedInOBS)
         observer.setCurrentProgramScene(scene, QString());
     ASSERT_TRUE(waitFor([&] { return !program.isEmpty() && program.last().at(0).toString() == QStringLiteral("Scene A"); }));
     QSignalSpy renamed(&observer, &OBSWebSocketClient::sigSceneNameChanged);
+    // The pane's own client hears the rename too; its spy, connected after the pane, fills
+    // once the pane has taken the new name.
+    QSignalSpy paneHeard(pane->client(), &OBSWebSocketClient::sigSceneNameChanged);
     ASSERT_TRUE(obs()->renameInOBS(QStringLiteral("Scene A"), QStringLiteral("Scene A Renamed")));
-    ASSERT_TRUE(waitFor([&] { return !renamed.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !renamed.isEmpty() && !paneHeard.isEmpty(); }));
     const QDir folder(obs()->recordingFolder());
     const QStringList before = folder.entryList({QStringLiteral("Screenshot *.png")}, QDir::Files);
     press(9);
