@@ -236,6 +236,12 @@ bool KXSimulatedDevice::waitUntilWriteHeld(int timeoutMs) const
                               [&] { return m_waitingAtHold > 0; });
 }
 
+bool KXSimulatedDevice::waitUntilInputTaken(int timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_input.empty(); });
+}
+
 void KXSimulatedDevice::injectReport(const QByteArray &report)
 {
     {
@@ -441,6 +447,7 @@ int KXSimulatedDevice::nextReport(QByteArray &report, int timeoutMs, const std::
         return 0;
     report = m_input.front();
     m_input.pop_front();
+    m_changed.notify_all();
     return 1;
 }
 

@@ -99,6 +99,8 @@ public:
     // time nor touch identifier; a full-screen click screen reports only the press.
     void injectTouch(int kind, int x, int y, quint32 deviceTime, quint16 touchId);
     void injectLinkStatus(int status);
+    // Waits until the reader took every report injected so far.
+    bool waitUntilInputTaken(int timeoutMs) const;
     // The device goes away: reads and writes fail with this text.
     void unplug(const QString &error = QStringLiteral("The device was unplugged."));
 

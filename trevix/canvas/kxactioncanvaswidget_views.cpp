@@ -257,6 +257,10 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::openConnectedDevice(const QString &
         d->m_interfaces->InsertDeviceInterfaces(productId, vendorId, serialNumber, modelKey, view);
     } else if (!view->isDeviceOpen()) {
         controller = view->openDevice(vendorId, productId, serialNumber, usagePage, usage, reportId);
+        // Its firmware generation decides how its key reports read: recorded before the first
+        // one is handled, not when the connection is announced.
+        if (controller)
+            controller->recordFirmwareGeneration();
     }
     // Every connection brings the model's test scenes beside the program, if there are any.
     if (controller && !controller->isUnsupported() && d->m_sceneImports.installTestScene)

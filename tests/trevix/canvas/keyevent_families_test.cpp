@@ -182,7 +182,8 @@ TEST_F(FamilyTest, ObrechPadsShowThePressAndRunOnRelease)
     press(13, 1); // past the keys: dropped
     EXPECT_EQ(log, (QStringList{"L look+", "L look-", "L once"}));
     EXPECT_EQ(second->updates, 1);
-    Utilities::Dev_firmware_Ver[QStringLiteral("Trevix[Mundrik]")] = false;
+    // The pad reported the older firmware when it connected.
+    Utilities::Dev_firmware_Ver.recordDevice(QStringLiteral("Trevix[Mundrik]"), QStringLiteral("SER0001"), false);
 
     // With the older firmware the same model belongs to the Mundrik group: one step per press,
     // and the key drawn again for the press and for the release.

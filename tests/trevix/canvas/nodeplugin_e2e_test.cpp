@@ -204,7 +204,7 @@ TEST_F(DeviceToPluginTest, EachFamilyRunsOnePhysicalPressOnceWithItsEntryPoint)
         {"Lorva", "Orvo-Lorva", {}, 1, 1, -1, "down", "up"},
         // The Mundrik group in one step on the press, the Obrech pads on the release.
         {"Mundrik group", "Gravlo", {}, 1, -1, 0, "once", ""},
-        {"Mundrik, older firmware", "Trevix[Mundrik]", {}, 1, -1, 0, "once", ""},
+        {"Mundrik, older firmware", "Trevix[Mundrik]", "V2.0.1", 1, -1, 0, "once", ""},
         {"Obrech", "Obrech", {}, 1, -1, 0, "", "once"},
         {"Hadrix dial pod", "Orvo-Hadrix-Dialpod", {}, 1, 1, -1, "once", ""},
         {"Tolvane scene button", "Tolvane", {}, 177, kNoKey, -1, "", "scene previous"},
@@ -229,8 +229,11 @@ TEST_F(DeviceToPluginTest, EachFamilyRunsOnePhysicalPressOnceWithItsEntryPoint)
         KXSimulatedDeviceModel model = SimulatedDeviceStartup::descriptionForModel(row.model).value_or(KXSimulatedDeviceModel());
         model.modelKey = row.model;
         model.serialNumber = QStringLiteral("SIM-FAMILY-%1").arg(++serial);
-        if (!row.firmware.isEmpty())
+        if (!row.firmware.isEmpty()) {
+            // The device reports it as both of its versions.
             model.firmwareVersion = row.firmware;
+            model.hardwareVersion = row.firmware;
+        }
         auto simulated = KXSimulatedDeviceHub::instance().attach(model);
         KXDeviceDisplayWidget *view = canvas->openConnectedDevice(row.model, model.vendorId, model.productId,
                                                                   model.serialNumber, model.usagePage, model.usage, 0);

@@ -20,6 +20,7 @@
 #include "devicepanels/hadrixwidget.h"
 #include "devicepanels/orvohadrixdialpodwidget.h"
 #include "devicecontrol/devicecontroller.h"
+#include "devicemodels/devicefirmwareflags.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
 #include "keys/keyactionrunner.h"
@@ -187,6 +188,30 @@ TEST_F(SimulatedInput, AKeyHeldDownThroughTheSimulatorRepeatsItsBrightnessStepUn
         else
             EXPECT_EQ(answer, expected) << c.request;
     }
+}
+
+// A key pressed the moment the pad opens, before its connection is announced, is read with the
+// pad's own firmware generation, not with the one of the line's device recorded last in this run
+// (here an older one).
+TEST_F(SimulatedInput, AKeyPressedAsADunvelV3OpensIsReadWithItsOwnFirmware)
+{
+    const QString model = QStringLiteral("DunvelV3");
+    const QString serial = QStringLiteral("SIM-OPEN-0001");
+    DeviceFirmwareFlags::instance().setModelFlag(DeviceFirmwareFlags::lineEntryKey(), false);
+    simulated = attach(model, serial);
+    Utilities::saveCurrentDevice(model);
+    Utilities::saveCurrentSerialNumber(serial);
+    makeWindow();
+    window->canvas()->setScreenLockQuery([] { return false; });
+    QObject::connect(window->canvas(), &KXActionCanvasWidget::sigPrintLog, [this](const QString &line) { logs << line; });
+    window->connectToDevices();
+    ASSERT_TRUE(simulated->isOpen());
+
+    // Pressed before the window handles anything: the press reaches it ahead of the announcement.
+    ASSERT_EQ(window->deviceAdmission()->simulateInput(QStringLiteral("0")), QString());
+    ASSERT_TRUE(simulated->waitUntilInputTaken(kWaitMs));
+    EXPECT_TRUE(logged(QStringLiteral("[KEY 1 trigger], UUID = '', keyEvent = '1--Down'"))) << logs.join('\n').toStdString();
+    EXPECT_TRUE(logged(QStringLiteral("[KEY 1 trigger], UUID = '', keyEvent = '0--UP'"))) << logs.join('\n').toStdString();
 }
 
 TEST_F(SimulatedInput, TheDialPodIsConnectedTakesADropOnEachSlotAndTurnsItsKnobs)
