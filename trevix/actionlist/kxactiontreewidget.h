@@ -192,6 +192,9 @@ signals:
 public slots:
     void onUpdateMyself();
     void requestUninstallPlugin(const QString &kxPluginName, const QString &kxPluginPath);
+    // The same removal with the folder moved to the desktop's trash instead of deleted; false,
+    // and the plug-in left installed and running, when the trash cannot take it.
+    bool requestUninstallPluginToTrash(const QString &kxPluginName, const QString &kxPluginPath);
     void requestShowPlugin(const QString &kxPluginName, const QString &kxPluginPath);
     void requestShowInstalledPlugin(const QString &kxPluginName, const QString &kxPluginPath);
     void requestHidePlugin(const QString &kxPluginName, const QString &kxPluginPath);
@@ -236,6 +239,8 @@ private slots:
     void displayConfirmationUninstallPluginWindow(PluginData pluginData);
 
 private:
+    // The plug-in's rows leave the list and its process or page ends; its folder is untouched.
+    void removePluginFromList(const QString &kxPluginName, const QString &kxPluginPath);
     // Copies the store cache's devices into the plug-in's rows; false when it has none.
     bool refreshPluginDeviceLists(const QString &kxPluginName, const QString &kxPluginPath);
     void scheduleRightClickMenu(QTreeWidgetItem *item);

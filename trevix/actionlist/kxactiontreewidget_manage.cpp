@@ -136,6 +136,40 @@ void KXActionTreeWidget::requestUninstallPlugin(const QString &kxPluginName, con
                        << "(not a plug-in folder of the installed plug-ins)";
         return;
     }
+    removePluginFromList(kxPluginName, kxPluginPath);
+    Utilities::deleteFileOrFolder(QDir::toNativeSeparators(kxPluginPath + QLatin1Char('/') + kxPluginName));
+    emit sigUpdateTrevixStoreDownloadedData(QStringLiteral("plugins"), kxPluginName);
+    emit sigUninstallPlugin(kxPluginName, kxPluginPath, true);
+}
+
+bool KXActionTreeWidget::requestUninstallPluginToTrash(const QString &kxPluginName, const QString &kxPluginPath)
+{
+    if (!isRemovablePluginFolder(kxPluginName, kxPluginPath)) {
+        if (hasPluginSuffix(kxPluginName))
+            qWarning() << "Refusing to uninstall" << kxPluginName << "from" << kxPluginPath
+                       << "(not a plug-in folder of the installed plug-ins)";
+        return false;
+    }
+    // The folder goes first: when the trash refuses it, nothing has changed yet. A running
+    // plug-in keeps its open files across the move.
+    const QString folder = QDir::cleanPath(kxPluginPath + QLatin1Char('/') + kxPluginName);
+    QString inTrash;
+    QString why = QStringLiteral("it is not a folder");
+    if (!QFileInfo(folder).isDir() || !Utilities::moveToTrash(folder, &inTrash, &why)) {
+        qWarning().noquote() << "Cannot move plugin folder to the trash; plugin" << kxPluginName << "stays installed:"
+                             << QDir::toNativeSeparators(folder) << QStringLiteral("(%1)").arg(why);
+        return false;
+    }
+    qInfo().noquote() << "Plugin folder moved to the trash:" << QDir::toNativeSeparators(folder) << "->"
+                      << QDir::toNativeSeparators(inTrash);
+    removePluginFromList(kxPluginName, kxPluginPath);
+    emit sigUpdateTrevixStoreDownloadedData(QStringLiteral("plugins"), kxPluginName);
+    emit sigUninstallPlugin(kxPluginName, kxPluginPath, true);
+    return true;
+}
+
+void KXActionTreeWidget::removePluginFromList(const QString &kxPluginName, const QString &kxPluginPath)
+{
     const QString root = nativeClean(kxPluginPath);
     for (int r = 0; r < topLevelItemCount(); ++r) {
         QTreeWidgetItem *group = topLevelItem(r);
@@ -162,9 +196,6 @@ void KXActionTreeWidget::requestUninstallPlugin(const QString &kxPluginName, con
     // A plug-in without rows (none listable, or filtered away) is still running and on disk:
     // the removal goes through all the same.
     KXPluginManager::instance()->onUninstallPlugin(kxPluginName, kxPluginPath);
-    Utilities::deleteFileOrFolder(QDir::toNativeSeparators(kxPluginPath + QLatin1Char('/') + kxPluginName));
-    emit sigUpdateTrevixStoreDownloadedData(QStringLiteral("plugins"), kxPluginName);
-    emit sigUninstallPlugin(kxPluginName, kxPluginPath, true);
 }
 
 bool KXActionTreeWidget::refreshPluginDeviceLists(const QString &kxPluginName, const QString &kxPluginPath)

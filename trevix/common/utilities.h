@@ -177,6 +177,10 @@ bool deleteFile(const QString &path);          // regular files (or links to the
 bool deleteFileOrFolder(const QString &path);
 bool deleteFolder(const QString &path);
 void deleteDir(const QString &folder);         // the folder and its contents, nothing above
+// Moves a file or folder to the desktop's trash, from where the user can restore it; inTrash
+// gets where it went. False, with the reason in why and the entry left in place, when the
+// trash cannot take it.
+bool moveToTrash(const QString &path, QString *inTrash, QString *why);
 bool deleteFolderContentsExcept(const QString &folder, const QStringList &names);
 // The "<base>.mbg" or "<base>.gif" beside the path, else the path itself.
 QString getMatchingFileName(const QString &pathWithoutExtension);

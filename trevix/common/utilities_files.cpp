@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cstdio>
 
@@ -251,6 +252,38 @@ bool Utilities::deleteFileOrFolder(const QString &path)
     if (entry.isDir())
         return removeTree(entry.absoluteFilePath());
     return false;
+}
+
+bool Utilities::moveToTrash(const QString &path, QString *inTrash, QString *why)
+{
+    const auto refuse = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    const QFileInfo entry(path);
+    if (path.isEmpty() || (!entry.exists() && !entry.isSymLink()))
+        return refuse(QStringLiteral("it does not exist"));
+    // Qt falls back to the home trash and, when that cannot be made, moves the entry into
+    // "files" below the working folder: the home trash is made here first, or nothing moves.
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const QString trash = home + QStringLiteral("/Trash");
+    for (const QString &folder : {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
+        if (home.isEmpty() || (!QFileInfo(folder).isDir() && !QDir().mkdir(folder, ownerOnly)))
+            return refuse(QStringLiteral("the trash folder %1 cannot be made").arg(QDir::toNativeSeparators(folder)));
+    }
+    QString target;
+    if (!QFile::moveToTrash(path, &target))
+        return refuse(QStringLiteral("the trash refused it"));
+    if (QFileInfo(target).isRelative() || !QFileInfo(target).exists()) {
+        // Never left anywhere but in a trash.
+        QFile::rename(target, path);
+        return refuse(QStringLiteral("the trash gave no place for it"));
+    }
+    if (inTrash)
+        *inTrash = target;
+    return true;
 }
 
 bool Utilities::deleteFolder(const QString &path)

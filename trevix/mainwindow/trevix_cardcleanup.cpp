@@ -125,8 +125,10 @@ void Trevix::scheduleUnusedCardPluginCleanup(const QJsonDocument &removedManifes
         for (const CardPluginCandidate &plugin : result.pluginsToRemove) {
             if (!list)
                 return;
-            qInfo().noquote() << "Uninstalling unused card-only plugin:" << plugin.folderName;
-            list->requestUninstallPlugin(plugin.folderName, plugin.pluginsFolder);
+            // Nobody was asked: the folder goes to the trash, where the user can get it back.
+            qInfo().noquote() << "Uninstalling unused card-only plugin:" << plugin.folderName
+                              << "(its folder goes to the trash)";
+            list->requestUninstallPluginToTrash(plugin.folderName, plugin.pluginsFolder);
         }
     });
     watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), scanUnusedCardPlugins, pluginsFolder,

@@ -7,9 +7,15 @@
 #include "edition/kxcoreconfiguration.h"
 #include "mainwindow/cardplugincleanup.h"
 #include "logcapture.h"
+#include "sceneeditor/kxprofileeditor.h"
+#include "sceneeditor/kxprofilelistwidget.h"
 #include "settings/kxsetting.h"
 
+#include <QDir>
 #include <QFutureWatcherBase>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
@@ -113,6 +119,28 @@ protected:
         if (whileScanning)
             whileScanning(); // before the event loop can deliver the scan's end
         ASSERT_TRUE(QTest::qWaitFor([this] { return pendingCleanups().isEmpty(); }, kWaitMs));
+    }
+
+    // Settings > Scenes: the scene's row chosen, the remove button, Yes to the question; then
+    // waits until its clean-up has ended.
+    void removeInScenesTab(const ProfileInformation &scene)
+    {
+        KXProfileEditor::Dialogs dialogs;
+        dialogs.message = [](QMessageBox &) { return int(QMessageBox::Yes); };
+        KXProfileEditor::setDialogs(dialogs);
+        auto restore = qScopeGuard([] { KXProfileEditor::setDialogs({}); });
+        KXSetting *settings = window->settingWindow();
+        settings->initEditProfileWidget(scene.DeviceUUID, scene.DeviceSerialNumber);
+        KXProfileListWidget *list = settings->profileEditor()->profileListWidget();
+        QListWidgetItem *row = nullptr;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(KXProfileListWidget::NameRole).toString() == scene.Name)
+                row = list->item(i);
+        ASSERT_NE(row, nullptr) << scene.Name.toStdString();
+        list->setCurrentItem(row);
+        settings->profileEditor()->removeButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !QFileInfo::exists(scene.folderPath) && pendingCleanups().isEmpty(); }, kWaitMs));
     }
 
     std::unique_ptr<LogCapture> m_log;
@@ -307,4 +335,35 @@ TEST_F(CardCleanupTest, OnlyTheKeyboardFamilyStartsACleanupAndOnlyForScenesWithA
 
     removeScene(addScene("FAMI0000-0000-0000-0000-000000000003", "Tolvane", "SER-1", {keyUsing("cards.one")}));
     EXPECT_FALSE(QFileInfo::exists(plugin));
+}
+
+// Nobody is asked before this removal, so the plug-in's folder goes to the desktop's trash with
+// its files, not away for good; when the trash cannot take it, the plug-in stays installed.
+TEST_F(CardCleanupTest, TheRemovedPluginsFolderGoesToTheTrash)
+{
+    const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
+    const QString plugin = addPlugin("com.example.cards.doVideva", {cardAction("cards.one")});
+    TestEnvironment::writeFile(plugin + "/bin/plugin.js", "// the plug-in's code\n");
+    addScene("TRSH0000-0000-0000-0000-000000000009", "Tolvane", "SER-1", {});
+
+    // A file where the trash folder belongs: the trash cannot be made.
+    TestEnvironment::writeFile(trash, "not a folder");
+    removeInScenesTab(addScene("TRSH0000-0000-0000-0000-000000000001", "Tolvane", "SER-1", {keyUsing("cards.one")}));
+    EXPECT_TRUE(QFileInfo::exists(plugin + "/manifest.json"));
+    EXPECT_EQ(logLinesWith("Cannot move plugin folder to the trash; plugin com.example.cards.doVideva stays installed: "
+                           + QDir::toNativeSeparators(plugin))
+                  .size(),
+              1);
+    ASSERT_TRUE(QFile::remove(trash));
+
+    removeInScenesTab(addScene("TRSH0000-0000-0000-0000-000000000002", "Tolvane", "SER-1", {keyUsing("cards.one")}));
+    EXPECT_FALSE(QFileInfo::exists(plugin));
+    const QString inTrash = trash + "/files/com.example.cards.doVideva";
+    EXPECT_TRUE(QFileInfo::exists(inTrash + "/manifest.json"));
+    EXPECT_EQ(TestEnvironment::readFile(inTrash + "/bin/plugin.js"), "// the plug-in's code\n");
+    EXPECT_TRUE(QFileInfo::exists(trash + "/info/com.example.cards.doVideva.trashinfo"));
+    EXPECT_EQ(logLinesWith("Uninstalling unused card-only plugin: com.example.cards.doVideva (its folder goes to the trash)")
+                  .size(),
+              2);
+    EXPECT_EQ(logLinesWith("Plugin folder moved to the trash: " + QDir::toNativeSeparators(plugin)).size(), 1);
 }
