@@ -1,6 +1,7 @@
 // The boot logo window on simulated devices: the frame form with its size and frame-count
 // rules, the video form with its start record and gap, the 5 MiB limit, and what closing
 // the window stops.
+#include "captioncolumnfits.h"
 #include "devicecontrol/devicecontroller.h"
 #include "devicecontrollertestsupport.h"
 #include "mediafixtures.h"
@@ -181,18 +182,7 @@ TEST_F(BootLogoTest, TheRowCaptionsFitInEveryLanguage)
         window->show();
         const QStringList captions{texts->getTranslation("Path_", {}), texts->getTranslation("GifLocation_", {}),
                                    texts->getTranslation("UploadProgress_", {})};
-        QList<int> widths;
-        for (QLabel *label : window->findChildren<QLabel *>()) {
-            if (!captions.contains(label->text()))
-                continue;
-            widths << label->width();
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
-                << code.toStdString() << " " << label->text().toStdString();
-            EXPECT_TRUE(window->rect().contains(label->geometry())) << code.toStdString();
-        }
-        ASSERT_EQ(widths.size(), 3) << code.toStdString();
-        EXPECT_EQ(widths.count(widths.first()), 3) << code.toStdString();
-        EXPECT_GE(widths.first(), 80);
+        expectCaptionsInOneFittingColumn(*window, captions, 80, code.toStdString());
     }
 }
 

@@ -1,6 +1,7 @@
 // The screensaver picture window of the screen pads on simulated devices: the model groups
 // and their sizes and forms, the bound device's own model and firmware deciding, the upload
 // signals followed once per showing, and what a close stops.
+#include "captioncolumnfits.h"
 #include "devicecontrol/devicecontroller.h"
 #include "devicecontrollertestsupport.h"
 #include "mediafixtures.h"
@@ -262,18 +263,7 @@ TEST(ScreensaverWindowCaptions, EveryRowCaptionIsWholeInEveryLanguage)
             window->show();
             const QStringList captions{texts->getTranslation("Path_", {}), texts->getTranslation("ScreensaverLocation_", {}),
                                        texts->getTranslation("UploadProgress_", {})};
-            QList<int> widths;
-            for (QLabel *label : window->findChildren<QLabel *>()) {
-                if (!captions.contains(label->text()))
-                    continue;
-                widths << label->width();
-                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
-                    << code.toStdString() << " " << label->text().toStdString();
-                EXPECT_TRUE(window->rect().contains(label->geometry())) << code.toStdString();
-            }
-            ASSERT_EQ(widths.size(), 3) << code.toStdString();
-            EXPECT_EQ(widths.count(widths.first()), 3) << code.toStdString();
-            EXPECT_GE(widths.first(), 80);
+            expectCaptionsInOneFittingColumn(*window, captions, 80, code.toStdString());
         }
     }
 }
