@@ -280,9 +280,12 @@ TEST_F(OBSKeysWindowTest, TheScreenshotKeyFollowsTheProgramSceneRenamedInOBS)
     ASSERT_TRUE(place(9, kScreenshot));
     // Scene A is the program scene, as OBS announced it.
     QSignalSpy program(&observer, &OBSWebSocketClient::sigCurrentProgramSceneChanged);
-    for (const QString scene : {QStringLiteral("Scene B"), QStringLiteral("Scene A")})
+    // One switch at a time: OBS may drop a switch asked for during the transition of the last.
+    for (const QString scene : {QStringLiteral("Scene B"), QStringLiteral("Scene A")}) {
         observer.setCurrentProgramScene(scene, QString());
-    ASSERT_TRUE(waitFor([&] { return !program.isEmpty() && program.last().at(0).toString() == QStringLiteral("Scene A"); }));
+        ASSERT_TRUE(waitFor([&] { return !program.isEmpty() && program.last().at(0).toString() == scene; }))
+            << scene.toStdString();
+    }
     QSignalSpy renamed(&observer, &OBSWebSocketClient::sigSceneNameChanged);
     // The pane's own client hears the rename too; its spy, connected after the pane, fills
     // once the pane has taken the new name.
