@@ -11,6 +11,7 @@
 #include "devicemodels/devicemodelrecord.h"
 #include "devicepanels/devicepanelsassembly.h"
 #include "deviceview/deviceinterfacesmanage.h"
+#include "deviceview/deviceviewkeys.h"
 #include "deviceview/kxactiontouchbarwidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/virtualtrevix.h"
@@ -93,7 +94,12 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &m
             wireKeyLevels(key);
         }
     };
-    wireAll(keys);
+    // The view's hidden transfer key runs actions handed in from outside (the MCP tools):
+    // its requests go where those of the grid keys go.
+    QList<KXActionCanvasLabel *> wired = keys;
+    if (KXActionCanvasLabel *transfer = DeviceViewKeys::labelOf(view->getTransferActionLabel()))
+        wired.append(transfer);
+    wireAll(wired);
     if (VirtualTrevix *grid = view->virtualTrevix()) {
         connect(grid, &VirtualTrevix::sigConnectActionCanvasLabelSignal, this,
                 [this, wireAll](const QList<KXActionCanvasLabel *> &made) {
@@ -102,7 +108,7 @@ KXDeviceDisplayWidget *KXActionCanvasWidget::createDeviceWidget(const QString &m
                 });
     }
 
-    emit sigConnectActionCanvasLabelSignal(keys);
+    emit sigConnectActionCanvasLabelSignal(wired);
     emit sigConnectTouchbarWidgetSignal(view->getTouchBarWidget());
     emit sigConnectTolvaneShowWidgetWidgetSignal(view->getTolvaneShowWidget());
     emit sigConnectActionLightKnobSignal(view->getLightKnobLabels());

@@ -34,8 +34,6 @@ void GrelpViewFamily::createInteractiveBackgroundKey()
     key->setProfileStorageCoordinates(QStringLiteral("10,10"));
     key.widget()->hide();
     d->setHiddenExtraKey(DeviceViewKeyRef(key));
-    // Bound to the device with the grid keys, though the full refresh leaves it out.
-    q->setTransferActionLabel(key.key());
 }
 
 void GrelpViewFamily::build()

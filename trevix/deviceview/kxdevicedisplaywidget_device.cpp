@@ -128,6 +128,9 @@ bool KXDeviceDisplayWidget::setCurrentController(DeviceController *controller)
     for (DeviceViewKey *key : std::as_const(d->m_keys))
         DeviceViewKeys::bind(key, controller);
     DeviceViewKeys::bind(d->m_transferLabel, controller);
+    // So is the Grelp family's hidden extra key, though no refresh writes it.
+    if (d->hiddenExtraKey())
+        DeviceViewKeys::bind(d->hiddenExtraKey().key(), controller);
     return true;
 }
 

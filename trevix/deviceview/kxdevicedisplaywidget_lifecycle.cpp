@@ -4,6 +4,9 @@
 
 #include "common/utilities.h"
 #include "devicemodels/devicemodelrecord.h"
+#include "deviceview/deviceviewkeys.h"
+#include "keys/deviceviewkey.h"
+#include "sceneeditor/kxpages.h"
 #include "deviceview/deviceviewmodelgroups.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/framedecoderthread.h"
@@ -62,6 +65,22 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(const QString &modelKey, const QStr
     }
 
     connectDeviceSignals(controller.data(), false);
+
+    // The transfer key, hidden, outside the grid and never written to the device: it runs actions handed in
+    // from outside. Its page and folder requests turn this view like those of the grid keys.
+    const DeviceViewKeyRef key = DeviceViewKeys::create(d->m_controller.data(), this);
+    key.widget()->setObjectName(QStringLiteral("TransferActionLabel"));
+    key.widget()->hide();
+    key->setFallbackDeviceIdentity(d->m_modelKey, d->m_serialNumber);
+    key->setThisSerialNumber(d->m_serialNumber);
+    key->setLocation(-1);
+    DeviceViewKeys::setSentByRefresh(key.key(), false);
+    DeviceViewKeys::connectNavigation(key.key(), this, [this] {
+        if (d->m_pages)
+            d->m_pages->gotoPage(1);
+    });
+    setTransferActionLabel(key.key());
+
     applyFirstUseBackground();
     // The sender takes the scene's picture with the first re-apply of the background (when
     // the device connects), so a view without its device writes nothing.

@@ -1,5 +1,5 @@
-// The key's mouse buttons. A left press selects the key; a right click selects it and opens
-// its menu at the release. Qt delivers the double click in place of the second press; the
+// The key's mouse buttons. A left press selects the key and shows it in the inspector; a
+// right click does the same and opens its menu at the release. Qt delivers the double click in place of the second press; the
 // release after it does the work, so a double click that turns into a drag does nothing.
 #include "keys/kxactioncanvaslabel.h"
 
@@ -78,7 +78,9 @@ void KXActionCanvasLabel::runRightClickRelease()
     if (d->triggerSlot == -1) {
         if (KeyHost *host = keyHost()) {
             host->clearClickStateOfAllKeys();
-            changeToClickStyles();
+            // The only selected key, and the one the inspector shows, as after a left press:
+            // the menu's entries act on this key.
+            selectByLeftPress();
         }
     }
     if (DeviceDatasheet::getOriginType(getCurrentDeviceUUID()) == DeviceOriginType::OriginVarnok
@@ -135,8 +137,8 @@ void KXActionCanvasLabel::runDoubleClick()
     }
 }
 
-// What a left press does to the key: selected, its action (or the add-action tips) in the
-// inspector, the action list on the key's controller kind.
+// What a left press and a right click do to the key: selected, its action (or the add-action
+// tips) in the inspector, the action list on the key's controller kind.
 void KXActionCanvasLabel::selectByLeftPress()
 {
     if (!isOnClickStyles())

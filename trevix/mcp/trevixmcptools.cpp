@@ -1,5 +1,6 @@
 #include "mcp/trevixmcptools.h"
 
+#include "actions/pluginactionlookup.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/guithreadmailbox.h"
 #include "common/utilities.h"
@@ -96,7 +97,9 @@ bool walkActions(const QList<ProfileInformation> &scenes, const std::function<bo
 }
 
 // GUI thread: installs the action on the view's transfer key and runs it there (willAppear
-// first, the action one run delay later). False when the view or its device is gone.
+// first, the action one run delay later). The view made and wired that key as it does its
+// grid keys, so what the action asks of the view, the canvas and the window reaches them.
+// False when the view, its device or its transfer key is gone.
 bool runOnTransferKey(const QString &modelKey, const QString &serialNumber, const ActionData &action)
 {
     QMutexLocker lock(&KXActionCanvasWidget::s_interfaceMutex);
@@ -104,12 +107,11 @@ bool runOnTransferKey(const QString &modelKey, const QString &serialNumber, cons
     if (!view || !view->currentController())
         return false;
     auto *key = dynamic_cast<KXActionCanvasLabel *>(view->getTransferActionLabel());
-    if (!key) {
-        // A hidden key of the view, made the first time something is handed in.
-        key = new KXActionCanvasLabel(view->currentController(), view);
-        key->hide();
-        view->setTransferActionLabel(key);
-    }
+    if (!key)
+        return false;
+    // The key runs nothing of a plug-in that is gone: the caller is told so.
+    if (PluginActionLookup::instance()->isPluginRemoved(modelKey, action.UUID))
+        return false;
     key->setThisSerialNumber(key->getSerialNumber());
     key->setLocation(KXActionCanvasLabel::kNoLocation);
     key->setActionData(action, false);

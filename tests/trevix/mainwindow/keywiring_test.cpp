@@ -31,6 +31,7 @@
 #include "pluginmanager/kxpluginmanager.h"
 #include "devicemodels/utilities_devicemodels.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QJsonArray>
@@ -210,6 +211,56 @@ TEST_F(KeyWiringTest, KeysReachTheInspectorAndOneViewerCountReachesEveryKey)
     emit inspector->viewersCountsChanged(QStringLiteral("42"));
     EXPECT_EQ(keys.at(0)->getTmpDisplayString(), QStringLiteral("42"));
     EXPECT_EQ(keys.at(1)->getTmpDisplayString(), QStringLiteral("42"));
+}
+
+// A right click, as a left press, makes the key the only selected one and the one the
+// inspector shows (a key without action: the add-action tips); its menu opens.
+TEST_F(KeyWiringTest, ARightClickedKeyIsTheOneTheInspectorShows)
+{
+    const QList<KXActionCanvasLabel *> keys = showPadKeys();
+    ASSERT_GE(keys.size(), 3);
+    KXPropertyInspectorWidget *inspector = window->inspector();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    for (int i : {0, 1}) {
+        ActionData text;
+        text.UUID = QStringLiteral("com.quenby.trevix.system.text");
+        text.Name = QStringLiteral("Text");
+        text.States = QJsonArray{QJsonObject{}};
+        keys.at(i)->setActionData(text);
+    }
+    const auto click = [this](KXActionCanvasLabel *key, Qt::MouseButton button) {
+        bool menuOpened = false;
+        QTimer::singleShot(0, [&menuOpened] {
+            if (QWidget *menu = QApplication::activePopupWidget()) {
+                menuOpened = true;
+                menu->close();
+            }
+        });
+        QTest::mouseClick(window->windowHandle(), button, Qt::NoModifier, key->mapTo(window.get(), key->rect().center()));
+        QCoreApplication::processEvents();
+        return menuOpened;
+    };
+    const struct
+    {
+        int key;
+        Qt::MouseButton button;
+        const char *pane;
+    } rows[] = {
+        {0, Qt::LeftButton, "actionProperties"},
+        {1, Qt::RightButton, "actionProperties"},
+        {2, Qt::RightButton, "addActionTips"},
+        {0, Qt::RightButton, "actionProperties"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(testing::Message() << "key " << row.key << (row.button == Qt::RightButton ? " right" : " left"));
+        EXPECT_EQ(click(keys.at(row.key), row.button), row.button == Qt::RightButton);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(keys.at(i)->isOnClickStyles(), i == row.key) << i;
+        EXPECT_EQ(inspector->shownPane(), QString::fromLatin1(row.pane));
+        if (keys.at(row.key)->haveAction())
+            EXPECT_EQ(inspector->shownActionCanvasLabel(), keys.at(row.key));
+    }
 }
 
 // The first window shows only the inspector's tips: its body (preview, header, panes) is

@@ -6,6 +6,7 @@
 
 #include "kxlibrary/protocol/deviceprotocol.h"
 #include "canvas/kxactioncanvaswidget.h"
+#include "sceneeditor/kxpages.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxdevice.h"
@@ -118,9 +119,10 @@ protected:
 
     // The window shown with the scenes on disk; with connect, the device is plugged in and the
     // window opens it once shown, else the current device is not there.
-    void startWithDevice(bool connect = true)
+    void startWithDevice(bool connect = true, bool scenes = true)
     {
-        writeScenes();
+        if (scenes)
+            writeScenes();
         if (connect)
             simulated = attach(QStringLiteral("Tazmer"), QStringLiteral("SER-M"));
         Utilities::saveCurrentDevice(QStringLiteral("Tazmer"));
@@ -332,7 +334,68 @@ TEST_F(McpToolsTest, ABlockedWindowMakesARunFailInsteadOfRunningLate)
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     // Nothing was installed on the view's transfer key afterwards.
-    EXPECT_EQ(window->canvas()->currentDeviceWidget()->getTransferActionLabel(), nullptr);
+    auto *transfer = dynamic_cast<KXActionCanvasLabel *>(window->canvas()->currentDeviceWidget()->getTransferActionLabel());
+    ASSERT_NE(transfer, nullptr);
+    EXPECT_FALSE(transfer->haveAction());
+}
+
+// A page key run by a client turns the page the view and the device show, as its key
+// pressed on the device does.
+TEST_F(McpToolsTest, ANextPageKeyRunByAClientTurnsThePage)
+{
+    QJsonObject next{{"ActionID", "5-5-5-5-5"}, {"UUID", "com.quenby.trevix.page.next"}, {"Name", "Next page"},
+                     {"States", QJsonArray{QJsonObject{{"Title", "Next"}}}}, {"State", 0}};
+    writeScene(kScene, "SER-M", QJsonArray{kScene, kPage}, QJsonObject{{"0,1", next}});
+    ASSERT_TRUE(KXProfileManager::saveJsonSafely(
+        Utilities::getTrevixProfilePath() + "/" + kScene + "/profiles/" + kPage + "/manifest.json",
+        QJsonObject{{"Name", "Page"}, {"DeviceUUID", "Tazmer"}, {"Actions", QJsonObject{{"0,2", action("3-3-3-3-3", "Two")}}}}));
+    ASSERT_NO_FATAL_FAILURE(startWithDevice(true, false));
+    KXDeviceDisplayWidget *view = window->canvas()->currentDeviceWidget();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return view->pageBar() && view->pageBar()->currentPage() == 1; }, kWaitMs));
+    simulated->clearRequests();
+
+    const auto text = asClient([](McpTestClient &client) { return client.callTool("use_trevix_tool", {{"context", "55555"}}); });
+    EXPECT_EQ(text, "Successfully executed");
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return view->pageBar()->currentPage() == 2; }, kWaitMs));
+    // The keys show the second page, and the device got their images.
+    EXPECT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            for (KXActionCanvasLabel *key : window->canvas()->getCurrentDisplayActionCanvasLabel())
+                if (key->getActionUUID() == QLatin1String("com.quenby.trevix.device.brightness"))
+                    return true;
+            return false;
+        },
+        kWaitMs));
+    EXPECT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            for (const KXSimulatedRequest &request : simulated->requests())
+                if (request.record.command == ImageStructCommand::KeyImage)
+                    return true;
+            return false;
+        },
+        kWaitMs));
+}
+
+// An action whose plug-in is gone does not run, and the client is told so.
+TEST_F(McpToolsTest, AnActionOfARemovedPluginIsAFailure)
+{
+    class Removed : public BuiltinActionsPresent
+    {
+    public:
+        bool isPluginRemoved(const QString &, const QString &uuid) const override
+        {
+            return uuid == QLatin1String("com.quenby.trevix.device.brightness");
+        }
+    } removed;
+    ASSERT_NO_FATAL_FAILURE(startWithDevice());
+    // After the window: its plug-in manager installs its own answers as it is made.
+    PluginActionLookup::setInstance(&removed);
+    const auto restore = qScopeGuard([this] { PluginActionLookup::setInstance(&m_builtins); });
+    simulated->clearRequests();
+    const auto text = asClient([](McpTestClient &client) { return client.callTool("use_trevix_tool", {{"context", "12345"}}); });
+    EXPECT_EQ(text, "Execution failed2");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(deviceGotBrightness());
 }
 
 TEST_F(McpToolsTest, ConcurrentListsAndRunsFromSeveralClients)
