@@ -157,8 +157,8 @@ public:
     // plug-in server read (getActionCanvasLabelList) comes with the key objects.
     void setDeviceViewKeys(const QList<DeviceViewKey *> &keys);
     QList<DeviceViewKey *> deviceViewKeys() const;
-    // The hidden key of the transfer mode and, for the Grelp family, the extra screen's
-    // key: bound to the device like the grid keys, never written by a full refresh.
+    // The hidden key the AI tools run actions on (transfer mode), made by the view and wired
+    // as its grid keys: bound to the device like them, never written by a full refresh.
     void setTransferActionLabel(DeviceViewKey *key);
     DeviceViewKey *getTransferActionLabel() const;
     // The view's keys as the plug-in server sees them: deviceViewKeys, then the items of the
