@@ -2,6 +2,7 @@
 // device opens, reports its first write, loses its link (also during an upload) and returns.
 #include "canvastestsupport.h"
 
+#include "deviceview/deviceviewkeys.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include <QAbstractButton>
@@ -64,9 +65,11 @@ TEST_F(CanvasDevicesTest, ANewViewAnnouncesItsKeysAndItsMissingWidgets)
     KXDeviceDisplayWidget *made = canvas->createDeviceWidget("Tazmer", "S1");
     ASSERT_TRUE(made);
     ASSERT_EQ(labels.count(), 1);
+    // The grid keys and, last, the view's hidden transfer key, wired as they are.
     const auto keys = labels.at(0).at(0).value<QList<KXActionCanvasLabel *>>();
-    EXPECT_EQ(keys.size(), made->deviceViewKeys().size());
-    EXPECT_FALSE(keys.isEmpty());
+    EXPECT_EQ(keys.size(), made->deviceViewKeys().size() + 1);
+    ASSERT_FALSE(keys.isEmpty());
+    EXPECT_EQ(keys.last(), DeviceViewKeys::labelOf(made->getTransferActionLabel()));
     ASSERT_EQ(strip.count(), 1);
     EXPECT_EQ(strip.at(0).at(0).value<QWidget *>(), nullptr);
     ASSERT_EQ(show.count(), 1);

@@ -4,6 +4,7 @@
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/deviceviewservices.h"
+#include "deviceview/deviceviewkeys.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "deviceview/virtualdevicebtn.h"
 #include "deviceview/virtualdevicelabel.h"
@@ -409,7 +410,9 @@ TEST(VirtualDeviceCanvas, ToggleMakesTheHiddenViewOnceAndShowsAndHidesTheWindow)
     ASSERT_TRUE(grid);
     EXPECT_TRUE(grid->getVirtualDeviceWidget()->isVisible());
     ASSERT_EQ(wired.count(), 1);
-    EXPECT_EQ(wired.at(0).at(0).value<QList<KXActionCanvasLabel *>>(), grid->keys());
+    // The grid's keys and, last, the view's hidden transfer key.
+    EXPECT_EQ(wired.at(0).at(0).value<QList<KXActionCanvasLabel *>>(),
+              grid->keys() + QList<KXActionCanvasLabel *>{DeviceViewKeys::labelOf(view->getTransferActionLabel())});
     EXPECT_EQ(canvas.getAllActionCanvasLabel(), grid->keys());
 
     canvas.toggleVirtualTrevix();
