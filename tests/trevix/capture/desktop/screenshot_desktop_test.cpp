@@ -76,6 +76,12 @@ protected:
             return QMessageBox::Ok;
         });
     }
+    // The full-screen pattern is on the screen once a grab shows it.
+    static bool patternShownAtTopLeft(QScreen *screen)
+    {
+        return TestEnvironment::processEventsUntil(
+            [&] { return QColor(screen->grabWindow(0, 40, 40, 1, 1).toImage().pixel(0, 0)) == patternAt(40, 40); }, 10000);
+    }
     void TearDown() override
     {
         if (view && view->backgroundEditor())
@@ -97,10 +103,8 @@ TEST_F(ScreenshotOnDesktop, AKeysScreenshotADragAndADoubleClickOpenTheDevicesEdi
     PatternWindow pattern;
     pattern.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&pattern));
-    // The pattern is on the screen once a grab shows it.
     QScreen *screen = QGuiApplication::primaryScreen();
-    ASSERT_TRUE(TestEnvironment::processEventsUntil(
-        [&] { return QColor(screen->grabWindow(0, 40, 40, 1, 1).toImage().pixel(0, 0)) == patternAt(40, 40); }, 10000));
+    ASSERT_TRUE(patternShownAtTopLeft(screen));
 
     openView(QStringLiteral("PirrelPro"));
     KXActionCanvasLabel *key = view->getActionCanvasLabelListRef().value(0);
@@ -276,8 +280,7 @@ TEST_F(ScreenshotOnDesktop, TheMenuThatAskedForTheScreenshotIsNotInIt)
     pattern.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&pattern));
     QScreen *screen = QGuiApplication::primaryScreen();
-    ASSERT_TRUE(TestEnvironment::processEventsUntil(
-        [&] { return QColor(screen->grabWindow(0, 40, 40, 1, 1).toImage().pixel(0, 0)) == patternAt(40, 40); }, 10000));
+    ASSERT_TRUE(patternShownAtTopLeft(screen));
 
     openView(QStringLiteral("PirrelPro"));
     KXActionCanvasLabel *key = view->getActionCanvasLabelListRef().value(0);
