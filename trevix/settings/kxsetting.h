@@ -243,9 +243,9 @@ public slots:
     void checkForUpdates();
     void updateFirmware();
     void onRotateAngleChanged(int angleIndex);
-    // The user's choice in the language list: a language whose texts are not translated yet
-    // is refused with a notice (the program would go on showing the English texts), any other
-    // is stored and the program restarts in it.
+    // The user's choice in the language list: a language whose table is missing is refused
+    // with a notice (the program would go on showing the English texts), any other is stored
+    // and the program restarts in it.
     void switchLanguage(int index);
     void bootUpItemClicked(QTreeWidgetItem *item, int column);
     void clickLargeIconCheckBox(bool checked);
