@@ -6,8 +6,9 @@
 # test trevix_language_qt_translations fails while one is unfinished.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-lupdate="$(command -v lupdate || true)"
-[ -x "$lupdate" ] || lupdate=/usr/lib/qt6/bin/lupdate
+# Qt 6's own: a plain "lupdate" on the path may be Qt 5's (through qtchooser).
+lupdate=/usr/lib/qt6/bin/lupdate
+[ -x "$lupdate" ] || lupdate="$(command -v lupdate-qt6 || command -v lupdate)"
 folders=()
 for dir in "$root"/trevix/*/; do
   [ "$(basename "$dir")" = resources ] || folders+=("$dir")
