@@ -78,3 +78,8 @@ QString InterfaceLanguage::start(const QString &edition)
                                                                                          : Qt::LayoutDirectionAuto);
     return code;
 }
+
+QString InterfaceLanguage::trailingSide()
+{
+    return QGuiApplication::layoutDirection() == Qt::RightToLeft ? QStringLiteral("left") : QStringLiteral("right");
+}

@@ -17,4 +17,8 @@ public:
     // is missing leaves English. Returns the code in use. Called again, it replaces the
     // translators it installed before.
     static QString start(const QString &edition);
+
+    // The side where a line of text ends, as style sheets name it: "right", or "left" in a
+    // right-to-left interface (where a drop-down's arrow goes).
+    static QString trailingSide();
 };

@@ -39,6 +39,10 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(const QString &modelKey, const QStr
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(45, 45, 45));
     setPalette(colours);
+    // The view is the device as it lies on the desk: its keys, knobs and strips keep their
+    // places in a right-to-left interface too, so that each key on the screen is the key
+    // under the user's finger (and the scene's coordinates stay the device's).
+    setLayoutDirection(Qt::LeftToRight);
 
     const QSharedPointer<DeviceController> controller = makeController();
     d->m_controllers.append(controller);
