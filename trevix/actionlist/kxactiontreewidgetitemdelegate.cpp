@@ -131,8 +131,10 @@ void KXActionTreeWidgetItemDelegate::paint(QPainter *painter, const QStyleOption
     }
     QRect textRect = r;
     textRect.setLeft(r.left() + indent + 66);
-    // Leading alignment: the text starts beside the icon, on the right in a right-to-left list.
-    painter->drawText(place(textRect), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
+    // The text starts beside the icon: on the right in a right-to-left list, whichever way the
+    // painter itself is told to lay out.
+    const Qt::Alignment leading = Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    painter->drawText(place(textRect), leading | Qt::AlignVCenter | Qt::TextWordWrap, text);
 
     if (!isGroup && inEdit) {
         const QRect box = place(boxAround((2 * r.left() + indent + 28) / 2, cy));
@@ -182,8 +184,10 @@ void KXActionTreeWidgetItemDelegate::paintThemeRow(QPainter *painter, const QRec
     painter->drawPixmap(pictureRect, picture(index.data(IconPathRole).toString(), pictureRect.size(), true));
     QRect textRect = r;
     textRect.setLeft(r.left() + indent + 66);
-    painter->drawText(QStyle::visualRect(m_list ? m_list->layoutDirection() : Qt::LeftToRight, r, textRect),
-                      Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, index.data(DisplayTextRole).toString());
+    const Qt::LayoutDirection direction = m_list ? m_list->layoutDirection() : Qt::LeftToRight;
+    const Qt::Alignment leading = Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    painter->drawText(QStyle::visualRect(direction, r, textRect), leading | Qt::AlignBottom | Qt::TextWordWrap,
+                      index.data(DisplayTextRole).toString());
 }
 
 Qt::CheckState KXActionTreeWidgetItemDelegate::groupCheckState(const QModelIndex &index, const QRect &box) const

@@ -19,7 +19,8 @@ void DelayLineEdit::paintEvent(QPaintEvent *event)
     QLineEdit::paintEvent(event);
     QPainter painter(this);
     painter.setPen(Qt::white);
-    // Trailing alignment, in the mirrored place when right to left.
+    // At the text's far end: the right edge, or the left one when right to left.
+    const Qt::Alignment trailing = Qt::AlignAbsolute | (isRightToLeft() ? Qt::AlignLeft : Qt::AlignRight);
     painter.drawText(QStyle::visualRect(layoutDirection(), rect(), QRect(width() - 50, 0, 44, height())),
-                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("ms"));
+                     trailing | Qt::AlignVCenter, QStringLiteral("ms"));
 }

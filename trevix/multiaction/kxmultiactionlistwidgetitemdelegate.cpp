@@ -17,6 +17,8 @@ void KXMultiActionListWidgetItemDelegate::paint(QPainter *painter, const QStyleO
     const int centre = (top + bottom) / 2;
     // Places are reckoned from the row's left edge and mirrored in a right-to-left list.
     const auto place = [&option, &r](const QRect &fromLeft) { return QStyle::visualRect(option.direction, r, fromLeft); };
+    const Qt::Alignment leading =
+        Qt::AlignAbsolute | (option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
 
     painter->save();
     painter->setPen(QColor(230, 230, 230));
@@ -29,9 +31,9 @@ void KXMultiActionListWidgetItemDelegate::paint(QPainter *painter, const QStyleO
         painter->drawPixmap(place(QRect(left + 11, centre - 9, 20, 20)), icon);
     if (option.widget)
         painter->setFont(option.widget->font());
-    painter->drawText(place(QRect(QPoint(left + 40, top), QPoint(right, top + 20))), Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(place(QRect(QPoint(left + 40, top), QPoint(right, top + 20))), leading | Qt::AlignVCenter,
                       index.data(Qt::UserRole + 2).toString());
-    painter->drawText(place(QRect(QPoint(left + 40, top + 20), QPoint(right, bottom))), Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(place(QRect(QPoint(left + 40, top + 20), QPoint(right, bottom))), leading | Qt::AlignVCenter,
                       index.data(Qt::UserRole + 3).toString());
     const QPixmap menu(index.data(Qt::UserRole + 4).toString());
     if (!menu.isNull())

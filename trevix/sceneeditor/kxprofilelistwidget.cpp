@@ -359,8 +359,10 @@ void KXProfileListWidgetItemDelegate::paint(QPainter *painter, const QStyleOptio
     const QPixmap icon(index.data(KXProfileListWidget::IconRole).toString());
     if (!icon.isNull())
         painter->drawPixmap(place(QRect(x1 + 7, midY - 13, 28, 28)), icon);
+    const Qt::Alignment leading =
+        Qt::AlignAbsolute | (option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
     painter->drawText(place(QRect(QPoint(x1 + 40, rect.top()), QPoint(x2 - 108, rect.bottom()))),
-                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                      leading | Qt::AlignVCenter | Qt::TextWordWrap,
                       index.data(KXProfileListWidget::NameRole).toString());
     for (int k = 0; k < 3; ++k) {
         const QString identifier = index.data(KXProfileListWidget::FirstAppRole + k).toString();
