@@ -104,15 +104,23 @@ public:
         return QString();
     }
 
-    // The process ids of the programs on the bus.
-    QList<qint64> programs() const
+    // The process ids of the programs on the bus that publish themselves under that name (the
+    // application name: a helper program they start publishes under its own).
+    QList<qint64> programs(const QString &applicationName) const
     {
         QList<qint64> pids;
         for (const QString &name : m_connection.interface()->registeredServiceNames().value()) {
-            if (name.startsWith(QLatin1Char(':')) && name != m_connection.baseService())
+            if (name.startsWith(QLatin1Char(':')) && name != m_connection.baseService()
+                && property(name, QStringLiteral("/org/a11y/atspi/accessible/root"), QStringLiteral("Name")) == applicationName)
                 pids << qint64(m_connection.interface()->servicePid(name).value());
         }
         return pids;
+    }
+
+    // The name a program publishes itself under.
+    QString applicationName(const QString &service) const
+    {
+        return property(service, QStringLiteral("/org/a11y/atspi/accessible/root"), QStringLiteral("Name"));
     }
 
     // Every node of the program's tree that is on the screen, its windows' first.

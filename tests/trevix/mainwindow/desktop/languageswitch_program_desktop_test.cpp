@@ -92,6 +92,16 @@ TEST(LanguageSwitchInTheProgram, TheLanguageBoxSwitchesToEachLanguageAndTheProgr
     RunningTrevix first({QStringLiteral("--simulate-device"), QStringLiteral("Tazmer")}, environment);
     ASSERT_TRUE(first.waitUntilRunning()) << logText().toStdString();
     qint64 pid = first.pid();
+    // The name the program publishes itself under (its splash screen, a program of its own,
+    // publishes under another).
+    QString applicationName;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QString service = bus.serviceOf(pid);
+            applicationName = service.isEmpty() ? QString() : bus.applicationName(service);
+            return !applicationName.isEmpty();
+        },
+        60000));
     // The restarted programs are no children of this test: the last one is ended here.
     const auto endLast = qScopeGuard([&pid] {
         if (isRunning(pid)) {
@@ -179,7 +189,7 @@ TEST(LanguageSwitchInTheProgram, TheLanguageBoxSwitchesToEachLanguageAndTheProgr
         ASSERT_TRUE(QTest::qWaitFor([&] { return !isRunning(earlier.last()); }, 30000)) << "the program did not end";
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                for (qint64 program : bus.programs()) {
+                for (qint64 program : bus.programs(applicationName)) {
                     if (!earlier.contains(program) && isRunning(program)) {
                         pid = program;
                         return true;
