@@ -74,9 +74,13 @@ public:
     bool isConnected() const { return m_connection.isConnected(); }
 
     // Names this bus to the programs of the session bus at that address, as the desktop's
-    // accessibility service does; false when the name cannot be taken there.
+    // accessibility service does; false when the name cannot be taken there. A bus that the
+    // desktop's service of another session named on the X server's root window (the property
+    // AT_SPI_BUS, which outlives it) would win over this one, and Qt 6.4 publishes nothing on
+    // a bus found there either: the test's own X server forgets it first.
     bool serveOn(const QString &sessionBus)
     {
+        QProcess::execute(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-remove"), QStringLiteral("AT_SPI_BUS")});
         m_session = QDBusConnection::connectToBus(sessionBus, QStringLiteral("accessible-tree-session-%1").arg(m_daemon));
         m_service = std::make_unique<Service>(m_address);
         return m_session.isConnected()

@@ -7,6 +7,7 @@
 #include "qstringprinter.h"
 #include "textfits.h"
 
+#include "account/kxuserbutton.h"
 #include "common/editionlanguageorder.h"
 #include "devicebar/kxdeviceprofilemanagewidget.h"
 #include "common/interfacelanguage.h"
@@ -18,6 +19,8 @@
 #include "support/kxsupportwidget.h"
 
 #include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -120,6 +123,8 @@ protected:
 
 TEST_F(InterfaceLanguageTest, AStartInTheStoredLanguageSpeaksItInEveryWindowAndShowsEveryTextWhole)
 {
+    // As a user who has not signed in (a test before may have left a sign-in behind).
+    KXUserButton::isLoginState = false;
     for (const LanguageCase &language : kCases) {
         const QString code = QString::fromLatin1(language.code);
         SCOPED_TRACE(language.code);
@@ -146,6 +151,15 @@ TEST_F(InterfaceLanguageTest, AStartInTheStoredLanguageSpeaksItInEveryWindowAndS
         for (const char *key : {"Device", "SelectActionTips", "Keypad"})
             EXPECT_TRUE(mainTexts.contains(text(key, code))) << key << "\n" << lines(mainTexts);
         EXPECT_EQ(englishLeft(mainTexts, code), QStringList());
+        // The action list names the built-in plug-ins' actions from their tables of the language,
+        // shipped beside the program.
+        const QJsonObject websiteTable = QJsonDocument::fromJson(TestEnvironment::readFile(
+            KXPluginManager::defaultPrivatePluginsPath() + QStringLiteral("com.quenby.trevix.system.website.doVideva/%1.json").arg(code))).object();
+        const QString website = websiteTable.value("com.quenby.trevix.system.website").toObject().value("Name").toString();
+        ASSERT_FALSE(website.isEmpty()) << "no " << language.code << " table beside the website action";
+        QTreeWidgetItem *websiteRow = actionListRow(QStringLiteral("com.quenby.trevix.system.website"));
+        ASSERT_NE(websiteRow, nullptr);
+        EXPECT_EQ(websiteRow->data(0, ActionListRoles::DisplayTextRole).toString(), website);
         const QStringList mainCut = TextFits::cutTexts(window.get());
         EXPECT_TRUE(mainCut.isEmpty()) << lines(mainCut);
         EXPECT_EQ(window->isRightToLeft(), rightToLeft);

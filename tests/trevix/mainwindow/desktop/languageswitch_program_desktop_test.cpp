@@ -106,7 +106,8 @@ TEST(LanguageSwitchInTheProgram, TheLanguageBoxSwitchesToEachLanguageAndTheProgr
     const auto endLast = qScopeGuard([&pid] {
         if (isRunning(pid)) {
             ::kill(pid_t(pid), SIGTERM);
-            QTest::qWaitFor([&pid] { return !isRunning(pid); }, 20000);
+            if (!QTest::qWaitFor([&pid] { return !isRunning(pid); }, 20000))
+                ::kill(pid_t(pid), SIGKILL);
         }
     });
 
