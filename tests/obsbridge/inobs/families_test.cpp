@@ -1,6 +1,7 @@
 // Every method family inside a real OBS Studio, on a scene collection written beforehand.
 #include "obsinstance.h"
 
+#include "smallfilesystem.h"
 #include "wstestclient.h"
 
 #include <gtest/gtest.h>
@@ -8,13 +9,10 @@
 #include <QCryptographicHash>
 
 #include <arpa/inet.h>
-#include <sys/mount.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -509,32 +507,6 @@ TEST_F(InObs, AnOutputThatCannotStartSaysWhyWhileOthersAreAnswered)
     EXPECT_EQ(result(*other, "streaming.active")["active"], false);
 }
 
-// A file system of 16 KiB with 12 KiB used, mounted for the length of a test; only root can.
-class nearly_full_folder {
-public:
-    explicit nearly_full_folder(const std::string &path) : path_(path)
-    {
-        std::filesystem::create_directories(path);
-        if (mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16k") != 0) {
-            failure_ = std::string("no small file system could be mounted: ") + std::strerror(errno);
-            return;
-        }
-        mounted_ = true;
-        std::ofstream(path + "/used", std::ios::binary) << std::string(12 * 1024, 'x');
-    }
-    ~nearly_full_folder()
-    {
-        if (mounted_)
-            umount2(path_.c_str(), MNT_DETACH);
-    }
-    const std::string &failure() const { return failure_; }
-
-private:
-    std::string path_;
-    std::string failure_;
-    bool mounted_ = false;
-};
-
 // Starts OBS would refuse with a box of its own, which holds the request until someone at OBS
 // clicks it away, are answered at once with the reason, and a later start records.
 TEST_F(InObs, AStartOBSWouldRefuseIsAnsweredAtOnceWithItsReason)
@@ -543,7 +515,8 @@ TEST_F(InObs, AStartOBSWouldRefuseIsAnsweredAtOnceWithItsReason)
         GTEST_SKIP() << "OBS's first-start wizard cannot be dismissed without xdotool";
     auto c = client();
     const std::string home = instance_->home();
-    const nearly_full_folder full(home + "/nearly-full");
+    // 16 KiB with 12 KiB used.
+    const SmallFileSystem full(home + "/nearly-full", 16, 12);
     const std::string folder = "Recording did not start: the recording folder ";
     const struct {
         const char *profile;
