@@ -316,6 +316,9 @@ void bringToForeground::InitDefault1Layout()
     imageChooserButton->setVisible(false);
 
     progressBar = new QProgressBar;
+    // Left to right in every language: mirrored, Qt's own style draws the percentage only over
+    // the filled part, so a right-to-left bar would show no "0%" (nor most of "37%").
+    progressBar->setLayoutDirection(Qt::LeftToRight);
     progressBar->setFixedWidth(780);
     progressBar->setRange(0, 100);
     progressBar->setValue(0);

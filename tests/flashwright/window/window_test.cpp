@@ -200,6 +200,13 @@ TEST(Window, ArabicMirrorsTheWindowAndEnglishTurnsItBack)
     EXPECT_LT(picture.button.left(), picture.screen.left());
     EXPECT_EQ(pagePixel(page, page->width() - 20, picture.body.bottom() - 3), kBodyGrey);
     EXPECT_NE(pagePixel(page, 20, picture.body.bottom() - 3), kBodyGrey);
+    // The progress bar's percentage shows before anything is filled.
+    const QImage bar = window->progressBar->grab().toImage();
+    bool percentShown = false;
+    for (int px = bar.width() / 3; px < bar.width() * 2 / 3 && !percentShown; ++px)
+        for (int py = 0; py < bar.height() && !percentShown; ++py)
+            percentShown = bar.pixelColor(px, py).lightness() < 100;
+    EXPECT_TRUE(percentShown) << window->progressBar->text().toStdString();
     window.screenshot(QStringLiteral("full-face-mirrored-ar"));
     QTest::mouseClick(page, Qt::MiddleButton, {}, QPoint(page->width() - 1 - 734, 310));
     EXPECT_TRUE(window.controller->isLocalImageMode());
