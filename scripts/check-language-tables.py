@@ -25,7 +25,9 @@ the reason (the same word in that language, a product name...). The built-in plu
 every language of the main tables, their identical texts listed in
 same-as-english/<code>.plugins.json as "<folder>/<action uuid or top key>/<field>" (a top
 key's own text as "<folder>/<top key>"). A list names only texts that are identical, and all
-of a language's lists together hold at most 2 in 100 of its texts.
+of a language's lists together hold at most 2 in 100 of its texts. line-breaks.json beside the
+tables names, as "<code>/<key>", the few texts the program was given with other line breaks
+than the English one, each with its reason (an entry whose text has the English breaks fails).
 
 Usage: check-language-tables.py [<program source folder>] [--allowed <list>] [--every-key] [--translated]
        (trevix/ or flashwright/)
@@ -349,7 +351,8 @@ def read_list(path, findings):
     if not os.path.exists(path):
         return {}
     listed = read_json(path)
-    name = os.path.join('same-as-english', os.path.basename(path))
+    parent = os.path.basename(os.path.dirname(path))
+    name = os.path.join(parent, os.path.basename(path)) if parent == 'same-as-english' else os.path.basename(path)
     if not isinstance(listed, dict):
         findings.append(f'{name}: not an object of entries and reasons')
         return {}
@@ -359,9 +362,10 @@ def read_list(path, findings):
     return listed
 
 
-def compare_texts(code, name, english, table, listed, list_name, entry_of):
+def compare_texts(code, name, english, table, listed, list_name, entry_of, own_breaks=frozenset()):
     """The findings of one table against English, and the entries of its list that it used.
-    english and table map a text's entry (see entry_of) to (where, text)."""
+    english and table map a text's entry (see entry_of) to (where, text); own_breaks holds the
+    entries whose line breaks may differ."""
     findings = []
     used = set()
     for entry, (where, text) in english.items():
@@ -372,7 +376,8 @@ def compare_texts(code, name, english, table, listed, list_name, entry_of):
         if not isinstance(own, str):
             findings.append(f'{name} {own_where}: not a text')
             continue
-        findings += shape_findings(f'{name} {own_where}', text, own)
+        findings += [finding for finding in shape_findings(f'{name} {own_where}', text, own)
+                     if entry not in own_breaks or ' line breaks where English has ' not in finding]
         findings += punctuation_findings(code, f'{name} {own_where}', own)
         if own == text and text.strip():
             if entry in listed:
@@ -411,13 +416,23 @@ def translated_findings(root, folder, tables):
                             if os.path.isfile(os.path.join(plugins_root, f, 'en.json'))) if os.path.isdir(plugins_root) else []
     plugin_english = {f: read_json(os.path.join(plugins_root, f, 'en.json')) for f in plugin_folders}
     plugin_count = sum(len(plugin_texts(f, t)) for f, t in plugin_english.items())
+    breaks_path = os.path.join(folder, 'line-breaks.json')
+    own_breaks = read_list(breaks_path, findings)
+    for entry in own_breaks:
+        code, _, key = entry.partition('/')
+        text, english_text = tables.get(code, {}).get(key), english.get(key)
+        if not isinstance(text, str) or not isinstance(english_text, str):
+            findings.append(f'line-breaks.json "{entry}": no such text')
+        elif text.count('\n') == english_text.count('\n'):
+            findings.append(f'line-breaks.json "{entry}": its line breaks are the English ones, the entry has no reason to stay')
     for code in sorted(tables):
         if code == 'en':
             continue
         listed = read_list(os.path.join(lists_folder, f'{code}.json'), findings)
         list_name = f'same-as-english/{code}.json'
+        breaks_here = frozenset(entry.partition('/')[2] for entry in own_breaks if entry.partition('/')[0] == code)
         found, used = compare_texts(code, f'{code}.json', main_table_texts(english), main_table_texts(tables[code]),
-                                    listed, list_name, lambda entry: entry)
+                                    listed, list_name, lambda entry: entry, breaks_here)
         findings += found
         for entry in listed:
             if entry not in english:
@@ -470,7 +485,8 @@ def main():
         return 1
     tables = {}
     for file in sorted(os.listdir(folder)):
-        if file.endswith('.json'):
+        # The tables are named by their language code; other lists lie beside them.
+        if re.match(r'^[a-z]{2}(_[A-Z]{2})?\.json$', file):
             with open(os.path.join(folder, file), encoding='utf-8-sig') as stream:
                 tables[file[:-5]] = json.load(stream)
     if 'en' not in tables:

@@ -75,7 +75,8 @@ def main():
         return 1
     expected = source_texts(root, lupdate)
     tables = os.path.join(root, 'resources', 'languages')
-    codes = sorted(f[:-5] for f in os.listdir(tables) if f.endswith('.json') and f != 'en.json')
+    # The tables are named by their language code; other lists lie beside them.
+    codes = sorted(f[:-5] for f in os.listdir(tables) if re.match(r'^[a-z]{2}(_[A-Z]{2})?\.json$', f) and f != 'en.json')
     folder = os.path.join(root, 'resources', 'translations')
     findings = []
     checked = 0
