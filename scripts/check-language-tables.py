@@ -3,8 +3,7 @@
 
 The English table of a program (trevix/resources/languages/, flashwright/src/resources/JsonLanguage/)
 and every table that copies it (nine texts in ten the English ones) must hold English
-punctuation: no full-width or ideographic characters (except in a Japanese text translated
-there, which holds kana), no doubled colons, no known typos, and
+punctuation: no full-width or ideographic characters, no doubled colons, no known typos, and
 no raw keys shown as text ("BackgroundSelect", "Circular_screenshots"). Every key the sources
 look up with a Chinese default text must be in the English table, or English users read the
 Chinese default. Fails with the list of findings; prints how many texts were checked.
@@ -52,9 +51,6 @@ WRAP = r'(?:QStringLiteral\(|QLatin1String\(|QString::fromUtf8\()?'
 LOOKUP = re.compile(r'\b(?!append)\w*(?:[Tt]ext|[Tt]ranslation)\(\s*' + WRAP + r'"((?:[^"\\\n]|\\.)+)"\)?\s*,\s*' + WRAP
                     + r'"((?:[^"\\\n]|\\.)*)"')
 IDEOGRAPH = re.compile('[\u3400-\u9fff]')
-# Hiragana and katakana: a Japanese text holds them beside its kanji and its own punctuation,
-# which a Chinese text copied by mistake never does.
-KANA = re.compile('[\u3040-\u30ff]')
 
 
 def table_findings(code, table):
@@ -63,7 +59,7 @@ def table_findings(code, table):
         if not isinstance(text, str):
             continue
         where = f'{code}.json "{key}"'
-        if NOT_ENGLISH.search(text) and not (code == 'ja' and KANA.search(text)):
+        if NOT_ENGLISH.search(text):
             findings.append(f'{where}: full-width or Chinese characters in "{text}"')
         if DOUBLED_COLON.search(text):
             findings.append(f'{where}: doubled colon in "{text}"')
