@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 using AccessibleTree::Node;
 
@@ -59,6 +60,22 @@ QString qtOk(const QString &code)
 }
 
 bool isRunning(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) == 0; }
+
+// Clicks the node the finder finds once it stays where it is (a window just shown may still be
+// placed and laid out), as a user clicks what has come to rest.
+bool clickWhenStill(const std::function<Node()> &finder)
+{
+    Node still;
+    const bool found = QTest::qWaitFor(
+        [&] {
+            const Node before = finder();
+            QTest::qWait(300);
+            still = finder();
+            return !still.role.isEmpty() && !still.extents.isEmpty() && still.extents == before.extents;
+        },
+        20000);
+    return found && click(still);
+}
 
 } // namespace
 
@@ -116,13 +133,16 @@ TEST(LanguageSwitchInTheProgram, TheLanguageBoxSwitchesToEachLanguageAndTheProgr
     QList<qint64> earlier;
     for (int step = 0; step <= order.size(); ++step) {
         SCOPED_TRACE(code.toStdString());
-        // The main window, in the language.
+        // The main window, in the language, once it shows the pad (its title says it is
+        // connected): the window grows to the pad's view then.
         QString service;
         QList<Node> shown;
         const auto mainWindowReady = [&] {
             service = bus.serviceOf(pid);
             shown = service.isEmpty() ? QList<Node>() : bus.showing(service);
+            const QString connected = QStringLiteral(" - ") + text("DeviceConnected", code);
             return AccessibleTree::names(shown).contains(text("SelectActionTips", code))
+                && !AccessibleTree::find(shown, [&](const Node &node) { return node.name.endsWith(connected); }).role.isEmpty()
                 && !AccessibleTree::find(shown, [&](const Node &node) {
                         return node.role == QLatin1String("push button") && node.description == text("Setting", code);
                     }).role.isEmpty();
@@ -137,9 +157,11 @@ TEST(LanguageSwitchInTheProgram, TheLanguageBoxSwitchesToEachLanguageAndTheProgr
             break;
 
         // The settings window, opened from the tool bar.
-        ASSERT_TRUE(click(AccessibleTree::find(shown, [&](const Node &node) {
-            return node.role == QLatin1String("push button") && node.description == text("Setting", code);
-        })));
+        ASSERT_TRUE(clickWhenStill([&] {
+            return AccessibleTree::find(bus.showing(service), [&](const Node &node) {
+                return node.role == QLatin1String("push button") && node.description == text("Setting", code);
+            });
+        }));
         Node languageBox;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -155,7 +177,9 @@ TEST(LanguageSwitchInTheProgram, TheLanguageBoxSwitchesToEachLanguageAndTheProgr
 
         // The next language, chosen in the box's list.
         const int next = order.at(step);
-        ASSERT_TRUE(click(languageBox));
+        ASSERT_TRUE(clickWhenStill([&] {
+            return AccessibleTree::find(bus.showing(service), [](const Node &node) { return node.role == QLatin1String("combo box"); });
+        }));
         Node entry;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
