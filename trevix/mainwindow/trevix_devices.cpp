@@ -50,6 +50,8 @@ void Trevix::onDeviceConnected(DeviceController *device)
     KXUserInfoAndDeviceInfoUpload::instance()->upLoadDeviceInfo(
         {model, device->vendorId(), device->productId(), firmware, serial});
 
+    // A device announced again while it stayed open (after an unlock) is no newcomer.
+    const bool listedBefore = deviceChooser() && deviceChooser()->getDeviceconnectlist().contains(device);
     emit sigDeviceListed(device);
     if (settingWindow())
         settingWindow()->checkForUpdaterFirmwaresInBackground(model, firmware, device->vendorId(), device->productId(),
@@ -74,7 +76,7 @@ void Trevix::onDeviceConnected(DeviceController *device)
         sceneBar()->updateDisplayDeviceList(label, serial);
         // The first device to arrive is shown in place of the one the user left only when
         // that one is not plugged in: it may simply connect after this one.
-        if (!d->firstDeviceSelectionWindow
+        if (!listedBefore && !d->firstDeviceSelectionWindow
             && !DeviceAdmission::isDevicePluggedIn(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber())) {
             d->firstDeviceSelectionWindow = true;
             sceneBar()->setCurrentDisplayDevice(label, serial);
