@@ -37,6 +37,19 @@ QString Trevix::deviceLabel(const QString &modelKey, const QString &serialNumber
     return label;
 }
 
+QString Trevix::modelOfDeviceLabel(const QString &label, const QString &serialNumber) const
+{
+    if (canvas()) {
+        for (KXDeviceDisplayWidget *view : canvas()->deviceWidgets()) {
+            const QString model = view->getCurrentDeviceUUID();
+            if (view->getCurrentDeviceSerialNumber() == serialNumber
+                && (deviceLabel(model, serialNumber) == label || KXCoreConfiguration::getDeviceInfoName(model) == label))
+                return model;
+        }
+    }
+    return KXCoreConfiguration::getDeviceByDeviceInfoName(label.section(QLatin1Char('_'), 0, 0));
+}
+
 void Trevix::onDeviceConnected(DeviceController *device)
 {
     if (!device)
@@ -146,7 +159,7 @@ void Trevix::onUsbDeviceChanged(const QString &deviceName, const QString &serial
         deviceChooser()->updateCurrentDeviceStyle(deviceName);
     inspector()->show();
 
-    QString model = KXCoreConfiguration::getDeviceByDeviceInfoName(deviceName.section(QLatin1Char('_'), 0, 0));
+    QString model = modelOfDeviceLabel(deviceName, serialNumber);
     if (model.isEmpty() || model == QLatin1String("UnknownDevice"))
         model = KXCoreConfiguration::getDeviceByDeviceInfoName(KXCoreConfiguration::getSupportedDefaultDevice());
     Utilities::saveCurrentDevice(model);
