@@ -394,6 +394,23 @@ void KXActionCanvasWidget::runPressAndRelease(const Event &event, HardwareEventK
     }
 }
 
+// A device that leaves while a key is held never reports its release: the key is let go as
+// a release would let it go, so a held hotkey does not stay down on the computer, a routine
+// that loops while held stops and its plug-in hears keyUp. An action that runs on release
+// does not run.
+void KXActionCanvasWidget::releaseHeldKeys(KXDeviceDisplayWidget *view)
+{
+    if (!view)
+        return;
+    for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef()) {
+        if (!key || !key->GetIsOnKeyDown())
+            continue;
+        key->onKeyDown(false);
+        if (key->haveAction() && !runsOnRelease(key->getActionUUID()))
+            key->performActionKeyUp();
+    }
+}
+
 void KXActionCanvasWidget::runKnobTurn(HardwareEventKey *key, int kind)
 {
     if (key)

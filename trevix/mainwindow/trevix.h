@@ -150,6 +150,10 @@ public:
     // Whether the system clipboard holds what Trevix put there (X11: owns the selection).
     void setClipboardOwnedQuery(std::function<bool()> query);
     static QString deviceLabel(const QString &modelKey, const QString &serialNumber);
+    // The model of the device a label of the device bar names ("Brodvak_0001"): the model key
+    // of the canvas's view of that serial number whose label it is, since two models may share
+    // a display name; a remembered device without a view is taken by its display name.
+    QString modelOfDeviceLabel(const QString &label, const QString &serialNumber) const;
 
     // <data>/images/appsImage: one "<md5 of the application's path>.jpg" per application icon.
     static QString applicationIconCacheFolder();
