@@ -75,6 +75,7 @@ KXActionCanvasWidget::KXActionCanvasWidget(QWidget *parent)
     d->m_soundboard = new SoundboardPlayers(this);
     connect(d->m_soundboard, &SoundboardPlayers::sigStartPlaying, this, &KXActionCanvasWidget::startPlaying);
     connect(d->m_soundboard, &SoundboardPlayers::sigStopPlaying, this, &KXActionCanvasWidget::stopPlaying);
+    connect(d->m_soundboard, &SoundboardPlayers::sigSoundUnavailable, this, &KXActionCanvasWidget::sigSoundUnavailable);
     d->m_keyMarks = new KeyMarkScheduler(this);
     d->m_fullScreenImageWriter = [](KXActionCanvasLabel *key, const QString &image) { key->setActionFullScreen(image); };
     d->m_interfaces = DeviceInterfacesManage::getInstance();

@@ -431,6 +431,8 @@ signals:
     void sigTouchStripEvent(KXDeviceDisplayWidget *view, const DeviceKeyEvent &event);
     // A plug-in command was refused (the reason, for the log window).
     void sigPluginCommandRefused(const QString &reason);
+    // A sound key was pressed while no sound can play (the reason, for the user).
+    void sigSoundUnavailable(const QString &reason);
     // Relayed from the settings window and the account by the main window for the canvas's
     // device views: the keyboard key-cap skin chosen (its index, the selected device's model
     // key and serial number), the keyboard's OS combo box, the transfer mode, a key-pad pack

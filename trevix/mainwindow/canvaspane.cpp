@@ -84,6 +84,7 @@ void CanvasPane::wire()
     canvas->connectPluginCommands(KXPluginServer::instance());
     connect(canvas, &KXActionCanvasWidget::sigPrintLog, window, &Trevix::printToLogWindow);
     connect(canvas, &KXActionCanvasWidget::sigPluginCommandRefused, window, &Trevix::printToLogWindow);
+    connect(canvas, &KXActionCanvasWidget::sigSoundUnavailable, window, &Trevix::showSoundUnavailableNotice);
     connect(canvas, &KXActionCanvasWidget::sigDeviceConnected, window, &Trevix::onDeviceConnected);
     connect(canvas, &KXActionCanvasWidget::sigDeviceDisconnected, window, &Trevix::onDeviceDisconnected);
     connect(canvas, &KXActionCanvasWidget::sigUpdateWindowTitleDeviceStatus, window,
