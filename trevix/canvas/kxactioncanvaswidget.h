@@ -168,6 +168,12 @@ public:
     void closeScreenSaverMode(const QString &modelKey, const QString &serialNumber);
 
     // ---- Screen lock, sleep and screensaver mode (_lock)
+    // While the screen is locked or the computer sleeps (the main window says so), no press,
+    // turn or touch of a device runs anything or draws on the dark pads: anyone at the pad
+    // could act on a locked computer. The release of a key pressed before still arrives, so
+    // nothing stays held down.
+    void setInputHeld(bool held);
+    bool isInputHeld() const;
     void onLockScreen();
     void onLockScreen_SendScreenOffPack();
     void onLockScreen_noSendScreenOffPack();
@@ -515,6 +521,9 @@ private:
     void listenToController(DeviceController *controller, KXDeviceDisplayWidget *view);
     void keepInputKeys(KXDeviceDisplayWidget *view);
     bool passesGate(const DeviceKeyEvent &event) const;
+    // Whether an input with that key-event id and value runs now (setInputHeld); keeps the
+    // presses that ran, for their releases.
+    bool admitWhileHeld(const QString &eventId, int value);
     void runKeyEvent(const Event &event, const DeviceKeyEvent &input);
     void runKnobEvent(const Event &event, const DeviceKeyEvent &input);
     void runSideButton(const Event &event, const DeviceKeyEvent &input);
