@@ -104,7 +104,7 @@ void CanvasPane::wire()
     connect(canvas, &KXActionCanvasWidget::sigUpdateSettingBrightDisply, window,
             [window](const QString &modelKey, const QString &serialNumber) {
                 if (KXSetting *setting = window->settingWindow())
-                    setting->updateDeviceBrightDisplay(modelKey, serialNumber);
+                    setting->showReportedBrightness(modelKey, serialNumber);
             });
     window->whenSettingWindowMade([canvas](KXSetting *setting) {
         // A keyboard's own operating-system switch picks the system in the settings window's
