@@ -173,7 +173,6 @@ public:
     // could act on a locked computer. The release of a key pressed before still arrives, so
     // nothing stays held down.
     void setInputHeld(bool held);
-    bool isInputHeld() const;
     void onLockScreen();
     void onLockScreen_SendScreenOffPack();
     void onLockScreen_noSendScreenOffPack();

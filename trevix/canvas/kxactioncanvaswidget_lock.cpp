@@ -50,11 +50,6 @@ void KXActionCanvasWidget::setInputHeld(bool held)
     d->m_inputHeld = held;
 }
 
-bool KXActionCanvasWidget::isInputHeld() const
-{
-    return d->m_inputHeld;
-}
-
 void KXActionCanvasWidget::onLockScreen()
 {
     for (const auto &[view, device] : openViews()) {
