@@ -166,6 +166,11 @@ public:
     void closeScreenSaverMode(const QString &modelKey, const QString &serialNumber);
 
     // ---- Screen lock, sleep and screensaver mode (_lock)
+    // While the screen is locked or the computer sleeps (the main window says so), no press,
+    // turn or touch of a device runs anything or draws on the dark pads: anyone at the pad
+    // could act on a locked computer. The release of a key pressed before still arrives, so
+    // nothing stays held down.
+    void setInputHeld(bool held);
     void onLockScreen();
     void onLockScreen_SendScreenOffPack();
     void onLockScreen_noSendScreenOffPack();
@@ -431,6 +436,8 @@ signals:
     void sigTouchStripEvent(KXDeviceDisplayWidget *view, const DeviceKeyEvent &event);
     // A plug-in command was refused (the reason, for the log window).
     void sigPluginCommandRefused(const QString &reason);
+    // A sound key was pressed while no sound can play (the reason, for the user).
+    void sigSoundUnavailable(const QString &reason);
     // Relayed from the settings window and the account by the main window for the canvas's
     // device views: the keyboard key-cap skin chosen (its index, the selected device's model
     // key and serial number), the keyboard's OS combo box, the transfer mode, a key-pad pack
@@ -513,6 +520,9 @@ private:
     void listenToController(DeviceController *controller, KXDeviceDisplayWidget *view);
     void keepInputKeys(KXDeviceDisplayWidget *view);
     bool passesGate(const DeviceKeyEvent &event) const;
+    // Whether an input with that key-event id and value runs now (setInputHeld); keeps the
+    // presses that ran, for their releases.
+    bool admitWhileHeld(const QString &eventId, int value);
     void runKeyEvent(const Event &event, const DeviceKeyEvent &input);
     void runKnobEvent(const Event &event, const DeviceKeyEvent &input);
     void runSideButton(const Event &event, const DeviceKeyEvent &input);

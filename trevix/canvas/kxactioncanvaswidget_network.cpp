@@ -135,10 +135,19 @@ HardwareEventKey *KXActionCanvasWidget::keyOfTcpClient(QTcpSocket *socket, int l
     return nullptr;
 }
 
+namespace {
+
+QString networkKeyEventId(const QTcpSocket *socket, int location)
+{
+    return QStringLiteral("network:%1:%2").arg(quintptr(socket)).arg(location);
+}
+
+} // namespace
+
 void KXActionCanvasWidget::handleTcpClientKeyEvents(QTcpSocket *socket, int location, int state)
 {
     HardwareEventKey *key = keyOfTcpClient(socket, location);
-    if (!key)
+    if (!key || !admitWhileHeld(networkKeyEventId(socket, location), state))
         return;
     if (state == 1) {
         key->onKeyDown(true);
@@ -155,6 +164,8 @@ void KXActionCanvasWidget::handleTcpClientKeyEvents(QTcpSocket *socket, int loca
 
 void KXActionCanvasWidget::handleTcpClientDialEvents(QTcpSocket *socket, int location, int kind, bool pressed)
 {
+    if (d->m_inputHeld)
+        return;
     if (HardwareEventKey *key = keyOfTcpClient(socket, location))
         key->performActionKnob(kind, pressed, QString());
 }

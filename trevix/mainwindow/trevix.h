@@ -112,6 +112,8 @@ public:
     KXDebugger *debugger() const; // the log window, made on the first call
     // A line for the log window (kept only while it is shown).
     void printToLogWindow(const QString &message);
+    // Once per run: a sound key was pressed while no sound can play.
+    void showSoundUnavailableNotice(const QString &reason);
     // The settings window, made when first asked for or once the window is shown.
     KXSetting *settingWindow() const;
     // The settings window if it was made already, else null (asks make nothing).
@@ -266,6 +268,8 @@ public:
         int unlockReconnectMs = 1500;
         int wakeReconnectMs = 5000;
         int usbArrivalMs = 1000;
+        // How often a background start without a tray looks for one.
+        int trayWatchMs = 1000;
     };
     void setSessionTimings(const SessionTimings &timings);
     SessionTimings sessionTimings() const;
@@ -343,6 +347,13 @@ protected:
 private:
     // Everything above, wired once the panes exist.
     void wireSessionKeysAndCommands();
+    // Whether a hidden window can come back: the tray icon shows in a tray.
+    bool isTrayAvailable() const;
+    // Hides the window into the tray; the first close says so once (notice).
+    void hideIntoTray(bool notice);
+    // The background start: into the tray, or where there is none yet, minimised until one
+    // appears. It never quits and never asks.
+    void goToBackground();
     void openMultiActionEditor(KXActionCanvasLabel *key, int editorKind);
     void connectCommands();
     void startStartupTasks();
