@@ -250,6 +250,9 @@ public:
     ProfileData loadProfile(const QString &folderName);
     ProfileData loadFolderActionProfile(const QString &parentFolderName, const QString &folderName);
     ProfileData loadPluginFolderActionProfile(const QString &folderName, const QString &folderPath);
+    // Whether loadPluginFolderActionProfile takes the folder as a scene: its name ends with the
+    // scene suffix and its manifest was not refused. Asked before anything is written to it.
+    bool acceptsPluginFolderScene(const QString &folderPath);
     static QString getCurrentMainKXProfileName();
     static QString getCurrentMainKXProfilePath();
 

@@ -4,6 +4,9 @@
 
 #include "deviceview/kxactiontouchbarwidget.h"
 
+// A folder scene's name ends with the scene suffix, as the scene store loads it.
+constexpr const char *kFolder = "Folder.riDuzoziv";
+
 class PluginFolderTest : public PluginCommandCanvasTest
 {
 protected:
@@ -13,8 +16,8 @@ protected:
         showDevice("SER-A");
         key = keyOf("SER-A", 0);
         context = place(key);
-        static_cast<DeviceViewSceneKey &>(*key).setSettings({{"ProfileUUID", "Folder"}});
-        manifestPath = pluginFolder + "/Folder/manifest.json";
+        static_cast<DeviceViewSceneKey &>(*key).setSettings({{"ProfileUUID", kFolder}});
+        manifestPath = pluginFolder + "/" + kFolder + "/manifest.json";
         const QJsonObject manifest{
             {"Name", "Folder"},
             {"Actions", QJsonObject{{"0,0", QJsonObject{{"UUID", kAction}, {"Settings", QJsonObject{{"old", 1}}}}},
@@ -50,8 +53,14 @@ TEST_F(PluginFolderTest, SwitchToFolderRewritesTheActionsOfThePluginAndOpensTheF
     EXPECT_EQ(actions.value("2,0").toObject().value("Settings").toObject(), QJsonObject({{"fresh", true}}));
     EXPECT_EQ(actions.value("1,0").toObject().value("Settings").toObject(), QJsonObject({{"keep", 2}}));
 
-    // Without "settings" the records get an empty object and the folder still opens.
-    canvas->onSwitchFolderProfile(context, kAction, QString(), QJsonObject());
+    // The view shows the folder: its first key (the same key object) holds the folder's record with the new settings.
+    KXActionCanvasLabel *shown = keyOf("SER-A", 0);
+    ASSERT_TRUE(waitUntil([&] { return shown->getSettings(-2) == QJsonObject({{"fresh", true}}); }));
+
+    // Without "settings" the records get an empty object and the folder still opens (here from
+    // that key of the folder, naming its own folder).
+    static_cast<DeviceViewSceneKey &>(*shown).setSettings({{"ProfileUUID", kFolder}});
+    canvas->onSwitchFolderProfile(shown->getContext(), kAction, QString(), QJsonObject());
     EXPECT_EQ(opened.size(), 2);
     EXPECT_TRUE(actionsOnDisk().value("0,0").toObject().value("Settings").toObject().isEmpty());
 }
@@ -65,7 +74,7 @@ TEST_F(PluginFolderTest, FolderNamesLeadingOutOfThePluginFolderAreRefused)
     QStringList refused;
     QObject::connect(canvas.get(), &KXActionCanvasWidget::sigPluginCommandRefused,
                      [&](const QString &reason) { refused << reason; });
-    for (const QString name : {"../victim", "..", "Folder/../../victim", "/tmp", "..\\victim"}) {
+    for (const QString name : {"../victim", "..", "Folder.riDuzoziv/../../victim", "/tmp", "..\\victim"}) {
         static_cast<DeviceViewSceneKey &>(*key).setSettings({{"ProfileUUID", name}});
         canvas->onSwitchFolderProfile(context, kAction, QString(), {{"evil", true}});
     }
@@ -76,13 +85,34 @@ TEST_F(PluginFolderTest, FolderNamesLeadingOutOfThePluginFolderAreRefused)
     EXPECT_EQ(file.readAll(), original);
 }
 
+// A folder the scene store refuses as a scene (its name lacks the scene suffix) is refused
+// before anything is written: its manifest keeps its bytes and nothing opens.
+TEST_F(PluginFolderTest, AFolderThatIsNoSceneIsRefusedWithItsManifestUntouched)
+{
+    const QByteArray original = R"({"Actions":{"0,0":{"UUID":"com.example.looks.key","Settings":{"mine":1}}}})";
+    TestEnvironment::writeFile(pluginFolder + "/plain/manifest.json", original);
+    static_cast<DeviceViewSceneKey &>(*key).setSettings({{"ProfileUUID", "plain"}});
+    QStringList refused;
+    QObject::connect(canvas.get(), &KXActionCanvasWidget::sigPluginCommandRefused,
+                     [&](const QString &reason) { refused << reason; });
+    auto client = plugin();
+    client->send({{"event", "onSwitchToFolderProfile"}, {"context", context}, {"action", kAction},
+                  {"payload", QJsonObject{{"settings", QJsonObject{{"fresh", true}}}}}});
+    ASSERT_TRUE(waitUntil([&] { return !refused.isEmpty(); }));
+    EXPECT_TRUE(refused.first().contains("plain")) << refused.first().toStdString();
+    EXPECT_TRUE(opened.isEmpty());
+    QFile file(pluginFolder + "/plain/manifest.json");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), original);
+}
+
 TEST_F(PluginFolderTest, WhatOpensNothing)
 {
     // No such key, no "ProfileUUID", a folder without manifest.
     canvas->onSwitchFolderProfile("nokey", kAction, QString(), {});
     static_cast<DeviceViewSceneKey &>(*key).setSettings({});
     canvas->onSwitchFolderProfile(context, kAction, QString(), {});
-    static_cast<DeviceViewSceneKey &>(*key).setSettings({{"ProfileUUID", "Missing"}});
+    static_cast<DeviceViewSceneKey &>(*key).setSettings({{"ProfileUUID", "Missing.riDuzoziv"}});
     canvas->onSwitchFolderProfile(context, kAction, QString(), {});
     EXPECT_TRUE(opened.isEmpty());
 }
