@@ -97,6 +97,10 @@ public:
 
     // ---- Plug-in events and presses ----
     virtual void willAppear() = 0;
+    // Tells the plug-ins of the action (and of its multi-action items) that the record is on
+    // the key now: willAppear and the title parameters, as placing a record on a grid key
+    // does. For keys bound without a grid place, such as touch-strip items.
+    virtual void announceAction() = 0;
     virtual void willDisappear() = 0;
     virtual void willDisappearMultiActionItems(const QStringList &uuids) = 0;
     virtual void keyDown() = 0;

@@ -169,6 +169,7 @@ private:
     void setTmpDisplayString(const QString &text);
     void willAppear();
     void willDisappear();
+    void announceAction() override;
     void titleParametersDidChange();
     void keyDown();
     void keyUp();
@@ -977,7 +978,6 @@ private:
     void applyManifestFlags();
     // The point a Grelp-family key reports on its 854 x 480 screen; false on other models.
     bool screenTouchPoint(int &x, int &y) const;
-    void announceAction();
     // The settings object the accessors read: the selected item's, else the key's own.
     QJsonObject addressedSettings() const;
     QJsonObject addressedItem(int item) const;

@@ -3,6 +3,9 @@
 #include "plugincommandstestsupport.h"
 
 #include "deviceview/kxactiontouchbarwidget.h"
+#include "pluginserver/pluginservereventsender.h"
+
+#include <QScopeGuard>
 
 // A folder scene's name ends with the scene suffix, as the scene store loads it.
 constexpr const char *kFolder = "Folder.riDuzoziv";
@@ -191,6 +194,17 @@ TEST_F(PluginFolderTest, APluginGathersItsTouchStripItemAndTheStripKeepsItsItems
     device->injectTouch(2, 58, 60, time + 5040, 8);
     ASSERT_TRUE(waitUntil([&] { return !strip->isGatheringOpen(); }));
 
+    // The widened width was the gathering's: the plug-in heard it while the item was wide, and
+    // hears the item's settings without it once the gathering ended; the scene keeps none.
+    ASSERT_TRUE(waitUntil([&] { return framesOf(*client, "didReceiveSettings").size() >= 2; }));
+    const QList<QJsonObject> told = framesOf(*client, "didReceiveSettings");
+    const auto settingsOf = [](const QJsonObject &frame) {
+        return frame.value("payload").toObject().value("settings").toObject();
+    };
+    EXPECT_EQ(settingsOf(told.first()).value("tmpTouchbarWidth").toInt(), 674);
+    EXPECT_FALSE(settingsOf(told.last()).contains("tmpTouchbarWidth"));
+    EXPECT_FALSE(strip->getListLable().last()->getSettings().contains("tmpTouchbarWidth"));
+
     // What the scene keeps: the two items, each once (a reload shows what a restart shows).
     strip->updateData();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -234,4 +248,72 @@ TEST_F(PluginFolderTest, APluginsSecondaryMenuShowsItsSubItemsPictures)
     const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
     EXPECT_LT(std::abs(middle.red() - 40) + std::abs(middle.green() - 40) + std::abs(middle.blue() - 200), 30)
         << middle.name().toStdString();
+}
+
+// What the plug-in hears while its secondary menu comes and goes: the row's items disappear and
+// the sub-items appear when it opens; the sub-items disappear and the row's items appear again
+// when a sub-item closes it, so a tap on a shown item never reaches a context that was told
+// it went.
+TEST_F(PluginFolderTest, TheSecondaryMenuAnnouncesWhatItShowsAndWhatItTakesAway)
+{
+    // The keys' events go to the plug-in server, as in the program.
+    PluginServerEventSender sender;
+    PluginEventSender::setInstance(&sender);
+    const auto restore = qScopeGuard([] { PluginEventSender::setInstance(nullptr); });
+    constexpr const char *kPirrel = "PirrelProE";
+    Utilities::setTouchBarMode(kPirrel, "SER-P", true);
+    showDevice("SER-P", kPirrel);
+    KXDeviceDisplayWidget *view = canvas->getDeviceWidget(kPirrel, "SER-P");
+    ASSERT_TRUE(view && view->touchStrip());
+    KXActionTouchBarWidget *strip = view->touchStrip();
+    QStringList row;
+    for (int i = 0; i < 2; ++i) {
+        ActionData record;
+        record.UUID = kAction;
+        record.Name = "Item";
+        record.Width = 142;
+        record.Height = 66;
+        record.States = QJsonArray{QJsonObject{}};
+        row << strip->appendItem(record)->getContext();
+    }
+    QJsonArray subItems;
+    for (const char *id : {"sub-1", "sub-2"})
+        subItems.append(QJsonObject{{"UUID", kAction}, {"ActionID", id}, {"Name", "Sub"}, {"Width", 142}, {"Height", 66},
+                                    {"State", 0}, {"States", QJsonArray{QJsonObject{}}}});
+    auto client = plugin();
+    // What the plug-in was told last about each context: "willAppear" or "willDisappear".
+    const auto lastTold = [&](const QStringList &contexts) {
+        QStringList last;
+        for (const QString &context : contexts) {
+            QString told;
+            for (int i = 0; i < client->frames.size(); ++i) {
+                const QJsonObject frame = client->frameAt(i);
+                const QString event = frame.value("event").toString();
+                if (frame.value("context").toString() == context && (event == "willAppear" || event == "willDisappear"))
+                    told = event;
+            }
+            last << told;
+        }
+        return last;
+    };
+    const QStringList appeared{"willAppear", "willAppear"};
+    const QStringList disappeared{"willDisappear", "willDisappear"};
+    // The plug-in's registration announces what its keys show.
+    ASSERT_TRUE(waitUntil([&] { return lastTold(row) == appeared; }));
+
+    client->send({{"event", "openTouchbarSecondaryMenu"}, {"context", row.first()}, {"action", kAction},
+                  {"payload", QJsonObject{{"actions", subItems}}}});
+    ASSERT_TRUE(waitUntil([&] { return strip->isSecondaryMenuOpen(); }));
+    QStringList shown;
+    for (KXActionCanvasLabel *item : strip->getListLable())
+        shown << item->getContext();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(waitUntil([&] { return lastTold(shown) == appeared; })) << lastTold(shown).join(", ").toStdString();
+    EXPECT_TRUE(waitUntil([&] { return lastTold(row) == disappeared; })) << lastTold(row).join(", ").toStdString();
+
+    client->send({{"event", "exitTouchbarSecondaryMenu"}, {"context", shown.first()}, {"action", kAction},
+                  {"payload", QJsonObject{}}});
+    ASSERT_TRUE(waitUntil([&] { return !strip->isSecondaryMenuOpen(); }));
+    EXPECT_TRUE(waitUntil([&] { return lastTold(shown) == disappeared; })) << lastTold(shown).join(", ").toStdString();
+    EXPECT_TRUE(waitUntil([&] { return lastTold(row) == appeared; })) << lastTold(row).join(", ").toStdString();
 }
