@@ -219,6 +219,11 @@ QString KXSKinTransferWidget::getNameByManifestFile(const QString &folderPath) c
 
 void KXSKinTransferWidget::onComboxCallback(int slotIndex)
 {
+    chooseSlot(slotIndex, true);
+}
+
+void KXSKinTransferWidget::chooseSlot(int slotIndex, bool remember)
+{
     if (!m_view)
         return;
     const QString folderName = m_slotFolders[slotIndex];
@@ -240,12 +245,14 @@ void KXSKinTransferWidget::onComboxCallback(int slotIndex)
             preview->setProperty("picturePath", picture);
         }
         applySkinToDevice();
-        skin.setValue(QStringLiteral("ttcomboBox"), slotIndex);
+        if (remember)
+            skin.setValue(QStringLiteral("ttcomboBox"), slotIndex);
     } else if (isVarnokModel(m_modelKey)) {
         Utilities::saveSkinCap(slotIndex);
         m_view->UpDateKeyBoardSkinLabel();
         m_view->UpDateSettingSkinCap();
-        skin.setValue(QStringLiteral("ttcomboBox"), slotIndex);
+        if (remember)
+            skin.setValue(QStringLiteral("ttcomboBox"), slotIndex);
     }
 }
 
@@ -596,9 +603,11 @@ void KXSKinTransferWidget::postControlsEnabled(bool enabled)
 void KXSKinTransferWidget::selectSlotAndWait(int slot)
 {
     const auto selected = std::make_shared<QSemaphore>(0);
+    // The reload's own moves: the user's choice stays stored, so a program that quits in the
+    // middle starts again on the user's slot (and puts the pad back on it).
     QMetaObject::invokeMethod(this, [this, slot, selected] {
         m_ttcomboBox->setCurrentIndex(slot);
-        onComboxCallback(slot);
+        chooseSlot(slot, false);
         selected->release();
     }, Qt::QueuedConnection);
     // A panel going away waits for this job on the GUI thread, which then runs nothing posted.
