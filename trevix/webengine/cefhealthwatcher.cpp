@@ -402,8 +402,11 @@ void CefHealthWatcher::onRenderProcessTerminated(Session *session, QWebEnginePag
                                                  int exitCode)
 {
     // Each page the renderer served reports its end: each names its plug-in and its page.
-    qWarning().noquote() << "[CefHealthWatcher] the renderer of" << ('"' + servedName(session) + '"')
-                         << ('(' + session->pageUrl + ')') << "ended" << statusName(status) << "with" << exitCode;
+    // (A page made just before, not loaded yet, shows no address.)
+    const QString served = '"' + servedName(session) + '"'
+        + (session->pageUrl.isEmpty() ? QString() : QStringLiteral(" (") + session->pageUrl + ')');
+    qWarning().noquote() << "[CefHealthWatcher] the renderer of" << served << "ended" << statusName(status) << "with"
+                         << exitCode;
     m_recoveryActive = false;
     if (status == QWebEnginePage::NormalTerminationStatus)
         return;
