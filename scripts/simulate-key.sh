@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Drives the simulated device that the running Trevix shows, through Trevix's owner-only
-# key-press socket: keys, knobs and the touch strip or screen. The client is the small
+# key-press socket: keys, knobs, the touch strip or screen, unplug and replug, and the record of
+# what the device received. The client is the small
 # trevix-simulate-key program built beside Trevix; the answer is "ok" or "error: ...".
 set -euo pipefail
 
@@ -28,12 +29,39 @@ Inputs of the simulated device Trevix shows:
   hold <x> <y>                 a long press there (the finger stays down for a second; the
                                same point as for tap)
   swipe left|right             swipe along the touch strip
+  drag <x1> <y1> <x2> <y2>     a finger put down at the first point, drawn to the second and
+                               lifted there (same coordinates as tap): a vertical drag from
+                               the top edge of a Jorsk's screen pulls its control centre down
+  unplug [<device>]            the device leaves as if its cable were pulled out: its
+                               connection fails and the USB removal follows, so Trevix takes
+                               the road of a real unplug; works also while a key is held,
+                               during an upload and while the screen is locked
+  replug [<device>]            an unplugged device is plugged in again (the same device: its
+                               serial number, what it received so far); Trevix admits it as a
+                               USB arrival a second later (while the screen is locked, at the
+                               unlock)
+  records [<device>] [images <folder>]
+                               every request the device received since the start, oldest
+                               first, one line each: number, time since the first, kind
+                               (key image, command with its tag, frame, upload, ...), key,
+                               size, "flag" and "stopped" where they apply; with images,
+                               each key image and frame still kept is also decoded into
+                               <folder> as a PNG, upright as the key shows it, and its line
+                               names the file. A running Trevix keeps the last 100000
+                               requests and the newest 64 MiB of their payloads.
+  count                        how many key images and requests the device received
+
+<device> names one of several --simulate-device devices: its serial number (SIM-TAZMER-0002),
+or its model (key or shown name) when one device of it is there. Without it: the device
+shown; replug takes the one unplugged last.
 
 Examples:
   $0 0
   $0 key 3 down; sleep 1; $0 key 3 up
   $0 knob 1 right 3
   $0 tap 250 60
+  $0 key 2 down; $0 unplug; $0 replug
+  $0 records images /tmp/keys
 
 The answer is "ok" (exit 0) or "error: <why>" (exit 1). A model that shares its USB ids
 with an earlier one (Bexmoor_HOME with Orvo-Dresk) is taken for that one, as the device itself

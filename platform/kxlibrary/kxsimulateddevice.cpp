@@ -169,12 +169,49 @@ void KXSimulatedDevice::clearRequests()
     m_requests.clear();
     m_requestCount = 0;
     m_keyImageCount = 0;
+    m_keptPayloadBytes = 0;
+    m_firstKeptPayload = 0;
+    m_droppedRequests = 0;
 }
 
 void KXSimulatedDevice::setKeepRecords(bool keep)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_keepRecords = keep;
+}
+
+void KXSimulatedDevice::setRecordLimits(int maxRequests, qint64 maxPayloadBytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_maxRequests = maxRequests;
+    m_maxPayloadBytes = maxPayloadBytes;
+    trimRecords();
+}
+
+qint64 KXSimulatedDevice::droppedRequestCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_droppedRequests;
+}
+
+// With the mutex held.
+void KXSimulatedDevice::trimRecords()
+{
+    while (m_maxRequests >= 0 && m_requests.size() > m_maxRequests) {
+        if (m_requests.first().payloadKept)
+            m_keptPayloadBytes -= m_requests.first().record.payload.size();
+        m_requests.removeFirst();
+        m_firstKeptPayload = qMax(0, m_firstKeptPayload - 1);
+        ++m_droppedRequests;
+    }
+    while (m_maxPayloadBytes >= 0 && m_keptPayloadBytes > m_maxPayloadBytes && m_firstKeptPayload < m_requests.size()) {
+        KXSimulatedRequest &oldest = m_requests[m_firstKeptPayload++];
+        if (!oldest.payloadKept)
+            continue;
+        m_keptPayloadBytes -= oldest.record.payload.size();
+        oldest.record.payload = QByteArray();
+        oldest.payloadKept = false;
+    }
 }
 
 QByteArray KXSimulatedDevice::transcriptLine(const KXSimulatedRequest &request)
@@ -294,6 +331,16 @@ void KXSimulatedDevice::unplug(const QString &error)
     m_changed.notify_all();
 }
 
+void KXSimulatedDevice::plugIn()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_unplugged = false;
+        m_error.clear();
+    }
+    m_changed.notify_all();
+}
+
 void KXSimulatedDevice::setReply(const QByteArray &tag, const QList<QByteArray> &reports)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -365,11 +412,14 @@ KXSimulatedDevice::Outcome KXSimulatedDevice::receive(const ImageStruct &record,
         const QDeadlineTimer now = QDeadlineTimer::current();
         request.receivedAtMs = now.deadline();
         request.receivedAtNs = now.deadlineNSecs();
+        request.payloadSize = record.payload.size();
         if (completed && record.command == ImageStructCommand::KeyImage)
             ++m_keyImageCount;
         if (m_keepRecords) {
             request.record = record;
             m_requests.append(request);
+            m_keptPayloadBytes += record.payload.size();
+            trimRecords();
         }
     }
     m_changed.notify_all();
@@ -540,6 +590,20 @@ void KXSimulatedDeviceHub::detach(const std::shared_ptr<KXSimulatedDevice> &devi
         device->unplug();
     if (removed)
         emit sigDeviceRemoved(device->model().vendorId, device->model().productId, device->model().serialNumber);
+}
+
+void KXSimulatedDeviceHub::reattach(const std::shared_ptr<KXSimulatedDevice> &device)
+{
+    if (!device)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_devices.contains(device))
+            return;
+        device->plugIn();
+        m_devices.append(device);
+    }
+    emit sigDeviceArrived(device->model().vendorId, device->model().productId, device->model().serialNumber);
 }
 
 void KXSimulatedDeviceHub::detachAll()

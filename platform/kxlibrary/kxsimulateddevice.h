@@ -55,6 +55,8 @@ struct KXSimulatedRequest
     bool completed = false; // false: the transfer was stopped part-way
     qint64 receivedAtMs = 0; // monotonic clock (QDeadlineTimer::current) when it arrived
     qint64 receivedAtNs = 0; // the same clock in nanoseconds
+    qint64 payloadSize = 0;  // bytes of the payload as it arrived
+    bool payloadKept = true; // false: dropped to keep the record within its limits (record.payload empty)
 };
 
 // A device that lives in memory: records every request in order, answers queries and the
@@ -79,6 +81,12 @@ public:
     void clearRequests();
     // Off: only count requests (long benchmark runs).
     void setKeepRecords(bool keep);
+    // Bounds for a device that runs for long (the running program's): at most maxRequests
+    // records, the oldest dropped first, and at most maxPayloadBytes of their payloads, the
+    // oldest payloads dropped first (the record stays, payloadKept false). Negative: no bound.
+    void setRecordLimits(int maxRequests, qint64 maxPayloadBytes);
+    // Records dropped from the front by the limit since the last clear.
+    qint64 droppedRequestCount() const;
     // One line per request, in order: the byte-exact account of what it received.
     QByteArray transcript() const;
     static QByteArray transcriptLine(const KXSimulatedRequest &request);
@@ -103,6 +111,9 @@ public:
     bool waitUntilInputTaken(int timeoutMs) const;
     // The device goes away: reads and writes fail with this text.
     void unplug(const QString &error = QStringLiteral("The device was unplugged."));
+    // Plugged in again after unplug: it opens again, with what it kept (its records, its
+    // macros, the layout it was told).
+    void plugIn();
 
     // Reports the device sends after a command packet with this tag ("CHECK", "INFO", ...).
     void setReply(const QByteArray &tag, const QList<QByteArray> &reports);
@@ -126,6 +137,8 @@ public:
     QString hardwareVersion() const;
 
 private:
+    // Drops what the record limits leave no room for; with the mutex held.
+    void trimRecords();
     void answer(const ImageStruct &record);
     // The keyboard's answer to "INFO": its lights, key-cap style and the layout last set.
     QByteArray keyboardConfiguration() const;
@@ -137,6 +150,11 @@ private:
     qint64 m_requestCount = 0;
     qint64 m_keyImageCount = 0;
     bool m_keepRecords = true;
+    int m_maxRequests = -1;
+    qint64 m_maxPayloadBytes = -1;
+    qint64 m_keptPayloadBytes = 0;
+    int m_firstKeptPayload = 0; // index of the oldest record whose payload is kept
+    qint64 m_droppedRequests = 0;
     bool m_held = false;
     int m_waitingAtHold = 0;
     bool m_open = false;
@@ -178,7 +196,12 @@ public:
     static QStringList optionValues(const QStringList &arguments, const QString &option);
 
     std::shared_ptr<KXSimulatedDevice> attach(const KXSimulatedDeviceModel &model);
+    // Unplugs a device and emits sigDeviceRemoved (as a USB removal reports it).
     void detach(const std::shared_ptr<KXSimulatedDevice> &device);
+    // A detached device plugged in again (the same object, so it keeps its records and
+    // state): listed and openable again, and sigDeviceArrived is emitted. Nothing when it is
+    // attached already.
+    void reattach(const std::shared_ptr<KXSimulatedDevice> &device);
     void detachAll();
     std::shared_ptr<KXSimulatedDevice> find(int vendorId, int productId, const QString &serialNumber) const;
     QList<std::shared_ptr<KXSimulatedDevice>> devices() const;

@@ -5,6 +5,7 @@
 #include "canvas/kxactioncanvaswidget.h"
 #include "common/utilities.h"
 #include "devicecontrol/devicecontroller.h"
+#include "devicecontrol/simulatedrequestrecords.h"
 #include "devicemodels/drivers/familytraits.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "devicemodels/drivers/devicedrivers.h"
@@ -17,7 +18,9 @@
 #include "kxlibrary/kxsimulateddevice.h"
 #include "pluginserver/kxpluginserver.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QLocale>
 #include <QMultiMap>
 #include <QScopeGuard>
@@ -378,8 +381,10 @@ QString DeviceAdmission::simulateInput(const QString &request)
                                         : half == QLatin1String("up") ? KeyHalves::ReleaseOnly
                                                                       : KeyHalves::PressAndRelease);
     }
+    if (verb == QLatin1String("unplug") || verb == QLatin1String("replug") || verb == QLatin1String("records"))
+        return simulatePlugOrRecords(verb, request.trimmed().mid(words.first().size()).trimmed());
     if (verb != QLatin1String("knob") && verb != QLatin1String("tap") && verb != QLatin1String("hold")
-        && verb != QLatin1String("swipe") && verb != QLatin1String("count"))
+        && verb != QLatin1String("swipe") && verb != QLatin1String("drag") && verb != QLatin1String("count"))
         return QStringLiteral("error: not a key index: %1").arg(request.left(16));
 
     DeviceController *device = shownDevice();
@@ -448,6 +453,24 @@ QString DeviceAdmission::simulateInput(const QString &request)
         touch(2, to, 60, start + 140);
         return QString();
     }
+    if (verb == QLatin1String("drag")) {
+        // A finger put down at the first point, moved in steady steps and lifted at the
+        // second: a pull from the top edge of a screen, or any other drag.
+        int point[4] = {};
+        for (int i = 0; i < 4; ++i) {
+            bool ok = false;
+            point[i] = number(i + 1, -1, &ok);
+            if (!ok || point[i] < 0 || words.size() != 5)
+                return QStringLiteral("error: a drag needs both points: drag <x1> <y1> <x2> <y2>");
+        }
+        constexpr int kSteps = 8;
+        const quint32 start = touchClock();
+        for (int step = 0; step <= kSteps; ++step)
+            touch(step == 0 ? 0 : 1, point[0] + (point[2] - point[0]) * step / kSteps,
+                  point[1] + (point[3] - point[1]) * step / kSteps, start + quint32(step * 20));
+        touch(2, point[2], point[3], start + quint32((kSteps + 1) * 20));
+        return QString();
+    }
     bool okX = false, okY = false;
     const int x = number(1, -1, &okX);
     const int y = number(2, -1, &okY);
@@ -466,6 +489,52 @@ QString DeviceAdmission::simulateInput(const QString &request)
             device->injectTouch(2, x, y, touchClock(), 1);
     });
     return QString();
+}
+
+QString DeviceAdmission::simulatePlugOrRecords(const QString &verb, const QString &rest)
+{
+    // The simulated device behind the device shown, plugged in or not.
+    std::shared_ptr<KXSimulatedDevice> shown;
+    if (DeviceController *device = shownDevice()) {
+        for (const auto &simulated : m_plugging.allDevices()) {
+            const KXSimulatedDeviceModel &model = simulated->model();
+            if (model.vendorId == device->vendorId() && model.productId == device->productId()
+                && model.serialNumber == device->serialNumber())
+                shown = simulated;
+        }
+    }
+    if (verb == QLatin1String("unplug"))
+        return m_plugging.unplug(rest, shown);
+    if (verb == QLatin1String("replug"))
+        return m_plugging.replug(rest);
+
+    // records [<device>] [images <folder>]
+    QString which = rest;
+    QString folder;
+    const QRegularExpression imagesWord(QStringLiteral("(^|\\s)images(\\s|$)"));
+    const QRegularExpressionMatch images = imagesWord.match(rest);
+    if (images.hasMatch()) {
+        which = rest.left(images.capturedStart()).trimmed();
+        folder = rest.mid(images.capturedEnd()).trimmed();
+        if (folder.isEmpty())
+            return QStringLiteral("error: records images <folder>: the folder the pictures go to");
+        if (QDir::isRelativePath(folder))
+            return QStringLiteral("error: the folder of the pictures is given as an absolute path");
+    }
+    std::shared_ptr<KXSimulatedDevice> device = shown;
+    if (!which.isEmpty()) {
+        QString error;
+        device = SimulatorPlugging::choose(which, m_plugging.allDevices(), &error);
+        if (!device)
+            return error;
+    } else if (!device) {
+        const QList<std::shared_ptr<KXSimulatedDevice>> all = m_plugging.allDevices();
+        if (all.size() != 1)
+            return all.isEmpty() ? QStringLiteral("error: no simulated device")
+                                 : QStringLiteral("error: which device? name one by model or serial number");
+        device = all.first();
+    }
+    return SimulatedRequestRecords::describe(*device, folder);
 }
 
 QString DeviceAdmission::pressSimulatedKey(int key, KeyHalves halves)

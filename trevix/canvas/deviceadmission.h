@@ -1,5 +1,7 @@
 #pragma once
 
+#include "canvas/simulatorplugging.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -74,7 +76,11 @@ public:
     //   "knob <n> press|down|up"       press and release it, or only one half
     //   "tap <x> <y>", "hold <x> <y>"  a tap or a long press of the touch strip or screen
     //   "swipe left|right"             a swipe along the touch strip
-    // Empty when done, else why not ("error: ...").
+    //   "drag <x1> <y1> <x2> <y2>"     a finger drawn from one point to the other
+    //   "unplug [<device>]"            the device leaves, as its cable pulled out
+    //   "replug [<device>]"            an unplugged device comes back
+    //   "records [<device>] [images <folder>]"  what the device received since the start
+    // Empty when done, else why not ("error: ...") or what was asked ("ok ...").
     QString simulateInput(const QString &request);
     // How long a simulated long press keeps the finger down.
     static constexpr int kSimulatedHoldMs = 1000;
@@ -107,6 +113,7 @@ signals:
 
 private:
     void runConnectionWorker(int vendorId, int productId, const QString &serialNumber);
+    QString simulatePlugOrRecords(const QString &verb, const QString &rest);
 
     QPointer<KXActionCanvasWidget> m_canvas;
     QRecursiveMutex m_deviceConnectLock;
@@ -116,4 +123,5 @@ private:
     bool m_screenLocked = false;
     bool m_sleeping = false;
     bool m_closing = false;
+    SimulatorPlugging m_plugging;
 };

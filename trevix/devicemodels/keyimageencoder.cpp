@@ -363,6 +363,21 @@ QImage KeyImageEncoder::prepare(const QImage &image, const KeyImagePlan &plan, c
     return picture;
 }
 
+QImage KeyImageEncoder::upright(const QImage &received, const KeyImageOrientation &orientation, const Settings &settings)
+{
+    QImage picture = received;
+    if (orientation.mirror)
+        picture = picture.mirrored(true, true);
+    if (settings.deviceAngle != 0) {
+        const QSize size = picture.size();
+        picture = turned(picture, (360 - settings.deviceAngle % 360) % 360).scaled(size, Qt::IgnoreAspectRatio,
+                                                                                 Qt::SmoothTransformation);
+    }
+    if (orientation.rotate && orientation.angle % 360 != 0)
+        picture = turned(picture, (360 - orientation.angle % 360) % 360);
+    return picture;
+}
+
 KeyImageEncoder::Result KeyImageEncoder::encode(const QString &modelKey, const QString &serialNumber,
                                                 const QImage &image, qint32 budget) const
 {

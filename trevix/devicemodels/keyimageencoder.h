@@ -76,6 +76,9 @@ public:
     static KeyImageOrientation orientation(const QString &modelKey, const Settings &settings);
     static KeyImagePlan plan(const QString &modelKey, const QImage &image, qint32 budget, const Settings &settings);
     static QImage prepare(const QImage &image, const KeyImagePlan &plan, const Settings &settings);
+    // A picture as the device received it, turned back to how the key shows it (what
+    // prepare did, undone).
+    static QImage upright(const QImage &received, const KeyImageOrientation &orientation, const Settings &settings);
     // A picture more than twice as wide or high as its key is scaled to the key's size before
     // anything is encoded: encoding it at full size would only be thrown away.
     static QImage fittedToKey(const QString &modelKey, const QImage &image, const Settings &settings);

@@ -209,8 +209,6 @@ private:
     KXActionCanvasLabel *createSubItem(const ActionData &record, int order);
     void deleteAndReloadItem(KXActionCanvasLabel *item);
     void notifySettings(KXActionCanvasLabel *item);
-    // Tells the plug-in of an item bound without a grid place that its record is on the strip.
-    void announceItem(KXActionCanvasLabel *label);
     // The background picture file the strip record names, when it lies in the scene's Images folder.
     QString backgroundImagePath() const;
     void redraw();

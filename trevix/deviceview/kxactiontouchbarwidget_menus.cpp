@@ -4,7 +4,6 @@
 #include "deviceview/deviceviewkeys.h"
 
 #include "keys/kxactioncanvaslabel.h"
-#include "actions/pluginactionlookup.h"
 #include "pluginmanager/kxpluginmanager.h"
 
 #include <QJsonObject>
@@ -96,7 +95,7 @@ void KXActionTouchBarWidget::openTouchbarSecondaryMenu(const QJsonArray &subItem
         label->updateThisPixmap();
         label->show();
         // A record now on a key: its plug-in hears of it before any press reaches it.
-        announceItem(label);
+        static_cast<DeviceViewSceneKey &>(*label).announcePlacedAction();
     }
     // No re-layout: the sub-items take their places at the next one (a picture change of a
     // sub-item, a touch or a scroll).
@@ -111,14 +110,7 @@ void KXActionTouchBarWidget::exitTouchbarSecondaryMenu(const ActionData &, bool)
     // plug-in was told it went when the menu opened.
     for (KXActionCanvasLabel *label : std::as_const(itemLabels))
         if (label)
-            announceItem(label);
-}
-
-void KXActionTouchBarWidget::announceItem(KXActionCanvasLabel *label)
-{
-    if (label->haveAction() && !PluginActionLookup::instance()->isPluginRemoved(label->getCurrentDeviceUUID(),
-                                                                                 label->getActionUUID()))
-        static_cast<DeviceViewSceneKey &>(*label).announceAction();
+            static_cast<DeviceViewSceneKey &>(*label).announcePlacedAction();
 }
 
 void KXActionTouchBarWidget::openTouchbarGathering(KXActionCanvasLabel *item)

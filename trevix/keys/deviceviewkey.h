@@ -97,10 +97,9 @@ public:
 
     // ---- Plug-in events and presses ----
     virtual void willAppear() = 0;
-    // Tells the plug-ins of the action (and of its multi-action items) that the record is on
-    // the key now: willAppear and the title parameters, as placing a record on a grid key
-    // does. For keys bound without a grid place, such as touch-strip items.
-    virtual void announceAction() = 0;
+    // What a key tells the plug-in when it receives its action: willAppear, the title, the
+    // items (nothing without action, or when the action's plug-in is removed for the device).
+    virtual void announcePlacedAction() = 0;
     virtual void willDisappear() = 0;
     virtual void willDisappearMultiActionItems(const QStringList &uuids) = 0;
     virtual void keyDown() = 0;

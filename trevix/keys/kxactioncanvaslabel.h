@@ -169,7 +169,7 @@ private:
     void setTmpDisplayString(const QString &text);
     void willAppear();
     void willDisappear();
-    void announceAction() override;
+    void announcePlacedAction() override;
     void titleParametersDidChange();
     void keyDown();
     void keyUp();
@@ -979,6 +979,7 @@ private:
     void applyManifestFlags();
     // The point a Grelp-family key reports on its 854 x 480 screen; false on other models.
     bool screenTouchPoint(int &x, int &y) const;
+    void announceAction();
     // The settings object the accessors read: the selected item's, else the key's own.
     QJsonObject addressedSettings() const;
     QJsonObject addressedItem(int item) const;

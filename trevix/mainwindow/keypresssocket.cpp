@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr qint64 kMaxRequest = 64;
+// A request line: an input, or a folder for the records' pictures.
+constexpr qint64 kMaxRequest = 4096;
 
 const QEvent::Type kRequestEvent = QEvent::Type(QEvent::registerEventType());
 
@@ -142,9 +143,16 @@ QString KeyPressSocket::press(const QString &path, const QString &key, int timeo
         return QStringLiteral("error: Trevix is not running (%1)").arg(socket.errorString());
     socket.write(key.toUtf8() + '\n');
     socket.flush();
-    while (!socket.canReadLine()) {
+    // The answer is a line, or for the records many: all of it comes before the server
+    // closes the connection.
+    QByteArray answer;
+    while (socket.state() == QLocalSocket::ConnectedState) {
         if (!socket.waitForReadyRead(timeoutMs))
-            return QStringLiteral("error: no answer");
+            break;
+        answer += socket.readAll();
     }
-    return QString::fromUtf8(socket.readLine()).trimmed();
+    answer += socket.readAll();
+    if (answer.isEmpty())
+        return QStringLiteral("error: no answer");
+    return QString::fromUtf8(answer).trimmed();
 }

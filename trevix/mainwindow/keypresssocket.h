@@ -11,7 +11,8 @@ class QThread;
 // A local socket that drives the inputs of the simulated device, for scripts and for trying
 // Trevix without hardware (scripts/simulate-key.sh). One request per connection: a line with
 // the key index (0-based, as the device view numbers its keys) or another input the handler
-// reads (knobs, touches); the answer is one line, "ok" or "error: <why>". The socket lives in
+// reads (knobs, touches, plugging); the answer is one line, "ok" or "error: <why>" (the
+// records of the device: that line and one line per request). The socket lives in
 // a folder only the user can enter and accepts only the user's own connections.
 // Connections are served on a thread of their own and the handler runs on this object's
 // thread ahead of the work queued there (a posted event of high priority), so a press, as a
@@ -33,7 +34,7 @@ public:
     static QString defaultPath();
     bool listen(const QString &path);
 
-    // The client side: sends one request and returns the answer line (or why none came).
+    // The client side: sends one request and returns the answer (or why none came).
     static QString press(const QString &path, const QString &key, int timeoutMs = 3000);
 
 protected:

@@ -55,6 +55,10 @@
 namespace {
 
 const QString kLocalServerName = QStringLiteral("@Belmora_Trevix_LocalServer_Name_");
+// What the simulator's records of one simulated device keep at most: the requests, and the
+// payloads of the newest of them (scripts/simulate-key.sh records).
+constexpr int kSimulatedRecordLimit = 100000;
+constexpr qint64 kSimulatedPayloadLimit = 64 * 1024 * 1024;
 
 void logStartupLines()
 {
@@ -199,10 +203,10 @@ int main(int argc, char *argv[])
     const auto simulated = SimulatedDeviceStartup::attachAllRequested(app.arguments(), &simulatedError);
     if (!simulatedError.isEmpty())
         qWarning().noquote() << simulatedError;
-    // The running program only counts what its simulated devices receive: a record of every
-    // key image would grow for as long as it runs.
+    // The running program keeps what its simulated devices receive for the simulator's
+    // records, within bounds: it may run for days.
     for (const auto &device : simulated)
-        device->setKeepRecords(false);
+        device->setRecordLimits(kSimulatedRecordLimit, kSimulatedPayloadLimit);
 
     // The plug-in server, and the keys' plug-in events through it.
     applyPortOverrides();

@@ -421,6 +421,52 @@ TEST_F(QueueTest, KeyImagesAreCountedWithoutKeepingTheRecords)
     EXPECT_TRUE(simulated->requests().isEmpty());
 }
 
+// A long-running program's records stay within their bounds: the oldest records go first,
+// and beyond the payload bound the oldest payloads go while their records stay, each still
+// saying how large it arrived.
+TEST_F(QueueTest, RecordsKeptWithinLimitsDropTheOldestFirst)
+{
+    openDevice();
+    simulated->setRecordLimits(4, 250);
+    for (int key = 0; key < 6; ++key)
+        device->submitRecord(keyImage(key, 100), false);
+    ASSERT_TRUE(simulated->waitForRequests(6, 5000));
+    const QList<KXSimulatedRequest> kept = simulated->requests();
+    ASSERT_EQ(kept.size(), 4);
+    EXPECT_EQ(simulated->droppedRequestCount(), 2);
+    for (int i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(kept.at(i).sequence, i + 2);
+        EXPECT_EQ(kept.at(i).payloadSize, 100);
+        // 250 bytes hold the two newest payloads.
+        EXPECT_EQ(kept.at(i).payloadKept, i >= 2);
+        EXPECT_EQ(kept.at(i).record.payload.size(), i >= 2 ? 100 : 0);
+    }
+    EXPECT_EQ(simulated->keyImageCount(), 6);
+}
+
+// A device unplugged and plugged back in is the same device: it opens again and goes on
+// numbering what it receives.
+TEST_F(QueueTest, AReattachedDeviceOpensAgainAndKeepsItsRecords)
+{
+    openDevice();
+    device->submitRecord(keyImage(1, 10), false);
+    ASSERT_TRUE(simulated->waitForRequests(1, 5000));
+    QSignalSpy arrived(&KXSimulatedDeviceHub::instance(), &KXSimulatedDeviceHub::sigDeviceArrived);
+    KXSimulatedDeviceHub::instance().detach(simulated);
+    ASSERT_TRUE(processUntil([&] { return !device->isHidDeviceOpen(); }));
+    KXSimulatedDeviceHub::instance().reattach(simulated);
+    EXPECT_EQ(arrived.size(), 1);
+    KXSimulatedDeviceHub::instance().reattach(simulated);
+    EXPECT_EQ(arrived.size(), 1) << "attached already";
+    const KXSimulatedDeviceModel &model = simulated->model();
+    ASSERT_TRUE(device->openHidDevice(model.vendorId, model.productId, model.serialNumber, -1, -1, 0));
+    device->submitRecord(keyImage(2, 10), false);
+    ASSERT_TRUE(simulated->waitForRequests(2, 5000));
+    EXPECT_EQ(simulated->requests().last().sequence, 1);
+    EXPECT_EQ(simulated->requests().last().record.keyIndex, 2);
+}
+
 namespace {
 
 ImageStruct taggedImage(int key, const QByteArray &tag)

@@ -2,7 +2,9 @@
 // the real window: every key of a DunvelV3 triggers and runs its action, a key held down
 // repeats until it is released, the Orvo-Hadrix dial
 // pod is shown connected, takes an action dropped on each of its six slots and turns its
-// knobs, and a Grelp pad's knobs are numbered as its view stands them, from the top.
+// knobs, a Grelp pad's knobs are numbered as its view stands them, from the top, a drag down
+// from a Jorsk's top edge pulls its control centre down, and the simulator unplugs and
+// replugs the device it names and lists what each device received.
 #include "mainwindowfixture.h"
 #include "droptestsupport.h"
 #include "keytestsupport.h"
@@ -27,6 +29,7 @@
 #include "keys/keymodel.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "screendevices/jorsk/jorskshowwidget.h"
 
 #include <QApplication>
 #include <functional>
@@ -36,10 +39,13 @@
 #include <QAbstractButton>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QMouseEvent>
 #include <QJsonDocument>
 #include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QUuid>
 #include <QTest>
 
 // The whole program runs on a session bus of its own: the screen locks other test programs
@@ -588,4 +594,115 @@ TEST_F(SimulatedInput, ATapReachesTheJorskOfItsOwnTrevixWhenThereIsNoRuntimeFold
         << answer.toStdString();
     EXPECT_EQ(answer, QStringLiteral("ok"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return activeView() == 1; }, 20000)) << "the view stays " << activeView();
+}
+
+// "drag" draws a finger from one point to another in the device's own touch reports: pulled
+// down from the top edge of a Jorsk's screen, the control centre opens and stays open.
+TEST_F(SimulatedInput, ADragDownFromTheTopOfAJorskScreenPullsItsControlCentreDown)
+{
+    DeviceAdmission *admission = show(QStringLiteral("Jorsk"));
+    ASSERT_TRUE(view());
+    auto *jorsk = qobject_cast<JorskShowWidget *>(view()->getJorskShowWidget());
+    ASSERT_TRUE(jorsk);
+    ASSERT_FALSE(jorsk->isPullDownOpen());
+    // y as the screen reports it, from its bottom edge: from 20 below the top to 300 below it.
+    const int bottom = 461;
+    ASSERT_EQ(admission->simulateInput(QStringLiteral("drag 200 %1 200 %2").arg(bottom - 20).arg(bottom - 300)), QString());
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return jorsk->isPullDownOpen(); }, kWaitMs));
+    EXPECT_DOUBLE_EQ(jorsk->pullDownProgressValue(), 1.0);
+}
+
+// scripts/simulate-key.sh against the real program with two pads of one model: the records
+// list what the device received (the key image of a placed action among it, decoded into a
+// file on request), unplug and replug take the device they name, and the returned pad is
+// redrawn, which its records show after the replug.
+TEST_F(SimulatedInput, TheSimulatorUnplugsAndReplugsTheDeviceItNamesAndListsWhatItReceived)
+{
+    const QString model = QStringLiteral("Tazmer");
+    const QStringList two{QStringLiteral("--simulate-device"), model, QStringLiteral("--simulate-device"), model};
+    {
+        RunningTrevix first(two);
+        ASSERT_TRUE(first.waitUntilRunning()) << logText().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sceneManifests(model).size() >= 2; }, 30000));
+    }
+    const int location = Utilities::mapToDeviceLocation(model, 0);
+    const QPoint cell = Utilities::getCoordinatesByLocation(model, location);
+    addToScenes(model, QJsonObject{{QStringLiteral("%1,%2").arg(cell.x()).arg(cell.y()),
+                                    QJsonObject{{"UUID", "com.quenby.trevix.device.brightness"},
+                                                {"ActionID", QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                                                {"Name", "Brightness"},
+                                                {"Controller", "Keypad"},
+                                                {"State", 0},
+                                                {"States", QJsonArray{QJsonObject{{"Title", "B"}, {"ShowTitle", true}}}},
+                                                {"Settings", QJsonObject{{"actionIdx", 1}}}}}});
+
+    RunningTrevix trevix(two);
+    ASSERT_TRUE(trevix.waitUntilRunning()) << logText().toStdString();
+    const QString keyImage = QStringLiteral("key image key %1 ").arg(location);
+    QString records;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (records = simulateKey(QStringLiteral("records"))).contains(keyImage); }, 30000))
+        << records.toStdString();
+    EXPECT_TRUE(records.startsWith(QStringLiteral("ok "))) << records.toStdString();
+    EXPECT_TRUE(records.section(QLatin1Char('\n'), 0, 0).endsWith(QStringLiteral("to Tazmer SIM-TAZMER-0001")))
+        << records.toStdString();
+    EXPECT_TRUE(records.contains(QStringLiteral(" command \"CLE\" "))) << records.toStdString();
+
+    // The pictures, decoded into a folder: the key's file is a picture of the key.
+    QTemporaryDir pictures;
+    ASSERT_TRUE(pictures.isValid());
+    records = simulateKey(QStringLiteral("records SIM-TAZMER-0001 images ") + pictures.path());
+    QString file;
+    for (const QString &line : records.split(QLatin1Char('\n')))
+        if (line.contains(keyImage) && line.contains(QStringLiteral(" -> ")))
+            file = line.section(QStringLiteral(" -> "), 1);
+    ASSERT_FALSE(file.isEmpty()) << records.toStdString();
+    EXPECT_TRUE(file.startsWith(pictures.path())) << file.toStdString();
+    const QImage picture(file);
+    EXPECT_FALSE(picture.isNull()) << file.toStdString();
+    EXPECT_EQ(picture.width(), picture.height());
+
+    const struct
+    {
+        const char *input;
+        const char *answer; // the whole answer, or its start when it ends in "..."
+    } refusals[] = {
+        {"unplug Tazmer", "error: Tazmer names 2 devices: name one by its serial number (Tazmer SIM-TAZMER-0001, Tazmer "
+                          "SIM-TAZMER-0002)"},
+        {"replug", "error: no simulated device was unplugged"},
+        {"unplug Grelp", "error: no simulated device Grelp here (there are: ..."},
+        {"records Tazmer", "error: Tazmer names 2 devices: ..."},
+        {"records images", "error: records images <folder>: the folder the pictures go to"},
+        {"drag 1 2 3", "error: a drag needs both points: drag <x1> <y1> <x2> <y2>"},
+    };
+    for (const auto &c : refusals) {
+        const QString answer = simulateKey(QString::fromLatin1(c.input));
+        const QString expected = QString::fromLatin1(c.answer);
+        if (expected.endsWith(QLatin1String("...")))
+            EXPECT_TRUE(answer.startsWith(expected.chopped(3))) << c.input << ": " << answer.toStdString();
+        else
+            EXPECT_EQ(answer, expected) << c.input;
+    }
+
+    const auto requestsOf = [](const QString &serial) {
+        return simulateKey(QStringLiteral("records ") + serial).split(QLatin1Char('\n')).mid(1);
+    };
+    ASSERT_EQ(simulateKey(QStringLiteral("unplug SIM-TAZMER-0002")), QStringLiteral("ok Tazmer SIM-TAZMER-0002 unplugged"));
+    EXPECT_EQ(simulateKey(QStringLiteral("unplug SIM-TAZMER-0002")),
+              QStringLiteral("error: Tazmer SIM-TAZMER-0002 is unplugged already (replug puts it back)"));
+    const int before = int(requestsOf(QStringLiteral("SIM-TAZMER-0002")).size());
+    ASSERT_EQ(simulateKey(QStringLiteral("replug")), QStringLiteral("ok Tazmer SIM-TAZMER-0002 plugged in"));
+    // Back, the pad is opened and its keys drawn again: a clear and its key's image.
+    QStringList after;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            after = requestsOf(QStringLiteral("SIM-TAZMER-0002")).mid(before);
+            return !after.filter(keyImage).isEmpty();
+        },
+        30000))
+        << after.join('\n').toStdString();
+    EXPECT_FALSE(after.filter(QStringLiteral(" command \"CLE\" ")).isEmpty()) << after.join('\n').toStdString();
+    EXPECT_EQ(simulateKey(QStringLiteral("replug SIM-TAZMER-0002")), QStringLiteral("error: no simulated device was unplugged"));
+    // Among the unplugged pads, the model names the one there is.
+    EXPECT_EQ(simulateKey(QStringLiteral("unplug SIM-TAZMER-0001")), QStringLiteral("ok Tazmer SIM-TAZMER-0001 unplugged"));
+    EXPECT_EQ(simulateKey(QStringLiteral("replug Tazmer")), QStringLiteral("ok Tazmer SIM-TAZMER-0001 plugged in"));
 }
