@@ -293,15 +293,16 @@ void KXActionPropertyInspectorLabel::showMenu()
             {scaling, &KXSetting::proportionalScalingCheckBox},
             {rounded, &KXSetting::roundedCornersCheckBox},
             {circular, &KXSetting::circularScreenshotCheckBox}};
-        for (const auto &[box, counterpart] : boxes) {
-            connect(box, &QCheckBox::clicked, menu, [boxes, counterpart](bool on) {
+        for (const auto &entry : boxes) {
+            const auto counterpart = entry.second;
+            connect(entry.first, &QCheckBox::clicked, menu, [boxes, counterpart](bool on) {
                 KXSetting *settings = KXSetting::GetInstance();
                 if (!settings || !(settings->*counterpart)())
                     return;
                 (settings->*counterpart)()->setChecked(on);
-                for (const auto &[shown, held] : boxes)
-                    if (QCheckBox *kept = (settings->*held)())
-                        shown->setChecked(kept->isChecked());
+                for (const auto &shown : boxes)
+                    if (QCheckBox *kept = (settings->*shown.second)())
+                        shown.first->setChecked(kept->isChecked());
             });
         }
     }

@@ -50,8 +50,6 @@ public:
     quint16 bridgePort() const;
     QUrl loadedStoreUrl() const { return m_storeUrl; }
     QtCefViewWidget *webView() const;
-    // Shown in place of the page while the page cannot be reached.
-    StoreUnreachableNotice *unreachableNotice() const { return m_unreachable; }
     int downloadsRunning() const { return int(m_downloads.size()); }
     // Time-outs of the store's downloads (connect, inactivity; milliseconds).
     void setDownloadTimeouts(int connectMs, int inactivityMs);

@@ -16,8 +16,6 @@ public:
 
     // Shown with the reason the page gave (the browser's error text).
     void showReason(const QString &reason);
-    QLabel *text() const { return m_text; }
-    QPushButton *retryButton() const { return m_retry; }
 
 signals:
     void sigRetry();

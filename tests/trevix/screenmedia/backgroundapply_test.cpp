@@ -395,6 +395,8 @@ TEST_F(BackgroundApply, AFirstUsedPirrelProGetsItsDefaultBackgroundVideo)
 // looked at, and records nothing for either.
 TEST_F(BackgroundApply, WithoutADefaultVideoTheFirstUseSaysSoOnceAndRecordsNothing)
 {
+    // A data folder of this test's own: the path is said once a run.
+    Utilities::setInstalledDataPath(TestEnvironment::currentHome() + "/installed-without-video");
     const QString video = Utilities::installedDataPath("defaultData/defaultProfiles/PirrelPro/default.mp4");
     ASSERT_FALSE(QFile::exists(video));
     LogCapture logs;
@@ -407,6 +409,7 @@ TEST_F(BackgroundApply, WithoutADefaultVideoTheFirstUseSaysSoOnceAndRecordsNothi
     ASSERT_EQ(told.size(), 1) << LogCapture::linesWith(QStringLiteral("background")).join('\n').toStdString();
     EXPECT_TRUE(told.first().contains(video)) << told.first().toStdString();
     EXPECT_TRUE(LogCapture::linesWith(QStringLiteral("could not be read")).isEmpty());
+    Utilities::setInstalledDataPath(QString());
 }
 
 TEST_F(BackgroundApply, TheRangeBarShowsTheFrameAtAHandleAndKeepsItsSpanAcrossFiles)

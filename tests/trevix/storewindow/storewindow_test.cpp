@@ -428,11 +428,15 @@ TEST_F(StoreWindowTest, AStorePageThatCannotBeReachedSaysItNeedsTheNetworkAndRet
     Utilities::setSettingsValue("Store/PageUrl", QStringLiteral("http://127.0.0.1:%1/store.html").arg(port));
     store = std::make_unique<KXStore>();
     store->showPage("tutorials");
-    StoreUnreachableNotice *notice = store->unreachableNotice();
+    auto *notice = store->findChild<StoreUnreachableNotice *>(QStringLiteral("storeUnreachableNotice"));
+    ASSERT_NE(notice, nullptr);
+    auto *text = notice->findChild<QLabel *>(QStringLiteral("storeUnreachableText"));
+    auto *retry = notice->findChild<QPushButton *>(QStringLiteral("storeRetryButton"));
+    ASSERT_TRUE(text && retry);
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return notice->isVisible(); }, 30000)) << "the notice comes";
     EXPECT_FALSE(store->webView()->isVisible()) << "no browser error page";
-    EXPECT_TRUE(notice->text()->text().contains(LanguageUtilities::text("StoreUnreachable", QString()).section("%1", 0, 0)))
-        << notice->text()->text().toStdString();
+    EXPECT_TRUE(text->text().contains(LanguageUtilities::text("StoreUnreachable", QString()).section("%1", 0, 0)))
+        << text->text().toStdString();
 
     // The page answers now: Retry shows it.
     httplib::Server page;
@@ -444,7 +448,7 @@ TEST_F(StoreWindowTest, AStorePageThatCannotBeReachedSaysItNeedsTheNetworkAndRet
     while (!page.is_running())
         std::this_thread::yield();
     QSignalSpy loaded(store->webView(), &QtCefViewWidget::sigLoadFinished);
-    QTest::mouseClick(notice->retryButton(), Qt::LeftButton);
+    QTest::mouseClick(retry, Qt::LeftButton);
     const bool shown = TestEnvironment::processEventsUntil([&] { return store->webView()->isVisible() && !notice->isVisible()
                                                                         && !loaded.isEmpty() && loaded.last().at(0).toBool(); }, 30000);
     page.stop();
