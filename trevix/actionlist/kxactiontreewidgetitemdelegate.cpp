@@ -30,6 +30,14 @@ QString actionIdOf(const QModelIndex &index)
 {
     return index.data(ActionEntryRole).toJsonObject().value(QStringLiteral("UUID")).toString();
 }
+
+// The recorded press lands on this box of this row: a row that scrolled under the point
+// after the press was not the one pressed.
+bool pressedOn(const KXActionTreeWidget *list, const QModelIndex &index, const QRect &box)
+{
+    return !list->recordedClickText().isEmpty() && box.contains(list->recordedClickPosition())
+           && index.data(DisplayTextRole).toString() == list->recordedClickText();
+}
 } // namespace
 
 KXActionTreeWidgetItemDelegate::KXActionTreeWidgetItemDelegate(const QColor &pluginRowColor,
@@ -192,7 +200,7 @@ Qt::CheckState KXActionTreeWidgetItemDelegate::groupCheckState(const QModelIndex
         if (m_list->cachedActionState.value(plugin).value(id) == 0)
             ++shown;
     }
-    if (m_list->recordedClickText().isEmpty() || !box.contains(m_list->recordedClickPosition())) {
+    if (!pressedOn(m_list, index, box)) {
         if (shown == 0)
             return Qt::Unchecked;
         return shown == actions.size() ? Qt::Checked : Qt::PartiallyChecked;
@@ -211,8 +219,7 @@ bool KXActionTreeWidgetItemDelegate::actionCheckState(const QModelIndex &index, 
     const QString id = actionIdOf(index);
     if (!m_list)
         return true;
-    if (!m_list->recordedClickText().isEmpty() && !plugin.isEmpty() && !id.isEmpty()
-        && box.contains(m_list->recordedClickPosition())) {
+    if (!plugin.isEmpty() && !id.isEmpty() && pressedOn(m_list, index, box)) {
         m_list->clearRecordedClick();
         int &value = m_list->cachedActionState[plugin][id];
         value = value == 1 ? 0 : 1;
