@@ -2,6 +2,7 @@
 // layouts, the style sheet, and the window events.
 #include "mainwindow/trevix.h"
 #include "mainwindow/trevix_p.h"
+#include "mainwindow/firstexposeaction.h"
 
 #include "mainwindow/actionlistpane.h"
 #include "mainwindow/canvaspane.h"
@@ -345,31 +346,6 @@ void Trevix::showTrevix()
     activateWindow();
 }
 
-namespace {
-
-// Maximises the window at the first expose of its native window, then goes.
-class MaximiseWhenExposed : public QObject
-{
-public:
-    explicit MaximiseWhenExposed(QWidget *window) : QObject(window), m_window(window) {}
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
-            watched->removeEventFilter(this);
-            QWidget *window = m_window;
-            QTimer::singleShot(0, window, [window] { window->setWindowState(window->windowState() | Qt::WindowMaximized); });
-            deleteLater();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QWidget *m_window;
-};
-
-} // namespace
-
 void Trevix::showAsLeft()
 {
     show();
@@ -381,7 +357,7 @@ void Trevix::showAsLeft()
         setWindowState(windowState() | Qt::WindowMaximized);
         return;
     }
-    windowHandle()->installEventFilter(new MaximiseWhenExposed(this));
+    FirstExposeAction::install(this, [this] { setWindowState(windowState() | Qt::WindowMaximized); });
 }
 
 void Trevix::changeEvent(QEvent *event)

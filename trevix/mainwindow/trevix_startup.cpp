@@ -3,6 +3,7 @@
 // background.
 #include "mainwindow/trevix.h"
 #include "mainwindow/trevix_p.h"
+#include "mainwindow/firstexposeaction.h"
 
 #include "common/languageutilities.h"
 #include "common/utilities.h"
@@ -25,26 +26,6 @@
 #include <QtDebug>
 
 namespace {
-
-// Minimises the window at the first expose of its native window, then goes.
-class MinimiseWhenExposed : public QObject
-{
-public:
-    explicit MinimiseWhenExposed(QWidget *window) : QObject(window), m_window(window) {}
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, m_window, [window = m_window] { window->showMinimized(); });
-            deleteLater();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QWidget *m_window;
-};
 
 QPointer<QMessageBox> &noticeBox()
 {
@@ -234,7 +215,7 @@ void Trevix::goToBackground()
     if (!windowHandle() || windowHandle()->isExposed())
         showMinimized();
     else
-        windowHandle()->installEventFilter(new MinimiseWhenExposed(this));
+        FirstExposeAction::install(this, [this] { showMinimized(); });
     auto *watch = new QTimer(this);
     watch->setInterval(d->sessionTimings.trayWatchMs);
     connect(watch, &QTimer::timeout, this, [this, watch] {
