@@ -1,6 +1,7 @@
 #include "canvas/settingsuploadbatch.h"
 #include "devicecontrol/devicecontroller.h"
 
+#include "actions/pluginactionlookup.h"
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "model/actiondata.h"
@@ -37,16 +38,17 @@ ImageStruct SettingsUploadBatch::keyRecord(KXActionCanvasLabel &renderer, const 
                                            const ActionData &action, int layer, const Log &log, int *location)
 {
     renderer.setActionData(action, false);
+    // The key's state pictures are files of its action's plug-in.
+    renderer.setPluginFilePath(PluginActionLookup::instance()->findPluginPathByUUID(action.UUID));
     *location = Utilities::getLocationByCoordinates(modelKey, action.coordinates);
     ImageStruct record;
     record.command = kKeyRecord;
-    const QImage image = renderer.getThisImage(true);
-    if (image.isNull()) {
+    const QPixmap icon = renderer.getThisPixmap();
+    if (icon.isNull()) {
         if (log)
             log(QString::fromUtf8("无法获取图标数据"));
     } else {
-        record.payload =
-            DataFormatConversion::QPixmapToQByteArrayUseQBuffer(QPixmap::fromImage(image), "JPG", -1, false, 0);
+        record.payload = DataFormatConversion::QPixmapToQByteArrayUseQBuffer(icon, "JPG", -1, false, 0);
     }
     record.extraValue1 = *location;
     record.extraValue2 = layer;

@@ -139,3 +139,50 @@ TEST_F(SettingsUploadTest, TheDeviceReceivesTheSceneTheAddressAndTheEndOfTheUplo
     canvas->sendSettingsToDevice();
     EXPECT_EQ(progress.count(), 1);
 }
+
+// The icon a key of the scene gets on the device is its own state picture, a file in the
+// folder of the action's plug-in, not the picture of a key whose image cannot be found.
+TEST_F(SettingsUploadTest, EachKeyIsStoredWithThePictureOfItsPlugin)
+{
+    const QString folder = Utilities::getTrevixPluginsPath() + "/com.example.plate.doVideva";
+    const QJsonObject manifest{{"Actions", QJsonArray{QJsonObject{{"UUID", "com.example.plate.key"}, {"Name", "Plate"}}}},
+                               {"CodePath", "plugin.js"},
+                               {"Name", "Plate"}};
+    TestEnvironment::writeFile(folder + "/manifest.json", QJsonDocument(manifest).toJson());
+    QImage red(72, 72, QImage::Format_RGB32);
+    red.fill(QColor(220, 20, 20));
+    ASSERT_TRUE(red.save(folder + "/plate.png"));
+    KXPluginManager::instance()->registerManifest(folder, manifest);
+
+    const QString model = "Trevix[Fesko]";
+    ASSERT_TRUE(show(model));
+    const QString serial = view->getCurrentDeviceSerialNumber();
+    KXProfileManager *scenes = KXProfileManager::instance();
+    ProfileData scene = scenes->createProfile(model, serial);
+    ASSERT_FALSE(scene.folderName.isEmpty());
+    QJsonObject plate = action("com.example.plate.key", "Plate");
+    plate.insert("States", QJsonArray{QJsonObject{{"Image", "plate.png"}, {"ShowTitle", false}}});
+    QJsonObject root = scene.manifest.object();
+    root.insert("Actions", QJsonObject{{"0,0", plate}});
+    scene.manifest = QJsonDocument(root);
+    ASSERT_TRUE(scenes->saveProfileData(scene));
+    ASSERT_TRUE(Utilities::saveDeviceConfig(model, scene.folderName, scene.folderPath, serial, QString()));
+    Utilities::saveCurrentDevice(model);
+    Utilities::saveCurrentSerialNumber(serial);
+    canvas->setCurrentDeviceWidget(view);
+
+    ASSERT_TRUE(processUntil([this] { return !device()->isBusy(); }));
+    simulated->clearRequests();
+    canvas->sendSettingsToDevice();
+    ASSERT_TRUE(simulated->waitForRequests(2, kWaitMs));
+    const QList<KXSimulatedRequest> requests = simulated->requests();
+    ASSERT_EQ(requests[0].record.command, 7);
+    const QImage stored = QImage::fromData(requests[0].record.payload, "JPG");
+    ASSERT_FALSE(stored.isNull());
+    for (const QPoint &at : {QPoint(stored.width() / 2, stored.height() / 2), QPoint(stored.width() / 5, stored.height() / 5)}) {
+        const QColor colour = stored.pixelColor(at);
+        EXPECT_GT(colour.red(), 180) << colour.name().toStdString();
+        EXPECT_LT(colour.green(), 70) << colour.name().toStdString();
+        EXPECT_LT(colour.blue(), 70) << colour.name().toStdString();
+    }
+}
