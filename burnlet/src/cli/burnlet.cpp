@@ -4,6 +4,7 @@
 #include "image/imagefile.h"
 #include "image/imageupgrade.h"
 #include "log/aicupglog.h"
+#include "uart/libuart.h"
 #include "usb/upgdevice.h"
 
 #include <atomic>
@@ -93,6 +94,28 @@ bool parse_position(const char *text, uint8_t *bus, uint8_t *path)
             return false;
     *bus = bus_value;
     std::memcpy(path, path_value, UPG_PORT_PATH_LEN);
+    return true;
+}
+
+// The rate of -b: decimal digits only, and a rate the serial port can be set to. The device
+// is told the rate before the port switches to it, so a rate the port cannot take would leave
+// the device at a rate nobody speaks; it is refused before any port is opened.
+bool parse_baudrate(const char *text, unsigned *rate)
+{
+    const std::string word(text);
+    if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos) {
+        pr_err_at("Burnlet", "Error, the baud rate %s is not a whole number in decimal digits.\n", text);
+        return false;
+    }
+    const size_t digits = word.find_first_not_of('0');
+    // Leading zeros aside, no supported rate has more than seven digits.
+    const unsigned long value = digits == std::string::npos ? 0 : word.size() - digits > 7 ? 0 : std::stoul(word);
+    if (!baudrate_supported(value)) {
+        pr_err_at("Burnlet", "Error, the serial port cannot run at %s baud: give one of %s.\n", text,
+                  supported_baudrates_text().c_str());
+        return false;
+    }
+    *rate = static_cast<unsigned>(value);
     return true;
 }
 
@@ -201,7 +224,8 @@ int Burnlet(int argc, char **argv)
     while ((c = getopt_long(argc, argv, "hi:e:lgvpd:u:b:", kLongOptions, nullptr)) != -1) {
         switch (c) {
         case 'b':
-            opts.baudrate = static_cast<unsigned>(std::strtoul(optarg, nullptr, 10));
+            if (!parse_baudrate(optarg, &opts.baudrate))
+                return finish(1);
             opts.baudrate_given = true;
             break;
         case 'd':

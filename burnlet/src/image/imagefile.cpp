@@ -324,12 +324,18 @@ bool component_files_free(const std::vector<fwc_meta> &metas, const char *place)
 
 int image_extract(const char *path)
 {
-    // The files -i and image refuse write nothing either: one whose length is not the
-    // header's, a damaged record or component. Two components of one name would leave only
-    // the second on disk, and a file already there would be lost.
+    // A file longer than its header says is extracted (the components lie inside it); a
+    // shorter one would leave cut components, so it writes nothing, nor does a damaged record
+    // or component. Two components of one name would leave only the second on disk, and a
+    // file already there would be lost.
     ImageFile image;
-    if (!image.open(path, true, __func__)
-        || !image.verify_components(__func__, "the image is damaged, nothing is extracted")
+    if (!image.open(path, false, __func__))
+        return -1;
+    if (image.length() < image.header().expected_length()) {
+        pr_err_at(__func__, "Error, file size is illegal.");
+        return -1;
+    }
+    if (!image.verify_components(__func__, "the image is damaged, nothing is extracted")
         || !image.component_names_unique(__func__) || !component_files_free(image.metas(), __func__))
         return -1;
     int result = 0;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace burnlet {
 
@@ -62,6 +63,9 @@ extern const int uart_search_rates[4];
 
 // Port helpers (descriptor level).
 int set_baudrate(int fd, int rate);
+// Whether set_baudrate can put a port at the rate, and the rates it can, for messages.
+bool baudrate_supported(unsigned long rate);
+std::string supported_baudrates_text();
 int set_data_bits(int fd, int bits);
 int set_stop_bits(int fd, int bits);
 int set_parity(int fd, int parity);

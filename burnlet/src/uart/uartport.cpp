@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <poll.h>
+#include <string>
 #include <termios.h>
 #include <unistd.h>
 
@@ -63,20 +64,22 @@ int64_t get_current_time_ms()
 
 namespace {
 
+struct RateEntry {
+    int rate;
+    speed_t speed;
+};
+
+const RateEntry kRates[] = {
+    {9600, B9600},       {19200, B19200},     {38400, B38400},     {57600, B57600},
+    {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
+    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000},
+    {1500000, B1500000}, {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000},
+    {3500000, B3500000}, {4000000, B4000000},
+};
+
 bool speed_for_rate(int rate, speed_t *speed)
 {
-    struct Entry {
-        int rate;
-        speed_t speed;
-    };
-    static const Entry table[] = {
-        {9600, B9600},       {19200, B19200},     {38400, B38400},     {57600, B57600},
-        {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
-        {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000},
-        {1500000, B1500000}, {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000},
-        {3500000, B3500000}, {4000000, B4000000},
-    };
-    for (const Entry &e : table) {
+    for (const RateEntry &e : kRates) {
         if (e.rate == rate) {
             *speed = e.speed;
             return true;
@@ -115,6 +118,22 @@ int change_setting(int fd, const char *name, Change change)
 }
 
 } // namespace
+
+bool baudrate_supported(unsigned long rate)
+{
+    for (const RateEntry &e : kRates)
+        if (static_cast<unsigned long>(e.rate) == rate)
+            return true;
+    return false;
+}
+
+std::string supported_baudrates_text()
+{
+    std::string text;
+    for (const RateEntry &e : kRates)
+        text += (text.empty() ? "" : ", ") + std::to_string(e.rate);
+    return text;
+}
 
 int set_baudrate(int fd, int rate)
 {

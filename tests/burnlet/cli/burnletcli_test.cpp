@@ -808,6 +808,42 @@ TEST_F(BurnletUartTest, NumbersThatAreNo32BitNumberAreRefusedBeforeTheDeviceHear
     EXPECT_FALSE(QFile::exists(file("big.bin")));
 }
 
+// The device is told the new rate before the port switches to it: a rate the port cannot take
+// would leave the device at a rate nobody speaks, so it is refused before the port is opened.
+TEST_F(BurnletUartTest, ABaudRateThePortCannotTakeIsRefusedBeforeTheDeviceHearsIt)
+{
+    aic.stage = 1;
+    write("fw.img", AicImageBuilder::build({{"image.target.kernel", kKernel}}));
+    const struct
+    {
+        const char *rate;
+        const char *reason;
+    } cases[] = {
+        {"ten", "Error, the baud rate ten is not a whole number in decimal digits."},
+        {"921600x", "Error, the baud rate 921600x is not a whole number in decimal digits."},
+        {"-115200", "Error, the baud rate -115200 is not a whole number in decimal digits."},
+        {"", "Error, the baud rate  is not a whole number in decimal digits."},
+        {"0", "Error, the serial port cannot run at 0 baud: give one of 9600, 19200, 38400,"},
+        {"12345", "Error, the serial port cannot run at 12345 baud: give one of 9600, 19200, 38400,"},
+        {"99999999999999999999", "Error, the serial port cannot run at 99999999999999999999 baud: give one of"},
+    };
+    for (const auto &c : cases) {
+        const ProcessRun run = onDevice({"-b", c.rate, "image", "fw.img"});
+        EXPECT_EQ(run.status, 1) << c.rate << "\n" << run.out;
+        EXPECT_TRUE(has(run, c.reason)) << c.rate << "\n" << run.out;
+        EXPECT_FALSE(has(run, "Upgrade fwc:")) << c.rate << "\n" << run.out;
+    }
+    const ProcessRun alone = burnlet({"-b", "ten"});
+    EXPECT_EQ(alone.status, 1) << alone.out;
+    {
+        std::lock_guard<std::mutex> lock(link.mutex());
+        EXPECT_TRUE(link.probeRates.empty()) << "the port was opened";
+    }
+    link.stop();
+    EXPECT_TRUE(aic.uartRates.empty());
+    EXPECT_TRUE(aic.componentData("image.target.kernel").empty());
+}
+
 TEST_F(BurnletUartTest, ShellAndExecCommandsReachTheDevice)
 {
     ProcessRun run = onDevice({"shcmd", "mmc", "part"});

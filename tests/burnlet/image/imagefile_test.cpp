@@ -66,11 +66,11 @@ TEST_F(ImageFileTest, ShowsTheHeaderAndEveryComponent)
     EXPECT_NE(out.find("\tRAM        : 0x30100000\n\tAttributes : run\n"), std::string::npos);
 }
 
-// Extraction refuses the files showing refuses: a length that is not the header's writes
-// no component.
-TEST_F(ImageFileTest, AFileOfAnotherLengthIsRefusedForShowingAndExtracting)
+// A file one byte longer than its header says is refused for showing, and extracted whole.
+TEST_F(ImageFileTest, AFileOneByteLongerIsRefusedForShowingAndExtracted)
 {
-    auto image = AicImageBuilder::build({{"kernel.bin", AicImageBuilder::pattern(64, 3)}});
+    const auto kernel = AicImageBuilder::pattern(64, 3);
+    auto image = AicImageBuilder::build({{"kernel.bin", kernel}});
     image.push_back(0);
     ASSERT_TRUE(AicImageBuilder::write(path("long.img"), image));
     testing::internal::CaptureStdout();
@@ -78,9 +78,12 @@ TEST_F(ImageFileTest, AFileOfAnotherLengthIsRefusedForShowingAndExtracting)
     const int extracted = image_extract(path("long.img").c_str());
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(shown, -1);
-    EXPECT_EQ(extracted, -1);
     EXPECT_TRUE(log.contains("Error, file size is illegal."));
-    EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath("kernel.bin")));
+    EXPECT_EQ(extracted, 0) << log.text();
+    QFile written(QDir(dir.path()).filePath("kernel.bin"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), kernel);
 }
 
 TEST_F(ImageFileTest, AWrongMagicIsRefused)
@@ -144,5 +147,5 @@ TEST_F(ImageFileTest, ShortFilesAndMetaAreasBeyondTheFileAreRefused)
     image[339] = 0xFF;
     ASSERT_TRUE(AicImageBuilder::write(path("huge.img"), image));
     EXPECT_EQ(image_extract(path("huge.img").c_str()), -1);
-    EXPECT_TRUE(log.contains("Error, file size is illegal."));
+    EXPECT_TRUE(log.contains("Error, read meta data failed.")) << log.text();
 }
