@@ -29,7 +29,17 @@ of a language's lists together hold at most 2 in 100 of its texts. line-breaks.j
 tables names, as "<code>/<key>", the few texts the program was given with other line breaks
 than the English one, each with its reason (an entry whose text has the English breaks fails).
 
+With --english-literals <list>, no English literal of words is handed straight to a sink of shown
+text (a widget's text, title, tool tip or placeholder, a button, a menu entry, a list or combo
+box item, a message box, a progress dialog, a file dialog's caption and filters...): such a
+text reads English in every language. It goes through the tables (text("Key", "English")) or
+tr(). Adjacent literals count as one text, and so does a literal handed to .arg() inside the
+sink. The list names the few that must stay as they are (a product name, a key's name as the
+keyboard prints it, a service's own parameter name), each with its reason, as the allow list
+of Chinese literals does; an entry that names no such literal fails.
+
 Usage: check-language-tables.py [<program source folder>] [--allowed <list>] [--every-key] [--translated]
+       [--english-literals <list>]
        (trevix/ or flashwright/)
 """
 import json
@@ -165,9 +175,9 @@ def enclosing_calls(text, position):
         elif c in '([{':
             if depth == 0:
                 if c == '(':
-                    name = re.search(r'([\w:]*)\s*$', text[:i]).group(1)
+                    name = re.search(r'([\w:]*)\s*$', text[max(0, i - 200):i]).group(1)
                     calls.append((name, i + 1))
-                if text[i] == '{' and re.search(r'\)\s*(?:const\s*)?(?:override\s*)?$', text[:i]):
+                if text[i] == '{' and re.search(r'\)\s*(?:const\s*)?(?:override\s*)?$', text[max(0, i - 200):i]):
                     break  # a function body: no call encloses it
             else:
                 depth -= 1
@@ -295,6 +305,133 @@ def source_findings(root, english, allowed=None, every_key=False):
                             f'Chinese literal there ({reason})')
     return findings
 
+
+
+# The calls that show the text they are handed: widget texts, titles, tool tips, buttons, menu
+# entries, items, message boxes, progress and file dialogs, and the program's own setters of
+# the same kind. A constructor is named by its class.
+SHOWN_TEXT_SINK = re.compile(
+    r'^(?:\w+::)*(?:set(?:Text|WindowTitle|ToolTip|PlaceholderText|StatusTip|WhatsThis|Title|LabelText|'
+    r'CancelButtonText|InformativeText|DetailedText|TabText|TabToolTip|ItemText|HeaderLabels|'
+    r'HorizontalHeaderLabels|VerticalHeaderLabels|NameFilters?|Suffix|Prefix|SpecialValueText|ButtonText|'
+    r'Html|PlainText|Items|ShowText|DisplayText|ItemDisplayText|MultiActionTitle)|'
+    r'add(?:Button|Items?|Action|Menu|Tab|Header|ComboboxItem|Label|Title|Section)|insert(?:Items?|Tab)|'
+    r'showMessage|showText|showTip|showStatus|showOpenNotice|'
+    r'information|warning|critical|question|about|show(?:Error|Information|Warning|Question|Critical)|'
+    r'getOpenFileNames?|getOpenFileUrl|getSaveFileName|getExistingDirectory|getText|getInt|getDouble|getItem|'
+    r'QLabel|QPushButton|QCheckBox|QRadioButton|QGroupBox|QAction|QMenu|QMessageBox|QProgressDialog|'
+    r'QTableWidgetItem|QListWidgetItem|QTreeWidgetItem|QStandardItem|QFileDialog|QInputDialog)$')
+# The calls a literal passes through on its way into a sink: a text object, .arg().
+PASS_THROUGH = re.compile(r'^(?:QStringLiteral|QLatin1String|QLatin1StringView|QString|QStringView|QStringList|'
+                          r'QString::fromUtf8|QString::fromLatin1|fromUtf8|fromLatin1|arg)$')
+# Sinks whose later arguments are data (an item's value): only the text argument is shown,
+# the first one that is no icon (nor, for insert..., the position).
+ITEM_SINK = re.compile(r'^(?:\w+::)*(?:add|insert)(?:Items?|ComboboxItem)$')
+ICON_ARGUMENT = re.compile(r'(?i)icon|pixmap')
+# What a literal holds that no language translates: placeholders, file patterns, HTML tags and
+# entities, escapes, colours and style sheet units.
+NOT_WORDS = re.compile(r'%L?\d+|\*\.[\w*]+|</?[A-Za-z][^<>]*>|&#?\w+;|\\.|#[0-9A-Fa-f]{3,8}\b|\b\d+(?:px|pt)\b')
+ENGLISH_WORD = re.compile(r'[A-Za-z]{2,}')
+# An identifier, a dotted name, a path or an address: data, never a sentence.
+IDENTIFIER_LITERAL = re.compile(r'^(?:[a-z][a-z0-9]*(?:[A-Z_][a-z0-9]*)+|\w+(?:\.\w+)+|[\w.-]*:?/\S*)$')
+
+
+def shown_english(literal):
+    """Whether a literal holds an English word a user would read."""
+    if IDEOGRAPH.search(literal) or IDENTIFIER_LITERAL.match(literal):
+        return False
+    return ENGLISH_WORD.search(NOT_WORDS.sub(' ', literal)) is not None
+
+
+def top_level_arguments(text, start):
+    """The argument spans of the call whose arguments begin at start."""
+    spans = []
+    at = start
+    while True:
+        _, end = first_argument(text, at)
+        spans.append((at, end))
+        if end >= len(text) or text[end] != ',':
+            return spans
+        at = end + 1
+
+
+def receiving_sink(text, position):
+    """The sink a literal is handed to straight, or None: the innermost call around it that is
+    not a text object or .arg(), when that call shows its argument."""
+    for name, start in enclosing_calls(text, position):
+        if PASS_THROUGH.match(name):
+            continue
+        if not SHOWN_TEXT_SINK.match(name):
+            return None
+        if ITEM_SINK.match(name):
+            spans = top_level_arguments(text, start)
+            if name.split('::')[-1].startswith('insert'):
+                spans = spans[1:]
+            spans = [span for span in spans if not ICON_ARGUMENT.search(text[span[0]:span[1]])]
+            if not spans or not spans[0][0] <= position < spans[0][1]:
+                return None
+        return name
+    return None
+
+
+def allowed_english_literals(path, findings):
+    """The allow list of English literals: reason lines end in ":", entries are '<file> "<literal>"'."""
+    allowed = {}
+    reason = None
+    for number, line in enumerate(open(path, encoding='utf-8'), 1):
+        if not line.strip() or line.startswith('#'):
+            continue
+        if not line[0].isspace():
+            reason = line.strip().rstrip(':')
+            continue
+        match = re.match(r'\s+(\S+)\s+"(.*)"\s*$', line)
+        if not match or not reason:
+            findings.append(f'{os.path.basename(path)}:{number}: not a file and a literal below a reason')
+            continue
+        allowed[(match.group(1), match.group(2))] = reason
+    return allowed
+
+
+def english_literal_findings(root, allowed_path, english):
+    """English literals handed straight to a sink of shown text, unless the allow list names them.
+    A literal that is a key of the English table is a key the sink looks up, no text."""
+    findings = []
+    allowed = allowed_english_literals(allowed_path, findings)
+    program = os.path.basename(os.path.normpath(root))
+    used = set()
+    for folder, _, files in os.walk(root):
+        if 'resources' in os.path.relpath(folder, root).split(os.sep):
+            continue
+        for file in sorted(files):
+            if not file.endswith(('.cpp', '.h')):
+                continue
+            path = os.path.join(folder, file)
+            where = os.path.relpath(path, root)
+            text = without_comments(open(path, encoding='utf-8', errors='replace').read())
+            chains = []  # adjacent literals, which the compiler joins: [start, joined text]
+            previous_end = -1
+            for match in LITERAL.finditer(text):
+                if previous_end < 0 or text[previous_end:match.start()].strip():
+                    chains.append([match.start(), match.group(1)])
+                else:
+                    chains[-1][1] += match.group(1)
+                previous_end = match.end()
+            for at, literal in chains:
+                if literal in english or not shown_english(literal) or in_log_statement(text, at):
+                    continue
+                sink = receiving_sink(text, at)
+                if sink is None:
+                    continue
+                entry = (program + '/' + where, literal)
+                if entry in allowed:
+                    used.add(entry)
+                    continue
+                line = text.count('\n', 0, at) + 1
+                findings.append(f'{where}:{line}: "{literal}" goes to {sink}() in English; look it up in the tables')
+    for (where, literal), reason in allowed.items():
+        if (where, literal) not in used:
+            findings.append(f'English allow list: {where} "{literal}" names no literal shown there ({reason})')
+    return findings
 
 
 # Chinese and Japanese write full-width punctuation; every other table uses the ASCII forms.
@@ -478,6 +615,11 @@ def main():
         at = arguments.index('--allowed')
         allowed_path = arguments[at + 1]
         del arguments[at:at + 2]
+    english_allowed_path = None
+    if '--english-literals' in arguments:
+        at = arguments.index('--english-literals')
+        english_allowed_path = arguments[at + 1]
+        del arguments[at:at + 2]
     root = arguments[0] if arguments else os.path.join(os.path.dirname(__file__), '..', 'trevix')
     folder = next((os.path.join(root, f) for f in TABLE_FOLDERS if os.path.isdir(os.path.join(root, f))), None)
     if not folder:
@@ -509,6 +651,8 @@ def main():
     if every_key:
         findings += missing_key_findings(tables)
     findings += source_findings(root, tables['en'], allowed_literals(allowed_path), every_key)
+    if english_allowed_path:
+        findings += english_literal_findings(root, english_allowed_path, tables['en'])
     if findings:
         print('\n'.join(findings))
         return 1

@@ -3,6 +3,7 @@
 
 #include "account/kxhttprequest.h"
 #include "account/kxuserbutton.h"
+#include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/customsoftwareinfofetcher.h"
 #include "edition/kxcoreconfiguration.h"
@@ -70,7 +71,7 @@ void KXUser::login()
 {
     const QString page = CustomSoftwareInfoFetcher::buildOndrelHomeUrl(KXCoreConfiguration::getSoftwareUUID());
     if (page.isEmpty()) {
-        failNotice(QStringLiteral("This edition has no account portal to sign in on."));
+        failNotice(LanguageUtilities::text("AccountNoPortal", QStringLiteral("This edition has no account portal to sign in on.")));
         return;
     }
     if (browserOpener())
@@ -99,7 +100,7 @@ void KXUser::loginWidthToken(const QString &token)
     if (isOnline())
         requestAccountData();
     else
-        failNotice(QStringLiteral("The computer is offline: signing in continues once it is online."));
+        failNotice(LanguageUtilities::text("AccountOffline", QStringLiteral("The computer is offline: signing in continues once it is online.")));
 }
 
 void KXUser::requestAccountData()
@@ -124,7 +125,7 @@ void KXUser::onAccountReply(const QString &path, const QString &tag, const QStri
     const QJsonValue data = reply.value(QStringLiteral("data"));
     if (tag == QLatin1String("userInfo")) {
         if (!data.isObject() || data.toObject().isEmpty()) {
-            failNotice(QStringLiteral("Signing in failed: the account service sent no user information."));
+            failNotice(LanguageUtilities::text("AccountNoUserInfo", QStringLiteral("Signing in failed: the account service sent no user information.")));
             return;
         }
         m_userInfo = data.toObject();

@@ -82,16 +82,16 @@ struct PackageTarget
 PackageTarget packageTarget(Kind kind)
 {
     switch (kind) {
-    case Kind::Plugin: return {Utilities::getTrevixPluginsPath(), QString(), QStringLiteral("plug-in")};
-    case Kind::IconPack: return {Utilities::getTrevixIconsPath(), QString(), QStringLiteral("icon pack")};
+    case Kind::Plugin: return {Utilities::getTrevixPluginsPath(), QString(), LanguageUtilities::text("DownloadKindPlugin", QStringLiteral("plug-in"))};
+    case Kind::IconPack: return {Utilities::getTrevixIconsPath(), QString(), LanguageUtilities::text("DownloadKindIconPack", QStringLiteral("icon pack"))};
     // A Lorva pad's key-pad pack: its pictures are in "Keycap Skin", where the key-style
     // panel reads them.
     case Kind::KeyPadPack:
         return {Utilities::getAppDataLocation() + QStringLiteral("/keycap"), QStringLiteral("Keycap Skin"),
-                QStringLiteral("key-pad pack")};
+                LanguageUtilities::text("DownloadKindKeyPadPack", QStringLiteral("key-pad pack"))};
     case Kind::KeycapSkin:
         return {Utilities::getAppDataLocation() + QStringLiteral("/varnokkeycap"), QString(),
-                QStringLiteral("key-cap skin")};
+                LanguageUtilities::text("DownloadKindKeycapSkin", QStringLiteral("key-cap skin"))};
     default: return {};
     }
 }
@@ -145,7 +145,7 @@ void KXUser::requestProduct(const QString &token, const QString &productId, cons
         return;
     // The id comes from a web link and becomes a path segment of the request.
     if (!isValidProductId(productId)) {
-        failNotice(QStringLiteral("The link names no valid product; nothing was downloaded."));
+        failNotice(LanguageUtilities::text("DownloadNoValidProduct", QStringLiteral("The link names no valid product; nothing was downloaded.")));
         return;
     }
     if (!(m_loggedIn && token.trimmed() == m_token))
@@ -167,7 +167,7 @@ void KXUser::onProductReply(const QString &productId, const QString &tag, const 
         url = data.value(QStringLiteral("url")).toString();
     const QString fileName = data.value(QStringLiteral("fileName")).toString();
     if (url.isEmpty() || fileName.isEmpty()) {
-        failNotice(QStringLiteral("The account service sent no download for product %1.").arg(productId));
+        failNotice(LanguageUtilities::text("DownloadNoneForProduct", QStringLiteral("The account service sent no download for product %1.")).arg(productId));
         return;
     }
     const QString title = data.value(QStringLiteral("title")).toString(fileName);
@@ -178,7 +178,7 @@ void KXUser::startDownload(const QString &productId, const QString &title, QStri
                            bool multiPart, const QString &tag, const QString &sha256)
 {
     if (!kindOf(tag)) {
-        failNotice(QStringLiteral("Unknown product kind %1.").arg(tag));
+        failNotice(LanguageUtilities::text("DownloadUnknownKind", QStringLiteral("Unknown product kind %1.")).arg(tag));
         return;
     }
     if (m_jobs.contains(productId)) {
@@ -189,19 +189,19 @@ void KXUser::startDownload(const QString &productId, const QString &title, QStri
     if (fileName.endsWith(QLatin1String(".tmp")))
         fileName.chop(4);
     if (!StoreNames::isPlainFileName(fileName)) {
-        failNotice(QStringLiteral("Refused a download with the file name \"%1\".").arg(fileName));
+        failNotice(LanguageUtilities::text("DownloadRefusedFileName", QStringLiteral("Refused a download with the file name \"%1\".")).arg(fileName));
         return;
     }
     const QUrl address(url);
     if (address.scheme() != QLatin1String("https") || address.host().isEmpty()) {
-        failNotice(QStringLiteral("Refused a download that is not https."));
+        failNotice(LanguageUtilities::text("DownloadRefusedNotHttps", QStringLiteral("Refused a download that is not https.")));
         return;
     }
     // A fresh folder per job: the file never lands over another one.
     auto *folder = new QTemporaryDir(downloadFolder() + QStringLiteral("/job-XXXXXX"));
     if (!folder->isValid()) {
         delete folder;
-        failNotice(QStringLiteral("Cannot create a download folder."));
+        failNotice(LanguageUtilities::text("DownloadNoFolder", QStringLiteral("Cannot create a download folder.")));
         return;
     }
     auto *job = new Job;
@@ -224,12 +224,12 @@ void KXUser::startDownload(const QString &productId, const QString &title, QStri
         Job *failed = m_jobs.value(productId);
         if (!failed)
             return;
-        finishJob(productId, failed->cancelled ? QString() : QStringLiteral("The download of %1 failed: %2").arg(failed->title, text));
+        finishJob(productId, failed->cancelled ? QString() : LanguageUtilities::text("DownloadFailed", QStringLiteral("The download of %1 failed: %2")).arg(failed->title, text));
     });
     emit sigAddDownloadItem(productId, title, fileName);
     emit sigPrintLog(QStringLiteral("Account: downloading %1.").arg(fileName));
     if (!job->downloader->readyToDownload(url, job->target, 4, multiPart) && m_jobs.contains(productId))
-        finishJob(productId, QStringLiteral("The download of %1 could not start.").arg(title));
+        finishJob(productId, LanguageUtilities::text("DownloadNotStarted", QStringLiteral("The download of %1 could not start.")).arg(title));
 }
 
 void KXUser::downloadFinished(const QString &productId)
@@ -242,7 +242,7 @@ void KXUser::downloadFinished(const QString &productId)
         QFile file(job->target);
         QCryptographicHash hash(QCryptographicHash::Sha256);
         if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file) || QString::fromLatin1(hash.result().toHex()) != job->sha256) {
-            finishJob(productId, QStringLiteral("%1 did not arrive intact (checksum); nothing was installed.").arg(job->title));
+            finishJob(productId, LanguageUtilities::text("DownloadChecksumMismatch", QStringLiteral("%1 did not arrive intact (checksum); nothing was installed.")).arg(job->title));
             return;
         }
     }
@@ -254,7 +254,7 @@ void KXUser::downloadFinished(const QString &productId)
             // The download ends when that import reports back (onThemeInstallFinished), as
             // installed or with the reason, and the job folder goes with the archive either way.
             if (!isSignalConnected(QMetaMethod::fromSignal(&KXUser::sigLoadThemePlugin))) {
-                finishJob(productId, QStringLiteral("Nothing here installs themes; %1 was not installed.").arg(job->title));
+                finishJob(productId, LanguageUtilities::text("DownloadNoThemeInstaller", QStringLiteral("Nothing here installs themes; %1 was not installed.")).arg(job->title));
                 return;
             }
             emit sigLoadThemePlugin(QDir::toNativeSeparators(job->target), true);
@@ -269,7 +269,7 @@ void KXUser::downloadFinished(const QString &productId)
     case Kind::Scene: {
         KXProfileManager *profiles = KXProfileManager::instance();
         const bool imported = profiles && profiles->importProfile(job->target);
-        finishJob(productId, imported ? QString() : QStringLiteral("The scene %1 could not be imported.").arg(job->title));
+        finishJob(productId, imported ? QString() : LanguageUtilities::text("DownloadSceneNotImported", QStringLiteral("The scene %1 could not be imported.")).arg(job->title));
         return;
     }
     case Kind::Bundle:
@@ -281,9 +281,9 @@ void KXUser::downloadFinished(const QString &productId)
         // Animated backgrounds come enciphered with the maker's content key; without one set
         // nothing can open them.
         if (Utilities::settingsValue(QStringLiteral("Account/ContentKey")).toString().isEmpty())
-            finishJob(productId, QStringLiteral("Animated backgrounds need a content key (setting Account/ContentKey); %1 was not installed.").arg(job->title));
+            finishJob(productId, LanguageUtilities::text("DownloadBackgroundNeedsKey", QStringLiteral("Animated backgrounds need a content key (setting Account/ContentKey); %1 was not installed.")).arg(job->title));
         else
-            finishJob(productId, QStringLiteral("Opening animated backgrounds is not built yet; %1 was not installed.").arg(job->title));
+            finishJob(productId, LanguageUtilities::text("DownloadBackgroundNotBuilt", QStringLiteral("Opening animated backgrounds is not built yet; %1 was not installed.")).arg(job->title));
         return;
     }
 }
@@ -303,7 +303,7 @@ void KXUser::onThemeInstallFinished(const QString &archivePath, const QString &i
         return;
     const QString title = m_jobs.value(productId)->title;
     if (!failure.isEmpty()) {
-        finishJob(productId, QStringLiteral("The theme %1 was not installed: %2").arg(title, failure));
+        finishJob(productId, LanguageUtilities::text("DownloadThemeNotInstalled", QStringLiteral("The theme %1 was not installed: %2")).arg(title, failure));
         return;
     }
     finishJob(productId, QString());
@@ -325,7 +325,7 @@ void KXUser::installPackage(const QString &productId, const QString &file)
     connect(zip, &ZipManager::unPackageError, this, [=](const QString &, const QString &reason, const QString &) {
         zip->deleteLater();
         if (m_jobs.contains(productId))
-            finishJob(productId, QStringLiteral("The package %1 was refused: %2").arg(QFileInfo(file).fileName(), reason));
+            finishJob(productId, LanguageUtilities::text("DownloadPackageRefused", QStringLiteral("The package %1 was refused: %2")).arg(QFileInfo(file).fileName(), reason));
     });
     zip->unPackage(file, staging, QByteArray(), QString());
 }
@@ -350,9 +350,9 @@ void KXUser::installFolder(const QString &productId, const QString &stagingFolde
         || !suffixMatches || !QFileInfo(top + QStringLiteral("/manifest.json")).isFile()
         || (!place.requiredFolder.isEmpty() && (!required.isDir() || required.isSymLink()))) {
         const QString holds = place.requiredFolder.isEmpty()
-                                  ? QStringLiteral("a manifest")
-                                  : QStringLiteral("a manifest and \"%1\"").arg(place.requiredFolder);
-        finishJob(productId, QStringLiteral("%1 is not one %2 folder with %3; nothing was installed.")
+                                  ? LanguageUtilities::text("DownloadHoldsManifest", QStringLiteral("a manifest"))
+                                  : LanguageUtilities::text("DownloadHoldsManifestAnd", QStringLiteral("a manifest and \"%1\"")).arg(place.requiredFolder);
+        finishJob(productId, LanguageUtilities::text("DownloadNotOneFolder", QStringLiteral("%1 is not one %2 folder with %3; nothing was installed."))
                                  .arg(job->title, place.noun, holds));
         return;
     }
@@ -370,14 +370,14 @@ void KXUser::installFolder(const QString &productId, const QString &stagingFolde
             manager->onUninstallPlugin(name, folder);
         }
         if (!QFile::rename(target, old)) {
-            finishJob(productId, QStringLiteral("Cannot replace ") + target);
+            finishJob(productId, LanguageUtilities::text("DownloadCannotReplace", QStringLiteral("Cannot replace ")) + target);
             return;
         }
     }
     if (!QFile::rename(entries.first().filePath(), target)) {
         if (replacing)
             QFile::rename(old, target);
-        finishJob(productId, QStringLiteral("Cannot move %1 into %2").arg(name, folder));
+        finishJob(productId, LanguageUtilities::text("DownloadCannotMove", QStringLiteral("Cannot move %1 into %2")).arg(name, folder));
         return;
     }
     if (replacing)

@@ -12,6 +12,7 @@
 #include <QUuid>
 
 #include "actionlist/actionlistroles.h"
+#include "common/languageutilities.h"
 #include "common/packagestaging.h"
 #include "common/utilities.h"
 #include "devicemodels/devicemodelrecord.h"
@@ -134,7 +135,7 @@ ZipManager *KXActionTreeWidget::startUnpacking(const QString &filePath, const QS
                 if (unpacker)
                     unpacker->deleteLater();
                 if (onError)
-                    onError(QStringLiteral("not unpacked: %1 %2").arg(reason, detail).trimmed());
+                    onError(LanguageUtilities::text("PackageNotUnpacked", QStringLiteral("not unpacked: %1 %2")).arg(reason, detail).trimmed());
             });
     connect(unpacker, &ZipManager::unPackageFinish, this,
             [unpacker, archiveCopy, onFinish](const QString &folder, const QString &name) {
@@ -186,11 +187,11 @@ bool KXActionTreeWidget::importThirdPartyPluginFolder(const QString &folderPath,
     const QString canonicalInstalled = QFileInfo(installed).canonicalFilePath();
     if (!canonicalInstalled.isEmpty()
         && (canonicalSource == canonicalInstalled || canonicalSource.startsWith(canonicalInstalled + QLatin1Char('/')))) {
-        report(done, PackageImportResult::Failed, name, root, QStringLiteral("it is the installed folder itself"));
+        report(done, PackageImportResult::Failed, name, root, LanguageUtilities::text("PluginImportIsInstalledFolder", QStringLiteral("it is the installed folder itself")));
         return true;
     }
     if (Utilities::getManifestJsonData(source).isEmpty()) {
-        report(done, PackageImportResult::Failed, name, root, QStringLiteral("its folder holds no readable manifest.json"));
+        report(done, PackageImportResult::Failed, name, root, LanguageUtilities::text("PluginImportNoManifest", QStringLiteral("its folder holds no readable manifest.json")));
         return true;
     }
     QDir().mkpath(root);
@@ -206,12 +207,16 @@ void KXActionTreeWidget::installUnpackedPlugin(const QString &unpackFolder, cons
     if (found.size() != 1) {
         // The rule, and what the archive holds in its place, so its maker knows what to mend.
         const QStringList folders = QDir(unpackFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-        QString holds = found.isEmpty() ? QStringLiteral("none") : QStringLiteral("%1").arg(found.size());
+        QString holds = found.isEmpty() ? LanguageUtilities::text("PluginArchiveHoldsNone", QStringLiteral("none"))
+                                        : QStringLiteral("%1").arg(found.size());
         if (!folders.isEmpty())
-            holds += QStringLiteral(" (its folders: \"%1\")").arg(folders.join(QStringLiteral("\", \"")));
+            holds += LanguageUtilities::text("PluginArchiveItsFolders", QStringLiteral(" (its folders: \"%1\")"))
+                         .arg(folders.join(QStringLiteral("\", \"")));
         removeUnpackFolder(unpackFolder);
         report(done, PackageImportResult::Failed, archiveName, root,
-               QStringLiteral("a plug-in archive must hold exactly one folder whose name ends in \".doVideva\", and this one holds %1")
+               LanguageUtilities::text("PluginArchiveNeedsOneFolder",
+                                       QStringLiteral("a plug-in archive must hold exactly one folder whose name ends in "
+                                                      "\".doVideva\", and this one holds %1"))
                    .arg(holds));
         return;
     }
@@ -224,7 +229,7 @@ void KXActionTreeWidget::installUnpackedPlugin(const QString &unpackFolder, cons
     const QString installedVersion = installedManifest.value(QStringLiteral("Version")).toString();
     if (packagedManifest.isEmpty()) {
         removeUnpackFolder(unpackFolder);
-        report(done, PackageImportResult::Failed, name, root, QStringLiteral("its folder holds no readable manifest.json"));
+        report(done, PackageImportResult::Failed, name, root, LanguageUtilities::text("PluginImportNoManifest", QStringLiteral("its folder holds no readable manifest.json")));
         return;
     }
     if (!installedManifest.isEmpty() && name != agreedName
@@ -247,7 +252,7 @@ void KXActionTreeWidget::installPluginFolder(const QString &source, const QStrin
     const QString staging = PackageStaging::stagingFolder(root, name);
     if (!stageFolder(source, staging)) {
         report(done, PackageImportResult::Failed, name, root,
-               QStringLiteral("it could not be copied into place; the installed one stays"));
+               LanguageUtilities::text("PackageImportNotCopied", QStringLiteral("it could not be copied into place; the installed one stays")));
         return;
     }
     // The installed folder goes aside first, so the plug-in's removal below (its process
@@ -255,7 +260,7 @@ void KXActionTreeWidget::installPluginFolder(const QString &source, const QStrin
     QString aside;
     if (!PackageStaging::moveAside(installed, &aside)) {
         Utilities::deleteDir(staging);
-        report(done, PackageImportResult::Failed, name, root, QStringLiteral("the installed one could not be moved aside"));
+        report(done, PackageImportResult::Failed, name, root, LanguageUtilities::text("PackageImportNotMovedAside", QStringLiteral("the installed one could not be moved aside")));
         return;
     }
     if (!installedManifest.isEmpty())
@@ -264,7 +269,7 @@ void KXActionTreeWidget::installPluginFolder(const QString &source, const QStrin
         // The old plug-in is back on disk: it runs again.
         if (!installedManifest.isEmpty() && QFileInfo::exists(installed))
             loadPlugin(name, root, false);
-        report(done, PackageImportResult::Failed, name, root, QStringLiteral("it could not be moved into place"));
+        report(done, PackageImportResult::Failed, name, root, LanguageUtilities::text("PackageImportNotMovedIntoPlace", QStringLiteral("it could not be moved into place")));
         return;
     }
     if (done) {
@@ -317,7 +322,7 @@ void KXActionTreeWidget::installUnpackedTheme(const QString &unpackFolder, const
     if (!isSingleComponent(themeName)) {
         removeUnpackFolder(unpackFolder);
         reportTheme(done, PackageImportResult::Failed, themeName, root,
-                    QStringLiteral("the archive holds no single theme folder"));
+                    LanguageUtilities::text("ThemeArchiveNoSingleFolder", QStringLiteral("the archive holds no single theme folder")));
         return;
     }
     // An archive with the theme folder on top, or with the theme's files on top.
@@ -327,7 +332,7 @@ void KXActionTreeWidget::installUnpackedTheme(const QString &unpackFolder, const
     // A theme without a manifest would replace the installed one and then not load.
     if (Utilities::getManifestJsonData(source).isEmpty()) {
         removeUnpackFolder(unpackFolder);
-        reportTheme(done, PackageImportResult::Failed, themeName, root, QStringLiteral("it holds no readable manifest.json"));
+        reportTheme(done, PackageImportResult::Failed, themeName, root, LanguageUtilities::text("ThemeImportNoManifest", QStringLiteral("it holds no readable manifest.json")));
         return;
     }
     const QString installed = root + QLatin1Char('/') + themeName;
@@ -335,7 +340,7 @@ void KXActionTreeWidget::installUnpackedTheme(const QString &unpackFolder, const
     if (!stageFolder(source, staging)) {
         removeUnpackFolder(unpackFolder);
         reportTheme(done, PackageImportResult::Failed, themeName, root,
-                    QStringLiteral("it could not be copied into place; the installed one stays"));
+                    LanguageUtilities::text("PackageImportNotCopied", QStringLiteral("it could not be copied into place; the installed one stays")));
         return;
     }
     // Themes are removed here: the plug-in uninstall leaves theme names alone.
@@ -346,12 +351,12 @@ void KXActionTreeWidget::installUnpackedTheme(const QString &unpackFolder, const
             delete takeTopLevelItem(r);
     }
     if (!moveStagedIntoPlace(staging, installed, unpackFolder)) {
-        reportTheme(done, PackageImportResult::Failed, themeName, root, QStringLiteral("it could not be moved into place"));
+        reportTheme(done, PackageImportResult::Failed, themeName, root, LanguageUtilities::text("PackageImportNotMovedIntoPlace", QStringLiteral("it could not be moved into place")));
         return;
     }
     const auto loaded = KXPluginManager::instance()->loadThemePlugin(installed);
     if (!loaded.first.contains(themeName) || loaded.second.isEmpty()) {
-        reportTheme(done, PackageImportResult::Failed, themeName, root, QStringLiteral("it was put in place but does not load"));
+        reportTheme(done, PackageImportResult::Failed, themeName, root, LanguageUtilities::text("ThemeImportDoesNotLoad", QStringLiteral("it was put in place but does not load")));
         return;
     }
     loadThemePluginActions(loaded.second, root, loaded.first);

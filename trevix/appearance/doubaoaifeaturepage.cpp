@@ -224,11 +224,11 @@ douBaoAIFeaturePage::douBaoAIFeaturePage(QWidget *parent) : QWidget(parent)
     scroll->setWidget(content);
     auto *layout = new QVBoxLayout(content);
 
-    layout->addWidget(new QLabel(QStringLiteral("Access Key ID:"), content));
+    layout->addWidget(new QLabel(LanguageUtilities::withColon(LanguageUtilities::text("AIPaintingAccessKeyId", QStringLiteral("Access Key ID"))), content));
     auto *ak = new QLineEdit(content);
     ak->setObjectName(QStringLiteral("AKInputObj"));
     layout->addWidget(ak);
-    layout->addWidget(new QLabel(QStringLiteral("Secret Access Key:"), content));
+    layout->addWidget(new QLabel(LanguageUtilities::withColon(LanguageUtilities::text("AIPaintingSecretAccessKey", QStringLiteral("Secret Access Key"))), content));
     auto *sk = new QLineEdit(content);
     sk->setObjectName(QStringLiteral("SKInputObj"));
     sk->setEchoMode(QLineEdit::Password);
@@ -267,9 +267,9 @@ douBaoAIFeaturePage::douBaoAIFeaturePage(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_progress);
 
     auto *buttons = new QHBoxLayout;
-    m_generate = new QPushButton(QStringLiteral("Generate"), content);
-    auto *close = new QPushButton(QStringLiteral("Close"), content);
-    m_confirm = new QPushButton(QStringLiteral("confirm"), content);
+    m_generate = new QPushButton(LanguageUtilities::text("AIPaintingGenerate", QStringLiteral("Generate")), content);
+    auto *close = new QPushButton(LanguageUtilities::text("Close", QStringLiteral("Close")), content);
+    m_confirm = new QPushButton(LanguageUtilities::text("AIPaintingConfirm", QStringLiteral("confirm")), content);
     connect(m_generate, &QPushButton::clicked, this, &douBaoAIFeaturePage::onGenerateClicked);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_confirm, &QPushButton::clicked, this, &douBaoAIFeaturePage::onConfirmBtnClicked);
@@ -413,20 +413,21 @@ void douBaoAIFeaturePage::onGenerateClicked()
     if (m_reply)
         return;
     if (m_reqKey.isEmpty() || m_action.isEmpty()) {
-        CustomMessageBox::showWarning(LanguageUtilities::instance(), this, QStringLiteral("Error"),
-                                      QStringLiteral("Please select a model first!"));
+        CustomMessageBox::showWarning(LanguageUtilities::instance(), this, LanguageUtilities::text("Error", QStringLiteral("Error")),
+                                      LanguageUtilities::text("AIPaintingChooseModel", QStringLiteral("Please select a model first!")));
         return;
     }
     QWidget *form = currentForm();
     const QString picture = form ? form->property("pictureText").toString() : QString();
     if (form == m_seedEdit && picture.isEmpty()) {
-        CustomMessageBox::showWarning(LanguageUtilities::instance(), this, QStringLiteral("Error"),
-                                      QStringLiteral("Please select an image first!"));
+        CustomMessageBox::showWarning(LanguageUtilities::instance(), this, LanguageUtilities::text("Error", QStringLiteral("Error")),
+                                      LanguageUtilities::text("AIPaintingChooseImage", QStringLiteral("Please select an image first!")));
         return;
     }
     if (m_host.isEmpty()) {
-        CustomMessageBox::showWarning(LanguageUtilities::instance(), this, QStringLiteral("Error"),
-                                      QStringLiteral("No image service is set up (setting %1).").arg(hostSettingKey()));
+        CustomMessageBox::showWarning(LanguageUtilities::instance(), this, LanguageUtilities::text("Error", QStringLiteral("Error")),
+                                      LanguageUtilities::text("AIPaintingNoService", QStringLiteral("No image service is set up (setting %1)."))
+                                          .arg(hostSettingKey()));
         return;
     }
     m_result = QPixmap();
@@ -477,7 +478,7 @@ void douBaoAIFeaturePage::loadImage()
 {
     auto *reply = qobject_cast<QNetworkReply *>(sender());
     if (!reply) {
-        CustomMessageBox::showInformation(LanguageUtilities::instance(), this, QStringLiteral("JSON Format Error"),
+        CustomMessageBox::showInformation(LanguageUtilities::instance(), this, LanguageUtilities::text("AIPaintingJsonError", QStringLiteral("JSON Format Error")),
                                           LanguageUtilities::text("InputDataFormatError", QStringLiteral("输入数据格式错误")));
         return;
     }
@@ -520,7 +521,7 @@ void douBaoAIFeaturePage::loadImage()
         m_result = QPixmap();
         finishGeneration(false);
         CustomMessageBox::showInformation(LanguageUtilities::instance(), this, LanguageUtilities::text("ErrorTips", QStringLiteral("错误提示")),
-                                          QStringLiteral("Can not show picture"));
+                                          LanguageUtilities::text("AIPaintingCannotShowPicture", QStringLiteral("Can not show picture")));
         return;
     }
     m_result = picture;

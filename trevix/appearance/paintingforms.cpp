@@ -63,7 +63,8 @@ QLineEdit *addLineEdit(QBoxLayout *layout, QWidget *form, const QString &label, 
 
 QLineEdit *addPromptEdit(QBoxLayout *layout, QWidget *form)
 {
-    return addLineEdit(layout, form, QStringLiteral("Prompt:"), "promptInputObj");
+    return addLineEdit(layout, form, LanguageUtilities::withColon(LanguageUtilities::text("AIPaintingPrompt", QStringLiteral("Prompt"))),
+                       "promptInputObj");
 }
 
 QSpinBox *addSpinBox(QBoxLayout *layout, QWidget *form, const QString &label, const char *objectName, int value)
@@ -73,9 +74,16 @@ QSpinBox *addSpinBox(QBoxLayout *layout, QWidget *form, const QString &label, co
     return box;
 }
 
+QString scaleCaption()
+{
+    return LanguageUtilities::withColon(LanguageUtilities::text("AIPaintingScale", QStringLiteral("Scale")));
+}
+
 QSpinBox *addSeedBox(QBoxLayout *layout, QWidget *form)
 {
-    auto *box = addNamedField<QSpinBox>(layout, form, QStringLiteral("Seed:"), QStringLiteral("seedInputObj"));
+    auto *box = addNamedField<QSpinBox>(layout, form,
+                                        LanguageUtilities::withColon(LanguageUtilities::text("AIPaintingSeed", QStringLiteral("Seed"))),
+                                        QStringLiteral("seedInputObj"));
     box->setRange(-1, 100);
     box->setValue(-1);
     return box;
@@ -91,7 +99,7 @@ QDoubleSpinBox *addDoubleSpinBox(QBoxLayout *layout, QWidget *form, const QStrin
 
 void addReturnUrlBox(QBoxLayout *layout, QWidget *form)
 {
-    auto *box = new QCheckBox(QStringLiteral("Return URL"), form);
+    auto *box = new QCheckBox(LanguageUtilities::text("AIPaintingReturnUrl", QStringLiteral("Return URL")), form);
     box->setObjectName(QStringLiteral("returnUrlCheckBoxObj"));
     layout->addWidget(box);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/languageutilities.h"
+
 #include <QBoxLayout>
 #include <QPushButton>
 #include <QString>
@@ -25,6 +27,8 @@ QLineEdit *addLineEdit(QBoxLayout *layout, QWidget *form, const QString &label, 
 // An integer box keeps the toolkit's range (0 to 99) unless one is given.
 QSpinBox *addSpinBox(QBoxLayout *layout, QWidget *form, const QString &label, const char *objectName, int value);
 QSpinBox *addSeedBox(QBoxLayout *layout, QWidget *form);
+// The caption of the service's guidance scale, which each form asks for.
+QString scaleCaption();
 // A decimal box keeps the toolkit's range and steps (0.00 to 99.99, two decimals, step 1.0).
 QDoubleSpinBox *addDoubleSpinBox(QBoxLayout *layout, QWidget *form, const QString &label, const char *objectName,
                                  double value);
@@ -37,7 +41,7 @@ template <typename Form>
 void addPictureFormHead(QBoxLayout *layout, Form *form, const QString &title)
 {
     addTitle(layout, form, title);
-    auto *open = new QPushButton(QStringLiteral("Open file"), form);
+    auto *open = new QPushButton(LanguageUtilities::text("AIPaintingOpenFile", QStringLiteral("Open file")), form);
     QObject::connect(open, &QPushButton::clicked, form, &Form::onOpenFileButtonClicked);
     layout->addWidget(open);
     addPromptEdit(layout, form);

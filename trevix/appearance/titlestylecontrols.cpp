@@ -137,7 +137,7 @@ void TitleStyleControls::build(QWidget *parent, QVBoxLayout *rows, int initialSi
         " QSpinBox::up-button:pressed, QSpinBox::down-button:pressed { background-color: rgb(90, 90, 90); }"
         " QSpinBox::up-arrow { image: url(:/images/arrow_up_icon.png); }"
         " QSpinBox::down-arrow { image: url(:/images/arrow_down_icon.png); }"));
-    pointLabel = new QLabel(QStringLiteral("pt"), parent);
+    pointLabel = new QLabel(LanguageUtilities::text("FontPointsUnit", QStringLiteral("pt")), parent);
     pointLabel->setStyleSheet(QStringLiteral("color: white;"));
     bold = groupButton(parent, "Bold", "加粗", ":/images/bold.png");
     italic = groupButton(parent, "Italic", "斜体", ":/images/italic.png");

@@ -15,10 +15,10 @@ volcenginePaintingCommon2L_T2I::volcenginePaintingCommon2L_T2I(QWidget *parent) 
     addLineEdit(layout, this, QStringLiteral("req_schedule_conf:"), "req_schedule_conf_InputObj",
                 QStringLiteral("general_v20_9B_rephraser"));
     addSeedBox(layout, this);
-    addDoubleSpinBox(layout, this, QStringLiteral("Scale:"), "scaleInputObj", 3.5);
+    addDoubleSpinBox(layout, this, scaleCaption(), "scaleInputObj", 3.5);
     addSpinBox(layout, this, QStringLiteral("ddim_steps:"), "ddim_stepsInputObj", 16);
     addReturnUrlBox(layout, this);
-    auto *superResolution = new QCheckBox(QStringLiteral("Super Resolution"), this);
+    auto *superResolution = new QCheckBox(LanguageUtilities::text("AIPaintingSuperResolution", QStringLiteral("Super Resolution")), this);
     superResolution->setObjectName(QStringLiteral("useSrCheckBoxObj"));
     layout->addWidget(superResolution);
     setLayout(layout);

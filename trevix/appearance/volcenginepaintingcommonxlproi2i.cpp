@@ -13,7 +13,7 @@ volcenginePaintingCommonXLProI2I::volcenginePaintingCommonXLProI2I(QWidget *pare
 {
     auto *layout = new QVBoxLayout;
     addPictureFormHead(layout, this, QStringLiteral("CommonXLProI2I"));
-    addDoubleSpinBox(layout, this, QStringLiteral("Scale:"), "scaleInputObj", 7.0);
+    addDoubleSpinBox(layout, this, scaleCaption(), "scaleInputObj", 7.0);
     addSpinBox(layout, this, QStringLiteral("ddim_steps:"), "ddim_stepsInputObj", 20);
     addReturnUrlBox(layout, this);
     auto *controlnet = new ControlnetArgsWidget(this);

@@ -11,7 +11,7 @@ volcenginePaintingSeedEdit::volcenginePaintingSeedEdit(QWidget *parent) : QWidge
 {
     auto *layout = new QVBoxLayout;
     addPictureFormHead(layout, this, QStringLiteral("SeedEdit"));
-    addDoubleSpinBox(layout, this, QStringLiteral("Scale:"), "scaleInputObj", 0.5);
+    addDoubleSpinBox(layout, this, scaleCaption(), "scaleInputObj", 0.5);
     addReturnUrlBox(layout, this);
     setLayout(layout);
 }

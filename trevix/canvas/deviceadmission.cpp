@@ -3,6 +3,7 @@
 #include "canvas/deviceadmission.h"
 
 #include "canvas/kxactioncanvaswidget.h"
+#include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicecontrol/devicecontroller.h"
 #include "devicecontrol/simulatedrequestrecords.h"
@@ -112,28 +113,33 @@ DeviceAdmission::MarketCheck DeviceAdmission::checkMarket(const QString &edition
     MarketCheck check;
     if (editionId != QLatin1String("Quenby") && editionId != QLatin1String("VONTREL"))
         return check;
-    auto set = [&check](const char *a, const char *b, const char *c, const char *button) {
-        check.arguments[0] = QString::fromUtf8(a);
-        check.arguments[1] = QString::fromUtf8(b);
-        check.arguments[2] = QString::fromUtf8(c);
-        check.buttonLanguage = QString::fromUtf8(button);
+    // Each text with its key: the message and the button are read in the interface language.
+    using Text = std::pair<const char *, const char *>;
+    auto set = [&check](Text a, Text b, Text c, Text button) {
+        check.arguments[0] = LanguageUtilities::text(a.first, QString::fromUtf8(a.second));
+        check.arguments[1] = LanguageUtilities::text(b.first, QString::fromUtf8(b.second));
+        check.arguments[2] = LanguageUtilities::text(c.first, QString::fromUtf8(c.second));
+        check.buttonLanguage = LanguageUtilities::text(button.first, QString::fromUtf8(button.second));
     };
     if (otherMarketsList().contains(vendorId, productId)) {
-        set("not Russian/Chinese", "Russia/China", "English or other language supported", "English");
+        set({"MarketVersionOther", "not Russian/Chinese"}, {"MarketRegionRussiaChina", "Russia/China"},
+            {"MarketLanguageOther", "English or other language supported"}, {"LanguageNameEnglish", "English"});
         if (language == QLatin1String("zh_HK") || language == QLatin1String("ru")) {
             check.languageIndex = Utilities::getEnglishCode(editionId);
             check.mismatch = true;
         }
     }
     if (russiaList().contains(vendorId, productId)) {
-        set("Russian", "Russia", "Russian", "Russian");
+        set({"MarketVersionRussian", "Russian"}, {"MarketRegionRussia", "Russia"}, {"MarketLanguageRussian", "Russian"},
+            {"LanguageNameRussian", "Russian"});
         if (language != QLatin1String("ru")) {
             check.languageIndex = Utilities::getRussianCode(editionId);
             check.mismatch = true;
         }
     }
     if (chinaList().contains(vendorId, productId)) {
-        set("Chinese", "mainland China", "Simplified/Traditional Chinese", "Chinese");
+        set({"MarketVersionChinese", "Chinese"}, {"MarketRegionChina", "mainland China"},
+            {"MarketLanguageChinese", "Simplified/Traditional Chinese"}, {"LanguageNameChinese", "Chinese"});
         if (language != QLatin1String("zh_CN") && language != QLatin1String("zh_HK")) {
             check.languageIndex = traditionalScript ? Utilities::getTraditionalChinesesCode(editionId)
                                                     : Utilities::getSimplifiedChineseCode(editionId);
@@ -145,8 +151,9 @@ DeviceAdmission::MarketCheck DeviceAdmission::checkMarket(const QString &edition
 
 QString DeviceAdmission::marketMessage(const MarketCheck &check)
 {
-    return QStringLiteral("This device is %1 version（Sales in %2 only)\nPlease switch the language to %3.\nFor further "
-                          "questions, please contact your dealer.")
+    return LanguageUtilities::text("MarketMismatch",
+                                   QStringLiteral("This device is %1 version (Sales in %2 only)\nPlease switch the language to "
+                                                  "%3.\nFor further questions, please contact your dealer."))
         .arg(check.arguments[0], check.arguments[1], check.arguments[2]);
 }
 

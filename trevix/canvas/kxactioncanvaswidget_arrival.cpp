@@ -56,8 +56,9 @@ QPointer<DeviceController> KXActionCanvasWidget::onDeviceConnected(int vid, int 
             qInfo().noquote() << QStringLiteral("onDeviceConnected") + QLatin1Char(' ')
                                      + QString::fromUtf8(": creating the view failed again.");
             if (d->m_showArrivalErrors)
-                CustomMessageBox::showError(LanguageUtilities::instance(), this, QStringLiteral("Error"),
-                                            QStringLiteral("Display widget failed to create again."));
+                CustomMessageBox::showError(LanguageUtilities::instance(), this, LanguageUtilities::text("Error", QStringLiteral("Error")),
+                                            LanguageUtilities::text("DeviceViewNotMade",
+                                                                    QStringLiteral("Display widget failed to create again.")));
             return nullptr;
         }
     }

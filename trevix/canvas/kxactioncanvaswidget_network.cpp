@@ -64,9 +64,11 @@ bool KXActionCanvasWidget::confirmRemoteClient(const QPointer<QTcpSocket> &clien
     if (confirmed.contains(deviceId))
         return true;
     const QString host = client->peerAddress().toString();
-    const bool yes = CustomMessageBox::showQuestion(LanguageUtilities::instance(), this, QStringLiteral("Network device"),
-                                                    QStringLiteral("Allow the device %1 at %2 to use Trevix?")
-                                                        .arg(deviceId, host))
+    const bool yes = CustomMessageBox::showQuestion(
+                         LanguageUtilities::instance(), this,
+                         LanguageUtilities::text("NetworkDeviceTitle", QStringLiteral("Network device")),
+                         LanguageUtilities::text("NetworkDeviceAllow", QStringLiteral("Allow the device %1 at %2 to use Trevix?"))
+                             .arg(deviceId, host))
                      == QMessageBox::Yes;
     if (!yes || !client || client->state() != QAbstractSocket::ConnectedState)
         return false;

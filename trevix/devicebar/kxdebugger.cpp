@@ -8,6 +8,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "common/languageutilities.h"
+
 namespace {
 constexpr int kMaxBlocks = 1000;
 constexpr int kStampLength = 23; // "yyyy.MM.dd hh:mm:ss.zzz"
@@ -21,7 +23,7 @@ KXDebugger::KXDebugger(QWidget *parent) : QMainWindow(parent)
     m_text->document()->setMaximumBlockCount(kMaxBlocks);
     m_text->setContextMenuPolicy(Qt::NoContextMenu);
     setCentralWidget(m_text);
-    setWindowTitle(QStringLiteral("Debugger"));
+    setWindowTitle(LanguageUtilities::text("DebuggerTitle", QStringLiteral("Debugger")));
     setMinimumSize(800, 400);
     setStyleSheet(QStringLiteral("QMainWindow { background-color: rgb(255, 255, 255); }QTextEdit { color: rgb(0, 0, 0); }"));
 }

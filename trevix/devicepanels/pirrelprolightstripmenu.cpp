@@ -148,7 +148,7 @@ PirrelProLightStripMenu::PirrelProLightStripMenu(DeviceController *&device, QWid
     m_impl->segments = new QComboBox(this);
     for (int i = 0; i < 4; ++i)
         m_impl->segments->addItem(QString::number(i + 1), i);
-    m_impl->segments->addItem(QStringLiteral("all"), kAllSegments);
+    m_impl->segments->addItem(LanguageUtilities::text("AllSegments", QStringLiteral("all")), kAllSegments);
     QFile style(QStringLiteral(":/qss/QComboBox.qss"));
     if (style.open(QIODevice::ReadOnly))
         m_impl->segments->setStyleSheet(QString::fromUtf8(style.readAll()));

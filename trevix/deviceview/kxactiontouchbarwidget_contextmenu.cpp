@@ -47,7 +47,7 @@ QMenu *KXActionTouchBarWidget::showItemMenu(KXActionCanvasLabel *item, const QPo
         return nullptr;
     QPointer<KXActionCanvasLabel> target = item;
     QMenu *menu = newContextMenu();
-    QAction *settings = menu->addAction(QStringLiteral("Control Bar ") + text(QStringLiteral("Setting"), QStringLiteral("设置")));
+    QAction *settings = menu->addAction(text(QStringLiteral("ControlBarSettingsMenu"), QStringLiteral("Control Bar Settings")));
     connect(settings, &QAction::triggered, this, [this, target] {
         if (target)
             emit sigTouchbarSettingShow(target);

@@ -133,7 +133,8 @@ void KXDeviceBackGroundDisplayWidget::onSelectBackgroundLib()
 void KXDeviceBackGroundDisplayWidget::ShowCapImage()
 {
     if (!m_view) {
-        QMessageBox::information(this, QStringLiteral("ERROR"), QStringLiteral("Cant not Create CapWindow"),
+        QMessageBox::information(this, LanguageUtilities::text("ErrorTitle", QStringLiteral("ERROR")),
+                                 LanguageUtilities::text("CaptureWindowNotMade", QStringLiteral("Cant not Create CapWindow")),
                                  QMessageBox::Ok);
         return;
     }

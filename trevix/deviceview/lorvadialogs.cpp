@@ -36,7 +36,7 @@ OkDialog::OkDialog(QWidget *parent) : QDialog(parent)
     setUpSmallDialog(this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(LanguageUtilities::text("ReplaceSuccTips", QStringLiteral("替换成功。")), this));
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    auto *ok = new QPushButton(LanguageUtilities::text("OK", QStringLiteral("OK")), this);
     ok->setFixedWidth(80);
     layout->addWidget(ok, 0, Qt::AlignCenter);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -96,12 +96,13 @@ void KXPropertyInspectorWidget::createMultiActionPanes()
     d->m_loopSelect = new CustomSelectButton(d->m_loopBlock);
     d->m_loopSelect->setFixedHeight(24);
     d->m_loopSelect->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QString yes = QStringLiteral("YES  ") + LanguageUtilities::text("loopTips", "");
+    const QString loopOn = LanguageUtilities::text("LoopOn", QStringLiteral("YES")) + QStringLiteral("  ");
+    QString yes = loopOn + LanguageUtilities::text("loopTips", "");
     if (edition == QLatin1String("QUEMO"))
-        yes = QStringLiteral("YES  ");
+        yes = loopOn;
     else if (edition == QLatin1String("VENTIK-ONE"))
         yes = LanguageUtilities::text("loopTips", "");
-    d->m_loopSelect->setItems({QStringLiteral("NO"), yes});
+    d->m_loopSelect->setItems({LanguageUtilities::text("LoopOff", QStringLiteral("NO")), yes});
     d->m_loopSelect->setDefaultItem(0);
     loopRow->addWidget(d->m_loopLabel);
     loopRow->addWidget(d->m_loopSelect);
@@ -137,7 +138,7 @@ void KXPropertyInspectorWidget::createMultiActionPanes()
     delayRow->addWidget(rowLabel(LanguageUtilities::text("CycleDelay", "循环延时") + QStringLiteral(":"), d->m_cycleRows));
     d->m_cycleDelayEdit = digitField(LanguageUtilities::text("CycleDelay", "循环延时"), d->m_cycleRows);
     delayRow->addWidget(d->m_cycleDelayEdit);
-    auto *ms = new QLabel(QStringLiteral("ms"), d->m_cycleRows);
+    auto *ms = new QLabel(LanguageUtilities::text("MillisecondsUnit", QStringLiteral("ms")), d->m_cycleRows);
     ms->setFixedHeight(24);
     delayRow->addWidget(ms);
     cycle->addLayout(delayRow);
@@ -207,7 +208,7 @@ void KXPropertyInspectorWidget::createMultiActionPanes()
     d->m_delayEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
     d->m_delayEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+$")), d->m_delayEdit));
     delay->addWidget(d->m_delayEdit, 1);
-    auto *delayMs = new QLabel(QStringLiteral("ms"), delayPane);
+    auto *delayMs = new QLabel(LanguageUtilities::text("MillisecondsUnit", QStringLiteral("ms")), delayPane);
     delayMs->setFixedHeight(24);
     delay->addWidget(delayMs);
 

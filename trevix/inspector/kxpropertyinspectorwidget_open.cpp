@@ -99,7 +99,7 @@ void KXPropertyInspectorWidget::createOpenPanes()
     pathRow->addWidget(w.openFolderButton);
     pathRow->addWidget(w.openFileButton);
     w.openArguments = new QLineEdit(open);
-    w.openArguments->setPlaceholderText(QStringLiteral(" -arguments1  -arguments2"));
+    w.openArguments->setPlaceholderText(LanguageUtilities::text("OpenArgumentsPlaceholder", QStringLiteral(" -arguments1  -arguments2")));
     QHBoxLayout *argumentsRow = PaneRows::row(openColumn);
     argumentsRow->addWidget(PaneRows::caption(open, LanguageUtilities::text("Arguments_", "参数：")));
     argumentsRow->addWidget(w.openArguments, 1);

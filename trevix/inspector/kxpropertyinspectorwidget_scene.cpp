@@ -159,7 +159,7 @@ void KXPropertyInspectorWidget::fillScenePane(KXActionCanvasLabel *key, bool sub
     const QString storedSerial = settings.value(QStringLiteral("serialNumber")).toString();
 
     d->m_sceneDeviceChooser->clearItems();
-    d->m_sceneDeviceChooser->addItem(QStringLiteral("default"), QString());
+    d->m_sceneDeviceChooser->addItem(LanguageUtilities::text("SceneDeviceDefault", QStringLiteral("default")), QString());
     QHash<int, QString> devices{{0, QString()}};
     if (!storedModel.isEmpty()) {
         // A stored device is listed whether it is connected or not.

@@ -225,7 +225,7 @@ void MacroRecorder::setupUI()
     controls->addWidget(m_intervalCombo);
     m_intervalSpin = new QSpinBox;
     m_intervalSpin->setRange(0, 60000);
-    m_intervalSpin->setSuffix(QStringLiteral(" ms"));
+    m_intervalSpin->setSuffix(tr(" ms"));
     m_intervalSpin->setValue(m_defaultInterval);
     m_intervalSpin->setEnabled(false);
     controls->addWidget(m_intervalSpin);

@@ -3,6 +3,7 @@
 // (DeviceBackgroundEntries), and after a short delay the device is told to clear it.
 #include "keys/kxactioncanvaslabel.h"
 
+#include "common/languageutilities.h"
 #include "keys/keydeviceoutput.h"
 #include "keys/keyimagecomposer.h"
 #include "keys/kxactioncanvaslabel_p.h"
@@ -52,7 +53,8 @@ void KXActionCanvasLabel::clearBackground(bool cap)
     KeyBackgroundHost *host = getCurrentDevice() ? dynamic_cast<KeyBackgroundHost *>(getCurrentDevice()->deviceOwner()) : nullptr;
     if (!host) {
         if (!cap)
-            QMessageBox::information(this, QStringLiteral("ERROR"), QStringLiteral("Cant not Create CapWindow"),
+            QMessageBox::information(this, LanguageUtilities::text("ErrorTitle", QStringLiteral("ERROR")),
+                                     LanguageUtilities::text("CaptureWindowNotMade", QStringLiteral("Cant not Create CapWindow")),
                                      QMessageBox::Ok);
         return;
     }

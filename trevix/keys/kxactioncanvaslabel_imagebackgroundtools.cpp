@@ -3,6 +3,7 @@
 // area its controller kind gives, and installs an interactive plug-in background the library
 // hands back. The windows are the screen media tools' (BackgroundToolServices).
 #include "keyimages/backgroundeditor.h"
+#include "common/languageutilities.h"
 #include "keys/kxactioncanvaslabel.h"
 
 #include "keys/kxactioncanvaslabel_p.h"
@@ -43,7 +44,9 @@ bool overlayKeyArea(const QString &controller)
 
 void informNoView(QWidget *key)
 {
-    QMessageBox::information(key, QStringLiteral("ERROR"), QStringLiteral("Cant not Create CapWindow"), QMessageBox::Ok);
+    QMessageBox::information(key, LanguageUtilities::text("ErrorTitle", QStringLiteral("ERROR")),
+                             LanguageUtilities::text("CaptureWindowNotMade", QStringLiteral("Cant not Create CapWindow")),
+                             QMessageBox::Ok);
 }
 
 // A new hidden background editor for the device replaces the view's; null without the tool.

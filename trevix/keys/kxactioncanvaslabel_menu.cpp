@@ -8,6 +8,7 @@
 #include "keys/keyhost.h"
 #include "keys/kxactioncanvaslabel_p.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
 #include <QLabel>
@@ -99,7 +100,7 @@ void KXActionCanvasLabel::showMenu()
     }
     if (!triggerSlot && DeviceModelRecords::of(model).keepsOnboardMacros()) {
         menu->addSeparator();
-        addCommand(QStringLiteral("Macro Recorder"), &KXActionCanvasLabel::openMacroRecorder);
+        addCommand(QCoreApplication::translate("MacroRecorder", "Macro Recorder"), &KXActionCanvasLabel::openMacroRecorder);
     }
     const bool effectArea = parent && parent->inherits("KXDeviceBackGroundDisplayWidget")
         && DeviceModelRecords::of(model).isGrelpScreen();

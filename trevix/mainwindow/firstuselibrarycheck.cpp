@@ -1,5 +1,6 @@
 #include "mainwindow/firstuselibrarycheck.h"
 
+#include "common/languageutilities.h"
 #include "edition/kxcoreconfiguration.h"
 #include "lazylibrary/lazylibrary.h"
 #include "common/guithreadmailbox.h"
@@ -157,9 +158,10 @@ QMessageBox *FirstUseLibraryCheck::showMissing(const QList<Missing> &missing, QW
     }
     const QString name = KXCoreConfiguration::getSoftwareName();
     const QString text =
-        QStringLiteral("%1 cannot load libraries it needs:\n\n%2\n\nInstall the packages named (for example "
-                       "\"sudo apt install %3\") and start %1 again. Until then, %1 closes when it first needs one of "
-                       "them.")
+        LanguageUtilities::text("MissingLibraries",
+                                QStringLiteral("%1 cannot load libraries it needs:\n\n%2\n\nInstall the packages named (for "
+                                               "example \"sudo apt install %3\") and start %1 again. Until then, %1 closes "
+                                               "when it first needs one of them."))
             .arg(name, lines.join(QLatin1Char('\n')), packages(missing));
     auto *box = new QMessageBox(QMessageBox::Critical, name, text, QMessageBox::Close, parent);
     box->setObjectName(QStringLiteral("missingLibraries"));
@@ -186,7 +188,9 @@ void FirstUseLibraryCheck::reportFailure(const char *message)
     const auto show = [text] {
         const QString name = KXCoreConfiguration::getSoftwareName();
         QMessageBox box(QMessageBox::Critical, name,
-                        QStringLiteral("%1\n\nInstall the package named and start %2 again. %2 closes now.").arg(text, name),
+                        LanguageUtilities::text("MissingLibraryCloses",
+                                                QStringLiteral("%1\n\nInstall the package named and start %2 again. %2 closes now."))
+                            .arg(text, name),
                         QMessageBox::Close);
         box.setObjectName(QStringLiteral("libraryLoadFailure"));
         styleBox(&box);

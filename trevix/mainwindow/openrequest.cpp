@@ -1,5 +1,7 @@
 #include "mainwindow/openrequest.h"
 
+#include "common/languageutilities.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
@@ -11,20 +13,21 @@ struct PackageType
 {
     const char *suffix;
     OpenRequest::Kind kind;
+    const char *whatKey; // the kind's name in the tables
     const char *what;
 };
 const PackageType kPackageTypes[] = {
-    {".doVideva", OpenRequest::Kind::PluginArchive, "plug-ins"},
-    {".polvekPlugin", OpenRequest::Kind::PluginArchive, "plug-ins"},
-    {".kxScenePack", OpenRequest::Kind::ScenePack, "scene packs"},
-    {".trevixProfile", OpenRequest::Kind::SceneArchive, "scenes"},
-    {".kxprofile", OpenRequest::Kind::SceneArchive, "scenes"},
-    {".polvekProfile", OpenRequest::Kind::SceneArchive, "scenes"},
-    {".kxicon", OpenRequest::Kind::IconPack, "icon packs"},
-    {".polvekIcon", OpenRequest::Kind::OtherLineIconPack, "icon packs"},
-    {".kxaction", OpenRequest::Kind::Action, "actions"},
-    {".kxbundle", OpenRequest::Kind::Bundle, "bundles"},
-    {".kxtheme", OpenRequest::Kind::Theme, "themes"},
+    {".doVideva", OpenRequest::Kind::PluginArchive, "PackageKindPlugins", "plug-ins"},
+    {".polvekPlugin", OpenRequest::Kind::PluginArchive, "PackageKindPlugins", "plug-ins"},
+    {".kxScenePack", OpenRequest::Kind::ScenePack, "PackageKindScenePacks", "scene packs"},
+    {".trevixProfile", OpenRequest::Kind::SceneArchive, "PackageKindScenes", "scenes"},
+    {".kxprofile", OpenRequest::Kind::SceneArchive, "PackageKindScenes", "scenes"},
+    {".polvekProfile", OpenRequest::Kind::SceneArchive, "PackageKindScenes", "scenes"},
+    {".kxicon", OpenRequest::Kind::IconPack, "PackageKindIconPacks", "icon packs"},
+    {".polvekIcon", OpenRequest::Kind::OtherLineIconPack, "PackageKindIconPacks", "icon packs"},
+    {".kxaction", OpenRequest::Kind::Action, "PackageKindActions", "actions"},
+    {".kxbundle", OpenRequest::Kind::Bundle, "PackageKindBundles", "bundles"},
+    {".kxtheme", OpenRequest::Kind::Theme, "PackageKindThemes", "themes"},
 };
 
 } // namespace
@@ -43,16 +46,17 @@ QString OpenRequest::packageTypesText()
     // "plug-ins (.doVideva, .polvekPlugin), scene packs (.kxScenePack), ..."
     QStringList groups;
     QStringList suffixes;
-    QString what;
+    const PackageType *group = nullptr;
     const auto close = [&] {
-        if (!what.isEmpty())
-            groups << QStringLiteral("%1 (%2)").arg(what, suffixes.join(QStringLiteral(", ")));
+        if (group)
+            groups << QStringLiteral("%1 (%2)").arg(LanguageUtilities::text(group->whatKey, QLatin1String(group->what)),
+                                                   suffixes.join(QStringLiteral(", ")));
         suffixes.clear();
     };
     for (const PackageType &type : kPackageTypes) {
-        if (what != QLatin1String(type.what)) {
+        if (!group || qstrcmp(group->what, type.what) != 0) {
             close();
-            what = QLatin1String(type.what);
+            group = &type;
         }
         suffixes << QLatin1String(type.suffix);
     }

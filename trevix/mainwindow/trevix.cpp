@@ -290,7 +290,8 @@ void Trevix::createSingletons()
                     finished(QString(), result.reason);
             });
             if (!started)
-                finished(QString(), list ? QStringLiteral("it is no theme package") : QStringLiteral("the action list is not there yet"));
+                finished(QString(), list ? LanguageUtilities::text("ThemeImportNotThemePackage", QStringLiteral("it is no theme package"))
+                                         : LanguageUtilities::text("ThemeImportNoActionList", QStringLiteral("the action list is not there yet")));
         },
         Qt::DirectConnection);
     // The missing-plug-in check of imported scenes and of the inspector's "View Now" signs in

@@ -1,6 +1,7 @@
 // What the canvas's device admission reports to the user (the market dialog, the hints for
 // a device without view or access), and the window's device requests, handed to it.
 #include "mainwindow/trevix.h"
+#include "common/languageutilities.h"
 #include "mainwindow/trevix_p.h"
 
 #include "canvas/deviceadmission.h"
@@ -73,9 +74,12 @@ void Trevix::showNoViewNotice(const QString &modelKey, bool plainGrid)
     d->noViewNoticeModels.insert(modelKey);
     const QString name = KXCoreConfiguration::getDeviceInfoName(modelKey);
     const QString text =
-        plainGrid ? QStringLiteral("%1 is connected, but %2 has no layout for this model yet: its view shows a plain key "
-                                   "grid, not the device's own keys and dials.")
-                  : QStringLiteral("%1 is connected, but %2 has no view for this model yet, so its keys cannot be set up here.");
+        plainGrid ? LanguageUtilities::text("DeviceWithoutLayout",
+                                            QStringLiteral("%1 is connected, but %2 has no layout for this model yet: its view "
+                                                           "shows a plain key grid, not the device's own keys and dials."))
+                  : LanguageUtilities::text("DeviceWithoutView",
+                                            QStringLiteral("%1 is connected, but %2 has no view for this model yet, so its "
+                                                           "keys cannot be set up here."));
     auto *box = new QMessageBox(QMessageBox::Information, KXCoreConfiguration::getSoftwareName(),
                                 text.arg(name.isEmpty() ? modelKey : name, KXCoreConfiguration::getSoftwareName()),
                                 QMessageBox::Close, this);
@@ -104,8 +108,9 @@ void Trevix::showPermissionHint(const QString &modelKey)
 {
     // On Linux the keyboard's node needs the udev rule that gives the user access.
     auto *box = new QMessageBox(QMessageBox::Information, KXCoreConfiguration::getSoftwareName(),
-                                QStringLiteral("%1 could not be opened. Install the udev rule %2 (docs/kxlibrary.md), "
-                                               "then plug the device in again.")
+                                LanguageUtilities::text("DeviceAccessHint",
+                                                        QStringLiteral("%1 could not be opened. Install the udev rule %2 "
+                                                                       "(docs/kxlibrary.md), then plug the device in again."))
                                     .arg(KXCoreConfiguration::getDeviceInfoName(modelKey), DeviceAdmission::udevRuleHint()),
                                 QMessageBox::Close, this);
     box->setObjectName(QStringLiteral("deviceAccessHint"));
@@ -119,7 +124,8 @@ void Trevix::showMarketDialog(const DeviceAdmission::MarketCheck &check)
     auto *box = new QMessageBox;
     box->setObjectName(QStringLiteral("marketDialog"));
     box->setText(DeviceAdmission::marketMessage(check));
-    QPushButton *switchButton = box->addButton(QStringLiteral("Switch to %1").arg(check.buttonLanguage), QMessageBox::AcceptRole);
+    QPushButton *switchButton = box->addButton(LanguageUtilities::text("SwitchToLanguage", QStringLiteral("Switch to %1")).arg(check.buttonLanguage),
+                                                 QMessageBox::AcceptRole);
     QPushButton *exitButton = box->addButton(tr("Exit"), QMessageBox::NoRole);
     box->addButton(tr("Cancel"), QMessageBox::RejectRole)->hide();
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -227,14 +227,14 @@ void Trevix::openPluginArchive(const QString &path)
         window->showOpenNotice(QStringLiteral("pluginNotInstalled"), QMessageBox::Warning,
                                texts->getTranslation(QStringLiteral("OpenPluginNotInstalled"),
                                                      QStringLiteral("The plug-in in \"%1\" was not installed: %2."))
-                                   .arg(path, why.isEmpty() ? QStringLiteral("its manifest could not be loaded") : why));
+                                   .arg(path, why.isEmpty() ? LanguageUtilities::text("OpenPluginNoManifest", QStringLiteral("its manifest could not be loaded")) : why));
     };
     if (!actionList()->importThirdPartyPlugins(path, done))
         showOpenNotice(QStringLiteral("pluginNotInstalled"), QMessageBox::Warning,
                        LanguageUtilities::instance()
                            ->getTranslation(QStringLiteral("OpenPluginNotInstalled"),
                                             QStringLiteral("The plug-in in \"%1\" was not installed: %2."))
-                           .arg(path, QStringLiteral("the file cannot be read")));
+                           .arg(path, LanguageUtilities::text("OpenFileUnreadable", QStringLiteral("the file cannot be read"))));
 }
 
 void Trevix::openThemeArchive(const QString &path)
@@ -260,12 +260,12 @@ void Trevix::openThemeArchive(const QString &path)
             return;
         }
         window->showOpenNotice(QStringLiteral("themeNotInstalled"), QMessageBox::Warning,
-                               notInstalled(path, result.reason.isEmpty() ? QStringLiteral("it could not be installed")
+                               notInstalled(path, result.reason.isEmpty() ? LanguageUtilities::text("OpenThemeNotInstalledReason", QStringLiteral("it could not be installed"))
                                                                           : result.reason));
     };
     if (!actionList()->importThemePlugins(path, false, done))
         showOpenNotice(QStringLiteral("themeNotInstalled"), QMessageBox::Warning,
-                       notInstalled(path, QStringLiteral("the file cannot be read")));
+                       notInstalled(path, LanguageUtilities::text("OpenFileUnreadable", QStringLiteral("the file cannot be read"))));
 }
 
 void Trevix::openIconPack(const QString &path, const QString &archiveSuffix)

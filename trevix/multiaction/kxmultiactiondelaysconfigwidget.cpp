@@ -33,7 +33,7 @@ KXSpinBox *delaySpinBox(int value, QWidget *parent)
     box->setSingleStep(1);
     box->setValue(value);
     box->setPrefix(QString());
-    box->setSuffix(QStringLiteral(" ms"));
+    box->setSuffix(QStringLiteral(" ") + LanguageUtilities::text("MillisecondsUnit", QStringLiteral("ms")));
     box->setStyleSheet(QStringLiteral(
         "QSpinBox { color: white; background-color: rgb(85, 85, 85); border-radius: 3px; }"
         "QSpinBox::up-button { image: url(:/images/arrow_up_icon.png); background-color: rgb(85, 85, 85); border-width: 2px; }"

@@ -1,5 +1,6 @@
 #include "qtcefviewwidget.h"
 
+#include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "pluginmanager/webenginestartup.h"
 
@@ -39,7 +40,10 @@ QtCefViewWidget::QtCefViewWidget(const QString &url, const QCefSetting *setting,
             load(QUrl::fromUserInput(url, QDir::currentPath(), QUrl::AssumeLocalFile));
         return;
     }
-    m_unavailable = new QLabel(QStringLiteral("This page cannot be shown: the browser module of Trevix is missing."), this);
+    m_unavailable = new QLabel(LanguageUtilities::text("BrowserModuleMissing",
+                                                       QStringLiteral("This page cannot be shown: the browser module of "
+                                                                      "Trevix is missing.")),
+                               this);
     m_unavailable->setObjectName(QStringLiteral("webPageUnavailable"));
     m_unavailable->setAlignment(Qt::AlignCenter);
     m_unavailable->setWordWrap(true);

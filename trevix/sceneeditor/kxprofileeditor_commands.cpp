@@ -154,7 +154,8 @@ void KXProfileEditor::startExport(const ProfileInformation &profile, const QStri
     Utilities::saveSaveFilePath(QFileInfo(target).absolutePath());
     m_exchangeNotices->expect(target);
     if (!KXProfileManager::instance()->exportProfile(profile.folderPath, target))
-        m_exchangeNotices->refusedAtOnce(target, QStringLiteral("The scene's folder is missing."));
+        m_exchangeNotices->refusedAtOnce(target, LanguageUtilities::text("SceneExportFolderMissing",
+                                                                         QStringLiteral("The scene's folder is missing.")));
 }
 
 void KXProfileEditor::exportOne(const ProfileInformation &profile)
@@ -266,7 +267,7 @@ void KXProfileEditor::shareCurrent()
         });
     if (!store->exportProfile(profile.folderPath, archive)) {
         finished = true;
-        problem = QStringLiteral("The scene could not be exported.");
+        problem = LanguageUtilities::text("SceneExportFailed", QStringLiteral("The scene could not be exported."));
     }
     if (!finished)
         wait.exec();

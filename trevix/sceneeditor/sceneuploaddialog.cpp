@@ -306,7 +306,7 @@ void SceneUploadDialog::makeDefaultAvatar()
 void SceneUploadDialog::selectAvatarFile()
 {
     const QString title = LanguageUtilities::text("SelectSceneSvatar", "选择场景头像");
-    const QString filter = QStringLiteral("Images (*.png *.jpg *.bmp)");
+    const QString filter = LanguageUtilities::text("ImageFiles", QStringLiteral("Images")) + QStringLiteral(" (*.png *.jpg *.bmp)");
     const QString file = QFileDialog::getOpenFileName(this, title, QString(), filter);
     if (file.isEmpty())
         return;
@@ -502,7 +502,7 @@ void SceneUploadDialog::errorTips()
 {
     QMessageBox box(QMessageBox::NoIcon, LanguageUtilities::text("Tips", "提示"),
                     LanguageUtilities::text("SceneUploadTips", "有数据项未填写，不能提交"));
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.addButton(LanguageUtilities::text("OK", QStringLiteral("OK")), QMessageBox::AcceptRole);
     runMessage(box);
 }
 
@@ -510,7 +510,7 @@ void SceneUploadDialog::errorTips2()
 {
     QMessageBox box(QMessageBox::NoIcon, LanguageUtilities::text("Tips", "提示"),
                     LanguageUtilities::text("UploadFileError", "上传文件出错"));
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.addButton(LanguageUtilities::text("OK", QStringLiteral("OK")), QMessageBox::AcceptRole);
     runMessage(box);
 }
 
@@ -519,7 +519,7 @@ void SceneUploadDialog::errorTips3(const QString &message)
     // A refusal without a message (or no answer at all) still says what failed.
     QMessageBox box(QMessageBox::NoIcon, LanguageUtilities::text("Tips", "提示"),
                     message.isEmpty() ? LanguageUtilities::text("UploadFileError", "上传文件出错") : message);
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.addButton(LanguageUtilities::text("OK", QStringLiteral("OK")), QMessageBox::AcceptRole);
     runMessage(box);
 }
 
@@ -527,7 +527,7 @@ void SceneUploadDialog::showTips()
 {
     QMessageBox box(QMessageBox::NoIcon, LanguageUtilities::text("Tips", "提示"),
                     LanguageUtilities::text("SceneUploadSuccessfulTips", "场景已提交到审核，请耐心等待，感谢您对社区的贡献!"));
-    box.addButton(QStringLiteral("OK"), QMessageBox::ActionRole);
+    box.addButton(LanguageUtilities::text("OK", QStringLiteral("OK")), QMessageBox::ActionRole);
     QPushButton *check = box.addButton(LanguageUtilities::text("GoAndCheck", "前往查看"), QMessageBox::AcceptRole);
     runMessage(box);
     if (box.clickedButton() == check)

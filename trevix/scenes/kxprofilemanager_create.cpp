@@ -1,5 +1,6 @@
 // Creating and deleting scenes, and settling which scene a device shows.
 #include "kxprofilemanager.h"
+#include "common/languageutilities.h"
 #include "scenes/kxprofilemanager_p.h"
 
 #include "common/utilities.h"
@@ -199,12 +200,12 @@ bool KXProfileManager::deleteProfile(const QString &folderName, QString *reason)
         return false;
     };
     if (folderName.isEmpty())
-        return fail(QStringLiteral("no scene named"));
+        return fail(LanguageUtilities::text("SceneDeleteNoName", QStringLiteral("no scene named")));
     const QString root = Utilities::getTrevixProfilePath();
     const QString scenePath = root + QLatin1Char('/') + folderName;
     if (!isSinglePathComponent(folderName) || !SceneFolders::isStrictlyInside(scenePath, root)) {
         qCritical() << "deleteProfile" << "refusing a folder outside the profiles root:" << folderName;
-        return fail(QStringLiteral("not a scene folder"));
+        return fail(LanguageUtilities::text("SceneDeleteNotSceneFolder", QStringLiteral("not a scene folder")));
     }
     if (!QFileInfo::exists(scenePath) && !QFileInfo(scenePath).isSymLink()) {
         // Gone already: nothing of it may come back from memory.

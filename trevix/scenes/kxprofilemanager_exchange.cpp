@@ -188,7 +188,8 @@ bool KXProfileManager::exportProfile(const QString &sourceFolder, const QString 
         if (!copied)
             qWarning() << "exportProfile" << "cannot write the archive to" << targetPath;
         emit sigExportFinished(targetPath, copied,
-                               copied ? QString() : QStringLiteral("The archive could not be written to %1").arg(targetPath));
+                               copied ? QString()
+                                      : LanguageUtilities::text("SceneExportNotWritten", QStringLiteral("The archive could not be written to %1")).arg(targetPath));
         releasePacker(packer);
     });
     connect(zip, &ZipManager::packageError, this, [this, packer, targetPath, staging](const QString &text) {
@@ -260,7 +261,7 @@ void KXProfileManager::prepareImportedScene(const ImportJob &job)
         if (problem.isEmpty()) {
             ManifestFiles::removeSaveTemporariesBelow(sceneRoot);
             if (!Utilities::copyDirectoryFiles(sceneRoot, folderPath, true))
-                problem = QStringLiteral("The scene's files could not all be copied");
+                problem = LanguageUtilities::text("SceneImportFilesNotCopied", QStringLiteral("The scene's files could not all be copied"));
         }
         emit sigImportProgress(job.archivePath, SceneExchange::kUnpackShare + (100 - SceneExchange::kUnpackShare) / 3);
         ProfileData profile;
@@ -268,7 +269,7 @@ void KXProfileManager::prepareImportedScene(const ImportJob &job)
             profile = loadImportedProfile(job.folderName);
             importOriginalProfile(profile);
             if (profile.folderName.isEmpty() || profile.folderPath.isEmpty())
-                problem = QStringLiteral("The scene could not be read");
+                problem = LanguageUtilities::text("SceneImportNotReadable", QStringLiteral("The scene could not be read"));
         }
         emit sigImportProgress(job.archivePath, 100 - (100 - SceneExchange::kUnpackShare) / 3);
         QMetaObject::invokeMethod(this, [this, job, profile, problem] {

@@ -678,7 +678,7 @@ void KXProfileManager::showProfileSaveFailedDialog(const ProfileSaveFailureRepor
                                                        "and names it when you quit if it still cannot."),
                                         QString())
                       .arg(program, report.sceneName,
-                           report.reason.isEmpty() ? QStringLiteral("(no error message)") : report.reason);
+                           report.reason.isEmpty() ? LanguageUtilities::text("SceneSaveNoErrorMessage", QStringLiteral("(no error message)")) : report.reason);
     }
     // The details the user may hand on: the file and the system's own words.
     const QString details = report.filePath.isEmpty()

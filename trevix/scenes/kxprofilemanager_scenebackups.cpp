@@ -250,51 +250,51 @@ bool readSceneBackup(const QString &path, const QString &targetFolder, QJsonObje
             *refusal = reason;
         return false;
     };
-    const QString cutOff = QStringLiteral("The file is cut off.");
+    const QString cutOff = LanguageUtilities::text("SceneBackupCutOff", QStringLiteral("The file is cut off."));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return refuse(QStringLiteral("The file cannot be opened: %1").arg(file.errorString()));
+        return refuse(LanguageUtilities::text("SceneBackupCannotOpen", QStringLiteral("The file cannot be opened: %1")).arg(file.errorString()));
     const qint64 total = file.size();
     const QByteArray magic = file.read(kBackupMagic.size());
     if (magic != kBackupMagic)
-        return refuse(magic.size() < kBackupMagic.size() ? cutOff : QStringLiteral("The file is not a scene backup."));
+        return refuse(magic.size() < kBackupMagic.size() ? cutOff : LanguageUtilities::text("SceneBackupNotABackup", QStringLiteral("The file is not a scene backup.")));
     const QByteArray lengthBytes = file.read(4);
     if (lengthBytes.size() != 4)
         return refuse(cutOff);
     const qint32 manifestLength = qFromBigEndian<qint32>(lengthBytes.constData());
     if (manifestLength < 1 || manifestLength > kMaxManifestBytes)
-        return refuse(QStringLiteral("The length of the backup's contents list is damaged."));
+        return refuse(LanguageUtilities::text("SceneBackupListLengthDamaged", QStringLiteral("The length of the backup's contents list is damaged.")));
     const QByteArray manifestBytes = file.read(manifestLength);
     if (manifestBytes.size() != manifestLength)
         return refuse(cutOff);
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(manifestBytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        return refuse(QStringLiteral("The backup's contents list is damaged."));
+        return refuse(LanguageUtilities::text("SceneBackupListDamaged", QStringLiteral("The backup's contents list is damaged.")));
     const QJsonObject manifest = document.object();
 
     const QJsonValue format = manifest.value(QLatin1String("format"));
     if (!format.isDouble() || format.toDouble() != 1.0)
-        return refuse(QStringLiteral("The backup is of a format this version does not read."));
+        return refuse(LanguageUtilities::text("SceneBackupUnknownFormat", QStringLiteral("The backup is of a format this version does not read.")));
     const QJsonValue software = manifest.value(QLatin1String("software"));
     if (!software.isString() || software.toString() != KXCoreConfiguration::getSoftwareUUID())
-        return refuse(QStringLiteral("The backup was made by another edition of the program."));
+        return refuse(LanguageUtilities::text("SceneBackupOtherEdition", QStringLiteral("The backup was made by another edition of the program.")));
     const QString mode = manifest.value(QLatin1String("mode")).toString();
     if (mode != QLatin1String("devices") && mode != QLatin1String("profiles"))
-        return refuse(QStringLiteral("The backup's scope is unknown."));
+        return refuse(LanguageUtilities::text("SceneBackupUnknownScope", QStringLiteral("The backup's scope is unknown.")));
     const QJsonValue files = manifest.value(QLatin1String("files"));
     const QJsonValue directories = manifest.value(QLatin1String("directories"));
     if (!files.isArray() || !directories.isArray())
-        return refuse(QStringLiteral("The backup's contents list is damaged."));
+        return refuse(LanguageUtilities::text("SceneBackupListDamaged", QStringLiteral("The backup's contents list is damaged.")));
 
     const auto unsafePath = [&refuse](const QString &relative) {
-        return refuse(QStringLiteral("The backup names a path outside the scene folder: %1").arg(relative));
+        return refuse(LanguageUtilities::text("SceneBackupPathOutside", QStringLiteral("The backup names a path outside the scene folder: %1")).arg(relative));
     };
     const auto twice = [&refuse](const QString &relative) {
-        return refuse(QStringLiteral("The backup names a path twice: %1").arg(relative));
+        return refuse(LanguageUtilities::text("SceneBackupPathTwice", QStringLiteral("The backup names a path twice: %1")).arg(relative));
     };
     const auto unwritten = [&refuse](const QString &relative) {
-        return refuse(QStringLiteral("The backup could not be unpacked: %1 could not be written.").arg(relative));
+        return refuse(LanguageUtilities::text("SceneBackupNotUnpacked", QStringLiteral("The backup could not be unpacked: %1 could not be written.")).arg(relative));
     };
     const bool extracting = !targetFolder.isEmpty();
     const QDir target(targetFolder);
@@ -322,9 +322,9 @@ bool readSceneBackup(const QString &path, const QString &targetFolder, QJsonObje
         if (seen.contains(folded))
             return twice(relative);
         if (!isBaseTenSize(record.value(QLatin1String("size")).toString(), &size))
-            return refuse(QStringLiteral("The backup gives no valid size for %1.").arg(relative));
+            return refuse(LanguageUtilities::text("SceneBackupNoValidSize", QStringLiteral("The backup gives no valid size for %1.")).arg(relative));
         if (size > total - file.pos())
-            return refuse(QStringLiteral("The file is cut off: %1 is not complete.").arg(relative));
+            return refuse(LanguageUtilities::text("SceneBackupFileIncomplete", QStringLiteral("The file is cut off: %1 is not complete.")).arg(relative));
         seen.insert(folded);
 
         // Each restored file is checked to be on disk before the restore counts.
@@ -337,7 +337,7 @@ bool readSceneBackup(const QString &path, const QString &targetFolder, QJsonObje
         const bool mainScene = isSceneManifestEntry(relative);
         if (mainScene || QFileInfo(relative).fileName() == QLatin1String("manifest.json")) {
             if (size > kMaxManifestBytes)
-                return refuse(QStringLiteral("A scene manifest is larger than 16 MiB: %1").arg(relative));
+                return refuse(LanguageUtilities::text("SceneBackupManifestTooLarge", QStringLiteral("A scene manifest is larger than 16 MiB: %1")).arg(relative));
             const QByteArray body = file.read(size);
             if (body.size() != size)
                 return refuse(cutOff);
@@ -346,10 +346,11 @@ bool readSceneBackup(const QString &path, const QString &targetFolder, QJsonObje
             const QJsonDocument scene = QJsonDocument::fromJson(body, &parseError);
             if (parseError.error != QJsonParseError::NoError || !scene.isObject()
                 || (mainScene && scene.object().isEmpty()))
-                return refuse(QStringLiteral("A scene manifest holds no scene: %1").arg(relative));
+                return refuse(LanguageUtilities::text("SceneBackupManifestNoScene", QStringLiteral("A scene manifest holds no scene: %1")).arg(relative));
             const QString problem = ManifestFiles::fieldTypeProblem(scene.object());
             if (!problem.isEmpty())
-                return refuse(QStringLiteral("A scene manifest has a field of the wrong type: %1 %2").arg(relative, problem));
+                return refuse(LanguageUtilities::text("SceneBackupManifestWrongField", QStringLiteral("A scene manifest has a field of the wrong type: %1 %2"))
+                              .arg(relative, problem));
             Sha256 hash;
             hash.add(body.constData(), body.size());
             digest = hash.hex();
@@ -357,17 +358,17 @@ bool readSceneBackup(const QString &path, const QString &targetFolder, QJsonObje
                 return unwritten(relative);
             sceneManifestSeen = sceneManifestSeen || mainScene;
         } else if (!copyAndHashFile(file, extracting ? &out : nullptr, size, &digest)) {
-            return extracting ? unwritten(relative) : refuse(QStringLiteral("%1 could not be read.").arg(relative));
+            return extracting ? unwritten(relative) : refuse(LanguageUtilities::text("SceneBackupFileUnreadable", QStringLiteral("%1 could not be read.")).arg(relative));
         }
         if (digest != record.value(QLatin1String("sha256")).toString())
-            return refuse(QStringLiteral("The file is damaged: %1 does not match its checksum.").arg(relative));
+            return refuse(LanguageUtilities::text("SceneBackupChecksumMismatch", QStringLiteral("The file is damaged: %1 does not match its checksum.")).arg(relative));
         if (extracting && !out.commit())
             return unwritten(relative);
     }
     if (file.pos() != total)
-        return refuse(QStringLiteral("The file holds more than the backup lists."));
+        return refuse(LanguageUtilities::text("SceneBackupExtraData", QStringLiteral("The file holds more than the backup lists.")));
     if (!sceneManifestSeen)
-        return refuse(QStringLiteral("The backup holds no scene."));
+        return refuse(LanguageUtilities::text("SceneBackupHoldsNoScene", QStringLiteral("The backup holds no scene.")));
     if (manifestOut)
         *manifestOut = manifest;
     return true;
@@ -430,8 +431,14 @@ struct SceneBackupPlan
 
 namespace {
 
-const QString kChangedDuringBackup = QStringLiteral("Backup failed: a file is unreadable or changed during backup.");
-const QString kBackupCancelled = QStringLiteral("The backup was cancelled.");
+QString changedDuringBackup()
+{
+    return LanguageUtilities::text("SceneBackupChangedDuringBackup",
+                                   QStringLiteral("Backup failed: a file is unreadable or changed during backup."));
+}
+
+QString backupCancelled() { return LanguageUtilities::text("SceneBackupCancelled", QStringLiteral("The backup was cancelled.")); }
+
 // state.ini: the backup file being written, so that a start after a kill removes what the
 // write left in its folder.
 const QString kBackupInProgressKey = QStringLiteral("backupInProgress");
@@ -481,14 +488,14 @@ QString writePlannedBackup(const SceneBackupPlan &plan, const std::atomic<bool> 
     const QDir rootDir(plan.root);
     for (const QString &folder : plan.sceneFolders) {
         if (QFileInfo(rootDir.filePath(folder)).isSymLink())
-            return QStringLiteral("Scene directory must not be a symbolic link: %1").arg(folder);
+            return LanguageUtilities::text("SceneBackupSceneFolderIsLink", QStringLiteral("Scene directory must not be a symbolic link: %1")).arg(folder);
         QFile manifest(rootDir.filePath(folder + QStringLiteral("/manifest.json")));
         QJsonParseError parseError;
         const QJsonDocument parsed = manifest.open(QIODevice::ReadOnly)
             ? QJsonDocument::fromJson(manifest.readAll(), &parseError)
             : QJsonDocument();
         if (!manifest.isOpen() || parseError.error != QJsonParseError::NoError || !parsed.isObject())
-            return QStringLiteral("Scene configuration is missing or damaged: %1").arg(folder);
+            return LanguageUtilities::text("SceneBackupSceneManifestDamaged", QStringLiteral("Scene configuration is missing or damaged: %1")).arg(folder);
     }
 
     QJsonArray directories;
@@ -499,12 +506,13 @@ QString writePlannedBackup(const SceneBackupPlan &plan, const std::atomic<bool> 
                           QDirIterator::Subdirectories);
         while (walk.hasNext()) {
             if (cancelled(cancel))
-                return kBackupCancelled;
+                return backupCancelled();
             walk.next();
             const QFileInfo info = walk.fileInfo();
             const QString relative = rootDir.relativeFilePath(info.filePath());
             if (info.isSymLink() || !isSafeBackupRelativePath(relative))
-                return QStringLiteral("Backup does not support symbolic links or invalid paths: %1").arg(relative);
+                return LanguageUtilities::text("SceneBackupLinkOrInvalidPath", QStringLiteral("Backup does not support symbolic links or invalid paths: %1"))
+                    .arg(relative);
             if (info.isDir()) {
                 directories.append(relative);
                 continue;
@@ -512,7 +520,7 @@ QString writePlannedBackup(const SceneBackupPlan &plan, const std::atomic<bool> 
             QFile body(info.filePath());
             QString digest;
             if (!info.isFile() || !body.open(QIODevice::ReadOnly) || !copyAndHashFile(body, nullptr, body.size(), &digest))
-                return QStringLiteral("Cannot read backup file: %1").arg(relative);
+                return LanguageUtilities::text("SceneBackupCannotReadFile", QStringLiteral("Cannot read backup file: %1")).arg(relative);
             files.append(QJsonObject{{"path", relative}, {"size", QString::number(body.size())}, {"sha256", digest}});
             sceneManifestSeen = sceneManifestSeen || isSceneManifestEntry(relative);
         }
@@ -531,7 +539,7 @@ QString writePlannedBackup(const SceneBackupPlan &plan, const std::atomic<bool> 
         }
     }
     if (!sceneManifestSeen)
-        return QStringLiteral("No complete scene found; no backup was created.");
+        return LanguageUtilities::text("SceneBackupNoCompleteScene", QStringLiteral("No complete scene found; no backup was created."));
 
     const QJsonObject manifest{{"format", 1},
                                {"software", plan.edition},
@@ -550,37 +558,37 @@ QString writePlannedBackup(const SceneBackupPlan &plan, const std::atomic<bool> 
     // reaches into the scene root through a link is refused as well.
     const QString resolvedRoot = resolvedPath(plan.root);
     if (liesInsideOrAt(plan.root, plan.folder) || liesInsideOrAt(resolvedRoot, resolvedPath(plan.folder)))
-        return QStringLiteral("The backup destination must be outside Profiles.");
+        return LanguageUtilities::text("SceneBackupDestinationInside", QStringLiteral("The backup destination must be outside Profiles."));
     if (manifestBytes.size() > kMaxManifestBytes || !QDir().mkpath(plan.folder))
-        return QStringLiteral("Cannot create backup directory or backup manifest is too large.");
+        return LanguageUtilities::text("SceneBackupCannotCreateFolder", QStringLiteral("Cannot create backup directory or backup manifest is too large."));
     if (liesInsideOrAt(resolvedRoot, resolvedPath(plan.folder)))
-        return QStringLiteral("The backup destination must be outside Profiles.");
+        return LanguageUtilities::text("SceneBackupDestinationInside", QStringLiteral("The backup destination must be outside Profiles."));
 
     CheckedSaveFile out(plan.path);
     if (!out.open(QIODevice::WriteOnly) || out.write(kBackupMagic) != kBackupMagic.size())
-        return QStringLiteral("Cannot write backup file.");
+        return LanguageUtilities::text("SceneBackupCannotWriteFile", QStringLiteral("Cannot write backup file."));
     char length[4];
     qToBigEndian<qint32>(qint32(manifestBytes.size()), length);
     if (out.write(length, 4) != 4 || out.write(manifestBytes) != manifestBytes.size())
-        return QStringLiteral("Cannot write backup manifest.");
+        return LanguageUtilities::text("SceneBackupCannotWriteManifest", QStringLiteral("Cannot write backup manifest."));
     for (const QJsonValue &entry : std::as_const(files)) {
         if (cancelled(cancel))
-            return kBackupCancelled;
+            return backupCancelled();
         const QJsonObject record = entry.toObject();
         const qint64 size = record.value(QLatin1String("size")).toString().toLongLong();
         QFile body(rootDir.filePath(record.value(QLatin1String("path")).toString()));
         QString digest;
         if (!body.open(QIODevice::ReadOnly) || body.size() != size || !copyAndHashFile(body, &out, size, &digest)
             || digest != record.value(QLatin1String("sha256")).toString())
-            return kChangedDuringBackup;
+            return changedDuringBackup();
     }
     if (!out.commit())
-        return out.isDiskFull() ? QStringLiteral("Cannot save backup: the disk is full.")
-                                : QStringLiteral("Cannot save backup; check disk space and permissions.");
+        return out.isDiskFull() ? LanguageUtilities::text("SceneBackupDiskFull", QStringLiteral("Cannot save backup: the disk is full."))
+                                : LanguageUtilities::text("SceneBackupCannotSave", QStringLiteral("Cannot save backup; check disk space and permissions."));
     QString refusal;
     if (!readSceneBackup(plan.path, QString(), nullptr, &refusal)) {
         QFile::remove(plan.path);
-        return QStringLiteral("Backup verification failed: %1").arg(refusal);
+        return LanguageUtilities::text("SceneBackupVerificationFailed", QStringLiteral("Backup verification failed: %1")).arg(refusal);
     }
     if (plan.reason == QLatin1String("daily"))
         pruneDailyBackups();
@@ -602,9 +610,9 @@ bool planBackup(SceneBackupPlan &plan, bool wholeRoot, const QString &reason, co
     plan.wholeRoot = wholeRoot;
     plan.reason = reason;
     if (QFileInfo(plan.root).isSymLink())
-        return fail(QStringLiteral("Profiles must not be a symbolic link."));
+        return fail(LanguageUtilities::text("SceneBackupProfilesIsLink", QStringLiteral("Profiles must not be a symbolic link.")));
     if (isProfilesRootMissingOrEmpty())
-        return fail(QStringLiteral("Profiles is empty; no backup was created."));
+        return fail(LanguageUtilities::text("SceneBackupProfilesEmpty", QStringLiteral("Profiles is empty; no backup was created.")));
     const QDir rootDir(plan.root);
     plan.edition = KXCoreConfiguration::getSoftwareUUID();
     plan.version = Utilities::getSoftwareVersion();
@@ -633,7 +641,8 @@ bool planBackup(SceneBackupPlan &plan, bool wholeRoot, const QString &reason, co
                 continue;
             const QString relative = rootDir.relativeFilePath(QDir::cleanPath(QDir::fromNativeSeparators(scene.folderPath)));
             if (!isSafeBackupRelativePath(relative) || relative.contains(QLatin1Char('/')))
-                return fail(QStringLiteral("Scene directory is not a direct child of Profiles: %1").arg(scene.folderPath));
+                return fail(LanguageUtilities::text("SceneBackupSceneFolderNotInProfiles", QStringLiteral("Scene directory is not a direct child of Profiles: %1"))
+                                .arg(scene.folderPath));
             if (!plan.sceneFolders.contains(relative))
                 plan.sceneFolders.append(relative);
             plan.scenes.append(QJsonObject{{"device", model},
@@ -644,7 +653,7 @@ bool planBackup(SceneBackupPlan &plan, bool wholeRoot, const QString &reason, co
         }
     }
     if (!wholeRoot && plan.sceneFolders.isEmpty())
-        return fail(QStringLiteral("The device list has no scenes to back up."));
+        return fail(LanguageUtilities::text("SceneBackupNoScenes", QStringLiteral("The device list has no scenes to back up.")));
     if (wholeRoot) {
         for (auto it = table.constBegin(); it != table.constEnd(); ++it)
             plan.orders.insert(it.key(), orderOf(it.key()));
@@ -677,7 +686,7 @@ bool KXProfileManager::createSceneBackup(bool wholeRoot, const QString &reason, 
     // A daily backup on its worker ends first: one backup at a time.
     waitForDailySceneBackup();
     if (d->sceneBackups.taskRunning)
-        return fail(QStringLiteral("A backup task is already running."));
+        return fail(LanguageUtilities::text("SceneBackupAlreadyRunning", QStringLiteral("A backup task is already running.")));
     d->sceneBackups.taskRunning = true;
     const auto release = qScopeGuard([this] { d->sceneBackups.taskRunning = false; });
     SceneBackupPlan plan;
@@ -833,7 +842,7 @@ void KXProfileManager::runDailySceneBackup()
         if (!hasDailyBackupOf(today)) {
             for (int attempt = 0; attempt < 3; ++attempt) {
                 problem = writePlannedBackup(plan, cancel.get());
-                if (problem != kChangedDuringBackup)
+                if (problem != changedDuringBackup())
                     break;
             }
         }
@@ -876,19 +885,20 @@ bool KXProfileManager::requestSceneBackupRestore(const QString &backupPath, QStr
     };
     waitForDailySceneBackup();
     if (d->sceneBackups.taskRunning)
-        return refuse(QStringLiteral("A backup task is already running."));
+        return refuse(LanguageUtilities::text("SceneBackupAlreadyRunning", QStringLiteral("A backup task is already running.")));
     if (!readSceneBackup(backupPath, QString(), nullptr, refusal))
         return false;
     d->sceneBackups.taskRunning = true;
     const auto release = qScopeGuard([this] { d->sceneBackups.taskRunning = false; });
     if (!QDir().mkpath(sceneBackupsDirectory()))
-        return refuse(QStringLiteral("The backup folder cannot be made: %1").arg(QDir::toNativeSeparators(sceneBackupsDirectory())));
+        return refuse(LanguageUtilities::text("SceneBackupFolderCannotBeMade", QStringLiteral("The backup folder cannot be made: %1"))
+                          .arg(QDir::toNativeSeparators(sceneBackupsDirectory())));
     const QString copyPath = sceneBackupsDirectory() + QLatin1Char('/') + kPendingRestoreName;
     {
         QFile source(backupPath);
         CheckedSaveFile copy(copyPath);
         const auto copyFailed = [&] {
-            return refuse(QStringLiteral("The backup could not be copied into the backup folder: %1")
+            return refuse(LanguageUtilities::text("SceneBackupCopyFailed", QStringLiteral("The backup could not be copied into the backup folder: %1"))
                               .arg(copy.errorCode() != 0 ? qt_error_string(copy.errorCode()) : source.errorString()));
         };
         if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly)
@@ -902,7 +912,7 @@ bool KXProfileManager::requestSceneBackupRestore(const QString &backupPath, QStr
         return false;
     if (!writeBackupState({{QStringLiteral("pendingRestoreName"), QFileInfo(backupPath).fileName()},
                            {QStringLiteral("pendingRestore"), true}}))
-        return refuse(QStringLiteral("The restore could not be recorded in the backup folder."));
+        return refuse(LanguageUtilities::text("SceneBackupRestoreNotRecorded", QStringLiteral("The restore could not be recorded in the backup folder.")));
     emit sigSceneBackupRestartRequested();
     return true;
 }
@@ -982,16 +992,18 @@ bool KXProfileManager::restoreSceneBackupNow(const QString &backupPath, bool onl
     const QString root = profilesRoot();
     const QString parentPath = QFileInfo(root).path();
     if (!QDir().mkpath(parentPath))
-        return fail(QStringLiteral("The data folder cannot be made: %1").arg(QDir::toNativeSeparators(parentPath)));
+        return fail(LanguageUtilities::text("SceneRestoreDataFolderCannotBeMade", QStringLiteral("The data folder cannot be made: %1"))
+                        .arg(QDir::toNativeSeparators(parentPath)));
     QTemporaryDir staging(parentPath + QLatin1Char('/') + kStagingPrefix + QStringLiteral("XXXXXX"));
     if (!staging.isValid())
-        return fail(QStringLiteral("No folder can be made in the data folder: %1").arg(staging.errorString()));
+        return fail(LanguageUtilities::text("SceneRestoreNoStagingFolder", QStringLiteral("No folder can be made in the data folder: %1"))
+                        .arg(staging.errorString()));
     QJsonObject manifest;
     QString refusal;
     if (!readSceneBackup(backupPath, staging.path(), &manifest, &refusal))
         return fail(refusal);
     if (onlyIfEmpty && !isProfilesRootMissingOrEmpty())
-        return fail(QStringLiteral("The scene folder is no longer empty."));
+        return fail(LanguageUtilities::text("SceneRestoreFolderNotEmpty", QStringLiteral("The scene folder is no longer empty.")));
     const auto step = [this](const char *name) {
         if (d->sceneBackups.stepHook)
             d->sceneBackups.stepHook(QLatin1String(name));
@@ -1005,12 +1017,14 @@ bool KXProfileManager::restoreSceneBackupNow(const QString &backupPath, bool onl
         + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const bool rootExisted = QFileInfo(root).exists() || QFileInfo(root).isSymLink();
     if (rootExisted && !rename(root, previous))
-        return fail(QStringLiteral("The scene folder cannot be moved aside: %1").arg(QDir::toNativeSeparators(root)));
+        return fail(LanguageUtilities::text("SceneRestoreCannotMoveAside", QStringLiteral("The scene folder cannot be moved aside: %1"))
+                        .arg(QDir::toNativeSeparators(root)));
     step("between-renames");
     if (!rename(staging.path(), root)) {
         if (rootExisted && !rename(previous, root))
             qWarning().noquote() << "Scene restore rollback failed; original Profiles retained at:" << previous;
-        return fail(QStringLiteral("The restored scenes cannot take the scene folder's place: %1").arg(QDir::toNativeSeparators(root)));
+        return fail(LanguageUtilities::text("SceneRestoreCannotTakePlace", QStringLiteral("The restored scenes cannot take the scene folder's place: %1"))
+                        .arg(QDir::toNativeSeparators(root)));
     }
     staging.setAutoRemove(false);
     // The scenes the devices showed were replaced here: none of them is missing by surprise.

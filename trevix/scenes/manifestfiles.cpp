@@ -1,5 +1,6 @@
 #include "manifestfiles.h"
 
+#include "common/languageutilities.h"
 #include "common/utilities.h"
 
 #include <QDir>
@@ -40,11 +41,11 @@ QString refusalReason(State state)
 {
     switch (state) {
     case State::TooDeep:
-        return QStringLiteral("The scene file is nested too deeply to be read; it was left as it is.");
+        return LanguageUtilities::text("SceneFileTooDeep", QStringLiteral("The scene file is nested too deeply to be read; it was left as it is."));
     case State::Unopenable:
-        return QStringLiteral("The scene file cannot be opened; it was left as it is.");
+        return LanguageUtilities::text("SceneFileUnopenable", QStringLiteral("The scene file cannot be opened; it was left as it is."));
     case State::Damaged:
-        return QStringLiteral("The scene file is damaged; it was kept beside the scene.");
+        return LanguageUtilities::text("SceneFileDamagedKept", QStringLiteral("The scene file is damaged; it was kept beside the scene."));
     default:
         return QString();
     }
@@ -106,56 +107,71 @@ QString sceneProblem(const QString &sceneFolder)
     const QDir folder(sceneFolder);
     const bool plain = QFileInfo(folder.filePath(QStringLiteral("manifest.json"))).isFile();
     if (!plain && !QFileInfo(folder.filePath(QStringLiteral("manifest.loadingPackage"))).isFile())
-        return QStringLiteral("The archive holds no scene");
+        return LanguageUtilities::text("SceneArchiveHoldsNoScene", QStringLiteral("The archive holds no scene"));
     const QJsonObject root = Utilities::getManifestJsonData(sceneFolder);
     if (root.isEmpty()) {
         if (plain && stateOf(folder.filePath(QStringLiteral("manifest.json"))) == State::TooDeep)
-            return QStringLiteral("The scene file of the archive is nested too deeply");
-        return QStringLiteral("The scene file of the archive is not a scene");
+            return LanguageUtilities::text("SceneArchiveFileTooDeep", QStringLiteral("The scene file of the archive is nested too deeply"));
+        return LanguageUtilities::text("SceneArchiveFileNotScene", QStringLiteral("The scene file of the archive is not a scene"));
     }
     if (!root.value(QLatin1String("Actions")).isObject())
-        return QStringLiteral("The scene file of the archive holds no key list");
+        return LanguageUtilities::text("SceneArchiveFileNoKeys", QStringLiteral("The scene file of the archive holds no key list"));
     if (root.value(QLatin1String("DeviceUUID")).toString().isEmpty())
-        return QStringLiteral("The scene file of the archive names no device");
+        return LanguageUtilities::text("SceneArchiveFileNoDevice", QStringLiteral("The scene file of the archive names no device"));
     return QString();
 }
 
 QString fieldTypeProblem(const QJsonObject &manifest)
 {
-    const auto wrong = [](const QString &field, const char *type) {
-        return QStringLiteral("The scene field \"%1\" is not %2").arg(field, QLatin1String(type));
+    // One sentence per type: the type's words belong to the sentence in every language.
+    enum class Type { Text, Object, Array, TextArray };
+    const auto wrong = [](const QString &field, Type type) {
+        switch (type) {
+        case Type::Text:
+            return LanguageUtilities::text("SceneFieldNotText", QStringLiteral("The scene field \"%1\" is not a text")).arg(field);
+        case Type::Object:
+            return LanguageUtilities::text("SceneFieldNotObject", QStringLiteral("The scene field \"%1\" is not an object"))
+                .arg(field);
+        case Type::Array:
+            return LanguageUtilities::text("SceneFieldNotArray", QStringLiteral("The scene field \"%1\" is not an array"))
+                .arg(field);
+        case Type::TextArray:
+            break;
+        }
+        return LanguageUtilities::text("SceneFieldNotTextArray", QStringLiteral("The scene field \"%1\" is not an array of texts"))
+            .arg(field);
     };
     static const QStringList texts = {"Name", "DeviceUUID", "DeviceModel", "DeviceSerialNumber", "NameTag",
                                       "sceneCategory", "AppIdentifier", "AppIdentifier0", "AppIdentifier1",
                                       "AppIdentifier2"};
     for (const QString &field : texts) {
         if (manifest.contains(field) && !manifest.value(field).isString())
-            return wrong(field, "a text");
+            return wrong(field, Type::Text);
     }
     if (manifest.contains(QLatin1String("Actions"))) {
         const QJsonValue actions = manifest.value(QLatin1String("Actions"));
         if (!actions.isObject())
-            return wrong(QStringLiteral("Actions"), "an object");
+            return wrong(QStringLiteral("Actions"), Type::Object);
         const QJsonObject records = actions.toObject();
         for (auto it = records.constBegin(); it != records.constEnd(); ++it) {
             if (!it.value().isObject())
-                return wrong(QStringLiteral("Actions/") + it.key(), "an object");
+                return wrong(QStringLiteral("Actions/") + it.key(), Type::Object);
         }
     }
     if (manifest.contains(QLatin1String("Pages"))) {
         const QJsonValue pages = manifest.value(QLatin1String("Pages"));
         if (!pages.isObject())
-            return wrong(QStringLiteral("Pages"), "an object");
+            return wrong(QStringLiteral("Pages"), Type::Object);
         const QJsonObject list = pages.toObject();
         if (list.contains(QLatin1String("Current")) && !list.value(QLatin1String("Current")).isString())
-            return wrong(QStringLiteral("Pages/Current"), "a text");
+            return wrong(QStringLiteral("Pages/Current"), Type::Text);
         if (list.contains(QLatin1String("Pages"))) {
             const QJsonValue names = list.value(QLatin1String("Pages"));
             if (!names.isArray())
-                return wrong(QStringLiteral("Pages/Pages"), "an array");
+                return wrong(QStringLiteral("Pages/Pages"), Type::Array);
             for (const QJsonValue &name : names.toArray()) {
                 if (!name.isString())
-                    return wrong(QStringLiteral("Pages/Pages"), "an array of texts");
+                    return wrong(QStringLiteral("Pages/Pages"), Type::TextArray);
             }
         }
     }

@@ -20,6 +20,7 @@
 #include "screendevices/backgroundwidget.h"
 #include "screendevices/tolvaneconstants.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QDrag>
@@ -509,7 +510,7 @@ void TolvaneShowWidget::addMacroRow(QMenu *menu)
     if (!device || !DeviceModelRecords::of(device->modelKey()).keepsOnboardMacros())
         return;
     menu->addSeparator();
-    connect(menu->addAction(QStringLiteral("Macro Recorder")), &QAction::triggered, this,
+    connect(menu->addAction(QCoreApplication::translate("MacroRecorder", "Macro Recorder")), &QAction::triggered, this,
             &TolvaneShowWidget::openMacroRecorder);
 }
 
@@ -534,7 +535,7 @@ void TolvaneShowWidget::itemMenu(KXActionCanvasLabel *item, const QPoint &global
     QMenu menu(this);
     menu.setStyleSheet(menuStyle());
     const QPointer<KXActionCanvasLabel> guarded(item);
-    connect(menu.addAction(QStringLiteral("Tapbar ") + LanguageUtilities::text("Setting", QStringLiteral("设置"))),
+    connect(menu.addAction(LanguageUtilities::text("TapbarSettingsMenu", QStringLiteral("Tapbar Settings"))),
             &QAction::triggered, this, [this, guarded] {
                 if (guarded)
                     emit sigTouchbarSettingShow(guarded);

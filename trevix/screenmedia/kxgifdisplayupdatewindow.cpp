@@ -257,9 +257,9 @@ void KXGifDisplayUpdateWindow::convertAndSubmit(Form form, const QString &path, 
         if (cancelled) {
             // the user stopped it: nothing is written
         } else if (form == Form::Video && result->data.isEmpty()) {
-            showError(LanguageUtilities::text("Error", "Error"), QStringLiteral("movData Size is Err.!"));
+            showError(LanguageUtilities::text("Error", "Error"), LanguageUtilities::text("VideoDataEmpty", QStringLiteral("movData Size is Err.!")));
         } else if (form == Form::Video && !videoSizeAllowed(modelKey, result->data.size())) {
-            showError(LanguageUtilities::text("Error", "Error"), QStringLiteral("movData Size Bigger then 5MB.!"));
+            showError(LanguageUtilities::text("Error", "Error"), LanguageUtilities::text("VideoDataTooLarge", QStringLiteral("movData Size Bigger then 5MB.!")));
         } else if (!device || !device->isOpen()) {
             showError(LanguageUtilities::text("Tips", "提示"), LanguageUtilities::text("MakeSureDeviceConnedted", "请确保设备已连接！"));
         } else if (form == Form::Video) {

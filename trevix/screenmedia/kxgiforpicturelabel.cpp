@@ -41,10 +41,10 @@ QProgressDialog *makeProgressDialog(QWidget *parent, const QString &label)
     auto *dialog = new QProgressDialog(label, LanguageUtilities::text("Cancel", QStringLiteral("取消")), 0, 100, parent);
     dialog->setWindowFlags(dialog->windowFlags() & ~Qt::WindowCloseButtonHint);
     dialog->setWindowModality(Qt::WindowModal);
-    dialog->setWindowTitle(QStringLiteral("scale.."));
+    dialog->setWindowTitle(LanguageUtilities::text("ScalingTitle", QStringLiteral("scale..")));
     dialog->hide();
     dialog->reset();
-    dialog->setCancelButtonText(QStringLiteral("Cancel"));
+    dialog->setCancelButtonText(LanguageUtilities::text("Cancel", QStringLiteral("Cancel")));
     return dialog;
 }
 
@@ -88,11 +88,11 @@ void KXGifOrPictureLabel::initializeListView()
         layout->addSpacerItem(new QSpacerItem(5, 1, QSizePolicy::Expanding, QSizePolicy::Minimum));
         auto *load = new QPushButton(screenText("Load", "Load"), row);
         load->setFixedSize(45, 25);
-        load->setToolTip(QStringLiteral("load a image or gif mp4"));
+        load->setToolTip(LanguageUtilities::text("ScreensaverSlotLoadTip", QStringLiteral("load a image or gif mp4")));
         layout->addWidget(load, 0, Qt::AlignRight);
         auto *upDel = new QPushButton(screenText("up/del", "Up/Del"), row);
         upDel->setFixedSize(45, 25);
-        upDel->setToolTip(QStringLiteral("uplpad/delete the file"));
+        upDel->setToolTip(LanguageUtilities::text("ScreensaverSlotUploadDeleteTip", QStringLiteral("uplpad/delete the file")));
         layout->addWidget(upDel, 0, Qt::AlignRight);
         auto *item = new QListWidgetItem(m_slotList);
         m_slotList->setItemWidget(item, row);

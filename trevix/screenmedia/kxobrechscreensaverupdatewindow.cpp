@@ -25,11 +25,11 @@ namespace {
 
 QProgressDialog *makeConversionDialog(QWidget *parent, const QString &label)
 {
-    auto *dialog = new QProgressDialog(label, QStringLiteral("Cancel"), 0, 100, parent);
+    auto *dialog = new QProgressDialog(label, LanguageUtilities::text("Cancel", QStringLiteral("Cancel")), 0, 100, parent);
     dialog->setWindowFlags(dialog->windowFlags() & ~Qt::WindowCloseButtonHint);
     dialog->setWindowModality(Qt::WindowModal);
-    dialog->setWindowTitle(QStringLiteral("scale.."));
-    dialog->setCancelButtonText(QStringLiteral("Cancel"));
+    dialog->setWindowTitle(LanguageUtilities::text("ScalingTitle", QStringLiteral("scale..")));
+    dialog->setCancelButtonText(LanguageUtilities::text("Cancel", QStringLiteral("Cancel")));
     dialog->hide();
     dialog->reset();
     return dialog;
@@ -210,14 +210,15 @@ bool KXObrechScreensaverUpdateWindow::startVideo(const UploadContext &context, c
         return false;
     if (mp4 && bytes.isEmpty()) {
         qWarning() << "Screensaver video conversion failed or was cancelled:" << path;
-        CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, QStringLiteral("Skip"),
-                                    QStringLiteral("Something wrong, skip the upload process."));
+        CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, LanguageUtilities::text("SkipTitle", QStringLiteral("Skip")),
+                                    LanguageUtilities::text("ScreensaverUploadSkipped",
+                                                            QStringLiteral("Something wrong, skip the upload process.")));
         return false;
     }
     if (bytes.isEmpty()) {
         qWarning() << "Screensaver video is empty:" << path;
-        CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, QStringLiteral("Error"),
-                                    QStringLiteral("Video wrong, video is empty"));
+        CustomMessageBox::showError(LanguageUtilities::instance(), nullptr, LanguageUtilities::text("Error", QStringLiteral("Error")),
+                                    LanguageUtilities::text("ScreensaverVideoEmpty", QStringLiteral("Video wrong, video is empty")));
         return false;
     }
     DeviceController *device = context.device.data();

@@ -1,5 +1,6 @@
 #include "settings/coordinatesinfowidget.h"
 
+#include "common/languageutilities.h"
 #include "settings/getscreencoordinateswidget.h"
 
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ CoordinatesInfoWidget::CoordinatesInfoWidget(QWidget *parent) : QWidget(parent)
     row->addWidget(m_xEdit);
     row->addWidget(new QLabel(QStringLiteral("Y: "), this));
     row->addWidget(m_yEdit);
-    m_pickButton = new QPushButton(QStringLiteral("Get Coordinates"), this);
+    m_pickButton = new QPushButton(LanguageUtilities::text("GetCoordinates", QStringLiteral("Get Coordinates")), this);
     connect(m_pickButton, &QPushButton::clicked, this, &CoordinatesInfoWidget::GetScreenCoordinatesWidgetBtnClicked);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(row);

@@ -1,5 +1,7 @@
 #include "settings/getscreencoordinateswidget.h"
 
+#include "common/languageutilities.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -35,8 +37,8 @@ void GetScreenCoordinatesWidget::setScreenGrabber(ScreenGrabber grabber) { scree
 
 GetScreenCoordinatesWidget::GetScreenCoordinatesWidget(QWidget *parent)
     : QWidget(parent)
-    , m_prompt(QStringLiteral("Please select the Action Ring callout coordinates: "))
-    , m_hint(QStringLiteral("Determine the position, double click to exit!"))
+    , m_prompt(LanguageUtilities::text("RingPointPrompt", QStringLiteral("Please select the Action Ring callout coordinates: ")))
+    , m_hint(LanguageUtilities::text("RingPointHint", QStringLiteral("Determine the position, double click to exit!")))
 {
     m_label = new QLabel(m_prompt + QStringLiteral("\n\t") + m_hint, this);
     m_label->setStyleSheet(QStringLiteral("background: transparent;"));

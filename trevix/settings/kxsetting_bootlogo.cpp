@@ -187,7 +187,8 @@ bool refusePayload(KXSetting *window, const BootLogoConversion &conversion, cons
     if (conversion.sizeLimit && payload.size() > BootLogoModels::kStillPayloadLimit) {
         emit window->sigPrintLog(QString::fromUtf8(kTooLargeLog));
         emit window->sigCloseUploadProgressDialog();
-        CustomMessageBox::showWarning(LanguageUtilities::instance(), nullptr, QStringLiteral("File Too Large"),
+        CustomMessageBox::showWarning(LanguageUtilities::instance(), nullptr,
+                                      LanguageUtilities::text("FileTooLargeTitle", QStringLiteral("File Too Large")),
                                       text("LogoFileSizeWarning", "所选文件处理后数据大小大于 512kb"), QMessageBox::Ok,
                                       QMessageBox::NoButton);
         return true;

@@ -257,7 +257,8 @@ void KXSetting::buildGeneralPage()
     const QString makerUrl = Utilities::settingsValue(QStringLiteral("Edition/MakerUrl"),
                                                          QStringLiteral("https://www.belmora.example"))
                                  .toString();
-    d->m_poweredByLabel->setText(QStringLiteral("Powered By  <a style=\"color: white; ;\" href=\"%1\">Belmora</a>")
+    d->m_poweredByLabel->setText(LanguageUtilities::text("PoweredBy",
+                                                         QStringLiteral("Powered By  <a style=\"color: white; ;\" href=\"%1\">Belmora</a>"))
                                   .arg(makerUrl.toHtmlEscaped()));
     d->m_poweredByLabel->setOpenExternalLinks(true);
     d->m_poweredByLabel->setToolTip(makerUrl);

@@ -311,15 +311,15 @@ void KXStore::handleDownload(const QString &kind, const QJsonObject &payload)
     const QString title = payload.value(QStringLiteral("title")).toString();
     const QUrl url(payload.value(QStringLiteral("url")).toString());
     if (kindFolder(kind).isEmpty() || !isPlainFileName(fileName)) {
-        failed(kind, fileName, QStringLiteral("Refused download: kind \"%1\", file name \"%2\"").arg(kind, fileName));
+        failed(kind, fileName, LanguageUtilities::text("StoreRefusedDownload", QStringLiteral("Refused download: kind \"%1\", file name \"%2\"")).arg(kind, fileName));
         return;
     }
     if (url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
-        failed(kind, fileName, QStringLiteral("Refused download of %1: not an https address").arg(fileName));
+        failed(kind, fileName, LanguageUtilities::text("StoreRefusedNotHttps", QStringLiteral("Refused download of %1: not an https address")).arg(fileName));
         return;
     }
     if (m_downloads.contains(fileName)) {
-        failed(kind, fileName, QStringLiteral("%1 is being downloaded already").arg(fileName));
+        failed(kind, fileName, LanguageUtilities::text("StoreAlreadyDownloading", QStringLiteral("%1 is being downloaded already")).arg(fileName));
         return;
     }
     const QString target = storeWorkFolder() + QLatin1Char('/') + fileName;
@@ -349,7 +349,7 @@ void KXStore::handleDownload(const QString &kind, const QJsonObject &payload)
         if (running.downloader)
             running.downloader->deleteLater();
         // The user's own cancel needs no message box; the page still hears of it.
-        failed(running.kind, fileName, QStringLiteral("Download of %1 failed: %2").arg(fileName, reason),
+        failed(running.kind, fileName, LanguageUtilities::text("StoreDownloadFailed", QStringLiteral("Download of %1 failed: %2")).arg(fileName, reason),
                error != QNetworkReply::OperationCanceledError);
     });
     emit sigAddDownloadItem(fileName, title.isEmpty() ? fileName : title, fileName);
@@ -390,7 +390,7 @@ void KXStore::downloadFinished(const QString &kind, const QString &title, const 
         if (!scenes->importProfile(localFile)) {
             QFile::remove(localFile);
             done->deleteLater();
-            failed(kind, fileName, QStringLiteral("The scene %1 cannot be imported").arg(fileName));
+            failed(kind, fileName, LanguageUtilities::text("StoreSceneNotImported", QStringLiteral("The scene %1 cannot be imported")).arg(fileName));
             return;
         }
         reply(kind, QStringLiteral("downloadFinished"), QJsonObject{{QStringLiteral("fileName"), fileName}});
@@ -401,7 +401,7 @@ void KXStore::downloadFinished(const QString &kind, const QString &title, const 
         QDir().mkpath(kindFolder(kind));
         if (std::rename(QFile::encodeName(localFile).constData(), QFile::encodeName(target).constData()) != 0) {
             QFile::remove(localFile);
-            failed(kind, fileName, QStringLiteral("Cannot move %1 into %2").arg(fileName, kindFolder(kind)));
+            failed(kind, fileName, LanguageUtilities::text("StoreCannotMove", QStringLiteral("Cannot move %1 into %2")).arg(fileName, kindFolder(kind)));
             return;
         }
         KXStoreCacheHandler::updateStoreCacheData(kind, title, fileName, target, serverFile, QStringLiteral("install"));
@@ -410,14 +410,14 @@ void KXStore::downloadFinished(const QString &kind, const QString &title, const 
     }
     if (kind != QLatin1String("plugins") && kind != QLatin1String("icons")) {
         QFile::remove(localFile);
-        failed(kind, fileName, QStringLiteral("%1 is not a package this store installs").arg(fileName));
+        failed(kind, fileName, LanguageUtilities::text("StoreNotInstallable", QStringLiteral("%1 is not a package this store installs")).arg(fileName));
         return;
     }
     auto *staging = new QTemporaryDir(storeWorkFolder() + QStringLiteral("/staging-XXXXXX"));
     if (!staging->isValid()) {
         delete staging;
         QFile::remove(localFile);
-        failed(kind, fileName, QStringLiteral("Cannot make a staging folder for ") + fileName);
+        failed(kind, fileName, LanguageUtilities::text("StoreNoStagingFolder", QStringLiteral("Cannot make a staging folder for ")) + fileName);
         return;
     }
     auto *zip = new ZipManager(ZipManager::ZipLibrary, this);
@@ -433,7 +433,7 @@ void KXStore::downloadFinished(const QString &kind, const QString &title, const 
         zip->deleteLater();
         QFile::remove(localFile);
         delete staging;
-        failed(kind, fileName, QStringLiteral("%1 cannot be unpacked: %2 %3").arg(fileName, reason, detail));
+        failed(kind, fileName, LanguageUtilities::text("StoreCannotUnpack", QStringLiteral("%1 cannot be unpacked: %2 %3")).arg(fileName, reason, detail));
     });
     zip->unPackage(localFile, stagingPath, QByteArray(), QString());
 }
@@ -446,7 +446,7 @@ void KXStore::unPackageFinished(const QString &kind, const QString &title, const
     const QString name = entries.size() == 1 ? entries.first().fileName() : QString();
     if (entries.size() != 1 || !entries.first().isDir() || entries.first().isSymLink() || !isPlainFileName(name)
         || !hasKindSuffix(kind, name) || !QFileInfo(entries.first().filePath() + QStringLiteral("/manifest.json")).isFile()) {
-        failed(kind, fileName, QStringLiteral("The package is not one %1 folder with a manifest").arg(kind == QLatin1String("plugins") ? QStringLiteral("plug-in") : QStringLiteral("icon pack")));
+        failed(kind, fileName, LanguageUtilities::text("StoreNotOneFolder", QStringLiteral("The package is not one %1 folder with a manifest")).arg(kind == QLatin1String("plugins") ? LanguageUtilities::text("DownloadKindPlugin", QStringLiteral("plug-in")) : LanguageUtilities::text("DownloadKindIconPack", QStringLiteral("icon pack"))));
         return;
     }
     const QString folder = kindFolder(kind);
@@ -462,13 +462,13 @@ void KXStore::unPackageFinished(const QString &kind, const QString &title, const
             manager->onUninstallPlugin(name, folder);
         }
         if (!QFile::rename(target, old)) {
-            failed(kind, fileName, QStringLiteral("Cannot replace ") + target);
+            failed(kind, fileName, LanguageUtilities::text("StoreCannotReplace", QStringLiteral("Cannot replace ")) + target);
             return;
         }
     }
     if (!QFile::rename(entries.first().filePath(), target)) {
         QFile::rename(old, target);
-        failed(kind, fileName, QStringLiteral("Cannot move %1 into %2").arg(name, folder));
+        failed(kind, fileName, LanguageUtilities::text("StoreCannotMove", QStringLiteral("Cannot move %1 into %2")).arg(name, folder));
         return;
     }
     if (QFileInfo::exists(old))

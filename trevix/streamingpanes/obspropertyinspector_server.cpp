@@ -131,7 +131,7 @@ void OBSPropertyInspector::buildConnectWindow()
     m_connectWindow->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     m_connectWindow->setMinimumSize(400, 160);
     m_connectWindow->setMaximumSize(400, 260);
-    m_connectWindow->setWindowTitle(QStringLiteral("OBS Studio Plugin"));
+    m_connectWindow->setWindowTitle(LanguageUtilities::text("OBSStudioPluginTitle", QStringLiteral("OBS Studio Plugin")));
     m_connectWindow->setStyleSheet(QStringLiteral(
         "QWidget#obsConnectWindow { background-color: rgb(45, 45, 45); }"
         "QLineEdit { color: rgb(255, 255, 255); background-color: rgb(45, 45, 45); border: 1px solid rgb(122, 122, 122); }"

@@ -247,6 +247,9 @@ void YouTubePluginWidget::updateViewersCountsRequestResult(const QString &text)
     m_viewersBusy = false;
 }
 
-void YouTubePluginWidget::onLinkingFailed() { updateAccountOAuthRequestResult(QStringLiteral("User login failure!")); }
+void YouTubePluginWidget::onLinkingFailed()
+{
+    updateAccountOAuthRequestResult(LanguageUtilities::text("YouTubeSignInFailed", QStringLiteral("User login failure!")));
+}
 
 void YouTubePluginWidget::onLinkingSucceeded() {}

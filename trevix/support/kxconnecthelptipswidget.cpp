@@ -57,7 +57,7 @@ KXConnectHelpTipsWidget::KXConnectHelpTipsWidget() : QWidget(nullptr)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(405, 236);
-    setWindowTitle(QStringLiteral("Tips"));
+    setWindowTitle(LanguageUtilities::text("Tips", QStringLiteral("Tips")));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "support/kxcontactpopup.h"
 
+#include "common/languageutilities.h"
 #include "edition/kxcoreconfiguration.h"
 
 #include <QApplication>
@@ -54,7 +55,7 @@ KXContactPopup::KXContactPopup(QWidget *parent) : QWidget(parent)
     copyButton->setStyleSheet(QStringLiteral(
         "QPushButton { background-color : rgb(61,61,61) ; border-image: url(:/images/Vennet_background/copy1.png); }"
         "QPushButton:hover { border-image: url(:/images/Vennet_background/copy2.png); }"));
-    copyButton->setToolTip(QStringLiteral("copy Email"));
+    copyButton->setToolTip(LanguageUtilities::text("CopyEmail", QStringLiteral("copy Email")));
     copyButton->setFixedSize(18, 18);
     connect(copyButton, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(addressLabel->text(), QClipboard::Clipboard); });

@@ -33,7 +33,7 @@ KXSupportTextLabel::KXSupportTextLabel(QWidget *parent) : KXAutoVisibleLabel(Vis
     if (is("Tandrell_Gryndel"))
         setText(LanguageUtilities::text("SUPPORT_Urmask", QStringLiteral("技术支持")));
     if (is("PELTRIN_TM_GRID")) {
-        setText(QStringLiteral("SUPPORT"));
+        setText(LanguageUtilities::text("SUPPORT", QStringLiteral("Support")).toUpper());
         setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         pointSize = 20;
     }

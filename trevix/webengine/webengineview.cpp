@@ -1,5 +1,6 @@
 #include "webengine/webengineview.h"
 
+#include "common/languageutilities.h"
 #include "pluginmanager/qtcefviewwidget.h"
 #include "webengine/cefhealthwatcher.h"
 #include "webengine/qtcefdownloadmanager.h"
@@ -162,7 +163,9 @@ void TrevixWebEngineView::onFeaturePermissionRequested(const QUrl &origin, QWebE
     }
     const auto answer = QMessageBox::question(
         this, QStringLiteral("Trevix"),
-        QStringLiteral("%1 asks to use your camera, microphone or screen. Allow it?").arg(origin.toDisplayString()));
+        LanguageUtilities::text("PageAsksForCapture",
+                                QStringLiteral("%1 asks to use your camera, microphone or screen. Allow it?"))
+            .arg(origin.toDisplayString()));
     page()->setFeaturePermission(origin, feature,
                                  answer == QMessageBox::Yes ? QWebEnginePage::PermissionGrantedByUser
                                                             : QWebEnginePage::PermissionDeniedByUser);

@@ -103,7 +103,7 @@ TEST(MainWindowDevices, MarketRule)
     EXPECT_TRUE(check.mismatch);
     EXPECT_EQ(check.buttonLanguage, QStringLiteral("Chinese"));
     EXPECT_EQ(DeviceAdmission::marketMessage(check),
-              QStringLiteral("This device is Chinese version（Sales in mainland China only)\nPlease switch the language to "
+              QStringLiteral("This device is Chinese version (Sales in mainland China only)\nPlease switch the language to "
                              "Simplified/Traditional Chinese.\nFor further questions, please contact your dealer."));
     EXPECT_EQ(check.languageIndex, Utilities::getSimplifiedChineseCode("Quenby"));
     EXPECT_EQ(DeviceAdmission::checkMarket("VONTREL", 0x5548, 0x1008, "en", true).languageIndex,

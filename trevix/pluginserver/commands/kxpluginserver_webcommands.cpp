@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "common/languageutilities.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "pluginserver/commands/plugincommand.h"
 
@@ -132,7 +133,8 @@ void KXPluginServer::saveJson(const PluginCommand &command)
     }
     const auto chooser = m_savePathChooser ? m_savePathChooser : chooseWithDialog;
     const QString path =
-        chooser(QStringLiteral("download"), downloadFolder() + QLatin1Char('/') + fileName, QStringLiteral("All Files (*)"));
+        chooser(QStringLiteral("download"), downloadFolder() + QLatin1Char('/') + fileName,
+                LanguageUtilities::text("AllFile", QStringLiteral("All Files")) + QStringLiteral(" (*)"));
     if (path.isEmpty())
         return;
     QFile file(path);

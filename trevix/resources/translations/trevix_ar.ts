@@ -178,6 +178,10 @@ You can change this later in the settings.</source>
         <source>Clear all macros on device?</source>
         <translation>هل تريد مسح جميع وحدات الماكرو على الجهاز؟</translation>
     </message>
+    <message>
+        <source> ms</source>
+        <translation> ملّي ث</translation>
+    </message>
 </context>
 <context>
     <name>QMessageBox</name>

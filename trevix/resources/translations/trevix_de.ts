@@ -178,6 +178,10 @@ Sie können dies später in den Einstellungen ändern.</translation>
         <source>Clear all macros on device?</source>
         <translation>Alle Makros auf dem Gerät löschen?</translation>
     </message>
+    <message>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
 </context>
 <context>
     <name>QMessageBox</name>

@@ -178,6 +178,10 @@ Puede cambiarlo más adelante en la configuración.</translation>
         <source>Clear all macros on device?</source>
         <translation>¿Borrar todas las macros del dispositivo?</translation>
     </message>
+    <message>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
 </context>
 <context>
     <name>QMessageBox</name>

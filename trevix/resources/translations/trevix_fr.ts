@@ -178,6 +178,10 @@ Vous pourrez modifier ce choix plus tard dans les paramètres.</translation>
         <source>Clear all macros on device?</source>
         <translation>Effacer toutes les macros de l'appareil ?</translation>
     </message>
+    <message>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
 </context>
 <context>
     <name>QMessageBox</name>

@@ -178,6 +178,10 @@ Puoi modificare questa scelta in seguito nelle impostazioni.</translation>
         <source>Clear all macros on device?</source>
         <translation>Cancellare tutte le macro del dispositivo?</translation>
     </message>
+    <message>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
 </context>
 <context>
     <name>QMessageBox</name>

@@ -178,6 +178,10 @@ You can change this later in the settings.</source>
         <source>Clear all macros on device?</source>
         <translation>デバイスのマクロをすべて消去しますか？</translation>
     </message>
+    <message>
+        <source> ms</source>
+        <translation> ミリ秒</translation>
+    </message>
 </context>
 <context>
     <name>QMessageBox</name>

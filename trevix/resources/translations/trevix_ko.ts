@@ -178,6 +178,10 @@ You can change this later in the settings.</source>
         <source>Clear all macros on device?</source>
         <translation>장치의 모든 매크로를 지우시겠습니까?</translation>
     </message>
+    <message>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
 </context>
 <context>
     <name>QMessageBox</name>

@@ -178,6 +178,10 @@ Możesz to później zmienić w ustawieniach.</translation>
         <source>Clear all macros on device?</source>
         <translation>Wyczyścić wszystkie makra na urządzeniu?</translation>
     </message>
+    <message>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
 </context>
 <context>
     <name>QMessageBox</name>

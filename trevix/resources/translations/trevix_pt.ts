@@ -178,6 +178,10 @@ Você pode alterar isso depois nas configurações.</translation>
         <source>Clear all macros on device?</source>
         <translation>Limpar todas as macros do dispositivo?</translation>
     </message>
+    <message>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
 </context>
 <context>
     <name>QMessageBox</name>

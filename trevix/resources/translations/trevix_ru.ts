@@ -178,6 +178,10 @@ You can change this later in the settings.</source>
         <source>Clear all macros on device?</source>
         <translation>Удалить все макросы на устройстве?</translation>
     </message>
+    <message>
+        <source> ms</source>
+        <translation> мс</translation>
+    </message>
 </context>
 <context>
     <name>QMessageBox</name>

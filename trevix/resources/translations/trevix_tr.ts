@@ -178,6 +178,10 @@ Bunu daha sonra ayarlardan değiştirebilirsiniz.</translation>
         <source>Clear all macros on device?</source>
         <translation>Cihazdaki tüm makrolar temizlensin mi?</translation>
     </message>
+    <message>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
 </context>
 <context>
     <name>QMessageBox</name>

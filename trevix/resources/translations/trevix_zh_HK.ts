@@ -178,6 +178,10 @@ You can change this later in the settings.</source>
         <source>Clear all macros on device?</source>
         <translation>清除裝置上的所有宏？</translation>
     </message>
+    <message>
+        <source> ms</source>
+        <translation> 毫秒</translation>
+    </message>
 </context>
 <context>
     <name>QMessageBox</name>

@@ -124,8 +124,8 @@ void RegionRecordingToolbar::handOver(bool succeeded)
     if (succeeded) {
         auto *view = m_controller ? qobject_cast<KXDeviceDisplayWidget *>(m_controller->deviceOwner()) : nullptr;
         if (!view) {
-            CustomMessageBox::showInformation(LanguageUtilities::instance(), this, QStringLiteral("ERROR"),
-                                              QStringLiteral("Cant not Create CapWindow"));
+            CustomMessageBox::showInformation(LanguageUtilities::instance(), this, LanguageUtilities::text("ErrorTitle", QStringLiteral("ERROR")),
+                                              LanguageUtilities::text("CaptureWindowNotMade", QStringLiteral("Cant not Create CapWindow")));
         } else {
             auto *editor = new KXTolbrinBackGroundStyle(m_controller.data());
             view->replaceBackgroundEditor(editor);
@@ -135,9 +135,10 @@ void RegionRecordingToolbar::handOver(bool succeeded)
             editor->InitImage(m_videoPath);
         }
     } else {
-        CustomMessageBox::showWarning(LanguageUtilities::instance(), this, QStringLiteral("Screen recording failed"),
-                                      QStringLiteral("The screen recording failed to save; please check the disk space "
-                                                     "and save location, then try again."));
+        CustomMessageBox::showWarning(LanguageUtilities::instance(), this, LanguageUtilities::text("ScreenRecordingFailedTitle", QStringLiteral("Screen recording failed")),
+                                      LanguageUtilities::text("ScreenRecordingNotSaved",
+                                                              QStringLiteral("The screen recording failed to save; please check the "
+                                                                             "disk space and save location, then try again.")));
     }
     if (!self) { // gone while the box was open
         if (taken)

@@ -48,7 +48,7 @@ void ToolbarWindow_screenshot::paintEvent(QPaintEvent *)
 
 void ToolbarWindow_screenshot::reportError(const QString &text)
 {
-    CustomMessageBox::showInformation(LanguageUtilities::instance(), this, QStringLiteral("ERROR"), text);
+    CustomMessageBox::showInformation(LanguageUtilities::instance(), this, LanguageUtilities::text("ErrorTitle", QStringLiteral("ERROR")), text);
 }
 
 void ToolbarWindow_screenshot::CapShotScreen()
@@ -65,17 +65,17 @@ void ToolbarWindow_screenshot::CapShotScreen()
     // A picture that did not reach the disk must not open the editor on a broken file.
     if (!picture.save(path)) {
         qWarning().noquote() << "Screenshot not saved:" << path;
-        reportError(QStringLiteral("Cant not save shotscreen.jpg"));
+        reportError(LanguageUtilities::text("ScreenshotNotSaved", QStringLiteral("Cant not save shotscreen.jpg")));
         return;
     }
     auto *view = qobject_cast<KXDeviceDisplayWidget *>(selectionWindow->displayWidget());
     if (!view) {
-        reportError(QStringLiteral("Cant not Create CapWindow"));
+        reportError(LanguageUtilities::text("CaptureWindowNotMade", QStringLiteral("Cant not Create CapWindow")));
         return;
     }
     DeviceController *controller = view->currentController();
     if (!controller) {
-        reportError(QStringLiteral("dev is null"));
+        reportError(LanguageUtilities::text("ScreenshotNoDevice", QStringLiteral("dev is null")));
         return;
     }
     auto *editor = new KXTolbrinBackGroundStyle(controller);

@@ -1,5 +1,6 @@
 #include "store/download/downloader.h"
 
+#include "common/languageutilities.h"
 #include "os/answerlimit.h"
 #include "os/httpranges.h"
 
@@ -165,7 +166,7 @@ QByteArray Downloader::downloadAppInformation(const QString &address, bool follo
 {
     const QUrl url(address);
     if (!isDownloadableAddress(url)) {
-        emit sigDownloadError(QNetworkReply::ProtocolUnknownError, QStringLiteral("Invalid download parameters"));
+        emit sigDownloadError(QNetworkReply::ProtocolUnknownError, LanguageUtilities::text("DownloaderInvalidParameters", QStringLiteral("Invalid download parameters")));
         return {};
     }
     const QNetworkRequest request = makeRequest(url, followRedirects);
@@ -198,13 +199,13 @@ QByteArray Downloader::downloadAppInformation(const QString &address, bool follo
             errorText = AnswerLimit::refusal(maxBytes);
         } else if (timedOut) {
             error = QNetworkReply::TimeoutError;
-            errorText = QStringLiteral("Request timed out: ") + url.toDisplayString();
+            errorText = LanguageUtilities::text("DownloaderRequestTimedOut", QStringLiteral("Request timed out: ")) + url.toDisplayString();
         } else if (reply->error() != QNetworkReply::NoError) {
             error = reply->error();
             errorText = reply->errorString();
         } else if (status != 0 && (status < 200 || status > 299)) {
             error = QNetworkReply::UnknownContentError;
-            errorText = QStringLiteral("HTTP status %1 for %2").arg(status).arg(url.toDisplayString());
+            errorText = LanguageUtilities::text("DownloaderHttpStatus", QStringLiteral("HTTP status %1 for %2")).arg(status).arg(url.toDisplayString());
         } else {
             body = reply->readAll();
         }
@@ -224,21 +225,21 @@ bool Downloader::begin(const QString &address, const QString &targetPath)
 {
     const QUrl url(address);
     if (m_running) {
-        emit sigDownloadError(QNetworkReply::OperationNotImplementedError, QStringLiteral("A download is running already"));
+        emit sigDownloadError(QNetworkReply::OperationNotImplementedError, LanguageUtilities::text("DownloaderAlreadyRunning", QStringLiteral("A download is running already")));
         return false;
     }
     if (!isDownloadableAddress(url) || targetPath.isEmpty()) {
-        emit sigDownloadError(QNetworkReply::ProtocolUnknownError, QStringLiteral("Invalid download parameters"));
+        emit sigDownloadError(QNetworkReply::ProtocolUnknownError, LanguageUtilities::text("DownloaderInvalidParameters", QStringLiteral("Invalid download parameters")));
         return false;
     }
     const QFileInfo target(targetPath);
     if (target.isDir() || !QDir().mkpath(target.absolutePath())) {
-        emit sigDownloadError(QNetworkReply::UnknownContentError, QStringLiteral("Cannot write ") + targetPath);
+        emit sigDownloadError(QNetworkReply::UnknownContentError, LanguageUtilities::text("DownloaderCannotWriteTarget", QStringLiteral("Cannot write ")) + targetPath);
         return false;
     }
     m_file = std::make_unique<QFile>(partPath(target.absoluteFilePath()));
     if (!m_file->open(QIODevice::ReadWrite | QIODevice::Truncate)) {
-        const QString text = QStringLiteral("Cannot open %1: %2").arg(m_file->fileName(), m_file->errorString());
+        const QString text = LanguageUtilities::text("DownloaderCannotOpen", QStringLiteral("Cannot open %1: %2")).arg(m_file->fileName(), m_file->errorString());
         m_file.reset();
         emit sigDownloadError(QNetworkReply::UnknownContentError, text);
         return false;
@@ -279,7 +280,7 @@ void Downloader::startProbe(const QUrl &url, int parts)
     m_probe = reply;
     m_probeTimer = new QTimer(this);
     m_probeTimer->setSingleShot(true);
-    connect(m_probeTimer, &QTimer::timeout, this, [this] { fail(QNetworkReply::TimeoutError, QStringLiteral("Download timed out")); });
+    connect(m_probeTimer, &QTimer::timeout, this, [this] { fail(QNetworkReply::TimeoutError, LanguageUtilities::text("DownloaderTimedOut", QStringLiteral("Download timed out"))); });
     m_probeTimer->start(m_connectTimeoutMs);
     connect(reply, &QNetworkReply::finished, this, [this, reply, parts] {
         if (reply != m_probe)
@@ -335,7 +336,7 @@ void Downloader::startRanged(const QUrl &url, qint64 size, int parts)
     m_ranged = true;
     m_total = size;
     if (!m_file->resize(size)) {
-        fail(QNetworkReply::UnknownContentError, QStringLiteral("Cannot make room for ") + m_target);
+        fail(QNetworkReply::UnknownContentError, LanguageUtilities::text("DownloaderNoRoom", QStringLiteral("Cannot make room for ")) + m_target);
         return;
     }
     for (const auto &range : HttpRanges::split(size, parts)) {
@@ -405,7 +406,7 @@ void Downloader::onPartData(int index)
         return;
     const qint64 position = m_ranged ? part.start + part.written : part.written;
     if (!m_file->seek(position) || m_file->write(data) != data.size()) {
-        fail(QNetworkReply::UnknownContentError, QStringLiteral("Cannot write %1: %2").arg(m_file->fileName(), m_file->errorString()));
+        fail(QNetworkReply::UnknownContentError, LanguageUtilities::text("DownloaderCannotWrite", QStringLiteral("Cannot write %1: %2")).arg(m_file->fileName(), m_file->errorString()));
         return;
     }
     part.written += data.size();
@@ -427,7 +428,7 @@ void Downloader::onPartFinished(int index)
         return;
     }
     if (status != 0 && (status < 200 || status > 299)) {
-        fail(QNetworkReply::UnknownContentError, QStringLiteral("HTTP status %1 for %2").arg(status).arg(m_url.toDisplayString()));
+        fail(QNetworkReply::UnknownContentError, LanguageUtilities::text("DownloaderHttpStatus", QStringLiteral("HTTP status %1 for %2")).arg(status).arg(m_url.toDisplayString()));
         return;
     }
     onPartData(index);
@@ -437,7 +438,7 @@ void Downloader::onPartFinished(int index)
     const qint64 expected = m_ranged ? part.end - part.start : m_total;
     if (expected >= 0 && part.written != expected) {
         fail(QNetworkReply::RemoteHostClosedError,
-             QStringLiteral("Incomplete download: %1 of %2 bytes").arg(part.written).arg(expected));
+             LanguageUtilities::text("DownloaderIncomplete", QStringLiteral("Incomplete download: %1 of %2 bytes")).arg(part.written).arg(expected));
         return;
     }
     part.done = true;
@@ -456,7 +457,7 @@ void Downloader::onPartTimeout(int index)
     if (index >= m_parts.size() || !m_parts[index].reply)
         return;
     fail(QNetworkReply::TimeoutError,
-         m_parts[index].headersSeen ? QStringLiteral("Download stalled") : QStringLiteral("Download timed out"));
+         m_parts[index].headersSeen ? LanguageUtilities::text("DownloaderStalled", QStringLiteral("Download stalled")) : LanguageUtilities::text("DownloaderTimedOut", QStringLiteral("Download timed out")));
 }
 
 void Downloader::dropParts()
@@ -512,7 +513,7 @@ void Downloader::finishSuccess()
     // rename(2) replaces the old target in one step.
     if (!flushed || std::rename(QFile::encodeName(part).constData(), QFile::encodeName(m_target).constData()) != 0) {
         QFile::remove(part);
-        emit sigDownloadError(QNetworkReply::UnknownContentError, QStringLiteral("Cannot write ") + m_target);
+        emit sigDownloadError(QNetworkReply::UnknownContentError, LanguageUtilities::text("DownloaderCannotWriteTarget", QStringLiteral("Cannot write ")) + m_target);
         return;
     }
     emit sigDownloadCompleted(m_target);
@@ -535,5 +536,5 @@ void Downloader::fail(QNetworkReply::NetworkError error, const QString &text)
 
 void Downloader::cancel()
 {
-    fail(QNetworkReply::OperationCanceledError, QStringLiteral("Download cancelled"));
+    fail(QNetworkReply::OperationCanceledError, LanguageUtilities::text("DownloaderCancelled", QStringLiteral("Download cancelled")));
 }

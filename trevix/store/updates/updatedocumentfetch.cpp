@@ -1,5 +1,6 @@
 #include "store/updates/updatedocumentfetch.h"
 
+#include "common/languageutilities.h"
 #include "os/answerlimit.h"
 #include "store/download/downloader.h"
 #include "store/updates/updateinformation.h"
@@ -26,7 +27,7 @@ bool UpdateDocumentFetch::fetch(const QString &address, const QString &targetPat
     m_target = targetPath;
     if (!UpdateInformation::isHttps(address)) {
         QTimer::singleShot(0, this, [this, address] {
-            finish(false, QStringLiteral("The information address is not https: %1").arg(address));
+            finish(false, LanguageUtilities::text("UpdateInfoNotHttps", QStringLiteral("The information address is not https: %1")).arg(address));
         });
         return true;
     }
@@ -47,7 +48,7 @@ void UpdateDocumentFetch::finish(bool ok, const QString &error)
     }
     QFile file(m_target);
     if (!file.open(QIODevice::ReadOnly)) {
-        emit sigFailed(QStringLiteral("The information could not be read: %1").arg(file.errorString()));
+        emit sigFailed(LanguageUtilities::text("UpdateInfoUnreadable", QStringLiteral("The information could not be read: %1")).arg(file.errorString()));
         return;
     }
     const QByteArray document = file.readAll();

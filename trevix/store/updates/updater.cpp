@@ -253,7 +253,7 @@ void Updater::onInstall()
     m_progress->show();
     m_cancel->show();
     if (!m_packageDownloader->readyToDownload(m_offered.packageUrl, packagePath(), 4, true) && m_downloading)
-        onPackageFailed(QStringLiteral("The download did not start."), false);
+        onPackageFailed(LanguageUtilities::text("UpdateDownloadNotStarted", QStringLiteral("The download did not start.")), false);
 }
 
 void Updater::closeEvent(QCloseEvent *event)

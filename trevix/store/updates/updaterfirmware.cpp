@@ -154,7 +154,7 @@ void UpdaterFirmware::onDocument(const QByteArray &document)
 {
     const QJsonObject json = FirmwareInformation::parse(document);
     if (json.isEmpty()) {
-        onFailed(QStringLiteral("The firmware information is not a JSON object."));
+        onFailed(LanguageUtilities::text("FirmwareInfoNotObject", QStringLiteral("The firmware information is not a JSON object.")));
         return;
     }
     if (m_current.mandatory) {
@@ -167,7 +167,7 @@ void UpdaterFirmware::onDocument(const QByteArray &document)
     }
     const QString offered = FirmwareInformation::offeredVersion(json, m_current.toolName, m_current.version);
     if (!offered.isEmpty() && !FirmwareInformation::isPlainVersion(offered)) {
-        onFailed(QStringLiteral("The firmware information names a version that is not a plain version text."));
+        onFailed(LanguageUtilities::text("FirmwareInfoBadVersion", QStringLiteral("The firmware information names a version that is not a plain version text.")));
         return;
     }
     if (!needToUpdateFirmware(offered, m_current.version)) {

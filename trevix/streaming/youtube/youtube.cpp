@@ -118,7 +118,7 @@ void YouTube::setUp()
         if (reply->error() == QNetworkReply::NoError || reply->url().adjusted(QUrl::RemoveQuery) != m_configuration.tokenUrl.adjusted(QUrl::RemoveQuery))
             return;
         qWarning() << "YouTube sign-in: the token exchange failed, code" << int(reply->error());
-        emit updateLoginStatus(QStringLiteral("Unable to sign in! Error: %1").arg(int(reply->error())));
+        emit updateLoginStatus(translated("YouTubeSignInError", QStringLiteral("Unable to sign in! Error: %1")).arg(int(reply->error())));
         emit linkingFailed();
     });
     loadTokens();
@@ -168,7 +168,7 @@ void YouTube::doOAuth()
 {
     if (!isConfigured()) {
         qWarning() << "YouTube sign-in is not configured in this build";
-        emit updateLoginStatus(QStringLiteral("YouTube sign-in is not configured."));
+        emit updateLoginStatus(translated("YouTubeSignInNotConfigured", QStringLiteral("YouTube sign-in is not configured.")));
         emit linkingFailed();
         return;
     }
@@ -187,7 +187,7 @@ void YouTube::doOAuth()
 void YouTube::startLogin()
 {
     if (!isConfigured()) {
-        emit updateLoginStatus(QStringLiteral("YouTube sign-in is not configured."));
+        emit updateLoginStatus(translated("YouTubeSignInNotConfigured", QStringLiteral("YouTube sign-in is not configured.")));
         emit linkingFailed();
         return;
     }
@@ -198,7 +198,8 @@ void YouTube::startLogin()
             delete m_replyHandler;
             m_replyHandler = nullptr;
             qWarning() << "YouTube sign-in: cannot listen on 127.0.0.1 port" << m_configuration.redirectPort;
-            emit updateLoginStatus(QStringLiteral("Unable to sign in: port %1 on 127.0.0.1 is in use.").arg(m_configuration.redirectPort));
+            emit updateLoginStatus(translated("YouTubeSignInPortInUse", QStringLiteral("Unable to sign in: port %1 on 127.0.0.1 is in use."))
+                                       .arg(m_configuration.redirectPort));
             emit linkingFailed();
             return;
         }
@@ -367,19 +368,20 @@ void YouTube::onGetGoogleInformationFinished(const Reply &reply)
 {
     if (reply.error != QNetworkReply::NoError) {
         logFailure("user information", reply);
-        emit updateLoginStatus(QStringLiteral("Unable to get google user information! Error: %1").arg(int(reply.error)));
+        emit updateLoginStatus(translated("YouTubeUserInfoError", QStringLiteral("Unable to get google user information! Error: %1"))
+                                   .arg(int(reply.error)));
         if (reply.error == QNetworkReply::AuthenticationRequiredError)
             handleAuthenticationRequiredError();
         return;
     }
     if (reply.hasErrorMember) {
         logFailure("user information", reply);
-        emit updateLoginStatus(QStringLiteral("Unable to get google user information! ") + bodyText(reply.body));
+        emit updateLoginStatus(translated("YouTubeUserInfoRefused", QStringLiteral("Unable to get google user information! ")) + bodyText(reply.body));
         return;
     }
     if (reply.object.isEmpty()) {
         qWarning() << kUndefined;
-        emit updateLoginStatus(text(kUndefined));
+        emit updateLoginStatus(translated("YouTubeEmptyResponse", text(kUndefined)));
         return;
     }
     qInfo() << "Successfully obtained google user information!";
@@ -445,7 +447,7 @@ void YouTube::getLiveBroadcasts()
 void YouTube::getViewersCounts(const QString &)
 {
     if (!requireLinked()) {
-        emit updateGetViewersCountsRequestResult(text(kNotLinked));
+        emit updateGetViewersCountsRequestResult(translated("YouTubeNotLinked", text(kNotLinked)));
         return;
     }
     send(Chain::Viewers, beginChain(Chain::Viewers), {"GET", apiUrl(m_configuration.googleApiUrl, text(kBroadcastsPath)), {}},
@@ -458,7 +460,7 @@ QString YouTube::stepFailure(const Reply &reply, const QString &errorPrefix, con
                              const QString &emptyText)
 {
     if (reply.error != QNetworkReply::NoError)
-        return errorPrefix + QStringLiteral("Error: %1").arg(int(reply.error));
+        return errorPrefix + translated("YouTubeErrorCode", QStringLiteral("Error: %1")).arg(int(reply.error));
     if (reply.hasErrorMember)
         return errorMemberPrefix + bodyText(reply.body);
     if (reply.object.isEmpty())
@@ -482,13 +484,14 @@ void YouTube::onStartGetViewersCounts(const Reply &reply)
     const auto fail = [&](const QString &result) {
         reportFailedStep("live broadcasts", reply, &YouTube::updateGetViewersCountsRequestResult, result);
     };
-    if (const QString failure = stepFailure(reply, QStringLiteral("Unable to get live broadcasts! "),
-                                            QStringLiteral("Unable to get live broadcasts! "), text(kUndefined));
+    const QString broadcastsFailed = translated("YouTubeBroadcastsFailed", QStringLiteral("Unable to get live broadcasts! "));
+    if (const QString failure = stepFailure(reply, broadcastsFailed, broadcastsFailed,
+                                            translated("YouTubeEmptyResponse", text(kUndefined)));
         !failure.isEmpty())
         return fail(failure);
     const Broadcast broadcast = runningBroadcast(reply.object);
     if (broadcast.id.isEmpty())
-        return fail(text(kNoBroadcast));
+        return fail(translated("YouTubeNoBroadcast", text(kNoBroadcast)));
     const QUrl url = apiUrl(m_configuration.googleApiUrl,
                             QStringLiteral("/youtube/v3/videos?part=snippet,liveStreamingDetails&id=%1")
                                 .arg(QString::fromLatin1(QUrl::toPercentEncoding(broadcast.id))));
@@ -501,25 +504,26 @@ void YouTube::onGetViewersCountsFinished(const Reply &reply)
     const auto fail = [&](const QString &result) {
         reportFailedStep("viewer count", reply, &YouTube::updateGetViewersCountsRequestResult, result);
     };
-    if (const QString failure = stepFailure(reply, QStringLiteral("Unable to get viewers counts! "),
-                                            QStringLiteral("Unable to get viewers counts! "), text(kUndefined));
+    const QString viewersFailed = translated("YouTubeViewersFailed", QStringLiteral("Unable to get viewers counts! "));
+    if (const QString failure = stepFailure(reply, viewersFailed, viewersFailed,
+                                            translated("YouTubeEmptyResponse", text(kUndefined)));
         !failure.isEmpty())
         return fail(failure);
     const QJsonArray items = reply.object.value(QStringLiteral("items")).toArray();
     const QJsonObject details = items.isEmpty() ? QJsonObject()
                                                 : items.first().toObject().value(QStringLiteral("liveStreamingDetails")).toObject();
     if (details.isEmpty())
-        return fail(text(kNoBroadcast));
+        return fail(translated("YouTubeNoBroadcast", text(kNoBroadcast)));
     const QString counts = details.value(QStringLiteral("concurrentViewers")).toString();
     emit updateViewersCounts(counts);
-    emit updateGetViewersCountsRequestResult(QStringLiteral("Succeeded in get viewers counts."));
+    emit updateGetViewersCountsRequestResult(translated("YouTubeViewersCounted", QStringLiteral("Succeeded in get viewers counts.")));
     qInfo() << "Viewers counts:" << counts;
 }
 
 void YouTube::sendChatMessage(const QString &, const QString &message)
 {
     if (!requireLinked()) {
-        emit updateSendChatMessageRequestResult(text(kNotLinked));
+        emit updateSendChatMessageRequestResult(translated("YouTubeNotLinked", text(kNotLinked)));
         return;
     }
     if (message.isEmpty()) {
@@ -538,13 +542,14 @@ void YouTube::onStartSendChatMessage(const Reply &reply)
     const auto fail = [&](const QString &result) {
         reportFailedStep("live broadcasts", reply, &YouTube::updateSendChatMessageRequestResult, result);
     };
-    if (const QString failure = stepFailure(reply, QStringLiteral("Unable to get live broadcasts! "),
-                                            QStringLiteral("Unable to get live broadcasts! "), text(kUndefinedChat));
+    const QString broadcastsFailed = translated("YouTubeBroadcastsFailed", QStringLiteral("Unable to get live broadcasts! "));
+    if (const QString failure = stepFailure(reply, broadcastsFailed, broadcastsFailed,
+                                            translated("YouTubeEmptyChatResponse", text(kUndefinedChat)));
         !failure.isEmpty())
         return fail(failure);
     const Broadcast broadcast = runningBroadcast(reply.object);
     if (broadcast.id.isEmpty())
-        return fail(text(kNoBroadcast));
+        return fail(translated("YouTubeNoBroadcast", text(kNoBroadcast)));
     const QJsonObject body{
         {QStringLiteral("snippet"),
          QJsonObject{{QStringLiteral("liveChatId"), broadcast.liveChatId},
@@ -561,9 +566,10 @@ void YouTube::onSendChatMessageFinished(const Reply &reply)
     const auto fail = [&](const QString &result) {
         reportFailedStep("chat message", reply, &YouTube::updateSendChatMessageRequestResult, result);
     };
-    if (const QString failure = stepFailure(reply, QStringLiteral("Unable to send chat message. "),
-                                            QStringLiteral("Unable to send chat message. Please make sure that live chat is enabled. "), text(kUndefinedChat));
+    if (const QString failure = stepFailure(reply, translated("YouTubeChatFailed", QStringLiteral("Unable to send chat message. ")),
+                                            translated("YouTubeChatRefused", QStringLiteral("Unable to send chat message. Please make sure that live chat is enabled. ")),
+                                            translated("YouTubeEmptyChatResponse", text(kUndefinedChat)));
         !failure.isEmpty())
         return fail(failure);
-    emit updateSendChatMessageRequestResult(QStringLiteral("Send chat message successfully!"));
+    emit updateSendChatMessageRequestResult(translated("YouTubeChatSent", QStringLiteral("Send chat message successfully!")));
 }
