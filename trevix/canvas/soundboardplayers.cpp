@@ -1,6 +1,7 @@
 #include "soundboardplayers.h"
 
 #include "capture/audioenumgate.h"
+#include "common/languageutilities.h"
 #include "capture/mediaplayer.h"
 #include "capture/multimediamodule.h"
 #include "edition/kxcoreconfiguration.h"
@@ -144,10 +145,11 @@ void SoundboardPlayers::start(const SoundRequest &request)
 QString SoundboardPlayers::unavailableReason()
 {
     if (!MultimediaModule::instance())
-        return QStringLiteral("the multimedia module could not be loaded.");
+        return LanguageUtilities::text("SoundNoMultimediaModule", QStringLiteral("多媒体模块无法加载。"));
     // Without a sound server the system lists no output at all.
     if (AudioEnumGate::defaultAudioOutput().isNull())
-        return QStringLiteral("there is no sound output; the sound server (PulseAudio or PipeWire) does not answer.");
+        return LanguageUtilities::text("SoundNoOutput",
+                                       QStringLiteral("没有声音输出；声音服务器（PulseAudio 或 PipeWire）没有响应。"));
     return QString();
 }
 

@@ -96,7 +96,7 @@ void Trevix::showSoundUnavailableNotice(const QString &reason)
         return;
     d->soundNoticeShown = true;
     auto *box = new QMessageBox(QMessageBox::Information, KXCoreConfiguration::getSoftwareName(),
-                                QStringLiteral("Sound keys cannot play: %1").arg(reason), QMessageBox::Close, this);
+                                LanguageUtilities::text("SoundKeysCannotPlay", QStringLiteral("声音按键无法播放：%1")).arg(reason), QMessageBox::Close, this);
     box->setObjectName(QStringLiteral("soundUnavailable"));
     box->setStyleSheet(QStringLiteral("QLabel { color: white; }"));
     box->setAttribute(Qt::WA_DeleteOnClose);
