@@ -148,12 +148,13 @@ void KXActionTreeWidget::startActionDrag()
     drag->setPixmap(image);
     drag->setHotSpot(QPoint(image.width() / 2, image.height() / 2));
     const Qt::DropAction result = runDrag(drag, Qt::MoveAction);
-    if (result == Qt::MoveAction) {
+    // The drag took the button's release: the row it carried is done with, or the next press
+    // (on a group row, which arms nothing) would drag this action again.
+    clearDragState();
+    if (result == Qt::MoveAction)
         emit sigPluginDragResult(true);
-    } else if (result == Qt::IgnoreAction) {
-        clearDragState();
+    else if (result == Qt::IgnoreAction)
         emit sigPluginDragResult(false);
-    }
 }
 
 Qt::DropAction KXActionTreeWidget::runDrag(QDrag *drag, Qt::DropActions allowed)

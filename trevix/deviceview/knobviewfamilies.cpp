@@ -196,14 +196,22 @@ void OrvoDreskViewFamily::build()
         return column;
     };
 
-    // The scene-shift keys show the stored actions of the device's button scene.
+    // The scene-shift keys keep their actions in the device's button scene, each under its own
+    // place "btn,<location>". Earlier versions kept one action for all seven under "-1,-1": a key
+    // without a place of its own starts from that one.
     QString buttonSceneName;
     QString buttonScenePath;
+    QJsonObject sharedButton;
     KXProfileManager *scenes = KXProfileManager::instance();
     if (scenes) {
         const ProfileData buttonScene = scenes->createBtnProfile(d->m_modelKey, QString());
         buttonSceneName = buttonScene.folderName;
         buttonScenePath = buttonScene.folderPath;
+        sharedButton = buttonScene.manifest.object()
+                           .value(QLatin1String("Actions"))
+                           .toObject()
+                           .value(QLatin1String("-1,-1"))
+                           .toObject();
     }
     auto *shiftRow = new QHBoxLayout;
     shiftRow->setSpacing(32);
@@ -213,6 +221,7 @@ void OrvoDreskViewFamily::build()
         ActionData action;
         if (scenes)
             action.ActionID = scenes->getTheUniqueActionID();
+        action.coordinates = QStringLiteral("btn,%1").arg(location);
         action.Name = QStringLiteral("Scene Shift");
         action.UUID = QStringLiteral("com.quenby.trevix.profile.rotate");
         action.Tooltip = QStringLiteral("Switch to another preconfigured scenario");
@@ -221,13 +230,20 @@ void OrvoDreskViewFamily::build()
         action.Settings = QJsonObject{{QStringLiteral("DeviceUUID"), QString()}, {QStringLiteral("ProfileUUID"), QString()}};
         action.States = QJsonArray{QJsonObject{{QStringLiteral("Image"), QStringLiteral("Images/btn_switchProfile")}}};
         action.State = 0;
+        if (sharedButton.value(QLatin1String("Settings")).isObject())
+            action.Settings = sharedButton.value(QLatin1String("Settings")).toObject();
+        if (!sharedButton.value(QLatin1String("States")).toArray().isEmpty())
+            action.States = sharedButton.value(QLatin1String("States")).toArray();
         key->setActionData(action, false);
         key.widget()->setAcceptDrops(false);
         key->setCurrentProfileName(buttonSceneName);
         key->setCurrentProfilePath(buttonScenePath);
-        key->setProfileStorageCoordinates(QStringLiteral("-1,-1"));
+        key->setProfileStorageCoordinates(action.coordinates);
         shiftRow->addWidget(key);
     }
+    // Each scene-shift key shows what its place in the button scene holds.
+    if (scenes && !buttonSceneName.isEmpty())
+        q->updateActionData(scenes->getProfileData(buttonSceneName, buttonScenePath), true);
 
     auto *keyRow = new QHBoxLayout;
     keyRow->setSpacing(16);

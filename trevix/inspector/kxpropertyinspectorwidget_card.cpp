@@ -30,6 +30,8 @@
 #include <QMetaEnum>
 #include <QUuid>
 #include <QTextEdit>
+#include <QAbstractItemView>
+#include <QStyleOptionComboBox>
 
 namespace {
 
@@ -40,7 +42,7 @@ const QList<int> kStripLabelWidths{33, 42, 58, 71, 90, 185, 375};
 constexpr qint64 kMaxCardPictureBytes = 16 * 1024 * 1024;
 
 const QString kPictureButtonSheet =
-    QStringLiteral("QPushButton {text-align: center;border: 1px solid rgb(211, 211, 211);border-radius: 2px;}");
+    QStringLiteral("QPushButton {text-align: center;border: 1px solid rgb(211, 211, 211);border-radius: 2px;padding: 0px 6px;}");
 
 QSlider *cardSlider(QWidget *parent, int maximum, int width)
 {
@@ -51,6 +53,24 @@ QSlider *cardSlider(QWidget *parent, int maximum, int width)
     slider->setFocusPolicy(Qt::StrongFocus);
     slider->setFixedSize(width, 24);
     return slider;
+}
+
+// The box at least `minimumWidth` wide and wider where its longest entry needs it, its list
+// as wide as its longest entry: nothing is cut.
+void fitToLongestEntry(QComboBox *box, int minimumWidth)
+{
+    box->ensurePolished();
+    int longest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        longest = qMax(longest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.rect = QRect(0, 0, minimumWidth, box->height());
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    box->setFixedWidth(qMax(minimumWidth, minimumWidth - field.width() + longest));
+    QAbstractItemView *list = box->view();
+    list->ensurePolished();
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth());
 }
 
 bool isTolvaneCard(KXActionCanvasLabel *key)
@@ -139,8 +159,11 @@ void KXPropertyInspectorWidget::createCardPane()
     w.cardFileButton->setToolTip(LanguageUtilities::text("SelectLocalFile", "选择本地文件"));
     w.cardScreenshotButton = new QPushButton(LanguageUtilities::text("ScreenCapture", "截图"), pane);
     for (QPushButton *button : {w.cardFileButton, w.cardScreenshotButton}) {
-        button->setFixedSize(100, 24);
+        // 100 wide, or as wide as a language's longer text needs.
         button->setStyleSheet(kPictureButtonSheet);
+        button->setFixedHeight(24);
+        button->ensurePolished();
+        button->setFixedWidth(qMax(100, button->sizeHint().width()));
     }
     QHBoxLayout *picture = row("BackgroundSelect", "背景选择");
     picture->addWidget(w.cardFileButton);
@@ -148,10 +171,14 @@ void KXPropertyInspectorWidget::createCardPane()
     picture->addStretch();
 
     w.cardBorderStyle = new QComboBox(pane);
-    w.cardBorderStyle->setFixedSize(80, 24);
     for (const auto &[key, fallback] : {std::pair{"None", "无"}, std::pair{"solid", "实线"}, std::pair{"dotted", "点线"},
                                         std::pair{"dashed", "虚线"}, std::pair{"double", "双线"}, std::pair{"3d", "3D"}})
         w.cardBorderStyle->addItem(LanguageUtilities::text(key, fallback));
+    // 80 wide at the least and as wide as its longest entry needs (the texts of some languages
+    // are long), its list as well: nothing is cut.
+    w.cardBorderStyle->setStyleSheet(PaneRows::comboBoxStyleSheet());
+    w.cardBorderStyle->setFixedHeight(24);
+    fitToLongestEntry(w.cardBorderStyle, 80);
     QHBoxLayout *style = row("BorderStyle", "边框风格");
     style->addWidget(w.cardBorderStyle);
     style->addStretch();

@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -52,12 +51,6 @@ QPushButton *iconButton(QWidget *parent, const QString &objectName, const QStrin
     button->setToolTip(toolTip);
     button->setCursor(Qt::PointingHandCursor);
     return button;
-}
-
-QString styleSheetResource(const QString &resource)
-{
-    QFile file(resource);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 // The desktop has no ".exe" or ".lnk": programs are files and desktop entries.
@@ -119,7 +112,7 @@ void KXPropertyInspectorWidget::createOpenPanes()
     QVBoxLayout *appsColumn = PaneRows::column(apps);
     w.appBox = new QComboBox(apps);
     w.appBox->setFixedHeight(24);
-    w.appBox->setStyleSheet(styleSheetResource(QStringLiteral(":/qss/QComboBox.qss")));
+    w.appBox->setStyleSheet(PaneRows::comboBoxStyleSheet());
     QHBoxLayout *appRow = PaneRows::row(appsColumn);
     appRow->addWidget(PaneRows::caption(apps, LanguageUtilities::text("AppName_", "Nombre App")));
     appRow->addWidget(w.appBox, 1);

@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QFutureWatcher>
 #include <QLineEdit>
 #include <QMap>
@@ -56,9 +55,7 @@ void KXPropertyInspectorWidget::createWebsitePane()
     address->addWidget(w.webUrl, 1);
     w.browserBox = new QComboBox(pane);
     w.browserBox->setFixedHeight(24);
-    QFile sheet(QStringLiteral(":/qss/QComboBox.qss"));
-    if (sheet.open(QIODevice::ReadOnly))
-        w.browserBox->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    w.browserBox->setStyleSheet(PaneRows::comboBoxStyleSheet());
     QHBoxLayout *mode = PaneRows::row(column);
     mode->addWidget(PaneRows::caption(pane, LanguageUtilities::withColon(LanguageUtilities::text("OpenMode", "打开方式"))));
     mode->addWidget(w.browserBox, 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -44,6 +45,14 @@ inline QLabel *indent(QWidget *parent, int width = 80)
     label->setSizePolicy(policy);
     label->hide();
     return label;
+}
+
+// The look of the panes' combo boxes (their box model too, so that a box sized to its
+// contents draws them in full).
+inline QString comboBoxStyleSheet()
+{
+    QFile sheet(QStringLiteral(":/qss/QComboBox.qss"));
+    return sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString();
 }
 
 // A colour button painted in its colour (first: as built, without a border).

@@ -68,6 +68,14 @@ bool multiActionStepRuleHolds(const ActionData &action)
     return !nothingToRun.contains(action.UUID) && !action.UUID.startsWith(QLatin1String("com.quenby.stream."));
 }
 
+bool admitsMultiActionStep(const ActionData &action)
+{
+    if (multiActionStepRuleHolds(action))
+        return true;
+    showRuleNotMetMessage(action);
+    return false;
+}
+
 QString ruleNotMetText(const ActionData &action)
 {
     LanguageUtilities *texts = LanguageUtilities::instance();

@@ -32,6 +32,10 @@ bool pageAndSceneRuleHolds(const ActionData &action, const QString &mainSceneNam
 // monitors and the touch strip's volume and screen brightness: they work only where they
 // are placed on their own.
 bool multiActionStepRuleHolds(const ActionData &action);
+// The one gate of every way an action becomes a step of a multi-action (a drop into its list,
+// a key dropped on a routine, a trigger slot's drop or paste): whether the step rule holds;
+// when it does not, the user is told why.
+bool admitsMultiActionStep(const ActionData &action);
 
 // Why the action cannot be added here: Switch Scene needs two scenes, the page actions two
 // pages, and a step that would do nothing in a multi-action needs a key of its own.

@@ -130,6 +130,9 @@ KXActionCanvasLabel::ListDropResult KXActionCanvasLabel::placeDroppedListAction(
     if (!mime)
         return ListDropResult::Refused;
     ActionData action = payloadAction(mime);
+    // The action of a trigger's slot is a step of that trigger.
+    if (d->triggerSlot != -1 && !ActionPlacementRules::admitsMultiActionStep(action))
+        return ListDropResult::Refused;
     const QString model = getCurrentDeviceUUID();
     action.Controller = d->controller;
     if (DeviceDatasheet::getOriginType(model) == DeviceOriginType::OriginJorsk) {

@@ -21,6 +21,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "devicemodels/devicemodelrecord.h"
+#include "keys/actionplacementrules.h"
 #include "keys/actionsecrets.h"
 #include "kxlibrary/custommessagebox.h"
 #include "model/utilities_actions.h"
@@ -175,7 +176,12 @@ bool KXActionCanvasLabel::havePasteData() const
 
 void KXActionCanvasLabel::myPaste()
 {
-    if (pasteCopiedRecord(QApplication::clipboard()->mimeData(QClipboard::Clipboard), true)) {
+    const QMimeData *record = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    // The action of a trigger's slot is a step of that trigger.
+    if (d->triggerSlot != -1 && acceptsRecord(record, d->controller)
+        && !ActionPlacementRules::admitsMultiActionStep(recordAction(record)))
+        return;
+    if (pasteCopiedRecord(record, true)) {
         if (d->triggerSlot != -1)
             emit sigActionTrigger(d->model.settings().action());
         emit sigShowActionPropertyInspectorWidget(this);

@@ -14,6 +14,7 @@
 
 #include "actions/pluginactionlookup.h"
 #include "common/utilities.h"
+#include "keys/actionplacementrules.h"
 #include "keys/actionsecrets.h"
 #include "devicecontrol/devicecontroller.h"
 #include "scenes/kxprofilemanager.h"
@@ -90,6 +91,23 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropKey(QDropEvent *event)
     source->d->model.settings().selectOwnSettings();
     ActionData sourceOld = source->d->model.settings().action();
     ActionData targetOld = target->d->model.settings().action();
+
+    const bool knobPageChange = target->d->controller == QLatin1String("Knob")
+        && (targetOld.UUID == kPageChange || sourceOld.UUID == kPageChange);
+    // A grey placeholder never moves: the key that would receive one ends empty.
+    const bool bothHeld = !targetOld.UUID.isEmpty() && !sourceOld.UUID.isEmpty();
+    const bool targetEmptiedForGrey = bothHeld && !showsGreyPlaceholder(targetOld) && showsGreyPlaceholder(sourceOld);
+    // Dropped on a routine, the dragged action becomes one of its steps instead of swapping
+    // with it; dropped on a trigger's slot, it becomes that slot's step.
+    const bool routineTakesStep = bothHeld && !knobPageChange && !targetEmptiedForGrey
+        && targetOld.UUID == QLatin1String("com.quenby.trevix.multiactions.routine")
+        && (sourceOld.SupportedInMultiActions || sourceOld.OnlySupportedInMultiActions);
+    const bool becomesStep = routineTakesStep || (target->d->triggerSlot != -1 && !sourceOld.UUID.isEmpty());
+    if (becomesStep && !ActionPlacementRules::admitsMultiActionStep(sourceOld)) {
+        event->ignore();
+        return DropOutcome::Ended;
+    }
+
     for (KXActionCanvasLabel *key : {source, target}) {
         emit key->sigWillDisappearForPrivatePluginAction(key->getActionUUID(), key->getContext());
         key->willDisappear();
@@ -119,8 +137,6 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropKey(QDropEvent *event)
 
     const bool targetHas = target->haveAction();
     const bool sourceHas = source->haveAction();
-    const bool knobPageChange = target->d->controller == QLatin1String("Knob")
-        && (target->getThisActionUUID() == kPageChange || source->getThisActionUUID() == kPageChange);
 
     if (targetHas && !sourceHas) {
         if (!knobPageChange) {
@@ -142,17 +158,12 @@ KXActionCanvasLabel::DropOutcome KXActionCanvasLabel::dropKey(QDropEvent *event)
             source->clearThisPixmap();
         }
     } else if (targetHas && sourceHas) {
-        // Grey placeholders stay where they are: the key that would receive one ends empty.
         if (showsGreyPlaceholder(targetOld))
             source->emptyForDrop();
-        else if (showsGreyPlaceholder(sourceOld))
+        else if (targetEmptiedForGrey)
             target->emptyForDrop();
 
-        const bool routineTakesStep = !knobPageChange && targetOld.UUID == QLatin1String("com.quenby.trevix.multiactions.routine")
-            && (sourceOld.SupportedInMultiActions || sourceOld.OnlySupportedInMultiActions) && target->haveAction()
-            && target->getThisActionUUID() == sourceOld.UUID;
         if (routineTakesStep) {
-            // The dragged action becomes a step of the routine instead of swapping with it.
             const QString pluginPath = PluginActionLookup::instance()->findPluginPathByUUID(sourceOld.UUID);
             target->setActionData(targetOld, false);
             emit target->sigAddMultiActionItem(target, pluginPath, sourceOld, QPoint(0, 0));

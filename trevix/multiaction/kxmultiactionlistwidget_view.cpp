@@ -379,7 +379,9 @@ bool KXMultiActionListWidget::pasteAccepts(const QJsonObject &record) const
         return false;
     const ActionData declared(
         PluginActionLookup::instance()->findActionDataFromPluginByUUID(record.value(QStringLiteral("UUID")).toString()));
-    return declared.SupportedInMultiActions || declared.OnlySupportedInMultiActions;
+    // Pasted records are skipped silently; a step that would do nothing is one of them.
+    return (declared.SupportedInMultiActions || declared.OnlySupportedInMultiActions)
+           && ActionPlacementRules::multiActionStepRuleHolds(ActionData(record));
 }
 
 bool KXMultiActionListWidget::havePasteData() const
@@ -570,12 +572,8 @@ bool KXMultiActionListWidget::dropFromOutside(QDropEvent *event)
         PluginData plugin(data->property("kxPluginData").toJsonObject());
         plugin.FolderPath = data->property("kxPluginDirPath").toString();
         plugin.FolderName = data->property("kxPluginName").toString();
-        if (!action.SupportedInMultiActions) {
+        if (!action.SupportedInMultiActions || !ActionPlacementRules::admitsMultiActionStep(action)) {
             event->ignore();
-        } else if (!ActionPlacementRules::multiActionStepRuleHolds(action)) {
-            // A step that could never do anything is refused, and the user is told why.
-            event->ignore();
-            ActionPlacementRules::showRuleNotMetMessage(action);
         } else {
             // The list gets the drop in its own coordinates; rows are found in the viewport's.
             addMultiActionItem(plugin, action, viewport()->mapFrom(this, event->position().toPoint()));

@@ -479,6 +479,9 @@ QString bringToForeground::noticeText() const
 {
     // Started by the app for a device: "being upgraded" only once the device is there.
     const DeviceSelection &selection = m_controller.selection();
+    // Several boot loaders and none of them known to be the device: the user must unplug some.
+    if (m_controller.launchBootloadersAmbiguous())
+        return m_controller.tooManyBootloadersText();
     if (isLaunchMode() && selection.detectedDevices.isEmpty() && !selection.bootloaderFound)
         return flashwrightText("WaitingForDevice",
                                QStringLiteral("Looking for the device to upgrade. Make sure it is connected."));

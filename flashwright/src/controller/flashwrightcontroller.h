@@ -83,6 +83,10 @@ public:
     const QVector<VPID> &supportedDeviceRows() const override { return supportedDevices; }
     QString controlDeviceListPath() const override { return env.controlDeviceList; }
     DeviceSelection &selection() override { return m_selection; }
+    // A launch whose last device check saw several boot loaders, none of which can be told to
+    // be the launch device; the text that says so, in the window's language.
+    bool launchBootloadersAmbiguous() const;
+    QString tooManyBootloadersText() const;
     QString GetSelectedDeviceSerialOrPath() const { return m_selection.selectedSerial; }
     QObject *context() override { return this; }
     DeviceAccess &deviceAccess() override { return *env.deviceAccess; }
@@ -217,6 +221,8 @@ public slots:
 private:
     void reportConfigurationError();
     void reportNoLaunchDevice();
+    // The model the launch upgrades, as its messages name it.
+    QString launchDeviceName() const;
     void onStepFinished();
     void InitUseWirteType();
     void InitDefaultImagePath(const QString &appDir);

@@ -88,6 +88,8 @@ void FlashwrightController::refreshConnectedDevices()
     if (!deviceDiscovery)
         return;
     selectorRefilling = true;
+    // Counted anew by each check: boot loaders unplugged since are not counted again.
+    m_selection.connectedBootloaders = 0;
     m_previousDeviceCheckLines.swap(m_deviceCheckLines);
     m_deviceCheckLines.clear();
     const QList<DetectedDevice> devices = deviceDiscovery->scanConnectedDevices(*this);
@@ -104,24 +106,38 @@ void FlashwrightController::logDeviceCheck(const QString &text)
     m_deviceCheckLines.append(text);
 }
 
+QString FlashwrightController::launchDeviceName() const
+{
+    return m_launch.deviceName.isEmpty() ? QStringLiteral("Lubrec") : m_launch.deviceName;
+}
+
+bool FlashwrightController::launchBootloadersAmbiguous() const
+{
+    return isLaunchMode() && !m_selection.commandLineDeviceSelected && m_selection.connectedBootloaders > 1;
+}
+
+QString FlashwrightController::tooManyBootloadersText() const
+{
+    return flashwrightText("TooManyBootloaders",
+                           QStringLiteral("%1 boot loaders are connected, and only one may be while a %2 is upgraded. "
+                                          "Disconnect the others and try again."))
+        .arg(m_selection.connectedBootloaders)
+        .arg(launchDeviceName());
+}
+
 void FlashwrightController::reportNoLaunchDevice()
 {
     if (m_selection.commandLineDeviceSelected || isStepRunning() || configurationErrorReported)
         return;
     StopCheckConnectTimer();
-    const QString name = m_launch.deviceName.isEmpty() ? QStringLiteral("Lubrec") : m_launch.deviceName;
+    const QString name = launchDeviceName();
     // Several boot loaders are there but none can be told to be the launch device: that is
     // what the caller must hear, not that nothing came.
-    const bool ambiguous = m_selection.connectedBootloaders > 1;
-    const QString message =
-        ambiguous ? flashwrightText("TooManyBootloaders",
-                                    QStringLiteral("%1 boot loaders are connected, and only one may be while a %2 is upgraded. "
-                                                   "Disconnect the others and try again."))
-                        .arg(m_selection.connectedBootloaders)
-                        .arg(name)
-                  : QStringLiteral("No %1 was found to upgrade within %2 s. Connect it and try again.")
-                        .arg(name)
-                        .arg(env.launchDeviceWaitMs / 1000);
+    const bool ambiguous = launchBootloadersAmbiguous();
+    const QString message = ambiguous ? tooManyBootloadersText()
+                                      : QStringLiteral("No %1 was found to upgrade within %2 s. Connect it and try again.")
+                                            .arg(name)
+                                            .arg(env.launchDeviceWaitMs / 1000);
     AppendLog(message);
     writeTerminalEvent(QStringLiteral("result"),
                        QJsonObject{{QStringLiteral("success"), false},

@@ -256,6 +256,43 @@ TEST_F(UpgradeRun, AHiddenLubrecLaunchWithTwoBootLoadersSaysOnlyOneMayBeConnecte
     EXPECT_FALSE(logText().contains(QStringLiteral("try to bootloader")));
 }
 
+// A launch window with two boot loaders connected says in its notice what the hidden launch
+// ends with, and burns neither; once they are unplugged it looks for the device again.
+TEST_F(UpgradeRun, ALaunchWindowWithTwoBootLoadersSaysOnlyOneMayBeConnected)
+{
+    const struct
+    {
+        const char *name;
+        Launch launch;
+    } cases[] = {
+        {"LubrecUpDate", Launch{true, false, false}},
+        {"TrevixUpDate Lubrec", Launch{false, true, false}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        qputenv("TREVIX_SIMULATED_USB_BUS", "aic-usb@1:2;aic-hid@1:3.1");
+        KXSimulatedBusEnvironment::attachListedDevices();
+        qunsetenv("TREVIX_SIMULATED_USB_BUS");
+        start(c.launch);
+        window->show();
+        controller->refreshConnectedDevices();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->noticeLabel->text().startsWith(
+            QStringLiteral("2 boot loaders are connected, and only one may be while a Lubrec is upgraded. Disconnect "
+                           "the others and try again. ")))
+            << window->noticeLabel->text().toStdString();
+        EXPECT_FALSE(logText().contains(QStringLiteral("try to bootloader")));
+        EXPECT_FALSE(controller->isStepRunning());
+
+        KXSimulatedUsbBus::instance().detachAll();
+        controller->refreshConnectedDevices();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->noticeLabel->text().startsWith(QStringLiteral("Looking for the device to upgrade.")))
+            << window->noticeLabel->text().toStdString();
+        EXPECT_TRUE(exitCodes.isEmpty()) << "a window stays open";
+    }
+}
+
 TEST(AicBurnOptions, TheModelAndTheImageDecideDataAndSpl)
 {
     struct Case

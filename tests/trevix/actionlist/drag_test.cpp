@@ -231,6 +231,37 @@ TEST_F(ActionListDrag, ThemeRowsAndGroupRowsDragDifferently)
     EXPECT_EQ(group->isExpanded(), now);
 }
 
+// A drop onto a key takes the button's release with it: the list never sees one. A group row
+// dragged next onto another key starts no drag, so nothing lands there, neither the action
+// dragged before.
+TEST_F(ActionListDrag, AGroupRowDraggedAfterAnActionDropsNothing)
+{
+    installPlugin("com.example.first.doVideva", {action("com.example.first.one", "One")}, {{"Category", "First"}});
+    installPlugin("com.example.second.doVideva", {action("com.example.second.one", "Two")}, {{"Category", "Second"}});
+    shownList();
+    group("First")->setExpanded(true);
+    FakeSurface page(sceneName, sceneFolder, {"Keypad", "Keypad"});
+    int drags = 0;
+    list->setDragRunner([&](QDrag *drag, Qt::DropActions) {
+        KXActionCanvasLabel *key = page.pages.back().at(std::min(drags++, 1)).get();
+        return dropOnto(key, drag->mimeData()) ? Qt::MoveAction : Qt::IgnoreAction;
+    });
+    const auto dragFrom = [this](QTreeWidgetItem *row) {
+        const QPoint start = list->visualItemRect(row).center();
+        mouse(list->viewport(), QEvent::MouseButtonPress, start, Qt::LeftButton);
+        mouse(list->viewport(), QEvent::MouseMove, start + QPoint(QApplication::startDragDistance() + 1, 0), Qt::LeftButton);
+    };
+
+    dragFrom(actionRow("com.example.first.one"));
+    ASSERT_EQ(page.pages.back().at(0)->getActionData().UUID, "com.example.first.one");
+
+    dragFrom(group("Second"));
+    mouse(list->viewport(), QEvent::MouseButtonRelease, list->visualItemRect(group("Second")).center(), Qt::NoButton);
+    EXPECT_EQ(drags, 1) << "a group row starts no drag";
+    EXPECT_FALSE(page.pages.back().at(1)->haveAction()) << page.pages.back().at(1)->getActionData().UUID.toStdString();
+    EXPECT_FALSE(manifestActions().contains(page.pages.back().at(1)->getActionData().coordinates));
+}
+
 TEST_F(ActionListDrag, DoubleClickPlacesOnTheFirstFreeKeyThatTakesTheAction)
 {
     installPlugin("com.example.dc.doVideva", {action("com.example.dc.one", "One")}, {{"Category", "Dbl"}});

@@ -6,6 +6,7 @@
 #include "mediatools.h"
 
 #include "common/desktopentry.h"
+#include "common/languageutilities.h"
 #include "inputwidgets/audioplaytypeselectbutton.h"
 #include "inputwidgets/kxbaseselectbutton.h"
 #include "inputwidgets/kxdroptextedit.h"
@@ -16,6 +17,7 @@
 #include "inputwidgets/kxactionpropertyinspectorlabel.h"
 #include "screendevices/tolvaneshowwidget.h"
 
+#include <QAbstractItemView>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
@@ -38,6 +40,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyleOptionComboBox>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextEdit>
@@ -995,6 +998,46 @@ TEST_F(CardPane, ViewingACardChangesNothingAndEachChangeTellsThePluginOnce)
     // A null key shows nothing new.
     panel->showTouchbarSettingWidget(nullptr);
     EXPECT_TRUE(w().cardPane->isVisibleTo(panel.get()));
+}
+
+// In every language the pane of a strip item shows each border style whole, in the box and in
+// its open list, and the texts of its picture buttons whole.
+TEST_F(CardPane, EveryLanguageShowsTheBorderStylesAndPictureButtonsWhole)
+{
+    const auto restoreLanguage = qScopeGuard([] { LanguageUtilities::instance()->setLanguageString(QStringLiteral("en")); });
+    for (const char *language : {"ar", "de", "en", "es", "fr", "it", "ja", "ko", "pl", "pt", "ru", "tr", "zh_CN", "zh_HK"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(LanguageUtilities::instance()->setLanguageString(QString::fromLatin1(language)));
+        keys.clear();
+        panel = std::make_unique<KXPropertyInspectorWidget>();
+        panel->resize(560, 400);
+        panel->actionPaneDialogs().notifySettings = [](KXActionCanvasLabel *) {};
+        panel->show();
+        panel->showTouchbarSettingWidget(card());
+        QComboBox *box = w().cardBorderStyle;
+        ASSERT_TRUE(box->isVisible());
+        EXPECT_GE(box->width(), 80);
+        for (int i = 0; i < box->count(); ++i) {
+            SCOPED_TRACE(box->itemText(i).toStdString());
+            box->setCurrentIndex(i);
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            option.currentText = box->currentText();
+            const QRect label = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(box->itemText(i)), label.width()) << "the box shows it whole";
+        }
+        box->showPopup();
+        QAbstractItemView *list = box->view();
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([list] { return list->isVisible(); }, 5000));
+        for (int i = 0; i < box->count(); ++i) {
+            const QModelIndex entry = list->model()->index(i, 0);
+            EXPECT_LE(list->sizeHintForIndex(entry).width(), list->viewport()->width())
+                << box->itemText(i).toStdString() << ": the open list shows it whole";
+        }
+        box->hidePopup();
+        for (QPushButton *button : {w().cardFileButton, w().cardScreenshotButton})
+            EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
+    }
 }
 
 // A strip item shown in the editor, then its settings opened (the item's gear): the header

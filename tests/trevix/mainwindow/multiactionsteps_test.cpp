@@ -18,6 +18,7 @@
 #include "inspector/inspectordispatch.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "keys/keyactionrunner.h"
+#include "keys/keyinteractionhooks.h"
 #include "keys/keymodel.h"
 #include "kxlibrary/imagestruct.h"
 #include "kxlibrary/kxsimulateddevice.h"
@@ -26,13 +27,18 @@
 #include "keys/actionplacementrules.h"
 #include "multiaction/kxmultiactionconfigwidget.h"
 #include "multiaction/kxmultiactionlistwidget.h"
+#include "multiaction/kxmultiactiontriggerqlabel.h"
+#include "multiaction/kxmultiactiontriggerwidget.h"
 #include "sceneeditor/kxpages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QDrag>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -361,6 +367,159 @@ TEST_F(MultiActionSteps, StepsThatWouldDoNothingAreRefusedWithTheReason)
               "This action does nothing inside a Multi Action, so it cannot be added here. Place it on a key of its own.");
     EXPECT_TRUE(dropFromList(builtIn("system.hotkey"), list, QPoint(20, list->height() - 4)));
     EXPECT_EQ(storedSteps(key).size(), 1);
+}
+
+// Every other way an action becomes a step refuses one that would do nothing there, with the
+// same reason: a key dragged onto a routine (the keys stay as they were), an action dropped on a
+// trigger's slot, and a slot's action pasted onto another slot. A copied step of a scene made
+// before is not pasted into a list (a paste skips silently what it cannot take). An action
+// that does something takes each road.
+TEST_F(MultiActionSteps, EveryOtherWayIntoAMultiActionRefusesAStepThatWouldDoNothing)
+{
+    const QString kTrigger = builtIn("multiactions.ActionTrigger");
+    const QString kFolder = builtIn("profile.openchild");
+    const QString kRandom = builtIn("multiactions.random");
+    const QString kBrightness = builtIn("device.brightness");
+    QList<KXActionCanvasLabel *> pads;
+    QList<KXActionCanvasLabel *> knobs;
+    const auto start = [&] {
+        const QList<KXActionCanvasLabel *> keys = showDeviceKeys(QStringLiteral("PirrelProE"), QStringLiteral("SER1"));
+        window->show();
+        pads.clear();
+        knobs.clear();
+        for (KXActionCanvasLabel *key : keys) {
+            if (key->getController() == QLatin1String("Keypad"))
+                pads << key;
+            else if (key->getController() == QLatin1String("Knob"))
+                knobs << key;
+        }
+    };
+    const auto uuidsOf = [](const QJsonArray &records) {
+        QStringList uuids;
+        for (const QJsonValue &record : records)
+            uuids << record.toObject().value(QStringLiteral("UUID")).toString();
+        return uuids.join(QLatin1Char(' ')).toStdString();
+    };
+    // The user drags one key onto another with the mouse.
+    const auto dragKey = [](KXActionCanvasLabel *from, QWidget *onto) {
+        KXActionCanvasLabel::interactionHooks().setKeyDragRunner([onto](QDrag *drag) {
+            return KeyTest::dragAndDrop(onto, drag->mimeData()) ? Qt::MoveAction : Qt::IgnoreAction;
+        });
+        const QPoint at(10, 10);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), from->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(from, &press);
+        const QPoint to = at + QPoint(QApplication::startDragDistance() + 5, 0);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), from->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(from, &move);
+        KXActionCanvasLabel::interactionHooks().setKeyDragRunner({});
+    };
+    const auto chooseInMenu = [](QWidget *key, const QString &entry) {
+        bool chosen = false;
+        KXActionCanvasLabel::interactionHooks().setMenuRunner([&](QMenu *menu) {
+            for (QAction *action : menu->actions()) {
+                if (action->isEnabled() && action->text().startsWith(entry)) {
+                    chosen = true;
+                    action->trigger();
+                }
+            }
+        });
+        QTest::mouseClick(key, Qt::RightButton);
+        KXActionCanvasLabel::interactionHooks().setMenuRunner({});
+        return chosen;
+    };
+    const auto openTrigger = [&](KXActionCanvasLabel *knob) {
+        doubleClick(knob);
+        EXPECT_TRUE(window->multiActionConfigWidget()->triggerWidget()->isVisible());
+        return window->multiActionConfigWidget()->triggerWidget();
+    };
+
+    LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+    LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+    start();
+    ASSERT_GE(pads.size(), 6);
+    ASSERT_GE(knobs.size(), 2);
+    ASSERT_TRUE(dropFromList(kRoutine, pads.at(0)));
+    ASSERT_TRUE(dropFromList(kFolder, pads.at(1)));
+    ASSERT_TRUE(dropFromList(kRandom, pads.at(2)));
+    ASSERT_TRUE(dropFromList(kBrightness, pads.at(3)));
+    ASSERT_TRUE(dropFromList(kTrigger, knobs.at(0)));
+
+    // A key dragged onto a routine.
+    for (KXActionCanvasLabel *refused : {pads.at(1), pads.at(2)}) {
+        const QString uuid = refused->getThisActionUUID();
+        SCOPED_TRACE(uuid.toStdString());
+        const int messages = refusalMessages;
+        dragKey(refused, pads.at(0));
+        EXPECT_EQ(refusalMessages, messages + 1) << "the user is told why";
+        EXPECT_EQ(storedSteps(pads.at(0)).size(), 0) << uuidsOf(storedSteps(pads.at(0)));
+        EXPECT_EQ(pads.at(0)->getThisActionUUID(), kRoutine);
+        EXPECT_EQ(refused->getThisActionUUID(), uuid) << "the dragged key keeps its action";
+    }
+    dragKey(pads.at(3), pads.at(0));
+    EXPECT_EQ(uuidsOf(storedSteps(pads.at(0))), kBrightness.toStdString());
+    EXPECT_FALSE(pads.at(3)->haveAction());
+
+    // An action dropped on a trigger's slot (the key tab offers a folder and the key kinds).
+    KXMultiActionTriggerWidget *trigger = openTrigger(knobs.at(0));
+    KXActionCanvasLabel *left = trigger->slotAt(1)->innerKey();
+    for (const QString &uuid : {kFolder, kRoutine, kRandom}) {
+        SCOPED_TRACE(uuid.toStdString());
+        const int messages = refusalMessages;
+        EXPECT_FALSE(dropFromList(uuid, left));
+        EXPECT_EQ(refusalMessages, messages + 1) << "the user is told why";
+        EXPECT_EQ(uuidsOf(storedSteps(knobs.at(0))), "  ");
+        EXPECT_FALSE(left->haveAction());
+    }
+    EXPECT_TRUE(dropFromList(kBrightness, left));
+    EXPECT_EQ(uuidsOf(storedSteps(knobs.at(0))), " " + kBrightness.toStdString() + " ");
+    closeEditor();
+
+    // A scene made before holds a trigger whose slot has a folder, and a routine with a folder
+    // step beside an empty routine.
+    const QString manifest = static_cast<const DeviceViewSceneKey &>(*pads.at(0)).getCurrentProfilePath() + QStringLiteral("/manifest.json");
+    const QString triggerAt = knobs.at(1)->getActionData().coordinates;
+    const QString fullAt = pads.at(4)->getActionData().coordinates;
+    const QString emptyAt = pads.at(5)->getActionData().coordinates;
+    quitWindow();
+    QJsonObject scene = QJsonDocument::fromJson(TestEnvironment::readFile(manifest)).object();
+    QJsonObject actions = scene.value(QStringLiteral("Actions")).toObject();
+    const QJsonObject folder{{"ActionID", "OLDF-0000-0000-0000-000000000000"}, {"UUID", kFolder}, {"Name", "Create folder"},
+                             {"Controller", "Keypad"}, {"Settings", QJsonObject{{"ProfileUUID", ""}}},
+                             {"States", QJsonArray{QJsonObject{{"Image", "Images/folder"}}}}};
+    const auto multiAction = [](const QString &uuid, const QString &controller, const QJsonArray &steps) {
+        return QJsonObject{{"ActionID", "OLD" + uuid.right(4) + "-0000-0000-0000-000000000000"}, {"UUID", uuid},
+                           {"Controller", controller}, {"Actions", steps}, {"States", QJsonArray{QJsonObject{}}}};
+    };
+    actions.insert(triggerAt, multiAction(kTrigger, "Knob", QJsonArray{QJsonObject(), folder, QJsonObject()}));
+    actions.insert(fullAt, multiAction(kRoutine, "Keypad", QJsonArray{folder}));
+    actions.insert(emptyAt, multiAction(kRoutine, "Keypad", QJsonArray()));
+    scene.insert(QStringLiteral("Actions"), actions);
+    TestEnvironment::writeFile(manifest, QJsonDocument(scene).toJson());
+    start();
+
+    // The slot's folder copied and pasted onto the right slot.
+    trigger = openTrigger(knobs.at(1));
+    ASSERT_EQ(trigger->slotAt(1)->innerKey()->getThisActionUUID(), kFolder);
+    ASSERT_TRUE(chooseInMenu(trigger->slotAt(1)->innerKey(), QStringLiteral("Copy")));
+    const int messages = refusalMessages;
+    EXPECT_TRUE(chooseInMenu(trigger->slotAt(2)->innerKey(), QStringLiteral("Paste")));
+    EXPECT_EQ(refusalMessages, messages + 1) << "the user is told why";
+    EXPECT_FALSE(trigger->slotAt(2)->innerKey()->haveAction());
+    EXPECT_EQ(uuidsOf(storedSteps(knobs.at(1))), " " + kFolder.toStdString() + " ");
+    closeEditor();
+
+    // The routine's folder step copied and pasted into the empty routine.
+    KXMultiActionListWidget *list = openEditor(pads.at(4));
+    ASSERT_EQ(list->count(), 1);
+    selectStep(list, 0);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    closeEditor();
+    list = openEditor(pads.at(5));
+    QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_TRUE(storedSteps(pads.at(5)).isEmpty()) << uuidsOf(storedSteps(pads.at(5)));
 }
 
 // A carousel stored by an earlier run cycles from the start: its key's picture changes on the
