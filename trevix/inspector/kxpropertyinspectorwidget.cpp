@@ -272,7 +272,7 @@ void KXPropertyInspectorWidget::createHeader()
     d->m_tutorialButton->setObjectName(QStringLiteral("TutorialButton"));
     d->m_tutorialButton->hide();
     d->m_cardSettingsButton = headerButton(d->m_content, QStringLiteral(":/images/setting.png"),
-                                        QStringLiteral("Tapbar ") + LanguageUtilities::text("Setting", "设置"));
+                                        LanguageUtilities::text("TapbarSettingsMenu", QStringLiteral("Tapbar Settings")));
     // Only a shown key of a card-strip keyboard has card settings.
     d->m_cardSettingsButton->hide();
     d->m_deleteButton = headerButton(d->m_content, QStringLiteral(":/images/delete.png"), LanguageUtilities::text("DeleteActionToolTips", "删除当前操作"));
