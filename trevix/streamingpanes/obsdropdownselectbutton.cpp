@@ -1,5 +1,7 @@
 #include "streamingpanes/obsdropdownselectbutton.h"
 
+#include "common/interfacelanguage.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
@@ -9,9 +11,10 @@ OBSDropDownSelectButton::OBSDropDownSelectButton(QWidget *parent)
 {
     setStyleSheet(QStringLiteral(
         "QPushButton {    background-color: rgb(61, 61, 61);   background-image: url(:/images/arrow_down_icon.png);   "
-        "background-origin: content;   background-position: right;   background-repeat: no-repeat;   border: 1px "
+        "background-origin: content;   background-position: %1;   background-repeat: no-repeat;   border: 1px "
         "solid rgb(122, 122, 122);   padding-right: 4px;   padding-left: 2px;   text-align: left;   font-size: "
-        "12px;   color: rgb(255, 255, 255);}QPushButton:hover { background-color: rgb(71, 71, 71); }"));
+        "12px;   color: rgb(255, 255, 255);}QPushButton:hover { background-color: rgb(71, 71, 71); }")
+                      .arg(InterfaceLanguage::trailingSide()));
     m_menu->setStyleSheet(QStringLiteral(
         "QMenu { background-color: rgb(71, 71, 71); padding: 4px; }QMenu::spearator { height: 2px; }QMenu::item { "
         "color: rgb(255, 255, 255); background-color: rgb(71, 71, 71); padding: 3px 3px 3px 3px; "
