@@ -93,6 +93,15 @@ void KXDeviceDisplayWidget::initPageWidget()
     // No key load reaches the strips and the screen: they take the main scene here, at the
     // view's start and at every scene switch.
     followMainSceneOnStrips(mainName, mainPath);
+    // Nor the hidden interactive background key: it belongs to the main scene too, stores its
+    // plug-in background there ("10,10") and takes the one stored there back.
+    if (d->hiddenExtraKey()) {
+        d->hiddenExtraKey()->setCurrentProfileName(mainName);
+        d->hiddenExtraKey()->setCurrentProfilePath(mainPath);
+        d->hiddenExtraKey()->setCurrentMainProfileName(mainName);
+        d->hiddenExtraKey()->setCurrentMainProfilePath(mainPath);
+        loadHiddenExtraKey();
+    }
     if (!d->m_pages)
         return;
     d->m_pages->setCurrentMainProfileName(mainName);

@@ -531,6 +531,10 @@ void MouseEventPluginWidget::updateCaptureCoordinate()
 {
     if (!m_capturing)
         return;
+    // A press on the capture button itself only arms the capture: its report may reach the
+    // editor after the click armed it, and a second click on the button is no target either.
+    if (m_capture->isVisible() && m_capture->rect().contains(m_capture->mapFromGlobal(QPoint(m_lastX, m_lastY))))
+        return;
     if (m_eventPicker->getDefaultItemIndex() == kDragEvent && m_captureDestination) {
         setXCoordinateDest(m_lastX);
         setYCoordinateDest(m_lastY);

@@ -21,7 +21,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 using InspectorDispatch::Pane;
@@ -522,6 +524,12 @@ void KXPropertyInspectorWidget::writeHotkeyEntry(KXActionCanvasLabel *key, int e
 void KXPropertyInspectorWidget::finishMenuChoice(KXActionCanvasLabel *key, const QString &title)
 {
     key->setTitle(title);
+    // The title row shows the title the choice gave, not the one before it (an edit there
+    // would start from the old text).
+    if (d->m_titleEdit->isEnabled()) {
+        const QSignalBlocker blocker(d->m_titleEdit);
+        d->m_titleEdit->setPlainText(title);
+    }
     if (inSubActionMode())
         emit sigMultiActionItemTitleChanged(title, d->m_selectedSubAction);
     else

@@ -117,6 +117,10 @@ void KXActionCanvasLabel::applyBackgroundLibraryChoice(const QString &path, int 
     background->setLocation(100);
     ActionData record = Utilities::QJsonObjectToActionData(action);
     record.ActionID = KXProfileManager::instance()->getTheUniqueActionID();
+    // Stored where the key keeps its action ("10,10"), where the next start looks for it: the
+    // manifest's entry carries no place of its own.
+    if (!background->profileStorageCoordinates().isEmpty())
+        record.coordinates = background->profileStorageCoordinates();
     background->setActionData(record, false);
     KXProfileManager::instance()->onInsertAction(background->getCurrentMainProfileName(),
                                                  background->getCurrentMainProfilePath(), record);

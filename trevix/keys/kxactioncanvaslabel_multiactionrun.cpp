@@ -342,11 +342,15 @@ KXActionCanvasLabel::ItemOutcome KXActionCanvasLabel::runMultiActionPluginItem(Q
     if (actionId.isEmpty()) {
         actionId = KXProfileManager::instance()->getTheUniqueActionID();
         item.insert(QStringLiteral("ActionID"), actionId);
-        QJsonArray items = d->model.settings().snapshot().Actions;
-        if (position >= 0 && position < items.size()) {
-            items.replace(position, item);
-            postToKey([this, items] { setMultiActionData(items); });
-        }
+        // The copy is taken where it is stored, so the ids given to several items of one run
+        // all stay: a copy taken here would still lack the ids of the items before it.
+        postToKey([this, item, position] {
+            QJsonArray items = d->model.settings().snapshot().Actions;
+            if (position >= 0 && position < items.size()) {
+                items.replace(position, item);
+                setMultiActionData(items);
+            }
+        });
     }
 
     QJsonObject payload;

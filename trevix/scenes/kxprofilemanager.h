@@ -608,8 +608,9 @@ private:
     QString privateExchangeFolder();
     bool startImport(const QString &archivePath, bool currentDeviceImport, bool downloadImport = false);
     void countCurrentDeviceImport();
-    // The default scene unpacked into folderPath, listed under a free name.
-    void registerDefaultScene(const QString &folderPath, const QString &serialNumber);
+    // The default scene unpacked into folderPath, listed under a free name; false when the
+    // folder holds no scene.
+    bool registerDefaultScene(const QString &folderPath, const QString &serialNumber);
     void finishPluginScene(const PluginSceneJob &job, const QString &unpacked);
     void prepareImportedScene(const ImportJob &job);
     void registerImportedScene(ProfileData profile, const ImportJob &job);

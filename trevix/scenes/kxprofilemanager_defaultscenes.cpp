@@ -307,9 +307,10 @@ void KXProfileManager::importCurrentDefaultProfile(QString deviceName, QString s
                 });
         connect(zip, &ZipManager::unPackageFinish, this,
                 [this, &loop, &outcome, sceneFolder, serialNumber](const QString &, const QString &topName) {
-                    outcome = Outcome::Finished;
                     Utilities::updateLoadingErrorInfo(topName);
-                    registerDefaultScene(sceneFolder, serialNumber);
+                    // An archive that unpacked into something other than a scene (no manifest)
+                    // leaves no folder among the scenes, as a failed one does.
+                    outcome = registerDefaultScene(sceneFolder, serialNumber) ? Outcome::Finished : Outcome::Failed;
                     if (loop.isRunning())
                         loop.quit();
                 });
@@ -348,12 +349,12 @@ void KXProfileManager::importCurrentDefaultProfile(QString deviceName, QString s
     }
 }
 
-void KXProfileManager::registerDefaultScene(const QString &folderPath, const QString &serialNumber)
+bool KXProfileManager::registerDefaultScene(const QString &folderPath, const QString &serialNumber)
 {
     ProfileData profile = loadImportedProfile(QFileInfo(folderPath).fileName());
+    if (profile.folderName.isEmpty() || profile.folderPath.isEmpty() || profile.manifest.isEmpty())
+        return false;
     importOriginalProfile(profile);
-    if (profile.folderName.isEmpty() || profile.folderPath.isEmpty())
-        return;
     ProfileInformation summary(profile.folderName, profile.folderPath, profile.DeviceUUID, QString(), QString(), QString());
     summary.Name = getNewManifestProfileCopyName(profile.DeviceUUID, profile.Name, QString());
     importVarnokMultiKeyboradProfile(profile, summary);
@@ -383,6 +384,7 @@ void KXProfileManager::registerDefaultScene(const QString &folderPath, const QSt
         addTemporaryProfileData(profile);
     }
     insertManifestProfileName(summary);
+    return true;
 }
 
 void KXProfileManager::setDefaultSceneTimings(const DefaultSceneTimings &timings)

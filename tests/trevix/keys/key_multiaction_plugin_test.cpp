@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QWebSocketServer>
 
+#include <thread>
+
 using namespace KeyTest;
 
 namespace {
@@ -119,6 +121,39 @@ TEST_F(MultiActionPluginItems, KeyDownAndKeyUpOfEachItemArriveInOrder)
     finishRuns();
     ASSERT_TRUE(receivedFrames(2));
     EXPECT_EQ(frames.at(0).value("context").toString(), given);
+}
+
+TEST_F(MultiActionPluginItems, EveryItemWithoutAnIdKeepsTheIdItsFirstRunGaveIt)
+{
+    // The same plug-in action twice in one routine, both from a scene that stored no ids.
+    useMultiAction("routine", {pluginItem(kUp, QString(), 0), pluginItem(kUp, QString(), 777)});
+    waiter->heldMs = 777;
+    key->startPerformMultiAction(-1);
+    // Both items have had their ids before the key stores the first of them.
+    QDeadlineTimer deadline(kWaitMs);
+    while (waiter->held.load() < 1 && !deadline.hasExpired())
+        std::this_thread::yield();
+    ASSERT_EQ(waiter->held.load(), 1);
+    EXPECT_TRUE(key->stopMultiThreadControlList());
+    finishRuns();
+    ASSERT_TRUE(receivedFrames(4));
+    const QString first = frames.at(0).value("context").toString();
+    const QString second = frames.at(2).value("context").toString();
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_NE(first, second);
+
+    const QJsonArray stored = storedAction("1,1").value("Actions").toArray();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.at(0).toObject().value("ActionID").toString().remove('-'), first);
+    EXPECT_EQ(stored.at(1).toObject().value("ActionID").toString().remove('-'), second);
+
+    frames.clear();
+    waiter->heldMs = -1;
+    key->startPerformMultiAction(-1);
+    finishRuns();
+    ASSERT_TRUE(receivedFrames(4));
+    EXPECT_EQ(frames.at(0).value("context").toString(), first);
+    EXPECT_EQ(frames.at(2).value("context").toString(), second);
 }
 
 TEST_F(MultiActionPluginItems, SdkVersion3GetsTheSizeBesideTheSettings)

@@ -1,10 +1,18 @@
 // The interactive background library of a real main window: its Uninstall of a plug-in is the
-// program's own removal, so the action list, the download record and the folder all follow.
+// program's own removal, so the action list, the download record and the folder all follow;
+// its pick is kept in the device's scene.
 #include "mainwindowfixture.h"
+#include "rightclick.h"
+#include "scenetestsupport.h"
 
 #include "actionlist/actionlistroles.h"
 #include "actionlist/kxactiontreewidget.h"
 #include "appearance/kxbackgroundlibraryelbrin.h"
+#include "canvas/kxactioncanvaswidget.h"
+#include "common/languageutilities.h"
+#include "deviceview/kxdevicedisplaywidget.h"
+#include "keys/keyinteractionhooks.h"
+#include "keys/kxactioncanvaslabel.h"
 #include "keyimages/backgroundtoolservices.h"
 #include "kxlibrary/custommessagebox.h"
 #include "store/kxstorecachehandler.h"
@@ -13,6 +21,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -123,4 +132,53 @@ TEST_F(BackgroundLibraryUninstallTest, UninstallingFromTheLibraryRemovesThePlugi
     EXPECT_FALSE(KXStoreCacheHandler::getDeviceArrayByPluginName2(kFolder).contains(QStringLiteral("Tazmer")))
         << "the download record no longer holds the device";
     library->close();
+}
+
+// A plug-in background picked in the library of a Grelp key's menu is the action of the
+// view's hidden interactive key, stored in the device's main scene at "10,10", and a new start
+// gives it back to that key.
+TEST_F(BackgroundLibraryUninstallTest, AnInteractiveBackgroundPickedForAGrelpKeyIsStoredInItsSceneAndComesBack)
+{
+    installPlugin();
+    ASSERT_TRUE(KXStoreCacheHandler::setPluginEnabledForModel(QStringLiteral("Glow"), kFolder, QStringLiteral("Grelp"), true));
+    const QList<KXActionCanvasLabel *> keys = showDeviceKeys(QStringLiteral("Grelp"), QStringLiteral("SER-G1"));
+    ASSERT_FALSE(keys.isEmpty());
+    const QString entry = LanguageUtilities::text("VideoBackgroundLibrary", QStringLiteral("视频背景库"));
+    bool offered = false;
+    KXActionCanvasLabel::interactionHooks().setMenuRunner([&](QMenu *menu) {
+        for (QAction *action : menu->actions())
+            if (action->text() == entry && action->isEnabled()) {
+                offered = true;
+                action->trigger();
+                return;
+            }
+    });
+    rightClick(keys.first());
+    KXActionCanvasLabel::interactionHooks().setMenuRunner({});
+    ASSERT_TRUE(offered);
+    KXBackgroundLibraryElbrin *library = nullptr;
+    for (QWidget *shown : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<KXBackgroundLibraryElbrin *>(shown); found && found->isVisible())
+            library = found;
+    ASSERT_TRUE(library);
+    ASSERT_FALSE(library->interactiveThumbnails().isEmpty());
+    QTest::mousePress(library->interactiveThumbnails().at(0), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(library->applyButton(), Qt::LeftButton);
+
+    KXProfileManager::instance()->flushPendingProfileSaves();
+    QString name, path;
+    Utilities::getDeviceConfig(QStringLiteral("Grelp"), name, path, QStringLiteral("SER-G1"));
+    const QJsonObject stored = SceneTest::readJson(path + QStringLiteral("/manifest.json"))
+                                   .value(QStringLiteral("Actions")).toObject().value(QStringLiteral("10,10")).toObject();
+    EXPECT_EQ(stored.value(QStringLiteral("UUID")).toString(), QStringLiteral("com.example.glow.waves"));
+    EXPECT_FALSE(stored.value(QStringLiteral("ActionID")).toString().isEmpty());
+
+    window.reset();
+    makeWindow();
+    window->connectToDevices();
+    KXDeviceDisplayWidget *view = nullptr;
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return (view = window->canvas()->getDeviceWidget(QStringLiteral("Grelp"), QStringLiteral("SER-G1"))); }, kWaitMs));
+    ASSERT_TRUE(view->getInteractiveBackgroundLabel());
+    EXPECT_EQ(view->getInteractiveBackgroundLabel()->getActionUUID(), QStringLiteral("com.example.glow.waves"));
 }

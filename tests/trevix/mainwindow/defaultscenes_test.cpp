@@ -92,6 +92,36 @@ TEST_F(DefaultSceneStart, ADeviceWithoutScenesGetsItsModelsDefaultsOnceOnArrival
     EXPECT_EQ(KXProfileManager::instance()->getDeviceSerialNumberProfileNameList(model, QStringLiteral("SER-D1")).size(), 1);
 }
 
+// A shipped archive that unpacks into something other than a scene (a zip of a stray file; a
+// plain text file, which the archive reader takes as a list of file names) leaves no folder
+// among the scenes: such a folder would be reported as a scene without manifest at every
+// start. The good archive beside it is installed all the same.
+TEST_F(DefaultSceneStart, AnArrivalsShippedArchiveThatHoldsNoSceneLeavesNothingAmongTheScenes)
+{
+    Utilities::saveCurrentDevice(QStringLiteral("Trevix[VelkorV2]"));
+    const QString model = QStringLiteral("Tazmer");
+    writeDefaultScene(model, QStringLiteral("Word.trevixProfile"), QStringLiteral("Pad Word"), model);
+    const QString language = Utilities::getAppDataLocation() + QStringLiteral("/defaultData/defaultProfiles/Tazmer/en/");
+    const QList<QPair<QString, QByteArray>> strays{
+        {QStringLiteral("AI.trevixProfile"), RawZip::zipWith({{"readme.txt", "no scene here"}})},
+        {QStringLiteral("OBS.trevixProfile"), QByteArray("garbage\n")},
+    };
+    for (const auto &[file, bytes] : strays) {
+        QFile out(language + file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    auto device = attach(model, QStringLiteral("SER-S1"));
+    makeWindow();
+    window->connectToDevices();
+    ASSERT_NE(window->canvas()->getDeviceWidget(model, QStringLiteral("SER-S1")), nullptr);
+    EXPECT_EQ(countOf(model, QStringLiteral("SER-S1"), QStringLiteral("Pad Word")), 1);
+    const QDir scenes(Utilities::getTrevixProfilePath());
+    for (const QString &folder : scenes.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        EXPECT_TRUE(QFileInfo::exists(scenes.filePath(folder) + QStringLiteral("/manifest.json")))
+            << folder.toStdString() << " holds " << QDir(scenes.filePath(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(",").toStdString();
+}
+
 // The canvas's own arrival (the routing of found devices) installs them once as well: the
 // reused view on the device's return installs nothing again.
 TEST_F(DefaultSceneStart, TheCanvasArrivalInstallsTheDefaultsOnce)

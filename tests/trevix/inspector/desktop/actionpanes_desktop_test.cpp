@@ -10,6 +10,7 @@
 #include "kxlibrary/hook.h"
 #include "kxlibrary/qtaeshandler.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -97,6 +98,37 @@ TEST_F(ActionPanesOnDesktop, CapturesAlternateForADragAndTheHookFollowsThePane)
     panel->getMousePressValue(1);
     EXPECT_TRUE(editor->getCaptureStatus());
     EXPECT_EQ(key->getSettings(-2).value("xCoordinate").toInt(), 60);
+}
+
+// Clicks on the capture button arm the capture and are never the point it takes: the hook
+// reports those presses too, also after the click armed it. The next press elsewhere is the
+// point.
+TEST_F(ActionPanesOnDesktop, ClicksOnTheCaptureButtonArmItAndThePressAfterIsThePoint)
+{
+    KXActionCanvasLabel *key = makeKey(id("mouse.event"), {{"mouseEventIndex", 0}, {"mouseButtonIndex", 0},
+                                                            {"mouseRadioButtonIndex", 0}, {"openModifier", 0}});
+    panel->showActionPropertyInspectorWidget(key);
+    MouseEventPluginWidget *editor = panel->actionPanes().mouseEditor;
+    ASSERT_TRUE(hook->isMouseHookEnabled());
+    QPushButton *capture = editor->captureButton();
+    ASSERT_TRUE(capture->isVisible());
+    // The pane lays itself out once it is shown: the button's place is known after that.
+    TestEnvironment::processEventsUntil([] { return false; }, 300);
+    ASSERT_EQ(QApplication::widgetAt(capture->mapToGlobal(capture->rect().center())), capture);
+    const QPoint button = capture->mapToGlobal(capture->rect().center());
+    // Two clicks, each followed by the events of its press: the hook's report of the second
+    // one surely reaches an armed capture.
+    for (int click = 0; click < 2; ++click) {
+        ASSERT_TRUE(xdotool({"mousemove", QString::number(button.x()), QString::number(button.y()), "click", "1"}));
+        TestEnvironment::processEventsUntil([] { return false; }, 400);
+        EXPECT_TRUE(editor->getCaptureStatus()) << "still armed after click " << click + 1 << " on its button";
+    }
+    EXPECT_FALSE(key->getSettings(-2).contains("xCoordinate"));
+
+    ASSERT_TRUE(xdotool({"mousemove", "300", "400", "click", "1"}));
+    ASSERT_TRUE(waitFor([&] { return !editor->getCaptureStatus(); }));
+    EXPECT_EQ(key->getSettings(-2).value("xCoordinate").toInt(), 300);
+    EXPECT_EQ(key->getSettings(-2).value("yCoordinate").toInt(), 400);
 }
 
 TEST_F(ActionPanesOnDesktop, APasswordTypedInItsPaneTypesIntoAWindow)

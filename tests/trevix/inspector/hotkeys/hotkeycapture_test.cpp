@@ -4,6 +4,7 @@
 #include "devicecontrollertestsupport.h"
 
 #include "common/languageutilities.h"
+#include "inputwidgets/dropdownbutton.h"
 #include "inputwidgets/hotkeyselectbutton.h"
 #include "inputwidgets/listenhotkeyinputbutton.h"
 #include "kxlibrary/hook.h"
@@ -13,9 +14,13 @@
 #include "kxlibrary/simulatedkeyboardevent.h"
 #include "keys/keyactionsettings.h"
 
+#include <QCheckBox>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextEdit>
+#include <QWidgetAction>
 
 #include <functional>
 
@@ -321,5 +326,66 @@ TEST_F(HotkeyCapture, MenuChoicesCompareFlagsAndKey)
         if (c.written) {
             EXPECT_EQ(key->getActionData().States.at(0).toObject().value("Title").toString(), QStringList(c.names).join('+'));
         }
+    }
+}
+
+// A choice from a row's hotkey menu (clicked open, the entry picked, modifiers ticked in its
+// combinations panel first) becomes the title of what is edited, and the title row shows it
+// at once: an edit there starts from the key's title, not from the one before the choice.
+TEST_F(HotkeyCapture, AMenuChoiceIsTheTitleTheTitleRowShows)
+{
+    struct Case
+    {
+        const char *name;
+        QString action;
+        QString controller;
+        int row;
+        QStringList ticked;
+        QString entry;
+        QString title;
+    };
+    const QList<Case> cases{
+        {"a key on a key's hotkey", kHotkey, "Keypad", KXPropertyInspectorWidget::PressRow, {}, "Esc", "Esc"},
+        {"a combination on a knob's clockwise row", kHotkey, "Knob", KXPropertyInspectorWidget::ClockwiseRow,
+         {"R-Command"}, "Tap", "R-Command+Tap"},
+        {"the second key of a hotkey switch", kHotkeySwitch, "Keypad", KXPropertyInspectorWidget::SwitchRow2, {},
+         "Space", "Space"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KXActionCanvasLabel *key = makeKey(c.action, hotkeySettings({storedEntry(11), storedEntry(12), storedEntry(13)}),
+                                           c.controller);
+        panel->showActionPropertyInspectorWidget(key);
+        ASSERT_EQ(panel->titleEdit()->toPlainText(), QStringLiteral("First"));
+        bool picked = false;
+        DropDownButton::setMenuRunner([&](QMenu *menu, const QPoint &) -> QAction * {
+            std::function<QAction *(QMenu *)> find = [&](QMenu *in) -> QAction * {
+                for (QAction *action : in->actions()) {
+                    if (auto *panelEntry = qobject_cast<QWidgetAction *>(action); panelEntry && panelEntry->defaultWidget())
+                        for (QCheckBox *box : panelEntry->defaultWidget()->findChildren<QCheckBox *>())
+                            if (c.ticked.contains(box->text()))
+                                box->setChecked(true);
+                    if (action->menu()) {
+                        if (QAction *inner = find(action->menu()))
+                            return inner;
+                    } else if (action->text() == c.entry) {
+                        return action;
+                    }
+                }
+                return nullptr;
+            };
+            // Ticks first, the way the user opens the combinations before the key.
+            for (QAction *action : menu->actions())
+                if (action->menu())
+                    find(action->menu());
+            QAction *entry = find(menu);
+            picked = entry != nullptr;
+            return entry;
+        });
+        QTest::mouseClick(panel->hotkeyMenuButton(c.row), Qt::LeftButton);
+        DropDownButton::setMenuRunner({});
+        ASSERT_TRUE(picked);
+        EXPECT_EQ(key->getActionData().States.at(0).toObject().value("Title").toString(), c.title);
+        EXPECT_EQ(panel->titleEdit()->toPlainText(), c.title);
     }
 }
