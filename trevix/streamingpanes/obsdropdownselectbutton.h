@@ -2,14 +2,16 @@
 
 #include <QIcon>
 #include <QList>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 
-class QMenu;
+#include "controls/searchablelistpopup.h"
 
-// A push button that shows one chosen name and, when clicked, opens a menu of all names with
+// A push button that shows one chosen name and, when clicked, opens a list of all names with
 // the chosen one marked. The shown text and the list are independent: a stored name can be
-// shown before (or without) the list holding it.
+// shown before (or without) the list holding it. The list scrolls and has a search field, so
+// every entry of a long list (hundreds of OBS scenes) is reached with the mouse.
 class OBSDropDownSelectButton : public QPushButton
 {
     Q_OBJECT
@@ -25,10 +27,10 @@ public:
     void clearOBSOperation();
     QList<QString> operations() const { return m_operations; }
 
-    // Rebuilds the menu and opens it under the button (modal).
+    // Opens the list under the button, the shown name marked and current.
     void refreshMenuBar();
-    // The pop-up menu (visible while the user picks).
-    QMenu *menu() const { return m_menu; }
+    // The open list (null while it is closed).
+    SearchableListPopup *popup() const { return m_popup; }
 
 signals:
     void selectChange(const QString &text);
@@ -38,7 +40,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QMenu *m_menu = nullptr;
+    void onPicked(const QString &name);
+
+    QPointer<SearchableListPopup> m_popup;
     QIcon m_selectedIcon;
     QString m_currentText;
     QList<QString> m_operations;
