@@ -159,5 +159,5 @@ void KXUser::failNotice(const QString &text)
 {
     qWarning().noquote() << "Account:" << text;
     emit sigPrintLog(QStringLiteral("Account: ") + text);
-    emit sigCreateTmpNotification(QStringLiteral("Trevix"), text, QPixmap(), 0);
+    emit sigCreateTmpNotification(QStringLiteral("Trevix"), text, QPixmap(), kNoticeDisplayMs);
 }

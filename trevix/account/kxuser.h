@@ -20,6 +20,9 @@ class KXUser : public QObject
     Q_OBJECT
 
 public:
+    // How long the floating tip shows one of the account's notices: long enough to read it.
+    static constexpr int kNoticeDisplayMs = 3000;
+
     explicit KXUser(QObject *parent = nullptr);
     ~KXUser() override;
 
@@ -95,8 +98,9 @@ signals:
     void sigPrintLog(QString text);
     void sigUpdateNotificationButtonState(bool unread);
     void sigLoadingMessageNotification(QJsonObject message);
-    void sigCreateNotification(const QString &title, const QString &text, const QPixmap &pixmap, int kind);
-    void sigCreateTmpNotification(const QString &title, const QString &text, const QPixmap &pixmap, int kind);
+    // A notice for the main window's floating tip, shown for displayMs milliseconds.
+    void sigCreateNotification(const QString &title, const QString &text, const QPixmap &pixmap, int displayMs);
+    void sigCreateTmpNotification(const QString &title, const QString &text, const QPixmap &pixmap, int displayMs);
     void sigInstallBundle(QString path);
     // An installed pack: its folder name (under "keycap" / "varnokkeycap") and its title.
     void sigAddKeyPadPack(QString folder, QString name);

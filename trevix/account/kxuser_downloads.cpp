@@ -389,7 +389,7 @@ void KXUser::installFolder(const QString &productId, const QString &stagingFolde
         if (!KXStoreCacheHandler::removePluginEntry(name))
             qWarning() << "Account: the store cache still lists" << name;
         const QString notice = tr2("PluginHasBeenInstalled", QStringLiteral("The plug-in has been installed."));
-        emit sigCreateTmpNotification(title, notice, QPixmap(), 0);
+        emit sigCreateTmpNotification(title, notice, QPixmap(), kNoticeDisplayMs);
         saveLocalNotification(name, notice, QStringLiteral("unread"), QDateTime::currentMSecsSinceEpoch(), title,
                               QStringLiteral("plugin"));
         if (replacing) {

@@ -185,6 +185,8 @@ public:
     void resetActionCanvasLabelClickState();
     // Whether Control is held; the keyboard state of the application by default.
     void setControlHeldQuery(std::function<bool()> query);
+    // Whether the multi-selection key is held (the main window's answer, else the modifiers).
+    bool isControlHeld() const;
     void setEnableTouchSlide(bool enabled);
     void setEnableTouchClick(bool enabled);
     bool isTouchSlideEnabled() const;

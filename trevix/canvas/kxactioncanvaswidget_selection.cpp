@@ -112,13 +112,18 @@ void KXActionCanvasWidget::enableSendImage()
     setSendImageStateOfAllKeys(KXActionCanvasLabel::SendImage);
 }
 
+bool KXActionCanvasWidget::isControlHeld() const
+{
+    return d->m_controlHeldQuery ? d->m_controlHeldQuery()
+                                 : QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
 void KXActionCanvasWidget::resetActionCanvasLabelClickState()
 {
     if (!d->m_currentView)
         return;
     // A selection made with Control held survives while Control is held.
-    const bool controlHeld = d->m_controlHeldQuery ? d->m_controlHeldQuery()
-                                                : QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+    const bool controlHeld = isControlHeld();
     for (KXActionCanvasLabel *key : d->m_currentView->getActionCanvasLabelListRef()) {
         if (!key || !key->isOnClickStyles())
             continue;

@@ -167,6 +167,8 @@ void KXActionCanvasWidget::wireView(KXDeviceDisplayWidget *view)
     // And the key-cap skin chosen there: a keyboard's view redraws its skin keys.
     connect(this, &KXActionCanvasWidget::sigComboxIdxChanged, view, &KXDeviceDisplayWidget::onComboxIdxChanged);
     view->setUsbConnectedQuery([] { return usbConnected; });
+    // A click with Control held adds the key to the selection, in the view as on the canvas.
+    view->setControlHeldQuery([this] { return isControlHeld(); });
     connect(view, &KXDeviceDisplayWidget::sigClearClickStateOfAllKeys, this, [this] {
         for (KXActionCanvasLabel *key : getAllActionCanvasLabel())
             static_cast<DeviceViewSceneKey &>(*key).changeToReleaseStyles();

@@ -281,6 +281,10 @@ void KXActionTouchBarWidget::updateData()
     }
     updateTouchBarLayout();
     markImageChanged();
+    // The reload told the plug-ins that the row's items went; those of the row now shown are
+    // placed again, and each says so, as a key does when its scene is loaded.
+    for (KXActionCanvasLabel *label : std::as_const(itemLabels))
+        static_cast<DeviceViewSceneKey &>(*label).announcePlacedAction();
 }
 
 void KXActionTouchBarWidget::saveTouchbarData()

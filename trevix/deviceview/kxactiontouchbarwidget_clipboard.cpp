@@ -75,5 +75,7 @@ KXActionCanvasLabel *KXActionTouchBarWidget::pasteAction()
     label->show();
     addTouchBarLabel(label);
     redraw();
+    // A new item with its own context: its plug-in hears of it before any touch reaches it.
+    static_cast<DeviceViewSceneKey &>(*label).announcePlacedAction();
     return label;
 }

@@ -507,6 +507,9 @@ public:
     int transferMode() const;
     // Whether a keyboard has been announced to its web page (the canvas's usbConnected).
     void setUsbConnectedQuery(std::function<bool()> query);
+    // Whether the multi-selection key (Control) is held: a click then adds a key to the
+    // selection instead of replacing it (the canvas answers for the main window).
+    void setControlHeldQuery(std::function<bool()> query);
     void startPlayImages(bool play);
     void StartActionCanvasLabelLB();
     void StopActionCanvasLabelLB();

@@ -344,6 +344,11 @@ void KXDeviceDisplayWidget::setUsbConnectedQuery(std::function<bool()> query)
     d->m_usbConnected = std::move(query);
 }
 
+void KXDeviceDisplayWidget::setControlHeldQuery(std::function<bool()> query)
+{
+    d->m_controlHeld = std::move(query);
+}
+
 void KXDeviceDisplayWidget::setCalibrationProgressSink(std::function<void(int)> sink)
 {
     d->m_calibrationProgress = std::move(sink);

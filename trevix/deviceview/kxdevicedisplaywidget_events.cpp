@@ -20,7 +20,7 @@ bool KXDeviceDisplayWidget::eventFilter(QObject *watched, QEvent *event)
     if (press || event->type() == QEvent::Drop) {
         const bool leftPress = press && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
         if ((watched == this && press) || (watched != this && (event->type() == QEvent::Drop || leftPress)))
-            ClearActionCanvasLabelClickState();
+            resetActionCanvasLabelClickState();
     }
     if (d->m_replacePopup && d->m_replacePopup->isVisible()) {
         bool close = false;

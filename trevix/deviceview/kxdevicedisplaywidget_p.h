@@ -158,6 +158,7 @@ public:
     QPointer<QAbstractButton> m_gifButton;
     int m_transferMode = 0;
     std::function<bool()> m_usbConnected;
+    std::function<bool()> m_controlHeld;
     KXDeviceDisplayWidget::Schedule m_schedule;
     std::function<void(int)> m_calibrationProgress;
     // Interactive background key, plug-in preview and action ring (_pluginfacing).

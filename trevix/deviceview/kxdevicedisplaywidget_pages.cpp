@@ -176,7 +176,15 @@ void KXDeviceDisplayWidget::gotoPage(int page)
 
 void KXDeviceDisplayWidget::resetActionCanvasLabelClickState()
 {
-    ClearActionCanvasLabelClickState();
+    // While Control is held the selection grows: the selected keys keep their look.
+    const bool keep = d->m_controlHeld && d->m_controlHeld();
+    for (DeviceViewSceneKey *key : DeviceViewKeys::of(std::as_const(d->m_labels))) {
+        if (!key || !key->isOnClickStyles())
+            continue;
+        if (!keep)
+            key->changeToReleaseStyles();
+        DeviceViewKeys::showSelectActionTips(key);
+    }
 }
 
 void KXDeviceDisplayWidget::willDisappear()

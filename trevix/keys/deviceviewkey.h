@@ -97,6 +97,9 @@ public:
 
     // ---- Plug-in events and presses ----
     virtual void willAppear() = 0;
+    // What a key tells the plug-in when it receives its action: willAppear, the title, the
+    // items (nothing without action, or when the action's plug-in is removed for the device).
+    virtual void announcePlacedAction() = 0;
     virtual void willDisappear() = 0;
     virtual void willDisappearMultiActionItems(const QStringList &uuids) = 0;
     virtual void keyDown() = 0;

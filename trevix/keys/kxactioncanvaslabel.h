@@ -169,6 +169,7 @@ private:
     void setTmpDisplayString(const QString &text);
     void willAppear();
     void willDisappear();
+    void announcePlacedAction() override;
     void titleParametersDidChange();
     void keyDown();
     void keyUp();

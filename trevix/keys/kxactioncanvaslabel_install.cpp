@@ -68,9 +68,15 @@ void KXActionCanvasLabel::announceAction()
     titleParametersDidChangeMultiActionItems(QStringList());
 }
 
+void KXActionCanvasLabel::announcePlacedAction()
+{
+    const QString uuid = d->model.settings().action().UUID;
+    if (!uuid.isEmpty() && !PluginActionLookup::instance()->isPluginRemoved(getCurrentDeviceUUID(), uuid))
+        announceAction();
+}
+
 void KXActionCanvasLabel::setActionData(const ActionData &record, bool)
 {
-    const QString model = getCurrentDeviceUUID();
     if (endsFullScreenImageMode(Utilities::getCurrentDevice()) && getCurrentDevice())
         if (KeyHost *host = keyHost())
             host->exitFullScreenImageMode();
@@ -94,8 +100,7 @@ void KXActionCanvasLabel::setActionData(const ActionData &record, bool)
         if (KeyHost *host = keyHost(); !host || !host->composesKeyPicturesAfterLoad())
             updateThisPixmap();
         tryToStartMotionGraphMovie();
-        if (!action.UUID.isEmpty() && !PluginActionLookup::instance()->isPluginRemoved(model, action.UUID))
-            announceAction();
+        announcePlacedAction();
     }
     markDeviceImageDirty();
 }
@@ -105,13 +110,11 @@ void KXActionCanvasLabel::setActionData2(const ActionData &record)
     changeAction([&](ActionData &current) { current = record; });
     if (d->location == kNotAGridKey)
         return;
-    const QString model = getCurrentDeviceUUID();
     takeKeyTablePosition();
     applyManifestFlags();
     updateThisPixmap();
     tryToStartMotionGraphMovie();
-    if (!d->model.settings().action().UUID.isEmpty() && !PluginActionLookup::instance()->isPluginRemoved(model, d->model.settings().action().UUID))
-        announceAction();
+    announcePlacedAction();
 }
 
 void KXActionCanvasLabel::setThisActionData(const ActionData &record)

@@ -143,6 +143,9 @@ int run_command(const run_options &opts, int argc, char **argv)
         std::fflush(stdout);
         return -1;
     }
+    // A number that is no 32-bit number is refused before the device hears anything.
+    if (!command_numbers_valid(*cmd, argc, argv))
+        return -1;
 
     int result;
     if (!opts.uart_given) {

@@ -2,6 +2,7 @@
 #include "cli/frontend.h"
 
 #include "common/plainfile.h"
+#include "common/wholefile.h"
 #include "image/imageupgrade.h"
 #include "log/aicupglog.h"
 #include "protocol/upgcommands.h"
@@ -9,6 +10,7 @@
 
 #include <aiclittleendian.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -49,16 +51,73 @@ int read_area(upg_device *dev, uint32_t address, uint32_t length, const char *pl
 
 } // namespace
 
-uint32_t command_number(const char *word)
+bool parse_command_number(const char *word, uint32_t *value)
 {
     const bool hex = word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
-    return static_cast<uint32_t>(std::strtoul(word, nullptr, hex ? 16 : 10));
+    const char *digits = hex ? word + 2 : word;
+    const char *allowed = hex ? "0123456789abcdefABCDEF" : "0123456789";
+    // Whole digits only: no sign, no blanks, nothing after them, and no more than 32 bits.
+    if (*digits == '\0' || std::strspn(digits, allowed) != std::strlen(digits))
+        return false;
+    uint64_t number = 0;
+    for (const char *d = digits; *d; ++d) {
+        const unsigned digit = static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(*d))
+                                                         ? *d - '0'
+                                                         : std::tolower(static_cast<unsigned char>(*d)) - 'a' + 10);
+        number = number * (hex ? 16 : 10) + digit;
+        if (number > UINT32_MAX)
+            return false;
+    }
+    *value = static_cast<uint32_t>(number);
+    return true;
 }
 
+uint32_t command_number(const char *word)
+{
+    uint32_t value = 0;
+    parse_command_number(word, &value);
+    return value;
+}
+
+bool command_numbers_valid(const burnlet_cmd &cmd, int argc, char **argv)
+{
+    for (int i = 1; i < argc && i < BURNLET_NUMBER_WORDS; ++i) {
+        const char *what = cmd.number_words[i];
+        uint32_t value = 0;
+        if (what && !parse_command_number(argv[i], &value)) {
+            pr_err_at(cmd.place, "Error, the %s %s is not a whole number from 0 to 0xFFFFFFFF (decimal, or hexadecimal "
+                                 "after 0x).\n",
+                      what, argv[i]);
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// A device area must end inside the 32-bit address space: past its end the address would
+// wrap round to 0.
+bool area_fits(uint32_t address, uint64_t length, const char *place)
+{
+    if (uint64_t(address) + length <= uint64_t(UINT32_MAX) + 1)
+        return true;
+    pr_err_at(place, "Error, %llu bytes from 0x%08X run past the end of the 32-bit address space.\n",
+              static_cast<unsigned long long>(length), address);
+    return false;
+}
+
+} // namespace
+
 const burnlet_cmd __cmds[8] = {
-    {"write", __cmd_write},     {"writel", __cmd_writel},   {"read", __cmd_read},
-    {"readl", __cmd_readl},     {"exec", __cmd_exec},       {"hexdump", __cmd_hexdump},
-    {"shcmd", __cmd_run_shell_cmd}, {"image", __cmd_upgrade_image},
+    {"write", __cmd_write, "__cmd_write", {nullptr, "address", nullptr, "skip", "length"}},
+    {"writel", __cmd_writel, "__cmd_writel", {nullptr, "address", "value"}},
+    {"read", __cmd_read, "__cmd_read", {nullptr, "address", "length"}},
+    {"readl", __cmd_readl, "__cmd_readl", {nullptr, "address"}},
+    {"exec", __cmd_exec, "__cmd_exec", {nullptr, "address"}},
+    {"hexdump", __cmd_hexdump, "__cmd_hexdump", {nullptr, "address", "length"}},
+    {"shcmd", __cmd_run_shell_cmd, "__cmd_run_shell_cmd", {}},
+    {"image", __cmd_upgrade_image, "__cmd_upgrade_image", {}},
 };
 
 int __cmd_write(upg_device *dev, int argc, char **argv)
@@ -90,7 +149,11 @@ int __cmd_write(upg_device *dev, int argc, char **argv)
         std::fclose(file);
         return -1;
     }
-    uint64_t length = argc > 4 ? command_number(argv[4]) : file_size - skip;
+    uint64_t length = std::min<uint64_t>(argc > 4 ? command_number(argv[4]) : file_size - skip, file_size - skip);
+    if (!area_fits(address, length, __func__)) {
+        std::fclose(file);
+        return -1;
+    }
     std::fseek(file, static_cast<long>(skip), SEEK_SET);
 
     std::vector<uint8_t> buffer;
@@ -127,9 +190,12 @@ int __cmd_writel(upg_device *dev, int argc, char **argv)
         pr_err("Invalid arguments.\n");
         return 1;
     }
+    const uint32_t address = command_number(argv[1]);
+    if (!area_fits(address, 4, __func__))
+        return -1;
     uint8_t bytes[4];
     AicLittleEndian::write32(bytes, command_number(argv[2]));
-    const int rc = aicupg_cmd_write(dev, command_number(argv[1]), bytes, 4);
+    const int rc = aicupg_cmd_write(dev, address, bytes, 4);
     if (rc != 4) {
         pr_err("cmd write failed, return %d\n", rc);
         return -1;
@@ -150,23 +216,25 @@ int __cmd_read(upg_device *dev, int argc, char **argv)
         pr_err("Error, the length is 0: nothing to read.\n");
         return -1;
     }
-    FILE *file = std::fopen(name, "wb");
-    if (!file) {
-        pr_err("Open file %s failed\n", name);
+    if (!area_fits(address, length, __func__))
         return -1;
-    }
+    // The bytes go to a new file beside the user's, which takes its place only once the
+    // whole area has come: a failed read leaves the user's file as it was.
+    WholeFile file;
+    if (!file.open(name, __func__, "a file to read into"))
+        return -1;
     // The device's bytes came; a file that does not take them is the file's failure.
     const auto write_failed = [name]() {
         pr_err("Error, writing %s failed: %s\n", name, std::strerror(errno));
         return -1;
     };
-    int rc = read_area(dev, address, length, __func__, [file, &write_failed](const uint8_t *data, uint32_t size) {
-        if (std::fwrite(data, 1, size, file) == size)
+    int rc = read_area(dev, address, length, __func__, [&file, &write_failed](const uint8_t *data, uint32_t size) {
+        if (file.write(data, size))
             return true;
         write_failed();
         return false;
     });
-    if (std::fclose(file) != 0 && rc == 0)
+    if (rc == 0 && !file.commit())
         rc = write_failed();
     return rc;
 }
@@ -178,6 +246,8 @@ int __cmd_readl(upg_device *dev, int argc, char **argv)
         return 1;
     }
     const uint32_t address = command_number(argv[1]);
+    if (!area_fits(address, 4, __func__))
+        return -1;
     uint8_t bytes[4];
     if (aicupg_cmd_read(dev, address, bytes, 4) != 4) {
         pr_err("Read from usbupg device failed\n");
@@ -194,7 +264,11 @@ int __cmd_exec(upg_device *dev, int argc, char **argv)
         pr_err("Invalid arguments.\n");
         return 1;
     }
-    return aicupg_cmd_exec(dev, command_number(argv[1]));
+    const uint32_t address = command_number(argv[1]);
+    const int rc = aicupg_cmd_exec(dev, address);
+    if (rc < 0)
+        pr_err("Error, exec at 0x%08X failed: the device refused it or did not answer.\n", address);
+    return rc;
 }
 
 int __cmd_hexdump(upg_device *dev, int argc, char **argv)
@@ -205,6 +279,8 @@ int __cmd_hexdump(upg_device *dev, int argc, char **argv)
     }
     const uint32_t address = command_number(argv[1]);
     const uint32_t length = command_number(argv[2]);
+    if (!area_fits(address, length, __func__))
+        return -1;
     uint32_t index = 0;
     std::string out;
     const int rc = read_area(dev, address, length, __func__, [&](const uint8_t *data, uint32_t size) {

@@ -21,9 +21,14 @@ int Burnlet(int argc, char **argv);
 void usage();
 
 using burnlet_cmd_handler = int (*)(upg_device *dev, int argc, char **argv);
+constexpr int BURNLET_NUMBER_WORDS = 5;
 struct burnlet_cmd {
     const char *name;
     burnlet_cmd_handler handler;
+    const char *place; // the handler's name, the place of its reports
+    // What each word that must be a number stands for ("address", "length"), by its index
+    // among the command's words; nullptr for the other words.
+    const char *number_words[BURNLET_NUMBER_WORDS];
 };
 extern const burnlet_cmd __cmds[8];
 
@@ -56,7 +61,13 @@ void log_message(int level, const char *text);
 bool log_file_open();
 void log_file_close();
 
-// Number words of the commands: base 16 after "0x" or "0X", else base 10, as 32 bits.
+// Number words of the commands: base 16 after "0x" or "0X", else base 10, a whole number the
+// 32-bit field holds; false for anything else (a sign, blanks, text, a larger number).
+bool parse_command_number(const char *word, uint32_t *value);
+// The value of a word command_numbers_valid has taken.
 uint32_t command_number(const char *word);
+// Whether every number word of the command is one, checked before the device is opened;
+// names the first that is not.
+bool command_numbers_valid(const burnlet_cmd &cmd, int argc, char **argv);
 
 } // namespace burnlet

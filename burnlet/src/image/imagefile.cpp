@@ -96,7 +96,7 @@ bool ImageFile::read_metas(const char *path, bool check_length, const char *plac
         return false;
     }
     if (!m_header.magic_ok()) {
-        pr_err_at(place, "Error, not supportted image file.");
+        pr_err_at(place, "Error, not supported image file.");
         return false;
     }
     if (check_length && m_header.expected_length() != m_length) {
@@ -268,17 +268,26 @@ int image_dump(FILE *image, const fwc_meta &meta)
     // The component lies inside the image (checked before the first file is written): a read
     // or write that stops short is a failure of the disk.
     bool whole = std::fseek(image, static_cast<long>(meta.offset()), SEEK_SET) == 0;
+    int error = whole ? 0 : errno;
     uint8_t piece[2048];
     uint32_t left = meta.size();
     while (whole && left > 0) {
         const size_t want = std::min<size_t>(left, sizeof piece);
         whole = std::fread(piece, 1, want, image) == want && std::fwrite(piece, 1, want, out) == want;
+        if (!whole)
+            error = errno;
         left -= static_cast<uint32_t>(want);
     }
-    if (std::fclose(out) != 0)
+    if (std::fclose(out) != 0 && whole) {
         whole = false;
+        error = errno;
+    }
     if (!whole) {
-        pr_err("Error, %s could not be written whole.", name.c_str());
+        // The file is this extraction's own (made new above): a part of the component under
+        // its name would pass for the component, so it goes.
+        ::unlink(name.c_str());
+        pr_err("Error, %s could not be written whole: %s; the part written is removed.", name.c_str(),
+               std::strerror(error ? error : EIO));
         return -1;
     }
     return 0;

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <mutex>
 #include <termios.h>
 #include <thread>
@@ -420,9 +421,37 @@ uart_conn *libuart_open(const char *port_name, uart_state_callback callback)
         pr_err("Failed to malloc.");
         return nullptr;
     }
+    // Only a serial port is opened: a file, a folder or another device is named for what
+    // it is, before anything is written to it.
+    struct stat st {};
+    if (::stat(port_name, &st) != 0) {
+        pr_err("Failed to open uart: %s: %s\n", port_name,
+               errno == ENOENT ? "no such port (nothing has that name)" : std::strerror(errno));
+        libuart_close(conn);
+        return nullptr;
+    }
+    if (!S_ISCHR(st.st_mode)) {
+        pr_err("Failed to open uart: %s is %s, not a serial port.\n", port_name,
+               S_ISDIR(st.st_mode)    ? "a folder"
+               : S_ISREG(st.st_mode)  ? "a file"
+               : S_ISFIFO(st.st_mode) ? "a pipe"
+                                      : "no character device");
+        libuart_close(conn);
+        return nullptr;
+    }
     conn->fd = ::open(port_name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (conn->fd < 0) {
-        pr_err("Failed to open uart: %s\n", port_name);
+        if (errno == EACCES)
+            pr_err("Failed to open uart: %s: no permission to open it (serial ports are usually open to the members of "
+                   "their group, such as dialout).\n",
+                   port_name);
+        else
+            pr_err("Failed to open uart: %s: %s\n", port_name, std::strerror(errno));
+        libuart_close(conn);
+        return nullptr;
+    }
+    if (!::isatty(conn->fd)) {
+        pr_err("Failed to open uart: %s is a device, but not a serial port.\n", port_name);
         libuart_close(conn);
         return nullptr;
     }

@@ -64,6 +64,7 @@ bringToForeground::bringToForeground(QWidget *parent, FlashwrightController &con
 
     if (isLaunchMode())
         applyReducedFace();
+    applyLayoutDirection();
 }
 
 bringToForeground::~bringToForeground()

@@ -109,6 +109,9 @@ private:
     QString noticeText() const;
     // The reduced face's notice, again after each device scan (it names what was found).
     void refreshLaunchNotice();
+    // The whole application right to left where the language is written so (Arabic): the
+    // layouts mirror their items, and this window its margins too.
+    void applyLayoutDirection();
     void showDetectedDevices();
     void showDeviceStatus(const QString &title, Qt::GlobalColor color);
     void showLocalImageMode();

@@ -1,10 +1,13 @@
 // The window's language box and its re-translation; the controller keeps the choice.
 #include "bringtoforeground.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLayout>
 #include <QDebug>
 #include <QLabel>
 #include <QListView>
+#include <QLocale>
 #include <QTabWidget>
 
 #include "language/languageutilities.h"
@@ -25,8 +28,25 @@ void bringToForeground::InitLanguageComboBoxUI()
             [this](int index) { m_controller.setLanguage(languageBox->itemData(index).toString()); });
 }
 
+void bringToForeground::applyLayoutDirection()
+{
+    const Qt::LayoutDirection direction = QLocale(LanguageUtilities::instance()->languageString()).textDirection();
+    QApplication::setLayoutDirection(direction);
+    // Box layouts put their items in the mirrored order but keep a margin on the side it was
+    // given for: each layout's left and right margins change sides with the direction.
+    const bool rightToLeft = direction == Qt::RightToLeft;
+    for (QLayout *layout : findChildren<QLayout *>()) {
+        if (layout->property("marginsMirrored").toBool() == rightToLeft)
+            continue;
+        const QMargins margins = layout->contentsMargins();
+        layout->setContentsMargins(margins.right(), margins.top(), margins.left(), margins.bottom());
+        layout->setProperty("marginsMirrored", rightToLeft);
+    }
+}
+
 void bringToForeground::RefreshLanguageUI()
 {
+    applyLayoutDirection();
     if (tabWidget)
         tabWidget->setTabText(0, flashwrightText("Flash the image", QStringLiteral("Flash Image")));
     if (connectTypeLabel)

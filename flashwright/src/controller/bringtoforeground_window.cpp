@@ -62,8 +62,8 @@ QLabel *fixedLabel(const QString &text, int width, int height)
 {
     auto *label = new QLabel(text);
     label->setFixedSize(width, height);
-    // From the left edge in every language, so a right-to-left caption keeps its gap to the box.
-    label->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+    // From the edge away from its box: the left one, the right one when the window is mirrored.
+    label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     return label;
 }
 
@@ -95,9 +95,19 @@ constexpr int kComboArrowRoom = 28;
 // Room left free on each side of the start button's caption.
 constexpr int kStartCaptionMargin = 6;
 
+const QString kUdevRuleName = QStringLiteral("70-trevix-devices.rules");
 const QString kUdevRuleTipDefault = QStringLiteral(
     "If the device is not found, install the udev rule 70-trevix-devices.rules; otherwise, the upgrade will not "
     "be possible.");
+
+// The rule's file name is one word on the screen: a line may break before or after it, not at
+// its hyphens (word joiners around them; the hyphens themselves stay).
+QString keepFileNameWhole(QString text, const QString &fileName)
+{
+    QString joined = fileName;
+    joined.replace(QLatin1Char('-'), QStringLiteral("\u2060-\u2060"));
+    return text.replace(fileName, joined);
+}
 
 } // namespace
 
@@ -306,6 +316,9 @@ void bringToForeground::InitDefault1Layout()
     imageChooserButton->setVisible(false);
 
     progressBar = new QProgressBar;
+    // Left to right in every language: mirrored, Qt's own style draws the percentage only over
+    // the filled part, so a right-to-left bar would show no "0%" (nor most of "37%").
+    progressBar->setLayoutDirection(Qt::LeftToRight);
     progressBar->setFixedWidth(780);
     progressBar->setRange(0, 100);
     progressBar->setValue(0);
@@ -397,19 +410,29 @@ void bringToForeground::refreshUpgradeMethodUi()
     const bool managed = writeTypeBox->property("profileManagedMethod").toBool();
     const QString methodCaption = flashwrightText("UpgradeMethod", QStringLiteral("    Upgrade method:"));
 
-    if (method == VPID::Iap || hidOta) {
+    // A boot loader is burnt over its own connection, whatever the box held: the box and the
+    // caption show that one (HID for 33c3:8899, USB for 33c3:6677).
+    const int bootloaderState = m_controller.selection().selectedBootloaderState;
+    const bool bootloader = !hidOta && method != VPID::Iap && (bootloaderState == 0 || bootloaderState == 1);
+    if (method == VPID::Iap || hidOta || bootloader) {
+        const QString transport = hidOta                  ? QStringLiteral("HID OTA")
+                                  : method == VPID::Iap   ? QStringLiteral("IAP")
+                                  : bootloaderState == 1 ? QStringLiteral("USB")
+                                                          : QStringLiteral("HID");
         if (!managed)
             savedWriteTypeText = writeTypeBox->currentText();
         writeTypeBox->clear();
-        writeTypeBox->addItem(hidOta ? QStringLiteral("HID OTA") : QStringLiteral("IAP"));
+        writeTypeBox->addItem(transport);
         writeTypeBox->setPopupListHeight(CustomComboBox::RowHeight);
         writeTypeBox->setFixedSize(hidOta ? 100 : 61, 27);
         writeTypeBox->setEnabled(false);
         writeTypeBox->setProperty("profileManagedMethod", true);
-        writeTypeBox->setToolTip(flashwrightText("Upgrade method is defined by the device profile.",
-                                                 QStringLiteral("Upgrade method is defined by the device profile.")));
+        writeTypeBox->setToolTip(bootloader ? flashwrightText("Connection is defined by the boot loader.",
+                                                              QStringLiteral("The boot loader is upgraded over its own connection."))
+                                            : flashwrightText("Upgrade method is defined by the device profile.",
+                                                              QStringLiteral("Upgrade method is defined by the device profile.")));
         if (upgradeMethodLabel)
-            upgradeMethodLabel->setText(methodCaption + (hidOta ? QStringLiteral(" HID OTA") : QStringLiteral(" IAP")));
+            upgradeMethodLabel->setText(methodCaption + QLatin1Char(' ') + transport);
     } else if (managed) {
         fillWriteTypeBox();
         const int saved = writeTypeBox->findText(savedWriteTypeText, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -481,8 +504,10 @@ void bringToForeground::applyReducedFace()
 
 void bringToForeground::refreshLaunchNotice()
 {
+    // One paragraph: the udev tip follows the notice on its line, wrapped with it.
     if (noticeLabel && isLaunchMode())
-        noticeLabel->setText(noticeText() + QLatin1Char('\n') + flashwrightText("UdevRuleTip", kUdevRuleTipDefault));
+        noticeLabel->setText(noticeText() + QLatin1Char(' ')
+                             + keepFileNameWhole(flashwrightText("UdevRuleTip", kUdevRuleTipDefault), kUdevRuleName));
 }
 
 void bringToForeground::InitCheckConnectTimer_textWindow_globalPos()

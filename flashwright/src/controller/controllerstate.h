@@ -44,6 +44,9 @@ struct DeviceSelection
     bool isFindIapBootloader = false;
     // The launch device is picked once: the run it started owns the device from then on.
     bool commandLineDeviceSelected = false;
+    // Boot loaders the last connection check saw (of the kind it found: ArtInChip or IAP). More
+    // than one holds a launch: none of them can be told to be the launch device.
+    int connectedBootloaders = 0;
 
     // The detected device the selection names, or null.
     const DetectedDevice *selectedDevice() const

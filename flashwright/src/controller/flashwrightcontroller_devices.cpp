@@ -110,15 +110,26 @@ void FlashwrightController::reportNoLaunchDevice()
         return;
     StopCheckConnectTimer();
     const QString name = m_launch.deviceName.isEmpty() ? QStringLiteral("Lubrec") : m_launch.deviceName;
-    const QString message = QStringLiteral("No %1 was found to upgrade within %2 s. Connect it and try again.")
-                                .arg(name)
-                                .arg(env.launchDeviceWaitMs / 1000);
+    // Several boot loaders are there but none can be told to be the launch device: that is
+    // what the caller must hear, not that nothing came.
+    const bool ambiguous = m_selection.connectedBootloaders > 1;
+    const QString message =
+        ambiguous ? flashwrightText("TooManyBootloaders",
+                                    QStringLiteral("%1 boot loaders are connected, and only one may be while a %2 is upgraded. "
+                                                   "Disconnect the others and try again."))
+                        .arg(m_selection.connectedBootloaders)
+                        .arg(name)
+                  : QStringLiteral("No %1 was found to upgrade within %2 s. Connect it and try again.")
+                        .arg(name)
+                        .arg(env.launchDeviceWaitMs / 1000);
     AppendLog(message);
-    writeTerminalEvent(QStringLiteral("result"), QJsonObject{{QStringLiteral("success"), false},
-                                                            {QStringLiteral("code"), QStringLiteral("DEVICE_NOT_FOUND")},
-                                                            {QStringLiteral("message"), message},
-                                                            {QStringLiteral("device"), name},
-                                                            {QStringLiteral("serial"), m_launch.serial}},
+    writeTerminalEvent(QStringLiteral("result"),
+                       QJsonObject{{QStringLiteral("success"), false},
+                                   {QStringLiteral("code"), ambiguous ? QStringLiteral("BOOTLOADER_AMBIGUOUS")
+                                                                      : QStringLiteral("DEVICE_NOT_FOUND")},
+                                   {QStringLiteral("message"), message},
+                                   {QStringLiteral("device"), name},
+                                   {QStringLiteral("serial"), m_launch.serial}},
                        false);
     scheduleHiddenTerminalExit(2);
 }

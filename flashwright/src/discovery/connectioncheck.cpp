@@ -183,7 +183,9 @@ void ConnectionCheck::UpDateConnectAndTitle()
     DeviceSelection &selection = c.selection();
     const LaunchSettings &launch = c.launch();
     int iapCount = 0;
+    selection.connectedBootloaders = 0;
     if (BootloaderWait::countIapBootloaders(m_access, iapCount)) {
+        selection.connectedBootloaders = iapCount;
         selection.bootloaderFound = false;
         selection.isFindIapBootloader = true;
         selection.selectedProfile.name.clear();
@@ -209,6 +211,7 @@ void ConnectionCheck::UpDateConnectAndTitle()
     const bool hasBootloader = CheckUSBConnect_HasBootloader(count);
     qDebug().noquote() << "Connected devices found: " << selection.selectedProfile.name << hasBootloader << count;
     if (hasBootloader) {
+        selection.connectedBootloaders = count;
         selection.bootloaderFound = true;
         log(QStringLiteral("Find Bootloader Dev.!!, bootloader Count: %1").arg(count));
         c.setDeviceStatusColor(Qt::red);

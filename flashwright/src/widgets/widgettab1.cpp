@@ -42,11 +42,17 @@ WidgetTab1::Picture WidgetTab1::picture() const
     const int bottom = base + 132;
     const int h = bottom - top + 1;
     const int level = bottom + 1 - static_cast<int>(progressValue * h / 100);
+    // Right to left (Arabic) the page is mirrored: the picture stands below the selector on
+    // the right, its button on its left edge.
+    const auto placed = [this](const QRect &rect) {
+        return layoutDirection() == Qt::RightToLeft ? QRect(width() - rect.x() - rect.width(), rect.y(), rect.width(), rect.height())
+                                                    : rect;
+    };
     Picture result;
-    result.body = QRect(kBodyX, top, kBodyWidth, h);
-    result.fill = QRect(kBodyX, level, kBodyWidth, h);
-    result.screen = QRect(QPoint(27, top + 12), QPoint(171, top + 111));
-    result.button = QRect(QPoint(177, top + 57), QPoint(186, top + 66));
+    result.body = placed(QRect(kBodyX, top, kBodyWidth, h));
+    result.fill = placed(QRect(kBodyX, level, kBodyWidth, h));
+    result.screen = placed(QRect(QPoint(27, top + 12), QPoint(171, top + 111)));
+    result.button = placed(QRect(QPoint(177, top + 57), QPoint(186, top + 66)));
     return result;
 }
 
@@ -89,7 +95,9 @@ void WidgetTab1::mousePressEvent(QMouseEvent *event)
         const QPoint local = event->position().toPoint();
         qDebug() << "Middle mouse button pressed!";
         qDebug() << "Local Position:" << local;
-        if (isInHiddenSpot(local)) {
+        // The spot is mirrored with the page.
+        const QPoint spot = layoutDirection() == Qt::RightToLeft ? QPoint(width() - 1 - local.x(), local.y()) : local;
+        if (isInHiddenSpot(spot)) {
             qDebug() << "open local File Model!";
             emit sigLocalImageModeRequested();
         }

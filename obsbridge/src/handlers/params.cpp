@@ -10,6 +10,16 @@ const json *member(const json &params, const char *key)
     auto it = params.find(key);
     return it == params.end() ? nullptr : &*it;
 }
+
+// A name reaches OBS as a C string: one holding a NUL would name what comes before the NUL,
+// something the client did not ask for, so it names nothing.
+std::string name_text(const json &value, const std::string &message)
+{
+    std::string text = value.get<std::string>();
+    if (text.find('\0') != std::string::npos)
+        throw jsonrpc::invalid_params_error(message);
+    return text;
+}
 }
 
 json require_params(const jsonrpc::request &request)
@@ -25,7 +35,7 @@ std::string require_string(const json &params, const char *key, const std::strin
     const json *value = member(params, key);
     if (!value || !value->is_string())
         throw jsonrpc::invalid_params_error(message);
-    return value->get<std::string>();
+    return name_text(*value, message);
 }
 
 bool require_bool(const json &params, const char *key, const std::string &message)
@@ -41,7 +51,7 @@ std::optional<std::string> optional_string(const json &params, const char *key)
     const json *value = member(params, key);
     if (!value || !value->is_string())
         return std::nullopt;
-    return value->get<std::string>();
+    return name_text(*value, missing_or_invalid(key));
 }
 
 std::optional<int64_t> optional_integer(const json &params, const char *key)

@@ -15,7 +15,9 @@ using jsonrpc::json;
 json require_params(const jsonrpc::request &request);
 
 // params[key] as a string; message when params is not an object or the member is missing or
-// of another type.
+// of another type. The string readers serve names (of scenes, sources, filters, items,
+// collections, profiles, transitions): a string holding a NUL names nothing and is refused
+// with the member's message ("Missing or invalid '<key>' parameter" for the optional ones).
 std::string require_string(const json &params, const char *key, const std::string &message);
 bool require_bool(const json &params, const char *key, const std::string &message);
 

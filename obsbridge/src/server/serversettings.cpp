@@ -6,8 +6,15 @@
 #include <util/base.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace trevix::server {
 
@@ -53,6 +60,59 @@ void write_defaults(const std::string &path)
     if (out)
         out << to_json(server_settings()).dump(2) << '\n';
 }
+
+// What a settings path that is no plain file is, for the log line that says it is ignored.
+const char *kind_of(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a plain file";
+}
+
+// The settings file's text, read only from a plain file: OBS loads the module on its main
+// thread, and a FIFO would hold it there until someone writes into it. Nothing when the path
+// is no plain file (logged) or cannot be read.
+std::optional<std::string> read_plain_file(const std::string &path, bool &missing)
+{
+    missing = false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        missing = errno == ENOENT;
+        if (!missing)
+            plugin_log(LOG_WARNING, "Ignoring the settings file %s: %s", path.c_str(), std::strerror(errno));
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        plugin_log(LOG_WARNING, "Ignoring the settings file %s: it is %s, not a plain file", path.c_str(),
+                   kind_of(st.st_mode));
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            plugin_log(LOG_WARNING, "Ignoring the settings file %s: %s", path.c_str(), std::strerror(errno));
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return text;
+}
 }
 
 server_settings load_server_settings(const std::string &path)
@@ -60,13 +120,15 @@ server_settings load_server_settings(const std::string &path)
     server_settings settings;
     if (path.empty())
         return settings;
-    std::ifstream in(path);
-    if (!in) {
-        write_defaults(path);
+    bool missing = false;
+    const std::optional<std::string> text = read_plain_file(path, missing);
+    if (!text) {
+        if (missing)
+            write_defaults(path);
         return settings;
     }
     try {
-        auto value = nlohmann::json::parse(in);
+        auto value = nlohmann::json::parse(*text);
         if (!value.is_object())
             throw std::runtime_error("not a JSON object");
         if (value.contains("address"))

@@ -27,7 +27,8 @@ struct server_settings {
 };
 
 // Reads the JSON settings file; a missing file is written with the defaults, a broken one is
-// logged and the defaults are used.
+// logged and the defaults are used, and so is a path that is no plain file (a FIFO, a device,
+// a folder), which is never read.
 server_settings load_server_settings(const std::string &path);
 
 }

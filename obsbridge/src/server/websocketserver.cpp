@@ -44,6 +44,10 @@ bool WebSocketServer::start(uint16_t port)
         endpoint_.set_close_handler([this](connection_hdl hdl) { on_close(hdl); });
         endpoint_.set_fail_handler([this](connection_hdl hdl) { on_fail(hdl); });
         asio::ip::tcp::endpoint where(asio::ip::make_address(settings_.address), port);
+        // The connections of an OBS that was killed stay in TIME-WAIT on the port for about a
+        // minute: without address reuse an OBS started again at once could not listen there.
+        // On Linux reuse never lets a second server listen on a port one listens on.
+        endpoint_.set_reuse_addr(true);
         endpoint_.listen(where);
         endpoint_.start_accept();
         work_ = std::make_shared<asio::executor_work_guard<asio::io_context::executor_type>>(

@@ -2,6 +2,7 @@
 // image upgrade over a pseudo-terminal whose other end is the simulated device.
 #include "aicimagebuilder.h"
 #include "simuartlink.h"
+#include "smallfilesystem.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -39,7 +40,7 @@ protected:
             environment.insert("TREVIX_SIMULATED_USB_BUS", simulatedBus);
             process.setProcessEnvironment(environment);
         }
-        process.setWorkingDirectory(dir.path());
+        process.setWorkingDirectory(workingDirectory.isEmpty() ? dir.path() : workingDirectory);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(qEnvironmentVariable("TREVIX_TEST_BINARY_DIR") + "/burnlet/burnlet", args);
         EXPECT_TRUE(process.waitForStarted());
@@ -64,6 +65,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    QString workingDirectory; // the run's current folder; the test's folder when empty
 };
 
 class BurnletUartTest : public BurnletCliTest
@@ -232,7 +234,7 @@ TEST_F(BurnletCliTest, FilesThatAreNoWholeImageAreRefusedWithTheirReason)
     } cases[] = {
         {"truncated.img", "Error, file size is illegal."},
         {"overrun.img", "Error, component image.target.data (offset 0x11D70, size 0xFFFF) lies outside the image file."},
-        {"text.img", "Error, not supportted image file."},
+        {"text.img", "Error, not supported image file."},
         {"short.img", "Error, short.img is not an image file: it is shorter than an image header (2048 bytes)."},
         {"folder.img", "Error, folder.img is a folder, not an image file."},
     };
@@ -304,6 +306,25 @@ TEST_F(BurnletCliTest, ADevicePositionBurnsOnlyTheDeviceItNames)
         EXPECT_TRUE(has(run, where + " maybe was disconnected!")) << position << "\n" << run.out;
         EXPECT_TRUE(has(run, "successfully!")) << position << "\n" << run.out;
     }
+}
+
+// An extraction into a folder that runs out of room fails and removes the part of the
+// component it could not finish; the components written before it stay whole.
+TEST_F(BurnletCliTest, AnExtractionThatRunsOutOfRoomLeavesNoPartOfAComponent)
+{
+    write("fw.img", AicImageBuilder::build({{"image.target.app", kApp}, {"image.target.kernel", kKernel}}));
+    const QString small = dir.filePath("small");
+    const SmallFileSystem disk(small.toStdString(), 32, 0);
+    if (!disk.failure().empty())
+        GTEST_SKIP() << disk.failure();
+    workingDirectory = small;
+    const ProcessRun run = burnlet({"-e", file("fw.img")});
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_TRUE(has(run, "Error, image.target.kernel could not be written whole: No space left on device; the part "
+                         "written is removed."))
+        << run.out;
+    EXPECT_EQ(readText(small + "/image.target.app"), QByteArray(reinterpret_cast<const char *>(kApp.data()), int(kApp.size())));
+    EXPECT_FALSE(QFile::exists(small + "/image.target.kernel"));
 }
 
 // What -e and -i do with an image that cannot be taken as it stands (the same soundness image
@@ -412,6 +433,90 @@ TEST_F(BurnletCliTest, ExtractionNeverWritesThroughASymbolicLink)
     EXPECT_FALSE(QFile::exists(file("image.target.kernel")));
 }
 
+// A read the device fails leaves the file it was to fill as it was: the bytes go into a file
+// of their own beside it, which takes its place only once the whole area came. A pipe is
+// refused at once. Nothing is left behind in the folder.
+TEST_F(BurnletCliTest, AReadTheDeviceFailsLeavesTheUsersFileAsItWas)
+{
+    const QString bus = "aic-usb@1:2?hwinfo=108&tags=continue";
+    writeText(file("notes.txt"), "keep me");
+    writeText(file("linked.txt"), "keep me too");
+    ASSERT_TRUE(QFile::link(file("linked.txt"), file("link.txt")));
+    ASSERT_EQ(::mkfifo(file("pipe").toLocal8Bit().constData(), 0600), 0);
+    const QDir folder(dir.path());
+    const auto everything = [&folder] {
+        return folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = everything();
+    const struct
+    {
+        const char *name;
+        const char *reason;
+    } cases[] = {
+        {"notes.txt", "Read data from usbupg device failed."},
+        {"new.bin", "Read data from usbupg device failed."},
+        {"link.txt", "Read data from usbupg device failed."},
+        {"pipe", "Error, pipe is not a plain file, not a file to read into."},
+    };
+    for (const auto &c : cases) {
+        QElapsedTimer took;
+        took.start();
+        const ProcessRun run = burnlet({"read", "0x40000000", "64", c.name}, 20000, bus);
+        EXPECT_EQ(run.status, 255) << c.name << "\n" << run.out;
+        EXPECT_TRUE(has(run, c.reason)) << c.name << "\n" << run.out;
+        EXPECT_LT(took.elapsed(), 10000) << c.name;
+        EXPECT_EQ(readText(file("notes.txt")), "keep me") << c.name;
+        EXPECT_EQ(readText(file("linked.txt")), "keep me too") << c.name;
+        EXPECT_TRUE(QFileInfo(file("link.txt")).isSymLink()) << c.name;
+        EXPECT_EQ(everything(), before) << c.name;
+    }
+}
+
+// An exec the device does not carry out says so, with a failure status.
+TEST_F(BurnletCliTest, AFailedExecSaysWhatFailed)
+{
+    const ProcessRun run = burnlet({"exec", "0x30100000"}, 20000, "aic-usb@1:2?hwinfo=108&tags=continue");
+    EXPECT_EQ(run.status, 255) << run.out;
+    EXPECT_TRUE(has(run, "Error, exec at 0x30100000 failed: the device refused it or did not answer.")) << run.out;
+}
+
+// A serial port name that is no serial port is named for what it is, for a command and for the
+// listing, and nothing is sent to it.
+TEST_F(BurnletCliTest, ASerialPortThatIsNoneSaysWhatItIs)
+{
+    writeText(file("notes.txt"), "keep me");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    ASSERT_EQ(::mkfifo(file("pipe").toLocal8Bit().constData(), 0600), 0);
+    const struct
+    {
+        const char *port;
+        const char *reason;
+    } cases[] = {
+        {"/dev/null", "Failed to open uart: /dev/null is a device, but not a serial port."},
+        {"notes.txt", "Failed to open uart: notes.txt is a file, not a serial port."},
+        {"folder", "Failed to open uart: folder is a folder, not a serial port."},
+        {"pipe", "Failed to open uart: pipe is a pipe, not a serial port."},
+        {"/dev/ttyMissing9", "Failed to open uart: /dev/ttyMissing9: no such port (nothing has that name)"},
+    };
+    for (const auto &c : cases) {
+        const struct
+        {
+            QStringList args;
+            const char *after;
+        } runs[] = {
+            {{"-u", c.port, "readl", "0"}, "Open upg device failed, h = 0x0"},
+            {{"-u", c.port, "-l"}, "Failed to open upgdevice."},
+        };
+        for (const auto &r : runs) {
+            const ProcessRun run = burnlet(r.args, 10000);
+            EXPECT_EQ(run.status, 1) << r.args.join(' ').toStdString() << "\n" << run.out;
+            EXPECT_TRUE(has(run, c.reason)) << r.args.join(' ').toStdString() << "\n" << run.out;
+            EXPECT_LT(run.out.find(c.reason), run.out.find(r.after)) << r.args.join(' ').toStdString() << "\n" << run.out;
+        }
+    }
+    EXPECT_EQ(readText(file("notes.txt")), "keep me");
+}
+
 TEST_F(BurnletUartTest, APartitionTheImageDoesNotHoldIsRefusedBeforeAnythingIsBurnt)
 {
     aic.stage = 1;
@@ -517,9 +622,9 @@ TEST_F(BurnletUartTest, MemoryCommandsAndTheirOutput)
     EXPECT_TRUE(has(run, "Invalid arguments."));
 }
 
-// write sends only a plain file with something in it, read asks for something and blames the
-// file when the file does not take the device's bytes; each refusal names its reason, fails
-// the run, and the device sees no memory write.
+// write sends only a plain file with something in it, read asks for something and reads only
+// into a plain file or a new name (a pipe would hold the run until someone reads it); each
+// refusal names its reason, fails the run at once, and the device sees no memory write.
 TEST_F(BurnletUartTest, MemoryCommandsRefuseWhatTheyCannotDoWithTheRealReason)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
@@ -538,7 +643,9 @@ TEST_F(BurnletUartTest, MemoryCommandsRefuseWhatTheyCannotDoWithTheRealReason)
         {{"write", "0x40000000", "empty.bin"}, "Error, empty.bin is empty: nothing to write."},
         {{"write", "0x40000000", "data.bin", "0", "0"}, "Error, the length is 0: nothing to write."},
         {{"read", "0x40000000", "0", "out.bin"}, "Error, the length is 0: nothing to read."},
-        {{"read", "0x40000000", "16", "/dev/full"}, "Error, writing /dev/full failed: No space left on device"},
+        {{"read", "0x40000000", "16", "/dev/full"}, "Error, /dev/full is not a plain file, not a file to read into."},
+        {{"read", "0x40000000", "16", "pipe"}, "Error, pipe is not a plain file, not a file to read into."},
+        {{"read", "0x40000000", "16", "folder"}, "Error, folder is a folder, not a file to read into."},
         {{"bogus", "0x40000000"}, usage},
     };
     for (const auto &c : cases) {
@@ -595,6 +702,112 @@ TEST_F(BurnletUartTest, ASecondRunOnAPortThatIsBurningIsRefused)
     EXPECT_EQ(aic.componentData("image.target.kernel"), kernel);
 }
 
+// A read replaces the file only once every byte of the area came: the file keeps its mode, a
+// symbolic link keeps pointing at the file it names, and a disk that runs out of room fails the
+// run and leaves the file as it was.
+TEST_F(BurnletUartTest, AReadTakesTheFilesPlaceOnlyWhenTheWholeAreaCame)
+{
+    std::vector<std::uint8_t> bytes(64);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = std::uint8_t(0xA0 + i);
+    aic.writeMemory(0x40000000, bytes.data(), std::uint32_t(bytes.size()));
+    const QByteArray area(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
+    writeText(file("notes.txt"), "keep me");
+    ASSERT_EQ(::chmod(file("notes.txt").toLocal8Bit().constData(), 0640), 0);
+    writeText(file("linked.txt"), "keep me too");
+    ASSERT_TRUE(QFile::link(file("linked.txt"), file("link.txt")));
+
+    for (const char *name : {"notes.txt", "link.txt", "new.bin"}) {
+        const ProcessRun run = onDevice({"read", "0x40000000", "64", name});
+        EXPECT_EQ(run.status, 0) << name << "\n" << run.out;
+        EXPECT_EQ(readText(file(name)), area) << name;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(file("notes.txt").toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_TRUE(QFileInfo(file("link.txt")).isSymLink());
+    EXPECT_EQ(readText(file("linked.txt")), area);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4) // the three and the link
+        << QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+}
+
+TEST_F(BurnletUartTest, AReadIntoAFullDiskFailsAndLeavesTheFileAsItWas)
+{
+    std::vector<std::uint8_t> bytes(65536, 0x5A);
+    aic.writeMemory(0x40000000, bytes.data(), std::uint32_t(bytes.size()));
+    const QString small = dir.filePath("small");
+    const SmallFileSystem disk(small.toStdString(), 32, 0);
+    if (!disk.failure().empty())
+        GTEST_SKIP() << disk.failure();
+    writeText(small + "/notes.txt", "keep me");
+    const ProcessRun run = onDevice({"read", "0x40000000", "65536", small + "/notes.txt"});
+    EXPECT_EQ(run.status, 255) << run.out;
+    EXPECT_TRUE(has(run, "Error, writing " + (small + "/notes.txt").toStdString() + " failed: No space left on device"))
+        << run.out;
+    EXPECT_EQ(readText(small + "/notes.txt"), "keep me");
+    EXPECT_EQ(QDir(small).entryList(QDir::Files | QDir::Hidden), QStringList{"notes.txt"});
+}
+
+// An address, length, skip or value that is no whole number the 32-bit field holds is named
+// and refused with a failure status before the port is even opened; an area that would run
+// past the end of the address space is refused before any memory command.
+TEST_F(BurnletUartTest, NumbersThatAreNo32BitNumberAreRefusedBeforeTheDeviceHearsAnything)
+{
+    write("small", std::vector<std::uint8_t>(16, 0x11));
+    const char *refusal = "Error, the %1 %2 is not a whole number from 0 to 0xFFFFFFFF (decimal, or hexadecimal after 0x).";
+    const struct
+    {
+        QStringList args;
+        const char *what;
+        const char *word;
+    } numbers[] = {
+        {{"read", "0x40000000", "0x100000040", "big.bin"}, "length", "0x100000040"},
+        {{"read", "0x40000000", "0x1000000000", "big.bin"}, "length", "0x1000000000"},
+        {{"read", "0x40000000", "ten", "big.bin"}, "length", "ten"},
+        {{"read", "0x40000000", "4294967296", "big.bin"}, "length", "4294967296"},
+        {{"read", "0x4000000g", "16", "big.bin"}, "address", "0x4000000g"},
+        {{"read", "0x", "16", "big.bin"}, "address", "0x"},
+        {{"read", " 16", "16", "big.bin"}, "address", " 16"},
+        {{"write", "abc", "small"}, "address", "abc"},
+        {{"write", "0x40000000", "small", "two"}, "skip", "two"},
+        {{"write", "0x40000000", "small", "0", "16x"}, "length", "16x"},
+        {{"writel", "0x40000000", "0x100000000"}, "value", "0x100000000"},
+        {{"readl", "+4"}, "address", "+4"},
+        {{"exec", "0x1_0000"}, "address", "0x1_0000"},
+        {{"hexdump", "0", "1e3"}, "length", "1e3"},
+    };
+    for (const auto &c : numbers) {
+        const ProcessRun run = onDevice(c.args);
+        const std::string reason = QString::fromUtf8(refusal).arg(c.what, c.word).toStdString();
+        EXPECT_EQ(run.status, 255) << c.args.join(' ').toStdString() << "\n" << run.out;
+        EXPECT_TRUE(has(run, reason)) << c.args.join(' ').toStdString() << "\n" << run.out;
+    }
+    {
+        std::lock_guard<std::mutex> lock(link.mutex());
+        EXPECT_TRUE(link.probeRates.empty()) << "the port was opened";
+    }
+    const struct
+    {
+        QStringList args;
+        const char *reason;
+    } areas[] = {
+        {{"read", "0xFFFFFFF0", "0x20", "big.bin"}, "Error, 32 bytes from 0xFFFFFFF0 run past the end of the 32-bit address space."},
+        {{"hexdump", "0xFFFFFFFF", "2"}, "Error, 2 bytes from 0xFFFFFFFF run past the end of the 32-bit address space."},
+        {{"write", "0xFFFFFFF8", "small"}, "Error, 16 bytes from 0xFFFFFFF8 run past the end of the 32-bit address space."},
+        {{"readl", "0xFFFFFFFE"}, "Error, 4 bytes from 0xFFFFFFFE run past the end of the 32-bit address space."},
+    };
+    for (const auto &c : areas) {
+        const ProcessRun run = onDevice(c.args);
+        EXPECT_EQ(run.status, 255) << c.args.join(' ').toStdString() << "\n" << run.out;
+        EXPECT_TRUE(has(run, c.reason)) << c.args.join(' ').toStdString() << "\n" << run.out;
+    }
+    link.stop();
+    EXPECT_EQ(std::count(aic.commands.begin(), aic.commands.end(), std::uint8_t(0x02)), 0);
+    EXPECT_EQ(std::count(aic.commands.begin(), aic.commands.end(), std::uint8_t(0x03)), 0);
+    EXPECT_TRUE(aic.execAddresses.empty());
+    EXPECT_FALSE(QFile::exists(file("big.bin")));
+}
+
 TEST_F(BurnletUartTest, ShellAndExecCommandsReachTheDevice)
 {
     ProcessRun run = onDevice({"shcmd", "mmc", "part"});
@@ -647,6 +860,7 @@ TEST_F(BurnletUartTest, APortWithoutADeviceEndsWithAFailureStatus)
         const ProcessRun run = onDevice(args);
         EXPECT_EQ(run.status, 1) << args.join(' ').toStdString() << "\n" << run.out;
         EXPECT_TRUE(has(run, "No uart device connected: g_uart_conn_state = 0.")) << run.out;
+        EXPECT_FALSE(has(run, "Failed to open upgdevice.")) << "the port did open\n" << run.out;
         EXPECT_GE(took.elapsed(), 4500) << args.join(' ').toStdString();
         EXPECT_LT(took.elapsed(), 8000) << args.join(' ').toStdString();
     }

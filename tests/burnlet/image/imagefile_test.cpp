@@ -89,7 +89,7 @@ TEST_F(ImageFileTest, AWrongMagicIsRefused)
     image[6] = 'X'; // the terminating byte is part of the 7-byte magic
     ASSERT_TRUE(AicImageBuilder::write(path("bad.img"), image));
     EXPECT_EQ(image_display_info(path("bad.img").c_str()), -1);
-    EXPECT_TRUE(log.contains("Error, not supportted image file."));
+    EXPECT_TRUE(log.contains("Error, not supported image file."));
     EXPECT_EQ(image_display_info(path("missing.img").c_str()), -1);
     EXPECT_TRUE(log.contains("Cannot open file"));
 }

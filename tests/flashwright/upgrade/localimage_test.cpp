@@ -6,6 +6,8 @@
 #include "controller/flashwrightpaths.h"
 #include "kxlibrary/kxsimulatedbusenvironment.h"
 
+#include "widgets/customcombobox.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -192,6 +194,54 @@ TEST_F(LocalImageRun, ASecondBurnOfAListedBootLoaderSucceeds)
         EXPECT_TRUE(status().endsWith(QStringLiteral("Complete"))) << size << " " << logText().toStdString();
     }
     EXPECT_FALSE(logText().contains(QStringLiteral("no HID output interface found")));
+}
+
+// A boot loader is burnt over its own connection, whatever the connection box held: the box
+// shows that one, greyed, and so does the upgrade-method caption, before and after the burn;
+// once the device runs its application again the user's choice comes back.
+TEST_F(LocalImageRun, ABootLoaderIsBurntOverItsOwnConnectionAndTheWindowSaysWhich)
+{
+    const struct
+    {
+        const char *bus;
+        const char *transport;
+        const char *logged;
+    } cases[] = {
+        {"aic-hid@1:3.1", "HID", "Current writeType is: HID."},
+        {"aic-usb@1:2", "USB", "Current writeType is: USB."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bus);
+        KXSimulatedUsbBus::instance().detachAll();
+        qputenv("TREVIX_SIMULATED_USB_BUS", c.bus);
+        KXSimulatedBusEnvironment::attachListedDevices();
+        qunsetenv("TREVIX_SIMULATED_USB_BUS");
+        start(false, false);
+        CustomComboBox *box = window->writeTypeBox;
+        ASSERT_EQ(box->count(), 2) << "both connections are on";
+        box->setCurrentIndex(box->findText(c.transport == QLatin1String("HID") ? "USB" : "HID"));
+        const QString chosen = box->currentText();
+        controller->refreshConnectedDevices();
+        ASSERT_GE(controller->selection().selectedBootloaderState, 0);
+        const QString caption = QStringLiteral("    Upgrade method: ") + QString::fromLatin1(c.transport);
+        EXPECT_EQ(box->currentText(), c.transport);
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_EQ(window->upgradeMethodLabel->text(), caption);
+        controller->enableLocalImageMode();
+        typeInto(window->imagePathField, writeImage(KXAicImageBuilder::typical(40000), QStringLiteral("boot.img")));
+        window->startButton->click();
+        waitForTheRun();
+        EXPECT_TRUE(status().endsWith(QStringLiteral("Complete"))) << logText().toStdString();
+        EXPECT_TRUE(logText().contains(QString::fromLatin1(c.logged))) << logText().toStdString();
+        EXPECT_TRUE(window->upgradeMethodLabel->text().startsWith(caption)) << window->upgradeMethodLabel->text().toStdString();
+        EXPECT_EQ(box->currentText(), c.transport);
+        // The burn reset it into its application: the box is the user's again.
+        controller->refreshConnectedDevices();
+        ASSERT_LT(controller->selection().selectedBootloaderState, 0);
+        EXPECT_TRUE(box->isEnabled());
+        EXPECT_EQ(box->currentText(), chosen);
+        EXPECT_EQ(window->upgradeMethodLabel->text(), QStringLiteral("    Upgrade method: ") + chosen);
+    }
 }
 
 void LocalImageRun::secondBurn(KXSimulatedAicBootloader::Link link, const KXSimulatedAicBootloader::Options *dock)

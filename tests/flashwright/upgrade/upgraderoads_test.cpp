@@ -3,6 +3,8 @@
 // the burn options a local image decides; the status title through the firmware download.
 #include "upgraderunfixture.h"
 
+#include "kxlibrary/kxsimulatedbusenvironment.h"
+
 #include <algorithm>
 
 #include "aicrun/aicburnoptions.h"
@@ -228,6 +230,30 @@ TEST_F(UpgradeRun, AKeyboardWhoseBootLoaderNeverAppearsRetriesThenFails)
     // No boot loader, no method used: the caption keeps the connection box's, not "unknown".
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->upgradeMethodLabel->text().contains("unknown")) << window->upgradeMethodLabel->text().toStdString();
+}
+
+// A hidden Lubrec launch with two boot loaders connected cannot tell which one is the Lubrec:
+// it ends saying that two are connected and only one may be, and burns neither.
+TEST_F(UpgradeRun, AHiddenLubrecLaunchWithTwoBootLoadersSaysOnlyOneMayBeConnected)
+{
+    qputenv("TREVIX_SIMULATED_USB_BUS", "aic-usb@1:2;aic-hid@1:3.1");
+    KXSimulatedBusEnvironment::attachListedDevices();
+    qunsetenv("TREVIX_SIMULATED_USB_BUS");
+    Launch launch;
+    launch.lubrec = true;
+    launch.hidden = true;
+    launch.deviceWaitMs = 300;
+    start(launch);
+    controller->refreshConnectedDevices();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !exitCodes.isEmpty(); }, 10000));
+    EXPECT_EQ(exitCodes, QList<int>{2});
+    const QJsonObject line = result();
+    EXPECT_EQ(line.value(QStringLiteral("code")).toString(), QStringLiteral("BOOTLOADER_AMBIGUOUS"));
+    EXPECT_EQ(line.value(QStringLiteral("message")).toString(),
+              QStringLiteral("2 boot loaders are connected, and only one may be while a Lubrec is upgraded. Disconnect "
+                             "the others and try again."));
+    EXPECT_FALSE(line.value(QStringLiteral("success")).toBool(true));
+    EXPECT_FALSE(logText().contains(QStringLiteral("try to bootloader")));
 }
 
 TEST(AicBurnOptions, TheModelAndTheImageDecideDataAndSpl)

@@ -36,6 +36,8 @@ protected:
         bool trevix = false;
         bool hidden = false;
         QString device = QStringLiteral("Lubrec");
+        // How long a hidden launch looks for its device before it reports none.
+        int deviceWaitMs = 30000;
     };
 
     void start(bool trevix, bool hidden, const QString &documentUrl = QStringLiteral("http://127.0.0.1:9/none.json"))
@@ -53,10 +55,12 @@ protected:
         environment.statusOutput = [this](const QByteArray &line) { lines << QJsonDocument::fromJson(line).object(); };
         environment.exitRequest = [this](int code) { exitCodes << code; };
         environment.systemLocaleName = QStringLiteral("en_US");
+        environment.launchDeviceWaitMs = launch.deviceWaitMs;
         environment.deviceAccess = &m_access;
         environment.controlDeviceList = TestEnvironment::writeFile(
             TestEnvironment::currentHome() + QStringLiteral("/ControlDevList.json"),
-            R"({"devices":[{"id":"Lubrec","is_on":true},{"id":"VarnokPro","is_on":true},{"id":"Tazmer","is_on":true}]})");
+            R"({"devices":[{"id":"Lubrec","is_on":true},{"id":"VarnokPro","is_on":true},{"id":"Tazmer","is_on":true}],)"
+            R"("WriteType":[{"id":"USB","is_on":true},{"id":"HID","is_on":true}]})");
         const bool named = launch.lubrec || launch.trevix;
         // A window of an earlier start refers to that start's controller, which refers to its starter.
         window.reset();

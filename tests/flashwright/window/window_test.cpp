@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -112,7 +113,8 @@ TEST(Window, ReducedFaceInALaunchMode)
     // No device found yet: the notice does not claim an upgrade is running.
     EXPECT_TRUE(window->noticeLabel->text().startsWith("Looking for the device to upgrade."))
         << window->noticeLabel->text().toStdString();
-    EXPECT_TRUE(window->noticeLabel->text().contains("70-trevix-devices.rules"));
+    // As the user reads it (the word joiners that keep it on one line are not seen).
+    EXPECT_TRUE(window->noticeLabel->text().remove(QChar(0x2060)).contains("70-trevix-devices.rules"));
 
     // With the selector hidden the device body spans y 115 to 239.
     const WidgetTab1::Picture picture = window->devicePicturePage->picture();
@@ -121,21 +123,23 @@ TEST(Window, ReducedFaceInALaunchMode)
     window.screenshot(QStringLiteral("reduced-face-en"));
 }
 
-// The launch notice's udev tip is one paragraph in the window's language, the rule's file name
-// as it stands; the Arabic one is marked right to left, so its full stop stays at its end.
+// The launch notice and its udev tip are one paragraph in the window's language, wrapped as
+// one, and the rule's file name is never broken at its hyphens (word joiners keep it whole);
+// the Arabic tip is marked right to left, so its full stop stays at its end.
 TEST(Window, TheLaunchNoticeGivesTheUdevTipInTheWindowsLanguage)
 {
+    const QString wholeName = QStringLiteral("70\u2060-\u2060trevix\u2060-\u2060devices.rules");
     const struct
     {
         const char *locale;
         QString tip;
     } cases[] = {
-        {"en_US", QStringLiteral("If the device is not found, install the udev rule 70-trevix-devices.rules; otherwise, "
-                                 "the upgrade will not be possible.")},
-        {"de_DE", QStringLiteral("Wird das Gerät nicht gefunden, installieren Sie die udev-Regel 70-trevix-devices.rules; "
-                                 "andernfalls ist das Update nicht möglich.")},
+        {"en_US", QStringLiteral("If the device is not found, install the udev rule %1; otherwise, the upgrade will not "
+                                 "be possible.").arg(wholeName)},
+        {"de_DE", QStringLiteral("Wird das Gerät nicht gefunden, installieren Sie die udev-Regel %1; andernfalls ist das "
+                                 "Update nicht möglich.").arg(wholeName)},
         {"ar_EG", QStringLiteral("\u200f") + QString::fromUtf8("إذا لم يُعثر على الجهاز، فثبّت قاعدة ")
-                      + QStringLiteral("\u2066udev 70-trevix-devices.rules\u2069")
+                      + QStringLiteral("\u2066udev %1\u2069").arg(wholeName)
                       + QString::fromUtf8("، وإلا فلن تكون الترقية ممكنة.")},
     };
     for (const auto &c : cases) {
@@ -143,11 +147,79 @@ TEST(Window, TheLaunchNoticeGivesTheUdevTipInTheWindowsLanguage)
         options.trevixMode = true;
         options.locale = QString::fromLatin1(c.locale);
         WindowFixture window(options);
-        const QStringList lines = window->noticeLabel->text().split(QLatin1Char('\n'));
-        ASSERT_EQ(lines.size(), 2) << c.locale << " " << window->noticeLabel->text().toStdString();
-        EXPECT_EQ(lines.at(1), c.tip) << c.locale;
+        QLabel *notice = window->noticeLabel;
+        const QString text = notice->text();
+        EXPECT_FALSE(text.contains(QLatin1Char('\n'))) << c.locale << " " << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QLatin1Char(' ') + c.tip)) << c.locale << " " << text.toStdString();
+        // Laid out at the label's width, the file name stands on one line.
+        QTextLayout layout(text, notice->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(notice->contentsRect().width());
+        layout.endLayout();
+        const int name = text.indexOf(wholeName);
+        ASSERT_GE(name, 0) << c.locale;
+        EXPECT_EQ(layout.lineForTextPosition(name).lineNumber(),
+                  layout.lineForTextPosition(name + int(wholeName.size()) - 1).lineNumber())
+            << c.locale;
         window.screenshot(QStringLiteral("launch-notice-") + QString::fromLatin1(c.locale));
     }
+}
+
+// Arabic is written right to left, and so the window is laid out: the connection, language
+// and device column on the right with its margin on that side, each caption right of its box,
+// the picture below the device box on the right with its button on its left, the Model caption
+// at the right of the bottom row and Upgrade at its left, the hidden spot mirrored. English
+// lays it out left to right again.
+TEST(Window, ArabicMirrorsTheWindowAndEnglishTurnsItBack)
+{
+    WindowFixture::Options options;
+    options.locale = QStringLiteral("ar_EG");
+    WindowFixture window(options);
+    ASSERT_EQ(LanguageUtilities::instance()->languageString(), "ar");
+    QApplication::processEvents();
+    WidgetTab1 *page = window->devicePicturePage;
+    const auto x = [&window](QWidget *widget) { return widget->mapTo(window.frame.get(), QPoint()).x(); };
+    const int middle = window.frame->width() / 2;
+    const auto rightMargin = [page](QWidget *widget) {
+        return page->width() - (widget->mapTo(page, QPoint()).x() + widget->width());
+    };
+
+    EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
+    EXPECT_GT(x(window->connectTypeLabel), x(window->writeTypeBox));
+    EXPECT_GT(x(window->languageLabel), x(window->languageBox));
+    EXPECT_EQ(rightMargin(window->connectTypeLabel), 15);
+    EXPECT_GT(x(window->modelLabel), middle);
+    EXPECT_LT(x(window->startButton), middle);
+    EXPECT_LT(x(window->partitionCheckBox), middle);
+    const WidgetTab1::Picture picture = page->picture();
+    EXPECT_EQ(page->width() - 1 - picture.body.right(), 15);
+    EXPECT_LT(picture.button.left(), picture.screen.left());
+    EXPECT_EQ(pagePixel(page, page->width() - 20, picture.body.bottom() - 3), kBodyGrey);
+    EXPECT_NE(pagePixel(page, 20, picture.body.bottom() - 3), kBodyGrey);
+    // The progress bar's percentage shows before anything is filled.
+    const QImage bar = window->progressBar->grab().toImage();
+    bool percentShown = false;
+    for (int px = bar.width() / 3; px < bar.width() * 2 / 3 && !percentShown; ++px)
+        for (int py = 0; py < bar.height() && !percentShown; ++py)
+            percentShown = bar.pixelColor(px, py).lightness() < 100;
+    EXPECT_TRUE(percentShown) << window->progressBar->text().toStdString();
+    window.screenshot(QStringLiteral("full-face-mirrored-ar"));
+    QTest::mouseClick(page, Qt::MiddleButton, {}, QPoint(page->width() - 1 - 734, 310));
+    EXPECT_TRUE(window.controller->isLocalImageMode());
+
+    window->languageBox->setCurrentIndex(window->languageBox->findData("en"));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::layoutDirection(), Qt::LeftToRight);
+    EXPECT_LT(x(window->connectTypeLabel), x(window->writeTypeBox));
+    EXPECT_EQ(window->connectTypeLabel->mapTo(page, QPoint()).x(), 15);
+    EXPECT_LT(x(window->modelLabel), middle);
+    EXPECT_GT(x(window->startButton), middle);
+    EXPECT_EQ(page->picture().body.left(), 15);
+    EXPECT_EQ(pagePixel(page, 20, page->picture().body.bottom() - 3), kBodyGrey);
 }
 
 TEST(Window, DevicePictureFillsFromTheBottomWithProgress)

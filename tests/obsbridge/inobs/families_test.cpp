@@ -1,6 +1,7 @@
 // Every method family inside a real OBS Studio, on a scene collection written beforehand.
 #include "obsinstance.h"
 
+#include "smallfilesystem.h"
 #include "wstestclient.h"
 
 #include <gtest/gtest.h>
@@ -8,17 +9,17 @@
 #include <QCryptographicHash>
 
 #include <arpa/inet.h>
-#include <sys/mount.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
+
+#include <sys/stat.h>
 
 using nlohmann::json;
 
@@ -163,6 +164,61 @@ TEST_F(InObs, SceneSetNotifiesTheSubscriberOnly)
     EXPECT_EQ(error(*subscriber, "scene.set", {{"name", 3}}), invalid("Missing or invalid 'name' parameter"));
     EXPECT_EQ(error(*subscriber, "scene.set"), invalid("Missing parameters"));
     EXPECT_EQ(result(*subscriber, "scene.set", {{"name", "Scene A"}})["success"], true);
+}
+
+// A name reaches OBS as a C string: one holding a NUL would name what stands before the NUL.
+// Every name parameter holding one is refused, and nothing in OBS changes.
+TEST_F(InObs, ANameHoldingANulNamesNothingAndChangesNothing)
+{
+    auto c = client();
+    const auto with_nul = [](const std::string &before) { return before + std::string(1, '\0') + "junk"; };
+    const json before = {
+        {"scene", result(*c, "scene.get")},
+        {"collection", result(*c, "scenecollection.get")},
+        {"profile", result(*c, "profile.get")},
+        {"transition", result(*c, "transition.get")},
+        {"mute", result(*c, "source.mute.get", {{"source", "Clip"}})},
+        {"volume", result(*c, "source.volume.get", {{"source", "Clip"}})},
+        {"filter", result(*c, "source.filter.getenabled", {{"source", "Colour"}, {"filter", "Tint"}})},
+        {"visible", result(*c, "scene.item.visible.get", {{"scene", "Scene A"}, {"name", "Colour"}})},
+        {"locked", result(*c, "scene.item.locked.get", {{"scene", "Scene A"}, {"name", "Colour"}})},
+    };
+    const struct {
+        std::string method;
+        json params;
+        std::string member;
+    } cases[] = {
+        {"scene.set", {{"name", with_nul("Scene B")}}, "name"},
+        {"scenecollection.set", {{"name", with_nul("Other")}}, "name"},
+        {"profile.set", {{"name", with_nul("Second")}}, "name"},
+        {"transition.set", {{"name", with_nul("Cut")}, {"duration", 450}}, "name"},
+        {"source.mute.set", {{"source", with_nul("Clip")}, {"muted", true}}, "source"},
+        {"source.volume.set", {{"source", with_nul("Clip")}, {"volume", 0.25}}, "source"},
+        {"source.media.pause", {{"source", with_nul("Clip")}}, "source"},
+        {"source.filter.setenabled", {{"source", "Colour"}, {"filter", with_nul("Tint")}, {"enabled", false}}, "filter"},
+        {"source.filter.list", {{"source", with_nul("Colour")}}, "source"},
+        {"scene.item.list", {{"scene", with_nul("Scene B")}}, "scene"},
+        {"scene.item.visible.set", {{"scene", with_nul("Scene A")}, {"name", "Colour"}, {"visible", false}}, "scene"},
+        {"scene.item.visible.set", {{"scene", "Scene A"}, {"name", with_nul("Colour")}, {"visible", false}}, "name"},
+        {"scene.item.locked.set", {{"scene", "Scene A"}, {"name", with_nul("Colour")}, {"locked", true}}, "name"},
+        {"scene.item.transform.set",
+         {{"scene", "Scene A"}, {"name", with_nul("Colour")}, {"transform", {{"rotation", 45}}}}, "name"},
+    };
+    for (const auto &request : cases)
+        EXPECT_EQ(error(*c, request.method, request.params), invalid("Missing or invalid '" + request.member + "' parameter"))
+            << request.method << " " << request.params.dump();
+    const json after = {
+        {"scene", result(*c, "scene.get")},
+        {"collection", result(*c, "scenecollection.get")},
+        {"profile", result(*c, "profile.get")},
+        {"transition", result(*c, "transition.get")},
+        {"mute", result(*c, "source.mute.get", {{"source", "Clip"}})},
+        {"volume", result(*c, "source.volume.get", {{"source", "Clip"}})},
+        {"filter", result(*c, "source.filter.getenabled", {{"source", "Colour"}, {"filter", "Tint"}})},
+        {"visible", result(*c, "scene.item.visible.get", {{"scene", "Scene A"}, {"name", "Colour"}})},
+        {"locked", result(*c, "scene.item.locked.get", {{"scene", "Scene A"}, {"name", "Colour"}})},
+    };
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(InObs, OneVolumeNotificationPerChangeAndBadLevelsChangeNothing)
@@ -509,32 +565,6 @@ TEST_F(InObs, AnOutputThatCannotStartSaysWhyWhileOthersAreAnswered)
     EXPECT_EQ(result(*other, "streaming.active")["active"], false);
 }
 
-// A file system of 16 KiB with 12 KiB used, mounted for the length of a test; only root can.
-class nearly_full_folder {
-public:
-    explicit nearly_full_folder(const std::string &path) : path_(path)
-    {
-        std::filesystem::create_directories(path);
-        if (mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16k") != 0) {
-            failure_ = std::string("no small file system could be mounted: ") + std::strerror(errno);
-            return;
-        }
-        mounted_ = true;
-        std::ofstream(path + "/used", std::ios::binary) << std::string(12 * 1024, 'x');
-    }
-    ~nearly_full_folder()
-    {
-        if (mounted_)
-            umount2(path_.c_str(), MNT_DETACH);
-    }
-    const std::string &failure() const { return failure_; }
-
-private:
-    std::string path_;
-    std::string failure_;
-    bool mounted_ = false;
-};
-
 // Starts OBS would refuse with a box of its own, which holds the request until someone at OBS
 // clicks it away, are answered at once with the reason, and a later start records.
 TEST_F(InObs, AStartOBSWouldRefuseIsAnsweredAtOnceWithItsReason)
@@ -543,7 +573,8 @@ TEST_F(InObs, AStartOBSWouldRefuseIsAnsweredAtOnceWithItsReason)
         GTEST_SKIP() << "OBS's first-start wizard cannot be dismissed without xdotool";
     auto c = client();
     const std::string home = instance_->home();
-    const nearly_full_folder full(home + "/nearly-full");
+    // 16 KiB with 12 KiB used.
+    const SmallFileSystem full(home + "/nearly-full", 16, 12);
     const std::string folder = "Recording did not start: the recording folder ";
     const struct {
         const char *profile;
@@ -779,6 +810,72 @@ TEST(InObsPortTaken, TheModuleLogsTheFailureAndObsKeepsRunning)
     EXPECT_NE(log.find("[Obsbridge] Failed to start WebSocket server"), std::string::npos) << log;
     EXPECT_TRUE(port_listens(instance.obs_port())) << "OBS keeps running";
     close(holder);
+}
+
+// OBS killed with a client connected leaves the module's port to the old connections for
+// about a minute (TIME-WAIT); OBS started again at once listens there all the same, and the
+// client connects again.
+TEST(InObsRestart, AClientConnectsAgainWhenOBSIsKilledAndStartedAtOnce)
+{
+    if (auto reason = obs_instance::unavailable_reason())
+        GTEST_SKIP() << *reason;
+    const uint16_t port = free_loopback_port();
+    obs_instance instance;
+    const auto serving = [&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!port_listens(port) && std::chrono::steady_clock::now() < until &&
+               instance.log().find("Failed to start WebSocket server") == std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return port_listens(port);
+    };
+    const auto pong = [&] {
+        ws_test_client client;
+        if (!client.connect(port))
+            return false;
+        client.send(R"({"jsonrpc":"2.0","method":"ping","id":1})");
+        const auto reply = client.receive(std::chrono::seconds(10));
+        return reply && json::parse(*reply)["result"] == "pong";
+    };
+    ASSERT_TRUE(instance.start(port)) << instance.log();
+    ASSERT_TRUE(serving()) << instance.log();
+    {
+        ws_test_client connected;
+        ASSERT_TRUE(connected.connect(port));
+        connected.send(R"({"jsonrpc":"2.0","method":"ping","id":1})");
+        ASSERT_TRUE(connected.receive(std::chrono::seconds(10)));
+        instance.kill_all();
+        EXPECT_TRUE(connected.wait_closed(std::chrono::seconds(10)));
+    }
+    ASSERT_TRUE(instance.start(port)) << instance.log();
+    EXPECT_TRUE(serving()) << instance.log();
+    EXPECT_EQ(instance.log().find("Failed to start WebSocket server"), std::string::npos) << instance.log();
+    EXPECT_TRUE(pong());
+}
+
+// A settings file that is no plain file is never read: OBS starts, and the module says why it
+// ignored it. A FIFO would hold OBS's main thread in the module's load until someone wrote
+// into it.
+TEST(InObsSettingsFile, ASettingsPathThatIsNoPlainFileIsIgnoredAndOBSStarts)
+{
+    if (auto reason = obs_instance::unavailable_reason())
+        GTEST_SKIP() << *reason;
+    const struct {
+        const char *kind;
+        std::function<void(const std::string &)> make;
+    } cases[] = {
+        {"a FIFO", [](const std::string &path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"a folder", [](const std::string &path) { std::filesystem::create_directories(path); }},
+        {"a device", [](const std::string &path) { std::filesystem::create_symlink("/dev/zero", path); }},
+    };
+    for (const auto &c : cases) {
+        obs_instance instance;
+        std::filesystem::create_directories(std::filesystem::path(instance.settings_path()).parent_path());
+        c.make(instance.settings_path());
+        ASSERT_TRUE(instance.launch(std::chrono::seconds(40))) << c.kind << "\n" << instance.log();
+        EXPECT_TRUE(instance.log_shows("[Obsbridge] Ignoring the settings file " + instance.settings_path() + ": it is " +
+                                       c.kind + ", not a plain file"))
+            << c.kind << "\n" << instance.log();
+    }
 }
 
 // A port in the settings file that no server can listen on is neither cut to 16 bits (70000

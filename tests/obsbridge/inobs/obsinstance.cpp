@@ -277,10 +277,19 @@ bool obs_instance::start(uint16_t module_port, std::chrono::seconds deadline)
     return start_with_settings(json{{"address", "127.0.0.1"}, {"port", module_port}, {"access_log", false}}, deadline);
 }
 
+std::string obs_instance::settings_path() const
+{
+    return (fs::path(home_) / ".config" / "obs-studio" / "plugin_config" / "obsbridge" / "obsbridge.json").string();
+}
+
 bool obs_instance::start_with_settings(const json &module_settings, std::chrono::seconds deadline)
 {
-    fs::path settings = fs::path(home_) / ".config" / "obs-studio" / "plugin_config" / "obsbridge" / "obsbridge.json";
-    write_file(settings, module_settings.dump());
+    write_file(settings_path(), module_settings.dump());
+    return launch(deadline);
+}
+
+bool obs_instance::launch(std::chrono::seconds deadline)
+{
     obs_port_ = free_loopback_port();
     // OBS must draw on the X server xvfb-run starts, not on the platform the tests use.
     std::string command = "env -u QT_QPA_PLATFORM bash '" + headless_script() + "' '" + home_ + "' " + std::to_string(obs_port_) +

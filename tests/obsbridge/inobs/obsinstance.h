@@ -24,6 +24,10 @@ public:
     // The same with the module's settings file as given ("port" and all).
     bool start_with_settings(const nlohmann::json &module_settings,
                              std::chrono::seconds deadline = std::chrono::seconds(60));
+    // The same with whatever the test left at settings_path() (a FIFO, a folder, a link).
+    bool launch(std::chrono::seconds deadline = std::chrono::seconds(60));
+    // Where the module reads its settings in this home.
+    std::string settings_path() const;
     // Quits OBS through its own File > Exit shortcut; true when it ended within the deadline.
     bool quit_cleanly(std::chrono::seconds deadline = std::chrono::seconds(30));
     void kill_all();

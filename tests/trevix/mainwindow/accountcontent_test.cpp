@@ -17,6 +17,7 @@
 #include "keycapskins/varnokprokeycapskinwidget.h"
 #include "settings/kxsetting.h"
 #include "kxlibrary/qtaeshandler.h"
+#include "mainwindow/kxpropertyanimationtips.h"
 #include "mainwindow/kxtoolbarwidget.h"
 #include "rawzip.h"
 #include "store/download/downloader.h"
@@ -508,4 +509,22 @@ TEST_F(AccountContentTest, AKeycapSkinDownloadReachesTheKeyboardsSkinPage)
     QSettings slotFile(Utilities::getAppDataLocation() + QStringLiteral("/varnokskin.plist"), QSettings::IniFormat);
     EXPECT_TRUE(slotFile.allKeys().contains(QStringLiteral("VarnokPro/%1").arg(listed() + 1)));
     EXPECT_EQ(slotFile.value(QStringLiteral("VarnokPro/%1").arg(listed() + 1)).toString(), QStringLiteral("frost"));
+}
+
+// The account's notices come up in the floating tip long enough to be read: a link that names
+// no valid product says so there, and stays in sight for three seconds.
+TEST_F(AccountContentTest, TheAccountsNoticeStaysInTheFloatingTipLongEnoughToRead)
+{
+    makeWindow();
+    window->setOpenConfirmation([](const QString &, const QString &) { return true; });
+    window->resize(1200, 800);
+    window->show();
+    KXPropertyAnimationTips *tip = window->animationTips();
+    ASSERT_NE(tip, nullptr);
+    window->restoreWindow("Trevix;trevix://portal.example/buy?event=getTrevixPlugin&productID=bad%20id!&token=" + kToken);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([tip] { return tip->isVisible() && tip->dwellTimer()->isActive(); },
+                                                    kWaitMs));
+    EXPECT_EQ(tip->secondTextLabel()->text(), QStringLiteral("The link names no valid product; nothing was downloaded."));
+    EXPECT_EQ(tip->displayTime(), KXUser::kNoticeDisplayMs);
+    EXPECT_GE(tip->dwellTimer()->interval(), 3000);
 }

@@ -513,3 +513,19 @@ TEST_F(KeyClipboardTest, TheCopiedKeysGoWithTheWindow)
     quitWindow();
     EXPECT_TRUE(second.isNull()) << "the copied key outlived the window";
 }
+
+// Keys clicked with Control held join the selection, and Control+C copies every one of them.
+TEST_F(KeyClipboardTest, KeysClickedWithControlHeldAreSelectedTogetherAndCopiedTogether)
+{
+    ASSERT_GE(keys.size(), 3);
+    keys.at(0)->AddAction(brightness(QStringLiteral("A")));
+    keys.at(2)->AddAction(brightness(QStringLiteral("B")));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(keys.at(0), Qt::LeftButton);
+    QTest::mouseClick(keys.at(2), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_TRUE(keys.at(0)->isOnClickStyles());
+    EXPECT_TRUE(keys.at(2)->isOnClickStyles());
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(window->keyClipboard().size(), 2);
+}

@@ -6,7 +6,10 @@
 #include "pluginservertestsupport.h"
 #include "qstringprinter.h"
 
+#include "controls/kxradiobutton.h"
 #include "devicebar/kxdebugger.h"
+#include "devicebar/kxdeviceprofilemanagewidget.h"
+#include "deviceview/kxactiontouchbarwidget.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "model/actiondata.h"
 #include "pluginmanager/plugincode.h"
@@ -15,10 +18,16 @@
 #include "scenes/kxprofilemanager.h"
 #include "devicemodels/utilities_devicemodels.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMenu>
+#include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWebSocket>
 
 namespace {
@@ -440,4 +449,101 @@ TEST_F(WindowPluginTest, APluginsSceneSwitchTellsEachKeyOfTheSceneLeftOnceThatIt
         }
         EXPECT_EQ(told, 1) << context.toStdString();
     }
+}
+
+// The plug-in hears of every item the touch strip shows: an item pasted from the item menu, the
+// items left after one is deleted with the Delete key (the row is loaded again) and the items of
+// a scene the user comes back to; a touch never reaches an item the plug-in was told is gone.
+TEST_F(WindowPluginTest, EveryItemTheTouchStripShowsIsAnnouncedToItsPlugin)
+{
+    Utilities::setTouchBarMode(QStringLiteral("PirrelPro"), QStringLiteral("STR1"), true);
+    showDevices(QStringLiteral("PirrelPro"), {QStringLiteral("STR1")});
+    registerPlugin();
+    KXDeviceDisplayWidget *view = window->canvas()->getDeviceWidget(QStringLiteral("PirrelPro"), QStringLiteral("STR1"));
+    ASSERT_TRUE(view && view->touchStrip());
+    KXActionTouchBarWidget *strip = view->touchStrip();
+    strip->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(strip->window()));
+
+    // The last of willAppear and willDisappear the plug-in heard for the context.
+    const auto lastAppearance = [&](const QString &context) {
+        QString last;
+        for (int i = 0; i < client->frames.size(); ++i) {
+            const QJsonObject frame = client->frameAt(i);
+            const QString event = frame.value("event").toString();
+            if (frame.value("context").toString() == context
+                && (event == QLatin1String("willAppear") || event == QLatin1String("willDisappear")))
+                last = event;
+        }
+        return last;
+    };
+    const auto rowContexts = [&] {
+        QStringList contexts;
+        for (KXActionCanvasLabel *item : strip->getListLable())
+            contexts << item->getContext();
+        return contexts;
+    };
+    const auto allAnnounced = [&] {
+        const QStringList contexts = rowContexts();
+        return !contexts.isEmpty()
+            && std::all_of(contexts.begin(), contexts.end(),
+                           [&](const QString &context) { return lastAppearance(context) == QLatin1String("willAppear"); });
+    };
+    const auto chooseFromItemMenu = [&](KXActionCanvasLabel *item, int entry) {
+        QTest::mousePress(item, Qt::RightButton);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_LT(entry, menu->actions().size());
+        QAction *action = menu->actions().at(entry);
+        menu->hide();
+        action->trigger();
+        QApplication::processEvents();
+    };
+
+    // Two items dropped from the action list.
+    for (int i = 0; i < 2; ++i) {
+        QMimeData mime;
+        mime.setObjectName(QStringLiteral("kxAction"));
+        mime.setProperty("kxActionData", QJsonObject{{"UUID", kAction}, {"Name", "Window key"},
+                                                     {"States", QJsonArray{QJsonObject{}}}});
+        mime.setProperty("kxPluginName", kFolderName);
+        QDragEnterEvent enter(QPoint(300, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(strip, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(300, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(strip, &drop);
+    }
+    ASSERT_EQ(strip->getListLable().size(), 2);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(allAnnounced, kWaitMs)) << "dropped items";
+
+    // Copy and paste from the item menu: a third item with a context of its own.
+    ASSERT_NO_FATAL_FAILURE(chooseFromItemMenu(strip->getListLable().at(0), 1));
+    ASSERT_NO_FATAL_FAILURE(chooseFromItemMenu(strip->getListLable().at(0), 2));
+    ASSERT_EQ(strip->getListLable().size(), 3);
+    EXPECT_TRUE(TestEnvironment::processEventsUntil(allAnnounced, kWaitMs)) << "the pasted item";
+
+    // The first item selected and deleted with the Delete key: the two left are shown again.
+    const QString deleted = strip->getListLable().at(0)->getContext();
+    QTest::mouseClick(strip->getListLable().at(0), Qt::LeftButton);
+    QTest::keyClick(strip, Qt::Key_Delete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(strip->getListLable().size(), 2);
+    ASSERT_FALSE(rowContexts().contains(deleted));
+    EXPECT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return allAnnounced() && lastAppearance(deleted) == QLatin1String("willDisappear"); }, kWaitMs))
+        << "the items left after a deletion";
+
+    // Another scene, then back to the first one: its two items are there again.
+    const QStringList shown = rowContexts();
+    KXDeviceProfileManageWidget *bar = window->sceneBar();
+    const QPointer<KXRadioButton> first = bar->getCurrentClickedButton();
+    ASSERT_TRUE(first);
+    bar->findChild<QPushButton *>(QStringLiteral("createProfileButton"))->click();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return strip->getListLable().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return lastAppearance(shown.at(0)) == QLatin1String("willDisappear"); }, kWaitMs));
+    ASSERT_TRUE(first);
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return rowContexts() == shown; }, kWaitMs));
+    EXPECT_TRUE(TestEnvironment::processEventsUntil(allAnnounced, kWaitMs)) << "the items of the scene shown again";
 }
