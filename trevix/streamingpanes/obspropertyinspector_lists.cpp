@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QLabel>
 
+#include <algorithm>
+
 using namespace OBSActionIds;
 
 namespace {
@@ -26,6 +28,26 @@ constexpr InputKind kMixerKinds[] = {
     {"dshow_input", false},            {"wasapi_input_capture", false},  {"wasapi_process_output_capture", false},
     {"coreaudio_input_capture", false}, {"pulse_output_capture", true},   {"pulse_input_capture", false},
 };
+
+// OBS answers its scene list bottom first: "sceneIndex" 0 is the last scene of its own list.
+// The names in the order OBS shows them (top first); a list without indexes as it is.
+QStringList scenesAsOBSShowsThem(const QJsonArray &scenes)
+{
+    QList<QPair<int, QString>> indexed;
+    bool everyIndex = true;
+    for (const QJsonValue &value : scenes) {
+        const QJsonObject scene = value.toObject();
+        const QJsonValue index = scene.value(QStringLiteral("sceneIndex"));
+        everyIndex = everyIndex && index.isDouble();
+        indexed.append({index.toInt(), scene.value(QStringLiteral("sceneName")).toString()});
+    }
+    if (everyIndex)
+        std::stable_sort(indexed.begin(), indexed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QStringList names;
+    for (const auto &entry : std::as_const(indexed))
+        names.append(entry.second);
+    return names;
+}
 
 const InputKind *mixerKind(const QString &kind)
 {
@@ -141,9 +163,8 @@ void OBSPropertyInspector::updateSceneCollectionList(const QList<QString> &scene
 void OBSPropertyInspector::updateSceneList(OBSScenes scenes)
 {
     m_sceneDropDown->clearOBSOperation();
-    const QJsonArray list = scenes.scenes();
-    for (const QJsonValue &scene : list)
-        m_sceneDropDown->insertOBSOperation(scene.toObject().value(QStringLiteral("sceneName")).toString());
+    for (const QString &name : scenesAsOBSShowsThem(scenes.scenes()))
+        m_sceneDropDown->insertOBSOperation(name);
     m_scenes = scenes;
 }
 
@@ -205,8 +226,15 @@ void OBSPropertyInspector::onSceneCreated(bool isGroup, const QString &sceneName
         group.setIsGroup(true);
         m_scenes.insertSceneItem(m_scenes.currentProgramSceneName(), group);
     } else {
-        QJsonArray scenes = m_scenes.scenes();
-        scenes.append(QJsonObject{{QStringLiteral("sceneIndex"), scenes.size()}, {QStringLiteral("sceneName"), sceneName}});
+        // OBS adds a new scene at the end of its own list, which is index 0 of its answer: the
+        // others move up by one.
+        QJsonArray scenes;
+        scenes.append(QJsonObject{{QStringLiteral("sceneIndex"), 0}, {QStringLiteral("sceneName"), sceneName}});
+        for (const QJsonValue &value : m_scenes.scenes()) {
+            QJsonObject scene = value.toObject();
+            scene.insert(QStringLiteral("sceneIndex"), scene.value(QStringLiteral("sceneIndex")).toInt() + 1);
+            scenes.append(scene);
+        }
         m_scenes.setScenes(scenes);
     }
     updateSceneList(m_scenes);
