@@ -6,14 +6,33 @@
 #include <QListWidget>
 #include <QMouseEvent>
 
+namespace {
+
+QString buttonStyle(const char *textColour)
+{
+    return QStringLiteral(
+               "QPushButton {    background-color: rgb(61, 61, 61);   background-image: url(:/images/arrow_down_icon.png);   "
+               "background-origin: content;   background-position: right;   background-repeat: no-repeat;   border: 1px "
+               "solid rgb(122, 122, 122);   padding-right: 4px;   padding-left: 2px;   text-align: left;   font-size: "
+               "12px;   color: %1;}QPushButton:hover { background-color: rgb(71, 71, 71); }")
+        .arg(QLatin1String(textColour));
+}
+
+} // namespace
+
 OBSDropDownSelectButton::OBSDropDownSelectButton(QWidget *parent)
     : QPushButton(parent), m_selectedIcon(QStringLiteral(":/images/selected.png"))
 {
-    setStyleSheet(QStringLiteral(
-        "QPushButton {    background-color: rgb(61, 61, 61);   background-image: url(:/images/arrow_down_icon.png);   "
-        "background-origin: content;   background-position: right;   background-repeat: no-repeat;   border: 1px "
-        "solid rgb(122, 122, 122);   padding-right: 4px;   padding-left: 2px;   text-align: left;   font-size: "
-        "12px;   color: rgb(255, 255, 255);}QPushButton:hover { background-color: rgb(71, 71, 71); }"));
+    setStyleSheet(buttonStyle("rgb(255, 255, 255)"));
+}
+
+void OBSDropDownSelectButton::setPickMissing(const QString &why)
+{
+    if (why == m_missingWhy)
+        return;
+    m_missingWhy = why;
+    setStyleSheet(buttonStyle(why.isEmpty() ? "rgb(255, 255, 255)" : "rgb(255, 170, 60)"));
+    setToolTip(why);
 }
 
 OBSDropDownSelectButton::~OBSDropDownSelectButton()
@@ -83,6 +102,8 @@ void OBSDropDownSelectButton::refreshMenuBar()
 
 void OBSDropDownSelectButton::onPicked(const QString &name)
 {
+    // What the list offers is there.
+    setPickMissing(QString());
     if (name != m_currentText) {
         m_currentText = name;
         emit selectChange(m_currentText);

@@ -27,6 +27,11 @@ public:
     void clearOBSOperation();
     QList<QString> operations() const { return m_operations; }
 
+    // Shows that the shown name is not among what OBS has now (a scene collection without it):
+    // the text in the warning colour and the why as tooltip; an empty why clears it.
+    void setPickMissing(const QString &why);
+    bool isPickMissing() const { return !m_missingWhy.isEmpty(); }
+
     // Opens the list under the button, the shown name marked and current.
     void refreshMenuBar();
     // The open list (null while it is closed).
@@ -46,4 +51,5 @@ private:
     QIcon m_selectedIcon;
     QString m_currentText;
     QList<QString> m_operations;
+    QString m_missingWhy;
 };

@@ -145,8 +145,14 @@ private:
 
     void connectClient();
     void buildPane();
-    // Whether OBS's scene list (as last reported) holds the scene.
+    // Whether OBS's scene list (as last reported) holds the scene; its inputs the input.
     bool hasScene(const QString &sceneName) const;
+    bool hasInput(const QString &inputName) const;
+    // Marks the drop-downs whose shown name OBS does not have now (a scene collection without
+    // it); unmarks them while there is no connection.
+    void markMissingPicks();
+    // Asks OBS for its collections, scenes, items and inputs again (after a collection switch).
+    void requestLists();
     // Shows the warning mark on every shown key of the action with these settings.
     void alertKeysOf(const QString &actionUUID, const QJsonObject &settings);
     void buildConnectWindow();
@@ -205,6 +211,7 @@ private:
     QStringList m_sceneCollectionNames;
     OBSScenes m_scenes;
     QList<OBSInput> m_inputs;
+    bool m_inputsListed = false; // an input list arrived on this connection
     QStringList m_groupNames;
     QStringList m_inputKinds;
     QStringList m_transitionKinds;

@@ -2,6 +2,7 @@
 // from it, and renames in OBS carried into the keys already placed.
 #include "streamingpanes/obspropertyinspector.h"
 
+#include "common/languageutilities.h"
 #include "streaming/obs/obswebsocketclient.h"
 #include "streamingpanes/obsactionids.h"
 #include "streamingpanes/obsdropdownselectbutton.h"
@@ -127,6 +128,7 @@ void OBSPropertyInspector::onGetGroupSceneItemList(const QString &requestId, QLi
 
 void OBSPropertyInspector::onGetInputList(const QString &, QList<OBSInput> inputList)
 {
+    m_inputsListed = true;
     updateInputList(inputList);
     for (const OBSInput &input : std::as_const(inputList)) {
         const InputKind *kind = mixerKind(input.inputKind());
@@ -166,13 +168,16 @@ void OBSPropertyInspector::updateSceneList(OBSScenes scenes)
     for (const QString &name : scenesAsOBSShowsThem(scenes.scenes()))
         m_sceneDropDown->insertOBSOperation(name);
     m_scenes = scenes;
+    markMissingPicks();
 }
 
 void OBSPropertyInspector::updateSourceList(const QString &sceneName)
 {
     m_sourceDropDown->clearOBSOperation();
-    if (sceneName.isEmpty())
+    if (sceneName.isEmpty()) {
+        markMissingPicks();
         return;
+    }
     const QList<OBSSceneItem> items = m_scenes.sceneItemList(sceneName);
     for (const OBSSceneItem &item : items) {
         if (item.isGroup()) {
@@ -185,6 +190,7 @@ void OBSPropertyInspector::updateSourceList(const QString &sceneName)
             m_sourceDropDown->insertOBSOperation(item.sourceName());
         }
     }
+    markMissingPicks();
 }
 
 void OBSPropertyInspector::updateInputList(QList<OBSInput> inputs)
@@ -195,6 +201,7 @@ void OBSPropertyInspector::updateInputList(QList<OBSInput> inputs)
             m_mixerDropDown->insertOBSOperation(input.inputName());
     }
     m_inputs = inputs;
+    markMissingPicks();
 }
 
 void OBSPropertyInspector::onCurrentSceneCollectionChanging(const QString &sceneCollection)
@@ -206,6 +213,46 @@ void OBSPropertyInspector::onCurrentSceneCollectionChanged(const QString &sceneC
 {
     m_sceneCollectionName = sceneCollection;
     m_sceneCollectionNameLabel->setText(sceneCollection);
+    // Another collection has other scenes, items and inputs: the copy is made again from it,
+    // so the pane lists what OBS has and the keys can tell what it lacks.
+    requestLists();
+}
+
+void OBSPropertyInspector::requestLists()
+{
+    const QString empty;
+    m_client->getSceneCollectionList(empty);
+    m_client->getSceneList(empty);
+    m_client->getInputList(QString(), empty);
+    m_client->getGroupList(empty);
+}
+
+void OBSPropertyInspector::markMissingPicks()
+{
+    const auto why = [this](const QString &name) {
+        return LanguageUtilities::text("OBSPickMissing", "OBS Studio 当前打开的场景集合“%2”中没有“%1”。").arg(name, m_sceneCollectionName);
+    };
+    QString sceneWhy;
+    QString sourceWhy;
+    QString mixerWhy;
+    if (m_connected) {
+        const QString scene = m_sceneDropDown->text();
+        const bool sceneMissing = !m_scenes.scenes().isEmpty() && !scene.isEmpty() && !hasScene(scene);
+        if (sceneMissing)
+            sceneWhy = why(scene);
+        const QString source = m_sourceDropDown->text();
+        // A scene's items arrive after the scene list: a source is missing once they are there.
+        if (!source.isEmpty()
+            && (sceneMissing
+                || (!m_scenes.sceneItemList(scene).isEmpty() && m_scenes.sceneItem(scene, source).sourceName().isEmpty())))
+            sourceWhy = why(source);
+        const QString input = m_mixerDropDown->text();
+        if (!input.isEmpty() && m_inputsListed && !hasInput(input))
+            mixerWhy = why(input);
+    }
+    m_sceneDropDown->setPickMissing(sceneWhy);
+    m_sourceDropDown->setPickMissing(sourceWhy);
+    m_mixerDropDown->setPickMissing(mixerWhy);
 }
 
 void OBSPropertyInspector::onCurrentProgramSceneChanged(const QString &sceneName)

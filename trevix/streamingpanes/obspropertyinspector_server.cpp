@@ -340,6 +340,7 @@ void OBSPropertyInspector::onConnectStateChanged(bool isConnected)
         m_listsArea->hide();
         // Answers to requests of the lost connection never come: forget what was asked.
         m_pendingRequests.clear();
+        m_inputsListed = false;
         QStringList contexts;
         {
             QMutexLocker locker(&m_listMutex);
@@ -352,6 +353,7 @@ void OBSPropertyInspector::onConnectStateChanged(bool isConnected)
         for (const QString &context : std::as_const(contexts))
             emit sigSetState(context, 1);
     }
+    markMissingPicks();
     emit sigConnectionStateChanges(isConnected);
 }
 
