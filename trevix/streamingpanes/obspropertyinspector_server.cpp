@@ -130,7 +130,9 @@ void OBSPropertyInspector::buildConnectWindow()
     m_connectWindow->setObjectName(QStringLiteral("obsConnectWindow"));
     m_connectWindow->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     m_connectWindow->setMinimumSize(400, 160);
-    m_connectWindow->setMaximumSize(400, 260);
+    // As tall as its rows and the tip need: a tip of several lines (a failure and its reason, a
+    // longer language) is never cut at the bottom.
+    m_connectWindow->setMaximumWidth(400);
     m_connectWindow->setWindowTitle(QStringLiteral("OBS Studio Plugin"));
     m_connectWindow->setStyleSheet(QStringLiteral(
         "QWidget#obsConnectWindow { background-color: rgb(45, 45, 45); }"

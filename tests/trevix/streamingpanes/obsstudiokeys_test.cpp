@@ -2,6 +2,7 @@
 // collection written first (Scene A: Colour, Clip and Group with Inner One and Inner Two;
 // Scene B: Colour). A second client checks what the presses changed. Every check waits for
 // the event it means.
+#include "englishinterface.h"
 #include "headlessobs.h"
 #include "localrtmpserver.h"
 #include "obspanesupport.h"
@@ -13,10 +14,12 @@
 #include "streamingpanes/obspropertyinspector.h"
 #include "testenvironment.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLayout>
 #include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
@@ -330,6 +333,13 @@ TEST_F(OBSStudioKeysTest, StreamsToARtmpServerAndFollowsOBSGoingAwayAndComingBac
 // window and in the pane, as the first connect of a run does.
 TEST_F(OBSStudioKeysTest, AFailedConnectAfterAGoodOneSaysWhy)
 {
+    // English texts in a desktop's larger font: the tip wraps over several lines.
+    const EnglishInterface english;
+    const QFont font = QApplication::font();
+    auto restoreFont = qScopeGuard([font] { QApplication::setFont(font); });
+    QFont larger = font;
+    larger.setPixelSize(18);
+    QApplication::setFont(larger);
     OBSPropertyInspector inspector;
     ASSERT_TRUE(connectThroughWindow(inspector));
     QWidget *window = inspector.connectionWindow();
@@ -343,6 +353,7 @@ TEST_F(OBSStudioKeysTest, AFailedConnectAfterAGoodOneSaysWhy)
     auto *port = window->findChild<QLineEdit *>("obsPortEdit");
     port->clear();
     QTest::keyClicks(port, QString::number(nothingThere));
+    window->show();
     QSignalSpy errors(inspector.client(), &OBSWebSocketClient::sigError);
     QTest::mouseClick(connectButton, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return !errors.isEmpty(); }));
@@ -352,6 +363,9 @@ TEST_F(OBSStudioKeysTest, AFailedConnectAfterAGoodOneSaysWhy)
     auto *tip = window->findChild<QLabel *>("obsTipLabel");
     EXPECT_FALSE(tip->isHidden());
     EXPECT_EQ(tip->text(), said);
+    QTest::qWait(50);
+    EXPECT_LE(tip->geometry().bottom(), window->height()) << "the window is tall enough for the whole tip";
+    EXPECT_GE(tip->height(), tip->heightForWidth(tip->width()));
     EXPECT_EQ(inspector.findChild<QLabel *>("obsConnectStatus")->text(), said);
     EXPECT_EQ(connectButton->text(), LanguageUtilities::text("ConnectToOBS", "连接"));
 }
