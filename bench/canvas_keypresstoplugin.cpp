@@ -58,8 +58,8 @@ void BM_KeyReportToPluginKeyDown(benchmark::State &state)
     {
         KXActionCanvasWidget canvas;
         server->setContextLookup(&canvas);
-        KXDeviceDisplayWidget *view = canvas.openConnectedDevice(model.modelKey, model.vendorId, model.productId,
-                                                                 model.serialNumber, model.usagePage, model.usage, 0);
+        canvas.onDeviceConnected(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
+        KXDeviceDisplayWidget *view = canvas.getDeviceWidget(model.modelKey, model.serialNumber);
         const int code = 5;
         // Every key holds the plug-in's action: whichever the model's mapping gives the code
         // to, it is the plug-in's key.

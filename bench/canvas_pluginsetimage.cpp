@@ -40,8 +40,8 @@ void BM_SetImagePngDataUri(benchmark::State &state)
     simulated->setKeepRecords(false);
     {
         KXActionCanvasWidget canvas;
-        KXDeviceDisplayWidget *view = canvas.openConnectedDevice(modelKey, model.vendorId, model.productId,
-                                                                 model.serialNumber, model.usagePage, model.usage, 0);
+        canvas.onDeviceConnected(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
+        KXDeviceDisplayWidget *view = canvas.getDeviceWidget(modelKey, model.serialNumber);
         const QList<KXActionCanvasLabel *> keys = canvas.getAllActionCanvasLabel();
         if (!view || !view->isDeviceOpen() || keys.isEmpty()) {
             state.SkipWithError("the simulated device did not open");

@@ -94,8 +94,8 @@ void BM_PagePressToLastImage(benchmark::State &state)
     Utilities::saveDeviceConfig(kModel, mainName, QDir::toNativeSeparators(mainFolder), kSerial, QString());
     {
         KXActionCanvasWidget canvas;
-        KXDeviceDisplayWidget *view = canvas.openConnectedDevice(model.modelKey, model.vendorId, model.productId,
-                                                                 model.serialNumber, model.usagePage, model.usage, 0);
+        canvas.onDeviceConnected(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
+        KXDeviceDisplayWidget *view = canvas.getDeviceWidget(model.modelKey, model.serialNumber);
         KXDevice *device = view ? ControllerTest::deviceOf(view->currentController()) : nullptr;
         if (!device || !device->isHidDeviceOpen()) {
             state.SkipWithError("the simulated device did not open");

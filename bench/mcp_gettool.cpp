@@ -74,8 +74,8 @@ void BM_GetTrevixToolOver10ScenesOf10PagesOf32Keys(benchmark::State &state)
     simulated->setKeepRecords(false);
     {
         KXActionCanvasWidget canvas;
-        KXDeviceDisplayWidget *view = canvas.openConnectedDevice(kModel, model.vendorId, model.productId, kSerial,
-                                                                 model.usagePage, model.usage, 0);
+        canvas.onDeviceConnected(model.vendorId, model.productId, kSerial, model.usagePage, model.usage, 0);
+        KXDeviceDisplayWidget *view = canvas.getDeviceWidget(kModel, kSerial);
         if (!view || !view->isDeviceOpen()) {
             state.SkipWithError("the simulated device did not open");
         } else {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the English UI text table and the tables that copy it.
+"""Checks the UI text tables of a program against its English table.
 
 The English table of a program (trevix/resources/languages/, flashwright/src/resources/JsonLanguage/)
 and every table that copies it (nine texts in ten the English ones) must hold English
@@ -16,7 +16,20 @@ With --every-key, every table must also hold every key of the English table, and
 the sources look up must be in the English table whatever its default (a program whose
 defaults are the keys themselves shows a raw key for each one missing).
 
-Usage: check-language-tables.py [<program source folder>] [--allowed <list>] [--every-key]
+With --translated, every table is a translation and is checked against the English one: the
+same keys, and in each text the same placeholders (%1, %2...), line breaks and HTML tags; no
+full-width characters or doubled colons outside Chinese and Japanese; and no text identical
+to the English one unless same-as-english/<code>.json beside the tables lists its key with
+the reason (the same word in that language, a product name...). The built-in plug-ins' tables
+(resources/plugins/<folder>/<code>.json beside each en.json) are checked the same way, one for
+every language of the main tables, their identical texts listed in
+same-as-english/<code>.plugins.json as "<folder>/<action uuid or top key>/<field>" (a top
+key's own text as "<folder>/<top key>"). A list names only texts that are identical, and all
+of a language's lists together hold at most 2 in 100 of its texts. line-breaks.json beside the
+tables names, as "<code>/<key>", the few texts the program was given with other line breaks
+than the English one, each with its reason (an entry whose text has the English breaks fails).
+
+Usage: check-language-tables.py [<program source folder>] [--allowed <list>] [--every-key] [--translated]
        (trevix/ or flashwright/)
 """
 import json
@@ -283,9 +296,183 @@ def source_findings(root, english, allowed=None, every_key=False):
     return findings
 
 
+
+# Chinese and Japanese write full-width punctuation; every other table uses the ASCII forms.
+FULL_WIDTH_TABLES = CHINESE_TABLES | {'ja'}
+PLACEHOLDER = re.compile(r'%L?\d+')
+# HTML tags only: "<model>" in a text is a word the user replaces, which a translation translates.
+HTML_TAG = re.compile(r'</?(?:a|b|br|center|div|em|font|h[1-6]|hr|i|img|li|ol|p|pre|s|small|span|strong|sub|sup|'
+                      r'table|td|th|tr|tt|u|ul)(?:\s[^<>]*)?/?>', re.IGNORECASE)
+# At most this many in 100 of a language's texts may stay the English ones.
+SAME_AS_ENGLISH_PERCENT = 2
+
+
+def shape(text):
+    """What a translation keeps of a text: its placeholders, line breaks and HTML tags."""
+    # A placeholder English repeats may come once in a sentence built otherwise.
+    return (sorted(set(PLACEHOLDER.findall(text))), text.count('\n'), sorted(HTML_TAG.findall(text)))
+
+
+def shown(text):
+    """A text as a finding quotes it: on one line."""
+    return text.replace('\n', '\\n')
+
+
+def shape_findings(where, english, text):
+    findings = []
+    (placeholders, breaks, tags), (own_placeholders, own_breaks, own_tags) = shape(english), shape(text)
+    if placeholders != own_placeholders:
+        findings.append(f'{where}: placeholders {" ".join(own_placeholders) or "none"} where English has '
+                        f'{" ".join(placeholders) or "none"} in "{shown(text)}"')
+    if breaks != own_breaks:
+        findings.append(f'{where}: {own_breaks} line breaks where English has {breaks} in "{shown(text)}"')
+    if tags != own_tags:
+        findings.append(f'{where}: HTML tags {"".join(own_tags) or "none"} where English has '
+                        f'{"".join(tags) or "none"} in "{shown(text)}"')
+    return findings
+
+
+def punctuation_findings(code, where, text):
+    findings = []
+    if code not in FULL_WIDTH_TABLES and NOT_ENGLISH.search(text):
+        findings.append(f'{where}: full-width or Chinese characters in "{shown(text)}"')
+    if DOUBLED_COLON.search(text):
+        findings.append(f'{where}: doubled colon in "{shown(text)}"')
+    return findings
+
+
+def read_json(path):
+    with open(path, encoding='utf-8-sig') as stream:
+        return json.load(stream)
+
+
+def read_list(path, findings):
+    """A same-as-english list: an object from an entry to its reason; missing reads as empty."""
+    if not os.path.exists(path):
+        return {}
+    listed = read_json(path)
+    parent = os.path.basename(os.path.dirname(path))
+    name = os.path.join(parent, os.path.basename(path)) if parent == 'same-as-english' else os.path.basename(path)
+    if not isinstance(listed, dict):
+        findings.append(f'{name}: not an object of entries and reasons')
+        return {}
+    for entry, reason in listed.items():
+        if not isinstance(reason, str) or not reason.strip():
+            findings.append(f'{name} "{entry}": no reason given')
+    return listed
+
+
+def compare_texts(code, name, english, table, listed, list_name, entry_of, own_breaks=frozenset()):
+    """The findings of one table against English, and the entries of its list that it used.
+    english and table map a text's entry (see entry_of) to (where, text); own_breaks holds the
+    entries whose line breaks may differ."""
+    findings = []
+    used = set()
+    for entry, (where, text) in english.items():
+        if entry not in table:
+            findings.append(f'{name} lacks {where}')
+            continue
+        own_where, own = table[entry]
+        if not isinstance(own, str):
+            findings.append(f'{name} {own_where}: not a text')
+            continue
+        findings += [finding for finding in shape_findings(f'{name} {own_where}', text, own)
+                     if entry not in own_breaks or ' line breaks where English has ' not in finding]
+        findings += punctuation_findings(code, f'{name} {own_where}', own)
+        if own == text and text.strip():
+            if entry in listed:
+                used.add(entry)
+            else:
+                findings.append(f'{name} {own_where}: "{shown(own)}" is the English text; translate it, or list '
+                                f'"{entry_of(entry)}" with the reason in {list_name}')
+    for entry, (where, _) in table.items():
+        if entry not in english:
+            findings.append(f'{name} {where}: a key the English table does not have')
+    return findings, used
+
+
+def main_table_texts(table):
+    return {key: (f'"{key}"', text) for key, text in table.items()}
+
+
+def plugin_texts(folder, table):
+    texts = {}
+    for key, value in table.items():
+        if isinstance(value, dict):
+            for field, text in value.items():
+                texts[f'{folder}/{key}/{field}'] = (f'"{key}" "{field}"', text)
+        else:
+            texts[f'{folder}/{key}'] = (f'"{key}"', value)
+    return texts
+
+
+def translated_findings(root, folder, tables):
+    """Every table against the English one, the built-in plug-ins' tables too."""
+    findings = []
+    english = tables['en']
+    lists_folder = os.path.join(folder, 'same-as-english')
+    plugins_root = os.path.join(root, 'resources', 'plugins')
+    plugin_folders = sorted(f for f in os.listdir(plugins_root)
+                            if os.path.isfile(os.path.join(plugins_root, f, 'en.json'))) if os.path.isdir(plugins_root) else []
+    plugin_english = {f: read_json(os.path.join(plugins_root, f, 'en.json')) for f in plugin_folders}
+    plugin_count = sum(len(plugin_texts(f, t)) for f, t in plugin_english.items())
+    breaks_path = os.path.join(folder, 'line-breaks.json')
+    own_breaks = read_list(breaks_path, findings)
+    for entry in own_breaks:
+        code, _, key = entry.partition('/')
+        text, english_text = tables.get(code, {}).get(key), english.get(key)
+        if not isinstance(text, str) or not isinstance(english_text, str):
+            findings.append(f'line-breaks.json "{entry}": no such text')
+        elif text.count('\n') == english_text.count('\n'):
+            findings.append(f'line-breaks.json "{entry}": its line breaks are the English ones, the entry has no reason to stay')
+    for code in sorted(tables):
+        if code == 'en':
+            continue
+        listed = read_list(os.path.join(lists_folder, f'{code}.json'), findings)
+        list_name = f'same-as-english/{code}.json'
+        breaks_here = frozenset(entry.partition('/')[2] for entry in own_breaks if entry.partition('/')[0] == code)
+        found, used = compare_texts(code, f'{code}.json', main_table_texts(english), main_table_texts(tables[code]),
+                                    listed, list_name, lambda entry: entry, breaks_here)
+        findings += found
+        for entry in listed:
+            if entry not in english:
+                findings.append(f'{list_name} "{entry}": en.json has no such key')
+            elif entry not in used:
+                findings.append(f'{list_name} "{entry}": its text is translated, the entry has no reason to stay')
+        plugins_listed = read_list(os.path.join(lists_folder, f'{code}.plugins.json'), findings)
+        plugins_list_name = f'same-as-english/{code}.plugins.json'
+        plugins_used = set()
+        for plugin in plugin_folders:
+            path = os.path.join(plugins_root, plugin, f'{code}.json')
+            name = f'{plugin}/{code}.json'
+            if not os.path.isfile(path):
+                findings.append(f'{name} is missing: its plug-in shows English in this language')
+                continue
+            found, used_here = compare_texts(code, name, plugin_texts(plugin, plugin_english[plugin]),
+                                             plugin_texts(plugin, read_json(path)), plugins_listed, plugins_list_name,
+                                             lambda entry: entry)
+            findings += found
+            plugins_used |= used_here
+        all_plugin_entries = set()
+        for plugin, table in plugin_english.items():
+            all_plugin_entries |= set(plugin_texts(plugin, table))
+        for entry in plugins_listed:
+            if entry not in all_plugin_entries:
+                findings.append(f'{plugins_list_name} "{entry}": no plug-in table has such a text')
+            elif entry not in plugins_used:
+                findings.append(f'{plugins_list_name} "{entry}": its text is translated, the entry has no reason to stay')
+        same = len(used) + len(plugins_used)
+        total = len(english) + plugin_count
+        if same * 100 > SAME_AS_ENGLISH_PERCENT * total:
+            findings.append(f'{code}: {same} of its {total} texts stay the English ones, more than '
+                            f'{SAME_AS_ENGLISH_PERCENT} in 100 ({list_name}, {plugins_list_name})')
+    return findings
+
+
 def main():
-    arguments = [a for a in sys.argv[1:] if a != '--every-key']
+    arguments = [a for a in sys.argv[1:] if a not in ('--every-key', '--translated')]
     every_key = '--every-key' in sys.argv[1:]
+    translated = '--translated' in sys.argv[1:]
     allowed_path = None
     if '--allowed' in arguments:
         at = arguments.index('--allowed')
@@ -298,7 +485,8 @@ def main():
         return 1
     tables = {}
     for file in sorted(os.listdir(folder)):
-        if file.endswith('.json'):
+        # The tables are named by their language code; other lists lie beside them.
+        if re.match(r'^[a-z]{2}(_[A-Z]{2})?\.json$', file):
             with open(os.path.join(folder, file), encoding='utf-8-sig') as stream:
                 tables[file[:-5]] = json.load(stream)
     if 'en' not in tables:
@@ -308,18 +496,26 @@ def main():
     checked = 0
     for code, table in tables.items():
         # English, and the tables that still copy it (most texts the English ones);
-        # real translations (Japanese, Korean) keep their own punctuation.
+        # real translations (Japanese, Korean) keep their own punctuation. Translated tables
+        # are all translations, checked against English below.
+        if translated and code != 'en':
+            continue
         if code in CHINESE_TABLES or not copies_english(table, tables['en']):
             continue
         findings += table_findings(code, table)
         checked += len(table)
+    if translated:
+        findings += translated_findings(root, folder, tables)
     if every_key:
         findings += missing_key_findings(tables)
     findings += source_findings(root, tables['en'], allowed_literals(allowed_path), every_key)
     if findings:
         print('\n'.join(findings))
         return 1
-    print(f'{checked} texts of English tables, all English')
+    if translated:
+        print(f'{checked} texts of the English table, all English; {len(tables) - 1} translations checked against it')
+    else:
+        print(f'{checked} texts of English tables, all English')
     return 0
 
 

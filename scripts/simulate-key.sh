@@ -44,8 +44,10 @@ Inputs of the simulated device Trevix shows:
                                every request the device received since the start, oldest
                                first, one line each: number, time since the first, kind
                                (key image, command with its tag, frame, upload, ...), key,
-                               size, "flag" and "stopped" where they apply; with images,
-                               each key image and frame still kept is also decoded into
+                               size, send parameters where they are not the defaults,
+                               "flag" (the record's flag byte), "flagged batch" (handed
+                               over as an upload) and "stopped" where they apply; with
+                               images, each key image and frame still kept is decoded into
                                <folder> as a PNG, upright as the key shows it, and its line
                                names the file. A running Trevix keeps the last 100000
                                requests and the newest 64 MiB of their payloads.

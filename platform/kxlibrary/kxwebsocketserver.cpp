@@ -7,6 +7,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+
+#include <utility>
 #include <QWebSocketCorsAuthenticator>
 
 namespace {
@@ -64,6 +66,14 @@ KXWebsocketServer::KXWebsocketServer(QObject *parent)
 KXWebsocketServer::~KXWebsocketServer()
 {
     close();
+    // The connections still in their opening handshake belong to the listener, which goes
+    // last of the members: ended now, their ends reach no handler of a server half gone.
+    const QList<QTcpSocket *> handshaking = std::exchange(m_handshaking, {});
+    for (QTcpSocket *socket : handshaking) {
+        disconnect(socket, nullptr, this, nullptr);
+        socket->abort();
+        delete socket;
+    }
 }
 
 bool KXWebsocketServer::listen(const QHostAddress &address, quint16 port)

@@ -25,6 +25,8 @@ void ImagebtnBox::onToggled(bool editMode)
     update();
     if (!m_list)
         return;
+    // A press recorded before this change ticks no box of the new mode.
+    m_list->clearRecordedClick();
     const bool pauseUpdates = editMode && m_list->updatesEnabled();
     if (pauseUpdates)
         m_list->setUpdatesEnabled(false);

@@ -77,7 +77,14 @@ bool KXActionTreeWidget::handleLeftPress(QMouseEvent *event)
     QTreeWidgetItem *row = itemAt(position);
     if (!row)
         return false;
-    recordClick(row->data(0, DisplayTextRole).toString(), position);
+    const bool editToggleOn = m_searchWidget && m_searchWidget->manageButton()
+                              && m_searchWidget->manageButton()->isChecked();
+    // Only a press while the check boxes show can tick or untick one; a press before edit
+    // mode (on an expand arrow, where a box will be) is never applied later.
+    if (editToggleOn)
+        recordClick(row->data(0, DisplayTextRole).toString(), position);
+    else
+        clearRecordedClick();
     clearPressState();
     const QRect rowRect = visualItemRect(row);
 
@@ -90,8 +97,6 @@ bool KXActionTreeWidget::handleLeftPress(QMouseEvent *event)
     if (isGroup) {
         m_pressedGroupIndex = indexFromItem(row);
         m_pressedGroupPosition = position;
-        const bool editToggleOn = m_searchWidget && m_searchWidget->manageButton()
-                                  && m_searchWidget->manageButton()->isChecked();
         m_pressTogglesGroup = !editToggleOn || position.x() - rowRect.left() >= kCheckColumnWidth;
         row->setData(0, ActionEntryRole, row->isExpanded());
         viewport()->update();

@@ -189,6 +189,12 @@ QJsonArray KXActionTreeWidget::updatePluginsDisplay(const QString &modelKey)
         m_searchFailureLabel->setText(texts->getTranslation(QStringLiteral("SearchFailureWarning"),
                                                             QStringLiteral("您正在使用搜索\n没有找到匹配的应用")));
         m_searchFailureLabel->show();
+    } else if (visibleGroups == 0 && m_searchText.isEmpty() && m_currentController == QLatin1String("Card")) {
+        // No built-in action is a card's: an empty Card tab says where its actions come from.
+        m_searchFailureLabel->setText(texts->getTranslation(
+            QStringLiteral("NoCardActions"),
+            QStringLiteral("卡片动作来自为卡片屏幕制作的插件，目前尚未安装。请从商店安装，安装后其动作会列在这里。")));
+        m_searchFailureLabel->show();
     }
 
     QJsonArray result;

@@ -1,6 +1,7 @@
 // Which rows carry a tutorial button, and where it sits.
 #include "actionlist/kxactiontreewidget.h"
 
+#include <QStyle>
 #include <QUrl>
 
 #include "actionlist/actionlistroles.h"
@@ -32,7 +33,8 @@ QRect KXActionTreeWidget::actionTutorialButtonRect(QRect itemRect, bool hasNewPl
 {
     const int left = itemRect.right() - (hasNewPluginBlueDot ? 68 : 48);
     const int top = (itemRect.top() + itemRect.bottom()) / 2 - 10;
-    return QRect(left, top, 20, 20);
+    // At the row's far end from the text: on the left in a right-to-left list.
+    return QStyle::visualRect(layoutDirection(), itemRect, QRect(left, top, 20, 20));
 }
 
 void KXActionTreeWidget::applyPluginTutorialToTopItem(QTreeWidgetItem *groupRow, const QJsonObject &manifest)

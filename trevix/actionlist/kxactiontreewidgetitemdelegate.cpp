@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QTransform>
 
 #include "actionlist/actionlistroles.h"
 #include "actionlist/imagebtnbox.h"
@@ -29,6 +31,14 @@ QPixmap loadIcon(const QString &path, bool fallBack)
 QString actionIdOf(const QModelIndex &index)
 {
     return index.data(ActionEntryRole).toJsonObject().value(QStringLiteral("UUID")).toString();
+}
+
+// The recorded press lands on this box of this row: a row that scrolled under the point
+// after the press was not the one pressed.
+bool pressedOn(const KXActionTreeWidget *list, const QModelIndex &index, const QRect &box)
+{
+    return !list->recordedClickText().isEmpty() && box.contains(list->recordedClickPosition())
+           && index.data(DisplayTextRole).toString() == list->recordedClickText();
 }
 } // namespace
 
@@ -80,6 +90,9 @@ void KXActionTreeWidgetItemDelegate::paint(QPainter *painter, const QStyleOption
         toggle->indent = indent;
     const QRect r = option.rect;
     const int cy = (r.top() + r.bottom()) / 2;
+    // Places are reckoned from the row's left edge and mirrored in a right-to-left list.
+    const auto place = [&option, &r](const QRect &fromLeft) { return QStyle::visualRect(option.direction, r, fromLeft); };
+    const bool rightToLeft = option.direction == Qt::RightToLeft;
 
     if (DeviceModelRecords::of(index.data(ThemeDeviceRole).toString()).hasCardStrip()) {
         paintThemeRow(painter, r, index, indent);
@@ -101,9 +114,15 @@ void KXActionTreeWidgetItemDelegate::paint(QPainter *painter, const QStyleOption
         const QString arrow = QStringLiteral(":/images/arrow_%1_icon%2.png")
                                   .arg(expanded ? QStringLiteral("down") : QStringLiteral("right"),
                                        hovered ? QString() : QStringLiteral("_dark"));
-        if (inEdit)
-            drawCheckBox(painter, boxAround(r.left() + 14, cy), groupCheckState(index, boxAround(r.left() + 14, cy)));
-        painter->drawPixmap(boxAround(r.left() + 14 + indent, cy), QPixmap(arrow));
+        if (inEdit) {
+            const QRect box = place(boxAround(r.left() + 14, cy));
+            drawCheckBox(painter, box, groupCheckState(index, box));
+        }
+        // A closed group's arrow points along the text, to the left in a right-to-left list.
+        QPixmap arrowPicture(arrow);
+        if (rightToLeft && !expanded)
+            arrowPicture = arrowPicture.transformed(QTransform().scale(-1, 1));
+        painter->drawPixmap(place(boxAround(r.left() + 14 + indent, cy)), arrowPicture);
         iconSize = 24;
     } else {
         font.setWeight(QFont::Normal);
@@ -116,25 +135,28 @@ void KXActionTreeWidgetItemDelegate::paint(QPainter *painter, const QStyleOption
     if (!icon.isNull()) {
         const int offset = iconSize == 24 ? 11 : 9;
         const QRect iconRect(r.left() + indent + 42 - offset, cy - offset, iconSize, iconSize);
-        painter->drawPixmap(iconRect, icon);
+        painter->drawPixmap(place(iconRect), icon);
     }
     QRect textRect = r;
     textRect.setLeft(r.left() + indent + 66);
-    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
+    // The text starts beside the icon: on the right in a right-to-left list, whichever way the
+    // painter itself is told to lay out.
+    const Qt::Alignment leading = Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    painter->drawText(place(textRect), leading | Qt::AlignVCenter | Qt::TextWordWrap, text);
 
     if (!isGroup && inEdit) {
-        const QRect box = boxAround((2 * r.left() + indent + 28) / 2, cy);
+        const QRect box = place(boxAround((2 * r.left() + indent + 28) / 2, cy));
         drawCheckBox(painter, box, actionCheckState(index, box) ? Qt::Checked : Qt::Unchecked);
     }
 
     bool badge = false;
     if (m_list && !m_list->isPluginListEditMode()) {
         if (!isGroup && index.data(NewMarkRole).toBool()) {
-            painter->drawPixmap(QRect(r.right() - 16, cy - 4, 8, 8),
+            painter->drawPixmap(place(QRect(r.right() - 16, cy - 4, 8, 8)),
                                 picture(QStringLiteral(":/images/blue_.png"), QSize(8, 8), false, Qt::IgnoreAspectRatio,
                                         Qt::FastTransformation));
         } else if (isGroup && index.data(HasNewChildRole).toBool()) {
-            painter->drawPixmap(QRect(r.right() - 46, cy - 9, 36, 18), QPixmap(QStringLiteral(":/images/NEW.png")));
+            painter->drawPixmap(place(QRect(r.right() - 46, cy - 9, 36, 18)), QPixmap(QStringLiteral(":/images/NEW.png")));
             badge = true;
         }
     }
@@ -170,7 +192,10 @@ void KXActionTreeWidgetItemDelegate::paintThemeRow(QPainter *painter, const QRec
     painter->drawPixmap(pictureRect, picture(index.data(IconPathRole).toString(), pictureRect.size(), true));
     QRect textRect = r;
     textRect.setLeft(r.left() + indent + 66);
-    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, index.data(DisplayTextRole).toString());
+    const Qt::LayoutDirection direction = m_list ? m_list->layoutDirection() : Qt::LeftToRight;
+    const Qt::Alignment leading = Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    painter->drawText(QStyle::visualRect(direction, r, textRect), leading | Qt::AlignBottom | Qt::TextWordWrap,
+                      index.data(DisplayTextRole).toString());
 }
 
 Qt::CheckState KXActionTreeWidgetItemDelegate::groupCheckState(const QModelIndex &index, const QRect &box) const
@@ -192,7 +217,7 @@ Qt::CheckState KXActionTreeWidgetItemDelegate::groupCheckState(const QModelIndex
         if (m_list->cachedActionState.value(plugin).value(id) == 0)
             ++shown;
     }
-    if (m_list->recordedClickText().isEmpty() || !box.contains(m_list->recordedClickPosition())) {
+    if (!pressedOn(m_list, index, box)) {
         if (shown == 0)
             return Qt::Unchecked;
         return shown == actions.size() ? Qt::Checked : Qt::PartiallyChecked;
@@ -211,8 +236,7 @@ bool KXActionTreeWidgetItemDelegate::actionCheckState(const QModelIndex &index, 
     const QString id = actionIdOf(index);
     if (!m_list)
         return true;
-    if (!m_list->recordedClickText().isEmpty() && !plugin.isEmpty() && !id.isEmpty()
-        && box.contains(m_list->recordedClickPosition())) {
+    if (!plugin.isEmpty() && !id.isEmpty() && pressedOn(m_list, index, box)) {
         m_list->clearRecordedClick();
         int &value = m_list->cachedActionState[plugin][id];
         value = value == 1 ? 0 : 1;

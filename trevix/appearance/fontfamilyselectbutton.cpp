@@ -1,5 +1,7 @@
 #include "appearance/fontfamilyselectbutton.h"
 
+#include "common/interfacelanguage.h"
+
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
@@ -210,12 +212,13 @@ void FontFamilySelectButton::setMenuRunner(MenuRunner runner) { registry().menuR
 FontFamilySelectButton::FontFamilySelectButton(QWidget *parent) : QPushButton(parent), m_menu(new QMenu)
 {
     // The drop-down look of the action panes' pickers, text to the left.
+    // The arrow at the text's far end (on the left in a right-to-left interface).
     setStyleSheet(QStringLiteral(
         "QPushButton { background-color: rgb(61, 61, 61); border: 1px solid rgb(122, 122, 122);"
         " color: white; font-size: 12px; padding-left: 2px; padding-right: 4px; text-align: left;"
         " background-image: url(:/images/arrow_down_icon.png); background-repeat: no-repeat;"
-        " background-position: right center; background-origin: content; }"
-        " QPushButton:hover { background-color: rgb(71, 71, 71); }"));
+        " background-position: %1 center; background-origin: content; }"
+        " QPushButton:hover { background-color: rgb(71, 71, 71); }").arg(InterfaceLanguage::trailingSide()));
     m_menu->setStyleSheet(QStringLiteral("QMenu { background-color: rgb(71, 71, 71); padding: 4px; }"
                                          " QMenu::item { color: white; background-color: rgb(71, 71, 71); padding: 3px; }"
                                          " QMenu::item:selected { background-color: rgb(0, 120, 255); }"));

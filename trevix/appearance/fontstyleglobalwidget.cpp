@@ -53,8 +53,9 @@ FontStyleGlobalWidget::FontStyleGlobalWidget(QWidget *parent) : QWidget(parent)
 
     m_apply = new QPushButton(LanguageUtilities::text("Apply", "应用"), this);
     m_restore = new QPushButton(LanguageUtilities::text("Restore", "恢复"), this);
+    // At least 100 px, wider where the language's word needs it.
     for (QPushButton *button : {m_apply, m_restore})
-        button->setFixedWidth(100);
+        button->setMinimumWidth(100);
     connect(m_apply, &QPushButton::clicked, this, &FontStyleGlobalWidget::applyGlobalFontStyle);
     connect(m_restore, &QPushButton::clicked, this, &FontStyleGlobalWidget::RecoveryDefautGlobalFontStyle);
 

@@ -5,11 +5,14 @@
 #include "screenmedia/engine/backgroundvideopacking.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace LibraryWindowFrame;
@@ -49,6 +52,49 @@ KXBackgroundLibrary::KXBackgroundLibrary(QWidget *parent, int mode) : QWidget(pa
                                  " QLabel#emptyNote { color: rgb(220, 220, 220); font-size: 14px; }"));
     m_delete->setVisible(m_mode == 0);
     showWhetherEmpty();
+    watchCustomFolder();
+}
+
+void KXBackgroundLibrary::watchCustomFolder()
+{
+    // The folder the note names: made when missing, so that files put there are seen.
+    const QString folder = customFolder(QStringLiteral("videoBackground"));
+    QDir().mkpath(folder);
+    m_watcher = new QFileSystemWatcher(this);
+    m_watcher->addPath(folder);
+    // A copy shows up as several changes: the list is made once they have settled.
+    m_reload = new QTimer(this);
+    m_reload->setSingleShot(true);
+    m_reload->setInterval(300);
+    connect(m_reload, &QTimer::timeout, this, &KXBackgroundLibrary::reloadThumbnails);
+    const auto changed = [this] { m_reload->start(); };
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, changed);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, changed);
+    if (!m_unreadable.isEmpty())
+        m_watcher->addPaths(m_unreadable);
+}
+
+void KXBackgroundLibrary::reloadThumbnails()
+{
+    const QString selected = m_selected ? m_selected->property("videoPath").toString() : QString();
+    m_selected = nullptr;
+    for (QLabel *label : std::as_const(m_labels))
+        label->deleteLater();
+    m_labels.clear();
+    while (m_grid->count() > 0)
+        delete m_grid->takeAt(m_grid->count() - 1);
+    if (!m_unreadable.isEmpty())
+        m_watcher->removePaths(m_unreadable);
+    m_unreadable.clear();
+    initLocalIconsWidget();
+    initCustomIconsWidget();
+    // A file still being written is looked at again when it changes.
+    if (!m_unreadable.isEmpty())
+        m_watcher->addPaths(m_unreadable);
+    for (QLabel *label : std::as_const(m_labels))
+        if (label->property("videoPath").toString() == selected)
+            select(label);
+    showWhetherEmpty();
 }
 
 void KXBackgroundLibrary::showWhetherEmpty()
@@ -80,8 +126,10 @@ void KXBackgroundLibrary::loadBackgroundVideo(const QString &fileName, const QSt
 {
     const QString path = folder + QLatin1Char('/') + fileName;
     const QImage frame = ExtractFrames_two(path);
-    if (frame.isNull())
+    if (frame.isNull()) {
+        m_unreadable.append(path);
         return;
+    }
     QLabel *label = makeThumbnail(m_list, path, m_thumbnailSize, frame, 1.0, false);
     setLabelStyle(label, false);
     const int columns = columnsFor(m_grid, label->width());

@@ -5,17 +5,21 @@
 #include <QStringList>
 #include <QWidget>
 
+class QFileSystemWatcher;
 class QGridLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 
 // The video background library: the backgrounds that come with the program (installed data
 // folder, "videoBackground") and the user's (data location, "videoBackground") as thumbnails
 // of their first frames, built-in ones first, each group oldest first. A thumbnail is picked
 // with a click; Apply emits its file and closes the window, Delete removes a user's file
-// (built-in files never). Without any thumbnail it says what belongs there instead. The window
-// is modal and deletes itself when closed.
+// (built-in files never). Without any thumbnail it says what belongs there instead. A file put
+// into the user's folder while the window is open is listed at once (the folder is watched,
+// and a file that cannot be read yet, still being copied, until it can). The window is modal,
+// closes with Escape and deletes itself when closed.
 class KXBackgroundLibrary : public QWidget
 {
     Q_OBJECT
@@ -51,6 +55,9 @@ protected:
 private:
     void select(QLabel *label);
     void showWhetherEmpty();
+    // Lists both folders again, keeping the selection when its file is still there.
+    void reloadThumbnails();
+    void watchCustomFolder();
 
     QList<QLabel *> m_labels;
     QLabel *m_selected = nullptr;
@@ -64,4 +71,7 @@ private:
     QGridLayout *m_grid = nullptr;
     QScrollArea *m_scroll = nullptr;
     QLabel *m_emptyNote = nullptr;
+    QFileSystemWatcher *m_watcher = nullptr;
+    QTimer *m_reload = nullptr;
+    QStringList m_unreadable; // files of the folders that gave no first frame yet
 };

@@ -10,7 +10,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QStyle>
@@ -29,6 +31,9 @@ void setUpWindow(QWidget *window, const QString &title)
     window->setMinimumSize(kWindowWidth, kWindowHeight);
     window->setFixedSize(kWindowWidth, kWindowHeight);
     window->setWindowTitle(title);
+    // Escape closes it, as it closes a dialog.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
 }
 
 QPushButton *makeButton(QWidget *parent, const char *key, const char *fallback)

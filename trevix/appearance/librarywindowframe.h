@@ -22,7 +22,8 @@ namespace LibraryWindowFrame {
 constexpr int kWindowWidth = 640;
 constexpr int kWindowHeight = 400;
 
-// Title bar with only a close button, application-modal, deleted on close, 640 x 400.
+// Title bar with only a close button, application-modal, deleted on close, 640 x 400; Escape
+// closes it.
 void setUpWindow(QWidget *window, const QString &title);
 QPushButton *makeButton(QWidget *parent, const char *key, const char *fallback);
 QScrollArea *makeScrollArea(QWidget *parent, QWidget *content);

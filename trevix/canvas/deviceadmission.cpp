@@ -260,8 +260,8 @@ void DeviceAdmission::runConnectionWorker(int vendorId, int productId, const QSt
         usage = -1;
         reportId = 0;
     }
-    KXDeviceDisplayWidget *view = m_canvas->openConnectedDevice(model, vendorId, productId, serialNumber, usagePage,
-                                                                usage, quint8(reportId));
+    m_canvas->onDeviceConnected(vendorId, productId, serialNumber, usagePage, usage, quint8(reportId));
+    KXDeviceDisplayWidget *view = m_canvas->getDeviceWidget(model, serialNumber);
     // The plug-ins that paint a device's background hear that it is there (unlocked) again.
     if (KXPluginServer::hasInstance())
         KXPluginServer::instance()->unLockScreen(model, serialNumber);

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonObject>
+#include <QTimer>
 
 QList<KXActionCanvasLabel *> DeviceViewGrid::initWidget(KXDeviceDisplayWidget *view, const QString &modelKey,
                                                         int direction)
@@ -77,8 +78,14 @@ void DeviceViewGrid::loadCurrentScene(const QList<KXActionCanvasLabel *> &keys, 
         key->setCurrentMainProfileName(sceneName);
         key->setCurrentMainProfilePath(sceneFolder);
         const QString coordinates = static_cast<const DeviceViewSceneKey &>(*key).profileStorageCoordinates();
-        if (actions.contains(coordinates))
-            key->installStoredAction(coordinates, actions.value(coordinates));
+        if (actions.contains(coordinates) && key->installStoredAction(coordinates, actions.value(coordinates))
+            && key->getThisActionUUID() == QLatin1String("com.quenby.trevix.multiactions.LunBo")) {
+            // A carousel steps through its items from the start, as on every page shown later.
+            auto &sceneKey = static_cast<DeviceViewSceneKey &>(*key);
+            sceneKey.PlayPerformMultiActionLunBo();
+            if (QTimer *timer = sceneKey.carouselTimer())
+                timer->start();
+        }
         key->updateThisPixmap();
     }
 }

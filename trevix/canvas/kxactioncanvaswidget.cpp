@@ -75,6 +75,7 @@ KXActionCanvasWidget::KXActionCanvasWidget(QWidget *parent)
     d->m_soundboard = new SoundboardPlayers(this);
     connect(d->m_soundboard, &SoundboardPlayers::sigStartPlaying, this, &KXActionCanvasWidget::startPlaying);
     connect(d->m_soundboard, &SoundboardPlayers::sigStopPlaying, this, &KXActionCanvasWidget::stopPlaying);
+    connect(d->m_soundboard, &SoundboardPlayers::sigSoundUnavailable, this, &KXActionCanvasWidget::sigSoundUnavailable);
     d->m_keyMarks = new KeyMarkScheduler(this);
     d->m_fullScreenImageWriter = [](KXActionCanvasLabel *key, const QString &image) { key->setActionFullScreen(image); };
     d->m_interfaces = DeviceInterfacesManage::getInstance();
@@ -176,6 +177,9 @@ void KXActionCanvasWidget::closeAllDeviceConnected()
         // The Keldrun keyboard family leaves key mode (mode byte '1') before it is closed; its
         // key mode comes with the keyboard features, so no view is in it yet.
         view->closeDevice();
+        // Nothing decodes frames for a closed device (the computer going to sleep, the end);
+        // the device's return starts its scene's background again.
+        view->stopBackgroundVideo();
     }
     while (!d->m_lampDevices.isEmpty())
         d->m_lampDevices.takeFirst()->closeLamp();

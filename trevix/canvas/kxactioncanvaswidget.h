@@ -108,10 +108,6 @@ public:
     // A new, wired view for the device; null (and the view deleted later) for a model the
     // canvas does not support.
     KXDeviceDisplayWidget *createDeviceWidget(const QString &modelKey, const QString &serialNumber);
-    // Shows a connected device: finds or creates its view (a new one is shown only for the
-    // selected device) and opens the device.
-    KXDeviceDisplayWidget *openConnectedDevice(const QString &modelKey, int vendorId, int productId,
-                                               const QString &serialNumber, int usagePage, int usage, int reportId);
     KXDeviceDisplayWidget *getDeviceWidget(const QString &modelKey, const QString &serialNumber) const;
     // The view whose current device the controller owns (null for none).
     KXDeviceDisplayWidget *viewOfController(const DeviceController *controller) const;
@@ -148,7 +144,9 @@ public:
     void setVariantRetryDelay(int ms);
     // Off for tests: the error box of a view that cannot be made.
     void setShowArrivalErrors(bool show);
-    // A HID device found: reuses or makes its view and opens it; the device in use, or null.
+    // A HID device found (the one road of every arrival): reuses or makes its view (a new one
+    // is shown only for the selected device), opens the device or, when it is still open,
+    // wakes, announces and redraws it; the device in use, or null.
     QPointer<DeviceController> onDeviceConnected(int vid, int pid, const QString &serialNumber, int usagePage,
                                                  int usage, quint8 reportId);
     // A HID device removed: closes it (the view stays for its return), or releases it from
@@ -168,6 +166,11 @@ public:
     void closeScreenSaverMode(const QString &modelKey, const QString &serialNumber);
 
     // ---- Screen lock, sleep and screensaver mode (_lock)
+    // While the screen is locked or the computer sleeps (the main window says so), no press,
+    // turn or touch of a device runs anything or draws on the dark pads: anyone at the pad
+    // could act on a locked computer. The release of a key pressed before still arrives, so
+    // nothing stays held down.
+    void setInputHeld(bool held);
     void onLockScreen();
     void onLockScreen_SendScreenOffPack();
     void onLockScreen_noSendScreenOffPack();
@@ -436,6 +439,8 @@ signals:
     void sigTouchStripEvent(KXDeviceDisplayWidget *view, const DeviceKeyEvent &event);
     // A plug-in command was refused (the reason, for the log window).
     void sigPluginCommandRefused(const QString &reason);
+    // A sound key was pressed while no sound can play (the reason, for the user).
+    void sigSoundUnavailable(const QString &reason);
     // Relayed from the settings window and the account by the main window for the canvas's
     // device views: the keyboard key-cap skin chosen (its index, the selected device's model
     // key and serial number), the keyboard's OS combo box, the transfer mode, a key-pad pack
@@ -517,6 +522,9 @@ private:
     void listenToController(DeviceController *controller, KXDeviceDisplayWidget *view);
     void keepInputKeys(KXDeviceDisplayWidget *view);
     bool passesGate(const DeviceKeyEvent &event) const;
+    // Whether an input with that key-event id and value runs now (setInputHeld); keeps the
+    // presses that ran, for their releases.
+    bool admitWhileHeld(const QString &eventId, int value);
     void runKeyEvent(const Event &event, const DeviceKeyEvent &input);
     void runKnobEvent(const Event &event, const DeviceKeyEvent &input);
     void runSideButton(const Event &event, const DeviceKeyEvent &input);
@@ -531,6 +539,8 @@ private:
     // runs on the press (any value but 0) only, so one physical press runs the action once.
     bool runOncePerPress(const Event &event, HardwareEventKey *key);
     void runPressAndRelease(const Event &event, HardwareEventKey *key, bool imageBeforeAction);
+    // The keys of the view still held down are let go (its device left).
+    void releaseHeldKeys(KXDeviceDisplayWidget *view);
     void runKnobTurn(HardwareEventKey *key, int kind);
     // Runs a knob press as the event's knobPress says.
     void runKnobPress(const Event &event, HardwareEventKey *key, const DeviceKeyEvent &input);

@@ -1,6 +1,7 @@
 // A device found or removed: the view of its model and serial number is reused (or made and
 // the device opened), the per-model steps after a connection, the dual-interface hand-over,
-// and the lookups by which other parts find a device on the canvas.
+// and the lookups by which other parts find a device on the canvas. The window's admission
+// hands every arrival here (onDeviceConnected) and every removal (onDeviceDisconnected).
 #include "canvas/kxactioncanvaswidget_p.h"
 
 #include "common/languageutilities.h"
@@ -15,6 +16,7 @@
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/custommessagebox.h"
 #include "kxlibrary/imagestruct.h"
+#include "model/profiledata.h"
 #include "scenes/kxprofilemanager.h"
 
 #include <QDebug>
@@ -32,6 +34,9 @@ bool KXActionCanvasWidget::isDeferredRefreshModel(const QString &modelKey)
     return DeviceModelRecords::of(modelKey).isLorvaScreen();
 }
 
+// Every arrival takes this one road: the first connection, a return after an unplug, a return
+// after sleep or unlock (the device may still be open), and each interface of a two-interface
+// device.
 QPointer<DeviceController> KXActionCanvasWidget::onDeviceConnected(int vid, int pid, const QString &serialNumber,
                                                                    int usagePage, int usage, quint8 reportId)
 {
@@ -44,6 +49,10 @@ QPointer<DeviceController> KXActionCanvasWidget::onDeviceConnected(int vid, int 
     if (!view) {
         view = createArrivedDeviceWidget(model, serialNumber);
         if (!view) {
+            // A model the canvas has no view for is said so by the admission (its notice),
+            // not as a failure.
+            if (classifyModel(model).group == ViewGroup::Unsupported)
+                return nullptr;
             qInfo().noquote() << QStringLiteral("onDeviceConnected") + QLatin1Char(' ')
                                      + QString::fromUtf8(": creating the view failed again.");
             if (d->m_showArrivalErrors)
@@ -54,6 +63,8 @@ QPointer<DeviceController> KXActionCanvasWidget::onDeviceConnected(int vid, int 
     }
 
     QPointer<DeviceController> controller = view->currentController();
+    // Each interface of a two-interface device goes to the registry, which pairs them by
+    // serial number and opens the one that drives the view (the title asks it which).
     if (controller && d->m_interfaces && d->m_interfaces->isSupportDevices(controller->modelKey())) {
         d->m_interfaces->InsertDeviceInterfaces(pid, vid, serialNumber, controller->modelKey(), view);
         if (d->m_sceneImports.installTestScene)
@@ -61,16 +72,22 @@ QPointer<DeviceController> KXActionCanvasWidget::onDeviceConnected(int vid, int 
         return controller;
     }
 
+    // A big screen that a plug-in's background held in screensaver mode shows its keys again.
     if (isScreenDisplayModel(model))
         closeScreenSaverMode(model, serialNumber);
 
     if (controller && controller->isOpen()) {
+        // Still open (after an unlock or a wake): woken, announced and redrawn, not reopened.
         controller->sendReturnPackets();
         announceReturnedDevice(view, controller, model);
+        controller->recordFirmwareGeneration();
     } else {
         controller = view->openDevice(vid, pid, serialNumber, usagePage, usage, reportId);
         if (!controller)
             return nullptr;
+        // Its firmware generation decides how its key reports read: recorded before the first
+        // one is handled, not when the connection is announced.
+        controller->recordFirmwareGeneration();
         if (controller->isUnsupported()) {
             if (view != d->m_currentView) {
                 removeView(view);
@@ -79,16 +96,19 @@ QPointer<DeviceController> KXActionCanvasWidget::onDeviceConnected(int vid, int 
             controller = nullptr;
         } else if (!checkVariant(view, controller, model, vid, pid, serialNumber, usagePage, usage, reportId)) {
             return nullptr;
-        } else if (d->m_sceneImports.installTestScene) {
-            d->m_sceneImports.installTestScene(model);
         }
+        // Every connection brings the model's test scenes beside the program, if there are any.
+        if (d->m_sceneImports.installTestScene)
+            d->m_sceneImports.installTestScene(model);
+        // The announcement, web mode, background and key refresh follow once the device's
+        // first write starts (onUsbDeviceConnected).
     }
-
-    if (controller)
-        controller->recordFirmwareGeneration();
 
     if (view) {
         view->sendKeyBoardWakeUp();
+        if (DeviceModelRecords::of(model).appliesBackgroundAfterArrival())
+            view->UpdateBackground();
+        // A key held when the device went is up again.
         view->restoreActionCanvasLabelKeydownState();
     }
     return controller;
@@ -184,12 +204,19 @@ bool KXActionCanvasWidget::checkVariant(QPointer<KXDeviceDisplayWidget> &view,
 void KXActionCanvasWidget::announceReturnedDevice(KXDeviceDisplayWidget *view, DeviceController *controller,
                                                   const QString &model)
 {
-    // The keyboard web mode (updateVarnokproWebMode) comes with the keyboard web pages.
-    emit sigDeviceConnected(controller);
-    // The scene's recorded background comes back with the device.
     if (view)
-        view->UpdateBackground();
+        view->updateVarnokproWebMode(ProfileInformation());
+    emit sigDeviceConnected(controller);
+    // The scene's background, and a plug-in's interactive one, come back with the device.
+    if (KXDeviceDisplayWidget *shown = viewOfController(controller);
+        shown && DeviceModelRecords::of(model).restoresBackgroundOnReturn()) {
+        shown->UpdateBackground();
+        shown->performActionInteractiveBackgroundLabel();
+    }
     if (isDeferredRefreshModel(model)) {
+        if (!view)
+            return;
+        view->instructModeAfterConnected(-1); // the key pad's stored display mode
         QPointer<KXDeviceDisplayWidget> guarded = view;
         QTimer::singleShot(kListNRefreshDelayMs, view, [guarded] {
             if (guarded)

@@ -13,6 +13,7 @@
 #include "model/profiledata.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QSet>
 #include <QTimer>
 
@@ -105,6 +106,8 @@ void KXActionCanvasWidget::finishConnect(const QPointer<DeviceController> &devic
         refreshDisplay(device.data());
     }
 
+    if (view && view->helpButton())
+        view->helpButton()->hide(); // the device is usable
     for (KXActionCanvasLabel *key : labelsOf(view))
         static_cast<DeviceViewSceneKey &>(*key).tryToStartMotionGraphMovie();
 
@@ -126,6 +129,7 @@ void KXActionCanvasWidget::finishConnect(const QPointer<DeviceController> &devic
 void KXActionCanvasWidget::onUsbDeviceDisconnected(const QPointer<DeviceController> &device)
 {
     KXDeviceDisplayWidget *view = viewOfController(device.data());
+    releaseHeldKeys(view);
     for (KXActionCanvasLabel *key : labelsOf(view))
         static_cast<DeviceViewSceneKey &>(*key).tryToStopMotionGraphMovie();
     if (view)

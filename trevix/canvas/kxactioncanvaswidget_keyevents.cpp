@@ -114,9 +114,42 @@ bool KXActionCanvasWidget::passesGate(const DeviceKeyEvent &event) const
     return true;
 }
 
+namespace {
+
+// What the user does on the device, as opposed to what it reports of itself (its mode, its
+// link, its operating-system switch, log lines).
+bool isUserInput(const DeviceKeyEvent &event)
+{
+    switch (event.target) {
+    case DeviceKeyEvent::ModeReport:
+    case DeviceKeyEvent::LinkState:
+    case DeviceKeyEvent::SystemChoice:
+    case DeviceKeyEvent::Note: return false;
+    default: return true;
+    }
+}
+
+} // namespace
+
+bool KXActionCanvasWidget::admitWhileHeld(const QString &eventId, int value)
+{
+    if (!d->m_inputHeld) {
+        if (value == 1)
+            d->m_pressesDown.insert(eventId);
+        else if (value == 0)
+            d->m_pressesDown.remove(eventId);
+        return true;
+    }
+    // Locked or asleep: only the release of a press that ran before.
+    return value == 0 && d->m_pressesDown.remove(eventId);
+}
+
 void KXActionCanvasWidget::onDeviceKeyEvent(DeviceController *controller, const DeviceKeyEvent &input)
 {
     if (!controller || !passesGate(input))
+        return;
+    if (isUserInput(input)
+        && !admitWhileHeld(physicalKeyEventId(input.modelKey, input.serialNumber, input.code), input.reportedValue))
         return;
     Event event;
     event.controller = controller;
@@ -395,6 +428,23 @@ void KXActionCanvasWidget::runPressAndRelease(const Event &event, HardwareEventK
             key->performActionKeyUp();
     } else {
         runOneShot(key);
+    }
+}
+
+// A device that leaves while a key is held never reports its release: the key is let go as
+// a release would let it go, so a held hotkey does not stay down on the computer, a routine
+// that loops while held stops and its plug-in hears keyUp. An action that runs on release
+// does not run.
+void KXActionCanvasWidget::releaseHeldKeys(KXDeviceDisplayWidget *view)
+{
+    if (!view)
+        return;
+    for (KXActionCanvasLabel *key : view->getActionCanvasLabelListRef()) {
+        if (!key || !key->GetIsOnKeyDown())
+            continue;
+        key->onKeyDown(false);
+        if (key->haveAction() && !runsOnRelease(key->getActionUUID()))
+            key->performActionKeyUp();
     }
 }
 

@@ -45,6 +45,11 @@ void KXActionCanvasWidget::onLockScreen_SendScreenOffPack()
     }
 }
 
+void KXActionCanvasWidget::setInputHeld(bool held)
+{
+    d->m_inputHeld = held;
+}
+
 void KXActionCanvasWidget::onLockScreen()
 {
     for (const auto &[view, device] : openViews()) {
@@ -52,6 +57,12 @@ void KXActionCanvasWidget::onLockScreen()
         // Animated keys stop with the carousels: no frame goes to a dark device. The unlock's
         // refresh starts them again.
         view->StopActionCanvasLabelDT();
+        // So do the background videos; the unlock starts them again.
+        if (view->fullScreenDecoder() || view->areaDecoder(true) || view->areaDecoder(false)) {
+            view->stopBackgroundVideo();
+            if (!d->m_videosStoppedByLock.contains(view))
+                d->m_videosStoppedByLock.append(view);
+        }
         if (FamilyTraits::isWebPageKeyboard(model)) {
             // Closed so that its web page lets go of it; the unlock opens it again.
             KXActionCanvasWidgetPrivate::ClosedKeyboard closed;
@@ -100,6 +111,12 @@ void KXActionCanvasWidget::onUnlockScreen()
         }
         device->wakeScreen();
         view->refreshDisplay();
+    }
+    // The background videos the lock stopped, on the devices that are open again.
+    const QList<QPointer<KXDeviceDisplayWidget>> stopped = std::exchange(d->m_videosStoppedByLock, {});
+    for (const QPointer<KXDeviceDisplayWidget> &view : stopped) {
+        if (view && view->isDeviceOpen())
+            view->UpDateBackGroundVedio_Send2Dev();
     }
     // The keyboards the lock closed would otherwise stay dark: opened again, they redraw
     // when their first write starts, as on any connection.

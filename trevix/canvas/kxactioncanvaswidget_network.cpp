@@ -15,6 +15,7 @@
 
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QtDebug>
 
 namespace {
 
@@ -90,8 +91,15 @@ void KXActionCanvasWidget::admitNetworkClient(QTcpSocket *client, const QString 
         return;
     }
     view = createDeviceWidget(model, QString());
-    if (!view)
+    if (!view) {
+        // No view would serve it: left open, the device would wait for a greeting that never
+        // comes. The closed connection tells it, and the log says why.
+        qWarning().noquote() << QStringLiteral("Network device %1 (VID %2, PID %3) is listed, but %4 has no view for its "
+                                               "model %5: its connection is closed.")
+                                    .arg(deviceId, vid, pid, KXCoreConfiguration::getSoftwareName(), model);
+        client->close();
         return;
+    }
     view->onTcpClientConnected(client, vid, pid, deviceId);
     // The stored current device is a model key: compared with the model's, not the device id.
     if (Utilities::getCurrentDevice() != model)
@@ -127,10 +135,19 @@ HardwareEventKey *KXActionCanvasWidget::keyOfTcpClient(QTcpSocket *socket, int l
     return nullptr;
 }
 
+namespace {
+
+QString networkKeyEventId(const QTcpSocket *socket, int location)
+{
+    return QStringLiteral("network:%1:%2").arg(quintptr(socket)).arg(location);
+}
+
+} // namespace
+
 void KXActionCanvasWidget::handleTcpClientKeyEvents(QTcpSocket *socket, int location, int state)
 {
     HardwareEventKey *key = keyOfTcpClient(socket, location);
-    if (!key)
+    if (!key || !admitWhileHeld(networkKeyEventId(socket, location), state))
         return;
     if (state == 1) {
         key->onKeyDown(true);
@@ -147,6 +164,8 @@ void KXActionCanvasWidget::handleTcpClientKeyEvents(QTcpSocket *socket, int loca
 
 void KXActionCanvasWidget::handleTcpClientDialEvents(QTcpSocket *socket, int location, int kind, bool pressed)
 {
+    if (d->m_inputHeld)
+        return;
     if (HardwareEventKey *key = keyOfTcpClient(socket, location))
         key->performActionKnob(kind, pressed, QString());
 }

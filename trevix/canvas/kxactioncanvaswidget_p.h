@@ -97,6 +97,12 @@ public:
     QSet<QString> m_variantRetries;
     // Keyboards the lock closed, opened again at the unlock.
     QList<ClosedKeyboard> m_keyboardsClosedByLock;
+    // The views whose background videos the lock stopped, started again at the unlock.
+    QList<QPointer<KXDeviceDisplayWidget>> m_videosStoppedByLock;
+    // No input runs while set (setInputHeld); the presses that ran before, whose releases
+    // still arrive (key-event ids).
+    bool m_inputHeld = false;
+    QSet<QString> m_pressesDown;
     std::function<bool()> m_controlHeldQuery;
     std::shared_ptr<NetworkDeviceListSource> m_networkDeviceList;
     std::function<QJsonObject(DeviceController *)> m_deviceAddressProvider;

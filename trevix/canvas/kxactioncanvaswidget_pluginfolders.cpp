@@ -7,6 +7,7 @@
 #include "keys/kxactioncanvaslabel.h"
 #include "pluginmanager/kxpluginmanager.h"
 #include "scenes/kxprofilemanager.h"
+#include "scenes/scenefolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +46,16 @@ void KXActionCanvasWidget::onSwitchFolderProfile(const QString &context, const Q
         const QString reason =
             QStringLiteral("onSwitchFolderProfile: folder scene \"%1\" is not a folder of the plug-in; ignored")
                 .arg(sceneName);
+        qWarning("%s", qPrintable(reason));
+        emit sigPluginCommandRefused(reason);
+        return;
+    }
+    // A folder the scene store would not open as a scene is refused before its manifest is
+    // touched: a refused command changes nothing.
+    if (!KXProfileManager::instance()->acceptsPluginFolderScene(scenePath)) {
+        const QString reason =
+            QStringLiteral("onSwitchFolderProfile: \"%1\" is no folder scene (its name must end with \"%2\"); ignored")
+                .arg(sceneName, QString::fromLatin1(SceneFolders::sceneSuffix));
         qWarning("%s", qPrintable(reason));
         emit sigPluginCommandRefused(reason);
         return;

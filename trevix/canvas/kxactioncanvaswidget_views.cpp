@@ -247,35 +247,6 @@ void KXActionCanvasWidget::onBrightnessProgress(DeviceController *device)
     onUpdateActionProgressDisplay(device);
 }
 
-KXDeviceDisplayWidget *KXActionCanvasWidget::openConnectedDevice(const QString &modelKey, int vendorId, int productId,
-                                                                 const QString &serialNumber, int usagePage, int usage,
-                                                                 int reportId)
-{
-    // Before the view: a new view makes an empty scene for a device that has none.
-    installDefaultScenesIfNone(modelKey, serialNumber);
-    KXDeviceDisplayWidget *view = getDeviceWidget(modelKey, serialNumber);
-    if (!view)
-        view = createArrivedDeviceWidget(modelKey, serialNumber);
-    if (!view)
-        return nullptr;
-    // Each interface of a two-interface device goes to the registry, which pairs them by
-    // serial number and opens the one that drives the view (the title asks it which).
-    DeviceController *controller = nullptr;
-    if (d->m_interfaces && d->m_interfaces->isSupportDevices(modelKey)) {
-        d->m_interfaces->InsertDeviceInterfaces(productId, vendorId, serialNumber, modelKey, view);
-    } else if (!view->isDeviceOpen()) {
-        controller = view->openDevice(vendorId, productId, serialNumber, usagePage, usage, reportId);
-        // Its firmware generation decides how its key reports read: recorded before the first
-        // one is handled, not when the connection is announced.
-        if (controller)
-            controller->recordFirmwareGeneration();
-    }
-    // Every connection brings the model's test scenes beside the program, if there are any.
-    if (controller && !controller->isUnsupported() && d->m_sceneImports.installTestScene)
-        d->m_sceneImports.installTestScene(modelKey);
-    return view;
-}
-
 KXDeviceDisplayWidget *KXActionCanvasWidget::viewOfController(const DeviceController *controller) const
 {
     if (!controller)

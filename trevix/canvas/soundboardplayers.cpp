@@ -1,9 +1,13 @@
 #include "soundboardplayers.h"
 
+#include "capture/audioenumgate.h"
 #include "capture/mediaplayer.h"
+#include "capture/multimediamodule.h"
 #include "edition/kxcoreconfiguration.h"
 #include "inputwidgets/audiooutputdeviceselectbutton.h"
 #include "inputwidgets/audioplaytypeselectbutton.h"
+
+#include <QtDebug>
 
 #include <algorithm>
 
@@ -86,6 +90,11 @@ void SoundboardPlayers::start(const SoundRequest &request)
     const int playType = effectivePlayType(request.playType, m_editionId);
     if (request.actionID.isEmpty() || request.path.isEmpty())
         return;
+    if (const QString reason = unavailableReason(); !reason.isEmpty()) {
+        qWarning().noquote() << "The sound is not played:" << reason << request.path;
+        emit sigSoundUnavailable(reason);
+        return;
+    }
 
     currentPlayer();
     const QString currentId = m_current->getActionID();
@@ -130,6 +139,16 @@ void SoundboardPlayers::start(const SoundRequest &request)
     default:
         break;
     }
+}
+
+QString SoundboardPlayers::unavailableReason()
+{
+    if (!MultimediaModule::instance())
+        return QStringLiteral("the multimedia module could not be loaded.");
+    // Without a sound server the system lists no output at all.
+    if (AudioEnumGate::defaultAudioOutput().isNull())
+        return QStringLiteral("there is no sound output; the sound server (PulseAudio or PipeWire) does not answer.");
+    return QString();
 }
 
 void SoundboardPlayers::adjustVolume(const QString &actionID, double volume)

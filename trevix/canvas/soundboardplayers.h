@@ -48,9 +48,15 @@ public:
     MediaPlayer *currentPlayer();
     QList<MediaPlayer *> detachedPlayers() const { return m_detached; }
 
+    // Why no sound can play now (no multimedia module, no sound output: the sound server does
+    // not answer); empty when sounds can play.
+    static QString unavailableReason();
+
 signals:
     void sigStartPlaying(const QString &actionID);
     void sigStopPlaying(const QString &actionID);
+    // A press found no way to sound (the reason, for the user): nothing was played.
+    void sigSoundUnavailable(const QString &reason);
 
 private:
     MediaPlayer *makeCurrentPlayer();

@@ -155,13 +155,8 @@ void MediaPlayer::play()
     m_fadeTimer.stop();
     m_stopRequested = false;
     m_failed = false;
-    const QUrl url = QUrl::fromLocalFile(m_path);
-    // A new source starts from the beginning; the same one is not loaded again (Qt keeps it
-    // and its position), so it is rewound instead.
-    if (m_player->source() == url)
-        m_player->setPosition(0);
-    else
-        m_player->setSource(url);
+    // Loaded anew, the same file too: a start plays from the beginning.
+    m_player->setSource(QUrl::fromLocalFile(m_path));
     m_fadeFactor = (m_fadeType == 1 || m_fadeType == 3) ? 0.0 : 1.0;
     writeOutputVolume();
     m_player->play();
@@ -333,7 +328,7 @@ void MediaPlayer::onPlaybackStateChanged(SoundPlayback::State state)
                 return;
             m_loopRestartPending = false;
             m_lastState = SoundPlayback::PlayingState;
-            m_player->setPosition(0);
+            m_player->setSource(QUrl::fromLocalFile(m_path));
             m_player->play();
         }, Qt::QueuedConnection);
         m_lastState = SoundPlayback::PlayingState;

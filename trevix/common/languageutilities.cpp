@@ -205,23 +205,11 @@ QString LanguageUtilities::getTranslation(const QString &key, const QString &def
     return text.isEmpty() ? defaultText : text;
 }
 
-bool LanguageUtilities::isTranslated(const QString &code) const
+bool LanguageUtilities::hasTable(const QString &code) const
 {
-    if (code == QLatin1String("en"))
-        return true;
     ensureTable(code);
-    ensureTable(QStringLiteral("en"));
     QReadLocker locker(&m_lock);
-    const auto table = m_tables.constFind(code);
-    if (table == m_tables.constEnd() || table->isEmpty())
-        return false;
-    const Table english = m_tables.value(QStringLiteral("en"));
-    qsizetype same = 0;
-    for (auto it = table->constBegin(); it != table->constEnd(); ++it) {
-        if (english.value(it.key()) == it.value())
-            ++same;
-    }
-    return same * 10 < table->size() * 9;
+    return m_tables.contains(code);
 }
 
 bool LanguageUtilities::isTranslationExist(const QString &key, const QString &text) const

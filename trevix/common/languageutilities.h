@@ -59,10 +59,9 @@ public:
     // Whether some loaded language has exactly this text (case-sensitive) for the key;
     // used to tell a built-in name from one the user typed.
     bool isTranslationExist(const QString &key, const QString &text) const;
-    // Whether the language's table holds texts of its own: English itself, or a loaded table
-    // in which fewer than nine texts in ten are the English ones (a table still waiting for
-    // its translators holds the English texts).
-    bool isTranslated(const QString &code) const;
+    // Whether the language's table is there: shipped, and a JSON object (a language without
+    // one would show the English texts).
+    bool hasTable(const QString &code) const;
 
 private:
     explicit LanguageUtilities(QObject *parent);

@@ -23,9 +23,12 @@ KXRadioButton::KXRadioButton(QWidget *parent, Look look) : QRadioButton(parent)
     textLabel->setMouseTracking(true);
     textLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    // The caption starts right of the indicator: the style's contents rectangle says where.
+    // The caption starts beside the indicator: the style's contents rectangle says where (its
+    // left edge, reckoned left to right). The indicator is on the right in a right-to-left
+    // layout, and a layout's margins are not mirrored: the caption's room is kept there.
     QStyleOptionButton option;
     initStyleOption(&option);
+    option.direction = Qt::LeftToRight;
     const QRect contents = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
 
     auto *layout = new QHBoxLayout(this);
@@ -34,7 +37,11 @@ KXRadioButton::KXRadioButton(QWidget *parent, Look look) : QRadioButton(parent)
     // and a hidden label lays out as nothing.
     layout->addStretch();
     layout->setSpacing(16);
-    layout->setContentsMargins(contents.left() + 2, 2, 2, 2);
+    const int indicator = contents.left() - option.rect.left() + 2;
+    if (isRightToLeft())
+        layout->setContentsMargins(2, 2, indicator, 2);
+    else
+        layout->setContentsMargins(indicator, 2, 2, 2);
 
     setIconSize(QSize(16, 16));
     if (look == Look::Own)

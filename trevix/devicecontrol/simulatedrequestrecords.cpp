@@ -71,8 +71,18 @@ QString SimulatedRequestRecords::line(const KXSimulatedRequest &request, qint64 
                      .arg(record.targetRect.width())
                      .arg(record.targetRect.height());
     words << QStringLiteral("%1 bytes").arg(request.payloadSize);
-    if (request.flag)
+    // The send parameters, where a builder did not leave the defaults.
+    if (record.sendParameters != ImageStruct::kDefaultSendParameters) {
+        QStringList parameters;
+        for (qint32 value : record.sendParameters)
+            parameters << QString::number(value);
+        words << QStringLiteral("parameters ") + parameters.join(QLatin1Char(','));
+    }
+    // The record's own flag byte, and the flag its batch was handed over with (uploads).
+    if (record.flag)
         words << QStringLiteral("flag");
+    if (request.flag)
+        words << QStringLiteral("flagged batch");
     if (!request.completed)
         words << QStringLiteral("stopped");
     if (!request.payloadKept)

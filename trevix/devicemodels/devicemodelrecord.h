@@ -238,6 +238,15 @@ struct DeviceModelRecord
     bool sleepsAndWakesByPacket() const { return family == OriginVarnok || isListed(ModelList::SleepWakeScreens); }
     bool isGrelpScreen() const { return isListed(ModelList::GrelpScreens); }
     bool isDunvelV3Line() const { return isListed(ModelList::DunvelV3Line); }
+    // A device of these families that comes back while still open gets its scene's
+    // background and its interactive background again (the Pirrel Pro, Grelp, Tolvane and
+    // Jorsk families).
+    bool restoresBackgroundOnReturn() const
+    {
+        return family == OriginPirrelPro || family == OriginGrelp || family == OriginTolvane || family == OriginJorsk;
+    }
+    // Its background is applied once more at the end of every arrival (the Pirrel Pro family).
+    bool appliesBackgroundAfterArrival() const { return family == OriginPirrelPro; }
     bool isLorvaScreen() const { return isListed(ModelList::LorvaScreens); }
 
     // Hardware events of the pads with knobs.

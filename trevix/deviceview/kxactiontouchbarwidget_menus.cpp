@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int kGatheredDeviceWidth = KXActionTouchBarWidget::kGatheredWidth * 2;
+// The item's width during a gathering, in device pixels, as its plug-in reads it.
+const QString kGatheredWidthSetting = QStringLiteral("tmpTouchbarWidth");
 
 // Gone from the screen now, deleted once the signal that led here has returned (the caller
 // may be one of these keys, still emitting).
@@ -92,6 +94,8 @@ void KXActionTouchBarWidget::openTouchbarSecondaryMenu(const QJsonArray &subItem
             label->setPluginFilePath(plugins->findPluginPathByUUID(label->getActionData().UUID));
         label->updateThisPixmap();
         label->show();
+        // A record now on a key: its plug-in hears of it before any press reaches it.
+        static_cast<DeviceViewSceneKey &>(*label).announcePlacedAction();
     }
     // No re-layout: the sub-items take their places at the next one (a picture change of a
     // sub-item, a touch or a scroll).
@@ -102,6 +106,11 @@ void KXActionTouchBarWidget::exitTouchbarSecondaryMenu(const ActionData &, bool)
     emit sigShowAddActionTipsWidget();
     secondaryMenuOpen = false;
     updateData();
+    // The saved row is back on the strip: each of its items is announced again, as its
+    // plug-in was told it went when the menu opened.
+    for (KXActionCanvasLabel *label : std::as_const(itemLabels))
+        if (label)
+            static_cast<DeviceViewSceneKey &>(*label).announcePlacedAction();
 }
 
 void KXActionTouchBarWidget::openTouchbarGathering(KXActionCanvasLabel *item)
@@ -115,7 +124,7 @@ void KXActionTouchBarWidget::openTouchbarGathering(KXActionCanvasLabel *item)
     gatheredLabel = item;
 
     QJsonObject settings = item->getSettings();
-    settings.insert(QStringLiteral("tmpTouchbarWidth"), kGatheredDeviceWidth);
+    settings.insert(kGatheredWidthSetting, kGatheredDeviceWidth);
     static_cast<DeviceViewSceneKey &>(*item).setSettings(settings);
     item->setFixedWidth(kGatheredWidth);
     item->updateThisPixmap();
@@ -150,7 +159,13 @@ void KXActionTouchBarWidget::exitTouchbarGathering()
         if (gatheredOriginalWidth > 0)
             gatheredLabel->setFixedWidth(gatheredOriginalWidth / 2);
         gatheredLabel->updateThisPixmap();
-        // The settings keep "tmpTouchbarWidth": the plug-in reads the width it had.
+        // The widened width belongs to the gathering: it leaves the stored settings with it,
+        // and the plug-in is told the item's settings without it.
+        QJsonObject settings = gatheredLabel->getSettings();
+        if (settings.contains(kGatheredWidthSetting)) {
+            settings.remove(kGatheredWidthSetting);
+            static_cast<DeviceViewSceneKey &>(*gatheredLabel).setSettings(settings);
+        }
         notifySettings(gatheredLabel);
     }
     gatheredLabel = nullptr;

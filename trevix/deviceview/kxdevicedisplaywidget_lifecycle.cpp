@@ -7,6 +7,7 @@
 #include "deviceview/deviceviewkeys.h"
 #include "keys/deviceviewkey.h"
 #include "sceneeditor/kxpages.h"
+#include "scenes/kxprofilemanager.h"
 #include "deviceview/deviceviewmodelgroups.h"
 #include "deviceview/deviceviewservices.h"
 #include "deviceview/framedecoderthread.h"
@@ -39,6 +40,10 @@ KXDeviceDisplayWidget::KXDeviceDisplayWidget(const QString &modelKey, const QStr
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(45, 45, 45));
     setPalette(colours);
+    // The view is the device as it lies on the desk: its keys, knobs and strips keep their
+    // places in a right-to-left interface too, so that each key on the screen is the key
+    // under the user's finger (and the scene's coordinates stay the device's).
+    setLayoutDirection(Qt::LeftToRight);
 
     const QSharedPointer<DeviceController> controller = makeController();
     d->m_controllers.append(controller);
@@ -121,9 +126,12 @@ void KXDeviceDisplayWidget::applyFirstUseBackground()
     const bool used = !Utilities::settingsKeysIn(d->m_modelKey + d->m_serialNumber).isEmpty();
     if (used)
         return;
-    // The video ships with the program's default data, in the model's folder.
-    const QString video = QDir::toNativeSeparators(Utilities::defaultProfilesRoot() + d->m_modelKey
-                                                   + QLatin1String("/default.mp4"));
+    // The video ships with the program's own data, in the folder the default-scene map gives
+    // the model (several models share one).
+    const QString model = d->m_modelKey.isEmpty() ? Utilities::getCurrentDevice() : d->m_modelKey;
+    const QString video = Utilities::installedDataPath(QStringLiteral("defaultData/defaultProfiles/")
+                                                       + KXProfileManager::DeviceNameToDevicePathName(model)
+                                                       + QStringLiteral("/default.mp4"));
     apply(d->m_modelKey, d->m_serialNumber, video);
 }
 

@@ -16,6 +16,8 @@
 #include <QButtonGroup>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMouseEvent>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -41,8 +43,10 @@ QVBoxLayout *arrowColumn(QPushButton *arrow)
 }
 
 // The circle under a knob's screen segment stands for the knob: an action dragged onto it
-// goes to that knob's key, as if dropped on the segment.
-class KnobCircleDropRelay : public QObject
+// goes to that knob's key, as if dropped on the segment, and a double click on it opens the
+// knob's editor (a knob operating group's, for one) as a double click on the segment does.
+// A single press keeps its own meaning (a Pirrel Pro's circle shows its light's pane).
+class KnobCircleRelay : public QObject
 {
 public:
     static void install(QWidget *circle, const DeviceViewKeyRef &knobKey)
@@ -50,7 +54,7 @@ public:
         if (!circle || !knobKey)
             return;
         circle->setAcceptDrops(true);
-        circle->installEventFilter(new KnobCircleDropRelay(circle, knobKey));
+        circle->installEventFilter(new KnobCircleRelay(circle, knobKey));
     }
 
 protected:
@@ -80,13 +84,31 @@ protected:
             }
             return true;
         }
+        case QEvent::MouseButtonDblClick: {
+            auto *click = static_cast<QMouseEvent *>(event);
+            if (click->button() != Qt::LeftButton)
+                return QObject::eventFilter(watched, event);
+            // The knob's key gets the double click as its own: a press that selects it, the
+            // double click and the release that runs it, at the key's middle.
+            const QPointF at = QRectF(m_keyWidget->rect()).center();
+            const QPointF global = m_keyWidget->mapToGlobal(at);
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+                QMouseEvent relayed(type, at, global, Qt::LeftButton,
+                                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                                    click->modifiers());
+                QCoreApplication::sendEvent(m_keyWidget, &relayed);
+                if (!m_keyWidget)
+                    break;
+            }
+            return true;
+        }
         default:
             return QObject::eventFilter(watched, event);
         }
     }
 
 private:
-    KnobCircleDropRelay(QObject *parent, const DeviceViewKeyRef &key)
+    KnobCircleRelay(QObject *parent, const DeviceViewKeyRef &key)
         : QObject(parent), m_keyWidget(key.widget()), m_key(key.key())
     {
     }
@@ -225,7 +247,7 @@ void PirrelViewFamily::build()
         if (!pro) {
             QWidget *disc = d->disc(nullptr);
             QWidget *circle = d->knobBackdrop(QSize(64, 64), disc);
-            KnobCircleDropRelay::install(circle, knobKeys.value(position));
+            KnobCircleRelay::install(circle, knobKeys.value(position));
             showKnobActionInCircle(disc, knobKeys.value(position));
             knobRow->addWidget(circle);
             continue;
@@ -241,7 +263,7 @@ void PirrelViewFamily::build()
         QWidget *disc = d->disc(swatch);
         inner->addWidget(disc);
         d->m_lightSwatches.append(swatch);
-        KnobCircleDropRelay::install(swatch, knobKeys.value(position));
+        KnobCircleRelay::install(swatch, knobKeys.value(position));
         showKnobActionInCircle(disc, knobKeys.value(position));
         QObject::connect(swatch, &KXLightKnoLabel::sigSetAllColor, q, [this](const QColor &colour) {
             for (KXLightKnoLabel *each : std::as_const(d->m_lightSwatches))

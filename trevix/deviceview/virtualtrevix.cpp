@@ -26,9 +26,12 @@ const QString kModel = DeviceModelRecords::virtualDeviceKey();
 VirtualTrevix::VirtualTrevix(KXDeviceDisplayWidget *view, DeviceController *controller)
     : QWidget(nullptr), m_view(view), m_controller(controller)
 {
+    // The keys in the device's own order, as the device view shows them (left to right).
+    setLayoutDirection(Qt::LeftToRight);
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_window = new VirtualDeviceWidget;
+    m_window->setLayoutDirection(Qt::LeftToRight);
     m_window->setKeySource([this] { return DeviceViewKeys::of(m_keys); });
 }
 

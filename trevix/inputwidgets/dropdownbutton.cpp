@@ -1,5 +1,7 @@
 #include "inputwidgets/dropdownbutton.h"
 
+#include "common/interfacelanguage.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
@@ -40,9 +42,9 @@ QString DropDownButton::buttonStyleSheet(bool centredText)
     return QStringLiteral("QPushButton { background-color: rgb(61, 61, 61); border: 1px solid rgb(122, 122, 122);"
                           " color: white; font-size: 12px; padding-left: 2px; padding-right: 4px; text-align: %1;"
                           " background-image: url(:/images/arrow_down_icon.png); background-repeat: no-repeat;"
-                          " background-position: right center; background-origin: content; }"
+                          " background-position: %2 center; background-origin: content; }"
                           " QPushButton:hover { background-color: rgb(71, 71, 71); }")
-        .arg(centredText ? QStringLiteral("center") : QStringLiteral("left"));
+        .arg(centredText ? QStringLiteral("center") : QStringLiteral("left"), InterfaceLanguage::trailingSide());
 }
 
 QString DropDownButton::menuStyleSheet(bool greyLabels)

@@ -286,33 +286,25 @@ void KXActionPropertyInspectorLabel::showMenu()
             rounded->setChecked(settings->roundedCornersCheckBox()->isChecked());
             circular->setChecked(settings->circularScreenshotCheckBox()->isChecked());
         }
-        // Circular excludes the two others; proportional and rounded may be on together.
-        connect(scaling, &QCheckBox::clicked, menu, [circular](bool on) {
-            KXSetting *settings = KXSetting::GetInstance();
-            if (!settings)
-                return;
-            settings->circularScreenshotCheckBox()->setChecked(false);
-            circular->setChecked(false);
-            settings->proportionalScalingCheckBox()->setChecked(on);
-        });
-        connect(rounded, &QCheckBox::clicked, menu, [circular](bool on) {
-            KXSetting *settings = KXSetting::GetInstance();
-            if (!settings)
-                return;
-            settings->circularScreenshotCheckBox()->setChecked(false);
-            circular->setChecked(false);
-            settings->roundedCornersCheckBox()->setChecked(on);
-        });
-        connect(circular, &QCheckBox::clicked, menu, [scaling, rounded](bool on) {
-            KXSetting *settings = KXSetting::GetInstance();
-            if (!settings)
-                return;
-            settings->proportionalScalingCheckBox()->setChecked(false);
-            settings->roundedCornersCheckBox()->setChecked(false);
-            scaling->setChecked(false);
-            rounded->setChecked(false);
-            settings->circularScreenshotCheckBox()->setChecked(on);
-        });
+        // Each box writes through to the settings window, which keeps the options and their
+        // one rule: rounded corners and a circle exclude each other, proportional scaling goes
+        // with either. The menu then shows what the settings window holds.
+        const QList<std::pair<QCheckBox *, QCheckBox *(KXSetting::*)() const>> boxes = {
+            {scaling, &KXSetting::proportionalScalingCheckBox},
+            {rounded, &KXSetting::roundedCornersCheckBox},
+            {circular, &KXSetting::circularScreenshotCheckBox}};
+        for (const auto &entry : boxes) {
+            const auto counterpart = entry.second;
+            connect(entry.first, &QCheckBox::clicked, menu, [boxes, counterpart](bool on) {
+                KXSetting *settings = KXSetting::GetInstance();
+                if (!settings || !(settings->*counterpart)())
+                    return;
+                (settings->*counterpart)()->setChecked(on);
+                for (const auto &shown : boxes)
+                    if (QCheckBox *kept = (settings->*shown.second)())
+                        shown.first->setChecked(kept->isChecked());
+            });
+        }
     }
 
     // The AI page needs the image service's host, a setting; without it the entry would

@@ -14,7 +14,9 @@ public:
     KXPageGotoActionSelectButton(const InspectedKeySource *inspector, QWidget *parent = nullptr);
 
     // Rebuilds the items when the page count changed, selecting the page the edited action
-    // stores under "PageIndex" (page 1 when it is missing, below 2 or past the end).
+    // stores under "PageIndex" (page 1 when it is missing, below 2 or past the end). A stored
+    // page outside the scene's pages is replaced by the first one, as a pick of it would
+    // (sigIndexChanged(0), from the event loop).
     void refreshItems();
 
 protected:
@@ -22,4 +24,5 @@ protected:
 
 private:
     const InspectedKeySource *m_inspector = nullptr;
+    bool m_repairPending = false;
 };

@@ -41,10 +41,11 @@ const QList<Row> &rows()
         {{QStringLiteral("profile.backtoparent")}, Pane::ReturnFolderTip, Pane::PluginPage, false, true},
         {{QStringLiteral("profile.openchild")}, Pane::Folder, Pane::PluginPage},
         {{QStringLiteral("profile.rotate")}, Pane::Scene, Pane::Scene},
-        {{QStringLiteral("page.goto")}, Pane::Page, Pane::PluginPage},
-        {{QStringLiteral("page.previous"), QStringLiteral("page.next"), QStringLiteral("page.change"),
-          QStringLiteral("page.indicator")},
-         Pane::PageTip, Pane::PluginPage},
+        // A multi-action runs its page steps, so they show what the key's page panes show:
+        // the target page of a go-to-page step is picked and stored on the step.
+        {{QStringLiteral("page.goto")}, Pane::Page, Pane::Page},
+        {{QStringLiteral("page.previous"), QStringLiteral("page.next")}, Pane::PageTip, Pane::PageTip},
+        {{QStringLiteral("page.change"), QStringLiteral("page.indicator")}, Pane::PageTip, Pane::PluginPage},
         {{QStringLiteral("quickcontrol.microphone")}, Pane::Microphone, Pane::Microphone},
         {{QStringLiteral("device.brightness")}, Pane::Brightness, Pane::Brightness},
         {{QStringLiteral("system.website")}, Pane::Website, Pane::Website},

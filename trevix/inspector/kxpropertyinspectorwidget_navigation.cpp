@@ -162,20 +162,18 @@ bool KXPropertyInspectorWidget::fillNavigationPane(Pane pane, KXActionCanvasLabe
     case Pane::ActionRing:
         d->m_panes.value(Pane::ActionRing)->show();
         return true;
-    case Pane::Page:
-        if (subAction)
-            return true;
+    case Pane::Page: {
+        // The picker shows the target page of the key, or of the selected step of its
+        // multi-action; a page that is gone shows (and becomes) the first.
         d->m_pageGotoButton->refreshItems();
-        // A page before the first or past the scene's last shows the first.
-        if (const int page = key->getPageIndex(); page >= 2 && page <= d->m_pageGotoButton->count())
-            d->m_pageGotoButton->setDefaultItem(page - 1);
-        else
-            d->m_pageGotoButton->setDefaultItem(0);
+        const int page = key->getSettings(-2).value(QStringLiteral("PageIndex")).toInt(1);
+        d->m_pageGotoButton->setDefaultItem(page >= 2 && page <= d->m_pageGotoButton->count() ? page - 1 : 0);
+        // Whether page keys draw their number is the device's choice, not a step's.
+        d->m_showPageNumBox->setVisible(!subAction);
         d->m_panes.value(Pane::Page)->show();
         return true;
+    }
     case Pane::PageTip:
-        if (subAction)
-            return true;
         if (actionUUID == id("page.indicator"))
             tip(LanguageUtilities::text("pageIndicatorTip", "The currently displayed page cannot be hidden."));
         else if (actionUUID == id("page.previous"))

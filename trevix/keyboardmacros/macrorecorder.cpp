@@ -656,6 +656,14 @@ void MacroRecorder::scrollAfterRefresh()
 
 bool MacroRecorder::event(QEvent *event)
 {
+    if (event->type() == QEvent::LayoutRequest) {
+        const bool handled = QDialog::event(event);
+        // At least 520 x 600, and as wide and high as the texts of the language need (a
+        // minimum of our own keeps the layout's from growing the window).
+        if (layout())
+            setMinimumSize(QSize(520, 600).expandedTo(layout()->minimumSize()));
+        return handled;
+    }
     if (m_recording) {
         if (event->type() == QEvent::WindowDeactivate)
             releaseAllPressedKeys();

@@ -7,6 +7,7 @@
 #include "devicemodels/utilities_devicemodels.h"
 #include "deviceview/deviceviewfamilies.h"
 #include "deviceview/kxdevicedisplaywidget.h"
+#include "keycapskins/skintransferprogressdialog.h"
 #include "keycapskins/varnokskintransfer.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "kxlibrary/custommessagebox.h"
@@ -54,9 +55,6 @@ const char *kChooserStyle =
     "background: none; }";
 const char *kReloadStyle = "QPushButton { border-style: outset; border-radius: 3px; padding: 6px; }QPushButton:hover "
                            "{ background-color: #148CD2; }QPushButton:pressed { background-color: #005CA3; }";
-const char *kProgressStyle =
-    "QProgressDialog { background-color: #2D2D2D; color: white; } QLabel { color: white; } QProgressBar { color: "
-    "white; } ";
 const char *kChoiceStyle =
     "QDialog { background-color: #2D2D2D; color: white; border: 1px solid #555; border-radius: 8px; } \n"
     "QLabel { font-size: 14px; color: white; text-align: center; } \n"
@@ -115,7 +113,7 @@ KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget 
     m_ttcomboBox->setMaxVisibleItems(5);
     m_ttcomboBox->setStyleSheet(QString::fromLatin1(kChooserStyle));
     m_reloadButton = new QPushButton;
-    m_progressDialog = new QProgressDialog(LanguageUtilities::text("ImageTrans", "正在替换中，请您耐心等待..."), LanguageUtilities::text("Cancel", "取消"), 0, 100);
+    m_progressDialog = new SkinTransferProgressDialog;
 
     m_slotKeyPattern = slotKeyPattern(m_modelKey);
     QStringList builtInNames;
@@ -152,16 +150,6 @@ KXSKinTransferWidget::KXSKinTransferWidget(KXDeviceDisplayWidget *view, QWidget 
     m_reloadButton->setStyleSheet(QString::fromLatin1(kReloadStyle));
     m_reloadButton->setToolTip(LanguageUtilities::text("Reload", "重新上传"));
     connect(m_reloadButton, &QPushButton::clicked, this, &KXSKinTransferWidget::onTransButttonCallback);
-
-    m_progressDialog->resize(450, 150);
-    m_progressDialog->setWindowFlags(m_progressDialog->windowFlags() & ~Qt::WindowCloseButtonHint
-                                     & ~Qt::WindowContextHelpButtonHint);
-    m_progressDialog->setModal(true);
-    m_progressDialog->setWindowTitle(QString(QChar(0x200B)));
-    m_progressDialog->hide();
-    m_progressDialog->reset();
-    m_progressDialog->setCancelButton(nullptr);
-    m_progressDialog->setStyleSheet(QString::fromLatin1(kProgressStyle));
 
     m_replaceDialog->setWindowTitle(QString(QChar(0x200B)));
     m_replaceDialog->setLabelText(LanguageUtilities::text("ReplaceTips", "选择您要替换的皮肤风格"));
@@ -231,6 +219,11 @@ QString KXSKinTransferWidget::getNameByManifestFile(const QString &folderPath) c
 
 void KXSKinTransferWidget::onComboxCallback(int slotIndex)
 {
+    chooseSlot(slotIndex, true);
+}
+
+void KXSKinTransferWidget::chooseSlot(int slotIndex, bool remember)
+{
     if (!m_view)
         return;
     const QString folderName = m_slotFolders[slotIndex];
@@ -252,12 +245,14 @@ void KXSKinTransferWidget::onComboxCallback(int slotIndex)
             preview->setProperty("picturePath", picture);
         }
         applySkinToDevice();
-        skin.setValue(QStringLiteral("ttcomboBox"), slotIndex);
+        if (remember)
+            skin.setValue(QStringLiteral("ttcomboBox"), slotIndex);
     } else if (isVarnokModel(m_modelKey)) {
         Utilities::saveSkinCap(slotIndex);
         m_view->UpDateKeyBoardSkinLabel();
         m_view->UpDateSettingSkinCap();
-        skin.setValue(QStringLiteral("ttcomboBox"), slotIndex);
+        if (remember)
+            skin.setValue(QStringLiteral("ttcomboBox"), slotIndex);
     }
 }
 
@@ -608,9 +603,11 @@ void KXSKinTransferWidget::postControlsEnabled(bool enabled)
 void KXSKinTransferWidget::selectSlotAndWait(int slot)
 {
     const auto selected = std::make_shared<QSemaphore>(0);
+    // The reload's own moves: the user's choice stays stored, so a program that quits in the
+    // middle starts again on the user's slot (and puts the pad back on it).
     QMetaObject::invokeMethod(this, [this, slot, selected] {
         m_ttcomboBox->setCurrentIndex(slot);
-        onComboxCallback(slot);
+        chooseSlot(slot, false);
         selected->release();
     }, Qt::QueuedConnection);
     // A panel going away waits for this job on the GUI thread, which then runs nothing posted.

@@ -69,6 +69,9 @@ public slots:
     void onTransButttonCallback();
 
 private:
+    // Shows the slot and sends it to the pad; remember stores it as the user's choice.
+    void chooseSlot(int slotIndex, bool remember);
+
     struct Snapshot
     {
         DeviceTransferHandle device;

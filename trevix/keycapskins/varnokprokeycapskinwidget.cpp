@@ -6,6 +6,7 @@
 #include "devicemodels/devicedatasheet.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "keycapskins/skinpictures.h"
+#include "keycapskins/skintransferprogressdialog.h"
 #include "keycapskins/varnokskintransfer.h"
 #include "kxlibrary/custommessagebox.h"
 #include "devicecontrol/devicecontroller.h"
@@ -196,21 +197,7 @@ void VarnokProKeycapSkinWidget::initTransferBtn()
 
 void VarnokProKeycapSkinWidget::initProgressDialog()
 {
-    progressDialog_ = new QProgressDialog;
-    progressDialog_->setLabelText(text(QStringLiteral("ImageTrans"), QStringLiteral("正在替换中，请您耐心等待...")));
-    progressDialog_->setCancelButtonText(text(QStringLiteral("Cancel"), QStringLiteral("取消")));
-    progressDialog_->setRange(0, 100);
-    progressDialog_->resize(450, 150);
-    progressDialog_->setWindowFlags(progressDialog_->windowFlags() & ~Qt::WindowContextHelpButtonHint
-                                    & ~Qt::WindowCloseButtonHint);
-    progressDialog_->setModal(true);
-    progressDialog_->setWindowTitle(QString(QChar(0x200B)));
-    progressDialog_->hide();
-    progressDialog_->reset();
-    progressDialog_->setCancelButton(nullptr);
-    progressDialog_->setStyleSheet(QStringLiteral(
-        "QProgressDialog { background-color: #2D2D2D; color: white; } QLabel { color: white; } QProgressBar { "
-        "color: white; } "));
+    progressDialog_ = new SkinTransferProgressDialog;
 }
 
 void VarnokProKeycapSkinWidget::onSkinChosen(int visibleIndex)

@@ -39,6 +39,17 @@ VarnokSkinTransfer::Outcome VarnokSkinTransfer::run() const
         else
             QThread::msleep(ms);
     };
+    // Every picture is read before the first command: a skin that cannot be sent whole is
+    // refused with the keyboard left on the slot and pictures it had.
+    QList<QByteArray> jpegs;
+    for (int i = 0; i < kPictures; ++i) {
+        jpegs.append(encodePicture(pictures.at(i)));
+        if (jpegs.last().isEmpty()) {
+            qCritical().noquote() << "+++++=========" << "varnokTransferBtnCallback" << "pixmap is not exists."
+                                  << ('"' + pictures.at(i) + '"');
+            return Outcome::PictureFailed;
+        }
+    }
     const quint8 slotNumber = quint8(slotIndex + 1);
     {
         QMutexLocker locker(&lock);
@@ -46,15 +57,9 @@ VarnokSkinTransfer::Outcome VarnokSkinTransfer::run() const
             return Outcome::DeviceGone;
     }
     for (int i = 0; i < kPictures; ++i) {
-        const QByteArray jpeg = encodePicture(pictures.at(i));
-        if (jpeg.isEmpty()) {
-            qCritical().noquote() << "+++++=========" << "varnokTransferBtnCallback" << "pixmap is not exists."
-                                  << ('"' + pictures.at(i) + '"');
-            return Outcome::PictureFailed;
-        }
         {
             QMutexLocker locker(&lock);
-            if (!device.sendKeycapSkinPicture(jpeg, i % 6 + 1, i >= 6 ? 1 : 0, slotNumber, keyIndex))
+            if (!device.sendKeycapSkinPicture(jpegs.at(i), i % 6 + 1, i >= 6 ? 1 : 0, slotNumber, keyIndex))
                 return Outcome::DeviceGone;
             pause(kPauseMs);
         }

@@ -11,7 +11,8 @@
 // Writes one key-cap skin into a slot of a Varnok keyboard: "STYL" with the slot number, then
 // each of the twelve pictures turned by 90 degrees as a JPEG behind its "LOG" header, with a
 // pause after each picture under the device-write lock, so two transfers never mix the
-// records of one picture. Runs on a pool thread; everything it reports goes through the
+// records of one picture. All twelve are read and encoded first: a picture that cannot be
+// read refuses the skin before anything is sent. Runs on a pool thread; everything it reports goes through the
 // callbacks, which post to the GUI thread themselves.
 class VarnokSkinTransfer
 {

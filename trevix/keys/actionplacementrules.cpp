@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSet>
 
 #include "common/languageutilities.h"
 #include "model/actiondata.h"
@@ -48,9 +49,31 @@ bool pageAndSceneRuleHolds(const ActionData &action, const QString &mainSceneNam
     return true;
 }
 
+bool multiActionStepRuleHolds(const ActionData &action)
+{
+    static const QSet<QString> nothingToRun = {
+        QStringLiteral("com.quenby.trevix.multiactions.routine"),
+        QStringLiteral("com.quenby.trevix.multiactions.random"),
+        QStringLiteral("com.quenby.trevix.multiactions.LunBo"),
+        QStringLiteral("com.quenby.trevix.multiactions.toggle"),
+        QStringLiteral("com.quenby.trevix.multiactions.ActionWheel"),
+        QStringLiteral("com.quenby.trevix.multiactions.ActionTrigger"),
+        QStringLiteral("com.quenby.trevix.system.KnobOperatingGroup"),
+        QStringLiteral("com.quenby.trevix.profile.openchild"),
+        QStringLiteral("com.quenby.trevix.page.indicator"),
+        QStringLiteral("com.quenby.trevix.touchbar.volume"),
+        QStringLiteral("com.quenby.trevix.touchbar.screen.brightness"),
+    };
+    // The system monitors only write readings on their own key.
+    return !nothingToRun.contains(action.UUID) && !action.UUID.startsWith(QLatin1String("com.quenby.stream."));
+}
+
 QString ruleNotMetText(const ActionData &action)
 {
     LanguageUtilities *texts = LanguageUtilities::instance();
+    if (!multiActionStepRuleHolds(action))
+        return texts->getTranslation(QStringLiteral("MultiActionStepDoesNothing"),
+                                     QStringLiteral("此操作在操作流中不起作用，无法添加到这里。请将它单独放到一个按键上。"));
     if (action.UUID == QLatin1String("com.quenby.trevix.profile.rotate"))
         return texts->getTranslation(QStringLiteral("SwitchSceneNeedsTwoScenes"),
                                      QStringLiteral("切换场景需要此设备至少有两个场景，请先创建另一个场景！"));

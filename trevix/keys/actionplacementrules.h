@@ -27,8 +27,14 @@ enum class PageActions { PreviousNext, PreviousNextChange };
 bool pageAndSceneRuleHolds(const ActionData &action, const QString &mainSceneName, const QString &mainScenePath,
                            PageActions pageActions);
 
-// Why the page or scene action cannot be added here: Switch Scene needs two scenes, the
-// page actions two pages.
+// Whether a multi-action's run does something with the action as one of its steps. It does
+// nothing with the multi-action kinds themselves, a folder, the page indicator, the system
+// monitors and the touch strip's volume and screen brightness: they work only where they
+// are placed on their own.
+bool multiActionStepRuleHolds(const ActionData &action);
+
+// Why the action cannot be added here: Switch Scene needs two scenes, the page actions two
+// pages, and a step that would do nothing in a multi-action needs a key of its own.
 QString ruleNotMetText(const ActionData &action);
 // Tells the user the action cannot be added, and why (non-modal warning).
 void showRuleNotMetMessage(const ActionData &action);

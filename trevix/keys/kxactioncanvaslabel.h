@@ -972,7 +972,8 @@ private:
     void onSelectMotionEffects();
     // Warning and OK marks, clearing the device's key images.
     ImageStruct SendWarnOrOk(bool warning, bool scaled);
-    static void showQueryMotionGraphTipsDialog();
+    // The tip that only the first ten animated keys move, above the window given (the key's).
+    static void showQueryMotionGraphTipsDialog(QWidget *window);
     void onStripFrameTick();
     // Whether the editor and the device show the same composed picture of the key.
     bool composesAlikeForEditorAndDevice() const;

@@ -195,6 +195,9 @@ void KXActionCanvasLabel::prepareNewActionStates(ActionData &action) const
         rename("FUnderline", "FontUnderline", [](const QJsonValue &v) { return QJsonValue(v.toBool()); });
         if (!defaultImage.isEmpty())
             state.insert(QStringLiteral("Image"), defaultImage);
+        // An application launcher shows the icon of the application it starts.
+        if (action.UUID == QLatin1String("com.quenby.trevix.system.openApps"))
+            state.remove(QStringLiteral("Image"));
         states.append(state);
     }
     action.States = states;

@@ -15,13 +15,18 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMetaObject>
 #include <QMovie>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include "actions/pluginactionlookup.h"
 #include "common/languageutilities.h"
@@ -34,6 +39,7 @@
 #include "keyimages/keyimagemodellists.h"
 #include "keyimages/keypacketcounter.h"
 #include "keyimages/keystripanimationhost.h"
+#include "kxlibrary/boxowner.h"
 #include "devicecontrol/devicecontroller.h"
 
 namespace {
@@ -53,6 +59,33 @@ KeyAnimationHost *animationHostOf(DeviceController *device)
 {
     return device ? dynamic_cast<KeyAnimationHost *>(device->deviceOwner()) : nullptr;
 }
+
+// Runs a step once its window has been shown, on the event loop's next turn (after the window
+// manager got the window), then goes.
+class ShownOnce : public QObject
+{
+public:
+    ShownOnce(QWidget *window, std::function<void()> step) : QObject(window), m_step(std::move(step))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                m_step();
+                deleteLater();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_step;
+};
 
 QPointer<QDialog> &tipsDialog()
 {
@@ -211,12 +244,12 @@ void KXActionCanvasLabel::startAnimation(bool cardStrip)
     if (limited && host->animatedKeysBefore(this) >= kAnimatedKeyLimit) {
         d->model.image().dropAnimationFile();
         if (Utilities::getShowQueryMotionGraphTipsDialogFlag())
-            showQueryMotionGraphTipsDialog();
+            showQueryMotionGraphTipsDialog(this->window() != this ? this->window() : nullptr);
         return;
     }
     d->model.image().openMovie(this, source.movieFile);
     if (limited && host->animatedKeyCount() > kAnimatedKeyLimit && Utilities::getShowQueryMotionGraphTipsDialogFlag())
-        showQueryMotionGraphTipsDialog();
+        showQueryMotionGraphTipsDialog(this->window() != this ? this->window() : nullptr);
 }
 
 void KXActionCanvasLabel::tryToStartMotionGraphMovieFrom(const QString &source)
@@ -305,7 +338,7 @@ void KXActionCanvasLabel::onOwnFrameTimer()
     d->model.image().scheduleNextFrame(stepFrame(), 0);
 }
 
-void KXActionCanvasLabel::showQueryMotionGraphTipsDialog()
+void KXActionCanvasLabel::showQueryMotionGraphTipsDialog(QWidget *window)
 {
     if (tipsDialog())
         return;
@@ -339,7 +372,25 @@ void KXActionCanvasLabel::showQueryMotionGraphTipsDialog()
             Utilities::setShowQueryMotionGraphTipsDialogFlag(false);
         dialog->close();
     });
-    dialog->show();
+    // The tip stands above the window the key is in (transient for it, so the window manager
+    // keeps it there). One asked for before that window is shown, by the scene a start loads,
+    // waits for the window, which would otherwise come up over it.
+    QWidget *owner = window && window->isWindow() ? window : nullptr;
+    const QPointer<QDialog> guarded(dialog);
+    const QPointer<QWidget> guardedOwner(owner);
+    const auto present = [guarded, guardedOwner] {
+        if (!guarded)
+            return;
+        if (guardedOwner)
+            BoxOwner::standAbove(guarded, guardedOwner);
+        guarded->show();
+        guarded->raise();
+        guarded->activateWindow();
+    };
+    if (owner && !owner->isVisible())
+        new ShownOnce(owner, present);
+    else
+        present();
 }
 
 void KXActionCanvasLabel::tryToStartDisplayLunbo()

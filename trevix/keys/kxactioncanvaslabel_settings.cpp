@@ -170,7 +170,12 @@ QString KXActionCanvasLabel::getTextActionText() const
 }
 
 bool KXActionCanvasLabel::getTextActionIsSendingEnter() const { return settingsBool(QStringLiteral("isSendingEnter"), false); }
-bool KXActionCanvasLabel::getTextActionUseCopyAndPaste() const { return settingsBool(QStringLiteral("useCopyAndPaste"), true); }
+// A key's own text is pasted unless it says otherwise; a multi-action step is typed unless it
+// says otherwise, as its run does.
+bool KXActionCanvasLabel::getTextActionUseCopyAndPaste() const
+{
+    return settingsBool(QStringLiteral("useCopyAndPaste"), d->model.settings().addressesOwn());
+}
 int KXActionCanvasLabel::getMouseEventActionOpenModifier() const { return settingsInt(QStringLiteral("openModifier"), 0); }
 int KXActionCanvasLabel::getSoundboardActionType() const { return settingsInt(QStringLiteral("actionType"), 0); }
 int KXActionCanvasLabel::getSoundboardFadeType() const { return settingsInt(QStringLiteral("fadeType"), 0); }

@@ -5,13 +5,34 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStyleFactory>
+
+namespace {
+
+// Fusion, whose dialog buttons (message boxes, the standard dialogs) carry no icons in a
+// right-to-left interface: there Qt 6.4 draws a button's text beside its icon at the button's
+// far edge, cut off ("ألغِ" of Cancel).
+class ApplicationStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons && QGuiApplication::layoutDirection() == Qt::RightToLeft)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
 
 void ApplicationLook::apply(QApplication &application)
 {
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+        QApplication::setStyle(new ApplicationStyle(fusion));
     // The colours of the main window's panes (#232323 and rgb(45, 45, 45)) and its light text.
     const QColor window(0x23, 0x23, 0x23);
     const QColor base(0x2d, 0x2d, 0x2d);

@@ -84,6 +84,7 @@ void CanvasPane::wire()
     canvas->connectPluginCommands(KXPluginServer::instance());
     connect(canvas, &KXActionCanvasWidget::sigPrintLog, window, &Trevix::printToLogWindow);
     connect(canvas, &KXActionCanvasWidget::sigPluginCommandRefused, window, &Trevix::printToLogWindow);
+    connect(canvas, &KXActionCanvasWidget::sigSoundUnavailable, window, &Trevix::showSoundUnavailableNotice);
     connect(canvas, &KXActionCanvasWidget::sigDeviceConnected, window, &Trevix::onDeviceConnected);
     connect(canvas, &KXActionCanvasWidget::sigDeviceDisconnected, window, &Trevix::onDeviceDisconnected);
     connect(canvas, &KXActionCanvasWidget::sigUpdateWindowTitleDeviceStatus, window,
@@ -103,7 +104,7 @@ void CanvasPane::wire()
     connect(canvas, &KXActionCanvasWidget::sigUpdateSettingBrightDisply, window,
             [window](const QString &modelKey, const QString &serialNumber) {
                 if (KXSetting *setting = window->settingWindow())
-                    setting->updateDeviceBrightDisplay(modelKey, serialNumber);
+                    setting->showReportedBrightness(modelKey, serialNumber);
             });
     window->whenSettingWindowMade([canvas](KXSetting *setting) {
         // A keyboard's own operating-system switch picks the system in the settings window's

@@ -5,7 +5,7 @@
 #include "account/kxuserinfoanddeviceinfoupload.h"
 #include "canvas/kxactioncanvaswidget.h"
 #include "appearance/fontfamilyselectbutton.h"
-#include "common/languageutilities.h"
+#include "common/interfacelanguage.h"
 #include "common/owneronlyfiles.h"
 #include "common/utilities.h"
 #include "deviceview/simulateddevicestartup.h"
@@ -188,8 +188,8 @@ int main(int argc, char *argv[])
     logStartupLines();
 
     const QString edition = KXCoreConfiguration::getSoftwareUUID();
-    LanguageUtilities::instance()->initLanguage(edition);
-    LanguageUtilities::instance()->setLanguageString(Utilities::getLanguageString(edition));
+    // The stored language's texts, Qt's translations with ours, and its writing direction.
+    InterfaceLanguage::start(edition);
 
     SplashScreenLauncher splash;
     if (!runInBackground)

@@ -16,8 +16,8 @@ void TrayPane::wire()
     connect(m_widget, &KXSystemTrayIcon::sigShowSetting, m_window, &Trevix::showSettingWindow);
     connect(m_widget, &KXSystemTrayIcon::sigExitTrevix, m_window, &Trevix::exitTrevix);
     connect(m_widget, &KXSystemTrayIcon::sigExportDiagnostics, this, &TrayPane::showDiagnosticsExport);
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        m_widget->setVisible(true);
+    // Shown also where no tray is there yet: it goes into one that appears later.
+    m_widget->setVisible(true);
 }
 
 void TrayPane::showDiagnosticsExport()

@@ -112,6 +112,8 @@ public:
     KXDebugger *debugger() const; // the log window, made on the first call
     // A line for the log window (kept only while it is shown).
     void printToLogWindow(const QString &message);
+    // Once per run: a sound key was pressed while no sound can play.
+    void showSoundUnavailableNotice(const QString &reason);
     // The settings window, made when first asked for or once the window is shown.
     KXSetting *settingWindow() const;
     // The settings window if it was made already, else null (asks make nothing).
@@ -150,6 +152,10 @@ public:
     // Whether the system clipboard holds what Trevix put there (X11: owns the selection).
     void setClipboardOwnedQuery(std::function<bool()> query);
     static QString deviceLabel(const QString &modelKey, const QString &serialNumber);
+    // The model of the device a label of the device bar names ("Brodvak_0001"): the model key
+    // of the canvas's view of that serial number whose label it is, since two models may share
+    // a display name; a remembered device without a view is taken by its display name.
+    QString modelOfDeviceLabel(const QString &label, const QString &serialNumber) const;
 
     // <data>/images/appsImage: one "<md5 of the application's path>.jpg" per application icon.
     static QString applicationIconCacheFolder();
@@ -262,6 +268,8 @@ public:
         int unlockReconnectMs = 1500;
         int wakeReconnectMs = 5000;
         int usbArrivalMs = 1000;
+        // How often a background start without a tray looks for one.
+        int trayWatchMs = 1000;
     };
     void setSessionTimings(const SessionTimings &timings);
     SessionTimings sessionTimings() const;
@@ -339,6 +347,13 @@ protected:
 private:
     // Everything above, wired once the panes exist.
     void wireSessionKeysAndCommands();
+    // Whether a hidden window can come back: the tray icon shows in a tray.
+    bool isTrayAvailable() const;
+    // Hides the window into the tray; the first close says so once (notice).
+    void hideIntoTray(bool notice);
+    // The background start: into the tray, or where there is none yet, minimised until one
+    // appears. It never quits and never asks.
+    void goToBackground();
     void openMultiActionEditor(KXActionCanvasLabel *key, int editorKind);
     void connectCommands();
     void startStartupTasks();

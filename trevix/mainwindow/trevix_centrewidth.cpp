@@ -78,6 +78,12 @@ void Trevix::fitCentreToDeviceView()
 {
     if (!canvas() || !d->windowLayout)
         return;
+    // A new size would bring a minimised window back (the window system restores it): it
+    // waits for the user to restore the window.
+    if (isMinimized()) {
+        d->fitWhenRestored = true;
+        return;
+    }
     const QSize wanted = canvas()->minimumSizeHint().expandedTo(d->canvasMinimumSize);
     canvas()->setMinimumSize(wanted);
     // Box layouts cache their sizes; each level up from the canvas is asked again.

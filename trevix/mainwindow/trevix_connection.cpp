@@ -86,6 +86,20 @@ void Trevix::showNoViewNotice(const QString &modelKey, bool plainGrid)
     box->show();
 }
 
+void Trevix::showSoundUnavailableNotice(const QString &reason)
+{
+    if (d->soundNoticeShown)
+        return;
+    d->soundNoticeShown = true;
+    auto *box = new QMessageBox(QMessageBox::Information, KXCoreConfiguration::getSoftwareName(),
+                                QStringLiteral("Sound keys cannot play: %1").arg(reason), QMessageBox::Close, this);
+    box->setObjectName(QStringLiteral("soundUnavailable"));
+    box->setStyleSheet(QStringLiteral("QLabel { color: white; }"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
 void Trevix::showPermissionHint(const QString &modelKey)
 {
     // On Linux the keyboard's node needs the udev rule that gives the user access.

@@ -37,6 +37,19 @@ QString Trevix::deviceLabel(const QString &modelKey, const QString &serialNumber
     return label;
 }
 
+QString Trevix::modelOfDeviceLabel(const QString &label, const QString &serialNumber) const
+{
+    if (canvas()) {
+        for (KXDeviceDisplayWidget *view : canvas()->deviceWidgets()) {
+            const QString model = view->getCurrentDeviceUUID();
+            if (view->getCurrentDeviceSerialNumber() == serialNumber
+                && (deviceLabel(model, serialNumber) == label || KXCoreConfiguration::getDeviceInfoName(model) == label))
+                return model;
+        }
+    }
+    return KXCoreConfiguration::getDeviceByDeviceInfoName(label.section(QLatin1Char('_'), 0, 0));
+}
+
 void Trevix::onDeviceConnected(DeviceController *device)
 {
     if (!device)
@@ -50,6 +63,8 @@ void Trevix::onDeviceConnected(DeviceController *device)
     KXUserInfoAndDeviceInfoUpload::instance()->upLoadDeviceInfo(
         {model, device->vendorId(), device->productId(), firmware, serial});
 
+    // A device announced again while it stayed open (after an unlock) is no newcomer.
+    const bool listedBefore = deviceChooser() && deviceChooser()->getDeviceconnectlist().contains(device);
     emit sigDeviceListed(device);
     if (settingWindow())
         settingWindow()->checkForUpdaterFirmwaresInBackground(model, firmware, device->vendorId(), device->productId(),
@@ -74,7 +89,7 @@ void Trevix::onDeviceConnected(DeviceController *device)
         sceneBar()->updateDisplayDeviceList(label, serial);
         // The first device to arrive is shown in place of the one the user left only when
         // that one is not plugged in: it may simply connect after this one.
-        if (!d->firstDeviceSelectionWindow
+        if (!listedBefore && !d->firstDeviceSelectionWindow
             && !DeviceAdmission::isDevicePluggedIn(Utilities::getCurrentDevice(), Utilities::getCurrentSerialNumber())) {
             d->firstDeviceSelectionWindow = true;
             sceneBar()->setCurrentDisplayDevice(label, serial);
@@ -144,7 +159,7 @@ void Trevix::onUsbDeviceChanged(const QString &deviceName, const QString &serial
         deviceChooser()->updateCurrentDeviceStyle(deviceName);
     inspector()->show();
 
-    QString model = KXCoreConfiguration::getDeviceByDeviceInfoName(deviceName.section(QLatin1Char('_'), 0, 0));
+    QString model = modelOfDeviceLabel(deviceName, serialNumber);
     if (model.isEmpty() || model == QLatin1String("UnknownDevice"))
         model = KXCoreConfiguration::getDeviceByDeviceInfoName(KXCoreConfiguration::getSupportedDefaultDevice());
     Utilities::saveCurrentDevice(model);

@@ -331,6 +331,7 @@ void Trevix::showDebuggerWindow()
 
 void Trevix::showTrevix()
 {
+    d->keptInBackground = false;
     if (isMinimized()) {
         d->maximized ? showMaximized() : showNormal();
     } else {
@@ -393,6 +394,10 @@ void Trevix::changeEvent(QEvent *event)
     } else if (state == Qt::WindowNoState) {
         d->maximized = false;
     }
+    if (event->type() == QEvent::WindowStateChange && !(state & Qt::WindowMinimized) && d->fitWhenRestored) {
+        d->fitWhenRestored = false;
+        QTimer::singleShot(0, this, &Trevix::fitCentreToDeviceView);
+    }
     // Maximised or normal is kept for the next start; minimised leaves what was kept.
     if (event->type() == QEvent::WindowStateChange && (state == Qt::WindowMaximized || state == Qt::WindowNoState)
         && isVisible()) {
@@ -432,10 +437,16 @@ void Trevix::showEvent(QShowEvent *event)
         StartTiming::mark("first show event");
         onFirstShow();
     }
+    // The window of a background start stays out of sight (minimised where there is no tray)
+    // until the user brings it back.
     QTimer::singleShot(0, this, [this] {
+        if (d->keptInBackground)
+            return;
         activateWindow();
         raise();
         QTimer::singleShot(0, this, [this] {
+            if (d->keptInBackground)
+                return;
             activateWindow();
             raise();
             // A question asked at start (or any open dialog) stays above the window.

@@ -75,6 +75,9 @@ struct TrevixPrivate
     QHBoxLayout *windowLayout = nullptr;
     DeviceAdmission *admission = nullptr;
     QSet<QString> noViewNoticeModels;
+    bool soundNoticeShown = false;
+    // From the background start until the user brings the window back: no show activates it.
+    bool keptInBackground = false;
     std::function<bool()> clipboardOwned;
     bool firstDeviceSelectionWindow = false;
     int infoPacketDelayMs = 100;
@@ -94,6 +97,8 @@ struct TrevixPrivate
     QSize lookMinimumSize;
     QSize canvasMinimumSize;
     bool fitPending = false;
+    // The centre's fit came while the window was minimised: it runs once the window is restored.
+    bool fitWhenRestored = false;
     mcpServer *mcp = nullptr;
     KeyClipboard::CopiedItems keyClipboard;
     bool multiSelect = false;

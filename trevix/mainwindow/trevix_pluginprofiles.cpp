@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QMessageBox>
 #include <QPushButton>
@@ -123,11 +124,19 @@ void Trevix::installBundledPluginProfiles(const QString &pluginFolderName, const
     LanguageUtilities *texts = LanguageUtilities::instance();
 
     QList<PluginProfileImport> imports;
-    QStringList refused; // the files a device would get that are no scene files
+    QStringList refused; // what a device would get that cannot be installed, with the reason
+    QHash<QString, QString> problems; // a shipped file read once, whichever entries name it
     for (const ProfilesData &entry : plugin.Profiles) {
         if (!entry.AutoInstall)
             continue;
         const QString profileName = QDir::fromNativeSeparators(entry.Name);
+        // The devices of the entry's family that lack the scene.
+        QList<DisplayDevice> wanting;
+        for (const DisplayDevice &device : devices) {
+            if (device.originType == entry.DeviceType
+                && !hasPluginProfile(pluginId, profileName, device.modelKey, device.serialNumber))
+                wanting.append(device);
+        }
         QString path;
         for (const QString &candidate : PluginProfileResolver::candidates(profileName)) {
             path = PluginProfileResolver::resolve(root, candidate);
@@ -136,24 +145,40 @@ void Trevix::installBundledPluginProfiles(const QString &pluginFolderName, const
         }
         if (path.isEmpty()) {
             qWarning() << kTag << "plugin profile not found" << pluginId << entry.Name;
+            if (!wanting.isEmpty())
+                refused.append(texts->getTranslation(QStringLiteral("PluginProfileNotFound"),
+                                                     QStringLiteral("%1：在插件文件夹中找不到"))
+                                   .arg(entry.Name));
             continue;
         }
-        const bool accepted = PluginSceneFile::isAccepted(path);
-        for (const DisplayDevice &device : devices) {
-            if (device.originType != entry.DeviceType
-                || hasPluginProfile(pluginId, profileName, device.modelKey, device.serialNumber))
-                continue;
-            if (!accepted) {
+        if (wanting.isEmpty())
+            continue;
+        // Each shipped scene is read before it is offered: a file that is no scene file, an
+        // archive that cannot be opened or one that holds no scene is named with its reason.
+        if (!problems.contains(path)) {
+            if (!PluginSceneFile::isAccepted(path)) {
                 qWarning() << kTag << "plugin profile is not a scene file" << pluginId << path;
-                refused.append(texts->getTranslation(QStringLiteral("PluginProfileNotASceneFile"),
-                                                     QStringLiteral("%1：不是配置文件（只能安装 .kxprofile、.polvekprofile、"
-                                                                    ".trevixprofile 和 .gravosdeckprofile 文件）"))
-                                   .arg(QFileInfo(path).fileName()));
-                break;
+                problems.insert(path, texts->getTranslation(QStringLiteral("PluginProfileNotASceneFile"),
+                                                            QStringLiteral("%1：不是配置文件（只能安装 .kxprofile、.polvekprofile、"
+                                                                           ".trevixprofile 和 .gravosdeckprofile 文件）"))
+                                          .arg(QFileInfo(path).fileName()));
+            } else if (const QString problem = KXProfileManager::instance()->pluginSceneProblem(path);
+                       !problem.isEmpty()) {
+                qWarning() << kTag << "plugin profile cannot be installed" << pluginId << path << problem;
+                problems.insert(path, texts->getTranslation(QStringLiteral("PluginProfileCannotBeInstalled"),
+                                                            QStringLiteral("%1：无法安装（%2）"))
+                                          .arg(QFileInfo(path).fileName(), problem));
+            } else {
+                problems.insert(path, QString());
             }
+        }
+        if (!problems.value(path).isEmpty()) {
+            refused.append(problems.value(path));
+            continue;
+        }
+        for (const DisplayDevice &device : std::as_const(wanting))
             imports.append({path, pluginId, profileName, device.modelKey, device.serialNumber, entry.ReadOnly,
                             entry.DontAutoSwitchWhenInstalled});
-        }
     }
     refused.removeDuplicates(); // a file named by several entries is told once
     if (imports.isEmpty() && refused.isEmpty())

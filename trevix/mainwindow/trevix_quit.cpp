@@ -115,21 +115,31 @@ QStringList Trevix::restartArguments(const QStringList &applicationArguments)
     return applicationArguments.mid(1);
 }
 
+bool Trevix::isTrayAvailable() const
+{
+    if (d->trayAvailable)
+        return d->trayAvailable();
+    return trayIcon() && trayIcon()->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 void Trevix::closeEvent(QCloseEvent *event)
 {
     event->ignore();
     d->savedGeometry = geometry();
-    const bool trayAvailable = d->trayAvailable ? d->trayAvailable()
-                                               : trayIcon() && trayIcon()->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
-    if (!trayAvailable) {
+    if (!isTrayAvailable()) {
         // Without a tray nothing could bring a hidden window back, and the window offers no
         // Exit of its own: closing it ends the program as the tray's Exit does, asking first
         // when the user wants to be asked (declined, the window stays as it is).
         exitTrevix();
         return;
     }
+    hideIntoTray(true);
+}
+
+void Trevix::hideIntoTray(bool notice)
+{
     hide();
-    if (KXSystemTrayIcon *tray = trayIcon())
+    if (KXSystemTrayIcon *tray = trayIcon(); tray && notice)
         tray->showClosedToTrayNotice();
     // Out of sight, every device goes back to its default scene until an application of its
     // own comes to the front.

@@ -187,6 +187,8 @@ void Trevix::setScreenLockState(bool locked)
 {
     if (d->admission)
         d->admission->setScreenLocked(locked);
+    if (canvas())
+        canvas()->setInputHeld(isScreenLock() || isComputerSleep());
 }
 
 bool Trevix::isComputerSleep() const { return d->admission && d->admission->isSleeping(); }
@@ -195,6 +197,8 @@ void Trevix::setComputerSleepState(bool sleeping)
 {
     if (d->admission)
         d->admission->setSleeping(sleeping);
+    if (canvas())
+        canvas()->setInputHeld(isScreenLock() || isComputerSleep());
 }
 
 void Trevix::onUsbDeviceAdded(int vendorId, int productId, const QString &serialNumber)

@@ -21,8 +21,30 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
+#include <QtDebug>
 
 namespace {
+
+// Minimises the window at the first expose of its native window, then goes.
+class MinimiseWhenExposed : public QObject
+{
+public:
+    explicit MinimiseWhenExposed(QWidget *window) : QObject(window), m_window(window) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, m_window, [window = m_window] { window->showMinimized(); });
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_window;
+};
 
 QPointer<QMessageBox> &noticeBox()
 {
@@ -190,11 +212,46 @@ void Trevix::runInBackground()
     if (!QCoreApplication::arguments().contains(QStringLiteral("--RunInBackground")))
         return;
     QTimer::singleShot(500, this, [this] {
-        // The every-show work runs once more, then the window goes to the tray.
+        // The every-show work runs once more, then the window goes to the background.
         showEvent(nullptr);
-        close();
         setWindowOpacity(1.0);
+        goToBackground();
     });
+}
+
+void Trevix::goToBackground()
+{
+    d->keptInBackground = true;
+    // Not through close(): without a tray that road ends the program.
+    if (isTrayAvailable()) {
+        hideIntoTray(false);
+        return;
+    }
+    // Nothing to hide into yet (the panel often starts after the login's entries): minimised,
+    // the window stays at hand, and goes into the tray once one shows up.
+    qInfo() << "Started in the background without a tray: the window stays minimised until a tray appears";
+    // The window manager minimises only a window it has taken on: a request sent before is lost.
+    if (!windowHandle() || windowHandle()->isExposed())
+        showMinimized();
+    else
+        windowHandle()->installEventFilter(new MinimiseWhenExposed(this));
+    auto *watch = new QTimer(this);
+    watch->setInterval(d->sessionTimings.trayWatchMs);
+    connect(watch, &QTimer::timeout, this, [this, watch] {
+        // The user brought the window back, or it went out of sight otherwise: it stays so.
+        if (!isVisible() || !isMinimized()) {
+            if (isVisible())
+                d->keptInBackground = false;
+            watch->deleteLater();
+            return;
+        }
+        if (!isTrayAvailable())
+            return;
+        watch->deleteLater();
+        qInfo() << "A tray appeared: the window of the background start goes into it";
+        hideIntoTray(false);
+    });
+    watch->start();
 }
 
 bool Trevix::setupInputMonitor() { return InputMonitorProbe::probe(); }

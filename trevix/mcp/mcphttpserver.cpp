@@ -360,6 +360,13 @@ bool McpHttpServer::start(bool blocking)
     if (m_listenThread.joinable() || m_boundPort.load() != 0)
         return true;
     m_server->set_payload_max_length(m_limits.maxBodyBytes);
+    // Address reuse only (a restart binds again at once), not the library's port reuse as
+    // well: with it a second Trevix of the same user would bind the same port and the system
+    // would share the clients out between the two.
+    m_server->set_socket_options([](socket_t socket) {
+        const int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     int bound = 0;
     if (m_requestedPort == 0)
         bound = m_server->bind_to_any_port(m_host);

@@ -9,6 +9,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "keys/actionplacementrules.h"
 #include "keys/kxactioncanvaslabel.h"
 #include "model/utilities_actions.h"
 #include "scenes/kxprofilemanager.h"
@@ -569,12 +570,16 @@ bool KXMultiActionListWidget::dropFromOutside(QDropEvent *event)
         PluginData plugin(data->property("kxPluginData").toJsonObject());
         plugin.FolderPath = data->property("kxPluginDirPath").toString();
         plugin.FolderName = data->property("kxPluginName").toString();
-        if (action.SupportedInMultiActions) {
+        if (!action.SupportedInMultiActions) {
+            event->ignore();
+        } else if (!ActionPlacementRules::multiActionStepRuleHolds(action)) {
+            // A step that could never do anything is refused, and the user is told why.
+            event->ignore();
+            ActionPlacementRules::showRuleNotMetMessage(action);
+        } else {
             // The list gets the drop in its own coordinates; rows are found in the viewport's.
             addMultiActionItem(plugin, action, viewport()->mapFrom(this, event->position().toPoint()));
             event->acceptProposedAction();
-        } else {
-            event->ignore();
         }
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 
 KXMultiActionListWidgetItemDelegate::KXMultiActionListWidgetItemDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
@@ -14,6 +15,10 @@ void KXMultiActionListWidgetItemDelegate::paint(QPainter *painter, const QStyleO
     const int right = r.right();
     const int bottom = r.bottom();
     const int centre = (top + bottom) / 2;
+    // Places are reckoned from the row's left edge and mirrored in a right-to-left list.
+    const auto place = [&option, &r](const QRect &fromLeft) { return QStyle::visualRect(option.direction, r, fromLeft); };
+    const Qt::Alignment leading =
+        Qt::AlignAbsolute | (option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
 
     painter->save();
     painter->setPen(QColor(230, 230, 230));
@@ -23,15 +28,15 @@ void KXMultiActionListWidgetItemDelegate::paint(QPainter *painter, const QStyleO
 
     const QPixmap icon(index.data(Qt::UserRole + 1).toString());
     if (!icon.isNull())
-        painter->drawPixmap(QRect(left + 11, centre - 9, 20, 20), icon);
+        painter->drawPixmap(place(QRect(left + 11, centre - 9, 20, 20)), icon);
     if (option.widget)
         painter->setFont(option.widget->font());
-    painter->drawText(QRect(QPoint(left + 40, top), QPoint(right, top + 20)), Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(place(QRect(QPoint(left + 40, top), QPoint(right, top + 20))), leading | Qt::AlignVCenter,
                       index.data(Qt::UserRole + 2).toString());
-    painter->drawText(QRect(QPoint(left + 40, top + 20), QPoint(right, bottom)), Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(place(QRect(QPoint(left + 40, top + 20), QPoint(right, bottom))), leading | Qt::AlignVCenter,
                       index.data(Qt::UserRole + 3).toString());
     const QPixmap menu(index.data(Qt::UserRole + 4).toString());
     if (!menu.isNull())
-        painter->drawPixmap(QRect(right - 31, centre - 11, 24, 24), menu);
+        painter->drawPixmap(place(QRect(right - 31, centre - 11, 24, 24)), menu);
     painter->restore();
 }

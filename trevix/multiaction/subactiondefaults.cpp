@@ -77,8 +77,9 @@ QJsonObject settingsFor(const QString &uuid)
         return {{"shortcutIdx", 0}};
     if (is("com.quenby.trevix.youtube.chatmessage"))
         return {{"chatmessage", ""}};
+    // No application is chosen yet: the step starts nothing until the user picks one.
     if (is("com.quenby.trevix.system.openApps"))
-        return {{"appId", 0}, {"applications", installedApplications()}};
+        return {{"appId", -1}, {"applications", installedApplications()}};
     return {};
 }
 

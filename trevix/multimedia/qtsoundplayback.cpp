@@ -1,49 +1,87 @@
 #include "multimedia/qtsoundplayback.h"
 
 #include "multimedia/qtmultimediamodule.h"
+#include "multimedia/qtsoundengine.h"
 
 #include <QAudioDevice>
-#include <QAudioOutput>
-#include <QMediaPlayer>
-#include <QVideoSink>
 
-QtSoundPlayback::QtSoundPlayback(const AudioOutputDevice &device, bool withOutput)
+QtSoundPlayback::QtSoundPlayback(const AudioOutputDevice &device, bool withOutput) : m_withOutput(withOutput)
 {
-    m_player = new QMediaPlayer(&m_owner);
-    m_videoSink = new QVideoSink(&m_owner);
-    m_player->setVideoOutput(m_videoSink);
-    if (withOutput) {
-        m_output = new QAudioOutput(QtMultimediaModule::toQt(device), &m_owner);
-        m_player->setAudioOutput(m_output);
-    }
-    // The handlers are read at each report, so setEvents may replace them at any time.
-    QObject::connect(m_player, &QMediaPlayer::playbackStateChanged, &m_owner, [this](QMediaPlayer::PlaybackState state) {
-        if (m_events.stateChanged)
-            m_events.stateChanged(State(state));
+    // The output is looked up here, where the program lists its outputs.
+    const QAudioDevice output = withOutput ? QtMultimediaModule::toQt(device) : QAudioDevice();
+    if (withOutput)
+        m_device = QtMultimediaModule::fromQt(output);
+    m_engine = new QtSoundEngine(output, withOutput);
+    // Queued: the engine reports from the sound thread. Each handler is read when the report
+    // arrives, so setEvents may replace them at any time.
+    QObject::connect(m_engine, &QtSoundEngine::sigStateChanged, &m_owner, [this](int command, int state) {
+        if (isCurrent(command))
+            changeState(State(state));
     });
-    QObject::connect(m_player, &QMediaPlayer::positionChanged, &m_owner, [this](qint64 position) {
+    QObject::connect(m_engine, &QtSoundEngine::sigStatusChanged, &m_owner, [this](int command, int status) {
+        if (isAboutSource(command))
+            changeStatus(Status(status));
+    });
+    QObject::connect(m_engine, &QtSoundEngine::sigPositionChanged, &m_owner, [this](int command, qint64 position) {
+        if (!isCurrent(command))
+            return;
+        m_position = position;
         if (m_events.positionChanged)
             m_events.positionChanged(position);
     });
-    QObject::connect(m_player, &QMediaPlayer::mediaStatusChanged, &m_owner, [this](QMediaPlayer::MediaStatus status) {
-        if (m_events.statusChanged)
-            m_events.statusChanged(Status(status));
+    QObject::connect(m_engine, &QtSoundEngine::sigDurationChanged, &m_owner, [this](int command, qint64 duration) {
+        if (isAboutSource(command))
+            m_duration = duration;
     });
-    QObject::connect(m_player, &QMediaPlayer::errorOccurred, &m_owner, [this](QMediaPlayer::Error error, const QString &) {
-        if (m_events.errorOccurred)
-            m_events.errorOccurred(Error(error));
-    });
-    QObject::connect(m_player, &QMediaPlayer::hasVideoChanged, &m_owner, [this](bool video) {
+    QObject::connect(m_engine, &QtSoundEngine::sigErrorOccurred, &m_owner,
+                     [this](int command, int error, const QString &text) {
+                         if (!isAboutSource(command))
+                             return;
+                         m_error = Error(error);
+                         m_errorString = text;
+                         if (m_events.errorOccurred)
+                             m_events.errorOccurred(m_error);
+                     });
+    QObject::connect(m_engine, &QtSoundEngine::sigHasVideoChanged, &m_owner, [this](int command, bool video) {
+        if (!isAboutSource(command))
+            return;
+        m_hasVideo = video;
         if (m_events.hasVideoChanged)
             m_events.hasVideoChanged(video);
     });
+    send([](QtSoundEngine *engine) { engine->start(); });
 }
 
 QtSoundPlayback::~QtSoundPlayback()
 {
-    // Nothing reports while the Qt objects go (m_owner deletes them after this body).
-    m_player->disconnect(&m_owner);
-    m_player->stop();
+    // Nothing reports any more; the player ends on its own thread, after the calls before.
+    m_engine->disconnect(&m_owner);
+    m_engine->deleteLater();
+}
+
+template<typename Call>
+void QtSoundPlayback::send(Call call)
+{
+    QtSoundEngine *engine = m_engine;
+    QMetaObject::invokeMethod(engine, [engine, call] { call(engine); }, Qt::QueuedConnection);
+}
+
+void QtSoundPlayback::changeState(State state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    if (m_events.stateChanged)
+        m_events.stateChanged(state);
+}
+
+void QtSoundPlayback::changeStatus(Status status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
+    if (m_events.statusChanged)
+        m_events.statusChanged(status);
 }
 
 void QtSoundPlayback::setEvents(const Events &events)
@@ -53,98 +91,73 @@ void QtSoundPlayback::setEvents(const Events &events)
 
 void QtSoundPlayback::setSource(const QUrl &url)
 {
-    m_player->setSource(url);
-}
-
-QUrl QtSoundPlayback::source() const
-{
-    return m_player->source();
+    const int command = nextCommand();
+    m_sourceCommand = command;
+    m_source = url;
+    m_position = 0;
+    m_duration = 0;
+    m_hasVideo = false;
+    m_error = NoError;
+    m_errorString.clear();
+    // As the player does: a new source stops it and starts loading.
+    changeState(StoppedState);
+    changeStatus(url.isEmpty() ? NoMedia : LoadingMedia);
+    send([url, command](QtSoundEngine *engine) { engine->setSource(url, command); });
 }
 
 void QtSoundPlayback::play()
 {
-    m_player->play();
+    if (m_source.isEmpty())
+        return;
+    const int command = nextCommand();
+    changeState(PlayingState);
+    send([command](QtSoundEngine *engine) { engine->play(command); });
 }
 
 void QtSoundPlayback::pause()
 {
-    m_player->pause();
+    const int command = nextCommand();
+    changeState(PausedState);
+    send([command](QtSoundEngine *engine) { engine->pause(command); });
 }
 
 void QtSoundPlayback::stop()
 {
-    m_player->stop();
+    const int command = nextCommand();
+    if (m_state != StoppedState)
+        m_position = 0;
+    changeState(StoppedState);
+    send([command](QtSoundEngine *engine) { engine->stop(command); });
 }
 
 void QtSoundPlayback::setPosition(qint64 position)
 {
-    m_player->setPosition(position);
-}
-
-qint64 QtSoundPlayback::position() const
-{
-    return m_player->position();
-}
-
-qint64 QtSoundPlayback::duration() const
-{
-    return m_player->duration();
-}
-
-SoundPlayback::State QtSoundPlayback::state() const
-{
-    return State(m_player->playbackState());
-}
-
-SoundPlayback::Status QtSoundPlayback::status() const
-{
-    return Status(m_player->mediaStatus());
-}
-
-SoundPlayback::Error QtSoundPlayback::error() const
-{
-    return Error(m_player->error());
-}
-
-QString QtSoundPlayback::errorString() const
-{
-    return m_player->errorString();
+    const int command = nextCommand();
+    m_position = position;
+    send([position, command](QtSoundEngine *engine) { engine->setPosition(position, command); });
 }
 
 void QtSoundPlayback::setLoops(int loops)
 {
-    m_player->setLoops(loops == kInfinite ? int(QMediaPlayer::Infinite) : loops);
+    send([loops](QtSoundEngine *engine) { engine->setLoops(loops == kInfinite ? -1 : loops); });
 }
 
 void QtSoundPlayback::setPlaybackRate(float rate)
 {
-    m_player->setPlaybackRate(rate);
-}
-
-bool QtSoundPlayback::hasVideo() const
-{
-    return m_player->hasVideo();
+    send([rate](QtSoundEngine *engine) { engine->setPlaybackRate(rate); });
 }
 
 void QtSoundPlayback::setVolume(float volume)
 {
     m_volume = volume;
-    if (m_output)
-        m_output->setVolume(volume);
-}
-
-float QtSoundPlayback::volume() const
-{
-    return m_output ? m_output->volume() : m_volume;
+    send([volume](QtSoundEngine *engine) { engine->setVolume(volume); });
 }
 
 void QtSoundPlayback::setDevice(const AudioOutputDevice &device)
 {
-    if (m_output)
-        m_output->setDevice(QtMultimediaModule::toQt(device));
-}
-
-AudioOutputDevice QtSoundPlayback::device() const
-{
-    return m_output ? QtMultimediaModule::fromQt(m_output->device()) : AudioOutputDevice();
+    if (!m_withOutput)
+        return;
+    const QAudioDevice output = QtMultimediaModule::toQt(device);
+    m_device = QtMultimediaModule::fromQt(output);
+    send([output](QtSoundEngine *engine) { engine->setDevice(output); });
 }

@@ -1,5 +1,6 @@
 #include "sceneeditor/kxprofileconfigurator.h"
 
+#include "common/interfacelanguage.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "controls/searchablelistpopup.h"
@@ -32,7 +33,7 @@ QString uiText(const char *key, const char *fallback)
 
 const char kPickerStyle[] =
     "QPushButton { background-color: rgb(61, 61, 61); background-image: url(:/images/arrow_down_icon.png); "
-    "background-position: right; background-origin: content; background-repeat: no-repeat; border: 1px solid rgb(122, "
+    "background-position: %1; background-origin: content; background-repeat: no-repeat; border: 1px solid rgb(122, "
     "122, 122); padding-right: 4px; padding-left: 2px; text-align: left; font-size: 12px; color: rgb(255, 255, 255); "
     "}QPushButton:hover { background-color: rgb(71, 71, 71); }";
 
@@ -53,7 +54,7 @@ QStringList AppIdentifierSelectButton::appsitems;
 
 AppIdentifierSelectButton::AppIdentifierSelectButton(QWidget *parent) : QPushButton(parent)
 {
-    setStyleSheet(QString::fromLatin1(kPickerStyle));
+    setStyleSheet(QString::fromLatin1(kPickerStyle).arg(InterfaceLanguage::trailingSide()));
 }
 
 AppIdentifierSelectButton::~AppIdentifierSelectButton()

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QPointer>
 #include <QWidgetAction>
 
@@ -351,13 +352,17 @@ void KXProfileListWidgetItemDelegate::paint(QPainter *painter, const QStyleOptio
     const int x1 = rect.left();
     const int x2 = rect.right();
     const int midY = (rect.top() + rect.bottom()) / 2;
+    // Places are reckoned from the row's left edge and mirrored in a right-to-left list.
+    const auto place = [&option, &rect](const QRect &fromLeft) { return QStyle::visualRect(option.direction, rect, fromLeft); };
     if (option.state & QStyle::State_Selected)
         painter->fillRect(rect, QColor(0, 120, 255));
     const QPixmap icon(index.data(KXProfileListWidget::IconRole).toString());
     if (!icon.isNull())
-        painter->drawPixmap(QRect(x1 + 7, midY - 13, 28, 28), icon);
-    painter->drawText(QRect(QPoint(x1 + 40, rect.top()), QPoint(x2 - 108, rect.bottom())),
-                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+        painter->drawPixmap(place(QRect(x1 + 7, midY - 13, 28, 28)), icon);
+    const Qt::Alignment leading =
+        Qt::AlignAbsolute | (option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    painter->drawText(place(QRect(QPoint(x1 + 40, rect.top()), QPoint(x2 - 108, rect.bottom()))),
+                      leading | Qt::AlignVCenter | Qt::TextWordWrap,
                       index.data(KXProfileListWidget::NameRole).toString());
     for (int k = 0; k < 3; ++k) {
         const QString identifier = index.data(KXProfileListWidget::FirstAppRole + k).toString();
@@ -367,7 +372,7 @@ void KXProfileListWidgetItemDelegate::paint(QPainter *painter, const QStyleOptio
         if (app.isNull())
             continue;
         const int centre = ((x2 - 36 * (k + 1)) + (x2 - 36 * k)) / 2;
-        painter->drawPixmap(QRect(centre - 13, midY - 13, 28, 28), app);
+        painter->drawPixmap(place(QRect(centre - 13, midY - 13, 28, 28)), app);
     }
     painter->restore();
 }

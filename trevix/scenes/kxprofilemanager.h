@@ -250,6 +250,9 @@ public:
     ProfileData loadProfile(const QString &folderName);
     ProfileData loadFolderActionProfile(const QString &parentFolderName, const QString &folderName);
     ProfileData loadPluginFolderActionProfile(const QString &folderName, const QString &folderPath);
+    // Whether loadPluginFolderActionProfile takes the folder as a scene: its name ends with the
+    // scene suffix and its manifest was not refused. Asked before anything is written to it.
+    bool acceptsPluginFolderScene(const QString &folderPath);
     static QString getCurrentMainKXProfileName();
     static QString getCurrentMainKXProfilePath();
 
@@ -413,6 +416,10 @@ public:
     bool importPluginProfile(const QString &filePath, const QString &pluginUUID, const QString &profileName,
                              const QString &deviceUUID, const QString &serialNumber, bool readOnly,
                              bool dontAutoSwitch);
+    // Why a scene file a plug-in ships cannot be installed, read where it lies before anything
+    // is offered: the archive cannot be opened (or breaks the import limits), or it holds no
+    // scene; empty when it can. The file's kind is PluginSceneFile::isAccepted's to judge.
+    QString pluginSceneProblem(const QString &filePath);
     static bool isScenePack(const QString &path);
     // Unpacks a pack into staging (the given folder or a new one) and imports the scene of
     // the UI language ("mac/zh" for Chinese, else "mac/en").

@@ -296,6 +296,12 @@ ProfileData KXProfileManager::loadFolderActionProfile(const QString &parentFolde
     return loadSubScene(this, folderName, folderPath);
 }
 
+bool KXProfileManager::acceptsPluginFolderScene(const QString &folderPath)
+{
+    return !folderPath.isEmpty() && SceneFolders::hasSceneSuffix(folderPath)
+        && !isRefusedManifest(SceneFolders::manifestPathOf(folderPath));
+}
+
 ProfileData KXProfileManager::loadPluginFolderActionProfile(const QString &folderName, const QString &folderPath)
 {
     if (folderPath.isEmpty() || !SceneFolders::hasSceneSuffix(folderPath)) {

@@ -3,6 +3,7 @@
 
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
+#include "kxlibrary/archiveengine.h"
 #include "kxlibrary/zipmanager.h"
 #include "scenes/manifestfiles.h"
 #include "scenes/pluginscenefile.h"
@@ -16,6 +17,7 @@
 #include <QJsonDocument>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QUuid>
 
 bool KXProfileManager::findPluginProfile(const QString &manifestUUID, const QString &profileName,
@@ -114,6 +116,29 @@ bool KXProfileManager::importPluginProfile(const QString &filePath, const QStrin
     zip->unPackageThroughCopy(QFileInfo(filePath).absoluteFilePath(), workingArchive, unpacked, QByteArrayLiteral("utf-8"),
                               QString());
     return true;
+}
+
+QString KXProfileManager::pluginSceneProblem(const QString &filePath)
+{
+    const QString privateFolder = privateExchangeFolder();
+    if (privateFolder.isEmpty())
+        return QStringLiteral("No private folder to read the archive in");
+    QTemporaryDir work(privateFolder + QStringLiteral("/check-XXXXXX"));
+    if (!work.isValid())
+        return QStringLiteral("No private folder to read the archive in");
+    ArchiveEngine::UnpackRequest request;
+    request.archivePath = QFileInfo(filePath).absoluteFilePath();
+    request.destinationFolder = work.path();
+    request.nameEncoding = QByteArrayLiteral("utf-8");
+    request.limits.maxEntries = d->exchange.importLimits.maxEntries;
+    request.limits.maxEntryBytes = d->exchange.importLimits.maxEntryBytes;
+    request.limits.maxTotalBytes = d->exchange.importLimits.maxTotalBytes;
+    request.limits.maxArchiveBytes = ZipManager::archiveBytesFor(ZipManager::Limits{
+        request.limits.maxEntries, request.limits.maxEntryBytes, request.limits.maxTotalBytes, 0});
+    const ArchiveEngine::Result unpacked = ArchiveEngine::unpack(request, {});
+    if (!unpacked.ok)
+        return unpacked.reason;
+    return ManifestFiles::sceneProblem(ManifestFiles::unpackedSceneRoot(work.path()));
 }
 
 void KXProfileManager::finishPluginScene(const PluginSceneJob &job, const QString &unpacked)

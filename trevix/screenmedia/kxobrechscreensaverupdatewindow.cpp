@@ -157,6 +157,7 @@ void KXObrechScreensaverUpdateWindow::ClickStartUpload()
 bool KXObrechScreensaverUpdateWindow::startUpload(const QString &path, int screensaverLocation)
 {
     invalidateUpload();
+    m_form.clearProgress();
     UploadContext context{m_generation, m_device, m_device ? m_device->modelKey() : QString()};
     if (path.isEmpty()) {
         ScreensaverWindowForm::refuseEmptyPath();

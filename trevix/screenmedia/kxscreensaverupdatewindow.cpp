@@ -67,6 +67,7 @@ bool KXScreensaverUpdateWindow::startUpload()
 {
     const QString path = m_form.pathEdit->text();
     const int position = m_form.positionBox->currentIndex() + 1;
+    m_form.clearProgress();
     if (path.isEmpty()) {
         ScreensaverWindowForm::refuseEmptyPath();
         return false;

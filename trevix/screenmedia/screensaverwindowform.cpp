@@ -124,10 +124,15 @@ void ScreensaverWindowForm::resetForShow()
 {
     pathEdit->clear();
     positionBox->setCurrentIndex(0);
+    clearProgress();
+    setInputsEnabled(true);
+}
+
+void ScreensaverWindowForm::clearProgress()
+{
     progressBar->setValue(0);
     progressBar->show();
     statusLabel->hide();
-    setInputsEnabled(true);
 }
 
 void ScreensaverWindowForm::setInputsEnabled(bool enabled)

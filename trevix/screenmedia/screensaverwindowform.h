@@ -30,6 +30,9 @@ public:
 
     // The window as every show finds it: empty path, first position, bar at 0, no status.
     void resetForShow();
+    // A new try begins with the progress row empty (bar at 0, no status): a refusal of it
+    // never shows what the last upload reached.
+    void clearProgress();
     void setInputsEnabled(bool enabled);
 
     // The device's upload signals.

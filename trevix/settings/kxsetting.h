@@ -218,6 +218,9 @@ public slots:
     // The value rows: each loads the device's stored value when the refresh is for the
     // selected device; some send it to the device again so the two agree.
     void updateDeviceBrightDisplay(QString modelKey, QString serialNumber);
+    // The same row after the device took a new brightness (a key or a knob changed it): shown
+    // and stored, and not sent to the device a second time.
+    void showReportedBrightness(const QString &modelKey, const QString &serialNumber);
     void updateDeviceBrightnessDisplay(int deviceBrightness);
     void updateDeviceLightBrightDisplay(QString modelKey, QString serialNumber);
     void updataDeviceRotaSensitivity(QString modelKey, QString serialNumber);
@@ -243,9 +246,9 @@ public slots:
     void checkForUpdates();
     void updateFirmware();
     void onRotateAngleChanged(int angleIndex);
-    // The user's choice in the language list: a language whose texts are not translated yet
-    // is refused with a notice (the program would go on showing the English texts), any other
-    // is stored and the program restarts in it.
+    // The user's choice in the language list: a language whose table is missing is refused
+    // with a notice (the program would go on showing the English texts), any other is stored
+    // and the program restarts in it.
     void switchLanguage(int index);
     void bootUpItemClicked(QTreeWidgetItem *item, int column);
     void clickLargeIconCheckBox(bool checked);
@@ -314,6 +317,9 @@ private slots:
     void onLightStripColourChanged(int segment, const QColor &colour);
 
 private:
+    // The key-brightness row of updateDeviceBrightDisplay; sendAgain: the slider's handler runs
+    // on the value set (and sends it to the device).
+    void refreshBrightnessRow(const QString &modelKey, const QString &serialNumber, bool sendAgain);
 
     // Shared set-ups of the pages (the virtual device's row, a class of its own, shares them).
     friend class VirtualDeviceRow;

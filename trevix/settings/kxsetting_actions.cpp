@@ -73,7 +73,7 @@ void KXSetting::switchLanguage(int index)
             code = entry.code;
     }
     LanguageUtilities *texts = LanguageUtilities::instance();
-    if (!code.isEmpty() && !texts->isTranslated(code)) {
+    if (!code.isEmpty() && !texts->hasTable(code)) {
         CustomMessageBox::showInformation(
             texts, nullptr, LanguageUtilities::text("Tips", QStringLiteral("提示")),
             LanguageUtilities::text("LanguageNotTranslatedYet", QStringLiteral("%1 的界面文字尚未翻译，语言保持不变。")).arg(chosenName),

@@ -18,6 +18,7 @@
 #include "store/kxstorecachehandler.h"
 #include "store/updates/updaterfirmware.h"
 
+#include <QSignalBlocker>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -222,6 +223,16 @@ void KXSetting::updateDisplay(const QString &modelKey, const QString &serialNumb
 
 void KXSetting::updateDeviceBrightDisplay(QString modelKey, QString serialNumber)
 {
+    refreshBrightnessRow(modelKey, serialNumber, true);
+}
+
+void KXSetting::showReportedBrightness(const QString &modelKey, const QString &serialNumber)
+{
+    refreshBrightnessRow(modelKey, serialNumber, false);
+}
+
+void KXSetting::refreshBrightnessRow(const QString &modelKey, const QString &serialNumber, bool sendAgain)
+{
     d->m_brightnessDevice = modelKey + QLatin1Char(';') + serialNumber;
     const QString selected = Utilities::getCurrentDevice();
     if (isFamily(modelKey, {DeviceOriginType::OriginPirrelPro}))
@@ -232,8 +243,13 @@ void KXSetting::updateDeviceBrightDisplay(QString modelKey, QString serialNumber
         return;
     if (Utilities::getSupportAdjustBrightnessDevices().contains(selected)) {
         d->m_brightnessLabel->show();
-        d->m_brightnessSlider->setValue(
-            Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(), selected, serialNumber));
+        {
+            // The slider's handler sends its value to the device: not the value the device
+            // itself has just taken.
+            const QSignalBlocker quiet(sendAgain ? nullptr : d->m_brightnessSlider);
+            d->m_brightnessSlider->setValue(
+                Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(), selected, serialNumber));
+        }
         d->m_brightnessSlider->show();
     } else {
         if (KXCoreConfiguration::getSoftwareUUID() == QLatin1String("GRAVOS_DECK")) {

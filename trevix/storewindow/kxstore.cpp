@@ -10,6 +10,7 @@
 #include "store/download/downloader.h"
 #include "store/kxstorecachehandler.h"
 #include "store/storenames.h"
+#include "storewindow/storeunreachablenotice.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -55,6 +56,16 @@ KXStore::KXStore(QWidget *parent) : QWidget(parent)
     resize(1100, 760);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_unreachable = new StoreUnreachableNotice(this);
+    m_unreachable->hide();
+    layout->addWidget(m_unreachable);
+    connect(m_unreachable, &StoreUnreachableNotice::sigRetry, this, [this] {
+        if (!m_view || m_storeUrl.isEmpty())
+            return;
+        m_unreachable->hide();
+        m_view->show();
+        m_view->setUrl(m_storeUrl);
+    });
     startBridge();
 }
 
@@ -164,9 +175,26 @@ void KXStore::loadStore(const QString &page)
         QCefSetting setting;
         m_view = new QtCefViewWidget(url.toString(QUrl::FullyEncoded), &setting, this);
         connect(m_view, &QtCefViewWidget::sigUrlChanged, this, &KXStore::onViewUrlChanged);
+        connect(m_view, &QtCefViewWidget::sigLoadingChanged, this, &KXStore::onViewLoading);
         layout()->addWidget(m_view);
     } else {
         m_view->setUrl(url);
+    }
+}
+
+void KXStore::onViewLoading(const WebLoading &loading)
+{
+    if (!m_view || originOf(loading.url) != originOf(m_storeUrl))
+        return;
+    // The store and the tutorials the "?" opens are pages on the internet: without them the
+    // window says so in the user's language, not with the browser's own error page.
+    if (loading.status == WebLoading::Failed) {
+        qWarning().noquote() << "Store page could not be loaded:" << loading.errorString;
+        m_view->hide();
+        m_unreachable->showReason(loading.errorString);
+    } else if (loading.status == WebLoading::Succeeded) {
+        m_unreachable->hide();
+        m_view->show();
     }
 }
 

@@ -12,6 +12,8 @@
 
 class Downloader;
 class QtCefViewWidget;
+class StoreUnreachableNotice;
+struct WebLoading;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -24,7 +26,8 @@ class QWebSocketServer;
 // Only a socket whose Origin is the loaded store page's own is served, and the view never
 // leaves that origin. Downloads named by the page must be https with a one-component file
 // name; packages unpack into a staging folder, must hold one top folder of their kind with a
-// manifest, and only then replace what was installed.
+// manifest, and only then replace what was installed. A page that cannot be reached (no
+// network) is replaced by a notice saying so, with a button to try again.
 class KXStore : public QWidget
 {
     Q_OBJECT
@@ -105,8 +108,10 @@ private:
     static QString kindFolder(const QString &kind);
     static bool hasKindSuffix(const QString &kind, const QString &name);
     void onViewUrlChanged(const QUrl &url);
+    void onViewLoading(const WebLoading &loading);
 
     QPointer<QtCefViewWidget> m_view;
+    StoreUnreachableNotice *m_unreachable = nullptr;
     QWebSocketServer *m_server = nullptr;
     QList<QPointer<QWebSocket>> m_sockets;
     QString m_page;

@@ -1,5 +1,6 @@
 #include "streamingpanes/obsdropdownselectbutton.h"
 
+#include "common/interfacelanguage.h"
 #include "common/languageutilities.h"
 #include "controls/searchablelistpopup.h"
 
@@ -12,10 +13,10 @@ QString buttonStyle(const char *textColour)
 {
     return QStringLiteral(
                "QPushButton {    background-color: rgb(61, 61, 61);   background-image: url(:/images/arrow_down_icon.png);   "
-               "background-origin: content;   background-position: right;   background-repeat: no-repeat;   border: 1px "
+               "background-origin: content;   background-position: %2;   background-repeat: no-repeat;   border: 1px "
                "solid rgb(122, 122, 122);   padding-right: 4px;   padding-left: 2px;   text-align: left;   font-size: "
                "12px;   color: %1;}QPushButton:hover { background-color: rgb(71, 71, 71); }")
-        .arg(QLatin1String(textColour));
+        .arg(QLatin1String(textColour), InterfaceLanguage::trailingSide());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "settings/kxsetting.h"
 #include "devicecontrol/devicecontroller.h"
 #include "support/filedebugstream.h"
 
@@ -113,7 +114,12 @@ KXConnectHelpTipsWidget::KXConnectHelpTipsWidget() : QWidget(nullptr)
     m_automatic->setStyleSheet(QStringLiteral("QCheckBox { color: black; spacing: 6px;  }"));
     // Set before connecting, so building the wizard writes nothing.
     m_automatic->setChecked(Utilities::isAutomaticallyDetect());
-    connect(m_automatic, &QCheckBox::toggled, this, [](bool on) { Utilities::setAutomaticallyDetect(on); });
+    connect(m_automatic, &QCheckBox::toggled, this, [](bool on) {
+        Utilities::setAutomaticallyDetect(on);
+        // The settings window's General page shows the same choice.
+        if (KXSetting *settings = KXSetting::GetInstance())
+            settings->updateAutomaticallyDetectState();
+    });
     checkRow->addWidget(m_automatic);
     checkRow->addStretch();
     buttonLayout->addLayout(checkRow);

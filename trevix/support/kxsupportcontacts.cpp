@@ -56,7 +56,14 @@ KXSupportTextLabel::KXSupportTextLabel(QWidget *parent) : KXAutoVisibleLabel(Vis
     own.setPointSize(is("Keldrun") ? 10 : pointSize);
     own.setWeight(QFont::Bold);
     setFont(own);
-    setFixedSize(130, 24);
+    m_pointSize = own.pointSize();
+    // The caption takes the room the strip's buttons leave it, 24 px high or more: a longer
+    // translation wraps, and a word still wider than that room is set smaller (resizeEvent),
+    // so that no button covers any of it.
+    setMinimumSize(0, 24);
+    setMaximumHeight(50);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setWordWrap(true);
     setStyleSheet(QStringLiteral("QLabel {  background-color: rgb(45, 45, 45);  color : rgb(111, 111, 111) ;}"));
     if (is("BARSKO")) {
         setText(hostOf(KXCoreConfiguration::getSupportValue(QStringLiteral("WebsiteHost"))));
@@ -66,6 +73,28 @@ KXSupportTextLabel::KXSupportTextLabel(QWidget *parent) : KXAutoVisibleLabel(Vis
 }
 
 bool KXSupportTextLabel::shouldShow() const { return !is("sovane"); }
+
+void KXSupportTextLabel::resizeEvent(QResizeEvent *event)
+{
+    KXAutoVisibleLabel::resizeEvent(event);
+    if (m_pointSize <= 0 || !pixmap().isNull() || width() <= 0)
+        return;
+    // The caption's own size, a point smaller at a time while a word is wider than the label.
+    constexpr int kSmallestPointSize = 7;
+    QFont fitting = font();
+    fitting.setPointSize(m_pointSize);
+    const QStringList words = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const auto widest = [&words](const QFont &font) {
+        int most = 0;
+        for (const QString &word : words)
+            most = std::max(most, QFontMetrics(font).horizontalAdvance(word));
+        return most;
+    };
+    while (fitting.pointSize() > kSmallestPointSize && widest(fitting) > contentsRect().width())
+        fitting.setPointSize(fitting.pointSize() - 1);
+    if (fitting.pointSize() != font().pointSize())
+        setFont(fitting);
+}
 
 void KXSupportTextLabel::mousePressEvent(QMouseEvent *event) { QLabel::mousePressEvent(event); }
 

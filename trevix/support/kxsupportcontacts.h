@@ -24,6 +24,10 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    int m_pointSize = 0; // the caption's own size; 0 where it is a picture or keeps its size
 };
 
 // Shows the support e-mail address in a popup while the pointer is on it; in Quenby the

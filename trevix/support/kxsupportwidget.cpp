@@ -16,8 +16,8 @@ KXSupportWidget::KXSupportWidget(QWidget *parent) : QWidget(parent)
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(6);
     m_label = new KXSupportTextLabel(this);
-    row->addWidget(m_label);
-    row->addStretch(1);
+    // The caption takes the room the buttons leave (it wraps in it), the buttons on the right.
+    row->addWidget(m_label, 1);
     m_vennet = new KXSupportVennetButton(this);
     for (QWidget *button : std::initializer_list<QWidget *>{
              new KXSupportForumButton(this), new KXSupportFacebookButton(this), new KXSupportDiscordButton(this),

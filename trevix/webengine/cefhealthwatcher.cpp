@@ -244,14 +244,17 @@ void CefHealthWatcher::attachTarget(QWebEnginePage *page)
         if (Session *s = m_sessions.value(id))
             s->loading = progress < 100;
     });
+    // A page whose renderer ended reports an empty address: the last one it showed is kept,
+    // so that what is logged about it still names it.
     connect(page, &QWebEnginePage::loadFinished, this, [this, id](bool) {
         if (Session *s = m_sessions.value(id)) {
             s->loading = false;
-            s->pageUrl = s->page ? HostedPages::shownAddress(s->page->url()) : s->pageUrl;
+            if (s->page && !s->page->url().isEmpty())
+                s->pageUrl = HostedPages::shownAddress(s->page->url());
         }
     });
     connect(page, &QWebEnginePage::urlChanged, this, [this, id](const QUrl &url) {
-        if (Session *s = m_sessions.value(id))
+        if (Session *s = m_sessions.value(id); s && !url.isEmpty())
             s->pageUrl = HostedPages::shownAddress(url);
     });
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
@@ -398,8 +401,12 @@ void CefHealthWatcher::startRecovery(Session *session)
 void CefHealthWatcher::onRenderProcessTerminated(Session *session, QWebEnginePage::RenderProcessTerminationStatus status,
                                                  int exitCode)
 {
-    qWarning().noquote() << "[CefHealthWatcher] the renderer of" << ('"' + session->pageUrl + '"') << "ended"
-                         << statusName(status) << "with" << exitCode;
+    // Each page the renderer served reports its end: each names its plug-in and its page.
+    // (A page made just before, not loaded yet, shows no address.)
+    const QString served = '"' + servedName(session) + '"'
+        + (session->pageUrl.isEmpty() ? QString() : QStringLiteral(" (") + session->pageUrl + ')');
+    qWarning().noquote() << "[CefHealthWatcher] the renderer of" << served << "ended" << statusName(status) << "with"
+                         << exitCode;
     m_recoveryActive = false;
     if (status == QWebEnginePage::NormalTerminationStatus)
         return;
@@ -423,6 +430,18 @@ void CefHealthWatcher::recoverPage(Session *session)
         if (page)
             page->triggerAction(QWebEnginePage::Reload);
     });
+}
+
+QString CefHealthWatcher::servedName(const Session *session)
+{
+    // A plug-in's page carries its plug-in's name on the view that shows it.
+    for (QObject *holder = session->page ? QWebEngineView::forPage(session->page) : nullptr; holder;
+         holder = holder->parent()) {
+        const QString name = holder->property("pluginName").toString();
+        if (!name.isEmpty())
+            return name;
+    }
+    return pageDisplayName(session->pageUrl);
 }
 
 QString CefHealthWatcher::pageDisplayName(const QString &pageUrl)

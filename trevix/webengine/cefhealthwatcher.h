@@ -81,6 +81,8 @@ public:
 
     static void showFrozenPageDialog(const QString &displayName, const QString &pageUrl, bool sameAsLast);
     static QString pageDisplayName(const QString &pageUrl);
+    // The plug-in whose page the session shows (its name), else the page's own display name.
+    static QString servedName(const Session *session);
     static QDialog *frozenPageDialog();
 
     // State for tests.

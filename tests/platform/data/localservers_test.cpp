@@ -1,10 +1,12 @@
 #include "kxlibrary/kxtcpserver.h"
 #include "kxlibrary/kxwebsocketserver.h"
+#include "testenvironment.h"
 
 #include <QJsonDocument>
 #include <QEventLoop>
 #include <QJsonObject>
 #include <QPointer>
+#include <QProcess>
 #include <QTimer>
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -481,6 +483,23 @@ TEST_F(WebsocketServerTest, AFloodOfSilentSocketsCannotKeepThePortalOut)
     EXPECT_TRUE(waitFor([&] { return closed.count() == 1; }));
     EXPECT_TRUE(waitFor([&] { return server.connectionCount() == 0; }));
     EXPECT_LT(log.count(), 10) << "refusals are logged once per flood";
+}
+
+// A server that goes away while connections are still in their opening handshake (a page
+// halfway through connecting, or a program that never finishes) ends them first: their ends
+// never reach the handlers of a server that is half gone. A program that does this, run again
+// and again, ends cleanly every time (it crashed about every other run).
+TEST(WebsocketServerLifetimeTest, AServerEndedDuringOpeningHandshakesEndsThemFirst)
+{
+    const QString helper = TestEnvironment::binaryDir() + QStringLiteral("/tests/helpers/trevix_tokenserver_helper");
+    for (int run = 0; run < 12; ++run) {
+        SCOPED_TRACE(run);
+        QProcess program;
+        program.start(helper, {});
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "it crashed";
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    }
 }
 
 TEST(WebsocketOriginTest, TheSharedServerStartsWithTheDefaultOrigins)

@@ -134,6 +134,31 @@ TEST_F(FilterTest, SearchIgnoresCaseExpandsMatchesAndWarnsWhenNothingIsLeft)
     EXPECT_TRUE(shown("t.keys"));
 }
 
+// A Jorsk's Card tab offers the actions of card plug-ins only: while none is installed it says
+// where they come from, and once one is, its actions are there and the note goes.
+TEST_F(FilterTest, AnEmptyCardTabSaysWhereItsActionsComeFrom)
+{
+    Utilities::saveCurrentDevice("Jorsk");
+    list->setCurrentController("Card");
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        EXPECT_TRUE(list->topLevelItem(i)->isHidden()) << i;
+    EXPECT_FALSE(list->searchFailureLabel()->isHidden());
+    EXPECT_EQ(list->searchFailureLabel()->text(), LanguageUtilities::instance()->getTranslation("NoCardActions", ""));
+
+    // The next start finds a card plug-in installed.
+    installPlugin("com.example.cards.doVideva", {action("c.clock", "Clock card", {{"Controllers", QJsonArray{"Card"}}})});
+    list.reset();
+    KXPluginManager::release();
+    KXPluginManager::allowNewInstance();
+    build();
+    Utilities::saveCurrentDevice("Jorsk");
+    list->setCurrentController("Card");
+    EXPECT_TRUE(shown("c.clock"));
+    EXPECT_TRUE(list->searchFailureLabel()->isHidden());
+    list->setCurrentController("Keypad");
+    EXPECT_TRUE(list->searchFailureLabel()->isHidden()) << "the note is the Card tab's";
+}
+
 TEST_F(FilterTest, HiddenActionsStayHiddenUntilEditModeAndAcrossARestart)
 {
     list->setCurrentController("Keypad");

@@ -189,3 +189,50 @@ TEST_F(Painting, ARowPaintsTheSameIconEveryTimeAndTheNewOneAfterTheFileChanged)
 }
 
 } // namespace
+
+// Right to left (Arabic) the rows are mirrored: the icon and the text on the right, the
+// tutorial button and the NEW badge on the left where no letter of the name reaches, the check
+// box on the right and taking its clicks there.
+TEST_F(Painting, RightToLeftRowsAreMirroredAndTheButtonsStayClearOfTheName)
+{
+    list->setLayoutDirection(Qt::RightToLeft);
+    const int cy = (0 + 49) / 2;
+    // What the name draws: the row painted with it, less the row painted without it.
+    const QString name = plugin->data(0, ActionListRoles::DisplayTextRole).toString();
+    const QImage named = paint(plugin, 50);
+    plugin->setData(0, ActionListRoles::DisplayTextRole, QString());
+    const QImage unnamed = paint(plugin, 50);
+    plugin->setData(0, ActionListRoles::DisplayTextRole, name);
+    const QRect tutorial = list->actionTutorialButtonRect(QRect(0, 0, kWidth, 50), true);
+    EXPECT_EQ(tutorial, QRect(kWidth - (kWidth - 1 - 68) - 20, cy - 10, 20, 20));
+    EXPECT_TRUE(near(named.pixel(tutorial.right() - 3, tutorial.center().y()), QColor(120, 120, 120)));
+    const QRect badge(10, cy - 9, 36, 18);
+    EXPECT_TRUE(near(named.pixel(badge.left() + 4, cy), kBadgeRed)) << "the NEW badge";
+    int leftmost = kWidth;
+    int rightmost = -1;
+    for (int y = 0; y < named.height(); ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (named.pixel(x, y) != unnamed.pixel(x, y)) {
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
+            }
+        }
+    }
+    ASSERT_GE(rightmost, 0) << "the name is drawn";
+    EXPECT_GT(leftmost, tutorial.right()) << "the name reaches the tutorial button";
+    EXPECT_LE(rightmost, kWidth - 66) << "the name ends beside the icon";
+
+    // The action row's icon on the right, its check box too, which takes the click there.
+    QTreeWidgetItem *one = actionRow("p.one");
+    const int rowCentre = (0 + 39) / 2;
+    QImage image = paint(one, 40);
+    EXPECT_TRUE(near(image.pixel(kWidth - 1 - (42 - 6), rowCentre + 6), kCustomIcon));
+    panel->manageButton()->setChecked(true);
+    image = paint(one, 40);
+    EXPECT_TRUE(near(image.pixel(kWidth - 1 - (26 - 5), rowCentre - 5), kBlue)) << "the check box of a shown action";
+    list->recordClick("One", QPoint(kWidth - 1 - 26, rowCentre));
+    paint(one, 40);
+    EXPECT_EQ(list->cachedActionState.value("com.example.p.doVideva").value("p.one"), 1);
+    panel->manageButton()->setChecked(false);
+    paint(one, 40);
+}

@@ -136,6 +136,36 @@ TEST_F(LibraryTest, VideoLibraryListsBuiltInThenCustomOldestFirstAndSkipsWhatDoe
     EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return library.isNull(); }, 5000)) << "deleted on close";
 }
 
+// The user puts a video into the folder the empty library names while it is open: it is
+// listed without opening the library again; a file taken away goes from the list. Escape
+// closes the window.
+TEST_F(LibraryTest, AVideoPutIntoTheFolderIsListedWhileTheLibraryIsOpenAndEscapeClosesIt)
+{
+    QDir().mkpath(dataLocation + "/videoBackground");
+    QPointer<KXBackgroundLibrary> library = new KXBackgroundLibrary(nullptr, 0);
+    library->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(library.data()));
+    EXPECT_TRUE(library->thumbnails().isEmpty());
+    EXPECT_TRUE(library->emptyNote()->isVisible());
+
+    // Written elsewhere and moved in, as a file manager's copy ends.
+    const QString outside = MediaFiles::plainVideo(TestEnvironment::currentHome() + "/Videos/mine.mp4");
+    ASSERT_TRUE(QFile::rename(outside, dataLocation + "/videoBackground/mine.mp4"));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return library->thumbnails().size() == 1; }, 10000))
+        << "the new video is listed";
+    EXPECT_FALSE(library->emptyNote()->isVisible());
+    EXPECT_EQ(pathsOf(library->thumbnails()), QStringList{"mine.mp4"});
+    press(library->thumbnails().first());
+    ASSERT_TRUE(QFile::remove(dataLocation + "/videoBackground/mine.mp4"));
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return library->thumbnails().isEmpty(); }, 10000));
+    EXPECT_EQ(library->selectedThumbnail(), nullptr);
+    EXPECT_TRUE(library->emptyNote()->isVisible());
+
+    library->activateWindow();
+    QTest::keyClick(library.data(), Qt::Key_Escape);
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return library.isNull(); }, 5000)) << "Escape closes it";
+}
+
 TEST_F(LibraryTest, ALinkIntoTheInstalledDataCountsAsBuiltIn)
 {
     const QString real = MediaFiles::plainVideo(installedData + "/videoBackground/real.mp4");

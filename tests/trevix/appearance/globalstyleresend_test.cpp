@@ -49,8 +49,8 @@ TEST(GlobalTitleStyleResend, ApplyResendsEveryKeyOfTheCurrentDeviceWithTheNewTit
     auto simulated = KXSimulatedDeviceHub::instance().attach(model);
     Utilities::setSettingsValue("TrevixCurrentDevice/Device", "Tazmer");
     Utilities::setSettingsValue("TrevixCurrentDevice/Tazmer/SerialNumber", "SIM-STYLE");
-    KXDeviceDisplayWidget *view = canvas.openConnectedDevice("Tazmer", model.vendorId, model.productId,
-                                                             model.serialNumber, model.usagePage, model.usage, 0);
+    canvas.onDeviceConnected(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
+    KXDeviceDisplayWidget *view = canvas.getDeviceWidget("Tazmer", model.serialNumber);
     ASSERT_TRUE(view && view->isDeviceOpen());
     const QList<KXActionCanvasLabel *> keys = view->getActionCanvasLabelListRef();
     ASSERT_FALSE(keys.isEmpty());

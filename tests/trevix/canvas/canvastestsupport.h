@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/kxactioncanvaswidget.h"
+#include "canvasarrival.h"
 #include "devicecontrol/devicecontroller.h"
 #include "devicecontrollertestsupport.h"
 #include "keys/deviceviewkey.h"
@@ -141,8 +142,7 @@ public:
     {
         const KXSimulatedDeviceModel model = modelFor(modelKey, firmware);
         simulated = KXSimulatedDeviceHub::instance().attach(model);
-        view = canvas->openConnectedDevice(modelKey, model.vendorId, model.productId, model.serialNumber,
-                                           model.usagePage, model.usage, 0);
+        view = arriveAs(*canvas, model);
         EXPECT_TRUE(view && view->isDeviceOpen()) << modelKey.toStdString();
         // Only what the reports cause counts.
         log.clear();

@@ -44,8 +44,8 @@ protected:
         KXSimulatedDeviceModel model = modelFor(modelKey);
         model.serialNumber = serial;
         simulatedDevices.push_back(KXSimulatedDeviceHub::instance().attach(model));
-        KXDeviceDisplayWidget *shown = canvas->openConnectedDevice(modelKey, model.vendorId, model.productId, serial,
-                                                                   model.usagePage, model.usage, 0);
+        canvas->onDeviceConnected(model.vendorId, model.productId, serial, model.usagePage, model.usage, 0);
+        KXDeviceDisplayWidget *shown = canvas->getDeviceWidget(modelKey, serial);
         EXPECT_TRUE(shown && shown->isDeviceOpen());
         return shown;
     }

@@ -10,6 +10,7 @@
 
 #include "canvas/networkdevicelist.h"
 #include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxtcpserver.h"
 #include "logcapture.h"
 
@@ -172,6 +173,31 @@ TEST_F(NetworkDevicesTest, AListedClientIsGreetedAndCleared_OthersAreRefused)
     }
     EXPECT_EQ(canvas->getDeviceWidgetList().size(), 1);
     EXPECT_GE(list.requests, 4); // fetched for every admission
+}
+
+// A listed client whose model has no view (the TULKARO's ids in this edition) is not left
+// waiting for a greeting: its connection is closed and the log says why.
+TEST_F(NetworkDevicesTest, AListedClientWithoutAViewIsToldByTheClosedConnectionAndTheLogSaysWhy)
+{
+    LogCapture log;
+    ListServer list(TestEnvironment::currentHome());
+    ASSERT_GT(list.port, 0) << "no test certificate";
+    const QString model = KXCoreConfiguration::getDeviceByVidPid(0x10, 0x1);
+    ASSERT_EQ(KXActionCanvasWidget::classifyModel(model).group, KXActionCanvasWidget::ViewGroup::Unsupported)
+        << model.toStdString();
+    list.setBody(QJsonDocument(QJsonObject{{"DeviceList", QJsonArray{QJsonObject{{"VID", "10"}, {"PID", "1"}, {"DeviceID", "Net-T"}}}}})
+                     .toJson());
+    Utilities::setSettingsValue(HttpsNetworkDeviceListSource::settingKey(),
+                                QStringLiteral("https://127.0.0.1:%1").arg(list.port));
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(client.waitForConnected(5000));
+    client.write(line({{"event", "connect"}, {"VID", "10"}, {"PID", "1"}, {"DeviceID", "Net-T"}}));
+    client.flush();
+    EXPECT_TRUE(closedByServer(client));
+    EXPECT_FALSE(client.canReadLine()) << "no greeting";
+    EXPECT_TRUE(canvas->getDeviceWidgetList().isEmpty());
+    EXPECT_FALSE(LogCapture::linesWith(QStringLiteral("Network device Net-T (VID 10, PID 1) is listed, but")).isEmpty());
 }
 
 TEST_F(NetworkDevicesTest, WithoutAnHttpsAddressNothingIsAdmitted)

@@ -1,6 +1,7 @@
 // From the device to the plug-in: a key report of the simulated device reaches its key,
 // whose plug-in action goes through the real plug-in server to a real Node.js plug-in.
 #include "pluginservertestsupport.h"
+#include "canvasarrival.h"
 
 #include "actions/actionclock.h"
 #include "devicecontrollertestsupport.h"
@@ -81,8 +82,8 @@ TEST_F(DeviceToPluginTest, OnePhysicalPressGivesThePluginOneKeyDownAndOneKeyUp)
     model.modelKey = "Tazmer";
     model.serialNumber = "SIM-E2E";
     auto simulated = KXSimulatedDeviceHub::instance().attach(model);
-    KXDeviceDisplayWidget *view = canvas->openConnectedDevice("Tazmer", model.vendorId, model.productId,
-                                                              model.serialNumber, model.usagePage, model.usage, 0);
+    canvas->onDeviceConnected(model.vendorId, model.productId, model.serialNumber, model.usagePage, model.usage, 0);
+    KXDeviceDisplayWidget *view = canvas->getDeviceWidget("Tazmer", model.serialNumber);
     ASSERT_TRUE(view && view->isDeviceOpen());
 
     KXActionCanvasLabel *first = keyAt(Utilities::mapToSoftwareLocation("Tazmer", 5));
@@ -235,8 +236,7 @@ TEST_F(DeviceToPluginTest, EachFamilyRunsOnePhysicalPressOnceWithItsEntryPoint)
             model.hardwareVersion = row.firmware;
         }
         auto simulated = KXSimulatedDeviceHub::instance().attach(model);
-        KXDeviceDisplayWidget *view = canvas->openConnectedDevice(row.model, model.vendorId, model.productId,
-                                                                  model.serialNumber, model.usagePage, model.usage, 0);
+        KXDeviceDisplayWidget *view = arriveAs(*canvas, model);
         ASSERT_TRUE(view && view->isDeviceOpen());
         KXDevice *device = ControllerTest::deviceOf(view->currentController());
         ASSERT_TRUE(device);

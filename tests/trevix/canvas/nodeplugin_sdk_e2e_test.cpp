@@ -50,8 +50,8 @@ protected:
         Utilities::setTouchBarMode(kPirrel, serial, false);
         auto simulated = KXSimulatedDeviceHub::instance().attach(description);
         QSignalSpy ready(canvas.get(), &KXActionCanvasWidget::sigDeviceReady);
-        KXDeviceDisplayWidget *view = canvas->openConnectedDevice(kPirrel, description.vendorId, description.productId,
-                                                                  serial, description.usagePage, description.usage, 0);
+        canvas->onDeviceConnected(description.vendorId, description.productId, serial, description.usagePage, description.usage, 0);
+        KXDeviceDisplayWidget *view = canvas->getDeviceWidget(kPirrel, serial);
         EXPECT_TRUE(view && view->isDeviceOpen());
         EXPECT_TRUE(waitUntil([&] { return !ready.isEmpty(); }));
         return simulated;

@@ -52,8 +52,8 @@ protected:
         description.serialNumber = serial;
         auto simulated = KXSimulatedDeviceHub::instance().attach(description);
         QSignalSpy ready(canvas.get(), &KXActionCanvasWidget::sigDeviceReady);
-        KXDeviceDisplayWidget *view = canvas->openConnectedDevice(model, description.vendorId, description.productId,
-                                                                  serial, description.usagePage, description.usage, 0);
+        canvas->onDeviceConnected(description.vendorId, description.productId, serial, description.usagePage, description.usage, 0);
+        KXDeviceDisplayWidget *view = canvas->getDeviceWidget(model, serial);
         EXPECT_TRUE(view && view->isDeviceOpen());
         // The first full refresh comes once the write thread runs: wait for it, so that no
         // test counts it as a write of its own.

@@ -3,6 +3,12 @@
 #include "plugincommandstestsupport.h"
 
 #include "deviceview/kxactiontouchbarwidget.h"
+#include "pluginserver/pluginservereventsender.h"
+
+#include <QScopeGuard>
+
+// A folder scene's name ends with the scene suffix, as the scene store loads it.
+constexpr const char *kFolder = "Folder.riDuzoziv";
 
 class PluginFolderTest : public PluginCommandCanvasTest
 {
@@ -13,8 +19,8 @@ protected:
         showDevice("SER-A");
         key = keyOf("SER-A", 0);
         context = place(key);
-        static_cast<DeviceViewSceneKey &>(*key).setSettings({{"ProfileUUID", "Folder"}});
-        manifestPath = pluginFolder + "/Folder/manifest.json";
+        static_cast<DeviceViewSceneKey &>(*key).setSettings({{"ProfileUUID", kFolder}});
+        manifestPath = pluginFolder + "/" + kFolder + "/manifest.json";
         const QJsonObject manifest{
             {"Name", "Folder"},
             {"Actions", QJsonObject{{"0,0", QJsonObject{{"UUID", kAction}, {"Settings", QJsonObject{{"old", 1}}}}},
@@ -50,8 +56,14 @@ TEST_F(PluginFolderTest, SwitchToFolderRewritesTheActionsOfThePluginAndOpensTheF
     EXPECT_EQ(actions.value("2,0").toObject().value("Settings").toObject(), QJsonObject({{"fresh", true}}));
     EXPECT_EQ(actions.value("1,0").toObject().value("Settings").toObject(), QJsonObject({{"keep", 2}}));
 
-    // Without "settings" the records get an empty object and the folder still opens.
-    canvas->onSwitchFolderProfile(context, kAction, QString(), QJsonObject());
+    // The view shows the folder: its first key (the same key object) holds the folder's record with the new settings.
+    KXActionCanvasLabel *shown = keyOf("SER-A", 0);
+    ASSERT_TRUE(waitUntil([&] { return shown->getSettings(-2) == QJsonObject({{"fresh", true}}); }));
+
+    // Without "settings" the records get an empty object and the folder still opens (here from
+    // that key of the folder, naming its own folder).
+    static_cast<DeviceViewSceneKey &>(*shown).setSettings({{"ProfileUUID", kFolder}});
+    canvas->onSwitchFolderProfile(shown->getContext(), kAction, QString(), QJsonObject());
     EXPECT_EQ(opened.size(), 2);
     EXPECT_TRUE(actionsOnDisk().value("0,0").toObject().value("Settings").toObject().isEmpty());
 }
@@ -65,7 +77,7 @@ TEST_F(PluginFolderTest, FolderNamesLeadingOutOfThePluginFolderAreRefused)
     QStringList refused;
     QObject::connect(canvas.get(), &KXActionCanvasWidget::sigPluginCommandRefused,
                      [&](const QString &reason) { refused << reason; });
-    for (const QString name : {"../victim", "..", "Folder/../../victim", "/tmp", "..\\victim"}) {
+    for (const QString name : {"../victim", "..", "Folder.riDuzoziv/../../victim", "/tmp", "..\\victim"}) {
         static_cast<DeviceViewSceneKey &>(*key).setSettings({{"ProfileUUID", name}});
         canvas->onSwitchFolderProfile(context, kAction, QString(), {{"evil", true}});
     }
@@ -76,13 +88,34 @@ TEST_F(PluginFolderTest, FolderNamesLeadingOutOfThePluginFolderAreRefused)
     EXPECT_EQ(file.readAll(), original);
 }
 
+// A folder the scene store refuses as a scene (its name lacks the scene suffix) is refused
+// before anything is written: its manifest keeps its bytes and nothing opens.
+TEST_F(PluginFolderTest, AFolderThatIsNoSceneIsRefusedWithItsManifestUntouched)
+{
+    const QByteArray original = R"({"Actions":{"0,0":{"UUID":"com.example.looks.key","Settings":{"mine":1}}}})";
+    TestEnvironment::writeFile(pluginFolder + "/plain/manifest.json", original);
+    static_cast<DeviceViewSceneKey &>(*key).setSettings({{"ProfileUUID", "plain"}});
+    QStringList refused;
+    QObject::connect(canvas.get(), &KXActionCanvasWidget::sigPluginCommandRefused,
+                     [&](const QString &reason) { refused << reason; });
+    auto client = plugin();
+    client->send({{"event", "onSwitchToFolderProfile"}, {"context", context}, {"action", kAction},
+                  {"payload", QJsonObject{{"settings", QJsonObject{{"fresh", true}}}}}});
+    ASSERT_TRUE(waitUntil([&] { return !refused.isEmpty(); }));
+    EXPECT_TRUE(refused.first().contains("plain")) << refused.first().toStdString();
+    EXPECT_TRUE(opened.isEmpty());
+    QFile file(pluginFolder + "/plain/manifest.json");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), original);
+}
+
 TEST_F(PluginFolderTest, WhatOpensNothing)
 {
     // No such key, no "ProfileUUID", a folder without manifest.
     canvas->onSwitchFolderProfile("nokey", kAction, QString(), {});
     static_cast<DeviceViewSceneKey &>(*key).setSettings({});
     canvas->onSwitchFolderProfile(context, kAction, QString(), {});
-    static_cast<DeviceViewSceneKey &>(*key).setSettings({{"ProfileUUID", "Missing"}});
+    static_cast<DeviceViewSceneKey &>(*key).setSettings({{"ProfileUUID", "Missing.riDuzoziv"}});
     canvas->onSwitchFolderProfile(context, kAction, QString(), {});
     EXPECT_TRUE(opened.isEmpty());
 }
@@ -161,6 +194,17 @@ TEST_F(PluginFolderTest, APluginGathersItsTouchStripItemAndTheStripKeepsItsItems
     device->injectTouch(2, 58, 60, time + 5040, 8);
     ASSERT_TRUE(waitUntil([&] { return !strip->isGatheringOpen(); }));
 
+    // The widened width was the gathering's: the plug-in heard it while the item was wide, and
+    // hears the item's settings without it once the gathering ended; the scene keeps none.
+    ASSERT_TRUE(waitUntil([&] { return framesOf(*client, "didReceiveSettings").size() >= 2; }));
+    const QList<QJsonObject> told = framesOf(*client, "didReceiveSettings");
+    const auto settingsOf = [](const QJsonObject &frame) {
+        return frame.value("payload").toObject().value("settings").toObject();
+    };
+    EXPECT_EQ(settingsOf(told.first()).value("tmpTouchbarWidth").toInt(), 674);
+    EXPECT_FALSE(settingsOf(told.last()).contains("tmpTouchbarWidth"));
+    EXPECT_FALSE(strip->getListLable().last()->getSettings().contains("tmpTouchbarWidth"));
+
     // What the scene keeps: the two items, each once (a reload shows what a restart shows).
     strip->updateData();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -204,4 +248,72 @@ TEST_F(PluginFolderTest, APluginsSecondaryMenuShowsItsSubItemsPictures)
     const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
     EXPECT_LT(std::abs(middle.red() - 40) + std::abs(middle.green() - 40) + std::abs(middle.blue() - 200), 30)
         << middle.name().toStdString();
+}
+
+// What the plug-in hears while its secondary menu comes and goes: the row's items disappear and
+// the sub-items appear when it opens; the sub-items disappear and the row's items appear again
+// when a sub-item closes it, so a tap on a shown item never reaches a context that was told
+// it went.
+TEST_F(PluginFolderTest, TheSecondaryMenuAnnouncesWhatItShowsAndWhatItTakesAway)
+{
+    // The keys' events go to the plug-in server, as in the program.
+    PluginServerEventSender sender;
+    PluginEventSender::setInstance(&sender);
+    const auto restore = qScopeGuard([] { PluginEventSender::setInstance(nullptr); });
+    constexpr const char *kPirrel = "PirrelProE";
+    Utilities::setTouchBarMode(kPirrel, "SER-P", true);
+    showDevice("SER-P", kPirrel);
+    KXDeviceDisplayWidget *view = canvas->getDeviceWidget(kPirrel, "SER-P");
+    ASSERT_TRUE(view && view->touchStrip());
+    KXActionTouchBarWidget *strip = view->touchStrip();
+    QStringList row;
+    for (int i = 0; i < 2; ++i) {
+        ActionData record;
+        record.UUID = kAction;
+        record.Name = "Item";
+        record.Width = 142;
+        record.Height = 66;
+        record.States = QJsonArray{QJsonObject{}};
+        row << strip->appendItem(record)->getContext();
+    }
+    QJsonArray subItems;
+    for (const char *id : {"sub-1", "sub-2"})
+        subItems.append(QJsonObject{{"UUID", kAction}, {"ActionID", id}, {"Name", "Sub"}, {"Width", 142}, {"Height", 66},
+                                    {"State", 0}, {"States", QJsonArray{QJsonObject{}}}});
+    auto client = plugin();
+    // What the plug-in was told last about each context: "willAppear" or "willDisappear".
+    const auto lastTold = [&](const QStringList &contexts) {
+        QStringList last;
+        for (const QString &context : contexts) {
+            QString told;
+            for (int i = 0; i < client->frames.size(); ++i) {
+                const QJsonObject frame = client->frameAt(i);
+                const QString event = frame.value("event").toString();
+                if (frame.value("context").toString() == context && (event == "willAppear" || event == "willDisappear"))
+                    told = event;
+            }
+            last << told;
+        }
+        return last;
+    };
+    const QStringList appeared{"willAppear", "willAppear"};
+    const QStringList disappeared{"willDisappear", "willDisappear"};
+    // The plug-in's registration announces what its keys show.
+    ASSERT_TRUE(waitUntil([&] { return lastTold(row) == appeared; }));
+
+    client->send({{"event", "openTouchbarSecondaryMenu"}, {"context", row.first()}, {"action", kAction},
+                  {"payload", QJsonObject{{"actions", subItems}}}});
+    ASSERT_TRUE(waitUntil([&] { return strip->isSecondaryMenuOpen(); }));
+    QStringList shown;
+    for (KXActionCanvasLabel *item : strip->getListLable())
+        shown << item->getContext();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(waitUntil([&] { return lastTold(shown) == appeared; })) << lastTold(shown).join(", ").toStdString();
+    EXPECT_TRUE(waitUntil([&] { return lastTold(row) == disappeared; })) << lastTold(row).join(", ").toStdString();
+
+    client->send({{"event", "exitTouchbarSecondaryMenu"}, {"context", shown.first()}, {"action", kAction},
+                  {"payload", QJsonObject{}}});
+    ASSERT_TRUE(waitUntil([&] { return !strip->isSecondaryMenuOpen(); }));
+    EXPECT_TRUE(waitUntil([&] { return lastTold(shown) == disappeared; })) << lastTold(shown).join(", ").toStdString();
+    EXPECT_TRUE(waitUntil([&] { return lastTold(row) == appeared; })) << lastTold(row).join(", ").toStdString();
 }

@@ -132,8 +132,8 @@ TEST_F(ScreenLockDevicesTest, LockClearsTheScreenPadsBackgroundAndTakesAnObrechP
         model.serialNumber = "OB1";
         obrech.simulated = KXSimulatedDeviceHub::instance().attach(model);
         QSignalSpy ready(canvas.get(), &KXActionCanvasWidget::sigDeviceReady);
-        obrech.view = canvas->openConnectedDevice("KeldrunDevice", model.vendorId, model.productId, "OB1",
-                                                  model.usagePage, model.usage, 0);
+        canvas->onDeviceConnected(model.vendorId, model.productId, "OB1", model.usagePage, model.usage, 0);
+        obrech.view = canvas->getDeviceWidget("KeldrunDevice", "OB1");
         ASSERT_TRUE(obrech.view);
         ASSERT_TRUE(processUntil([&] { return ready.count() >= 1; }));
         obrech.device = obrech.view->currentController();

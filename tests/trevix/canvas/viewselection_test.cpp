@@ -125,10 +125,10 @@ TEST_F(ViewSelectionTest, ADeviceThatArrivesUnchosenWaitsHidden)
     const auto attached = {KXSimulatedDeviceHub::instance().attach(pirrel), KXSimulatedDeviceHub::instance().attach(tazmer),
                            KXSimulatedDeviceHub::instance().attach(grelp)};
 
-    KXDeviceDisplayWidget *unchosen = canvas->openConnectedDevice(pirrel.modelKey, pirrel.vendorId, pirrel.productId,
-                                                                  pirrel.serialNumber, pirrel.usagePage, pirrel.usage, 0);
-    KXDeviceDisplayWidget *chosen = canvas->openConnectedDevice(tazmer.modelKey, tazmer.vendorId, tazmer.productId,
-                                                                tazmer.serialNumber, tazmer.usagePage, tazmer.usage, 0);
+    canvas->onDeviceConnected(pirrel.vendorId, pirrel.productId, pirrel.serialNumber, pirrel.usagePage, pirrel.usage, 0);
+    KXDeviceDisplayWidget *unchosen = canvas->getDeviceWidget(pirrel.modelKey, pirrel.serialNumber);
+    canvas->onDeviceConnected(tazmer.vendorId, tazmer.productId, tazmer.serialNumber, tazmer.usagePage, tazmer.usage, 0);
+    KXDeviceDisplayWidget *chosen = canvas->getDeviceWidget(tazmer.modelKey, tazmer.serialNumber);
     canvas->onDeviceConnected(grelp.vendorId, grelp.productId, grelp.serialNumber, grelp.usagePage, grelp.usage, 0);
     KXDeviceDisplayWidget *arrived = canvas->getDeviceWidget(grelp.modelKey, grelp.serialNumber);
     ASSERT_TRUE(unchosen && chosen && arrived);

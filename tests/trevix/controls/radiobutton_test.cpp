@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -218,4 +219,26 @@ TEST(RadioButton, HoldsTheOwnersDeviceAndCallbackWithoutUsingThem)
     ASSERT_TRUE(static_cast<bool>(button.callback()));
     EXPECT_TRUE(button.callback()());
     EXPECT_EQ(calls, 1);
+}
+
+// Right to left (Arabic) the indicator is on the right: the caption keeps clear of it, on the
+// left, and a long one wraps there.
+TEST(RadioButton, RightToLeftTheCaptionStaysLeftOfTheIndicator)
+{
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    const auto leftToRight = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+    ShownButton shown(140, 20);
+    KXRadioButton *button = shown.button;
+    ASSERT_TRUE(button->isRightToLeft());
+    button->setText(QStringLiteral("A scene with a name far longer than the bar is wide, over lines"));
+    shown.window.resize(140, shown.window.layout()->totalHeightForWidth(140));
+    shown.window.layout()->activate();
+
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QRect indicator = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+    ASSERT_GT(indicator.left(), button->width() / 2) << "the style puts the indicator on the right";
+    EXPECT_LE(button->captionLabel()->geometry().right(), indicator.left());
+    EXPECT_GE(button->captionLabel()->x(), 0);
+    EXPECT_GE(button->captionLabel()->height(), 3 * button->captionLabel()->fontMetrics().height());
 }

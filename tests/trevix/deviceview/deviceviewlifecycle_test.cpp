@@ -260,24 +260,30 @@ TEST_F(DeviceViewTest, LosingTheDeviceWritesTheLinkLossLog)
         << lines.at(before + 1).toStdString();
 }
 
-// Only the first use of a Pirrel Pro device gets the default background video.
+// Only the first use of a Pirrel Pro device gets the default background video: the one the
+// program ships in the folder the default-scene map gives the model.
 TEST_F(DeviceViewTest, APirrelProGetsTheDefaultVideoOnlyOnFirstUse)
 {
+    const QString installed = TestEnvironment::currentHome() + QStringLiteral("/installed");
+    Utilities::setInstalledDataPath(installed);
     QStringList applied;
     DeviceViewServices::instance().applyDefaultBackground = [&](const QString &model, const QString &serial,
                                                                 const QString &video) {
         applied.append(model + QLatin1Char('|') + serial + QLatin1Char('|') + QDir::fromNativeSeparators(video));
     };
-    KXDeviceDisplayWidget fresh(QStringLiteral("QARNPirrelPro"), QStringLiteral("NEW1"));
-    KXDeviceDisplayWidget plain(QStringLiteral("Tazmer"), QStringLiteral("NEW1"));
-    Utilities::setSettingsValue(QStringLiteral("QARNPirrelProUSED1/Background"), QStringLiteral("mine.png"));
-    KXDeviceDisplayWidget used(QStringLiteral("QARNPirrelPro"), QStringLiteral("USED1"));
+    {
+        KXDeviceDisplayWidget fresh(QStringLiteral("QARNPirrelPro"), QStringLiteral("NEW1"));
+        KXDeviceDisplayWidget mapped(QStringLiteral("MarrowenClovanGMax"), QStringLiteral("NEW2"));
+        KXDeviceDisplayWidget plain(QStringLiteral("Tazmer"), QStringLiteral("NEW1"));
+        Utilities::setSettingsValue(QStringLiteral("QARNPirrelProUSED1/Background"), QStringLiteral("mine.png"));
+        KXDeviceDisplayWidget used(QStringLiteral("QARNPirrelPro"), QStringLiteral("USED1"));
+    }
     DeviceViewServices::instance().applyDefaultBackground = nullptr;
-    ASSERT_EQ(applied.size(), 1);
-    EXPECT_TRUE(applied.first().startsWith(QStringLiteral("QARNPirrelPro|NEW1|")));
-    EXPECT_TRUE(applied.first().endsWith(QStringLiteral("/defaultData/defaultProfiles/QARNPirrelPro/default.mp4")))
-        << applied.first().toStdString();
-    EXPECT_TRUE(applied.first().contains(QDir::fromNativeSeparators(Utilities::getAppDataLocation())));
+    Utilities::setInstalledDataPath(QString());
+    const QString root = QFileInfo(installed).absoluteFilePath() + QStringLiteral("/defaultData/defaultProfiles/");
+    EXPECT_EQ(applied, (QStringList{QStringLiteral("QARNPirrelPro|NEW1|") + root + QStringLiteral("QARNPirrelPro/default.mp4"),
+                                    QStringLiteral("MarrowenClovanGMax|NEW2|") + root
+                                        + QStringLiteral("Marrowen_Clovan_G_Max/default.mp4")}));
 }
 
 TEST_F(DeviceViewTest, OnlyTheVirtualDeviceTogglesItsWindow)

@@ -9,6 +9,7 @@
 #include "common/languageutilities.h"
 #include "kxlibrary/kxdevice.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "deviceview/kxlightknolabel.h"
 #include "deviceview/kxobrechscreensaverlabel.h"
 #include "deviceview/simulateddevicestartup.h"
 #include "sceneeditor/kxpages.h"
@@ -32,6 +33,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 TEST(DeviceViewAssembly, PageBarStartsWithOnePageAndIsHiddenForModelsWithoutPages)
@@ -313,6 +316,42 @@ TEST(DeviceViewAssembly, AnActionDroppedOnAKnobCircleGoesToThatKnob)
         KXActionCanvasLabel::interactionHooks().setReplaceQuestionAnswerer({});
         EXPECT_EQ(questions, 1);
         EXPECT_EQ(knobs.at(2)->getActionData().ActionID, placed);
+    }
+}
+
+// A double click on the circle under a knob opens that knob's editor, as one on the knob's
+// own segment does; a Pirrel Pro's circle still shows its light's pane on a press.
+TEST(DeviceViewAssembly, ADoubleClickOnAKnobCircleOpensItsKnobsEditor)
+{
+    for (const char *model : {"PirrelProE", "Orvo-Pirrel"}) {
+        SCOPED_TRACE(model);
+        auto [view, knobs, circles] = shownPirrelKnobs(model);
+        ASSERT_EQ(knobs.size(), 4);
+        ASSERT_EQ(circles.size(), 4);
+        QMimeData payload;
+        payload.setObjectName(QStringLiteral("kxAction"));
+        payload.setProperty("kxActionData",
+                            QJsonObject{{"UUID", "com.quenby.trevix.system.KnobOperatingGroup"}, {"Name", "Knob group"},
+                                        {"Controllers", QJsonArray{"Knob"}}, {"States", QJsonArray{QJsonObject{}}}});
+        QDragEnterEvent enter(QPoint(32, 32), Qt::CopyAction | Qt::MoveAction, &payload, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(circles.at(1), &enter);
+        QDropEvent drop(QPointF(32, 32), Qt::CopyAction | Qt::MoveAction, &payload, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(circles.at(1), &drop);
+        ASSERT_TRUE(knobs.at(1)->haveAction());
+
+        QSignalSpy opened(knobs.at(1), &KXActionCanvasLabel::doubleClickedKnobOperatingGroupAction);
+        auto *swatch = qobject_cast<KXLightKnoLabel *>(circles.at(1));
+        std::unique_ptr<QSignalSpy> light;
+        if (swatch)
+            light = std::make_unique<QSignalSpy>(swatch, &KXLightKnoLabel::sigShowLightSettingWidget);
+        QTest::mousePress(circles.at(1), Qt::LeftButton);
+        QTest::mouseRelease(circles.at(1), Qt::LeftButton);
+        QTest::mouseDClick(circles.at(1), Qt::LeftButton);
+        QTest::mouseRelease(circles.at(1), Qt::LeftButton);
+        EXPECT_EQ(opened.count(), 1) << "the knob group's editor opens";
+        ASSERT_EQ(opened.value(0).value(0).value<KXActionCanvasLabel *>(), knobs.at(1));
+        EXPECT_EQ(light ? light->count() : 1, 1) << "the press shows the light once";
+        EXPECT_EQ(bool(swatch), QLatin1String(model) == QLatin1String("PirrelProE"));
     }
 }
 

@@ -162,7 +162,8 @@ TEST_F(TouchStripMenus, AGatheringWidensTheItemBehindAReturnButtonAndTheButtonEn
         EXPECT_EQ(strip->getScrollX(), c.scroll);
         EXPECT_EQ(strip->getListLable().size(), 3);
         EXPECT_EQ(notified.size(), 3);
-        EXPECT_EQ(notified.last().value("tmpTouchbarWidth").toInt(), 674) << "kept for the plug-in";
+        EXPECT_FALSE(notified.last().contains("tmpTouchbarWidth")) << "the gathering's width ends with it";
+        EXPECT_FALSE(item->getSettings().contains("tmpTouchbarWidth"));
         flushDeletions();
         EXPECT_TRUE(guardedBack.isNull());
         const QJsonArray before = saved.value("Actions").toArray();

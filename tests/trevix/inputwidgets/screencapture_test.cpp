@@ -8,9 +8,11 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <csignal>
 
@@ -202,4 +204,65 @@ TEST_F(ScreenCapture, NoPictureFileOrAnotherKeyLeavesTheKeysAlone)
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return completed.size() == 1; }, 10000));
     EXPECT_TRUE(imageFiles().isEmpty());
     EXPECT_TRUE(QDir(KXActionPropertyInspectorLabel::screenCaptureFolder()).isEmpty());
+}
+
+// The screenshot menu's boxes, clicked in the menu a right click on the preview opens: the
+// settings window keeps what they say (the tool is started with it) and the next menu shows
+// it; rounded corners and a circle exclude each other, proportional scaling goes with either.
+TEST_F(ScreenCapture, TheMenusShapeBoxesKeepProportionsApartFromTheShape)
+{
+    showKeys();
+    settings = std::make_unique<KXSetting>();
+    struct Case
+    {
+        QStringList clicks;
+        bool scaled, rounded, circle;
+    };
+    const Case cases[] = {
+        {{"Proportional_scaling", "Circular_screenshots"}, true, false, true},
+        {{"Circular_screenshots", "Proportional_scaling"}, true, false, true},
+        {{"Rounded_corners_screenshot", "Circular_screenshots"}, false, false, true},
+        {{"Circular_screenshots", "Rounded_corners_screenshot"}, false, true, false},
+        {{"Proportional_scaling", "Rounded_corners_screenshot"}, true, true, false},
+        {{"Circular_screenshots", "Circular_screenshots"}, false, false, false},
+    };
+    const QStringList names = {"Proportional_scaling", "Rounded_corners_screenshot", "Circular_screenshots"};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.clicks.join(", ").toStdString());
+        for (QCheckBox *box : {settings->proportionalScalingCheckBox(), settings->roundedCornersCheckBox(),
+                               settings->circularScreenshotCheckBox()})
+            box->setChecked(false);
+        QList<bool> shown;
+        for (int step = 0; step <= c.clicks.size(); ++step) {
+            KXActionPropertyInspectorLabel::setMenuRunner([&](QMenu *menu) -> QAction * {
+                auto *options = menu->findChild<QMenu *>(QStringLiteral("screenshotOptionsMenu"));
+                EXPECT_NE(options, nullptr);
+                if (!options)
+                    return nullptr;
+                if (step < c.clicks.size()) {
+                    // The sub-menu opens as it does under the pointer, its boxes laid out.
+                    options->popup(QPoint(0, 0));
+                    EXPECT_TRUE(QTest::qWaitForWindowExposed(options));
+                    auto *box = options->findChild<QCheckBox *>(c.clicks.at(step));
+                    EXPECT_NE(box, nullptr);
+                    if (box)
+                        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+                    options->close();
+                } else {
+                    for (const QString &name : names)
+                        shown << options->findChild<QCheckBox *>(name)->isChecked();
+                }
+                return nullptr;
+            });
+            QTest::mousePress(preview(), Qt::RightButton);
+            QTest::mouseRelease(preview(), Qt::RightButton);
+        }
+        KXActionPropertyInspectorLabel::setMenuRunner({});
+        const QList<bool> expected{c.scaled, c.rounded, c.circle};
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ((QList<bool>{settings->proportionalScalingCheckBox()->isChecked(),
+                               settings->roundedCornersCheckBox()->isChecked(),
+                               settings->circularScreenshotCheckBox()->isChecked()}),
+                  expected);
+    }
 }

@@ -8,6 +8,10 @@
 
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QApplication>
+#include <QImage>
+#include <QScreen>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace InputWidgetsTest;
@@ -301,4 +305,41 @@ TEST(MultimediaSelectButton, KnobMenusFollowTheActionAndTheFamily)
     volume.setController("SecondaryScreen", "VelkorV3", "com.quenby.trevix.system.multimedia");
     EXPECT_EQ(entryTexts(volume.menu()), QStringList({"Volume"})) << "menu kept";
     EXPECT_EQ(volume.getMultimediaMenuActionIndex(22), 0) << "but the maps follow the key tables";
+}
+
+// Right to left (Arabic) a picker's arrow sits at its text's far end, on the left, and the
+// text, which starts on the right, never runs under it.
+TEST(CustomSelectButton, RightToLeftTheArrowIsOnTheLeftClearOfTheText)
+{
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    const auto leftToRight = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+    // The columns of the picture in which the two renderings differ.
+    const auto columns = [](const QImage &a, const QImage &b) {
+        std::pair<int, int> span{a.width(), -1};
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    span = {std::min(span.first, x), std::max(span.second, x)};
+        return span;
+    };
+    // As the screen shows it: painted into its window's backing store.
+    const auto render = [](const QString &text, bool arrow) {
+        CustomSelectButton button;
+        if (!arrow)
+            button.setStyleSheet(button.styleSheet().replace(QStringLiteral("arrow_down_icon.png"), QStringLiteral("none.png")));
+        button.setText(text);
+        button.setFixedSize(160, 24);
+        button.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&button));
+        QApplication::processEvents();
+        return button.screen()->grabWindow(button.winId()).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QString text = QStringLiteral("Choice");
+    const auto [arrowLeft, arrowRight] = columns(render(QString(), true), render(QString(), false));
+    const auto [textLeft, textRight] = columns(render(text, false), render(QString(), false));
+    ASSERT_GE(arrowRight, 0) << "an arrow is drawn";
+    ASSERT_GE(textRight, 0) << "the text is drawn";
+    EXPECT_LT(arrowRight, 80) << "the arrow on the left";
+    EXPECT_GT(textRight, 80) << "the text from the right";
+    EXPECT_TRUE(textLeft > arrowRight || textRight < arrowLeft) << "the text runs under the arrow";
 }

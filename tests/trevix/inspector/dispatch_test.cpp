@@ -104,7 +104,7 @@ TEST_F(InspectorTest, SubActionsTakeTheirOwnColumn)
         bool stateRadios;
     } rows[] = {
         {0, id("multiactions.delay"), {Pane::DelayStep}, false},
-        {1, id("page.goto"), {}, false}, // plug-in path, no page named
+        {1, id("page.goto"), {Pane::Page}, false}, // the step's own target page
         {2, id("system.hotkeySwitch"), {Pane::HotkeySwitch}, false},
         {3, id("network.udp"), {Pane::Network}, false},
     };

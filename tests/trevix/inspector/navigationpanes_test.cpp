@@ -9,6 +9,7 @@
 #include "inputwidgets/kxshowpagenumcheckbox.h"
 #include "scenes/kxprofilemanager.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QSignalSpy>
 
@@ -88,14 +89,23 @@ TEST_F(NavigationPanes, PageGotoFollowsTheMainScenesPages)
         root.insert("Pages", QJsonObject{{"Current", main.folderName}, {"Pages", QJsonArray{main.folderName, "p2", "p3"}}});
         return true;
     }));
-    for (const auto &[stored, selected] : {std::pair{0, 0}, std::pair{3, 2}, std::pair{9, 0}}) {
-        SCOPED_TRACE(stored);
-        KXActionCanvasLabel *key = makeKey(id("page.goto"), stored ? QJsonObject{{"PageIndex", stored}} : QJsonObject{});
+    // A page past the scene's last shows as the first, and the first is stored once the fill
+    // is over (what the picker shows is where a press goes).
+    const struct
+    {
+        int stored;
+        int selected;
+        int storedAfter;
+    } cases[] = {{0, 0, 0}, {3, 2, 3}, {9, 0, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        KXActionCanvasLabel *key = makeKey(id("page.goto"), c.stored ? QJsonObject{{"PageIndex", c.stored}} : QJsonObject{});
         panel->showActionPropertyInspectorWidget(key);
         EXPECT_TRUE(panel->paneWidget(InspectorDispatch::Pane::Page)->isVisibleTo(panel.get()));
         EXPECT_EQ(panel->pageGotoButton()->count(), 3);
-        EXPECT_EQ(panel->pageGotoButton()->getDefaultItemIndex(), selected);
-        EXPECT_EQ(key->getActionData().Settings.value("PageIndex").toInt(0), stored);
+        EXPECT_EQ(panel->pageGotoButton()->getDefaultItemIndex(), c.selected);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(key->getActionData().Settings.value("PageIndex").toInt(0), c.storedAfter);
     }
     KXActionCanvasLabel *key = makeKey(id("page.goto"));
     panel->showActionPropertyInspectorWidget(key);

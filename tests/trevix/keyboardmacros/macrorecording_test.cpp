@@ -3,6 +3,13 @@
 // editing the table and the delegate's row buttons.
 #include "keyboardmacros/actiondelegate.h"
 #include "macrorecorderfixture.h"
+#include "qstringprinter.h"
+#include "textfits.h"
+
+#include "common/editionlanguageorder.h"
+#include "common/interfacelanguage.h"
+#include "common/utilities.h"
+#include "edition/kxcoreconfiguration.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,6 +18,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QScopeGuard>
+#include <QTest>
 
 namespace {
 
@@ -275,4 +284,35 @@ TEST_F(MacroRecordingTest, RowButtonsDeleteAndStartInsertingByName)
     EXPECT_TRUE(releaseOn(1, ActionDelegate::Delete));
     EXPECT_EQ(recorder->slotActionCount(0), before - 1);
     EXPECT_EQ(recorder->slotAction(0, 1).keyCode, 12);
+}
+
+// In a language whose texts are longer (Russian), the editor grows with them: the record
+// button's "Остановить вставку 00:00" while inserting, as its starting words, is shown whole.
+TEST_F(MacroRecordingTest, TheEditorGrowsToShowItsTextsWholeInALongerLanguage)
+{
+    const QString edition = KXCoreConfiguration::getSoftwareUUID();
+    Utilities::saveLanguage(EditionLanguageOrder::indexOf(edition, QStringLiteral("ru")));
+    Utilities::forgetCachedLanguage();
+    ASSERT_EQ(InterfaceLanguage::start(edition), QStringLiteral("ru"));
+    const auto english = qScopeGuard([&edition] {
+        Utilities::saveLanguage(EditionLanguageOrder::indexOf(edition, QStringLiteral("en")));
+        Utilities::forgetCachedLanguage();
+        InterfaceLanguage::start(edition);
+    });
+    openEditor(false);
+    for (int code = 10; code < 14; ++code)
+        recorder->appendSlotAction(0, uint16_t(code), 1, 0);
+    recorder->switchToSlot(1);
+    recorder->switchToSlot(0);
+    recorder->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(recorder.get()));
+    QApplication::processEvents();
+    EXPECT_EQ(TextFits::cutTexts(recorder.get()), QStringList());
+
+    recorder->insertBelow(1);
+    ASSERT_TRUE(recorder->isInserting());
+    QApplication::processEvents();
+    EXPECT_EQ(recorder->recordButton()->text(), MacroRecorder::tr("Stop Insert %1").arg(QStringLiteral("00:00")));
+    EXPECT_EQ(TextFits::cutTexts(recorder.get()), QStringList());
+    recorder->stopRecording();
 }

@@ -326,6 +326,45 @@ TEST_F(KeyStylePanelTest, ReloadInNumberPadModeSendsFiftyEightPicturesAndReturns
     EXPECT_FALSE(panel()->progressDialog()->isVisible());
 }
 
+// A quit in the middle of a reload, while the pad stands on the slot the reload moved it to:
+// the user's slot stays the stored one (the reload's own moves store nothing), so the next
+// start shows it.
+TEST_F(KeyStylePanelTest, AQuitDuringAReloadKeepsTheUsersSlot)
+{
+    writeStyleSet(QStringLiteral("blue"), 68, 22);
+    const QString skinFile = Utilities::getAppDataLocation() + QStringLiteral("/skin.plist");
+    {
+        QSettings skin(skinFile, QSettings::IniFormat);
+        skin.setValue(QStringLiteral("Lorva/diyStyle_4"), QStringLiteral("blue"));
+        skin.setValue(QStringLiteral("ttcomboBox"), 4);
+    }
+    openLorva(0xBB);
+    std::atomic<int> pictures{0};
+    std::atomic<bool> held{false};
+    std::atomic<bool> release{false};
+    panel()->setSleeper([&](int ms) {
+        if (ms != 100 || ++pictures != 10)
+            return;
+        held = true;
+        while (!release)
+            QThread::msleep(1);
+    });
+    simulated->clearRequests();
+    panel()->onTransButttonCallback();
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return held.load(); }, 20000));
+    EXPECT_EQ(slotSelects().value(0), QByteArray("M_V\x01", 4)) << "the reload moved the pad to another slot";
+    // The program quits: the view and its panel go; the reload ends at its next picture.
+    release = true;
+    view.reset();
+    EXPECT_EQ(QSettings(skinFile, QSettings::IniFormat).value(QStringLiteral("ttcomboBox")).toInt(), 4);
+
+    // The next start shows the user's slot, and a choice there is the user's again.
+    KXSimulatedDeviceHub::instance().detachAll();
+    openLorva(0xBB);
+    EXPECT_EQ(panel()->slotComboBox()->currentIndex(), 4);
+    EXPECT_EQ(panel()->slotComboBox()->currentText(), QStringLiteral("Blue EN"));
+}
+
 // The built-in styles are not installed: the user's Reload of a slot that still holds one says
 // why and sends nothing, in either board mode; a slot holding an installed set is asked about,
 // the question belonging to the view's window, and reloaded.

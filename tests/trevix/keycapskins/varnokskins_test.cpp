@@ -189,7 +189,8 @@ TEST_F(VarnokSkins, AnUnreadablePictureOrAGoneDeviceEndsTheTransfer)
     transfer.sleep = [](int) {};
     EXPECT_EQ(transfer.run(), VarnokSkinTransfer::Outcome::PictureFailed);
     settle();
-    EXPECT_EQ(simulated->requests().size(), 1 + 7 * 2);
+    // Refused before the first command: the keyboard keeps its slot and its pictures.
+    EXPECT_TRUE(simulated->requests().isEmpty());
 
     pictures[7] = pictures[6];
     transfer.pictures = pictures;
@@ -406,8 +407,9 @@ TEST_F(VarnokSkins, TheApplyButtonIsOfferedWithASkinAndItsClickSendsIt)
     EXPECT_EQ(int(sent.at(1)[17]), 1);
 }
 
-// A picture that does not load ends the transfer after the pictures before it, and the page
-// says the skin lacks its twelve pictures, not that the keyboard is another device's.
+// A picture that does not load refuses the skin before anything is sent (no "STYL", no
+// picture), and the page says the skin lacks its twelve pictures, not that the keyboard is
+// another device's.
 TEST_F(VarnokSkins, AnUnloadablePictureIsToldAsTheSkinsFault)
 {
     writeUserSkin(QStringLiteral("night"), numberedPaths());
@@ -428,8 +430,41 @@ TEST_F(VarnokSkins, AnUnloadablePictureIsToldAsTheSkinsFault)
     QTest::mouseClick(apply, Qt::LeftButton);
     ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return finished.size() == 1; }, 20000));
     settle();
-    EXPECT_EQ(payloads().size(), 1 + 7 * 2);
+    EXPECT_TRUE(payloads().isEmpty());
     ASSERT_EQ(boxes.size(), 2); // the question, then the failure
     EXPECT_EQ(boxes.last(), LanguageUtilities::text("keycaps size is not12", QStringLiteral("keycaps size is not12")));
     EXPECT_FALSE(page->progressDialog()->isVisible());
+}
+
+// The transfer's progress appears by itself at its own size, 450 x 150, although it has no
+// cancel button (without which Qt would fit it to far less when it appears).
+TEST_F(VarnokSkins, TheProgressAppearsAtItsSize)
+{
+    writeUserSkin(QStringLiteral("night"), numberedPaths());
+    openKeyboard();
+    makePage();
+    page->show();
+    page->onAddKeycapSkin(QStringLiteral("night"), QString());
+    settle();
+    QProgressDialog *progress = page->progressDialog();
+    progress->setMinimumDuration(0); // it appears at the first value
+    QList<QSize> shownAt;
+    struct ShowWatch : QObject
+    {
+        QList<QSize> *sizes;
+        explicit ShowWatch(QList<QSize> *s) : sizes(s) {}
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show)
+                sizes->append(static_cast<QWidget *>(watched)->size());
+            return false;
+        }
+    } watch(&shownAt);
+    progress->installEventFilter(&watch);
+    QSignalSpy finished(page.get(), &VarnokProKeycapSkinWidget::sigTransferSkinFinished);
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("applyKeycapSkinButton")), Qt::LeftButton);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return finished.size() == 1; }, 20000));
+    progress->removeEventFilter(&watch);
+    ASSERT_FALSE(shownAt.isEmpty());
+    EXPECT_EQ(shownAt.first(), QSize(450, 150));
 }

@@ -563,7 +563,13 @@ TEST_F(KeyWiringTest, LeavingTheMultiActionEditorRestoresTheWholeActionList)
 // the wheel of its items, not the picture it had before them.
 TEST_F(KeyWiringTest, AWheelsKeyShowsTheItemsDroppedIntoItWhenTheEditorCloses)
 {
-    const QList<KXActionCanvasLabel *> keys = showPadKeys();
+    // A wheel turns on a knob: a pad with knobs, and one of its knobs.
+    const QList<KXActionCanvasLabel *> all = showDeviceKeys(QStringLiteral("PirrelProE"), QStringLiteral("SER1"));
+    QList<KXActionCanvasLabel *> keys;
+    for (KXActionCanvasLabel *each : all) {
+        if (each->getController() == QLatin1String("Knob"))
+            keys << each;
+    }
     ASSERT_GE(keys.size(), 2);
     KXMultiActionConfigWidget *editor = window->multiActionConfigWidget();
     window->show();

@@ -9,6 +9,7 @@
 #include "devicemodels/devicemodelrecord.h"
 #include "edition/kxcoreconfiguration.h"
 #include "mainwindow/pluginprofileresolver.h"
+#include "kxlibrary/archiveengine.h"
 #include "englishinterface.h"
 #include "messagefits.h"
 
@@ -16,6 +17,7 @@
 #include <QJsonArray>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -55,6 +57,21 @@ void answerQuestion(bool install, int *asked, QStringList *seen = nullptr)
             box->reject();
     });
     timer->start();
+}
+
+// A scene archive at path, as a plug-in ships one (a scene folder packed at the top).
+void writeSceneArchive(const QString &path, const QString &name = QStringLiteral("Shipped"))
+{
+    QTemporaryDir source;
+    TestEnvironment::writeFile(source.path() + "/manifest.json",
+                               QJsonDocument(QJsonObject{{"Name", name}, {"DeviceUUID", "Tazmer"}, {"Version", "1.0"},
+                                                         {"Actions", QJsonObject()}})
+                                   .toJson());
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ArchiveEngine::PackRequest request;
+    request.archivePath = path;
+    request.folderPath = source.path();
+    ASSERT_TRUE(ArchiveEngine::pack(request, {}).ok) << path.toStdString();
 }
 
 } // namespace
@@ -138,8 +155,8 @@ TEST_F(MainWindowTest, APluginsScenesAreOfferedOnceAndImportedPerMissingDevice)
 
     const QString plugins = Utilities::getTrevixPluginsPath();
     const QString folder = plugins + "/com.example.pack.doVideva";
-    TestEnvironment::writeFile(folder + "/layouts/main.trevixProfile", "scene");
-    TestEnvironment::writeFile(folder + "/other.KXProfile", "scene");
+    writeSceneArchive(folder + "/layouts/main.trevixProfile");
+    writeSceneArchive(folder + "/other.KXProfile");
     TestEnvironment::writeFile(
         folder + "/manifest.json",
         QJsonDocument(QJsonObject{{"UUID", " com.example.pack "},
@@ -196,7 +213,7 @@ TEST_F(MainWindowTest, AnInstalledPluginOffersItsScenesThroughTheActionList)
     const int family = int(DeviceDatasheet::getOriginType(KXCoreConfiguration::getDeviceByDeviceInfoName("Tazmer")));
     KXCoreConfiguration::updateDisplayDeviceList("Tazmer", "SER-7");
     const QString plugins = Utilities::getTrevixPluginsPath();
-    TestEnvironment::writeFile(plugins + "/com.example.offer.doVideva/main.trevixProfile", "scene");
+    writeSceneArchive(plugins + "/com.example.offer.doVideva/main.trevixProfile");
     TestEnvironment::writeFile(
         plugins + "/com.example.offer.doVideva/manifest.json",
         QJsonDocument(QJsonObject{{"UUID", "com.example.offer"},
@@ -236,7 +253,10 @@ TEST_F(MainWindowTest, AShippedFileThatIsNoSceneIsRefusedWithItsReasonNotOffered
         SCOPED_TRACE(c.folder);
         QJsonArray profiles;
         for (const QString &file : c.shipped) {
-            TestEnvironment::writeFile(plugins + "/" + c.folder + "/" + file, "scene");
+            if (file.endsWith(".trevixProfile"))
+                writeSceneArchive(plugins + "/" + c.folder + "/" + file);
+            else
+                TestEnvironment::writeFile(plugins + "/" + c.folder + "/" + file, "scene");
             profiles.append(QJsonObject{{"Name", file}, {"DeviceType", family}});
         }
         TestEnvironment::writeFile(plugins + "/" + c.folder + "/manifest.json",
@@ -254,5 +274,62 @@ TEST_F(MainWindowTest, AShippedFileThatIsNoSceneIsRefusedWithItsReasonNotOffered
         EXPECT_EQ(seen.first().count(QStringLiteral("S5.scene: not a profile file")), 1) << seen.first().toStdString();
         EXPECT_EQ(seen.first().contains(QStringLiteral("Do you want to install")), c.box.isEmpty()) << seen.first().toStdString();
         EXPECT_EQ(imports, c.imported);
+    }
+}
+
+// Every shipped scene is read before it is offered: one whose file is not there, an archive
+// that cannot be opened and one that holds no scene are named with the reason, and only what
+// can be installed is offered; when nothing can, no question comes, only what was refused.
+TEST_F(MainWindowTest, AShippedSceneThatCannotBeInstalledIsNamedWithItsReasonNotOffered)
+{
+    const EnglishInterface english;
+    makeWindow();
+    const int family = int(DeviceDatasheet::getOriginType(KXCoreConfiguration::getDeviceByDeviceInfoName("Tazmer")));
+    KXCoreConfiguration::updateDisplayDeviceList("Tazmer", "SER-9");
+    const QString plugins = Utilities::getTrevixPluginsPath();
+    struct Case
+    {
+        const char *folder;
+        bool withGoodScene;
+        QString box; // the box's name
+    };
+    const Case cases[] = {
+        {"com.example.broken.doVideva", false, "pluginProfilesRefusedBox"},
+        {"com.example.partly.doVideva", true, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString folder = plugins + "/" + c.folder;
+        TestEnvironment::writeFile(folder + "/torn.trevixProfile", "PK\x03\x04 torn");
+        QTemporaryDir notes;
+        TestEnvironment::writeFile(notes.path() + "/readme.txt", "no scene here");
+        ArchiveEngine::PackRequest request;
+        request.archivePath = folder + "/notes.trevixProfile";
+        request.folderPath = notes.path();
+        ASSERT_TRUE(ArchiveEngine::pack(request, {}).ok);
+        QJsonArray profiles{QJsonObject{{"Name", "Missing/Main"}, {"DeviceType", family}},
+                            QJsonObject{{"Name", "torn"}, {"DeviceType", family}},
+                            QJsonObject{{"Name", "notes"}, {"DeviceType", family}}};
+        if (c.withGoodScene) {
+            writeSceneArchive(folder + "/good.trevixProfile");
+            profiles.append(QJsonObject{{"Name", "good"}, {"DeviceType", family}});
+        }
+        TestEnvironment::writeFile(folder + "/manifest.json",
+                                   QJsonDocument(QJsonObject{{"UUID", c.folder}, {"Name", "Shipped"}, {"Profiles", profiles}}).toJson());
+        QStringList imports;
+        window->setPluginProfileImporter(
+            [&imports](const Trevix::PluginProfileImport &import) { imports.append(QFileInfo(import.filePath).fileName()); });
+        int asked = 0;
+        QStringList seen;
+        answerQuestion(true, &asked, &seen);
+        emit window->actionList()->sigInstallPlugin(c.folder, plugins);
+        ASSERT_EQ(asked, 1);
+        const QString text = seen.first();
+        EXPECT_TRUE(text.startsWith(c.box + ": ")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Missing/Main: not found in the plug-in's folder")) << text.toStdString();
+        EXPECT_TRUE(text.contains("torn.trevixProfile: cannot be installed (")) << text.toStdString();
+        EXPECT_TRUE(text.contains("notes.trevixProfile: cannot be installed (The archive holds no scene)")) << text.toStdString();
+        EXPECT_EQ(text.contains("Do you want to install"), c.withGoodScene) << text.toStdString();
+        EXPECT_EQ(imports, c.withGoodScene ? QStringList{"good.trevixProfile"} : QStringList());
     }
 }

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QJsonDocument>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -318,3 +319,34 @@ TEST(ProgramStartTest, AFirstRunRefusingANetworkModelSaysOnlyWhy)
 }
 
 } // namespace
+
+// Two Trevix of the same user, each a program of its own (its own runtime folder, so neither
+// hands over to the other), told the same MCP port: the first serves it, the second cannot
+// bind it and says so in the log, so every AI tool reaches the first.
+TEST(ProgramStartTest, ASecondTrevixCannotTakeTheMcpPortOfTheFirstAndSaysSo)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const QString port = QString::number(probe.serverPort());
+    probe.close();
+    const QString listening = QStringLiteral("MCP server: listening on 127.0.0.1:") + port;
+    const QString refused = QStringLiteral("MCP server: cannot listen on 127.0.0.1:") + port;
+
+    QProcessEnvironment firstEnvironment = trevixEnvironment();
+    firstEnvironment.insert(QStringLiteral("TREVIX_MCP_PORT"), port);
+    RunningTrevix first({}, firstEnvironment);
+    ASSERT_TRUE(first.waitUntilRunning()) << logText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logText().contains(listening); }, 60000)) << logText().toStdString();
+
+    QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/tvrun2-XXXXXX"));
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment secondEnvironment = firstEnvironment;
+    secondEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    RunningTrevix second({}, secondEnvironment);
+    ASSERT_TRUE(second.waitUntilRunning()) << logText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logText().contains(refused); }, 60000))
+        << "the second says that it has no port";
+    EXPECT_EQ(logText().count(listening), 1) << "only the first listens on the port";
+    EXPECT_TRUE(first.isRunning());
+    EXPECT_TRUE(second.isRunning()) << "the second goes on without the tools";
+}

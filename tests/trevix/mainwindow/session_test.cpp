@@ -13,12 +13,15 @@
 #include "os/sessioneventmonitor.h"
 #include "simulatedcommandtags.h"
 #include "devicemodels/utilities_devicemodels.h"
+#include "common/utilities.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusUnixFileDescriptor>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QScopeGuard>
@@ -340,6 +343,122 @@ TEST_F(SessionTest, AnimatedKeysSendNoFrameWhileTheScreenIsLocked)
 
     activeChanged(false);
     EXPECT_TRUE(moving()) << "the unlock starts them again";
+}
+
+// A locked or sleeping computer's pad: its background video stops, so no frame reaches the
+// dark pad, and a press on it runs nothing and draws nothing (a brightness key does not dim
+// it); the unlock and the wake bring the frames back, and the same press runs again.
+TEST_F(SessionTest, ALockedOrSleepingComputersPadGetsNoVideoFrameAndItsPressesRunNothing)
+{
+    const QString address = startPrivateBus();
+    if (address.isEmpty())
+        GTEST_SKIP() << "needs dbus-daemon";
+    const QString serial = QStringLiteral("BGV1");
+    const int code = 3;
+    const QPoint cell = Utilities::getCoordinatesByLocation(AnimatedScene::kModel,
+                                                            Utilities::mapToSoftwareLocation(AnimatedScene::kModel, code));
+    const QJsonObject dimmer{{"UUID", "com.quenby.trevix.device.brightness"},
+                             {"Name", "Brightness"},
+                             {"ActionID", "dim-1"},
+                             {"State", 0},
+                             {"Settings", QJsonObject{{"actionIdx", 1}}},
+                             {"States", QJsonArray{QJsonObject{}}}};
+    ASSERT_TRUE(AnimatedScene::makeCurrent(serial, 0, true, {{QStringLiteral("%1,%2").arg(cell.x()).arg(cell.y()), dimmer}}))
+        << "ffmpeg makes the video";
+    auto pad = showPad(serial);
+    KXDeviceDisplayWidget *shown = view(serial);
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return shown->playsFullScreenVideo(); }, kWaitMs));
+
+    QDBusConnection service = QDBusConnection::connectToBus(address, QStringLiteral("fake-desktop-video"));
+    ASSERT_TRUE(service.isConnected());
+    FakeLogind logind;
+    ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.login1")));
+    ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+    ASSERT_TRUE(service.registerObject(QStringLiteral("/org/freedesktop/login1"), &logind, QDBusConnection::ExportAllSlots));
+    QThread serviceThread;
+    logind.moveToThread(&serviceThread);
+    serviceThread.start();
+    QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("trevix-video"));
+    ASSERT_TRUE(bus.isConnected());
+    const auto cleanup = qScopeGuard([&] {
+        serviceThread.quit();
+        serviceThread.wait();
+        service.unregisterObject(QStringLiteral("/org/freedesktop/login1"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-desktop-video"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("trevix-video"));
+    });
+    SessionEventMonitor monitor(bus, bus);
+    window->attachSessionEvents(&monitor);
+    ASSERT_TRUE(monitor.start());
+    const auto send = [&](const QString &path, const QString &iface, const QString &name, bool value) {
+        QDBusMessage message = QDBusMessage::createSignal(path, iface, name);
+        message.setArguments({value});
+        service.send(message);
+    };
+
+    const auto tags = [&](const char *tag) { return commandTags(*pad).count(QLatin1String(tag)); };
+    const auto framesFlow = [&] {
+        pad->clearRequests();
+        return TestEnvironment::processEventsUntil([&] { return tags("BGP") >= 5; }, kWaitMs);
+    };
+    const auto pressOnThePad = [&] {
+        pad->injectKeyEvent(code, 1);
+        pad->injectKeyEvent(code, 0);
+    };
+    const auto pressRuns = [&] {
+        pad->clearRequests();
+        pressOnThePad();
+        return TestEnvironment::processEventsUntil([&] { return tags("LIG") >= 1; }, kWaitMs);
+    };
+    ASSERT_TRUE(framesFlow());
+    ASSERT_TRUE(pressRuns());
+
+    struct Away
+    {
+        const char *name;
+        QString path, interface, signal;
+        std::function<bool()> isAway;
+        // A locked screen keeps the pad open (it is only dark); sleep closes it.
+        bool padStaysOpen;
+    };
+    const QList<Away> aways = {
+        {"the screen locks", QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("org.freedesktop.ScreenSaver"),
+         QStringLiteral("ActiveChanged"), [&] { return window->isScreenLock(); }, true},
+        {"the computer sleeps", QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
+         QStringLiteral("PrepareForSleep"), [&] { return window->isComputerSleep(); }, false},
+    };
+    for (const Away &away : aways) {
+        SCOPED_TRACE(away.name);
+        send(away.path, away.interface, away.signal, true);
+        ASSERT_TRUE(TestEnvironment::processEventsUntil(away.isAway, kWaitMs));
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !shown->playsFullScreenVideo(); }, kWaitMs))
+            << "the background video stops";
+        if (away.padStaysOpen) {
+            ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return tags("HAN") >= 1; }, kWaitMs));
+            ASSERT_TRUE(shown->isDeviceOpen());
+            ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !shown->currentController()->isBusy(); }, kWaitMs));
+            pad->clearRequests();
+            pressOnThePad();
+            ASSERT_TRUE(pad->waitUntilInputTaken(kWaitMs));
+        } else {
+            pad->clearRequests();
+        }
+        QElapsedTimer dark;
+        dark.start();
+        while (dark.elapsed() < 800)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(tags("BGP"), 0) << "a video frame reached the dark pad";
+        EXPECT_EQ(tags("LIG"), 0) << "the press ran its action";
+        EXPECT_EQ(pad->keyImageCount(), 0) << "something was drawn on the dark pad";
+
+        send(away.path, away.interface, away.signal, false);
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !away.isAway(); }, kWaitMs));
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return shown->playsFullScreenVideo(); }, kWaitMs))
+            << "the background video starts again";
+        EXPECT_TRUE(framesFlow());
+        EXPECT_TRUE(pressRuns());
+    }
 }
 
 TEST_F(SessionTest, TwoWakesActOnceAndAWakeIntoALockedScreenWaitsForTheUnlock)

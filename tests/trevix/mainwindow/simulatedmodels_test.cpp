@@ -6,6 +6,8 @@
 #include "canvas/deviceadmission.h"
 
 #include "canvas/kxactioncanvaswidget.h"
+#include "common/languageutilities.h"
+#include "devicecontrol/devicecontroller.h"
 #include "devicemodels/devicedatasheet.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "edition/kxcoreconfiguration.h"
@@ -318,4 +320,54 @@ TEST(SimulatedDeviceOffer, ARefusalNamesOnlyTheModelsWithAView)
     }
     EXPECT_LT(named.size(), SimulatedDeviceStartup::offeredModels().size())
         << "this edition connects models without a view, which the list leaves out";
+}
+
+// Each model "--simulate-device" offers, started alone after another model was the one shown:
+// its device opens as the one shown, the title says it is connected, and the simulator's input
+// reaches it (a key, or a touch of a screen whose keys are touched). Two models that share a
+// display name ("Brodvak") are each their own.
+TEST_F(MainWindowTest, EveryOfferedModelStartedAloneIsShownConnectedAndTakesTheSimulatorsInput)
+{
+    LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+    LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+    const QString connected = LanguageUtilities::text("DeviceConnected", QStringLiteral("设备已连接"));
+    QStringList tried;
+    for (const QString &model : SimulatedDeviceStartup::offeredModels()) {
+        if (KXActionCanvasWidget::classifyModel(model).group == KXActionCanvasWidget::ViewGroup::Unsupported)
+            continue;
+        SCOPED_TRACE(model.toStdString());
+        QString error;
+        const auto devices = SimulatedDeviceStartup::attachAllRequested({QStringLiteral("Trevix"), QStringLiteral("--simulate-device"), model},
+                                                                        &error);
+        ASSERT_EQ(devices.size(), 1) << error.toStdString();
+        const KXSimulatedDeviceModel &attached = devices.first()->model();
+        // A model that shares its USB ids with an earlier one is taken for that one.
+        const QString shownAs = KXCoreConfiguration::getDeviceByVidPid(attached.vendorId, attached.productId);
+        makeWindow();
+        window->connectToDevices();
+        DeviceAdmission *admission = window->deviceAdmission();
+        EXPECT_TRUE(TestEnvironment::processEventsUntil(
+            [&] {
+                DeviceController *shown = admission->shownDevice();
+                return shown && shown->isOpen() && shown->modelKey() == shownAs && shown->serialNumber() == attached.serialNumber
+                    && window->windowTitle().endsWith(connected);
+            },
+            kWaitMs))
+            << window->windowTitle().toStdString() << " shows "
+            << (admission->shownDevice() ? admission->shownDevice()->modelKey().toStdString() : std::string("nothing"));
+        // A key; where the model's keys are touched or typed, a touch of its screen or strip;
+        // where they come from network clients, what the device received.
+        QString answer;
+        for (const char *input : {"0", "tap 300 30", "count"}) {
+            answer = admission->simulateInput(QString::fromLatin1(input));
+            if (!answer.startsWith(QStringLiteral("error: ")))
+                break;
+        }
+        EXPECT_TRUE(answer.isEmpty() || answer.startsWith(QStringLiteral("ok"))) << answer.toStdString();
+        EXPECT_TRUE(devices.first()->waitUntilInputTaken(kWaitMs));
+        tried << model;
+        quitWindow();
+    }
+    EXPECT_TRUE(tried.contains(QStringLiteral("Brodvak")) && tried.contains(QStringLiteral("Velkor Brodvak")))
+        << tried.join(QStringLiteral(", ")).toStdString();
 }

@@ -1,6 +1,7 @@
 // Both transports against the reference MCP client from the npm registry
 // (@modelcontextprotocol/sdk), run by Node.js as a real process.
 #include "mcpserverfixture.h"
+#include "mcpsdkclient.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,35 +18,21 @@ class McpSdkClientTest : public McpServerFixture
 protected:
     void SetUp() override
     {
-        m_sdk = qEnvironmentVariable("TREVIX_MCP_SDK_DIR");
-        if (m_sdk.isEmpty())
-            GTEST_SKIP() << "npm was not found when the build was configured: the MCP client from the npm "
-                            "registry (@modelcontextprotocol/sdk) is not installed";
-        QFile failure(m_sdk + "/install-failed.txt");
-        if (failure.open(QIODevice::ReadOnly))
-            GTEST_SKIP() << "the MCP client from the npm registry could not be installed: "
-                         << failure.readAll().left(600).toStdString();
-        if (!QFileInfo::exists(m_sdk + "/node_modules/@modelcontextprotocol/sdk/package.json"))
-            GTEST_SKIP() << "the MCP client from the npm registry is not installed in " << m_sdk.toStdString()
-                         << " (ctest's mcp_sdk_install step installs it)";
-        ASSERT_FALSE(QStandardPaths::findExecutable("node").isEmpty()) << "Node.js is missing";
+        if (const QString why = McpSdkClient::unavailableReason(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
         McpServerFixture::SetUp();
     }
 
     // What the client saw, as its one line of JSON.
     json runClient(const QString &transport, const QString &path)
     {
-        QProcess node;
-        node.setWorkingDirectory(m_sdk);
-        node.start(QStandardPaths::findExecutable("node"),
-                   {m_sdk + "/client.mjs", transport, QString("http://127.0.0.1:%1%2").arg(server->port()).arg(path)});
-        EXPECT_TRUE(node.waitForFinished(60000));
-        const QByteArray output = node.readAllStandardOutput();
-        EXPECT_EQ(node.exitCode(), 0) << node.readAllStandardError().toStdString();
-        return json::parse(output.toStdString(), nullptr, false);
+        QString errors;
+        const json seen =
+            McpSdkClient::run(transport, QString("http://127.0.0.1:%1%2").arg(server->port()).arg(path), QString(),
+                              json::object(), &errors);
+        EXPECT_TRUE(seen.is_object()) << errors.toStdString();
+        return seen;
     }
-
-    QString m_sdk;
 };
 
 } // namespace

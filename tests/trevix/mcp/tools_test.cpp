@@ -2,6 +2,7 @@
 // called by a real client over the event stream; and the flattening of a page's actions.
 #include "mainwindowfixture.h"
 #include "mcptestclient.h"
+#include "mcpsdkclient.h"
 #include "streamcapture.h"
 
 #include "kxlibrary/protocol/deviceprotocol.h"
@@ -299,6 +300,65 @@ TEST_F(McpToolsTest, AClientListsTheBrightnessKeyAndRunsItOnTheDevice)
     ASSERT_NE(transfer, nullptr);
     EXPECT_FALSE(transfer->isVisible());
     EXPECT_EQ(transfer->getLocation(), KXActionCanvasLabel::kNoLocation);
+}
+
+// One run of the brightness key, pressed on the device or called by an AI tool (the reference
+// MCP client from the npm registry), sends the device one brightness command and dims it by
+// one step, also while the settings window shows the device's brightness row.
+TEST_F(McpToolsTest, OneRunOfTheBrightnessKeySendsTheDeviceOneCommand)
+{
+    if (const QString why = McpSdkClient::unavailableReason(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_NO_FATAL_FAILURE(startWithDevice());
+    ASSERT_TRUE(window->settingWindow()) << "its Device page shows the brightness";
+    DeviceController *device = window->canvas()->currentDeviceWidget()->currentController();
+    ASSERT_TRUE(device);
+    // The device's code of the key at 0,0 (the brightness key of the scene).
+    int code = -1;
+    for (int candidate = 1; candidate <= 32 && code < 0; ++candidate) {
+        if (Utilities::getCoordinatesByLocation("Tazmer", Utilities::mapToSoftwareLocation("Tazmer", candidate)) == QPoint(0, 0))
+            code = candidate;
+    }
+    ASSERT_GT(code, 0);
+    const auto brightnessCommands = [this] {
+        int count = 0;
+        for (const KXSimulatedRequest &request : simulated->requests())
+            count += request.record.command == ImageStructCommand::CommandPacket
+                             && request.record.payload.startsWith(QByteArray("CRT\0\0LIG", 8))
+                         ? 1
+                         : 0;
+        return count;
+    };
+    const QString address = QStringLiteral("http://127.0.0.1:%1/sse").arg(window->mcpServerInstance()->port());
+    struct Run
+    {
+        const char *name;
+        std::function<void()> run;
+    };
+    const QList<Run> runs = {
+        {"a press on the device", [&] {
+             simulated->injectKeyEvent(code, 1);
+             simulated->injectKeyEvent(code, 0);
+         }},
+        {"a call of the AI tool", [&] {
+             QString errors;
+             const json seen = McpSdkClient::run("sse", address, "use_trevix_tool", {{"context", "12345"}}, &errors);
+             ASSERT_TRUE(seen.is_object()) << errors.toStdString();
+             EXPECT_EQ(seen.at("echo"), json({"Successfully executed"}));
+         }},
+    };
+    for (const Run &each : runs) {
+        SCOPED_TRACE(each.name);
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !device->isBusy(); }, kWaitMs));
+        simulated->clearRequests();
+        const int before = device->currentBrightness();
+        each.run();
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return brightnessCommands() >= 1; }, kWaitMs));
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return !device->isBusy(); }, kWaitMs));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(brightnessCommands(), 1) << "the brightness command went more than once";
+        EXPECT_EQ(device->currentBrightness(), before - 5);
+    }
 }
 
 TEST_F(McpToolsTest, ASceneWithoutAPageListIsItsOwnPage)

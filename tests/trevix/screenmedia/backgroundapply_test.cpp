@@ -356,34 +356,49 @@ TEST_F(BackgroundApply, AnInteractiveBackgroundPickedInTheAreasLibraryBecomesThe
     QCoreApplication::processEvents();
 }
 
+// The video is the one the program ships (its data folder), in the folder the default-scene
+// map gives the model: several models share one, some under another name.
 TEST_F(BackgroundApply, AFirstUsedPirrelProGetsItsDefaultBackgroundVideo)
 {
-    const QString folder = Utilities::getAppDataLocation() + "/defaultData/defaultProfiles/PirrelPro";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QFile::remove(folder + "/default.mp4");
-    ASSERT_TRUE(QFile::copy(MediaFixtures::path("mpeg4_30_480"), folder + "/default.mp4"));
-    device = std::make_unique<EditorDevice>("PirrelPro", "FIRST01");
-    const QString group = "PirrelProFIRST01";
-    const QString video = settingsValue(group, "FullPixMap_VEDIO_DEV");
-    EXPECT_TRUE(QFile::exists(video)) << video.toStdString();
-    EXPECT_EQ(settingsValue(group, "VEDIO_scale_w_Full"), "800");
-    EXPECT_EQ(settingsValue(group, "VEDIO_scale_h_Full"), "480");
-    EXPECT_FALSE(settingsValue(group, "TopPixMap_UI").isEmpty());
-    // Shown on the device: the view plays the recorded whole-screen video.
-    device->view->UpdateBackground();
-    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return layerZero().size() >= 3; }, 20000));
-    EXPECT_EQ(layerZero().first().width, 800);
-    EXPECT_EQ(layerZero().first().height, 480);
-    device.reset();
-    QFile::remove(folder + "/default.mp4");
+    const QString installed = TestEnvironment::currentHome() + "/installed";
+    Utilities::setInstalledDataPath(installed);
+    struct Case
+    {
+        const char *model;
+        const char *folder;
+    };
+    for (const Case &c : {Case{"PirrelPro", "PirrelPro"}, Case{"MarrowenClovanGMax", "Marrowen_Clovan_G_Max"}}) {
+        SCOPED_TRACE(c.model);
+        const QString folder = installed + "/defaultData/defaultProfiles/" + c.folder;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::copy(MediaFixtures::path("mpeg4_30_480"), folder + "/default.mp4"));
+        device = std::make_unique<EditorDevice>(c.model, "FIRST01");
+        const QString group = QString::fromLatin1(c.model) + "FIRST01";
+        const QString video = settingsValue(group, "FullPixMap_VEDIO_DEV");
+        EXPECT_TRUE(QFile::exists(video)) << video.toStdString();
+        EXPECT_EQ(settingsValue(group, "VEDIO_scale_w_Full"), "800");
+        EXPECT_EQ(settingsValue(group, "VEDIO_scale_h_Full"), "480");
+        EXPECT_FALSE(settingsValue(group, "TopPixMap_UI").isEmpty());
+        if (QLatin1String(c.model) == QLatin1String("PirrelPro")) {
+            // Shown on the device: the view plays the recorded whole-screen video.
+            device->view->UpdateBackground();
+            ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return layerZero().size() >= 3; }, 20000));
+            EXPECT_EQ(layerZero().first().width, 800);
+            EXPECT_EQ(layerZero().first().height, 480);
+        }
+        device.reset();
+    }
+    Utilities::setInstalledDataPath(QString());
 }
 
 // No default video is shipped: the first use of two Pirrel Pros says so once, by the path it
 // looked at, and records nothing for either.
 TEST_F(BackgroundApply, WithoutADefaultVideoTheFirstUseSaysSoOnceAndRecordsNothing)
 {
-    const QString video = Utilities::getAppDataLocation() + "/defaultData/defaultProfiles/PirrelPro/default.mp4";
-    QFile::remove(video);
+    // A data folder of this test's own: the path is said once a run.
+    Utilities::setInstalledDataPath(TestEnvironment::currentHome() + "/installed-without-video");
+    const QString video = Utilities::installedDataPath("defaultData/defaultProfiles/PirrelPro/default.mp4");
+    ASSERT_FALSE(QFile::exists(video));
     LogCapture logs;
     for (const char *serial : {"BARE01", "BARE02"}) {
         device = std::make_unique<EditorDevice>("PirrelPro", serial);
@@ -392,8 +407,9 @@ TEST_F(BackgroundApply, WithoutADefaultVideoTheFirstUseSaysSoOnceAndRecordsNothi
     }
     const QStringList told = LogCapture::linesWith(QStringLiteral("No default background video at"));
     ASSERT_EQ(told.size(), 1) << LogCapture::linesWith(QStringLiteral("background")).join('\n').toStdString();
-    EXPECT_TRUE(told.first().contains(QDir::toNativeSeparators(video))) << told.first().toStdString();
+    EXPECT_TRUE(told.first().contains(video)) << told.first().toStdString();
     EXPECT_TRUE(LogCapture::linesWith(QStringLiteral("could not be read")).isEmpty());
+    Utilities::setInstalledDataPath(QString());
 }
 
 TEST_F(BackgroundApply, TheRangeBarShowsTheFrameAtAHandleAndKeepsItsSpanAcrossFiles)

@@ -38,6 +38,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -225,6 +226,40 @@ TEST_F(ObrechScreensaverTest, RefusalsSendNothing)
     EXPECT_TRUE(requests(simulated).isEmpty());
     EXPECT_TRUE(requests(otherSimulated, ImageStructCommand::CommandPacket).isEmpty());
     EXPECT_TRUE(steps.empty());
+}
+
+// The window as the user works it: a still uploaded to the end fills the bar; a later try
+// that is refused (no path, a picture of another size) starts from an empty bar, not from the
+// full one of the upload before.
+TEST_F(ObrechScreensaverTest, ARefusalAfterAnUploadDoesNotShowTheFullBar)
+{
+    QImage image(320, 480, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QString still = MediaFixtures::outputDir() + "/full.png";
+    ASSERT_TRUE(image.save(still));
+    QImage wide(480, 320, QImage::Format_RGB32);
+    wide.fill(Qt::green);
+    const QString turned = MediaFixtures::outputDir() + "/wide-again.png";
+    ASSERT_TRUE(wide.save(turned));
+    auto *path = window->findChild<QLineEdit *>();
+    auto *bar = window->findChild<QProgressBar *>();
+    auto *upload = window->findChild<QPushButton *>(QStringLiteral("UpdateScreensaver"));
+    ASSERT_TRUE(path && bar && upload);
+    const auto tryUpload = [&](const QString &file) {
+        path->clear();
+        QTest::keyClicks(path, file);
+        QTest::mouseClick(upload, Qt::LeftButton);
+    };
+    tryUpload(still);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }, 20000))
+        << "the upload ends with a full bar";
+    for (const QString &file : {QString(), turned}) {
+        SCOPED_TRACE(file.toStdString());
+        messages.clear();
+        tryUpload(file);
+        ASSERT_EQ(messages.size(), 1) << "refused";
+        EXPECT_LT(bar->value(), bar->maximum()) << "the refusal does not show the last upload's full bar";
+    }
 }
 
 TEST_F(ObrechScreensaverTest, AGifGoesOutAsAnMjpegMovInThreeStepsASecondApart)

@@ -72,13 +72,20 @@ TEST_F(SettingsWindowTest, TheLanguageNoticeSaysTheRestartFollowsItsOk)
     EXPECT_EQ(restart.count(), 1);
 }
 
-// A language whose table still holds the English texts is not switched to: the notice says
-// it is not translated yet, and nothing is stored or restarted.
-TEST_F(SettingsWindowTest, ALanguageNotTranslatedYetIsRefusedWithANotice)
+// A language whose table is missing (a build that leaves it out) is not switched to: the
+// notice says so, and nothing is stored or restarted. A language whose table is there is.
+TEST_F(SettingsWindowTest, ALanguageWithoutItsTableIsRefusedWithANotice)
 {
-    ASSERT_TRUE(LanguageUtilities::instance()->isTranslated(QStringLiteral("zh_CN")));
-    ASSERT_TRUE(LanguageUtilities::instance()->isTranslated(QStringLiteral("en")));
-    ASSERT_FALSE(LanguageUtilities::instance()->isTranslated(QStringLiteral("de")));
+    // The program's tables, German left out.
+    const QString tables = TestEnvironment::currentHome() + QStringLiteral("/tables");
+    QDir().mkpath(tables);
+    for (const QString &code : LanguageUtilities::supportedLanguageCodes()) {
+        if (code != QLatin1String("de")) {
+            ASSERT_TRUE(QFile::copy(QStringLiteral(":/languages/%1.json").arg(code), QStringLiteral("%1/%2.json").arg(tables, code)));
+        }
+    }
+    LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::buildEditionId(), tables);
+    LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
     Utilities::saveLanguage(1);
     makeWindow();
     QSignalSpy restart(window.get(), &KXSetting::sigRestartApplication);
@@ -89,11 +96,17 @@ TEST_F(SettingsWindowTest, ALanguageNotTranslatedYetIsRefusedWithANotice)
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes.last(), QStringLiteral("Deutsch is not translated yet: its texts would be the English ones. The "
                                            "language stays as it is."));
-    EXPECT_FALSE(boxes.last().contains(QStringLiteral("switched")));
     EXPECT_EQ(list->currentIndex(), 1);
     EXPECT_EQ(window->languageIndex(), 1);
     EXPECT_EQ(Utilities::settingsValue(QStringLiteral("TrevixLanguage/language")).toInt(), 1);
     EXPECT_EQ(restart.count(), 0);
+
+    // French has its table: it is stored, and the program restarts in it.
+    const int french = list->findText(QStringLiteral("Français"));
+    ASSERT_GE(french, 0);
+    list->setCurrentIndex(french);
+    EXPECT_EQ(Utilities::settingsValue(QStringLiteral("TrevixLanguage/language")).toInt(), french);
+    EXPECT_EQ(restart.count(), 1);
 }
 
 TEST_F(SettingsWindowTest, BexlinRebuildsItsListPerDeviceWithoutRestartingForEver)

@@ -3,6 +3,8 @@
 // uninstall question is answered as a user would, and hostile names or archives leave the
 // disk as it was.
 #include "storewindow/kxstore.h"
+#include "storewindow/storeunreachablenotice.h"
+#include "common/languageutilities.h"
 
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -20,7 +22,10 @@
 #include <QJsonDocument>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QLabel>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QWebSocket>
@@ -406,4 +411,47 @@ TEST_F(StoreWindowTest, AStorePageThatIsNeitherHttpsNorLoopbackIsNotLoaded)
     EXPECT_EQ(KXStore::storePageAddress(), QUrl("https://store.example/index.html"));
     EXPECT_EQ(KXStore::originOf(QUrl("https://Store.Example:443/x")), "https://store.example");
     EXPECT_EQ(KXStore::originOf(QUrl("http://127.0.0.1:8080/x")), "http://127.0.0.1:8080");
+}
+
+// The tool bar's "?" opens the store on its tutorials page; without a network the page cannot be
+// reached: the window says that the store and its tutorials need it, in the user's language,
+// and Retry loads the page once it can be reached.
+TEST_F(StoreWindowTest, AStorePageThatCannotBeReachedSaysItNeedsTheNetworkAndRetryLoadsIt)
+{
+    // A port of this machine where nothing answers yet.
+    int port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    Utilities::setSettingsValue("Store/PageUrl", QStringLiteral("http://127.0.0.1:%1/store.html").arg(port));
+    store = std::make_unique<KXStore>();
+    store->showPage("tutorials");
+    auto *notice = store->findChild<StoreUnreachableNotice *>(QStringLiteral("storeUnreachableNotice"));
+    ASSERT_NE(notice, nullptr);
+    auto *text = notice->findChild<QLabel *>(QStringLiteral("storeUnreachableText"));
+    auto *retry = notice->findChild<QPushButton *>(QStringLiteral("storeRetryButton"));
+    ASSERT_TRUE(text && retry);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return notice->isVisible(); }, 30000)) << "the notice comes";
+    EXPECT_FALSE(store->webView()->isVisible()) << "no browser error page";
+    EXPECT_TRUE(text->text().contains(LanguageUtilities::text("StoreUnreachable", QString()).section("%1", 0, 0)))
+        << text->text().toStdString();
+
+    // The page answers now: Retry shows it.
+    httplib::Server page;
+    page.Get("/store.html", [](const httplib::Request &, httplib::Response &response) {
+        response.set_content("<html><body>store</body></html>", "text/html");
+    });
+    ASSERT_TRUE(page.bind_to_port("127.0.0.1", port));
+    std::thread serving([&page] { page.listen_after_bind(); });
+    while (!page.is_running())
+        std::this_thread::yield();
+    QSignalSpy loaded(store->webView(), &QtCefViewWidget::sigLoadFinished);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    const bool shown = TestEnvironment::processEventsUntil([&] { return store->webView()->isVisible() && !notice->isVisible()
+                                                                        && !loaded.isEmpty() && loaded.last().at(0).toBool(); }, 30000);
+    page.stop();
+    serving.join();
+    EXPECT_TRUE(shown) << "the page is shown once it answers";
 }

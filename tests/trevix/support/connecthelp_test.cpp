@@ -8,6 +8,7 @@
 #include "deviceview/simulateddevicestartup.h"
 #include "edition/kxcoreconfiguration.h"
 #include "kxlibrary/kxsimulateddevice.h"
+#include "settings/kxsetting.h"
 #include "support/filedebugstream.h"
 #include "openedurls.h"
 #include "readabletext.h"
@@ -172,6 +173,28 @@ TEST_F(ConnectHelpTest, AutomaticDetectionIsStoredOnToggleOnly)
     EXPECT_TRUE(Utilities::isAutomaticallyDetect());
     w->automaticDetection()->setChecked(false);
     EXPECT_FALSE(Utilities::isAutomaticallyDetect());
+}
+
+// Unticked in the wizard, the choice is what the settings window's General page shows too.
+TEST_F(ConnectHelpTest, TheWizardsChoiceIsShownOnTheSettingsWindow)
+{
+    useEdition(QStringLiteral("Lochvale"), {});
+    Utilities::setAutomaticallyDetect(true);
+    auto settings = std::make_unique<KXSetting>();
+    QCheckBox *shown = nullptr;
+    for (QCheckBox *box : settings->findChildren<QCheckBox *>())
+        if (box->text() == LanguageUtilities::text("AutomaticallyDetect", QStringLiteral("自动检测并提示")))
+            shown = box;
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(shown->isChecked());
+    KXConnectHelpTipsWidget *w = KXConnectHelpTipsWidget::instance();
+    w->show();
+    QCheckBox *wizard = w->automaticDetection();
+    for (const bool expected : {false, true}) {
+        QTest::mouseClick(wizard, Qt::LeftButton, Qt::NoModifier, QPoint(6, wizard->height() / 2));
+        EXPECT_EQ(Utilities::isAutomaticallyDetect(), expected);
+        EXPECT_EQ(shown->isChecked(), expected);
+    }
 }
 
 // A view whose device will not open shows "noUseDevice"; its click tries once more, then

@@ -11,8 +11,12 @@
 #include "edition/kxcoreconfiguration.h"
 #include "openedurls.h"
 #include "testenvironment.h"
+#include "textfits.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QScopeGuard>
+#include <QTest>
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QJsonDocument>
@@ -419,11 +423,46 @@ TEST_F(SupportStrip, WeChatOfTheUrmaskDeviceAndTheCaption)
     EXPECT_TRUE(weChat->styleSheet().contains(QStringLiteral("WeChatE.png")));
 }
 
+// In every language the caption is shown whole in the room the buttons leave it: a long one
+// ("Technischer Support") wraps, or is set smaller where a word is wider than that room, and
+// no button covers it.
+TEST_F(SupportStrip, TheCaptionIsShownWholeBesideTheButtonsInEveryLanguage)
+{
+    useEdition(QStringLiteral("Quenby"));
+    LanguageUtilities::instance()->initLanguage(QStringLiteral("Quenby"));
+    const auto english = qScopeGuard([] {
+        LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+        LanguageUtilities::instance()->initLanguage(QStringLiteral("Quenby"), QStringLiteral(":/no-language-tables"));
+    });
+    for (const QString &code : LanguageUtilities::supportedLanguageCodes()) {
+        SCOPED_TRACE(code.toStdString());
+        ASSERT_TRUE(LanguageUtilities::instance()->setLanguageString(code));
+        KXSupportWidget strip;
+        strip.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
+        QApplication::processEvents();
+        KXSupportTextLabel *caption = strip.findChild<KXSupportTextLabel *>();
+        ASSERT_NE(caption, nullptr);
+        ASSERT_TRUE(caption->isVisible());
+        EXPECT_EQ(caption->text(), LanguageUtilities::text("SUPPORT", QString()));
+        const QStringList cut = TextFits::cutTexts(&strip);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        for (QAbstractButton *button : strip.findChildren<QAbstractButton *>()) {
+            if (button->isVisible()) {
+                EXPECT_FALSE(caption->geometry().intersects(button->geometry()))
+                    << button->metaObject()->className() << " covers the caption";
+            }
+        }
+    }
+}
+
 TEST_F(SupportStrip, CaptionByEdition)
 {
     useEdition(QStringLiteral("TULKARO"));
     KXSupportTextLabel plain;
-    EXPECT_EQ(plain.size(), QSize(130, 24));
+    EXPECT_EQ(plain.minimumHeight(), 24);
+    EXPECT_EQ(plain.maximumHeight(), 50);
+    EXPECT_TRUE(plain.wordWrap());
     EXPECT_EQ(plain.font().pointSize(), 12);
     EXPECT_EQ(plain.text(), LanguageUtilities::text("SUPPORT", QStringLiteral("技术支持")));
 

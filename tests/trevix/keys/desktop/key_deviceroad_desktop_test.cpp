@@ -65,8 +65,8 @@ protected:
         description.serialNumber = QStringLiteral("SN-") + model;
         auto simulated = KXSimulatedDeviceHub::instance().attach(description);
         QSignalSpy ready(canvas.get(), &KXActionCanvasWidget::sigDeviceReady);
-        view = canvas->openConnectedDevice(model, description.vendorId, description.productId, description.serialNumber,
-                                           description.usagePage, description.usage, 0);
+        canvas->onDeviceConnected(description.vendorId, description.productId, description.serialNumber, description.usagePage, description.usage, 0);
+        view = canvas->getDeviceWidget(model, description.serialNumber);
         EXPECT_TRUE(view && view->isDeviceOpen()) << model.toStdString();
         // The device takes key presses once its first full refresh is out.
         EXPECT_TRUE(waitUntil([&] { return !ready.isEmpty(); }, 10000)) << model.toStdString();

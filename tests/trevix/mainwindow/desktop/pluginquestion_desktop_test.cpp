@@ -7,13 +7,16 @@
 #include "desktoptestsupport.h"
 #include "devicemodels/devicedatasheet.h"
 #include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/archiveengine.h"
 #include "messagefits.h"
 
 #include <QApplication>
 #include <QJsonArray>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 
 TEST_F(MainWindowTest, APluginsSceneQuestionShowsItsWholeTextOnADesktopScreen)
@@ -32,7 +35,15 @@ TEST_F(MainWindowTest, APluginsSceneQuestionShowsItsWholeTextOnADesktopScreen)
     const int family = int(DeviceDatasheet::getOriginType(QStringLiteral("Tazmer")));
     KXCoreConfiguration::updateDisplayDeviceList("Tazmer", "SER-Q");
     const QString plugins = Utilities::getTrevixPluginsPath();
-    TestEnvironment::writeFile(plugins + "/com.example.studio.doVideva/Studio.trevixProfile", "scene");
+    // A real scene archive: what cannot be installed is not offered.
+    QTemporaryDir source;
+    TestEnvironment::writeFile(source.path() + "/manifest.json",
+                               R"({"Name":"Studio","DeviceUUID":"Tazmer","Version":"1.0","Actions":{}})");
+    ArchiveEngine::PackRequest pack;
+    pack.archivePath = plugins + "/com.example.studio.doVideva/Studio.trevixProfile";
+    pack.folderPath = source.path();
+    QDir().mkpath(plugins + "/com.example.studio.doVideva");
+    ASSERT_TRUE(ArchiveEngine::pack(pack, {}).ok);
     TestEnvironment::writeFile(
         plugins + "/com.example.studio.doVideva/manifest.json",
         QJsonDocument(QJsonObject{{"UUID", "com.example.studio"},
@@ -52,6 +63,7 @@ TEST_F(MainWindowTest, APluginsSceneQuestionShowsItsWholeTextOnADesktopScreen)
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || asked)
             return;
+        EXPECT_NE(box->findChild<QPushButton *>("pluginProfileInstallButton"), nullptr) << "the question offers the scene";
         whole = messageFits(box);
         width = box->width();
         if (!whole && ++ticks < 100)

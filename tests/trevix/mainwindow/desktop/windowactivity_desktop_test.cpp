@@ -51,7 +51,8 @@ protected:
         makeWindow();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->connectToDevices();
+        // The window's own first scan opens the device: a scan of a device already open would
+        // wake it again.
         ASSERT_TRUE(TestEnvironment::processEventsUntil(
             [this] {
                 KXDeviceDisplayWidget *view = window->canvas()->currentDeviceWidget();

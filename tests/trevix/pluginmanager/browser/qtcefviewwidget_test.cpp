@@ -5,6 +5,7 @@
 #include "webengine/qtcefdownloadmanager.h"
 #include "webengine/webengineview.h"
 #include "pluginmanager/qtcefviewwidget.h"
+#include "logcapture.h"
 #include "testenvironment.h"
 
 #include <QApplication>
@@ -361,6 +362,28 @@ TEST_F(WatchdogTest, ARendererThatEndsByItselfHasItsPageLoadedAgain)
     EXPECT_EQ(session->reloads, 1);
     EXPECT_TRUE(ended.isEmpty()) << "the watchdog ended nothing itself";
     heartbeat(watcher, session);
+}
+
+// A renderer that crashes is logged with the plug-in whose page it served, by its name and
+// page, and the page is loaded again.
+TEST_F(WatchdogTest, ACrashedRendererIsLoggedWithThePluginItServed)
+{
+    auto view = openView(spinnerPage(QStringLiteral("Crashing Tool")));
+    CefHealthWatcher watcher(options, nullptr);
+    watcher.attachTarget(pageOf(view.get()));
+    CefHealthWatcher::Session *session = watcher.sessionOf(pageOf(view.get()));
+    ASSERT_NE(session, nullptr);
+    QSignalSpy reloaded(view.get(), &QtCefViewWidget::sigLoadFinished);
+    LogCapture logs;
+    const qint64 renderer = pageOf(view.get())->renderProcessPid();
+    ASSERT_GT(renderer, 0);
+    ASSERT_EQ(::kill(pid_t(renderer), SIGSEGV), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reloaded.isEmpty(); }, 20000));
+    const QStringList told = LogCapture::linesWith(QStringLiteral("ended in a crash"));
+    ASSERT_EQ(told.size(), 1) << LogCapture::linesWith(QStringLiteral("CefHealthWatcher")).join('\n').toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("\"Crashing Tool\""))) << told.first().toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("com.test.Crashing Tool.doVideva/index.html"))) << told.first().toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("with 11"))) << told.first().toStdString();
 }
 
 // At most three renderers are ended until a new page is attached; a page still loading is

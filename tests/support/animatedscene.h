@@ -1,7 +1,7 @@
 #pragma once
 
-// A Tazmer scene whose first keys (in the view's order) show a four-frame GIF, with a
-// whole-screen background video when asked: made on disk and chosen for the device, as the
+// A Tazmer scene whose first keys (in the view's order) show a four-frame GIF (and other
+// actions when given), with a whole-screen background video when asked: made on disk and chosen for the device, as the
 // program finds it at start. The device counts the key images each key received.
 #include "common/utilities.h"
 #include "devicemodels/utilities_devicemodels.h"
@@ -27,9 +27,10 @@ inline QList<int> firstKeyLocations(int count)
     return locations;
 }
 
-// Makes the scene and makes it the device's current one; false when ffmpeg cannot make the
-// pictures.
-inline bool makeCurrent(const QString &serial, int animatedKeys, bool backgroundVideo)
+// Makes the scene and makes it the device's current one, with the further actions given
+// (coordinates "x,y" to action record); false when ffmpeg cannot make the pictures.
+inline bool makeCurrent(const QString &serial, int animatedKeys, bool backgroundVideo,
+                        const QJsonObject &otherActions = QJsonObject())
 {
     QJsonObject manifest = SceneTest::basicManifest();
     manifest.insert(QStringLiteral("DeviceUUID"), kModel);
@@ -45,6 +46,8 @@ inline bool makeCurrent(const QString &serial, int animatedKeys, bool background
                                                 {"Settings", QJsonObject{{"pastedText", "x"}}},
                                                 {"States", QJsonArray{QJsonObject{{"Image", "four.gif"}}}}});
     }
+    for (auto it = otherActions.begin(); it != otherActions.end(); ++it)
+        actions.insert(it.key(), it.value());
     manifest.insert(QStringLiteral("Actions"), actions);
     if (backgroundVideo) {
         const QJsonObject video{{"FullPixMap_VEDIO_DEV", "clip.mp4_VEDIO_TOP_DEV.mp4"},

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QWidget>
+
+class Window : public QWidget
+{
+    Q_OBJECT
+
+public:
+    void build();
+};
