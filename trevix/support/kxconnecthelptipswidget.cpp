@@ -101,6 +101,10 @@ KXConnectHelpTipsWidget::KXConnectHelpTipsWidget() : QWidget(nullptr)
 
     auto *buttonArea = new QWidget(this);
     buttonArea->setFixedHeight(64);
+    // The check box's text is black: the area under it stays light in the program's dark look.
+    buttonArea->setObjectName(QStringLiteral("connectHelpButtonArea"));
+    buttonArea->setAttribute(Qt::WA_StyledBackground, true);
+    buttonArea->setStyleSheet(QStringLiteral("#connectHelpButtonArea { background-color: #ECECEC; }"));
     auto *buttonLayout = new QVBoxLayout(buttonArea);
     buttonLayout->setSpacing(4);
     buttonLayout->setContentsMargins(0, 0, 0, 0);

@@ -112,7 +112,7 @@ TEST_F(ConnectHelpTest, FlowsPerEdition)
 }
 
 // Drawn in the program's own look (light text on dark panes), every page of the wizard reads
-// dark on its white page.
+// dark on its white page, and the automatic-detection choice below it can be read too.
 TEST_F(ConnectHelpTest, EveryPageReadsOnItsWhitePage)
 {
     ReadableText::ProgramLook look;
@@ -125,6 +125,7 @@ TEST_F(ConnectHelpTest, EveryPageReadsOnItsWhitePage)
             << "page " << w->pageIndex() << ": " << w->pageLabel()->text().toStdString();
     };
     check();
+    EXPECT_GE(ReadableText::renderedContrast(w->automaticDetection()), 4.5);
     w->button("Enter")->click();
     while (w->pageIndex() < 6) {
         check();
