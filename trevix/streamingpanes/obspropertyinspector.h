@@ -163,6 +163,7 @@ private:
     void storeServerSettings(const QString &host, unsigned short port, const QString &password,
                              bool connectionAvailable);
     void showTip(const QString &text);
+    void fitConnectWindow();
     // Stores a new value of one output or mode, then tells every visible key of that kind.
     void refreshTwoState(TwoState kind, const std::function<void()> &store);
     bool isActive(TwoState kind) const;

@@ -221,7 +221,23 @@ void OBSPropertyInspector::showTip(const QString &text)
 {
     m_tipLabel->setText(text);
     m_tipLabel->show();
-    m_connectWindow->adjustSize();
+    fitConnectWindow();
+}
+
+// adjustSize would wrap the tip for the window's wider size hint and then cut the window to
+// its maximum width, where the tip needs more lines: the height is taken for the width the
+// window really gets.
+void OBSPropertyInspector::fitConnectWindow()
+{
+    QLayout *layout = m_connectWindow->layout();
+    if (!layout)
+        return;
+    layout->activate();
+    const int width = qBound(m_connectWindow->minimumWidth(), layout->totalSizeHint().width(),
+                             m_connectWindow->maximumWidth());
+    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                   : layout->totalSizeHint().height();
+    m_connectWindow->resize(width, qMax(height, m_connectWindow->minimumHeight()));
 }
 
 void OBSPropertyInspector::onConnectClicked()
@@ -252,7 +268,7 @@ void OBSPropertyInspector::onConnectClicked()
                 QStringLiteral("The connection to OBS Studio is not encrypted: use it only on a network you trust.")));
         m_client->connectToOBSStudioWebSocketServer();
     }
-    m_connectWindow->adjustSize();
+    fitConnectWindow();
 }
 
 void OBSPropertyInspector::onResetClicked()
@@ -287,7 +303,7 @@ void OBSPropertyInspector::storeServerSettings(const QString &host, unsigned sho
                                         "computer cannot be read or made. The server settings stored before are "
                                         "kept."));
     }
-    m_connectWindow->adjustSize();
+    fitConnectWindow();
 }
 
 void OBSPropertyInspector::showConnectInformation()
