@@ -59,6 +59,15 @@ public:
     {
         write(m_home.path() + QStringLiteral("/.config/obs-studio/") + relative, content);
     }
+    // A second scene collection named name, a grid of scenes x itemsPerScene colour items
+    // ("<name> Scene 0", "<name> Colour 0", ...) that OBS lists beside the first; before start.
+    void addGridCollection(const QString &name, int scenes, int itemsPerScene)
+    {
+        QJsonObject other = gridCollection(scenes, itemsPerScene, name + QLatin1Char(' '));
+        other.insert(QStringLiteral("name"), name);
+        write(m_home.path() + QStringLiteral("/.config/obs-studio/basic/scenes/") + name + QStringLiteral(".json"),
+              QJsonDocument(other).toJson());
+    }
     // A Lua script OBS runs with the scene collection (OBS's scripting tool), before start.
     void addScript(const QString &path)
     {
@@ -304,16 +313,16 @@ private:
         const QJsonArray groups{scene(QStringLiteral("Group"), {item(QStringLiteral("Inner One"), 1), item(QStringLiteral("Inner Two"), 2)}, "group")};
         return collection(sources, {QJsonObject{{"name", "Scene A"}}, QJsonObject{{"name", "Scene B"}}}, groups);
     }
-    static QJsonObject gridCollection(int scenes, int itemsPerScene)
+    static QJsonObject gridCollection(int scenes, int itemsPerScene, const QString &prefix = QString())
     {
         QJsonArray sources, order, items;
         for (int i = 0; i < itemsPerScene; ++i) {
-            sources.append(colour(QStringLiteral("Colour %1").arg(i)));
-            items.append(item(QStringLiteral("Colour %1").arg(i), i + 1));
+            sources.append(colour(prefix + QStringLiteral("Colour %1").arg(i)));
+            items.append(item(prefix + QStringLiteral("Colour %1").arg(i), i + 1));
         }
         for (int s = 0; s < scenes; ++s) {
-            sources.append(scene(QStringLiteral("Scene %1").arg(s), items));
-            order.append(QJsonObject{{"name", QStringLiteral("Scene %1").arg(s)}});
+            sources.append(scene(prefix + QStringLiteral("Scene %1").arg(s), items));
+            order.append(QJsonObject{{"name", prefix + QStringLiteral("Scene %1").arg(s)}});
         }
         return collection(sources, order, QJsonArray());
     }
@@ -369,13 +378,16 @@ protected:
             skipReason() = reason;
             return;
         }
-        obs() = std::make_unique<HeadlessOBS>(Suite::obsPassword());
+        obs() = std::make_unique<HeadlessOBS>(Suite::obsPassword(), Suite::obsScenes(), Suite::obsItemsPerScene());
         Suite::prepareOBS(*obs());
         if (!obs()->start())
             startFailure() = QStringLiteral("OBS did not start: ") + obs()->log();
     }
     static void TearDownTestSuite() { obs().reset(); }
     static void prepareOBS(HeadlessOBS &) {}
+    // A suite of a grid collection ("Scene 0".. with "Colour 0".. items) names its size.
+    static int obsScenes() { return 0; }
+    static int obsItemsPerScene() { return 0; }
     static std::unique_ptr<HeadlessOBS> &obs()
     {
         static std::unique_ptr<HeadlessOBS> instance;

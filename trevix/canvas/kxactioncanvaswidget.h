@@ -330,6 +330,9 @@ public:
     static bool isGatedModel(const QString &modelKey);
 
 public slots:
+    // A key, touch strip or card strip changed the device's brightness: the level is stored
+    // for the device and shown (_views).
+    void onBrightnessProgress(DeviceController *device);
     void onUsbDeviceConnected(const QPointer<DeviceController> &device);
     void onUsbDeviceDisconnected(const QPointer<DeviceController> &device);
     void startPlaying(const QString &actionId);
@@ -485,7 +488,6 @@ private:
     void wireTouchStrip(KXDeviceDisplayWidget *view);
     void wireKey(KXActionCanvasLabel *key);
     void buildKeyGrid(KXDeviceDisplayWidget *view, const QString &modelKey, int direction);
-    void onBrightnessProgress(DeviceController *device);
     // _connection
     void continueKeyboardConnect(const QPointer<DeviceController> &device);
     void finishConnect(const QPointer<DeviceController> &device);

@@ -233,10 +233,14 @@ void KXActionCanvasWidget::runKeyEvent(const Event &event, const DeviceKeyEvent 
     case DeviceKeyEvent::OncePerPress: runOncePerPress(event, key); break;
     case DeviceKeyEvent::OncePerPressShowsNext:
         // The key is drawn again for every report: the release runs nothing, but takes the
-        // press's look off the pad.
+        // press's look off the pad. At the press the picture goes only when the action changed
+        // it: the same picture again would be a repeat.
         runOncePerPress(event, key);
         key->updateThisPixmap();
-        key->sendThisPixmap();
+        if (event.value == 0)
+            key->sendThisPixmap();
+        else
+            key->sendChangedPixmap();
         break;
     case DeviceKeyEvent::TriggerShowsNext:
         if (runOncePerPress(event, key) && key->getActionUUID() == kActionTrigger) {

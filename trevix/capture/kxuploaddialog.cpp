@@ -13,6 +13,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtDebug>
 
 namespace {
 
@@ -22,9 +23,17 @@ KXUploadDialog::FollowUpStage &followUpStage()
     return stage;
 }
 
+int &stallTimeoutMs()
+{
+    static int milliseconds = 30000;
+    return milliseconds;
+}
+
 } // namespace
 
 void KXUploadDialog::setFollowUpStage(FollowUpStage stage) { followUpStage() = std::move(stage); }
+
+void KXUploadDialog::setStallTimeoutMs(int milliseconds) { stallTimeoutMs() = qMax(1, milliseconds); }
 
 KXUploadDialog::KXUploadDialog(QWidget *parent) : QDialog(parent)
 {
@@ -44,6 +53,9 @@ KXUploadDialog::KXUploadDialog(QWidget *parent) : QDialog(parent)
     m_closeButton->setFixedSize(64, 32);
     m_closeButton->setEnabled(false);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::close);
+    m_stallTimer = new QTimer(this);
+    m_stallTimer->setSingleShot(true);
+    connect(m_stallTimer, &QTimer::timeout, this, &KXUploadDialog::onStalled);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_closeButton);
@@ -80,7 +92,37 @@ void KXUploadDialog::showEvent(QShowEvent *event)
     m_progress->setValue(0);
     m_status->setText(LanguageUtilities::text("StartUpload", QStringLiteral("开始上传")));
     m_closeButton->setEnabled(false);
+    if (m_running)
+        waitForNextStep();
     QDialog::showEvent(event);
+}
+
+void KXUploadDialog::hideEvent(QHideEvent *event)
+{
+    m_stallTimer->stop();
+    QDialog::hideEvent(event);
+}
+
+void KXUploadDialog::waitForNextStep()
+{
+    if (m_running && m_device)
+        m_stallTimer->start(stallTimeoutMs());
+}
+
+void KXUploadDialog::endRun()
+{
+    m_running = false;
+    m_stallTimer->stop();
+}
+
+void KXUploadDialog::onStalled()
+{
+    if (!m_running || !isVisible())
+        return;
+    // The device took nothing for so long: the upload is told as failed and may be closed
+    // (which stops what is still queued for the device).
+    qWarning().noquote() << "Upload to the device stalled: no step for" << stallTimeoutMs() << "ms";
+    uploadError(LanguageUtilities::text("UploadDeviceNotAnswering", QStringLiteral("设备没有响应。")));
 }
 
 void KXUploadDialog::closeEvent(QCloseEvent *event)
@@ -95,6 +137,7 @@ void KXUploadDialog::closeEvent(QCloseEvent *event)
         }
         setCurrentDevice(nullptr);
     }
+    endRun();
     QDialog::closeEvent(event);
 }
 
@@ -102,6 +145,7 @@ void KXUploadDialog::exceededLogoSizeLimit()
 {
     m_status->setText(LanguageUtilities::text("FileSizeExceededLimitSize", QStringLiteral("文件大小已超过限制大小！")));
     m_closeButton->setEnabled(true);
+    endRun();
 }
 
 void KXUploadDialog::setMaxProgressSize(int size)
@@ -110,6 +154,8 @@ void KXUploadDialog::setMaxProgressSize(int size)
     m_progress->setValue(0);
     m_progress->setMaximum(qMax(0, size));
     m_closeButton->setEnabled(false);
+    m_running = size > 0;
+    waitForNextStep();
 }
 
 void KXUploadDialog::updateUploadProgress(int progress)
@@ -117,10 +163,13 @@ void KXUploadDialog::updateUploadProgress(int progress)
     // Only a finished upload fills the bar.
     if (progress < m_progress->maximum())
         m_progress->setValue(progress);
+    if (isVisible())
+        waitForNextStep();
 }
 
 void KXUploadDialog::uploadFinished()
 {
+    endRun();
     m_progress->setValue(m_progress->maximum());
     m_status->setText(LanguageUtilities::text("UploadSuccessful", QStringLiteral("上传成功")));
     m_closeButton->setEnabled(true);
@@ -138,6 +187,7 @@ void KXUploadDialog::uploadFinished()
 
 void KXUploadDialog::uploadError(const QString &errorString)
 {
+    endRun();
     m_status->setText(LanguageUtilities::withColon(LanguageUtilities::text("FailedToUpload", QStringLiteral("上传失败")), errorString));
     m_closeButton->setEnabled(true);
     m_closeButton->show();

@@ -10,6 +10,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 // The small modal window that shows one upload to one device: boot logos, screensavers and
 // scene settings. It has no upload logic: bound to a device, it mirrors that device's five
@@ -32,6 +33,9 @@ public:
         std::function<void()> start;
     };
     static void setFollowUpStage(FollowUpStage stage);
+    // How long a running upload may go without a step from the device before the dialog says
+    // it failed and lets the user close it (30 s; tests shorten it).
+    static void setStallTimeoutMs(int milliseconds);
 
     QPointer<DeviceController> currentDevice() const { return m_device; }
     int maxProgressSize() const;
@@ -64,16 +68,24 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void connectDevice();
     void disconnectDevice();
+    // A run is under way (its size announced, not yet ended): each step from the device
+    // starts the wait again.
+    void waitForNextStep();
+    void endRun();
+    void onStalled();
 
     QPointer<DeviceController> m_device;
     QLabel *m_status = nullptr;
     QProgressBar *m_progress = nullptr;
     QPushButton *m_closeButton = nullptr;
+    QTimer *m_stallTimer = nullptr;
+    bool m_running = false;
     bool m_mollunUpload = false;
     bool m_softwareRelease = false;
 };

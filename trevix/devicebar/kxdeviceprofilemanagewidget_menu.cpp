@@ -10,6 +10,7 @@
 
 #include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMenu>
 #include <QWidgetAction>
 
@@ -86,4 +87,18 @@ void KXDeviceProfileManageWidget::renameProfileFromContextMenu(KXRadioButton *bu
         return;
     scene.Name = text;
     emit sigRenameProfile(scene);
+    // Scenes may share a name; the user is told, since the bar then shows two buttons alike.
+    for (auto it = profileButtonMap.cbegin(); it != profileButtonMap.cend(); ++it) {
+        if (it.key() != button && it.value().Name == text) {
+            auto *box = new QMessageBox(QMessageBox::Information, KXCoreConfiguration::getSoftwareName(),
+                                        LanguageUtilities::text("SceneNameAlsoUsed", "此设备的另一个场景也叫“%1”。全部导出时，其文件名会加上编号。")
+                                            .arg(text),
+                                        QMessageBox::Ok, this);
+            box->setObjectName(QStringLiteral("sceneNameAlsoUsedNotice"));
+            box->setWindowModality(Qt::NonModal);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->show();
+            break;
+        }
+    }
 }

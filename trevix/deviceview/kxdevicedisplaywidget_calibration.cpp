@@ -57,6 +57,10 @@ void KXDeviceDisplayWidget::checkGrelpCalibrationDialog(bool openReady, QWidget 
         dialog->showReady();
     else
         dialog->showIntro(!first && changed);
+    // Offered once at the first connection: a Cancel there is the user's answer, not a reason
+    // to ask at every start (the settings window still opens it).
+    if (first && !openReady)
+        Utilities::setFirstConnection(d->m_modelKey, d->m_serialNumber, false);
     dialog->show();
 }
 

@@ -33,6 +33,8 @@ public:
     virtual void onKeyDown(bool pressed) = 0;
     virtual void updateThisPixmap() = 0;
     virtual void sendThisPixmap() = 0;
+    // Sends the key's picture unless the device shows that very picture already.
+    virtual void sendChangedPixmap() = 0;
 
     // The key's page signals, for page buttons that have no key of their own.
     virtual void requestPreviousPage() = 0;

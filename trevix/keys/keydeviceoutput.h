@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAtomicInteger>
+#include <QImage>
+#include <QMutex>
 #include <QPointer>
 
 #include "devicecontrol/devicecontroller.h"
@@ -36,6 +38,20 @@ public:
     void setSendImageState(KXActionCanvasLabel::SendImageState state) { m_sendImageState = state; }
     bool sendsImages() const { return m_sendImageState == KXActionCanvasLabel::SendImage; }
 
+    // The picture last handed to the device for the key (null when the last write was none
+    // this side composed), to tell a repeat from a change.
+    // Pictures are written from animation threads too.
+    void noteWrittenPicture(const QImage &picture)
+    {
+        QMutexLocker locker(&m_writtenPictureLock);
+        m_writtenPicture = picture;
+    }
+    bool showsAlready(const QImage &picture) const
+    {
+        QMutexLocker locker(&m_writtenPictureLock);
+        return !picture.isNull() && picture == m_writtenPicture && hasOpenDevice();
+    }
+
     // The key's picture changed (any thread); the device view's refresh takes the mark.
     void markImageDirty() { m_imageDirty.storeRelease(1); }
     bool takeImageDirty() { return m_imageDirty.fetchAndStoreOrdered(0) != 0; }
@@ -69,5 +85,7 @@ private:
     QPointer<DeviceController> m_controller;
     KXActionCanvasLabel::SendImageState m_sendImageState = KXActionCanvasLabel::SendImage;
     QAtomicInteger<int> m_imageDirty{1};
+    mutable QMutex m_writtenPictureLock;
+    QImage m_writtenPicture;
     bool m_keyboardCommandBusy = false;
 };

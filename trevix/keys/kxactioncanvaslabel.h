@@ -582,6 +582,7 @@ public:
     virtual QImage getThisImage(bool forDevice = false);
     virtual void updateThisPixmap();
     virtual void sendThisPixmap();
+    void sendChangedPixmap() override;
     // Both of the above from one composition of the key's picture.
     void updateAndSendThisPixmap();
     // The window's picture and the device's record from one composition of the key's

@@ -229,6 +229,7 @@ void KXActionCanvasLabel::writeRecord(const ImageStruct &record, bool countPacke
 {
     if (record.payload.isEmpty() || !d->model.output().hasOpenDevice())
         return;
+    d->model.output().noteWrittenPicture(QImage());
     const bool followUp = d->controller != kSecondaryScreen;
     d->model.output().controller()->setKeyImage(record, followUp);
     if (countPackets)
@@ -247,6 +248,7 @@ void KXActionCanvasLabel::writeRecord(const ImageStruct &record, const DevicePic
     // picture of the key queued meanwhile replaces it unencoded, and what is queued after it
     // (a clear, a brightness step) still follows it.
     const int limit = getImageMaxDataSize(picture.fallbackLimit);
+    d->model.output().noteWrittenPicture(picture.image);
     d->model.output().controller()->setKeyImageToEncode(record, encoderFor(picture.image, limit), limit,
                                                        d->controller != kSecondaryScreen);
     if (countPackets)
@@ -263,6 +265,20 @@ void KXActionCanvasLabel::sendThisPixmap()
     DevicePicture picture;
     const ImageStruct record = d->model.image().isPressed() ? thisScaledImageRecord(picture) : thisImageRecord(picture);
     writeRecord(record, picture, true);
+}
+
+void KXActionCanvasLabel::sendChangedPixmap()
+{
+    if (d->model.output().sendsImages() && !DeviceModelRecords::of(getCurrentDeviceUUID()).hasPicturelessKeys()) {
+        DevicePicture picture;
+        if (d->model.image().isPressed())
+            thisScaledImageRecord(picture);
+        else
+            thisImageRecord(picture);
+        if (d->model.output().showsAlready(picture.image))
+            return;
+    }
+    sendThisPixmap();
 }
 
 void KXActionCanvasLabel::sendThisPixmap(QImage &image)

@@ -121,6 +121,9 @@ void Trevix::onConnectTolvaneShowWidgetSignal(QWidget *showWidget)
     connect(strip, &W::doubleClickedMultiAction, this, &Trevix::showMultiActionConfigWidget);
     connect(strip, &W::sigDoubleClickedMultiActionLunBo, this, &Trevix::showMultiActionConfigWidgetLunBo);
     connect(strip, &W::sigDoubleClickedMultiActionToggle, this, &Trevix::showMultiActionConfigWidgetToggle);
+    // The brightness a card sets is stored as a key's is.
+    if (canvas())
+        connect(strip, &W::sigUpdateActionProgressDisplay, canvas(), &KXActionCanvasWidget::onBrightnessProgress);
 }
 
 void Trevix::openMultiActionEditor(KXActionCanvasLabel *key, int editorKind)

@@ -38,7 +38,9 @@ void Trevix::wireSceneExchange()
 {
     KXProfileManager *scenes = KXProfileManager::instance();
     connect(scenes, &KXProfileManager::sigCurrentDeviceImportsDone, this, &Trevix::restartApp, Qt::QueuedConnection);
-    connect(scenes, &KXProfileManager::sigImportRefused, this, [this](const QString &archive, const QString &reason) {
+    connect(scenes, &KXProfileManager::sigImportRefused, this, [this](const QString &archive, const QString &reason, bool toldByCaller) {
+        if (toldByCaller)
+            return; // the command that imported it names it in its own message
         auto *box = new QMessageBox(QMessageBox::Warning, KXCoreConfiguration::getSoftwareName(),
                                     LanguageUtilities::instance()->getTranslation(QStringLiteral("SceneImportFailed"),
                                                                                   QStringLiteral("场景导入失败"))

@@ -3,6 +3,7 @@
 #include "common/interfacelanguage.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "controls/searchablelistpopup.h"
 #include "devicemodels/devicemodelrecord.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
@@ -15,10 +16,8 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -37,14 +36,6 @@ const char kPickerStyle[] =
     "background-position: %1; background-origin: content; background-repeat: no-repeat; border: 1px solid rgb(122, "
     "122, 122); padding-right: 4px; padding-left: 2px; text-align: left; font-size: 12px; color: rgb(255, 255, 255); "
     "}QPushButton:hover { background-color: rgb(71, 71, 71); }";
-const char kPopupStyle[] =
-    "QWidget { background-color: rgb(71, 71, 71); }QLineEdit { color: rgb(255, 255, 255); background-color: rgb(61, 61, "
-    "61); border: 1px solid rgb(122, 122, 122); padding: 4px; }QListWidget { color: rgb(255, 255, 255); "
-    "background-color: rgb(71, 71, 71); border: none; outline: none; }QListWidget::item { padding: 4px 6px; "
-    "}QListWidget::item:selected { background-color: rgb(0, 120, 255); }QScrollBar:vertical { max-width: 10px; "
-    "background: #2D2D2D; }QScrollBar::handle:vertical { min-height: 30px; background: rgb(80, 80, 80); border-radius: "
-    "3px; }QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { background: rgb(80, 80, 80); "
-    "}QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: #2D2D2D; }";
 
 bool isExistingApplicationPath(const QString &path)
 {
@@ -149,18 +140,14 @@ void AppIdentifierSelectButton::SortMenuItemList()
         std::sort(m_menuItems.begin() + start, m_menuItems.begin() + end, less);
 }
 
-QString AppIdentifierSelectButton::fillList(const QString &keyword)
+void AppIdentifierSelectButton::fillList(QListWidget *list, const QString &keyword) const
 {
-    m_popupList->clear();
-    QString longest;
     // The chosen value is listed second as well as in its group: shown once, in its first place.
     QSet<QString> listed;
     const auto add = [&](const QString &shown, const QString &entry, bool other, const QPixmap &icon) {
-        auto *item = new QListWidgetItem(QIcon(icon), shown, m_popupList);
+        auto *item = new QListWidgetItem(QIcon(icon), shown, list);
         item->setData(Qt::UserRole, entry);
         item->setData(Qt::UserRole + 1, other);
-        if (shown.size() > longest.size())
-            longest = shown;
     };
     for (const QString &entry : std::as_const(m_menuItems)) {
         if (isOtherOptionText(entry) || !itemMatchesKeyword(entry, keyword) || listed.contains(entry))
@@ -171,7 +158,6 @@ QString AppIdentifierSelectButton::fillList(const QString &keyword)
         add(displayTextForItem(entry), entry, false, icon);
     }
     add(otherOptionText(), otherOptionText(), true, Utilities::getApplicationIcon(otherOptionText()));
-    return longest;
 }
 
 void AppIdentifierSelectButton::showMenu()
@@ -180,43 +166,18 @@ void AppIdentifierSelectButton::showMenu()
     if (m_menuItems.isEmpty())
         return;
     delete m_popup;
-    m_popup = new QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint);
-    m_popup->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_popup, &QObject::destroyed, this, [this] {
+    auto *popup = new SearchableListPopup(uiText("Search", "搜索"),
+                                          [this](QListWidget *list, const QString &keyword) { fillList(list, keyword); });
+    m_popup = popup;
+    m_popupList = popup->list();
+    connect(popup, &QObject::destroyed, this, [this] {
         m_popup = nullptr;
         m_popupList = nullptr;
     });
-    m_popup->setStyleSheet(QString::fromLatin1(kPopupStyle));
-    auto *layout = new QVBoxLayout(m_popup);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->setSpacing(4);
-    auto *search = new QLineEdit(m_popup);
-    search->setPlaceholderText(uiText("Search", "搜索"));
-    search->setClearButtonEnabled(true);
-    m_popupList = new QListWidget(m_popup);
-    m_popupList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_popupList->setSelectionMode(QAbstractItemView::SingleSelection);
-    QScreen *screen = m_popup->screen();
-    m_popupList->setMaximumHeight(screen ? screen->availableGeometry().height() / 2 : 320);
-    layout->addWidget(search);
-    layout->addWidget(m_popupList);
-    const auto fitWidth = [this](const QString &longest) {
-        m_popup->setFixedWidth(qMax(width(), m_popup->fontMetrics().horizontalAdvance(longest) + 80));
-    };
-    fitWidth(fillList(QString()));
-    connect(search, &QLineEdit::textChanged, m_popup, [this, fitWidth](const QString &keyword) {
-        fitWidth(fillList(keyword.trimmed()));
+    connect(popup, &SearchableListPopup::sigPicked, this, [this](QListWidgetItem *item) {
+        handleItemSelection(item->data(Qt::UserRole).toString(), item->data(Qt::UserRole + 1).toBool());
     });
-    connect(m_popupList, &QListWidget::itemClicked, m_popup, [this](QListWidgetItem *item) {
-        const QString entry = item->data(Qt::UserRole).toString();
-        const bool other = item->data(Qt::UserRole + 1).toBool();
-        m_popup->close();
-        handleItemSelection(entry, other);
-    });
-    m_popup->resize(m_popup->sizeHint());
-    m_popup->move(mapToGlobal(QPoint(0, height())));
-    m_popup->show();
-    search->setFocus();
+    popup->showUnder(this);
 }
 
 void AppIdentifierSelectButton::handleItemSelection(const QString &item, bool isOther)

@@ -48,7 +48,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QString fillList(const QString &keyword);
+    void fillList(QListWidget *list, const QString &keyword) const;
     void chooseOther();
 
     QString m_selectedItem;

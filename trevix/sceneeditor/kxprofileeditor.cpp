@@ -320,10 +320,19 @@ void KXProfileEditor::onProfileDeleted(const ProfileInformation &profile)
 void KXProfileEditor::onProfileNameChanged(QListWidgetItem *item, const QString &newProfileName)
 {
     ProfileInformation summary = itemProfileTable.value(item);
+    const bool renamed = summary.Name != newProfileName;
     summary.Name = newProfileName;
     if (item)
         itemProfileTable.insert(item, summary);
     emit sigRenameProfile(summary);
+    // Scenes may share a name; the user is told, since the lists and exports then show two alike.
+    for (auto it = itemProfileTable.cbegin(); renamed && it != itemProfileTable.cend(); ++it) {
+        if (it.key() != item && it.value().Name == newProfileName) {
+            tell(true, LanguageUtilities::text("SceneNameAlsoUsed", "此设备的另一个场景也叫“%1”。全部导出时，其文件名会加上编号。")
+                           .arg(newProfileName));
+            break;
+        }
+    }
 }
 
 void KXProfileEditor::renameProfile(const ProfileInformation &profile)

@@ -3,6 +3,7 @@
 #include "model/profiledata.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -111,7 +112,11 @@ private:
     bool confirmRemoval(const QStringList &names);
     // Each export hands its target to the store, announced to the command's notice.
     void exportOne(const ProfileInformation &profile);
-    void exportBatch(const ProfileInformation &profile, const QString &folder);
+    // The file name of one scene of a batch export: its exportFileName, numbered " (2)", " (3)"
+    // ... when an earlier scene of the batch took that name; the name is added to taken.
+    static QString batchFileName(const QString &displayName, QSet<QString> &taken);
+    // One scene of a batch into the folder; taken holds the file names the batch has given out.
+    void exportBatch(const ProfileInformation &profile, const QString &folder, QSet<QString> &taken);
     void startExport(const ProfileInformation &profile, const QString &target);
     void importFiles(const QStringList &files);
     void shareCurrent();

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace {
@@ -145,8 +146,10 @@ void KXProfileEditor::tell(bool information, const QString &text)
         delete box;
         return;
     }
+    // Beside the settings window, not over it: the user goes on working while it is shown.
+    box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    box->show();
 }
 
 void KXProfileEditor::startExport(const ProfileInformation &profile, const QString &target)
@@ -167,9 +170,22 @@ void KXProfileEditor::exportOne(const ProfileInformation &profile)
     startExport(profile, target);
 }
 
-void KXProfileEditor::exportBatch(const ProfileInformation &profile, const QString &folder)
+QString KXProfileEditor::batchFileName(const QString &displayName, QSet<QString> &taken)
 {
-    const QString target = QDir(folder).filePath(exportFileName(profile.Name));
+    // Scenes may share a display name: each of them still gets a file of its own, numbered
+    // after the first, so no scene of the batch replaces another's archive.
+    const QString plain = exportFileName(displayName);
+    const QString stem = plain.left(plain.size() - exportSuffix().size());
+    QString name = plain;
+    for (int number = 2; taken.contains(name); ++number)
+        name = QStringLiteral("%1 (%2)%3").arg(stem).arg(number).arg(exportSuffix());
+    taken.insert(name);
+    return name;
+}
+
+void KXProfileEditor::exportBatch(const ProfileInformation &profile, const QString &folder, QSet<QString> &taken)
+{
+    const QString target = QDir(folder).filePath(batchFileName(profile.Name, taken));
     if (QFileInfo::exists(target) && !Utilities::getOverwriteFilePromptDialogFlag()) {
         QMessageBox box(QMessageBox::Warning, KXCoreConfiguration::getSoftwareName(),
                         QFileInfo(target).fileName() + QLatin1Char(' ') + LanguageUtilities::text("ReplaceFilePrompt", "已存在。 \n要替换吗？"),
@@ -208,8 +224,9 @@ void KXProfileEditor::onExportProfileComboBox()
     if (index == 0) {
         const QString folder = askFolder(nullptr, LanguageUtilities::text("ExportScene", "导出场景"), QString());
         if (!folder.isEmpty()) {
+            QSet<QString> taken;
             for (int row = 0; row < m_list->count(); ++row)
-                exportBatch(itemProfileTable.value(m_list->item(row)), folder);
+                exportBatch(itemProfileTable.value(m_list->item(row)), folder, taken);
         }
     } else if (index == 1) {
         const QList<QListWidgetItem *> selected = m_list->selectedItems();
@@ -218,8 +235,9 @@ void KXProfileEditor::onExportProfileComboBox()
         } else if (selected.size() > 1) {
             const QString folder = askFolder(nullptr, LanguageUtilities::text("ExportScene", "导出场景"), QString());
             if (!folder.isEmpty()) {
+                QSet<QString> taken;
                 for (QListWidgetItem *item : selected)
-                    exportBatch(itemProfileTable.value(item), folder);
+                    exportBatch(itemProfileTable.value(item), folder, taken);
             }
         }
     }
@@ -288,7 +306,7 @@ void KXProfileEditor::importFiles(const QStringList &files)
     for (const QString &file : files) {
         Utilities::saveOpenFilePath(QFileInfo(file).absolutePath());
         m_exchangeNotices->expect(file);
-        if (!KXProfileManager::instance()->importProfile(file))
+        if (!KXProfileManager::instance()->importProfileToldByCaller(file))
             m_exchangeNotices->refusedAtOnce(file, importRefusal(file));
     }
     m_exchangeNotices->finish();

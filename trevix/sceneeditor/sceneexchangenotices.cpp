@@ -1,6 +1,8 @@
 #include "sceneeditor/sceneexchangenotices.h"
 
 #include "common/languageutilities.h"
+#include "common/utilities.h"
+#include "devicemodels/modeldisplaynames.h"
 #include "model/profiledata.h"
 #include "scenes/kxprofilemanager.h"
 
@@ -15,6 +17,12 @@ namespace {
 QString samePath(const QString &path)
 {
     return QDir::cleanPath(path);
+}
+
+QString modelName(const QString &modelKey)
+{
+    const QString name = ModelDisplayNames::displayName(modelKey);
+    return name.isEmpty() ? modelKey : name;
 }
 
 } // namespace
@@ -81,15 +89,23 @@ void SceneExchangeNotices::onExportFinished(const QString &target, bool ok, cons
 void SceneExchangeNotices::onImportFinished(const QString &archive, const ProfileInformation &scene)
 {
     if (Command *command = commandWaitingFor(false, archive)) {
-        command->done.append(scene.Name);
+        // A scene of another model is kept for that model: the user is told where it is.
+        if (scene.DeviceUUID == Utilities::getCurrentDevice())
+            command->done.append(scene.Name);
+        else
+            command->elsewhere.append(LanguageUtilities::text("SceneImportedForModel", "已为 %2 添加场景“%1”。连接 %2 后，它会列在该设备的场景中。")
+                                          .arg(scene.Name, modelName(scene.DeviceUUID)));
         endIfDone(command);
     }
 }
 
-void SceneExchangeNotices::onImportRefused(const QString &archive, const QString &)
+void SceneExchangeNotices::onImportRefused(const QString &archive, const QString &reason, bool toldByCaller)
 {
-    if (Command *command = commandWaitingFor(false, archive))
+    if (Command *command = commandWaitingFor(false, archive)) {
+        if (toldByCaller)
+            command->failed.append(QFileInfo(archive).fileName() + QStringLiteral(": ") + reason);
         endIfDone(command);
+    }
 }
 
 void SceneExchangeNotices::endIfDone(Command *command)
@@ -130,6 +146,8 @@ void SceneExchangeNotices::tell(const Command &command) const
                      .arg(names.size())
                      .arg(names.join(QLatin1Char('\n')));
     }
+    if (!command.exporting)
+        parts << command.elsewhere;
     if (!command.exporting && !command.failed.isEmpty())
         parts << LanguageUtilities::text("SceneImportRefusedFor", "以下文件未能导入：\n%1").arg(command.failed.join(QLatin1Char('\n')));
     if (!parts.isEmpty() && m_tell)

@@ -11,9 +11,9 @@ struct ProfileInformation;
 
 // Tells the user how an export or import command of the scene editor ended: once every file
 // it handed to the scene store is done, one message says where the scenes went or which
-// scenes were added. The store works in the background; this follows its signals. Archives
-// the store refused while unpacking are told by the main window, one message each, and are not
-// repeated here; files it refused at once (not there, not a scene archive) are listed here.
+// scenes were added. The store works in the background; this follows its signals. Every file
+// of the command that was refused, at once (not there, not a scene archive) or while it was
+// unpacked (a damaged archive), is listed with its reason in that one message.
 class SceneExchangeNotices : public QObject
 {
     Q_OBJECT
@@ -38,13 +38,14 @@ private:
         bool exporting = true;
         bool open = true;
         QStringList waiting;
-        QStringList done; // written files, or names of the added scenes
+        QStringList done; // written files, or names of the added scenes the shown device lists
+        QStringList elsewhere; // what became of scenes added for another model
         QStringList failed; // the file and why: failed exports, imports refused at once
     };
 
     void onExportFinished(const QString &target, bool ok, const QString &text);
     void onImportFinished(const QString &archive, const ProfileInformation &scene);
-    void onImportRefused(const QString &archive, const QString &reason);
+    void onImportRefused(const QString &archive, const QString &reason, bool toldByCaller);
     Command *commandWaitingFor(bool exporting, const QString &path);
     void endIfDone(Command *command);
     void tell(const Command &command) const;

@@ -350,6 +350,10 @@ public:
     // (GUI thread). Each ends in sigImportProfile or sigImportRefused.
     void setImportLimits(const SceneImportLimits &limits);
     bool importProfile(const QString &archivePath);
+    // As importProfile, for a caller that tells the user itself how its files ended (the scene
+    // editor names every refused file of one command in one message): a refusal is signalled
+    // with toldByCaller set, so nobody else shows it too.
+    bool importProfileToldByCaller(const QString &archivePath);
     bool onImportProfile_CurrentDev(QString archivePath);
     bool copyProfileToClipboard(const ProfileInformation &profile);
     bool canPasteProfileFromClipboard(const QString &deviceUUID, const QString &serialNumber) const;
@@ -499,7 +503,7 @@ signals:
     // Progress of an import in whole percent (0..100), and the reason an import was refused;
     // a refused import leaves no scene behind.
     void sigImportProgress(const QString &archivePath, int percent);
-    void sigImportRefused(const QString &archivePath, const QString &reason);
+    void sigImportRefused(const QString &archivePath, const QString &reason, bool toldByCaller);
     void sigPluginProfileImported(const QString &deviceUUID, const ProfileInformation &profileInformation,
                                   bool autoSwitch);
     // An export ended: the archive is at target (ok) or it is not, and why.
@@ -606,7 +610,8 @@ private:
     // A fresh ActionID for the action and for each of its items when its kind numbers them.
     void renewActionId(QJsonObject &action);
     QString privateExchangeFolder();
-    bool startImport(const QString &archivePath, bool currentDeviceImport, bool downloadImport = false);
+    bool startImport(const QString &archivePath, bool currentDeviceImport, bool downloadImport = false,
+                     bool toldByCaller = false);
     void countCurrentDeviceImport();
     // The default scene unpacked into folderPath, listed under a free name; false when the
     // folder holds no scene.

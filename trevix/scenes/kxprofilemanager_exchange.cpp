@@ -206,7 +206,8 @@ bool KXProfileManager::exportProfile(const QString &sourceFolder, const QString 
     return true;
 }
 
-bool KXProfileManager::startImport(const QString &archivePath, bool currentDeviceImport, bool downloadImport)
+bool KXProfileManager::startImport(const QString &archivePath, bool currentDeviceImport, bool downloadImport,
+                                   bool toldByCaller)
 {
     if (archivePath.isEmpty()) {
         qCritical() << "The path of the scene to import is empty";
@@ -229,7 +230,8 @@ bool KXProfileManager::startImport(const QString &archivePath, bool currentDevic
     // and on the bytes actually unpacked.
     ZipManager *zip = newSceneUnpacker(d->exchange.importLimits, this);
     const QPointer<ZipManager> packer(zip);
-    const ImportJob importJob{archivePath, folderName, unpacked, workingArchive, currentDeviceImport, downloadImport};
+    const ImportJob importJob{archivePath, folderName, unpacked, workingArchive, currentDeviceImport, downloadImport,
+                              toldByCaller};
     connect(zip, &ZipManager::unPackageProgress, this, [this, archivePath](const QString &, const QString &percent) {
         emit sigImportProgress(archivePath, percent.toInt() * SceneExchange::kUnpackShare / 100);
     });
@@ -309,7 +311,7 @@ void KXProfileManager::finishImport(const ImportJob &job, const QString &problem
         cancelProfileSavesUnder(folderPath);
         Utilities::deleteFolder(folderPath);
         qWarning() << "importProfile" << "archive refused:" << job.archivePath << problem;
-        emit sigImportRefused(job.archivePath, problem);
+        emit sigImportRefused(job.archivePath, problem, job.toldByCaller);
         return;
     }
     // A downloaded archive goes only once its scene is installed; a failed one stays for
@@ -327,6 +329,11 @@ void KXProfileManager::setImportLimits(const SceneImportLimits &limits)
 bool KXProfileManager::importProfile(const QString &archivePath)
 {
     return startImport(archivePath, false);
+}
+
+bool KXProfileManager::importProfileToldByCaller(const QString &archivePath)
+{
+    return startImport(archivePath, false, false, true);
 }
 
 bool KXProfileManager::importProfile(const QString &archivePath, bool downloadImport)

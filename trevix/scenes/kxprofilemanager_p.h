@@ -49,6 +49,7 @@ struct KXProfileManager::ImportJob
     QString workingArchive;
     bool currentDeviceImport = false;
     bool downloadImport = false;
+    bool toldByCaller = false;
 };
 
 struct KXProfileManager::PluginSceneJob

@@ -255,6 +255,7 @@ void TolvaneShowWidget::connectItem(KXActionCanvasLabel *item)
     connect(item, &L::sigNextPage, this, &W::sigNextPage);
     connect(item, &L::sigPreviousPage, this, &W::sigPreviousPage);
     connect(item, &L::sigGotoPage, this, &W::sigGotoPage);
+    connect(item, &L::sigUpdateActionProgressDisplay, this, &W::sigUpdateActionProgressDisplay);
     using Requests = SceneSwitchRequests;
     connect(item, qOverload<const QString &, const QString &, const QString &>(&L::sigSwitchProfile), Requests::instance(),
             qOverload<const QString &, const QString &, const QString &>(&Requests::sigSwitchProfile));

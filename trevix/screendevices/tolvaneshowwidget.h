@@ -21,7 +21,7 @@
 
 class BackgroundWidget;
 class KXActionCanvasLabel;
-class DeviceController;
+#include "devicecontrol/devicecontroller.h"
 class QLabel;
 class QMimeData;
 class QPushButton;
@@ -183,6 +183,8 @@ signals:
     void sigSendTouchbarImage(QImage image);
     void sigSendTouchbarBackgroundImage(QImage backgroundImage);
     void sigNewDeviceFrame(const QImage &frameImg);
+    // A card's action changed a level of the device (its brightness).
+    void sigUpdateActionProgressDisplay(DeviceController *controller);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,30 +1,47 @@
 #include "streamingpanes/obsdropdownselectbutton.h"
 
 #include "common/interfacelanguage.h"
+#include "common/languageutilities.h"
+#include "controls/searchablelistpopup.h"
 
-#include <QAction>
-#include <QMenu>
+#include <QListWidget>
 #include <QMouseEvent>
 
-OBSDropDownSelectButton::OBSDropDownSelectButton(QWidget *parent)
-    : QPushButton(parent), m_menu(new QMenu), m_selectedIcon(QStringLiteral(":/images/selected.png"))
+namespace {
+
+QString buttonStyle(const char *textColour)
 {
-    setStyleSheet(QStringLiteral(
-        "QPushButton {    background-color: rgb(61, 61, 61);   background-image: url(:/images/arrow_down_icon.png);   "
-        "background-origin: content;   background-position: %1;   background-repeat: no-repeat;   border: 1px "
-        "solid rgb(122, 122, 122);   padding-right: 4px;   padding-left: 2px;   text-align: left;   font-size: "
-        "12px;   color: rgb(255, 255, 255);}QPushButton:hover { background-color: rgb(71, 71, 71); }")
-                      .arg(InterfaceLanguage::trailingSide()));
-    m_menu->setStyleSheet(QStringLiteral(
-        "QMenu { background-color: rgb(71, 71, 71); padding: 4px; }QMenu::spearator { height: 2px; }QMenu::item { "
-        "color: rgb(255, 255, 255); background-color: rgb(71, 71, 71); padding: 3px 3px 3px 3px; "
-        "}QMenu::item:selected { background-color: rgb(0, 120, 255); }"));
+    return QStringLiteral(
+               "QPushButton {    background-color: rgb(61, 61, 61);   background-image: url(:/images/arrow_down_icon.png);   "
+               "background-origin: content;   background-position: %2;   background-repeat: no-repeat;   border: 1px "
+               "solid rgb(122, 122, 122);   padding-right: 4px;   padding-left: 2px;   text-align: left;   font-size: "
+               "12px;   color: %1;}QPushButton:hover { background-color: rgb(71, 71, 71); }")
+        .arg(QLatin1String(textColour), InterfaceLanguage::trailingSide());
+}
+
+} // namespace
+
+OBSDropDownSelectButton::OBSDropDownSelectButton(QWidget *parent)
+    : QPushButton(parent), m_selectedIcon(QStringLiteral(":/images/selected.png"))
+{
+    setStyleSheet(buttonStyle("rgb(255, 255, 255)"));
+}
+
+void OBSDropDownSelectButton::setPickMissing(const QString &why)
+{
+    if (why == m_missingWhy)
+        return;
+    m_missingWhy = why;
+    setStyleSheet(buttonStyle(why.isEmpty() ? "rgb(255, 255, 255)" : "rgb(255, 170, 60)"));
+    setToolTip(why);
 }
 
 OBSDropDownSelectButton::~OBSDropDownSelectButton()
 {
-    m_menu->clear();
-    delete m_menu;
+    if (m_popup) {
+        m_popup->disconnect(this);
+        delete m_popup;
+    }
 }
 
 void OBSDropDownSelectButton::insertOBSOperation(const QString &name) { m_operations.append(name); }
@@ -42,11 +59,9 @@ void OBSDropDownSelectButton::removeOBSOperation(const QString &name)
 
 void OBSDropDownSelectButton::clearOBSOperation() { m_operations.clear(); }
 
-void OBSDropDownSelectButton::mousePressEvent(QMouseEvent *event)
+void OBSDropDownSelectButton::mousePressEvent(QMouseEvent *)
 {
-    // No pressed look and no clicked(): the menu opens on release.
-    if (event->button() == Qt::LeftButton && m_menu->width() != width())
-        m_menu->setMinimumWidth(width());
+    // No pressed look and no clicked(): the list opens on release, at least as wide as the button.
 }
 
 void OBSDropDownSelectButton::mouseReleaseEvent(QMouseEvent *event)
@@ -63,25 +78,35 @@ void OBSDropDownSelectButton::mouseReleaseEvent(QMouseEvent *event)
 
 void OBSDropDownSelectButton::refreshMenuBar()
 {
-    m_menu->clear();
-    QList<QAction *> actions;
-    for (const QString &name : std::as_const(m_operations))
-        actions.append(m_menu->addAction(name));
-    if (!m_currentText.isEmpty()) {
-        for (QAction *action : std::as_const(actions)) {
-            if (action->text() == m_currentText) {
-                action->setIcon(m_selectedIcon);
-                m_menu->setDefaultAction(action);
-                break;
+    delete m_popup;
+    // The entries in the list's order; the shown name, when listed, is marked (its first
+    // entry) and current, else the first entry is current without a mark.
+    const auto fill = [this](QListWidget *list, const QString &keyword) {
+        bool marked = false;
+        for (const QString &name : std::as_const(m_operations)) {
+            if (!keyword.isEmpty() && !name.contains(keyword, Qt::CaseInsensitive))
+                continue;
+            auto *item = new QListWidgetItem(name, list);
+            if (!marked && !m_currentText.isEmpty() && name == m_currentText) {
+                item->setIcon(m_selectedIcon);
+                list->setCurrentItem(item);
+                marked = true;
             }
         }
-    } else if (!actions.isEmpty()) {
-        m_menu->setDefaultAction(actions.first());
-    }
-    m_menu->adjustSize();
-    QAction *picked = m_menu->exec(mapToGlobal(QPoint(0, 0)) + QPoint(0, height()));
-    if (picked && picked->text() != m_currentText) {
-        m_currentText = picked->text();
+    };
+    m_popup = new SearchableListPopup(LanguageUtilities::text("Search", "搜索"), fill, this);
+    connect(m_popup, &SearchableListPopup::sigPicked, this, [this](QListWidgetItem *item) { onPicked(item->text()); });
+    // A dismissed list keeps the text as it was.
+    connect(m_popup, &QObject::destroyed, this, [this] { setText(m_currentText); });
+    m_popup->showUnder(this);
+}
+
+void OBSDropDownSelectButton::onPicked(const QString &name)
+{
+    // What the list offers is there.
+    setPickMissing(QString());
+    if (name != m_currentText) {
+        m_currentText = name;
         emit selectChange(m_currentText);
     }
     setText(m_currentText);

@@ -226,6 +226,7 @@ void OBSPropertyInspector::updatePropertyInspectorDisplay(const QString &actionU
         m_mixerDropDown->setText(settings.value(QStringLiteral("mixerSourceId")).toString());
         m_mixerDropDown->show();
     }
+    markMissingPicks();
     adjustSize();
 }
 

@@ -145,8 +145,14 @@ private:
 
     void connectClient();
     void buildPane();
-    // Whether OBS's scene list (as last reported) holds the scene.
+    // Whether OBS's scene list (as last reported) holds the scene; its inputs the input.
     bool hasScene(const QString &sceneName) const;
+    bool hasInput(const QString &inputName) const;
+    // Marks the drop-downs whose shown name OBS does not have now (a scene collection without
+    // it); unmarks them while there is no connection.
+    void markMissingPicks();
+    // Asks OBS for its collections, scenes, items and inputs again (after a collection switch).
+    void requestLists();
     // Shows the warning mark on every shown key of the action with these settings.
     void alertKeysOf(const QString &actionUUID, const QJsonObject &settings);
     void buildConnectWindow();
@@ -157,6 +163,7 @@ private:
     void storeServerSettings(const QString &host, unsigned short port, const QString &password,
                              bool connectionAvailable);
     void showTip(const QString &text);
+    void fitConnectWindow();
     // Stores a new value of one output or mode, then tells every visible key of that kind.
     void refreshTwoState(TwoState kind, const std::function<void()> &store);
     bool isActive(TwoState kind) const;
@@ -205,6 +212,7 @@ private:
     QStringList m_sceneCollectionNames;
     OBSScenes m_scenes;
     QList<OBSInput> m_inputs;
+    bool m_inputsListed = false; // an input list arrived on this connection
     QStringList m_groupNames;
     QStringList m_inputKinds;
     QStringList m_transitionKinds;

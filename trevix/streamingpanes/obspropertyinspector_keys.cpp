@@ -42,12 +42,24 @@ void OBSPropertyInspector::keyDown(const QString &actionUUID, const QJsonObject 
         m_client->setCurrentProgramScene(scene, empty);
     } else if (actionUUID == kSource) {
         const QString scene = settings.value(QStringLiteral("scene")).toString();
-        const OBSSceneItem item = m_scenes.sceneItem(scene, settings.value(QStringLiteral("sourceId")).toString());
+        const QString source = settings.value(QStringLiteral("sourceId")).toString();
+        const OBSSceneItem item = m_scenes.sceneItem(scene, source);
+        if (m_connected && (!hasScene(scene) || item.sourceName().isEmpty())) {
+            qWarning().noquote() << "OBS Studio has no source" << source << "in the scene" << scene << "; the key does nothing";
+            alertKeysOf(actionUUID, settings);
+            return;
+        }
         // An item inside a group is addressed through the group.
         const QString owner = item.groupName().isEmpty() ? scene : item.groupName();
         m_client->setSceneItemEnabled(owner, item.sceneItemId(), !item.sceneItemEnabled(), empty);
     } else if (actionUUID == kMixerAudio) {
-        m_client->toggleInputMute(settings.value(QStringLiteral("mixerSourceId")).toString(), empty);
+        const QString input = settings.value(QStringLiteral("mixerSourceId")).toString();
+        if (m_connected && m_inputsListed && !hasInput(input)) {
+            qWarning().noquote() << "OBS Studio has no input" << input << "; the key does nothing";
+            alertKeysOf(actionUUID, settings);
+            return;
+        }
+        m_client->toggleInputMute(input, empty);
     }
 }
 
@@ -59,6 +71,11 @@ bool OBSPropertyInspector::hasScene(const QString &sceneName) const
     return std::any_of(scenes.begin(), scenes.end(), [&](const QJsonValue &scene) {
         return scene.toObject().value(QStringLiteral("sceneName")).toString() == sceneName;
     });
+}
+
+bool OBSPropertyInspector::hasInput(const QString &inputName) const
+{
+    return std::any_of(m_inputs.begin(), m_inputs.end(), [&](const OBSInput &input) { return input.inputName() == inputName; });
 }
 
 void OBSPropertyInspector::alertKeysOf(const QString &actionUUID, const QJsonObject &settings)

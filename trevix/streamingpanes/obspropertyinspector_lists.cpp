@@ -2,12 +2,15 @@
 // from it, and renames in OBS carried into the keys already placed.
 #include "streamingpanes/obspropertyinspector.h"
 
+#include "common/languageutilities.h"
 #include "streaming/obs/obswebsocketclient.h"
 #include "streamingpanes/obsactionids.h"
 #include "streamingpanes/obsdropdownselectbutton.h"
 
 #include <QJsonArray>
 #include <QLabel>
+
+#include <algorithm>
 
 using namespace OBSActionIds;
 
@@ -26,6 +29,26 @@ constexpr InputKind kMixerKinds[] = {
     {"dshow_input", false},            {"wasapi_input_capture", false},  {"wasapi_process_output_capture", false},
     {"coreaudio_input_capture", false}, {"pulse_output_capture", true},   {"pulse_input_capture", false},
 };
+
+// OBS answers its scene list bottom first: "sceneIndex" 0 is the last scene of its own list.
+// The names in the order OBS shows them (top first); a list without indexes as it is.
+QStringList scenesAsOBSShowsThem(const QJsonArray &scenes)
+{
+    QList<QPair<int, QString>> indexed;
+    bool everyIndex = true;
+    for (const QJsonValue &value : scenes) {
+        const QJsonObject scene = value.toObject();
+        const QJsonValue index = scene.value(QStringLiteral("sceneIndex"));
+        everyIndex = everyIndex && index.isDouble();
+        indexed.append({index.toInt(), scene.value(QStringLiteral("sceneName")).toString()});
+    }
+    if (everyIndex)
+        std::stable_sort(indexed.begin(), indexed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QStringList names;
+    for (const auto &entry : std::as_const(indexed))
+        names.append(entry.second);
+    return names;
+}
 
 const InputKind *mixerKind(const QString &kind)
 {
@@ -105,6 +128,7 @@ void OBSPropertyInspector::onGetGroupSceneItemList(const QString &requestId, QLi
 
 void OBSPropertyInspector::onGetInputList(const QString &, QList<OBSInput> inputList)
 {
+    m_inputsListed = true;
     updateInputList(inputList);
     for (const OBSInput &input : std::as_const(inputList)) {
         const InputKind *kind = mixerKind(input.inputKind());
@@ -141,17 +165,19 @@ void OBSPropertyInspector::updateSceneCollectionList(const QList<QString> &scene
 void OBSPropertyInspector::updateSceneList(OBSScenes scenes)
 {
     m_sceneDropDown->clearOBSOperation();
-    const QJsonArray list = scenes.scenes();
-    for (const QJsonValue &scene : list)
-        m_sceneDropDown->insertOBSOperation(scene.toObject().value(QStringLiteral("sceneName")).toString());
+    for (const QString &name : scenesAsOBSShowsThem(scenes.scenes()))
+        m_sceneDropDown->insertOBSOperation(name);
     m_scenes = scenes;
+    markMissingPicks();
 }
 
 void OBSPropertyInspector::updateSourceList(const QString &sceneName)
 {
     m_sourceDropDown->clearOBSOperation();
-    if (sceneName.isEmpty())
+    if (sceneName.isEmpty()) {
+        markMissingPicks();
         return;
+    }
     const QList<OBSSceneItem> items = m_scenes.sceneItemList(sceneName);
     for (const OBSSceneItem &item : items) {
         if (item.isGroup()) {
@@ -164,6 +190,7 @@ void OBSPropertyInspector::updateSourceList(const QString &sceneName)
             m_sourceDropDown->insertOBSOperation(item.sourceName());
         }
     }
+    markMissingPicks();
 }
 
 void OBSPropertyInspector::updateInputList(QList<OBSInput> inputs)
@@ -174,6 +201,7 @@ void OBSPropertyInspector::updateInputList(QList<OBSInput> inputs)
             m_mixerDropDown->insertOBSOperation(input.inputName());
     }
     m_inputs = inputs;
+    markMissingPicks();
 }
 
 void OBSPropertyInspector::onCurrentSceneCollectionChanging(const QString &sceneCollection)
@@ -185,6 +213,46 @@ void OBSPropertyInspector::onCurrentSceneCollectionChanged(const QString &sceneC
 {
     m_sceneCollectionName = sceneCollection;
     m_sceneCollectionNameLabel->setText(sceneCollection);
+    // Another collection has other scenes, items and inputs: the copy is made again from it,
+    // so the pane lists what OBS has and the keys can tell what it lacks.
+    requestLists();
+}
+
+void OBSPropertyInspector::requestLists()
+{
+    const QString empty;
+    m_client->getSceneCollectionList(empty);
+    m_client->getSceneList(empty);
+    m_client->getInputList(QString(), empty);
+    m_client->getGroupList(empty);
+}
+
+void OBSPropertyInspector::markMissingPicks()
+{
+    const auto why = [this](const QString &name) {
+        return LanguageUtilities::text("OBSPickMissing", "OBS Studio 当前打开的场景集合“%2”中没有“%1”。").arg(name, m_sceneCollectionName);
+    };
+    QString sceneWhy;
+    QString sourceWhy;
+    QString mixerWhy;
+    if (m_connected) {
+        const QString scene = m_sceneDropDown->text();
+        const bool sceneMissing = !m_scenes.scenes().isEmpty() && !scene.isEmpty() && !hasScene(scene);
+        if (sceneMissing)
+            sceneWhy = why(scene);
+        const QString source = m_sourceDropDown->text();
+        // A scene's items arrive after the scene list: a source is missing once they are there.
+        if (!source.isEmpty()
+            && (sceneMissing
+                || (!m_scenes.sceneItemList(scene).isEmpty() && m_scenes.sceneItem(scene, source).sourceName().isEmpty())))
+            sourceWhy = why(source);
+        const QString input = m_mixerDropDown->text();
+        if (!input.isEmpty() && m_inputsListed && !hasInput(input))
+            mixerWhy = why(input);
+    }
+    m_sceneDropDown->setPickMissing(sceneWhy);
+    m_sourceDropDown->setPickMissing(sourceWhy);
+    m_mixerDropDown->setPickMissing(mixerWhy);
 }
 
 void OBSPropertyInspector::onCurrentProgramSceneChanged(const QString &sceneName)
@@ -205,8 +273,15 @@ void OBSPropertyInspector::onSceneCreated(bool isGroup, const QString &sceneName
         group.setIsGroup(true);
         m_scenes.insertSceneItem(m_scenes.currentProgramSceneName(), group);
     } else {
-        QJsonArray scenes = m_scenes.scenes();
-        scenes.append(QJsonObject{{QStringLiteral("sceneIndex"), scenes.size()}, {QStringLiteral("sceneName"), sceneName}});
+        // OBS adds a new scene at the end of its own list, which is index 0 of its answer: the
+        // others move up by one.
+        QJsonArray scenes;
+        scenes.append(QJsonObject{{QStringLiteral("sceneIndex"), 0}, {QStringLiteral("sceneName"), sceneName}});
+        for (const QJsonValue &value : m_scenes.scenes()) {
+            QJsonObject scene = value.toObject();
+            scene.insert(QStringLiteral("sceneIndex"), scene.value(QStringLiteral("sceneIndex")).toInt() + 1);
+            scenes.append(scene);
+        }
         m_scenes.setScenes(scenes);
     }
     updateSceneList(m_scenes);

@@ -130,7 +130,9 @@ void OBSPropertyInspector::buildConnectWindow()
     m_connectWindow->setObjectName(QStringLiteral("obsConnectWindow"));
     m_connectWindow->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     m_connectWindow->setMinimumSize(400, 160);
-    m_connectWindow->setMaximumSize(400, 260);
+    // As tall as its rows and the tip need: a tip of several lines (a failure and its reason, a
+    // longer language) is never cut at the bottom.
+    m_connectWindow->setMaximumWidth(400);
     m_connectWindow->setWindowTitle(LanguageUtilities::text("OBSStudioPluginTitle", QStringLiteral("OBS Studio Plugin")));
     m_connectWindow->setStyleSheet(QStringLiteral(
         "QWidget#obsConnectWindow { background-color: rgb(45, 45, 45); }"
@@ -219,7 +221,23 @@ void OBSPropertyInspector::showTip(const QString &text)
 {
     m_tipLabel->setText(text);
     m_tipLabel->show();
-    m_connectWindow->adjustSize();
+    fitConnectWindow();
+}
+
+// adjustSize would wrap the tip for the window's wider size hint and then cut the window to
+// its maximum width, where the tip needs more lines: the height is taken for the width the
+// window really gets.
+void OBSPropertyInspector::fitConnectWindow()
+{
+    QLayout *layout = m_connectWindow->layout();
+    if (!layout)
+        return;
+    layout->activate();
+    const int width = qBound(m_connectWindow->minimumWidth(), layout->totalSizeHint().width(),
+                             m_connectWindow->maximumWidth());
+    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                   : layout->totalSizeHint().height();
+    m_connectWindow->resize(width, qMax(height, m_connectWindow->minimumHeight()));
 }
 
 void OBSPropertyInspector::onConnectClicked()
@@ -250,7 +268,7 @@ void OBSPropertyInspector::onConnectClicked()
                 QStringLiteral("The connection to OBS Studio is not encrypted: use it only on a network you trust.")));
         m_client->connectToOBSStudioWebSocketServer();
     }
-    m_connectWindow->adjustSize();
+    fitConnectWindow();
 }
 
 void OBSPropertyInspector::onResetClicked()
@@ -285,7 +303,7 @@ void OBSPropertyInspector::storeServerSettings(const QString &host, unsigned sho
                                         "computer cannot be read or made. The server settings stored before are "
                                         "kept."));
     }
-    m_connectWindow->adjustSize();
+    fitConnectWindow();
 }
 
 void OBSPropertyInspector::showConnectInformation()
@@ -340,6 +358,7 @@ void OBSPropertyInspector::onConnectStateChanged(bool isConnected)
         m_listsArea->hide();
         // Answers to requests of the lost connection never come: forget what was asked.
         m_pendingRequests.clear();
+        m_inputsListed = false;
         QStringList contexts;
         {
             QMutexLocker locker(&m_listMutex);
@@ -352,6 +371,7 @@ void OBSPropertyInspector::onConnectStateChanged(bool isConnected)
         for (const QString &context : std::as_const(contexts))
             emit sigSetState(context, 1);
     }
+    markMissingPicks();
     emit sigConnectionStateChanges(isConnected);
 }
 

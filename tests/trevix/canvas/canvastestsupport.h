@@ -62,6 +62,7 @@ public:
     void onKeyDown(bool pressed) override { add(pressed ? "look+" : "look-"); }
     void updateThisPixmap() override { ++updates; }
     void sendThisPixmap() override { ++sends; }
+    void sendChangedPixmap() override { ++sends; }
     void requestPreviousPage() override { add("previousPage"); }
     void requestNextPage() override { add("nextPage"); }
 

@@ -10,6 +10,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include "common/languageutilities.h"
+
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -384,6 +387,39 @@ TEST_F(SceneBarTest, RenameTrimsAndIgnoresEmptyOrUnchangedNames)
         }
     }
     EXPECT_EQ(buttonTexts(), QStringList{"Old"}) << "the main window renames the button";
+}
+
+// Scenes may share a name: a double click's rename to the name of another scene of the device
+// goes through, and a notice that does not block says so.
+TEST_F(SceneBarTest, RenamingToAnotherScenesNameSaysSo)
+{
+    const QString model = QStringLiteral("Tazmer");
+    showDevice(model, QStringLiteral("SER-A"));
+    addScene(model, QStringLiteral("SER-A"), QStringLiteral("Live"));
+    addScene(model, QStringLiteral("SER-A"), QStringLiteral("Talk"));
+    makeBar();
+    bar->resize(300, 400);
+    bar->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
+    QSignalSpy renamed(bar.get(), &KXDeviceProfileManageWidget::sigRenameProfile);
+    KXRadioButton *talk = nullptr;
+    for (KXRadioButton *button : bar->sceneButtons())
+        talk = bar->profileOf(button).Name == QStringLiteral("Talk") ? button : talk;
+    ASSERT_TRUE(talk);
+    bar->setTextAsker([](QWidget *, const QString &, const QString &, QString &text) {
+        text = QStringLiteral("Live");
+        return true;
+    });
+    QTest::mouseDClick(talk, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return renamed.count() == 1; }));
+    EXPECT_EQ(renamed.first().first().value<ProfileInformation>().Name, QStringLiteral("Live"));
+    auto *notice = bar->findChild<QMessageBox *>(QStringLiteral("sceneNameAlsoUsedNotice"));
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_FALSE(notice->isModal());
+    EXPECT_EQ(notice->text(), LanguageUtilities::text("SceneNameAlsoUsed", "此设备的另一个场景也叫“%1”。全部导出时，其文件名会加上编号。")
+                                  .arg(QStringLiteral("Live")));
+    notice->close();
 }
 
 // A click on the scene that is already selected keeps it selected and loads nothing again,

@@ -303,28 +303,36 @@ TEST(CalibrationDialog, EveryWrappedTextIsShownWholeInEveryLanguage)
 }
 
 // A first connection's dialog can be put off: Cancel on the intro and on the ready page
-// closes it, sends nothing and stores nothing, so the next connection asks again.
-TEST_F(GrelpCalibration, CancelBeforeTheStartChangesNothing)
+// closes it and sends nothing; the offer at the first connection is remembered, so later
+// connections ask no more (the settings window's button still opens it at the ready page).
+TEST_F(GrelpCalibration, CancelBeforeTheStartSendsNothingAndTheFirstConnectionsOfferIsNotRepeated)
 {
-    for (const int page : {int(ElbrinCalibrationDialog::IntroPage), int(ElbrinCalibrationDialog::ReadyPage)}) {
-        SCOPED_TRACE(page);
-        view->checkGrelpCalibrationDialog(page == ElbrinCalibrationDialog::ReadyPage);
+    struct Case
+    {
+        const char *what;
+        bool fromSettings;
+        int page;
+    };
+    for (const Case c : {Case{"the first connection's offer", false, int(ElbrinCalibrationDialog::IntroPage)},
+                         Case{"the settings window's button", true, int(ElbrinCalibrationDialog::ReadyPage)}}) {
+        SCOPED_TRACE(c.what);
+        view->checkGrelpCalibrationDialog(c.fromSettings);
         QPointer<ElbrinCalibrationDialog> dialog = view->calibrationDialog();
         ASSERT_TRUE(dialog);
-        EXPECT_EQ(dialog->currentPage(), page);
-        auto *cancel = dialog->findChild<QStackedWidget *>()->widget(page)->findChild<QPushButton *>(QStringLiteral("cancel"));
+        EXPECT_EQ(dialog->currentPage(), c.page);
+        auto *cancel = dialog->findChild<QStackedWidget *>()->widget(c.page)->findChild<QPushButton *>(QStringLiteral("cancel"));
         ASSERT_NE(cancel, nullptr);
         EXPECT_EQ(cancel->text(), LanguageUtilities::text("Cancel", "取消"));
         cancel->click();
         ASSERT_TRUE(TestEnvironment::processEventsUntil([&dialog] { return dialog.isNull(); }, 5000));
         EXPECT_EQ(checkPackets(), 0);
-        EXPECT_TRUE(Utilities::isFirstConnection(QStringLiteral("Grelp"), serial));
+        EXPECT_FALSE(Utilities::isFirstConnection(QStringLiteral("Grelp"), serial)) << "the offer was made";
         EXPECT_TRUE(Utilities::settingsValue(KXDeviceDisplayWidget::calibratedFirmwareKey(QStringLiteral("Grelp"), serial))
                         .toString()
-                        .isEmpty());
+                        .isEmpty())
+            << "nothing was calibrated";
     }
-    // Asked again at the next connection.
+    // A later connection (another start) asks nothing.
     view->checkGrelpCalibrationDialog(false);
-    ASSERT_NE(view->calibrationDialog(), nullptr);
-    EXPECT_EQ(view->calibrationDialog()->currentPage(), ElbrinCalibrationDialog::IntroPage);
+    EXPECT_EQ(view->calibrationDialog(), nullptr);
 }

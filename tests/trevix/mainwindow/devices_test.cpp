@@ -356,46 +356,58 @@ TEST_F(FeskoSaveTest, SavingSettingsToTheDeviceCarriesTheAddressOfTheAddressPage
 }
 
 // The "Configuration Upload" dialog follows the transfer: full, "Upload successful" and Close
-// enabled once the device has taken the end record; a device lost part-way is said so, and
-// Close is enabled as well.
+// enabled once the device has taken the end record; a device lost part-way, or one that stops
+// answering (it takes no record for the dialog's time-out), is said so, and Close is enabled
+// as well.
 TEST_F(FeskoSaveTest, TheUploadDialogEndsFullOrSaysTheUploadFailed)
 {
     LanguageUtilities::instance()->initLanguage(KXCoreConfiguration::getSoftwareUUID());
     LanguageUtilities::instance()->setLanguageString(QStringLiteral("en"));
+    KXUploadDialog::setStallTimeoutMs(600);
+    auto restoreTimeout = qScopeGuard([] { KXUploadDialog::setStallTimeoutMs(30000); });
+    enum class Device { TakesEverything, Unplugged, StopsAnswering };
     const struct
     {
         const char *name;
-        bool unplugged;
-    } cases[] = {{"the device takes every record", false}, {"the device is unplugged during the upload", true}};
+        Device device;
+    } cases[] = {{"the device takes every record", Device::TakesEverything},
+                 {"the device is unplugged during the upload", Device::Unplugged},
+                 {"the device stops answering", Device::StopsAnswering}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(showPadWithAnAction());
-        if (c.unplugged)
+        if (c.device != Device::TakesEverything)
             simulated->holdWrites(true);
         save->click();
         KXUploadDialog *dialog = window->uploadDialog();
         ASSERT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialog->maxProgressSize(), 3); // the key, the address and the end record
         EXPECT_FALSE(dialog->isCloseButtonEnabled());
-        if (c.unplugged) {
+        if (c.device != Device::TakesEverything)
             ASSERT_TRUE(simulated->waitUntilWriteHeld(kWaitMs));
+        if (c.device == Device::Unplugged) {
             simulated->unplug();
             simulated->holdWrites(false);
         }
         ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return dialog->isCloseButtonEnabled(); }, 30000));
-        if (c.unplugged) {
-            EXPECT_LT(dialog->uploadProgress(), dialog->maxProgressSize());
-            EXPECT_TRUE(dialog->statusText().startsWith(LanguageUtilities::text("FailedToUpload", QStringLiteral("上传失败"))))
-                << dialog->statusText().toStdString();
-        } else {
+        if (c.device == Device::TakesEverything) {
             EXPECT_EQ(dialog->uploadProgress(), dialog->maxProgressSize());
             EXPECT_EQ(dialog->statusText(), LanguageUtilities::text("UploadSuccessful", QStringLiteral("上传成功")));
             // The upload's three records come first; the keys' own refresh may follow.
             ASSERT_GE(simulated->requests().size(), 3);
             EXPECT_EQ(simulated->requests().at(2).record, view->currentController()->device()->getUploadFinishedCommand());
+        } else {
+            EXPECT_LT(dialog->uploadProgress(), dialog->maxProgressSize());
+            EXPECT_TRUE(dialog->statusText().startsWith(LanguageUtilities::text("FailedToUpload", QStringLiteral("上传失败"))))
+                << dialog->statusText().toStdString();
         }
+        if (c.device == Device::StopsAnswering)
+            EXPECT_TRUE(dialog->statusText().endsWith(LanguageUtilities::text("UploadDeviceNotAnswering", QStringLiteral("设备没有响应。"))))
+                << dialog->statusText().toStdString();
         dialog->close();
         EXPECT_FALSE(dialog->isVisible());
+        if (c.device == Device::StopsAnswering)
+            simulated->holdWrites(false);
         PluginActionLookup::setInstance(managerLookup);
         quitWindow();
     }

@@ -11,7 +11,10 @@
 
 #include "actionlist/actionlistroles.h"
 #include "actionlist/kxactiontreewidget.h"
+#include "common/utilities.h"
+#include "devicecontrol/devicecontroller.h"
 #include "deviceview/kxactiontouchbarwidget.h"
+#include "edition/kxcoreconfiguration.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "screendevices/jorsk/jorskshowwidget.h"
 #include "screendevices/tolvaneshowwidget.h"
@@ -251,6 +254,48 @@ TEST_F(MainWindowTest, APageKeyTappedOnTheTolvaneStripTurnsTheViewsPage)
     ASSERT_TRUE(TestEnvironment::processEventsUntil([pages] { return pages->currentPage() == 2; }, kWaitMs));
     QTest::qWait(300);
     EXPECT_EQ(pages->currentPage(), 2) << "one tap turns one page";
+}
+
+// A Brighten key on the Tolvane keyboard's card strip, tapped on the keyboard, sends the new
+// brightness and stores it for the keyboard, so the next start keeps it (as the settings
+// window's slider and the Jorsk's control centre do).
+TEST_F(MainWindowTest, ABrightenKeyTappedOnTheTolvaneStripStoresTheBrightnessItSent)
+{
+    const QString model = QStringLiteral("Tolvane");
+    const QString serial = SimulatedDeviceStartup::descriptionForModel(model)->serialNumber;
+    auto simulated = attach(model, serial);
+    Utilities::saveCurrentDevice(model);
+    Utilities::saveCurrentSerialNumber(serial);
+    Utilities::saveDeviceBrightness(model, 80, serial);
+    {
+        KXProfileManager *store = KXProfileManager::instance();
+        const ProfileData shown = store->createProfile(model, serial);
+        const QJsonObject manifest = QJsonDocument::fromJson(TestEnvironment::readFile(shown.manifestPath)).object();
+        const QJsonArray items{
+            QJsonObject{{"UUID", "com.quenby.trevix.device.brightness"}, {"ActionID", "brighten"}, {"Name", "Brightness"},
+                        {"Controller", "Keypad"}, {"Width", 108}, {"Height", 108},
+                        {"Settings", QJsonObject{{"actionIdx", 0}}},
+                        {"States", QJsonArray{QJsonObject{{"Title", "Brighten"}}}}}};
+        writeStripScene(shown, manifest, items, model, serial);
+    }
+    makeWindow();
+    window->connectToDevices();
+    KXDeviceDisplayWidget *view = nullptr;
+    ASSERT_TRUE(TestEnvironment::processEventsUntil(
+        [&] {
+            view = window->canvas()->getDeviceWidget(model, serial);
+            return view && view->isDeviceOpen() && view->getTolvaneShowWidget() && view->currentController()
+                && view->currentController()->brightness() == 80;
+        },
+        kWaitMs));
+
+    simulated->injectTouch(0, 50, 80, 1000, 1);
+    simulated->injectTouch(2, 50, 80, 1080, 1);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return view->currentController()->brightness() == 85; }, kWaitMs))
+        << "the key sent the brighter level";
+    EXPECT_TRUE(TestEnvironment::processEventsUntil(
+        [&] { return Utilities::getDeviceBrightness(KXCoreConfiguration::getSoftwareUUID(), model, serial) == 85; }, kWaitMs))
+        << "and it is stored for the next start";
 }
 
 // The items of the two strips (the Pirrel Pro's touch strip, the Tolvane keyboard's card

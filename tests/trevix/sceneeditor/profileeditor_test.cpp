@@ -10,22 +10,31 @@
 #include "account/kxuserbutton.h"
 #include "common/languageutilities.h"
 #include "common/utilities.h"
+#include "devicemodels/devicedatasheet.h"
+#include "devicemodels/modeldisplaynames.h"
 #include "devicemodels/utilities_devicemodels.h"
 #include "edition/kxcoreconfiguration.h"
 #include "scenes/kxprofilemanager.h"
+#include "qstringprinter.h"
 #include "testenvironment.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QApplication>
+#include <QListView>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <memory>
 
@@ -129,6 +138,62 @@ protected:
         editor->onBackupProfile();
         const QStringList made = QDir(folderAnswer).entryList({"*.kxSceneBackup"}, QDir::Files);
         return made.size() == 1 ? folderAnswer + "/" + made.first() : QString();
+    }
+
+    // What the user does with the mouse and keys on the shown editor.
+    void clickRow(int row)
+    {
+        KXProfileListWidget *list = editor->profileListWidget();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+    void renameByTyping(int row, const QString &name)
+    {
+        clickRow(row);
+        QTest::mouseClick(editor->renameButton(), Qt::LeftButton);
+        QLineEdit *field = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            field = editor->profileListWidget()->findChild<QLineEdit *>();
+            return field && field->isVisible();
+        }));
+        field->selectAll();
+        // Typed character by character, Chinese names included.
+        for (const QChar c : name) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &release);
+        }
+        QTest::keyClick(field, Qt::Key_Return);
+        // The list takes the name once the editor has closed.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->profileListWidget()->findChild<QLineEdit *>(); }));
+    }
+    // Opens a command's drop-down with a click and clicks its entry.
+    static void pickEntry(QComboBox *combo, int row)
+    {
+        QTest::mouseClick(combo, Qt::LeftButton);
+        QAbstractItemView *view = combo->view();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }));
+        // The list ignores a release that follows its opening within a double click's time.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+    }
+    // The manifest the archive holds at its top.
+    static QJsonObject archivedManifest(const QString &archive)
+    {
+        int error = 0;
+        zip_t *zip = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
+        if (!zip)
+            return {};
+        QByteArray content;
+        if (zip_file_t *entry = zip_fopen(zip, "manifest.json", 0)) {
+            char buffer[4096];
+            zip_int64_t read = 0;
+            while ((read = zip_fread(entry, buffer, sizeof buffer)) > 0)
+                content.append(buffer, int(read));
+            zip_fclose(entry);
+        }
+        zip_close(zip);
+        return QJsonDocument::fromJson(content).object();
     }
 
     // Presses the box's accepting button (Restore, OK).
@@ -465,14 +530,19 @@ TEST_F(SceneEditor, AnImportSaysWhichScenesItAdded)
     junk.write("no archive");
     junk.close();
     openAnswers = {archive, notAScene, archive};
+    QSignalSpy refusals(store, &KXProfileManager::sigImportRefused);
     editor->importComboBox()->setCurrentIndex(1);
     editor->onImportProfileComboBox();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.isEmpty(); }, 20000));
+    ASSERT_EQ(refusals.size(), 1);
     EXPECT_EQ(notices, QStringList{tr("ScenesImportedAs", "已添加 %1 个场景：\n%2")
                                        .arg(2)
                                        .arg(original.Name + copyText + QStringLiteral(" 2\n") + original.Name + copyText
-                                            + QStringLiteral(" 3"))})
-        << "the refused file is told by the window, the added ones here";
+                                            + QStringLiteral(" 3"))
+                                   + QStringLiteral("\n\n")
+                                   + tr("SceneImportRefusedFor", "以下文件未能导入：\n%1")
+                                         .arg(QStringLiteral("b.KXProfile: ") + refusals.first().at(1).toString())})
+        << "the added scenes and the refused file in one message";
 }
 
 // A file the store turns down at once is named with why, in the same message as the scenes the
@@ -616,4 +686,140 @@ TEST_F(SceneEditor, ThePickersListEachRunningProgramOnce)
     panel.picker(1)->handleItemSelection(truth, false);
     EXPECT_EQ(listed(), (QStringList{none, truth, env, other}));
     EXPECT_TRUE(AppIdentifierSelectButton::appsitems.isEmpty()) << "the second reading added no program of its own";
+}
+
+// Two scenes of one device may bear one name (the user renamed the second after the first):
+// the rename says so, and "Export all" writes each scene to a file of its own and counts the
+// files it wrote.
+TEST_F(SceneEditor, ExportingAllScenesOfOneNameWritesEachToAFileOfItsOwn)
+{
+    scene("A");
+    scene("B");
+    fill();
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    KXProfileListWidget *list = editor->profileListWidget();
+    ASSERT_EQ(list->count(), 2);
+    const QString first = editor->profileOf(list->item(0)).Name;
+    const QString secondFolder = editor->profileOf(list->item(1)).folderName;
+    QSignalSpy renamed(editor.get(), &KXProfileEditor::sigRenameProfile);
+    renameByTyping(1, first);
+    ASSERT_EQ(renamed.size(), 1);
+    EXPECT_EQ(editor->profileOf(list->item(1)).Name, first);
+    EXPECT_EQ(notices, QStringList{tr("SceneNameAlsoUsed", "此设备的另一个场景也叫“%1”。全部导出时，其文件名会加上编号。").arg(first)})
+        << "the same name is taken, and the user is told";
+
+    notices.clear();
+    folderAnswer = TestEnvironment::currentHome() + QStringLiteral("/empty");
+    QDir().mkpath(folderAnswer);
+    pickEntry(editor->exportComboBox(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.isEmpty(); }, 20000));
+    EXPECT_TRUE(asked.isEmpty()) << "nothing was there to replace";
+    const QString plain = KXProfileEditor::exportFileName(first);
+    const QString numbered = plain.left(plain.size() - KXProfileEditor::exportSuffix().size()) + QStringLiteral(" (2)")
+        + KXProfileEditor::exportSuffix();
+    EXPECT_EQ(QDir(folderAnswer).entryList(QDir::Files, QDir::Name), (QStringList{numbered, plain}));
+    // Each file holds its own scene: the first row's in the plain name, the second's numbered.
+    const QJsonObject firstArchived = archivedManifest(folderAnswer + "/" + plain);
+    const QJsonObject secondArchived = archivedManifest(folderAnswer + "/" + numbered);
+    ASSERT_FALSE(firstArchived.isEmpty());
+    ASSERT_FALSE(secondArchived.isEmpty());
+    EXPECT_NE(firstArchived, secondArchived);
+    const QJsonObject secondOnDisk = QJsonDocument::fromJson(TestEnvironment::readFile(
+        editor->profileOf(list->item(1)).folderPath + QStringLiteral("/manifest.json"))).object();
+    EXPECT_EQ(secondArchived, secondOnDisk) << secondFolder.toStdString();
+    EXPECT_EQ(notices, QStringList{tr("ScenesExportedTo", "已导出 %1 个场景到：\n%2").arg(2).arg(QDir::toNativeSeparators(folderAnswer))});
+
+    // Again into the same folder: the question is asked once for each file that was there.
+    notices.clear();
+    answer = QMessageBox::No;
+    pickEntry(editor->exportComboBox(), 0);
+    EXPECT_EQ(asked.size(), 2);
+}
+
+// The message about an export or import that ended stands beside the settings window: the
+// user goes on working there without answering it first.
+TEST_F(SceneEditor, TheNoticeOfAnEndedExportLeavesTheWindowFree)
+{
+    KXProfileEditor::Dialogs dialogs;
+    dialogs.saveFile = [this](QWidget *, const QString &, const QString &, const QString &) { return saveAnswer; };
+    KXProfileEditor::setDialogs(dialogs); // no notice seam: the real box
+    scene("A");
+    fill();
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    saveAnswer = TestEnvironment::currentHome() + QStringLiteral("/one.KXProfile");
+    clickRow(0);
+    pickEntry(editor->exportComboBox(), 1);
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *shown = qobject_cast<QMessageBox *>(widget); shown && shown->isVisible())
+                box = shown;
+        }
+        return box != nullptr;
+    }, 20000));
+    EXPECT_EQ(box->text(), tr("SceneExportedTo", "场景已导出到：\n%1").arg(QDir::toNativeSeparators(saveAnswer)));
+    EXPECT_FALSE(box->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    box->close();
+}
+
+// A folder of files, some of them no scene archive or a damaged one: one message names the
+// scenes added and every refused file with its reason.
+TEST_F(SceneEditor, AFolderImportNamesEveryRefusedFileInOneMessage)
+{
+    const ProfileInformation original = scene("A");
+    fill();
+    const QString archive = exportedArchive(original);
+    ASSERT_FALSE(archive.isEmpty());
+    folderAnswer = TestEnvironment::currentHome() + QStringLiteral("/mixed");
+    QDir().mkpath(folderAnswer);
+    ASSERT_TRUE(QFile::copy(archive, folderAnswer + QStringLiteral("/good.KXProfile")));
+    TestEnvironment::writeFile(folderAnswer + QStringLiteral("/damaged.KXProfile"), QByteArray("no archive"));
+    TestEnvironment::writeFile(folderAnswer + QStringLiteral("/cut.trevixProfile"),
+                               TestEnvironment::readFile(archive).left(40));
+    TestEnvironment::writeFile(folderAnswer + QStringLiteral("/notes.txt"), QByteArray("words"));
+    QSignalSpy refused(store, &KXProfileManager::sigImportRefused);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    pickEntry(editor->importComboBox(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.isEmpty(); }, 20000));
+    QTest::qWait(50);
+    ASSERT_EQ(notices.size(), 1);
+    const QString told = notices.first();
+    EXPECT_TRUE(told.startsWith(tr("SceneImportedAs", "已添加场景“%1”。").arg(original.Name + tr("ACopyOf", " 的副本"))))
+        << told.toStdString();
+    ASSERT_EQ(refused.size(), 2);
+    for (const QList<QVariant> &refusal : std::as_const(refused)) {
+        const QString file = QFileInfo(refusal.at(0).toString()).fileName();
+        EXPECT_TRUE(told.contains(file + QStringLiteral(": ") + refusal.at(1).toString())) << told.toStdString();
+        EXPECT_TRUE(refusal.at(2).toBool()) << "named here, so the window shows no box of its own";
+    }
+    EXPECT_TRUE(told.contains(QStringLiteral("notes.txt: ")
+                              + tr("SceneImportNotAnArchive", "不是场景文件（%1）").arg(".trevixProfile, .KXProfile, .polvekProfile")));
+}
+
+// A scene made for a model of another family is kept for that model; the message says where.
+TEST_F(SceneEditor, AnImportForAnotherModelSaysWhereTheSceneWent)
+{
+    const ProfileInformation original = scene("A");
+    fill();
+    const QString archive = exportedArchive(original);
+    ASSERT_FALSE(archive.isEmpty());
+    const QString other = QStringLiteral("Tolvane");
+    ASSERT_FALSE(DeviceDatasheet::isSameOriginType(other, kModel));
+    Utilities::saveCurrentDevice(other);
+    QSignalSpy imported(store, &KXProfileManager::sigImportFinished);
+    editor->onImportProfile(archive);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.isEmpty(); }, 20000));
+    ASSERT_EQ(imported.size(), 1);
+    const ProfileInformation added = imported.first().at(1).value<ProfileInformation>();
+    EXPECT_EQ(added.DeviceUUID, kModel);
+    EXPECT_EQ(notices, QStringList{tr("SceneImportedForModel", "已为 %2 添加场景“%1”。连接 %2 后，它会列在该设备的场景中。")
+                                       .arg(added.Name, ModelDisplayNames::displayName(kModel))});
+    bool kept = false;
+    for (const ProfileInformation &listed : store->getManifestProfileNameList().value(kModel))
+        kept = kept || listed.folderName == added.folderName;
+    EXPECT_TRUE(kept) << "listed among the scenes of its own model";
 }

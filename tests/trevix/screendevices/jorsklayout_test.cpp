@@ -5,6 +5,7 @@
 
 #include "common/languageutilities.h"
 #include "devicemodels/utilities_devicemodels.h"
+#include "edition/kxcoreconfiguration.h"
 #include "deviceview/simulateddevicestartup.h"
 #include "droptestsupport.h"
 #include "keys/actionplacementrules.h"
@@ -409,4 +410,42 @@ TEST_F(JorskScreenTest, ResettingTheBackgroundFromTheScreensMenuTakesItOutOfTheS
     EXPECT_FALSE(after.contains(QStringLiteral("TopPixMap_DEV")));
     EXPECT_FALSE(after.contains(QStringLiteral("TopPixMap_UI")));
     EXPECT_FALSE(QFileInfo::exists(sceneFolder + QStringLiteral("/Images/top_dev.png")));
+}
+
+// The control centre's header in every language: the title, the tagline beside it and the
+// connection note at the right each stand whole, none drawn over another (in English the
+// title "Control center" is wider than the first design's place for "控制中心").
+TEST_F(JorskScreenTest, TheControlCentresHeaderShowsItsThreeTextsSideBySideInEveryLanguage)
+{
+    LanguageUtilities *texts = LanguageUtilities::instance();
+    const QString language = texts->getLanguageString();
+    texts->initLanguage(KXCoreConfiguration::getSoftwareUUID());
+    JorskShowWidget *screen = looseScreen(QStringLiteral("Jorsk"));
+    JorskPullDownPanel *panel = screen->pullDown();
+    ASSERT_TRUE(panel);
+    screen->setPullDownProgress(1);
+    const QStringList languages{"ar", "de", "en", "es", "fr", "it", "ja", "ko", "pl", "pt", "ru", "tr", "zh_CN", "zh_HK"};
+    for (const QString &code : languages) {
+        SCOPED_TRACE(code.toStdString());
+        texts->setLanguageString(code);
+        QFont titleFont = panel->font();
+        titleFont.setPointSize(20);
+        titleFont.setWeight(QFont::Bold);
+        QFont textFont = panel->font();
+        textFont.setPointSize(12);
+        const QFontMetricsF title(titleFont, panel);
+        const QFontMetricsF text(textFont, panel);
+        const QString titleText = LanguageUtilities::text("JorskControlCenter", "控制中心");
+        const QString tagline = LanguageUtilities::text("JorskControlCenterTagline", "调节到刚刚好。");
+        const QString note = QStringLiteral("• ") + LanguageUtilities::text("JorskComputerConnected", "已连接电脑");
+        const JorskPullDownPanel::HeaderRow row = JorskPullDownPanel::headerRow(title, text, titleText, tagline, note);
+        EXPECT_GE(row.title.width(), title.horizontalAdvance(titleText)) << "the title whole";
+        EXPECT_LT(row.title.right(), row.tagline.left()) << "the tagline after the title";
+        EXPECT_EQ(row.shownTagline, tagline) << "the tagline whole";
+        EXPECT_LE(row.tagline.left() + text.horizontalAdvance(tagline), row.note.left() + 1) << "before the note";
+        EXPECT_GE(row.note.width(), text.horizontalAdvance(note)) << "the note whole";
+        EXPECT_EQ(row.title.left(), 120);
+        EXPECT_NEAR(row.note.right(), 1760, 0.5);
+    }
+    texts->setLanguageString(language);
 }

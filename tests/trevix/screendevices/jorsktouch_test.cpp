@@ -10,6 +10,7 @@
 #include "common/languageutilities.h"
 #include "common/utilities.h"
 #include "edition/kxcoreconfiguration.h"
+#include "kxlibrary/protocol/deviceprotocol.h"
 #include "kxlibrary/volumecontroller.h"
 #include "screendevices/jorsk/jorsksceneoverviewpanel.h"
 #include "testenvironment.h"
@@ -82,6 +83,39 @@ TEST_F(JorskTouch, AKeyRunsOnPressAndReleaseAndWhenTheTouchLeavesIt)
     EXPECT_EQ(eventNames(), (QStringList{"keyDown", "keyUp"})) << "leaving the key releases it";
     touch(Released, centreOf(screen, screen->keys().at(5)));
     EXPECT_EQ(eventNames(), (QStringList{"keyDown", "keyUp"}));
+}
+
+// A Jorsk screen put to sleep by its Sleep key: the next touch the screen acts on wakes it
+// first (the wake command goes out and the screen is no longer off), and the touch still
+// works: the key under it runs.
+TEST_F(JorskTouch, ATouchOnTheScreenASleepKeyPutToSleepWakesItFirst)
+{
+    JorskShowWidget *screen = touchScreen(
+        {{"jorskV2KeyList", listRecord("jorskV2KeyList", {QJsonObject{{"UUID", "com.quenby.trevix.device.devsleep"},
+                                                                      {"ActionID", "sleep-key"}, {"Name", "Sleep"}},
+                                                          actionRecord("com.example.jorsk.key")},
+                                       kDailyLayout)}});
+    ASSERT_NE(screen, nullptr);
+    KXDevice *device = ControllerTest::deviceOf(view->currentController());
+    const QPoint sleepKey = centreOf(screen, screen->keys().at(0));
+    touch(Pressed, sleepKey);
+    touch(Released, sleepKey);
+    ActionClock::advance(100);
+    ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return device->isScreenOff(); }, 10000)) << "the Sleep key darkened it";
+    settle();
+    simulated->clearRequests();
+    plugins.clear();
+
+    const QPoint key = centreOf(screen, screen->keys().at(1));
+    touch(Pressed, key);
+    EXPECT_FALSE(device->isScreenOff());
+    settle();
+    bool woken = false;
+    for (const KXSimulatedRequest &request : simulated->requests())
+        woken = woken || request.record.payload == DeviceProtocol::wakeScreen();
+    EXPECT_TRUE(woken) << "the wake command went to the device";
+    touch(Released, key);
+    EXPECT_EQ(eventNames(), (QStringList{"keyDown", "keyUp"})) << "the touch did what it does";
 }
 
 TEST_F(JorskTouch, ACardGetsATapAtItsOwnPointOnRelease)

@@ -16,6 +16,7 @@
 #include "common/desktoplauncher.h"
 #include "common/languageutilities.h"
 #include "devicemodels/utilities_devicemodels.h"
+#include "devicemodels/drivers/obrechpaddriver.h"
 #include "deviceview/kxdevicedisplaywidget.h"
 #include "inspector/kxpropertyinspectorwidget.h"
 #include "keys/kxactioncanvaslabel.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTest>
 
 #include <algorithm>
 
@@ -239,6 +241,61 @@ TEST_F(OBSKeysWindowTest, DeviceKeysRecordMuteAndKeepTheirSourceAcrossAGroupRena
     ASSERT_TRUE(waitFor([&] { return !enabled.isEmpty(); }));
     EXPECT_EQ(enabled.last().at(2).toString(), QStringLiteral("Scene A"));
     EXPECT_FALSE(enabled.last().at(0).toBool());
+}
+
+// A pad of the Mundrik group draws its own press look and is sent the key again at every
+// report. Pressed there, a record key sends the record image once for each change it shows:
+// the release's picture, which takes the pad's press look off, then OBS's recording in
+// orange; the press itself adds no copy of the picture the pad already shows.
+TEST_F(OBSKeysWindowTest, ARecordTogglePressedOnAMundrikGroupPadSendsOnePicturePerChange)
+{
+    const QList<KXActionCanvasLabel *> keys = showDeviceKeys(QStringLiteral("Gravlo"), QStringLiteral("GRAVLO1"));
+    ASSERT_FALSE(keys.isEmpty());
+    auto *pane = qobject_cast<OBSPropertyInspector *>(window->inspector()->obsPane());
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(connectOBSPaneThroughWindow(*pane, obs()->port(), kOBSPassword));
+    OBSWebSocketClient observer;
+    ASSERT_TRUE(connectObserver(observer));
+    // The pad's first key is the first of its keys by location.
+    KXActionCanvasLabel *record = *std::min_element(keys.begin(), keys.end(), [](KXActionCanvasLabel *a, KXActionCanvasLabel *b) {
+        return a->getLocation() < b->getLocation();
+    });
+    ASSERT_TRUE(waitFor([&] { return !PluginActionLookup::instance()->findActionDataFromPluginByUUID(kRecord).isEmpty(); }));
+    record->AddAction(ActionData(PluginActionLookup::instance()->findActionDataFromPluginByUUID(kRecord)));
+    ASSERT_TRUE(waitFor([&] { return record->getState() == 1; }));
+    ASSERT_TRUE(deviceIdle());
+    const auto picturesOfRecordKey = [&] {
+        QList<QByteArray> pictures;
+        for (const KXSimulatedRequest &request : pad->requests())
+            if (request.record.command == ImageStructCommand::KeyImage && request.record.keyIndex == record->getLocation())
+                pictures << request.record.payload;
+        return pictures;
+    };
+    const QByteArray idle = lastImageAt(record->getLocation());
+    ASSERT_FALSE(idle.isEmpty());
+
+    struct Toggle
+    {
+        const char *what;
+        int stateAfter;
+    };
+    for (const Toggle toggle : {Toggle{"recording starts", 0}, Toggle{"recording stops", 1}}) {
+        SCOPED_TRACE(toggle.what);
+        pad->clearRequests();
+        QSignalSpy recording(&observer, &OBSWebSocketClient::sigOBSRecordStateChanged);
+        pad->injectKeyEvent(ObrechPadDriver::kFirstKeyCode, 1);
+        pad->injectKeyEvent(ObrechPadDriver::kFirstKeyCode, 0);
+        ASSERT_TRUE(waitFor([&] { return record->getState() == toggle.stateAfter; }));
+        ASSERT_TRUE(waitFor([&] {
+            return !recording.isEmpty() && recording.last().at(0).toBool() == (toggle.stateAfter == 0);
+        }));
+        QTest::qWait(300);
+        ASSERT_TRUE(deviceIdle());
+        const QList<QByteArray> pictures = picturesOfRecordKey();
+        ASSERT_EQ(pictures.size(), 2) << "the release's picture and the new state";
+        EXPECT_NE(pictures.at(0), pictures.at(1));
+        EXPECT_EQ(pictures.at(1) == idle, toggle.stateAfter == 1);
+    }
 }
 
 // A scene key's pane, connected: each caption of the pane reads on its one line, the longest

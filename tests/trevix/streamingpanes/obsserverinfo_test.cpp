@@ -3,6 +3,7 @@
 #include "kxlibrary/qtaeshandler.h"
 #include "kxlibrary/qtsqlite.h"
 #include "streaming/obs/obswebsocketclient.h"
+#include "controls/searchablelistpopup.h"
 #include "streamingpanes/obsdropdownselectbutton.h"
 #include "streamingpanes/obspropertyinspector.h"
 #include "testenvironment.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QMenu>
 #include <QNetworkProxy>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -189,18 +191,14 @@ TEST_F(OBSServerInfoTest, AStateReceiverMayShowKeysInReturn)
     EXPECT_EQ(states.mid(2), (QList<int>{1, 1})) << "a lost connection makes both inactive";
 }
 
-// Drives the drop-down's modal menu: once it is open, types the keys.
-void whenMenuOpens(OBSDropDownSelectButton &button, const std::function<void(QMenu *)> &act)
+// Opens the drop-down's list with a click, as the user does; the open list, or null.
+SearchableListPopup *openList(OBSDropDownSelectButton &button)
 {
-    auto *timer = new QTimer(&button);
-    QObject::connect(timer, &QTimer::timeout, &button, [timer, &button, act] {
-        if (!button.menu()->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(button.menu());
-    });
-    timer->start(10);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    SearchableListPopup *popup = button.popup();
+    if (popup && !TestEnvironment::processEventsUntil([&] { return popup->isVisible(); }, 5000))
+        return nullptr;
+    return popup;
 }
 
 TEST(OBSDropDownSelectButtonTest, PickSameAndEscape)
@@ -212,42 +210,57 @@ TEST(OBSDropDownSelectButtonTest, PickSameAndEscape)
     QSignalSpy changes(&button, &OBSDropDownSelectButton::selectChange);
 
     // No entries: nothing opens.
-    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(openList(button), nullptr);
     EXPECT_EQ(changes.count(), 0);
 
+    // The shown name is not in the list: nothing is marked, the first entry is current, and
+    // Return picks it.
     button.setText(QStringLiteral("Stored"));
     button.insertOBSOperation(QList<QString>{QStringLiteral("One"), QStringLiteral("Two")});
-    whenMenuOpens(button, [](QMenu *menu) {
-        EXPECT_EQ(menu->defaultAction(), nullptr) << "the shown name is not in the list";
-        EXPECT_GE(menu->width(), 200);
-        QTest::keyClick(menu, Qt::Key_Down);
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
-    QTest::mouseClick(&button, Qt::LeftButton);
+    SearchableListPopup *popup = openList(button);
+    ASSERT_TRUE(popup);
+    EXPECT_GE(popup->width(), 200);
+    ASSERT_EQ(popup->list()->count(), 2);
+    EXPECT_TRUE(popup->list()->item(0)->icon().isNull());
+    EXPECT_TRUE(popup->list()->item(1)->icon().isNull());
+    EXPECT_EQ(popup->list()->currentRow(), 0);
+    QTest::keyClick(popup->searchField(), Qt::Key_Return);
     ASSERT_EQ(changes.count(), 1);
     EXPECT_EQ(changes.at(0).at(0).toString(), QStringLiteral("One"));
     EXPECT_EQ(button.text(), QStringLiteral("One"));
 
-    // The shown entry is marked and the default; picking it again emits nothing.
-    whenMenuOpens(button, [](QMenu *menu) {
-        ASSERT_TRUE(menu->defaultAction());
-        EXPECT_EQ(menu->defaultAction()->text(), QStringLiteral("One"));
-        EXPECT_FALSE(menu->defaultAction()->icon().isNull());
-        menu->setActiveAction(menu->defaultAction());
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
-    QTest::mouseClick(&button, Qt::LeftButton);
-    EXPECT_EQ(changes.count(), 1);
-
-    // Escape keeps the text.
-    whenMenuOpens(button, [](QMenu *menu) { QTest::keyClick(menu, Qt::Key_Escape); });
-    QTest::mouseClick(&button, Qt::LeftButton);
+    // The shown entry is marked and current; picking it again emits nothing.
+    popup = openList(button);
+    ASSERT_TRUE(popup);
+    EXPECT_FALSE(popup->list()->item(0)->icon().isNull());
+    EXPECT_EQ(popup->list()->currentRow(), 0);
+    QTest::mouseClick(popup->list()->viewport(), Qt::LeftButton, {}, popup->list()->visualItemRect(popup->list()->item(0)).center());
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(button.text(), QStringLiteral("One"));
+
+    // Escape keeps the text; so does a narrowed list closed without a pick.
+    popup = openList(button);
+    ASSERT_TRUE(popup);
+    QTest::keyClicks(popup->searchField(), QStringLiteral("tw"));
+    EXPECT_EQ(popup->list()->count(), 1);
+    QTest::keyClick(popup->searchField(), Qt::Key_Escape);
+    EXPECT_TRUE(TestEnvironment::processEventsUntil([&] { return !button.popup(); }, 5000));
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(button.text(), QStringLiteral("One"));
+
+    // A name typed in part, then a click on what is left, picks it.
+    popup = openList(button);
+    ASSERT_TRUE(popup);
+    QTest::keyClicks(popup->searchField(), QStringLiteral("TWO"));
+    ASSERT_EQ(popup->list()->count(), 1);
+    QTest::mouseClick(popup->list()->viewport(), Qt::LeftButton, {}, popup->list()->visualItemRect(popup->list()->item(0)).center());
+    ASSERT_EQ(changes.count(), 2);
+    EXPECT_EQ(button.text(), QStringLiteral("Two"));
 
     // Clearing keeps the shown text; removing the shown name shows the first left.
     button.clearOBSOperation();
-    EXPECT_EQ(button.text(), QStringLiteral("One"));
+    EXPECT_EQ(button.text(), QStringLiteral("Two"));
+    button.setText(QStringLiteral("One"));
     button.insertOBSOperation(QStringLiteral("One"));
     button.insertOBSOperation(QStringLiteral("Three"));
     button.removeOBSOperation(QStringLiteral("One"));

@@ -2,24 +2,29 @@
 // collection written first (Scene A: Colour, Clip and Group with Inner One and Inner Two;
 // Scene B: Colour). A second client checks what the presses changed. Every check waits for
 // the event it means.
+#include "englishinterface.h"
 #include "headlessobs.h"
 #include "localrtmpserver.h"
 #include "obspanesupport.h"
 
+#include "common/languageutilities.h"
 #include "kxlibrary/qtaeshandler.h"
 #include "streaming/obs/obswebsocketclient.h"
 #include "streamingpanes/obsdropdownselectbutton.h"
 #include "streamingpanes/obspropertyinspector.h"
 #include "testenvironment.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLayout>
 #include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -40,6 +45,7 @@ const QString kStreamKey = QStringLiteral("trevix-keys");
 
 
 bool waitFor(const std::function<bool()> &condition) { return TestEnvironment::processEventsUntil(condition, 30000); }
+bool waitForMs(const std::function<bool()> &condition, int ms) { return TestEnvironment::processEventsUntil(condition, ms); }
 
 class OBSStudioKeysTest : public HeadlessOBSSuite<OBSStudioKeysTest>
 {
@@ -60,6 +66,7 @@ public:
             }
         }
         obs.enableRenames();
+        obs.addGridCollection(QStringLiteral("Other"), 2, 1);
     }
     static void TearDownTestSuite()
     {
@@ -320,6 +327,113 @@ TEST_F(OBSStudioKeysTest, StreamsToARtmpServerAndFollowsOBSGoingAwayAndComingBac
     inspector.keyDown(kRecord, {}, false);
     ASSERT_TRUE(waitFor([&] { return lastState(states, QStringLiteral("rec")) == 1; }));
     EXPECT_EQ(lastState(states, QStringLiteral("str")), 1);
+}
+
+// After one connection of the run, a Connect to a port where nothing listens says why, in the
+// window and in the pane, as the first connect of a run does.
+TEST_F(OBSStudioKeysTest, AFailedConnectAfterAGoodOneSaysWhy)
+{
+    // English texts in a desktop's larger font: the tip wraps over several lines.
+    const EnglishInterface english;
+    const QFont font = QApplication::font();
+    auto restoreFont = qScopeGuard([font] { QApplication::setFont(font); });
+    QFont larger = font;
+    larger.setPixelSize(18);
+    QApplication::setFont(larger);
+    OBSPropertyInspector inspector;
+    ASSERT_TRUE(connectThroughWindow(inspector));
+    QWidget *window = inspector.connectionWindow();
+    auto *connectButton = window->findChild<QPushButton *>("obsConnectButton");
+    QTest::mouseClick(connectButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !inspector.client()->isConnected(); }));
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 nothingThere = probe.serverPort();
+    probe.close();
+    auto *port = window->findChild<QLineEdit *>("obsPortEdit");
+    port->clear();
+    QTest::keyClicks(port, QString::number(nothingThere));
+    window->show();
+    QSignalSpy errors(inspector.client(), &OBSWebSocketClient::sigError);
+    QTest::mouseClick(connectButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !errors.isEmpty(); }));
+    const QString said = errors.first().at(0).toString();
+    EXPECT_TRUE(said.startsWith(LanguageUtilities::text("FaildToConnectOBS", "无法连接到 OBS Studio，请输入正确的服务器信息")));
+    EXPECT_TRUE(said.contains(QStringLiteral("refused"), Qt::CaseInsensitive)) << said.toStdString();
+    auto *tip = window->findChild<QLabel *>("obsTipLabel");
+    EXPECT_FALSE(tip->isHidden());
+    EXPECT_EQ(tip->text(), said);
+    QTest::qWait(50);
+    EXPECT_LE(tip->geometry().bottom(), window->height()) << "the window is tall enough for the whole tip";
+    EXPECT_GE(tip->height(), tip->heightForWidth(tip->width()));
+    EXPECT_EQ(inspector.findChild<QLabel *>("obsConnectStatus")->text(), said);
+    EXPECT_EQ(connectButton->text(), LanguageUtilities::text("ConnectToOBS", "连接"));
+}
+
+// OBS switches to another scene collection: the scene, source and mixer keys whose picks the
+// new collection lacks get the warning mark when pressed and send nothing; the pane lists the
+// new collection and shows that the key's pick is missing.
+TEST_F(OBSStudioKeysTest, AfterACollectionSwitchTheKeysAndThePaneShowWhatIsMissing)
+{
+    OBSPropertyInspector inspector;
+    inspector.resize(320, 200);
+    inspector.show();
+    ASSERT_TRUE(connectThroughWindow(inspector));
+    inspector.connectionWindow()->hide();
+    ASSERT_TRUE(connectObserver());
+    auto switchBack = qScopeGuard([&] { observer.setCurrentSceneCollection(QStringLiteral("Untitled"), QString()); });
+    const QJsonObject sceneKey{{"scene", "Scene A"}};
+    const QJsonObject sourceKey{{"scene", "Scene A"}, {"sourceId", "Clip"}};
+    const QJsonObject mixerKey{{"mixerSourceId", "Clip"}};
+    inspector.willAppear(kScene, QStringLiteral("scene"), sceneKey);
+    inspector.willAppear(kSource, QStringLiteral("source"), sourceKey);
+    inspector.willAppear(kMixer, QStringLiteral("mixer"), mixerKey);
+    auto *scenes = inspector.findChild<OBSDropDownSelectButton *>("obsSceneDropDown");
+    auto *sources = inspector.findChild<OBSDropDownSelectButton *>("obsSourceDropDown");
+    auto *mixer = inspector.findChild<OBSDropDownSelectButton *>("obsMixerDropDown");
+    ASSERT_TRUE(waitFor([&] { return mixer->operations().contains(QStringLiteral("Clip")); }));
+    inspector.updatePropertyInspectorDisplay(kSource, QStringLiteral("source"), sourceKey);
+    ASSERT_TRUE(waitFor([&] { return sources->operations().contains(QStringLiteral("Clip")); }));
+    EXPECT_FALSE(scenes->isPickMissing());
+    EXPECT_FALSE(sources->isPickMissing());
+
+    QSignalSpy collection(&observer, &OBSWebSocketClient::sigCurrentSceneCollectionChanged);
+    observer.setCurrentSceneCollection(QStringLiteral("Other"), QString());
+    ASSERT_TRUE(waitFor([&] { return !collection.isEmpty(); }));
+    auto *collectionName = inspector.findChild<QLabel *>("obsSceneCollectionName");
+    ASSERT_TRUE(waitFor([&] { return collectionName->text() == QStringLiteral("Other"); }));
+    ASSERT_TRUE(waitFor([&] { return scenes->operations() == QList<QString>{"Other Scene 0", "Other Scene 1"}; }))
+        << scenes->operations().join(",").toStdString();
+    ASSERT_TRUE(waitFor([&] { return mixer->operations().isEmpty() || !mixer->operations().contains(QStringLiteral("Clip")); }));
+
+    // The pane: the source key's scene and source are shown as missing.
+    inspector.updatePropertyInspectorDisplay(kSource, QStringLiteral("source"), sourceKey);
+    EXPECT_EQ(scenes->text(), QStringLiteral("Scene A"));
+    EXPECT_TRUE(scenes->isPickMissing());
+    EXPECT_TRUE(sources->isPickMissing());
+    EXPECT_TRUE(sources->toolTip().contains(QStringLiteral("Clip"))) << sources->toolTip().toStdString();
+    inspector.updatePropertyInspectorDisplay(kMixer, QStringLiteral("mixer"), mixerKey);
+    EXPECT_TRUE(mixer->isPickMissing());
+
+    // The keys: each shows its warning mark and OBS is asked nothing.
+    QSignalSpy alerts(&inspector, &KXObsPaneHost::sigShowAlert);
+    QSignalSpy refused(inspector.client(), &OBSWebSocketClient::sigRequestFailed);
+    inspector.keyDown(kScene, sceneKey, false);
+    inspector.keyDown(kSource, sourceKey, false);
+    inspector.keyDown(kMixer, mixerKey, false);
+    ASSERT_EQ(alerts.size(), 3);
+    EXPECT_EQ(alerts.at(0).at(0).toString(), QStringLiteral("scene"));
+    EXPECT_EQ(alerts.at(1).at(0).toString(), QStringLiteral("source"));
+    EXPECT_EQ(alerts.at(2).at(0).toString(), QStringLiteral("mixer"));
+    EXPECT_FALSE(waitForMs([&] { return !refused.isEmpty(); }, 500)) << "nothing was sent for OBS to refuse";
+
+    // Back in the first collection the picks are there again.
+    QSignalSpy back(&observer, &OBSWebSocketClient::sigCurrentSceneCollectionChanged);
+    switchBack.dismiss();
+    observer.setCurrentSceneCollection(QStringLiteral("Untitled"), QString());
+    ASSERT_TRUE(waitFor([&] { return !back.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return mixer->operations().contains(QStringLiteral("Clip")); }));
+    EXPECT_FALSE(mixer->isPickMissing());
 }
 
 } // namespace

@@ -51,6 +51,23 @@ void drawTile(QPainter &painter, const QRectF &r, const QString &icon, const QSt
 
 } // namespace
 
+JorskPullDownPanel::HeaderRow JorskPullDownPanel::headerRow(const QFontMetricsF &titleFont, const QFontMetricsF &textFont,
+                                                            const QString &title, const QString &tagline, const QString &note)
+{
+    // Each text as wide as it is drawn (the Chinese title fits the 210 of the first design;
+    // "Control center" and longer languages do not), with a gap between them.
+    constexpr qreal kGap = 28;
+    HeaderRow row;
+    row.title = QRectF(120, 28, qMin<qreal>(700, titleFont.horizontalAdvance(title) + 2), 34);
+    const qreal noteWidth = qMax<qreal>(250, textFont.horizontalAdvance(note) + 2);
+    row.note = QRectF(1760 - noteWidth, 30, noteWidth, 30);
+    const qreal taglineLeft = qMax<qreal>(300, row.title.right() + kGap);
+    const qreal taglineWidth = qMax<qreal>(0, row.note.left() - kGap - taglineLeft);
+    row.tagline = QRectF(taglineLeft, 30, taglineWidth, 30);
+    row.shownTagline = textFont.elidedText(tagline, Qt::ElideRight, taglineWidth);
+    return row;
+}
+
 void JorskPullDownPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -63,13 +80,21 @@ void JorskPullDownPanel::paintEvent(QPaintEvent *)
     painter.setBrush(QColor(232, 237, 231, 170));
     painter.drawRoundedRect(QRectF(906, 9, 72, 7), 3.5, 3.5);
     usePointFont(painter, 20, 700);
+    const QFontMetricsF titleFont(painter.font(), painter.device());
+    usePointFont(painter, 12);
+    const QFontMetricsF textFont(painter.font(), painter.device());
+    const QString title = LanguageUtilities::text("JorskControlCenter", "控制中心");
+    const QString note = QStringLiteral("• ") + LanguageUtilities::text("JorskComputerConnected", "已连接电脑");
+    const HeaderRow header =
+        headerRow(titleFont, textFont, title, LanguageUtilities::text("JorskControlCenterTagline", "调节到刚刚好。"), note);
+    usePointFont(painter, 20, 700);
     painter.setPen(QColor(242, 244, 238));
-    painter.drawText(QRectF(120, 28, 210, 34), Qt::AlignLeft | Qt::AlignVCenter, LanguageUtilities::text("JorskControlCenter", "控制中心"));
+    painter.drawText(header.title, Qt::AlignLeft | Qt::AlignVCenter, title);
     usePointFont(painter, 12);
     painter.setPen(QColor(218, 226, 220));
-    painter.drawText(QRectF(300, 30, 280, 30), Qt::AlignLeft | Qt::AlignVCenter, LanguageUtilities::text("JorskControlCenterTagline", "调节到刚刚好。"));
+    painter.drawText(header.tagline, Qt::AlignLeft | Qt::AlignVCenter, header.shownTagline);
     painter.setPen(QColor(151, 220, 184));
-    painter.drawText(QRectF(1510, 30, 250, 30), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("• ") + LanguageUtilities::text("JorskComputerConnected", "已连接电脑"));
+    painter.drawText(header.note, Qt::AlignRight | Qt::AlignVCenter, note);
     drawTile(painter, QRectF(540, 101, 390, 200), QString::fromUtf8("◖"), LanguageUtilities::text("JorskSystemVolume", "系统音量"),
              LanguageUtilities::text("JorskConnectedComputer", "连接的电脑"), muted ? 0 : volume,
              muted ? LanguageUtilities::text("JorskUnmute", "取消静音") : LanguageUtilities::text("JorskMute", "静音"));

@@ -138,6 +138,10 @@ void JorskShowWidget::setOnboardScreenVisible(bool visible)
 
 void JorskShowWidget::touchJorskPressed(const QPoint &point)
 {
+    // A touch is the user's activity: a screen put to sleep (its Sleep key, the screen-off
+    // time) wakes before the touch does anything, and its screen-off time starts again.
+    if (DeviceController *device = liveDevice())
+        device->noteUserActivity();
     if (touchInProgress())
         touchJorskCanceled();
     if (onboardScreenLabel) {

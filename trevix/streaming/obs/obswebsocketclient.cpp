@@ -94,6 +94,7 @@ void OBSWebSocketClient::connectToOBSStudioWebSocketServer()
     // An explicit connect (or a pending reconnection the owner still wants) tries again
     // after a refused password: the owner may have changed it meanwhile.
     m_passwordRefused = false;
+    m_attemptIdentified = false;
     // Every attempt gets a socket of its own: a socket keeps the close code of its last close
     // frame, so after one refused password every later loss without a close frame (the
     // user's disconnection, OBS killed) would be taken for another refusal and never retried.
@@ -330,8 +331,15 @@ void OBSWebSocketClient::onDisconnected()
             QStringLiteral("OBS Studio 拒绝了密码：请输入 OBS Studio 的 WebSocket 服务器设置中的密码"), QString()));
         return;
     }
-    if (m_negotiatedRpcVersion < 0)
-        emit sigError(failure);
+    // Every attempt that ends unidentified is told, also after an earlier connection of the
+    // run, with the socket's own reason where it has one; a lost identified connection is no
+    // failure of the user's (it is tried again by itself).
+    if (!m_attemptIdentified) {
+        const QString reason = m_socket && m_socket->error() != QAbstractSocket::UnknownSocketError ? m_socket->errorString()
+                                                                                                    : QString();
+        emit sigError(reason.isEmpty() ? failure : failure + QLatin1Char('\n') + reason);
+    }
+    m_attemptIdentified = false;
     scheduleReconnect();
 }
 
@@ -364,6 +372,7 @@ void OBSWebSocketClient::onTextMessage(const QString &message)
         break;
     case OBSWebSocketOpCode::Identified:
         m_negotiatedRpcVersion = OBSJson::int32(d, QStringLiteral("negotiatedRpcVersion"));
+        m_attemptIdentified = true;
         QTimer::singleShot(0, this, [this] { emit sigHelloFinished(); });
         break;
     case OBSWebSocketOpCode::Event:

@@ -182,6 +182,9 @@ private:
     // Set once this connection's Hello has been answered: OBS closes a connection that
     // identifies twice, so a repeated Hello is not answered again.
     bool m_identifySent = false;
+    // Whether the connection of the latest attempt was identified: an attempt that ends before
+    // (no server there, a wrong host or port, OBS closing it) is told with its reason.
+    bool m_attemptIdentified = false;
     // Set when OBS refused the password: retrying the same password only repeats the refusal,
     // so no attempt follows until the owner connects again.
     bool m_passwordRefused = false;
