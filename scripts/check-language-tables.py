@@ -227,6 +227,17 @@ def constant_looked_up(text, name, english):
     return bool(uses) and all(looked_up(at) or in_log_statement(text, at) for at in uses)
 
 
+def program_sources(root):
+    """Each C++ source of the program outside its resources: (path from root, text without comments)."""
+    for folder, _, files in os.walk(root):
+        if 'resources' in os.path.relpath(folder, root).split(os.sep):
+            continue
+        for file in sorted(files):
+            if file.endswith(('.cpp', '.h')):
+                path = os.path.join(folder, file)
+                yield os.path.relpath(path, root), without_comments(open(path, encoding='utf-8', errors='replace').read())
+
+
 def allowed_literals(path):
     """The allow list: reason lines end in ":", the entries below them are '<file> "<literal>"'."""
     allowed = {}
@@ -257,48 +268,40 @@ def source_findings(root, english, allowed=None, every_key=False):
     allowed = {entry: reason for entry, reason in (allowed or {}).items() if entry[0].startswith(program + '/')}
     used = set()
     findings = []
-    for folder, _, files in os.walk(root):
-        if 'resources' in os.path.relpath(folder, root).split(os.sep):
-            continue
-        for file in sorted(files):
-            if not file.endswith(('.cpp', '.h')):
+    for where, text in program_sources(root):
+        reported = set()
+        for lookup in LOOKUP.finditer(text):
+            key, default = lookup.group(1), lookup.group(2)
+            wanted = IDEOGRAPH.search(default) or (every_key and key not in DEFAULT_ONLY_KEYS)
+            if wanted and key not in english:
+                findings.append(f'{where}: "{key}" is not in en.json, English users read "{default}"')
+                reported.add(lookup.start(2))
+        chain_start = None  # the first of adjacent literals, which the compiler joins into one
+        previous_end = -1
+        for match in LITERAL.finditer(text):
+            literal = match.group(1)
+            if previous_end < 0 or text[previous_end:match.start()].strip():
+                chain_start = match
+            previous_end = match.end()
+            if not IDEOGRAPH.search(literal):
                 continue
-            path = os.path.join(folder, file)
-            where = os.path.relpath(path, root)
-            text = without_comments(open(path, encoding='utf-8', errors='replace').read())
-            reported = set()
-            for lookup in LOOKUP.finditer(text):
-                key, default = lookup.group(1), lookup.group(2)
-                wanted = IDEOGRAPH.search(default) or (every_key and key not in DEFAULT_ONLY_KEYS)
-                if wanted and key not in english:
-                    findings.append(f'{where}: "{key}" is not in en.json, English users read "{default}"')
-                    reported.add(lookup.start(2))
-            chain_start = None  # the first of adjacent literals, which the compiler joins into one
-            previous_end = -1
-            for match in LITERAL.finditer(text):
-                literal = match.group(1)
-                if previous_end < 0 or text[previous_end:match.start()].strip():
-                    chain_start = match
-                previous_end = match.end()
-                if not IDEOGRAPH.search(literal):
-                    continue
-                at = chain_start.start()
-                before = text[max(0, at - 300):at]
-                key = KEY_BEFORE.search(before)
-                constant = CONSTANT_BEFORE.search(before)
-                looked_up = ((key is not None and key.group(1) in english) or in_lookup_default(text, at, english)
-                             or (constant is not None and constant_looked_up(text, constant.group(1), english)))
-                if looked_up or in_log_statement(text, at):
-                    continue
-                listed = program + '/' + where
-                entry = next((e for e in ((listed, literal), (listed, '*')) if e in allowed), None)
-                if entry:
-                    used.add(entry)
-                    continue
-                if chain_start.start(1) in reported:
-                    continue  # reported above as a key the table lacks
-                line = text.count('\n', 0, match.start()) + 1
-                findings.append(f'{where}:{line}: "{literal}" is shown without a lookup in the tables')
+            at = chain_start.start()
+            before = text[max(0, at - 300):at]
+            key = KEY_BEFORE.search(before)
+            constant = CONSTANT_BEFORE.search(before)
+            looked_up = ((key is not None and key.group(1) in english) or in_lookup_default(text, at, english)
+                         or (constant is not None and constant_looked_up(text, constant.group(1), english)))
+            if looked_up or in_log_statement(text, at):
+                continue
+            listed = program + '/' + where
+            entry = next((e for e in ((listed, literal), (listed, '*')) if e in allowed), None)
+            if entry:
+                used.add(entry)
+                continue
+            if chain_start.start(1) in reported:
+                continue  # reported above as a key the table lacks
+            line = text.count('\n', 0, match.start()) + 1
+            findings.append(f'{where}:{line}: "{literal}" is shown without a lookup in the tables')
     for (where, literal), reason in allowed.items():
         if (where, literal) not in used:
             findings.append(f'allow list: {where} {literal if literal == "*" else chr(34) + literal + chr(34)} names no '
@@ -399,35 +402,27 @@ def english_literal_findings(root, allowed_path, english):
     allowed = allowed_english_literals(allowed_path, findings)
     program = os.path.basename(os.path.normpath(root))
     used = set()
-    for folder, _, files in os.walk(root):
-        if 'resources' in os.path.relpath(folder, root).split(os.sep):
-            continue
-        for file in sorted(files):
-            if not file.endswith(('.cpp', '.h')):
+    for where, text in program_sources(root):
+        chains = []  # adjacent literals, which the compiler joins: [start, joined text]
+        previous_end = -1
+        for match in LITERAL.finditer(text):
+            if previous_end < 0 or text[previous_end:match.start()].strip():
+                chains.append([match.start(), match.group(1)])
+            else:
+                chains[-1][1] += match.group(1)
+            previous_end = match.end()
+        for at, literal in chains:
+            if literal in english or not shown_english(literal) or in_log_statement(text, at):
                 continue
-            path = os.path.join(folder, file)
-            where = os.path.relpath(path, root)
-            text = without_comments(open(path, encoding='utf-8', errors='replace').read())
-            chains = []  # adjacent literals, which the compiler joins: [start, joined text]
-            previous_end = -1
-            for match in LITERAL.finditer(text):
-                if previous_end < 0 or text[previous_end:match.start()].strip():
-                    chains.append([match.start(), match.group(1)])
-                else:
-                    chains[-1][1] += match.group(1)
-                previous_end = match.end()
-            for at, literal in chains:
-                if literal in english or not shown_english(literal) or in_log_statement(text, at):
-                    continue
-                sink = receiving_sink(text, at)
-                if sink is None:
-                    continue
-                entry = (program + '/' + where, literal)
-                if entry in allowed:
-                    used.add(entry)
-                    continue
-                line = text.count('\n', 0, at) + 1
-                findings.append(f'{where}:{line}: "{literal}" goes to {sink}() in English; look it up in the tables')
+            sink = receiving_sink(text, at)
+            if sink is None:
+                continue
+            entry = (program + '/' + where, literal)
+            if entry in allowed:
+                used.add(entry)
+                continue
+            line = text.count('\n', 0, at) + 1
+            findings.append(f'{where}:{line}: "{literal}" goes to {sink}() in English; look it up in the tables')
     for (where, literal), reason in allowed.items():
         if (where, literal) not in used:
             findings.append(f'English allow list: {where} "{literal}" names no literal shown there ({reason})')
