@@ -89,14 +89,12 @@ OrvoHadrixDialpodWidget::OrvoHadrixDialpodWidget(QList<KXActionCanvasLabel *> &v
     hide();
 }
 
-void OrvoHadrixDialpodWidget::setAllActionBtnisShow(bool)
+void OrvoHadrixDialpodWidget::setAllActionBtnisShow(bool show)
 {
-    // The six keys stay drawn whether or not the pointer is over the page or a drag is on:
-    // hidden until a hover, the page showed an empty device (after a start, after the ring
-    // page) whose keys only a drag or a blind click found, and a drag let go where a hidden
-    // key sat reached the container, which takes no drop.
+    // The keys come up while the pointer is over the page or a drag is over the pad; the
+    // markers keep their own state.
     for (KXActionCanvasLabel *key : std::as_const(m_keys))
-        key->setVisible(true);
+        key->setVisible(show);
 }
 
 void OrvoHadrixDialpodWidget::setCurrentDevice()

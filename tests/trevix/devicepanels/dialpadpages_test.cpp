@@ -141,21 +141,23 @@ TEST_F(DialPadPagesTest, InTheWindowTheRingKeyEditsTheRingAndASecondPressReturns
     EXPECT_EQ(dialPad->GetCurrentShowWidget(), dialPad->dialpodPage());
 }
 
-// The dial pod's keys stay drawn through a drag: its entry over the container (which takes
-// no drop itself) and its end, dropped or not.
-TEST_F(DialPadPagesTest, DragsLeaveTheDialPodKeysDrawnAndTheContainerTakesNoDrop)
+// A drag over the container brings the dial pod's keys up, even one of something other than
+// an action, which the container itself does not take; the end of a drag from the action list
+// hides them again, dropped or not.
+TEST_F(DialPadPagesTest, DragsRevealTheDialPodKeysAndTheirEndHidesThem)
 {
-    EXPECT_FALSE(dialKey(2)->isHidden());
-    dialPad->onSignalsDragEvent(true);
-    EXPECT_FALSE(dialKey(2)->isHidden());
-    QMimeData data;
-    data.setObjectName(QStringLiteral("something else"));
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(dialPad, &enter);
-    EXPECT_FALSE(enter.isAccepted());
-    EXPECT_FALSE(dialKey(2)->isHidden());
-    dialPad->onSignalsDragEvent(false);
-    EXPECT_FALSE(dialKey(2)->isHidden());
+    EXPECT_TRUE(dialKey(2)->isHidden());
+    for (const bool dropped : {true, false}) {
+        SCOPED_TRACE(dropped ? "dropped" : "not dropped");
+        QMimeData data;
+        data.setObjectName(QStringLiteral("something else"));
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(dialPad, &enter);
+        EXPECT_FALSE(enter.isAccepted());
+        EXPECT_FALSE(dialKey(2)->isHidden());
+        dialPad->onSignalsDragEvent(dropped);
+        EXPECT_TRUE(dialKey(2)->isHidden());
+    }
 }
 
 TEST_F(DialPadPagesTest, MarkersFollowTheirKeysActionAppearingAndLeaving)

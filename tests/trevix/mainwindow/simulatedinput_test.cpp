@@ -307,11 +307,11 @@ void pointerAwayFrom(QWidget *window)
 
 } // namespace
 
-// The dial pod shows its keys as a device shows them: drawn after the start, after the ring
-// page and after a restart, with the pointer away. "Action ring", dragged from the action list
-// and let go on the roller without a move over the pad first, lands there; the end of the drag
-// leaves the keys drawn.
-TEST_F(SimulatedInput, TheDialPodsKeysAreDrawnAfterAStartAfterTheRingPageAndAfterARestart)
+// The dial pod's page shows its keys while the pointer is over it, while one of them is
+// selected, or while a drag is over the pad: after the start, after the ring page and after a
+// restart. "Action ring", dragged from the action list onto the roller, lands there; the drag's
+// entry over the pad brings the keys up under it.
+TEST_F(SimulatedInput, TheDialPodsKeysShowWhileThePointerIsOverItsPageOrAKeyIsSelected)
 {
     const QString model = QStringLiteral("Orvo-Hadrix-Dialpod");
     const QString ringAction = QString::fromLatin1(KXDeviceDisplayWidget::kActionRingAction);
@@ -327,11 +327,15 @@ TEST_F(SimulatedInput, TheDialPodsKeysAreDrawnAfterAStartAfterTheRingPageAndAfte
         pointerAwayFrom(window.get());
     };
     const auto pod = [&] { return view()->findChild<OrvoHadrixDialpodWidget *>(); };
-    const auto allDrawn = [&] {
+    const auto drawn = [&](bool shown) {
         return TestEnvironment::processEventsUntil(
             [&] {
-                return pod() && std::all_of(pod()->keys().cbegin(), pod()->keys().cend(),
-                                            [&](const KXActionCanvasLabel *key) { return keyIsDrawn(window.get(), key); });
+                return pod() && std::all_of(pod()->keys().cbegin(), pod()->keys().cend(), [&](const KXActionCanvasLabel *key) {
+                           // A selected key wears its own frame in place of the black one.
+                           if (!shown)
+                               return key->isHidden() && !keyIsDrawn(window.get(), key);
+                           return key->isVisible() && (key->isOnClickStyles() || keyIsDrawn(window.get(), key));
+                       });
             },
             kWaitMs);
     };
@@ -357,14 +361,27 @@ TEST_F(SimulatedInput, TheDialPodsKeysAreDrawnAfterAStartAfterTheRingPageAndAfte
              ASSERT_FALSE(list->visualItemRect(row).isEmpty());
              KXActionCanvasLabel *roller = pod()->keys().at(3);
              const QPoint target = roller->mapTo(window.get(), QPoint(roller->width() / 2, roller->height() / 2));
-             // The drag goes as the window system gives it: let go on the point, to the widget
-             // there that takes drops.
+             // The drag goes as the window system gives it: its entry over the pad goes to the
+             // widget there that takes drops; the next move, and the drop, to the one there then.
              list->setDragRunner([&](QDrag *drag, Qt::DropActions) {
-                 QWidget *under = window->childAt(target);
-                 while (under && !under->acceptDrops())
-                     under = under->parentWidget();
+                 const auto underTarget = [&] {
+                     QWidget *under = window->childAt(target);
+                     while (under && !under->acceptDrops())
+                         under = under->parentWidget();
+                     return under;
+                 };
+                 QWidget *under = underTarget();
                  if (!under)
                      return Qt::IgnoreAction;
+                 QDragEnterEvent padEnter(under->mapFrom(window.get(), target), Qt::MoveAction, drag->mimeData(),
+                                          Qt::LeftButton, Qt::NoModifier);
+                 QCoreApplication::sendEvent(under, &padEnter);
+                 if (!padEnter.isAccepted()) {
+                     QWidget *next = underTarget();
+                     if (!next || next == under)
+                         return Qt::IgnoreAction;
+                     under = next;
+                 }
                  const QPoint at = under->mapFrom(window.get(), target);
                  QDragEnterEvent enter(at, Qt::MoveAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
                  QCoreApplication::sendEvent(under, &enter);
@@ -408,7 +425,26 @@ TEST_F(SimulatedInput, TheDialPodsKeysAreDrawnAfterAStartAfterTheRingPageAndAfte
         c.step();
         if (HasFatalFailure())
             return;
-        EXPECT_TRUE(allDrawn());
+        // Away from the page the keys are hidden; over it they come up; leaving with none
+        // selected hides them again, with one selected (a click) they stay.
+        pointerAwayFrom(window.get());
+        EXPECT_TRUE(drawn(false));
+        QCursor::setPos(pod()->mapToGlobal(QPoint(pod()->width() / 2, pod()->height() / 2)));
+        EXPECT_TRUE(drawn(true));
+        pointerAwayFrom(window.get());
+        EXPECT_TRUE(drawn(false));
+        QCursor::setPos(pod()->mapToGlobal(QPoint(pod()->width() / 2, pod()->height() / 2)));
+        ASSERT_TRUE(drawn(true));
+        QTest::mouseClick(pod()->keys().at(0), Qt::LeftButton);
+        ASSERT_TRUE(TestEnvironment::processEventsUntil([&] { return pod()->keys().at(0)->isOnClickStyles(); }, kWaitMs));
+        pointerAwayFrom(window.get());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(drawn(true));
+        // The dial-pod selector shows the page afresh: the key released, the keys hidden.
+        auto *pad = view()->findChild<HadrixWidget *>();
+        QTest::mouseClick(pad->selector(QString::fromLatin1(HadrixWidget::kDialpodPage)), Qt::LeftButton);
+        EXPECT_FALSE(pod()->keys().at(0)->isOnClickStyles());
+        EXPECT_TRUE(drawn(false));
     }
 }
 
