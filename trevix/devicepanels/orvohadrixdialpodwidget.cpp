@@ -18,10 +18,8 @@ OrvoHadrixDialpodWidget::Layout OrvoHadrixDialpodWidget::layoutFor(QPoint pictur
     const int py = pictureAt.y();
     Layout l;
     l.keys[0] = {px - (3 * key) / 2, py};
+    l.keys[1] = {l.keys[0].x(), l.keys[0].y() + key + 2};
     l.keys[2] = {l.keys[0].x(), py + pictureSize - key - 2};
-    // Halfway between the keys above and below it: right under key 0 the two read as one
-    // pair of overlapping keys.
-    l.keys[1] = {l.keys[0].x(), (l.keys[0].y() + l.keys[2].y()) / 2};
     l.keys[3] = {px + pictureSize + key, py + 10};
     l.keys[4] = {l.keys[3].x(), py + pictureSize / 2};
     l.keys[5] = {l.keys[3].x(), l.keys[2].y()};

@@ -16,8 +16,8 @@
 TEST(DialPodLayout, KeysAndMarkersFollowTheirRulesFromThePicture)
 {
     const auto layout = OrvoHadrixDialpodWidget::layoutFor(QPoint(110, 25), 350);
-    const QPoint keys[] = {{28, 25}, {28, 171}, {28, 318}, {515, 35}, {515, 200}, {515, 318}};
-    const QPoint markers[] = {{87, 60}, {93, 198}, {93, 340}, {480, 57}, {485, 227}, {480, 340}};
+    const QPoint keys[] = {{28, 25}, {28, 82}, {28, 318}, {515, 35}, {515, 200}, {515, 318}};
+    const QPoint markers[] = {{87, 60}, {93, 109}, {93, 340}, {480, 57}, {485, 227}, {480, 340}};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(layout.keys[i], keys[i]) << i;
         EXPECT_EQ(layout.markers[i], markers[i]) << i;
