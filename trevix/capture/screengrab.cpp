@@ -1,16 +1,23 @@
 #include "capture/screengrab.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
+#include <QWidget>
+#include <QWindow>
 
 QPixmap ScreenGrab::settled(QScreen *screen)
 {
     if (!screen)
         return QPixmap();
-    // The first round trip has the server take the hidden windows off and send the expose
-    // events of the windows beneath, which this program's windows repaint while the events
-    // are delivered; the second has the server draw those repaints before the grab.
+    // The first round trip has the server take the hidden windows off. This program's windows
+    // beneath are then drawn at once, not when their expose events come round in the event
+    // loop (under load that is after the grab); the second round trip has the server draw
+    // them before the grab.
     QGuiApplication::sync();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed())
+            window->repaint();
+    }
     QGuiApplication::sync();
     return screen->grabWindow(0);
 }
