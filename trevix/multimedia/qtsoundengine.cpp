@@ -84,50 +84,42 @@ void QtSoundEngine::load(const QUrl &url)
     m_player->setSource(url);
 }
 
-void QtSoundEngine::setSource(const QUrl &url, int command)
+template<typename Call>
+void QtSoundEngine::runCommand(int command, bool endsPendingStop, Call call)
 {
     m_command = command;
-    m_endPending = false;
-    m_source = url;
+    if (endsPendingStop)
+        m_endPending = false;
     m_inCommand = true;
-    load(url);
+    call();
     m_inCommand = false;
+}
+
+void QtSoundEngine::setSource(const QUrl &url, int command)
+{
+    m_source = url;
+    runCommand(command, true, [&] { load(url); });
 }
 
 void QtSoundEngine::play(int command)
 {
-    m_command = command;
-    m_endPending = false;
     m_passesLeft = m_loops;
-    m_inCommand = true;
-    m_player->play();
-    m_inCommand = false;
+    runCommand(command, true, [&] { m_player->play(); });
 }
 
 void QtSoundEngine::pause(int command)
 {
-    m_command = command;
-    m_endPending = false;
-    m_inCommand = true;
-    m_player->pause();
-    m_inCommand = false;
+    runCommand(command, true, [&] { m_player->pause(); });
 }
 
 void QtSoundEngine::stop(int command)
 {
-    m_command = command;
-    m_endPending = false;
-    m_inCommand = true;
-    m_player->stop();
-    m_inCommand = false;
+    runCommand(command, true, [&] { m_player->stop(); });
 }
 
 void QtSoundEngine::setPosition(qint64 position, int command)
 {
-    m_command = command;
-    m_inCommand = true;
-    m_player->setPosition(position);
-    m_inCommand = false;
+    runCommand(command, false, [&] { m_player->setPosition(position); });
 }
 
 void QtSoundEngine::setLoops(int loops)

@@ -60,6 +60,10 @@ private:
     // Loads the file anew: the player's rewind leaves the pipeline silent.
     void load(const QUrl &url);
     bool looping() const { return m_loops < 0 || m_passesLeft > 1; }
+    // Does a command: the player's reports meanwhile answer it (and, for all but a seek, end
+    // a stop nobody asked for that was not told yet).
+    template<typename Call>
+    void runCommand(int command, bool endsPendingStop, Call call);
 
     QAudioDevice m_device;
     bool m_withOutput = false;
